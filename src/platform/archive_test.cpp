@@ -1,0 +1,285 @@
+// The object archive against byte sequences written by hand from the format rules.
+#include "platform/archive.h"
+#include "platform/ob_array.h"
+#include "platform/ob_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A small record of fixed schema 2 holding one 32-bit value.
+class CTestItem : public CObject {
+    DECLARE_SERIAL(CTestItem)
+public:
+    CTestItem() = default;
+    explicit CTestItem(std::int32_t v) : value(v) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    std::int32_t value = 0;
+};
+IMPLEMENT_SERIAL(CTestItem, CObject, 2)
+
+// A versionable record that remembers the schema it was read with.
+class CTestVersioned : public CObject {
+    DECLARE_SERIAL(CTestVersioned)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading())
+            schema = ar.GetObjectSchema();
+    }
+    unsigned schema = 0;
+};
+IMPLEMENT_SERIAL(CTestVersioned, CObject, 5 | VERSIONABLE_SCHEMA)
+
+// A record owning a list, as the feature records own theirs.
+class CTestOwner : public CObject {
+    DECLARE_SERIAL(CTestOwner)
+public:
+    ~CTestOwner() override
+    {
+        if (list) {
+            while (!list->IsEmpty())
+                delete list->RemoveHead();
+            delete list;
+        }
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.WriteObject(list);
+        else
+            list = ReadObjectAs<CObList>(ar);
+    }
+    CObList* list = nullptr;
+};
+IMPLEMENT_SERIAL(CTestOwner, CObject, 0)
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes ClassRecord(std::uint16_t schema, const std::string& name)
+{
+    Bytes b = {0xFF, 0xFF, static_cast<std::uint8_t>(schema), static_cast<std::uint8_t>(schema >> 8),
+               static_cast<std::uint8_t>(name.size()), 0};
+    for (char c : name)
+        b.push_back(static_cast<std::uint8_t>(c));
+    return b;
+}
+
+Bytes Le32(std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
+            static_cast<std::uint8_t>(u >> 24)};
+}
+
+} // namespace
+
+TEST(CArchiveTest, TextLengthPrefixes)
+{
+    struct Case {
+        const char* name;
+        size_t length;
+        Bytes prefix;
+    };
+    const Case cases[] = {
+        {"empty", 0, {0x00}},
+        {"254 characters", 254, {0xFE}},
+        {"255 characters", 255, {0xFF, 0xFF, 0x00}},
+        {"65533 characters", 65533, {0xFF, 0xFD, 0xFF}},
+        {"65534 characters", 65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {"65535 characters", 65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text(c.length, 'q');
+        CArchive out;
+        out << text;
+        const Bytes& bytes = out.Buffer();
+        ASSERT_EQ(bytes.size(), c.prefix.size() + c.length);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(c.prefix.size())), c.prefix);
+
+        CArchive in(bytes);
+        std::string back;
+        in >> back;
+        EXPECT_EQ(back, text);
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+}
+
+TEST(CArchiveTest, ListOfObjectsUsesClassRecordThenClassReference)
+{
+    CObList list;
+    CTestItem a(7), b(-1);
+    list.AddTail(&a);
+    list.AddTail(&b);
+    CArchive out;
+    out.WriteObject(&list);
+    // Index 1 CObList class, 2 the list, 3 CTestItem class, 4 item a, 5 item b.
+    const Bytes expected = Concat({ClassRecord(0, "CObList"), {0x02, 0x00}, ClassRecord(2, "CTestItem"), Le32(7),
+                                   {0x03, 0x80}, Le32(-1)});
+    EXPECT_EQ(out.Buffer(), expected);
+
+    CArchive in(expected);
+    std::unique_ptr<CObList> back(ReadObjectAs<CObList>(in));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetCount(), 2);
+    POSITION pos = back->GetHeadPosition();
+    EXPECT_EQ(static_cast<CTestItem*>(back->GetNext(pos))->value, 7);
+    EXPECT_EQ(static_cast<CTestItem*>(back->GetNext(pos))->value, -1);
+    EXPECT_EQ(pos, nullptr);
+    while (!back->IsEmpty())
+        delete back->RemoveHead();
+}
+
+TEST(CArchiveTest, AbsentObjectAndBackReference)
+{
+    CTestItem item(3);
+    CArchive out;
+    out.WriteObject(nullptr);
+    out.WriteObject(&item);
+    out.WriteObject(&item);
+    const Bytes expected = Concat({{0x00, 0x00}, ClassRecord(2, "CTestItem"), Le32(3), {0x02, 0x00}});
+    EXPECT_EQ(out.Buffer(), expected);
+
+    CArchive in(expected);
+    EXPECT_EQ(in.ReadObject(nullptr), nullptr);
+    std::unique_ptr<CObject> first(in.ReadObject(nullptr));
+    // A second owner of one object would free it twice: refused unless asked for.
+    EXPECT_THROW((void)in.ReadObject(nullptr), CArchiveException);
+
+    CArchive shared(expected);
+    shared.SetSharedObjectsAllowed(true);
+    EXPECT_EQ(shared.ReadObject(nullptr), nullptr);
+    std::unique_ptr<CObject> one(shared.ReadObject(nullptr));
+    EXPECT_EQ(shared.ReadObject(nullptr), one.get());
+}
+
+TEST(CArchiveTest, SchemaRules)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+        CArchiveException::Cause cause;
+    };
+    const Case cases[] = {
+        {"fixed schema matches", Concat({ClassRecord(2, "CTestItem"), Le32(1)}), true, CArchiveException::none},
+        {"fixed schema differs", Concat({ClassRecord(3, "CTestItem"), Le32(1)}), false, CArchiveException::badSchema},
+        {"versionable older", ClassRecord(1, "CTestVersioned"), true, CArchiveException::none},
+        {"unknown class", Concat({ClassRecord(0, "CNoSuchThing")}), false, CArchiveException::badClass},
+        {"class reference to nothing", {0x05, 0x80}, false, CArchiveException::badIndex},
+        {"object reference to nothing", {0x09, 0x00}, false, CArchiveException::badIndex},
+        {"truncated object", Concat({ClassRecord(2, "CTestItem"), {0x01, 0x02}}), false, CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(c.bytes);
+        if (c.ok) {
+            std::unique_ptr<CObject> obj(in.ReadObject(nullptr));
+            EXPECT_TRUE(obj);
+        } else {
+            try {
+                std::unique_ptr<CObject> obj(in.ReadObject(nullptr));
+                ADD_FAILURE() << "no exception";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, c.cause) << e.what();
+            }
+        }
+    }
+}
+
+TEST(CArchiveTest, VersionableClassReadsStoredSchemaForEveryObject)
+{
+    const Bytes bytes = Concat({ClassRecord(1, "CTestVersioned"), {0x01, 0x80}});
+    CArchive in(bytes);
+    std::unique_ptr<CTestVersioned> a(static_cast<CTestVersioned*>(in.ReadObject(nullptr)));
+    std::unique_ptr<CTestVersioned> b(static_cast<CTestVersioned*>(in.ReadObject(nullptr)));
+    EXPECT_EQ(a->schema, 1u);
+    EXPECT_EQ(b->schema, 1u);
+}
+
+TEST(CArchiveTest, RequiredClassIsEnforced)
+{
+    const Bytes bytes = Concat({ClassRecord(2, "CTestItem"), Le32(1)});
+    CArchive in(bytes);
+    try {
+        std::unique_ptr<CObList> list(ReadObjectAs<CObList>(in));
+        ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+}
+
+TEST(CArchiveTest, HugeCountsAndTextLengthsFailBeforeAllocating)
+{
+    const Bytes count = Concat({ClassRecord(0, "CObList"), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}});
+    CArchive a(count);
+    EXPECT_THROW((void)a.ReadObject(nullptr), CArchiveException);
+
+    const Bytes text = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'};
+    CArchive b(text);
+    std::string s;
+    EXPECT_THROW(b >> s, CArchiveException);
+}
+
+TEST(CArchiveTest, DeepNestingIsRefused)
+{
+    // Lists inside lists: each level is a one-element list holding the next.
+    CArchive out;
+    std::vector<std::unique_ptr<CObList>> lists;
+    for (int i = 0; i < CArchive::kMaxDepth + 4; ++i)
+        lists.push_back(std::make_unique<CObList>());
+    for (size_t i = 0; i + 1 < lists.size(); ++i)
+        lists[i]->AddTail(static_cast<CObject*>(lists[i + 1].get()));
+    out.WriteObject(lists[0].get());
+    CArchive in(out.Buffer());
+    EXPECT_THROW((void)in.ReadObject(nullptr), CArchiveException);
+}
+
+TEST(CArchiveTest, EveryPrefixOfAnOwnedTreeFailsCleanly)
+{
+    CTestOwner owner;
+    owner.list = new CObList;
+    for (int i = 0; i < 5; ++i)
+        owner.list->AddTail(new CTestItem(i));
+    CArchive out;
+    out.WriteObject(&owner);
+    const Bytes full = out.Buffer();
+    for (size_t n = 0; n < full.size(); ++n) {
+        SCOPED_TRACE(n);
+        CArchive in(std::span<const std::uint8_t>(full.data(), n));
+        EXPECT_THROW(std::unique_ptr<CObject>(in.ReadObject(nullptr)), CArchiveException);
+    }
+    CArchive in(full);
+    std::unique_ptr<CTestOwner> back(ReadObjectAs<CTestOwner>(in));
+    ASSERT_TRUE(back && back->list);
+    EXPECT_EQ(back->list->GetCount(), 5);
+}
+
+TEST(CArchiveTest, FixedTextFieldsAreCutAndPadded)
+{
+    CArchive out;
+    out.WriteFixedText("abcdef", 4);
+    out.WriteFixedText("x", 3);
+    EXPECT_EQ(out.Buffer(), (Bytes{'a', 'b', 'c', 0, 'x', 0, 0}));
+
+    const Bytes unterminated = {'a', 'b', 'c', 'd'};
+    CArchive in(unterminated);
+    EXPECT_EQ(in.ReadFixedText(4), "abcd");
+}
