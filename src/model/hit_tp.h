@@ -1,0 +1,24 @@
+// One probe hit of a feature: machine position, the caller's tag and the approach code.
+#pragma once
+#include "platform/object.h"
+
+#include <cstdint>
+
+class hit_tp : public CObject {
+    DECLARE_SERIAL(hit_tp)
+
+public:
+    /// Position 0, tag -1, approach code 0.
+    hit_tp();
+    hit_tp(const hit_tp&) = default;
+    hit_tp& operator=(const hit_tp&) = default;
+    ~hit_tp() override = default;
+
+    /// Fields: hit tag (2 bytes), approach code (1), X, Y, Z (8 each); 27 bytes.
+    /// Loading reads the same fields whatever schema the class record names.
+    void Serialize(CArchive& ar) override;
+
+    double m_position[3];   ///< machine coordinates, inches
+    std::int16_t m_tag;     ///< 0 for ordinary probe hits
+    char m_approachCode;    ///< keypad direction code of the approach ('5' for 3-D)
+};
