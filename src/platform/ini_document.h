@@ -1,0 +1,55 @@
+// An INI document held in memory: sections of "key=value" entries, names compared
+// without regard to case (as the registry compares them), values kept byte for byte.
+// Lines it does not understand (comments, blank lines) survive a rewrite unchanged.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniDocument {
+public:
+    /// Parses INI text; never fails: lines that are neither a section header nor an
+    /// entry are kept as they stand. CR LF and LF line ends are both accepted.
+    [[nodiscard]] static CIniDocument Parse(std::string_view text);
+
+    /// The document as text with LF line ends. A value that would not survive the plain
+    /// form (surrounding blanks, control characters, enclosing quotes) is written quoted
+    /// with C escapes; Parse reads it back to the same bytes.
+    [[nodiscard]] std::string Serialize() const;
+
+    /// The value of the first matching entry of the first matching section.
+    [[nodiscard]] std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+    /// Replaces the value (the entry keeps the spelling it has) or appends the entry,
+    /// creating the section at the end when needed. False, and nothing changed, for a
+    /// name that cannot be written (empty key; line breaks; '=' in a key, ']' in a section).
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+    /// Removes the entry; true when there was one.
+    bool Remove(std::string_view section, std::string_view key);
+
+    /// Removes the section with all its entries; true when there was one.
+    bool RemoveSection(std::string_view section);
+
+    /// True when the names are equal ignoring case (ASCII and Windows-1252 letters).
+    [[nodiscard]] static bool NamesEqual(std::string_view a, std::string_view b);
+
+private:
+    struct Line {
+        std::string raw;        // the text as read; rebuilt when the entry is changed
+        std::string key;        // empty for lines that are not entries
+        std::string value;
+        bool isEntry = false;
+    };
+    struct Section {
+        std::string name;
+        bool hasHeader = true;  // false for the lines before the first header
+        std::vector<Line> lines;
+    };
+
+    Section* FindSection(std::string_view name);
+    const Section* FindSection(std::string_view name) const;
+
+    std::vector<Section> m_sections{Section{{}, false, {}}};
+};

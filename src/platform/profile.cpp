@@ -1,0 +1,353 @@
+#include "platform/profile.h"
+
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
+#include "platform/ini_document.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+// What identifies the version of a file we read: a writer that replaces it changes
+// at least one of these.
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+struct CachedFile {
+    bool loaded = false;
+    bool unreadable = false;  // exists but cannot be read: never overwrite it
+    bool dirty = false;       // changed inside a write batch
+    Stamp stamp;
+    CIniDocument doc;
+};
+
+struct ProfileState {
+    std::mutex mutex;
+    std::string program = "Kalvex";
+    std::string folderOverride;
+    std::map<std::string, CachedFile> files;
+    int batchDepth = 0;
+};
+
+ProfileState& State()
+{
+    static ProfileState state;
+    return state;
+}
+
+Stamp StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+std::string FolderLocked(const ProfileState& state)
+{
+    if (!state.folderOverride.empty())
+        return state.folderOverride;
+    std::filesystem::path base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : "/tmp") / ".config";
+    }
+    return (base / state.program).string();
+}
+
+// A private profile file is named without a folder; anything else could reach outside
+// the configuration folder.
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// The cached document of a file, read again when the file changed on disk.
+CachedFile& Load(ProfileState& state, const std::string& path)
+{
+    CachedFile& file = state.files[path];
+    if (file.dirty)
+        return file;  // pending batch writes are newer than the disk
+    const Stamp now = StampOf(path);
+    if (file.loaded && now == file.stamp)
+        return file;
+    file.loaded = true;
+    file.unreadable = false;
+    file.stamp = now;
+    file.doc = CIniDocument();
+    if (!now.exists)
+        return file;
+    try {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        file.doc = CIniDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const CFileException& e) {
+        file.unreadable = true;
+        std::fprintf(stderr, "profile: %s\n", e.what());
+    }
+    return file;
+}
+
+bool Flush(const std::string& path, CachedFile& file)
+{
+    try {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFileAtomically(path, file.doc.Serialize());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "profile: %s\n", e.what());
+        file.dirty = false;
+        file.loaded = false;  // what is on disk is the truth again
+        return false;
+    }
+    file.dirty = false;
+    file.stamp = StampOf(path);
+    return true;
+}
+
+template <typename Change>
+bool Modify(ProfileState& state, const std::string& path, Change change)
+{
+    CachedFile& file = Load(state, path);
+    if (file.unreadable)
+        return false;
+    if (!change(file.doc))
+        return false;
+    if (state.batchDepth > 0) {
+        file.dirty = true;
+        return true;
+    }
+    return Flush(path, file);
+}
+
+std::string ProfilePathLocked(const ProfileState& state)
+{
+    return FolderLocked(state) + "/" + state.program + ".ini";
+}
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+void SetProfileProgram(std::string_view programName)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (IsPlainFileName(programName))
+        state.program = std::string(programName);
+}
+
+void SetProfileFolder(std::string_view folder)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.folderOverride = std::string(folder);
+}
+
+std::string GetProfileFolder()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return FolderLocked(state);
+}
+
+std::string GetProfilePath()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return ProfilePathLocked(state);
+}
+
+std::string GetProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::optional<std::string> value = Load(state, ProfilePathLocked(state)).doc.Get(section, entry);
+    return value ? *value : std::string(defaultValue);
+}
+
+int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::optional<std::string> value = Load(state, ProfilePathLocked(state)).doc.Get(section, entry);
+    if (!value)
+        return defaultValue;
+    const std::string text(TrimBlanks(*value));
+    if (text.empty())
+        return defaultValue;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > static_cast<long long>(UINT32_MAX))
+        return defaultValue;
+    return static_cast<int>(static_cast<std::uint32_t>(v));
+}
+
+bool GetProfileBinary(std::string_view section, std::string_view entry, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    const std::string text = GetProfileString(section, entry);
+    if (text.empty() || text.size() % 2 != 0)
+        return false;
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int hi = digit(text[i]);
+        const int lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return Modify(state, ProfilePathLocked(state),
+                  [&](CIniDocument& doc) { return doc.Set(section, entry, value); });
+}
+
+bool WriteProfileInt(std::string_view section, std::string_view entry, int value)
+{
+    return WriteProfileString(section, entry, std::to_string(value));
+}
+
+bool WriteProfileBinary(std::string_view section, std::string_view entry, const std::vector<std::uint8_t>& bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return WriteProfileString(section, entry, text);
+}
+
+bool DeleteProfileEntry(std::string_view section, std::string_view entry)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::string path = ProfilePathLocked(state);
+    CachedFile& file = Load(state, path);
+    if (!file.unreadable && !file.doc.Get(section, entry))
+        return true;
+    return Modify(state, path, [&](CIniDocument& doc) { return doc.Remove(section, entry); });
+}
+
+CProfileWriteBatch::CProfileWriteBatch()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    m_outermost = state.batchDepth++ == 0;
+}
+
+CProfileWriteBatch::~CProfileWriteBatch()
+{
+    Commit();
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    --state.batchDepth;
+}
+
+bool CProfileWriteBatch::Commit()
+{
+    if (!m_outermost)
+        return true;
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    bool ok = true;
+    for (auto& [path, file] : state.files) {
+        if (file.dirty)
+            ok = Flush(path, file) && ok;
+    }
+    return ok;
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    std::size_t bufferSize, std::string_view fileName)
+{
+    if (bufferSize == 0)
+        return {};
+    std::string value(defaultValue);
+    if (IsPlainFileName(fileName)) {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        const std::string path = FolderLocked(state) + "/" + std::string(fileName);
+        if (std::optional<std::string> found = Load(state, path).doc.Get(section, key))
+            value = std::move(*found);
+    }
+    if (value.size() > bufferSize - 1)
+        value.resize(bufferSize - 1);
+    return value;
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               std::string_view fileName)
+{
+    if (!IsPlainFileName(fileName))
+        return false;
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return Modify(state, FolderLocked(state) + "/" + std::string(fileName),
+                  [&](CIniDocument& doc) { return doc.Set(section, key, value); });
+}
+
+bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, std::string_view fileName)
+{
+    if (!IsPlainFileName(fileName))
+        return false;
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::string path = FolderLocked(state) + "/" + std::string(fileName);
+    CachedFile& file = Load(state, path);
+    if (!file.unreadable && !file.doc.Get(section, key))
+        return true;
+    return Modify(state, path, [&](CIniDocument& doc) { return doc.Remove(section, key); });
+}
+
+void ResetProfileCache()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    for (auto it = state.files.begin(); it != state.files.end();) {
+        if (it->second.dirty)
+            ++it;
+        else
+            it = state.files.erase(it);
+    }
+}

@@ -1,0 +1,78 @@
+// The application profile in place of the registry: one INI file per program in its
+// configuration folder ($XDG_CONFIG_HOME/<Program>/<Program>.ini, by default under
+// ~/.config), and the private profile files (such as "Lerror.DAT") in the same folder,
+// never in the working directory. Section and entry names ignore case; values keep their
+// bytes. Every write replaces the file atomically.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Chooses whose profile the calls use: "Kalvex" (the default), "Varnoq" or "Brevolt".
+void SetProfileProgram(std::string_view programName);
+
+/// Points the profile and the private profile files at a folder (tests); an empty text
+/// goes back to the program's configuration folder.
+void SetProfileFolder(std::string_view folder);
+
+/// The folder holding the profile and the private profile files.
+[[nodiscard]] std::string GetProfileFolder();
+
+/// Full path of the program's profile file.
+[[nodiscard]] std::string GetProfilePath();
+
+/// The entry as an integer; the default when the entry is absent or does not hold a
+/// whole decimal number in the 32-bit range (values up to 4294967295 wrap as the
+/// registry's unsigned words do).
+[[nodiscard]] int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue);
+
+/// The entry's text; the default when the entry is absent.
+[[nodiscard]] std::string GetProfileString(std::string_view section, std::string_view entry,
+                                           std::string_view defaultValue = {});
+
+/// Bytes written by WriteProfileBinary; false (out emptied) when absent or not hex.
+bool GetProfileBinary(std::string_view section, std::string_view entry, std::vector<std::uint8_t>& out);
+
+/// Writes return false when the value could not be stored (bad name, unreadable or
+/// unwritable file); the file on disk is then left as it was.
+bool WriteProfileInt(std::string_view section, std::string_view entry, int value);
+bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value);
+bool WriteProfileBinary(std::string_view section, std::string_view entry, const std::vector<std::uint8_t>& bytes);
+
+/// Removes an entry; true when the profile no longer holds it.
+bool DeleteProfileEntry(std::string_view section, std::string_view entry);
+
+/// Holds back the profile writes made while it lives and stores them in one file write
+/// (the savers write a hundred entries at a time). Nested batches join the outer one.
+class CProfileWriteBatch {
+public:
+    CProfileWriteBatch();
+    ~CProfileWriteBatch();
+    CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+    CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+    /// Writes what is pending now (outermost batch only); false when a file could not be written.
+    bool Commit();
+
+private:
+    bool m_outermost;
+};
+
+/// A private profile entry as the Windows call returns it into a buffer of bufferSize
+/// characters: at most bufferSize - 1 characters of the value, or of the default when
+/// the file, the section or the key is absent. The file is a plain name in the profile
+/// folder; a name with a folder part reads as absent.
+[[nodiscard]] std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                                  std::string_view defaultValue, std::size_t bufferSize,
+                                                  std::string_view fileName);
+
+/// Writes a private profile entry; false when the name or the file is unusable.
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               std::string_view fileName);
+
+/// Removes a private profile entry; true when the file no longer holds it.
+bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, std::string_view fileName);
+
+/// Forgets what was read (tests that change files behind the profile's back).
+void ResetProfileCache();

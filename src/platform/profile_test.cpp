@@ -1,0 +1,184 @@
+#include "platform/profile.h"
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class CProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("profile");
+        SetProfileFolder(m_dir);
+        ResetProfileCache();
+    }
+    void TearDown() override
+    {
+        SetProfileFolder("");
+        SetProfileProgram("Kalvex");
+    }
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(CProfileTest, DefaultFileLivesInTheConfigurationFolder)
+{
+    SetProfileFolder("");
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(GetProfilePath(), config + "/Kalvex/Kalvex.ini");
+    SetProfileProgram("Varnoq");
+    EXPECT_EQ(GetProfileFolder(), config + "/Varnoq");
+    EXPECT_EQ(GetProfilePath(), config + "/Varnoq/Varnoq.ini");
+}
+
+TEST_F(CProfileTest, WritesAnIniFileAndReadsItBack)
+{
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Beeper On", 1));
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "4098.0"));
+    ASSERT_TRUE(WriteProfileString("DCC Settings", "StandOff", "0.20000000"));
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"),
+              "[SYSTEM SETTINGS]\nBeeper On=1\ncflags=4098.0\n\n[DCC Settings]\nStandOff=0.20000000\n");
+    ResetProfileCache();
+    EXPECT_EQ(GetProfileInt("system settings", "BEEPER ON", 7), 1);
+    EXPECT_EQ(GetProfileString("System Settings", "CFlags"), "4098.0");
+}
+
+TEST_F(CProfileTest, IntegerReads)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // nullptr: absent
+        int expected;
+    };
+    const Case cases[] = {
+        {"absent", nullptr, 42},        {"empty", "", 42},           {"zero", "0", 0},
+        {"negative", "-1", -1},         {"blanks", " 17 ", 17},      {"letters", "abc", 42},
+        {"trailing letters", "12ab", 42}, {"decimal text", "1.5", 42}, {"unsigned word", "4294967295", -1},
+        {"too large", "4294967296", 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteProfileEntry("S", "k");
+        if (c.stored) {
+            ASSERT_TRUE(WriteProfileString("S", "k", c.stored));
+        }
+        EXPECT_EQ(GetProfileInt("S", "k", 42), c.expected);
+    }
+}
+
+TEST_F(CProfileTest, ReadsSeeChangesMadeBehindTheCache)
+{
+    ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+    EXPECT_EQ(GetProfileInt("S", "k", 0), 1);
+    WriteText(m_dir + "/Kalvex.ini", "[S]\nk=2222\n");
+    EXPECT_EQ(GetProfileInt("S", "k", 0), 2222);
+}
+
+TEST_F(CProfileTest, BinaryRoundTrip)
+{
+    const std::vector<std::uint8_t> bytes = {0x00, 0x7F, 0x80, 0xFF};
+    ASSERT_TRUE(WriteProfileBinary("S", "b", bytes));
+    EXPECT_EQ(GetProfileString("S", "b"), "007F80FF");
+    std::vector<std::uint8_t> back;
+    EXPECT_TRUE(GetProfileBinary("S", "b", back));
+    EXPECT_EQ(back, bytes);
+    ASSERT_TRUE(WriteProfileString("S", "b", "0G"));
+    EXPECT_FALSE(GetProfileBinary("S", "b", back));
+    EXPECT_TRUE(back.empty());
+}
+
+TEST_F(CProfileTest, BatchWritesTheFileOnce)
+{
+    {
+        CProfileWriteBatch batch;
+        ASSERT_TRUE(WriteProfileInt("S", "a", 1));
+        ASSERT_TRUE(WriteProfileInt("S", "b", 2));
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/Kalvex.ini"));
+        EXPECT_EQ(GetProfileInt("S", "b", 0), 2);
+        {
+            CProfileWriteBatch inner;
+            ASSERT_TRUE(WriteProfileInt("S", "c", 3));
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/Kalvex.ini"));
+    }
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\na=1\nb=2\nc=3\n");
+}
+
+TEST_F(CProfileTest, UnreadableFileIsNeverOverwritten)
+{
+    // A folder where the file should be: reads give defaults, writes fail and change nothing.
+    std::filesystem::create_directories(m_dir + "/Kalvex.ini");
+    EXPECT_EQ(GetProfileInt("S", "k", 5), 5);
+    EXPECT_FALSE(WriteProfileInt("S", "k", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/Kalvex.ini"));
+}
+
+TEST_F(CProfileTest, FailedWriteReportsAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(m_dir.c_str(), W_OK) == 0) {
+        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    EXPECT_FALSE(WriteProfileInt("S", "k", 2));
+    EXPECT_EQ(GetProfileInt("S", "k", 0), 1);
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\nk=1\n");
+}
+
+TEST_F(CProfileTest, PrivateProfileHonoursTheBufferSize)
+{
+    WriteText(m_dir + "/Lerror.DAT", "[Number of Entries]\nNumber of Entries 0=1234567890123\n"
+                                     "[Nominal Data 0]\nvalue 0=" + std::string(300, '7') + "\n");
+    EXPECT_EQ(GetPrivateProfileString("Number of Entries", "Number of Entries 0", "0", 10, "Lerror.DAT"),
+              "123456789");
+    EXPECT_EQ(GetPrivateProfileString("nominal data 0", "VALUE 0", "0", 255, "Lerror.DAT"), std::string(254, '7'));
+    EXPECT_EQ(GetPrivateProfileString("Nominal Data 0", "value 1", "0", 255, "Lerror.DAT"), "0");
+    EXPECT_EQ(GetPrivateProfileString("Nominal Data 0", "value 0", "0", 0, "Lerror.DAT"), "");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 3, "Missing.DAT"), "df");
+}
+
+TEST_F(CProfileTest, PrivateProfileNeverLeavesTheConfigurationFolder)
+{
+    const std::string outside = testsupport::MakeTempDir("outside");
+    WriteText(outside + "/Lerror.DAT", "[S]\nk=outside\n");
+    for (const std::string& name : {outside + "/Lerror.DAT", std::string("../Lerror.DAT"),
+                                   std::string("sub\\Lerror.DAT"), std::string(".."), std::string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "none", 255, name), "none");
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "x", name));
+    }
+    EXPECT_EQ(ReadText(outside + "/Lerror.DAT"), "[S]\nk=outside\n");
+}
+
+TEST_F(CProfileTest, PrivateProfileWriteAndDelete)
+{
+    ASSERT_TRUE(WritePrivateProfileString("boot", "SCRNSAVE.EXE", "saver", "System.ini"));
+    EXPECT_EQ(GetPrivateProfileString("BOOT", "scrnsave.exe", "", 256, "System.ini"), "saver");
+    EXPECT_TRUE(DeletePrivateProfileEntry("boot", "SCRNSAVE.EXE", "System.ini"));
+    EXPECT_EQ(GetPrivateProfileString("boot", "SCRNSAVE.EXE", "", 256, "System.ini"), "");
+    EXPECT_EQ(ReadText(m_dir + "/System.ini"), "[boot]\n");
+}
