@@ -1,0 +1,410 @@
+// CMatrix against systems whose answers are worked out in the test: decompositions are
+// checked by their defining properties, least squares by closed forms.
+#include "model/matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+
+CMatrix FromRows(const std::vector<std::vector<double>>& rows)
+{
+    CMatrix m(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows[i].size(); ++j)
+            m.Set(static_cast<int>(i + 1), static_cast<int>(j + 1), rows[i][j]);
+    return m;
+}
+
+CMatrix Column(const std::vector<double>& values)
+{
+    CMatrix m(static_cast<int>(values.size()), 1);
+    for (size_t i = 0; i < values.size(); ++i)
+        m.Set(static_cast<int>(i + 1), 1, values[i]);
+    return m;
+}
+
+double FrobeniusNorm(const CMatrix& m)
+{
+    double sum = 0.0;
+    for (int i = 1; i <= m.GetRows(); ++i)
+        for (int j = 1; j <= m.GetCols(); ++j)
+            sum += m.Get(i, j) * m.Get(i, j);
+    return std::sqrt(sum);
+}
+
+double MaxAbsDifference(const CMatrix& a, const CMatrix& b)
+{
+    EXPECT_EQ(a.GetRows(), b.GetRows());
+    EXPECT_EQ(a.GetCols(), b.GetCols());
+    double worst = 0.0;
+    for (int i = 1; i <= std::min(a.GetRows(), b.GetRows()); ++i)
+        for (int j = 1; j <= std::min(a.GetCols(), b.GetCols()); ++j)
+            worst = std::max(worst, std::fabs(a.Get(i, j) - b.Get(i, j)));
+    return worst;
+}
+
+CMatrix Identity(int n)
+{
+    CMatrix m(n, n);
+    for (int i = 1; i <= n; ++i)
+        m.Set(i, i, 1.0);
+    return m;
+}
+
+CMatrix Diagonal(const CMatrix& w)
+{
+    CMatrix d(w.GetRows(), w.GetRows());
+    for (int i = 1; i <= w.GetRows(); ++i)
+        d.Set(i, i, w.Get(i, 1));
+    return d;
+}
+
+CMatrix RandomMatrix(int rows, int cols, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    CMatrix m(rows, cols);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j)
+            m.Set(i, j, dist(gen));
+    return m;
+}
+
+// Rounding grows with the size of the data and the number of rotations; on top, the
+// method drops superdiagonal elements below 1e-9 (absolute) as negligible, one per value.
+double DecompositionTolerance(const CMatrix& a)
+{
+    const int size = a.GetRows() + a.GetCols();
+    return 64.0 * kEps * std::max(1.0, FrobeniusNorm(a)) * size + a.GetCols() * 1e-9;
+}
+
+// Columns made orthonormal by modified Gram-Schmidt, to build matrices of known SVD.
+CMatrix Orthonormalised(CMatrix m)
+{
+    for (int j = 1; j <= m.GetCols(); ++j) {
+        for (int k = 1; k < j; ++k) {
+            double dot = 0.0;
+            for (int i = 1; i <= m.GetRows(); ++i)
+                dot += m.Get(i, k) * m.Get(i, j);
+            for (int i = 1; i <= m.GetRows(); ++i)
+                m.Set(i, j, m.Get(i, j) - dot * m.Get(i, k));
+        }
+        double norm = 0.0;
+        for (int i = 1; i <= m.GetRows(); ++i)
+            norm += m.Get(i, j) * m.Get(i, j);
+        norm = std::sqrt(norm);
+        for (int i = 1; i <= m.GetRows(); ++i)
+            m.Set(i, j, m.Get(i, j) / norm);
+    }
+    return m;
+}
+
+// Checks a = U diag(w) V-transposed with orthonormal columns of U and V.
+void ExpectValidDecomposition(const CMatrix& original, const CMatrix& u, const CMatrix& w, const CMatrix& v)
+{
+    const int n = original.GetCols();
+    const double tol = DecompositionTolerance(original);
+    EXPECT_LT(MaxAbsDifference(u.Multiply(Diagonal(w)).Multiply(v.Transpose()), original), tol);
+    EXPECT_LT(MaxAbsDifference(v.Transpose().Multiply(v), Identity(n)), tol);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_GE(w.Get(i, 1), 0.0);
+}
+
+std::vector<double> SortedValues(const CMatrix& w)
+{
+    std::vector<double> values;
+    for (int i = 1; i <= w.GetRows(); ++i)
+        values.push_back(w.Get(i, 1));
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+TEST(CMatrixTest, StartsZeroAndKeepsRowMajorIndices)
+{
+    CMatrix m(2, 3);
+    EXPECT_EQ(m.GetRows(), 2);
+    EXPECT_EQ(m.GetCols(), 3);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(m.Get(i, j), 0.0);
+    m.Set(2, 3, 7.0);
+    m.Set(1, 2, -1.5);
+    EXPECT_EQ(m.Get(2, 3), 7.0);
+    EXPECT_EQ(m.Get(1, 2), -1.5);
+    const CMatrix column(1.0, 2.0, 3.0);
+    EXPECT_EQ(column.GetRows(), 3);
+    EXPECT_EQ(column.GetCols(), 1);
+    EXPECT_EQ(column.Get(3, 1), 3.0);
+    const CMatrix empty;
+    EXPECT_EQ(empty.GetRows(), 0);
+    EXPECT_EQ(empty.GetCols(), 0);
+}
+
+TEST(CMatrixTest, IgnoresSetOutsideTheShape)
+{
+    CMatrix m = FromRows({{1, 2}, {3, 4}});
+    const CMatrix before(m);
+    m.Set(3, 1, 9.0);
+    m.Set(1, 3, 9.0);
+    m.Set(0, 1, 9.0);
+    m.Set(1, -1, 9.0);
+    EXPECT_EQ(MaxAbsDifference(m, before), 0.0);
+}
+
+TEST(CMatrixTest, CopiesAreIndependent)
+{
+    CMatrix a = FromRows({{1, 2}, {3, 4}});
+    CMatrix b(a);
+    CMatrix c;
+    c = a;
+    a.Set(1, 1, 100.0);
+    EXPECT_EQ(b.Get(1, 1), 1.0);
+    EXPECT_EQ(c.Get(1, 1), 1.0);
+    EXPECT_EQ(c.GetRows(), 2);
+    c = c; // self-assignment keeps the contents
+    EXPECT_EQ(c.Get(2, 2), 4.0);
+    a.Zero();
+    EXPECT_EQ(FrobeniusNorm(a), 0.0);
+}
+
+TEST(CMatrixTest, ArithmeticMatchesHandComputedResults)
+{
+    const CMatrix a = FromRows({{1, 2, 3}, {4, 5, 6}});
+    const CMatrix b = FromRows({{7, 8}, {9, 10}, {11, 12}});
+    EXPECT_EQ(MaxAbsDifference(a.Multiply(b), FromRows({{58, 64}, {139, 154}})), 0.0);
+    EXPECT_EQ(MaxAbsDifference(a.Transpose(), FromRows({{1, 4}, {2, 5}, {3, 6}})), 0.0);
+    EXPECT_EQ(MaxAbsDifference(a + a, FromRows({{2, 4, 6}, {8, 10, 12}})), 0.0);
+    EXPECT_EQ(MaxAbsDifference(a * -2.0, FromRows({{-2, -4, -6}, {-8, -10, -12}})), 0.0);
+    EXPECT_EQ(MaxAbsDifference(ScalarTimesMatrix(0.5, a), FromRows({{0.5, 1, 1.5}, {2, 2.5, 3}})), 0.0);
+    EXPECT_EQ(MaxAbsDifference(a.MulColumn(CMatrix(1, 0, -1)), Column({-2, -2})), 0.0);
+}
+
+TEST(CMatrixTest, ColumnRangeGivesExtremesAndSumOfSquares)
+{
+    const CMatrix m = Column({2, -1, 4});
+    double lo = 0, hi = 0;
+    EXPECT_EQ(m.ColumnRange(lo, hi), 21.0);
+    EXPECT_EQ(lo, -1.0);
+    EXPECT_EQ(hi, 4.0);
+    EXPECT_TRUE(m.ColumnSumSqExceeds(20.9));
+    EXPECT_FALSE(m.ColumnSumSqExceeds(21.0));
+}
+
+TEST(CMatrixTest, CenterPointsSubtractsTheColumnMeans)
+{
+    const CMatrix points = FromRows({{1, 2, 3}, {3, 2, 1}, {2, 5, 2}});
+    CMatrix centroid(3, 1);
+    const CMatrix centred = points.CenterPoints(centroid);
+    EXPECT_EQ(MaxAbsDifference(centroid, CMatrix(2, 3, 2)), 0.0);
+    EXPECT_EQ(MaxAbsDifference(centred, FromRows({{-1, -1, 1}, {1, -1, -1}, {0, 2, 0}})), 0.0);
+}
+
+TEST(CMatrixTest, RotationFromVectorTurnsTheVectorOntoZ)
+{
+    struct Case { const char* name; double x, y, z; };
+    const Case cases[] = {{"along +Z", 0, 0, 5}, {"along +X", 3, 0, 0}, {"along -X", -3, 0, 0},
+                          {"general", 1, -2, 2}, {"along -Z", 0, 0, -2}, {"in YZ", 0, 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMatrix v(c.x, c.y, c.z);
+        CMatrix rx(3, 3);
+        const CMatrix ry = v.RotationFromVector(rx);
+        const CMatrix turned = ry.Multiply(rx).MulColumn(v);
+        const double length = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+        // The X-axis case puts the vector on Z with its sign, the others on +Z.
+        const double expectedZ = (c.y == 0 && c.z == 0) ? c.x : length;
+        EXPECT_NEAR(turned.Get(1, 1), 0.0, 1e-14 * length);
+        EXPECT_NEAR(turned.Get(2, 1), 0.0, 1e-14 * length);
+        EXPECT_NEAR(turned.Get(3, 1), expectedZ, 1e-14 * length);
+        // Both are proper rotations.
+        EXPECT_LT(MaxAbsDifference(rx.Transpose().Multiply(rx), Identity(3)), 1e-15 * 8);
+        EXPECT_LT(MaxAbsDifference(ry.Transpose().Multiply(ry), Identity(3)), 1e-15 * 8);
+    }
+    CMatrix rx(3, 3);
+    rx.Set(1, 2, 9.0); // the out matrix is zeroed before it is written
+    (void)CMatrix(3, 0, 0).RotationFromVector(rx);
+    EXPECT_EQ(MaxAbsDifference(rx, Identity(3)), 0.0);
+}
+
+TEST(CMatrixTest, SvdOfIdentityIsIdentityUpToPairedSigns)
+{
+    // The Householder step reflects each unit column (g = -sign(f) |x|), and the sign fix
+    // then negates the matching column of V: U and V come out diagonal with equal signs.
+    CMatrix a = Identity(3);
+    CMatrix w(3, 1);
+    const CMatrix v = a.Svd(w);
+    EXPECT_EQ(MaxAbsDifference(w, CMatrix(1, 1, 1)), 0.0);
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            if (i == j)
+                continue;
+            EXPECT_EQ(a.Get(i, j), 0.0);
+            EXPECT_EQ(v.Get(i, j), 0.0);
+        }
+        EXPECT_EQ(std::fabs(a.Get(i, i)), 1.0);
+        EXPECT_EQ(a.Get(i, i), v.Get(i, i));
+    }
+}
+
+TEST(CMatrixTest, SvdOfCentredSquareCornersFindsThePlaneNormal)
+{
+    const CMatrix corners = FromRows({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    CMatrix centroid(3, 1);
+    CMatrix a = corners.CenterPoints(centroid);
+    const CMatrix original(a);
+    CMatrix w(3, 1);
+    const CMatrix v = a.Svd(w);
+    ExpectValidDecomposition(original, a, w, v);
+    int zeroIndex = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (std::fabs(w.Get(i, 1)) < 1e-12)
+            zeroIndex = i;
+    ASSERT_NE(zeroIndex, 0);
+    EXPECT_NEAR(std::fabs(v.Get(3, zeroIndex)), 1.0, 1e-14);
+    EXPECT_NEAR(v.Get(1, zeroIndex), 0.0, 1e-14);
+    EXPECT_NEAR(v.Get(2, zeroIndex), 0.0, 1e-14);
+    // The two in-plane values: each half-diagonal squared sums to 4 per axis.
+    const std::vector<double> sorted = SortedValues(w);
+    EXPECT_NEAR(sorted[1], 2.0, 1e-14);
+    EXPECT_NEAR(sorted[2], 2.0, 1e-14);
+}
+
+TEST(CMatrixTest, SvdRecoversKnownSingularValues)
+{
+    // A = Q1 diag(s) Q2-transposed with Q1, Q2 orthonormal from random matrices.
+    struct Case { const char* name; std::vector<double> s; };
+    const Case cases[] = {{"well spread", {5.0, 3.0, 1.0, 0.25}},
+                          {"repeated", {2.0, 2.0, 2.0, 1.0}},
+                          {"one zero", {4.0, 3.0, 1.0, 0.0}},
+                          {"ill conditioned", {1.0, 1e-3, 1e-6, 1e-9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int m = 7, n = 4;
+        const CMatrix q1 = Orthonormalised(RandomMatrix(m, n, 11));
+        const CMatrix q2 = Orthonormalised(RandomMatrix(n, n, 23));
+        CMatrix s(n, n);
+        for (int i = 1; i <= n; ++i)
+            s.Set(i, i, c.s[static_cast<size_t>(i - 1)]);
+        CMatrix a = q1.Multiply(s).Multiply(q2.Transpose());
+        const CMatrix original(a);
+        CMatrix w(n, 1);
+        const CMatrix v = a.Svd(w);
+        ExpectValidDecomposition(original, a, w, v);
+        std::vector<double> expected = c.s;
+        std::sort(expected.begin(), expected.end());
+        const std::vector<double> got = SortedValues(w);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], DecompositionTolerance(original));
+    }
+}
+
+TEST(CMatrixTest, SvdDecomposesRandomMatricesOfManyShapes)
+{
+    struct Case { const char* name; int rows, cols; unsigned seed; };
+    const Case cases[] = {{"square 1", 1, 1, 1}, {"column", 5, 1, 2}, {"tall 10x3", 10, 3, 3},
+                          {"square 6", 6, 6, 4}, {"tall 40x8", 40, 8, 5}, {"wide 2x3", 2, 3, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMatrix a = RandomMatrix(c.rows, c.cols, c.seed);
+        const CMatrix original(a);
+        CMatrix w(c.cols, 1);
+        const CMatrix v = a.Svd(w);
+        EXPECT_EQ(a.GetRows(), c.rows);
+        EXPECT_EQ(a.GetCols(), c.cols);
+        ExpectValidDecomposition(original, a, w, v);
+    }
+}
+
+TEST(CMatrixTest, SolveLeastSquaresOnExactSystemsGivesTheExactSolution)
+{
+    CMatrix a = FromRows({{2, 1, -1}, {-3, -1, 2}, {-2, 1, 2}});
+    const CMatrix x = a.SolveLeastSquares(Column({8, -11, -3}));
+    EXPECT_LT(MaxAbsDifference(x, CMatrix(2, 3, -1)), 1e-13);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresMatchesTheClosedFormLineFit)
+{
+    // y = c0 + c1 t through (0, 1), (1, 2), (2, 2), (3, 4): normal equations by hand give
+    // c1 = (n Sty - St Sy) / (n Stt - St^2) = (4*18 - 6*9) / (4*14 - 36) = 0.9,
+    // c0 = (Sy - c1 St) / n = (9 - 5.4) / 4 = 0.9.
+    CMatrix a = FromRows({{1, 0}, {1, 1}, {1, 2}, {1, 3}});
+    const CMatrix x = a.SolveLeastSquares(Column({1, 2, 2, 4}));
+    EXPECT_NEAR(x.Get(1, 1), 0.9, 1e-13);
+    EXPECT_NEAR(x.Get(2, 1), 0.9, 1e-13);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresGivesZeroForAZeroColumn)
+{
+    CMatrix a = FromRows({{1, 0, 2}, {3, 0, 1}, {1, 0, 1}, {2, 0, -1}});
+    const CMatrix x = a.SolveLeastSquares(Column({5, 5, 3, 0})); // exact for x = (1, *, 2)
+    EXPECT_NEAR(x.Get(1, 1), 1.0, 1e-13);
+    EXPECT_EQ(x.Get(2, 1), 0.0);
+    EXPECT_NEAR(x.Get(3, 1), 2.0, 1e-13);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresGivesMinimumNormOnRankDeficientSystems)
+{
+    // Two equal columns: every x with x1 + x2 = 3 fits; the shortest is (1.5, 1.5).
+    CMatrix a = FromRows({{1, 1}, {2, 2}, {-1, -1}});
+    const CMatrix x = a.SolveLeastSquares(Column({3, 6, -3}));
+    EXPECT_NEAR(x.Get(1, 1), 1.5, 1e-13);
+    EXPECT_NEAR(x.Get(2, 1), 1.5, 1e-13);
+
+    // Rank 2 of 3: column 3 = column 1 + column 2; the solution lies in the row space.
+    CMatrix b = FromRows({{1, 0, 1}, {0, 1, 1}, {1, 1, 2}, {2, -1, 1}});
+    const CMatrix truth = CMatrix(1, 2, 0); // fits exactly, but is not the shortest
+    const CMatrix rhs = CMatrix(b).MulColumn(truth);
+    const CMatrix y = b.SolveLeastSquares(rhs);
+    // The shortest solution is truth less its part along the null vector (1, 1, -1)/sqrt 3.
+    const double along = (1 + 2 - 0) / 3.0;
+    EXPECT_LT(MaxAbsDifference(y, CMatrix(1 - along, 2 - along, along)), 1e-13);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresHandlesIllConditionedSystems)
+{
+    // 4 x 4 Hilbert matrix: condition about 1.6e4, smallest singular value about 9.7e-5,
+    // still above the cut, so the exact solution is recovered to about cond * eps.
+    CMatrix h(4, 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            h.Set(i, j, 1.0 / (i + j - 1));
+    CMatrix ones(4, 1);
+    for (int i = 1; i <= 4; ++i)
+        ones.Set(i, 1, 1.0);
+    const CMatrix b = CMatrix(h).MulColumn(ones);
+    const CMatrix x = h.SolveLeastSquares(b);
+    EXPECT_LT(MaxAbsDifference(x, ones), 1.6e4 * 64 * kEps);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresDropsSingularValuesBelowTheAbsoluteCut)
+{
+    // Rows (1, 1) and (1, 1 + 1e-7): singular values about 2 and 5e-8. The small one is
+    // dropped, so b = (1, 2) is met only along (1, 1): x = (0.75, 0.75) instead of the
+    // exact (1 - 1e7, 1e7).
+    CMatrix a = FromRows({{1, 1}, {1, 1 + 1e-7}});
+    const CMatrix x = a.SolveLeastSquares(Column({1, 2}));
+    EXPECT_NEAR(x.Get(1, 1), 0.75, 1e-6);
+    EXPECT_NEAR(x.Get(2, 1), 0.75, 1e-6);
+    // The cut is absolute: a uniformly tiny well-conditioned system is dropped whole.
+    CMatrix tiny = FromRows({{1e-7, 0}, {0, 1e-7}});
+    const CMatrix z = tiny.SolveLeastSquares(Column({1, 1}));
+    EXPECT_EQ(z.Get(1, 1), 0.0);
+    EXPECT_EQ(z.Get(2, 1), 0.0);
+}
+
+TEST(CMatrixTest, SolveLeastSquaresOverwritesTheMatrixWithU)
+{
+    CMatrix a = RandomMatrix(6, 3, 77);
+    (void)a.SolveLeastSquares(Column({1, 2, 3, 4, 5, 6}));
+    EXPECT_LT(MaxAbsDifference(a.Transpose().Multiply(a), Identity(3)), 64 * kEps * 9);
+}
+
+} // namespace
