@@ -1,0 +1,74 @@
+#include "platform/number_text.h"
+
+#include <charconv>
+#include <climits>
+
+static std::string_view SkipSpace(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
+        text.remove_prefix(1);
+    return text;
+}
+
+static bool TakeSign(std::string_view& text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        const bool negative = text.front() == '-';
+        text.remove_prefix(1);
+        return negative;
+    }
+    return false;
+}
+
+double TextToDouble(std::string_view text)
+{
+    text = SkipSpace(text);
+    const bool negative = TakeSign(text);
+    // Only decimal forms: the old run-time library read no "inf", "nan" or hex texts.
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+        return 0.0;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; strtod gives +-HUGE_VAL or 0.
+        std::string_view digits = text.substr(0, static_cast<size_t>(result.ptr - text.data()));
+        const size_t e = digits.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && digits.size() > e + 1 && digits[e + 1] == '-';
+        value = tiny ? 0.0 : __builtin_huge_val();
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+int TextToInt(std::string_view text)
+{
+    text = SkipSpace(text);
+    const bool negative = TakeSign(text);
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 6;
+    // 309 integer digits at most, plus sign, point and the decimals.
+    std::string out(static_cast<size_t>(decimals) + 320, '\0');
+    const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
+    out.resize(result.ec == std::errc() ? static_cast<size_t>(result.ptr - out.data()) : 0);
+    return out;
+}
