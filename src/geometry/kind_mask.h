@@ -1,0 +1,16 @@
+// The feature-kind mask of the constructions: one 32-bit word behind a virtual
+// destructor. Header only, so the settings object in the model can hold one.
+#pragma once
+#include <cstdint>
+
+class CKindMask {
+public:
+    CKindMask() = default;
+    explicit CKindMask(std::uint32_t mask) : m_mask(mask) {}
+    CKindMask(const CKindMask&) = default;
+    CKindMask& operator=(const CKindMask&) = default;
+    virtual ~CKindMask() = default;
+    bool operator==(const CKindMask& other) const { return m_mask == other.m_mask; }
+
+    std::uint32_t m_mask = 0;
+};

@@ -1,0 +1,184 @@
+// The flag words: one 32-bit word per purpose (display format, SPC, print and offset
+// selections, options, stylus rack, report filter), each its own archived class.
+#pragma once
+#include "platform/object.h"
+
+#include <cstdint>
+
+/// Common part of the seven flag words: the word, bit helpers and its raw archive form.
+/// Not archived as a class of its own.
+class CFlagWord : public CObject {
+public:
+    [[nodiscard]] std::uint32_t GetWord() const { return m_word; }
+    void SetWord(std::uint32_t word) { m_word = word; }
+
+    /// Bit numbers 0..31; other numbers read as clear and change nothing.
+    [[nodiscard]] bool IsBitSet(int bit) const;
+    void SetBit(int bit, bool on = true);
+    void ClearBit(int bit) { SetBit(bit, false); }
+    /// True when any bit of the mask is set.
+    [[nodiscard]] bool HasAny(std::uint32_t mask) const { return (m_word & mask) != 0; }
+
+    /// The word alone, little-endian, as a feature record embeds it (no class record).
+    virtual void WriteRaw(CArchive& ar) const;
+    virtual void ReadRaw(CArchive& ar);
+    void Serialize(CArchive& ar) override;
+
+    std::uint32_t m_word;
+
+protected:
+    explicit CFlagWord(std::uint32_t word) : m_word(word) {}
+    CFlagWord(const CFlagWord&) = default;
+    CFlagWord& operator=(const CFlagWord&) = default;
+};
+
+/// Display and tolerance format: bit 0 metric, 1 polar, 4 stored from hits, 5 off-line,
+/// 6 not printed, 7..10 bilateral/MMC/LMC/RFS, 11 degrees-minutes-seconds, 12 deleted.
+class Bitflags : public CFlagWord {
+    DECLARE_SERIAL(Bitflags)
+public:
+    static constexpr std::uint32_t kMetric = 0x1;
+    static constexpr std::uint32_t kPolar = 0x2;
+    static constexpr std::uint32_t kFromHits = 0x10;
+    static constexpr std::uint32_t kOffline = 0x20;
+    static constexpr std::uint32_t kNotPrinted = 0x40;
+    static constexpr std::uint32_t kBilateral = 0x80;
+    static constexpr std::uint32_t kMmc = 0x100;
+    static constexpr std::uint32_t kLmc = 0x200;
+    static constexpr std::uint32_t kRfs = 0x400;
+    static constexpr std::uint32_t kToleranceFormats = 0x780;
+    static constexpr std::uint32_t kDms = 0x800;
+    static constexpr std::uint32_t kDeleted = 0x1000;
+
+    /// Bilateral (0x80).
+    Bitflags() : CFlagWord(kBilateral) {}
+    Bitflags(const Bitflags&) = default;
+    Bitflags& operator=(const Bitflags& other) = default;
+    Bitflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const Bitflags& other) const { return m_word == other.m_word; }
+
+    /// True when any of bits 7..10 is set.
+    [[nodiscard]] bool HasToleranceFormat() const { return HasAny(kToleranceFormats); }
+    /// Takes the source's tolerance format so that exactly one of bits 7..10 ends set
+    /// (the source's first of 7, 8, 9, else RFS); the other bits stay.
+    void ApplyToleranceFormat(const Bitflags& source);
+};
+
+/// Characteristics written to the statistics outputs (bits 0..9 and 11..14).
+class SPCflags : public CFlagWord {
+    DECLARE_SERIAL(SPCflags)
+public:
+    SPCflags() : CFlagWord(0) {}
+    SPCflags(const SPCflags&) = default;
+    SPCflags& operator=(const SPCflags& other) = default;
+    SPCflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const SPCflags& other) const { return m_word == other.m_word; }
+};
+
+/// Characteristic lines printed as exceptions (bits 0..9 and 11..14).
+class PEflags : public CFlagWord {
+    DECLARE_SERIAL(PEflags)
+public:
+    /// The characteristic bits: 0..9 and 11..14.
+    static constexpr std::uint32_t kCharacteristicBits = 0x7BFF;
+
+    PEflags() : CFlagWord(0) {}
+    PEflags(const PEflags&) = default;
+    PEflags& operator=(const PEflags& other) = default;
+    PEflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const PEflags& other) const { return m_word == other.m_word; }
+
+    /// Number of set characteristic bits (bit 10 and bits above 14 are not counted).
+    [[nodiscard]] int CountBits() const;
+};
+
+/// Characteristics to which report offsets apply (bits 0..9 and 11..14).
+class Offflags : public CFlagWord {
+    DECLARE_SERIAL(Offflags)
+public:
+    Offflags() : CFlagWord(0) {}
+    Offflags(const Offflags&) = default;
+    Offflags& operator=(const Offflags& other) = default;
+    Offflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const Offflags& other) const { return m_word == other.m_word; }
+};
+
+/// Program and machine options (`g_optionFlags`). Archives only its low 16 bits.
+class CMMflags : public CFlagWord {
+    DECLARE_SERIAL(CMMflags)
+public:
+    static constexpr std::uint32_t kToolTips = 1u << 1;
+    static constexpr std::uint32_t kFastAccessMenus = 1u << 2;
+    static constexpr std::uint32_t kHeadModel21 = 1u << 3;
+    static constexpr std::uint32_t kIndexingHead = 1u << 5;
+    static constexpr std::uint32_t kFirstRackType = 1u << 6;
+    static constexpr std::uint32_t kAutoDirection = 1u << 17;
+    static constexpr std::uint32_t kSecondRackType = 1u << 18;
+    static constexpr std::uint32_t kIpGeneration = 1u << 23;
+    static constexpr std::uint32_t kGdtReducedPrecision = 1u << 24;
+    static constexpr std::uint32_t kLargeReadout = 1u << 27;
+    static constexpr std::uint32_t kAutoDirectionDefault = 1u << 29;
+    static constexpr std::uint32_t kNoRecoveryCopy = 1u << 31;
+
+    /// Bits 1 and 12 (0x1002).
+    CMMflags() : CFlagWord(0x1002) {}
+    CMMflags(const CMMflags&) = default;
+    CMMflags& operator=(const CMMflags& other) = default;
+    CMMflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const CMMflags& other) const { return m_word == other.m_word; }
+
+    /// Two bytes: the low half of the word. Reading keeps the high half.
+    void WriteRaw(CArchive& ar) const override;
+    void ReadRaw(CArchive& ar) override;
+};
+
+/// Stylus-rack bays: bits 0..5 bays 1..6 of the first rack type, 6..11 of the second.
+class SCRflags : public CFlagWord {
+    DECLARE_SERIAL(SCRflags)
+public:
+    SCRflags() : CFlagWord(0) {}
+    SCRflags(const SCRflags&) = default;
+    SCRflags& operator=(const SCRflags& other) = default;
+    SCRflags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const SCRflags& other) const { return m_word == other.m_word; }
+};
+
+/// Report filter (`g_reportFilter`): bits 0..15 one per feature class shown.
+class ReportFlags : public CFlagWord {
+    DECLARE_SERIAL(ReportFlags)
+public:
+    /// Every report-filter bit (0xFFFF).
+    ReportFlags() : CFlagWord(0xFFFF) {}
+    ReportFlags(const ReportFlags&) = default;
+    ReportFlags& operator=(const ReportFlags& other) = default;
+    ReportFlags& operator=(std::uint32_t word)
+    {
+        m_word = word;
+        return *this;
+    }
+    bool operator==(const ReportFlags& other) const { return m_word == other.m_word; }
+};
