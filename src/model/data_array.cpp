@@ -2,6 +2,7 @@
 
 #include "model/data_attrib.h"
 #include "model/profile_band_hook.h"
+#include "model/view_attrib.h"
 #include "platform/archive.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -85,7 +86,7 @@ void CDataArray::Serialize(CArchive& ar)
         const CObject* e = m_data[static_cast<size_t>(i)];
         if (!e)
             ar.Fail(CArchiveException::badClass, Format("element %d of an attribute bag is absent", i));
-        if (!e->IsKindOf(RUNTIME_CLASS(CDataAttrib)))
+        if (!e->IsKindOf(RUNTIME_CLASS(CDataAttrib)) && !e->IsKindOf(RUNTIME_CLASS(CViewAttrib)))
             ar.Fail(CArchiveException::badClass, Format("element %d of an attribute bag is a %s", i,
                                                         e->GetRuntimeClass()->m_lpszClassName));
     }
@@ -434,4 +435,38 @@ bool CDataArray::EditProfileBand(bool metric)
             RemoveId(id);
     }
     return true;
+}
+
+CViewAttrib* CDataArray::FindViewAttrib(std::int32_t key) const
+{
+    for (CObject* e : m_data)
+        if (e && e->IsKindOf(RUNTIME_CLASS(CViewAttrib)) && static_cast<CViewAttrib*>(e)->m_key == key)
+            return static_cast<CViewAttrib*>(e);
+    return nullptr;
+}
+
+int CDataArray::AddViewAttrib(CViewAttrib* view)
+{
+    return view ? Add(view) : -1;
+}
+
+std::int32_t CDataArray::SetViewAttribText(std::int32_t key, const std::string& name)
+{
+    CViewAttrib* view = FindViewAttrib(key);
+    if (!view)
+        return -1;
+    view->m_name = name;
+    return key;
+}
+
+int CDataArray::RemoveViewAttrib(std::int32_t key)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        CObject* e = GetAt(i);
+        if (e && e->IsKindOf(RUNTIME_CLASS(CViewAttrib)) && static_cast<CViewAttrib*>(e)->m_key == key) {
+            RemoveElement(i);
+            return 1;
+        }
+    }
+    return -1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class CDataAttrib;
+class CViewAttrib;
 
 class CDataArray : public CObArray {
     DECLARE_SERIAL(CDataArray)
@@ -114,6 +115,17 @@ public:
     /// editor; bands are shown times 25.4 when `metric`. True when confirmed; on cancel,
     /// or with no editor installed, nothing changes.
     bool EditProfileBand(bool metric);
+
+    // Stored views of the program's first record.
+
+    /// The first stored view with the key, or null.
+    [[nodiscard]] CViewAttrib* FindViewAttrib(std::int32_t key) const;
+    /// Appends the view (the bag takes it over); its index.
+    int AddViewAttrib(CViewAttrib* view);
+    /// Renames the view with the key; the key, or -1 when there is none.
+    std::int32_t SetViewAttribText(std::int32_t key, const std::string& name);
+    /// Deletes the view with the key; 1 when found, else -1.
+    int RemoveViewAttrib(std::int32_t key);
 
 private:
     [[nodiscard]] CDataAttrib* AttribAt(int index) const;

@@ -4,6 +4,7 @@
 #include "model/data_attrib.h"
 #include "model/hit_tp.h"
 #include "model/profile_band_hook.h"
+#include "model/view_attrib.h"
 #include "platform/archive.h"
 #include "support/archive_bytes.h"
 
@@ -260,6 +261,72 @@ TEST(CDataArrayTest, CopyTakesAttributesOnlyAndSelfAssignmentChangesNothing)
     const CDataArray copy(source);
     EXPECT_EQ(copy.GetSize(), 2);
     EXPECT_EQ(copy.GetInt(1000), 2);
+}
+
+namespace {
+
+CViewAttrib* MakeView(std::int32_t key, const std::string& name)
+{
+    auto* v = new CViewAttrib;
+    v->m_key = key;
+    v->m_name = name;
+    return v;
+}
+
+} // namespace
+
+TEST(CDataArrayTest, StoredViewsAreFoundRenamedAndRemovedByKey)
+{
+    CDataArray bag;
+    bag.SetInt(1000, 2);
+    EXPECT_EQ(bag.AddViewAttrib(MakeView(1, "Top")), 1);
+    EXPECT_EQ(bag.AddViewAttrib(MakeView(2, "Side")), 2);
+    EXPECT_EQ(bag.AddViewAttrib(nullptr), -1);
+
+    ASSERT_NE(bag.FindViewAttrib(2), nullptr);
+    EXPECT_EQ(bag.FindViewAttrib(2)->m_name, "Side");
+    EXPECT_EQ(bag.FindViewAttrib(3), nullptr);
+    EXPECT_EQ(bag.FindViewAttrib(0), nullptr); // attributes are not views
+
+    EXPECT_EQ(bag.SetViewAttribText(1, "Front"), 1);
+    EXPECT_EQ(bag.FindViewAttrib(1)->m_name, "Front");
+    EXPECT_EQ(bag.SetViewAttribText(9, "None"), -1);
+
+    EXPECT_EQ(bag.RemoveViewAttrib(1), 1);
+    EXPECT_EQ(bag.RemoveViewAttrib(1), -1);
+    EXPECT_EQ(bag.GetSize(), 2);
+    EXPECT_EQ(bag.GetInt(1000), 2); // attribute operations skip the views
+    EXPECT_FALSE(bag.HasId(0));
+}
+
+TEST(CDataArrayTest, CopyingAFirstRecordBagLeavesItsStoredViewsBehind)
+{
+    CDataArray source;
+    source.SetText(1648, "part.igs");
+    source.AddViewAttrib(MakeView(1, "Top"));
+    source.SetInt(202, 1);
+    CDataArray copy;
+    copy = source;
+    EXPECT_EQ(copy.GetSize(), 2);
+    EXPECT_EQ(copy.FindViewAttrib(1), nullptr);
+    EXPECT_EQ(copy.GetInt(202), 1);
+    EXPECT_EQ(copy.GetText(1648, 0), "part.igs");
+}
+
+TEST(CDataArrayTest, StoredViewsTravelInTheArchive)
+{
+    CDataArray bag;
+    bag.SetInt(1000, 1);
+    bag.AddViewAttrib(MakeView(1, "Top"));
+    CArchive out;
+    out.WriteObject(&bag);
+    CArchive in(out.Buffer());
+    std::unique_ptr<CDataArray> back(ReadObjectAs<CDataArray>(in));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetSize(), 2);
+    ASSERT_NE(back->FindViewAttrib(1), nullptr);
+    EXPECT_EQ(back->FindViewAttrib(1)->m_name, "Top");
+    EXPECT_EQ(back->GetInt(1000), 1);
 }
 
 TEST(CDataArrayTest, StoresAsAnObjectArrayOfAttributes)
