@@ -1,5 +1,6 @@
 #include "model/flag_words.h"
 
+#include "model/global_data.h"
 #include "platform/archive.h"
 
 #include <bit>
@@ -44,6 +45,14 @@ void CFlagWord::Serialize(CArchive& ar)
         WriteRaw(ar);
     else
         ReadRaw(ar);
+}
+
+std::uint32_t Bitflags::AssignFrom(const Bitflags& source, bool keepOffline)
+{
+    m_word = source.m_word;
+    if (keepOffline)
+        m_word = (m_word & ~kOffline) | (g_formatFlags.m_word & kOffline);
+    return m_word;
 }
 
 void Bitflags::ApplyToleranceFormat(const Bitflags& source)

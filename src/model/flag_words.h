@@ -63,6 +63,9 @@ public:
 
     /// True when any of bits 7..10 is set.
     [[nodiscard]] bool HasToleranceFormat() const { return HasAny(kToleranceFormats); }
+    /// Copies the source word; with keepOffline, bit 5 then comes from `g_formatFlags`.
+    /// Returns the new word.
+    std::uint32_t AssignFrom(const Bitflags& source, bool keepOffline);
     /// Takes the source's tolerance format so that exactly one of bits 7..10 ends set
     /// (the source's first of 7, 8, 9, else RFS); the other bits stay.
     void ApplyToleranceFormat(const Bitflags& source);

@@ -1,6 +1,8 @@
 // The flag words: start values, bit operations and their archive bytes.
 #include "model/flag_words.h"
 
+#include "model/global_data.h"
+#include "model/globals.h"
 #include "platform/archive.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,29 @@ TEST(CFlagWordTest, ReadingAsTheWrongClassIsRefused)
 {
     CArchive ar(Append(ClassRecord(0, "SPCflags"), {0, 0, 0, 0}));
     EXPECT_THROW(std::unique_ptr<Bitflags>(ReadObjectAs<Bitflags>(ar)), CArchiveException);
+}
+
+TEST(BitflagsTest, AssignFromCanKeepTheProgramOffLineBit)
+{
+    struct Case { const char* name; std::uint32_t source; std::uint32_t program; bool keep; std::uint32_t expected; };
+    const Case cases[] = {
+        {"plain copy", 0x1081, 0x20, false, 0x1081},
+        {"plain copy drops nothing", 0x10A1, 0x0, false, 0x10A1},
+        {"keep sets bit 5 from the program word", 0x1081, 0x20, true, 0x10A1},
+        {"keep clears bit 5 when the program word lacks it", 0x10A1, 0x81, true, 0x1081},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramGlobals();
+        g_formatFlags = c.program;
+        Bitflags source;
+        source = c.source;
+        Bitflags target;
+        target = 0xFFFFFFFFu;
+        EXPECT_EQ(target.AssignFrom(source, c.keep), c.expected);
+        EXPECT_EQ(target.GetWord(), c.expected);
+    }
+    ResetProgramGlobals();
 }
 
 } // namespace

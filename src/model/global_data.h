@@ -1,0 +1,129 @@
+// The program-wide settings object `g_globalData` and the names under which the rest of
+// the program reaches its members (`g_formatFlags` is `g_globalData.m_formatFlags`, ...).
+// One instance, used from the user-interface thread only.
+#pragma once
+#include "geometry/kind_mask.h"
+#include "model/axis_mask.h"
+#include "model/comp_table.h"
+#include "model/flag_words.h"
+#include "platform/date_time.h"
+
+#include <cstdint>
+#include <string>
+
+class CGlobalData {
+public:
+    CGlobalData() = default;
+    CGlobalData(const CGlobalData&) = delete;
+    CGlobalData& operator=(const CGlobalData&) = delete;
+    ~CGlobalData() = default;
+
+    /// Every member back to its start value; the compensation tables are freed.
+    void Reset();
+
+    // Members in the order in which they are built.
+    CCompTable m_compTableX; ///< non-linear axis compensation, filled from "Lerror.DAT"
+    CCompTable m_compTableY;
+    CCompTable m_compTableZ;
+    Bitflags m_formatFlags;   ///< program-wide display and tolerance format
+    CMMflags m_optionFlags;   ///< program and machine options ("cflags")
+    PEflags m_printFlags;     ///< kept for the layout; nothing reads it
+    SCRflags m_scrFlags;      ///< stylus-change rack bays
+    CKindMask m_kindMask;     ///< kept for the layout; nothing reads it
+    CAxisMask m_hitDirections; ///< approach directions of the current feature's hits
+    ReportFlags m_reportFilter; ///< feature classes shown in the report
+    CTime m_runStartTime;     ///< start of the current part-program run; zero before the first
+
+    std::int32_t m_blending = 0;
+    std::int32_t m_toleranceGroup = 0; ///< copied into every newly stored feature
+    bool m_beeperOn = false;
+    bool m_displayHits = false;
+    bool m_circleInside = false;
+    bool m_circleRadius = false;
+    bool m_toleranceMode = false;
+    bool m_resultsFullScreen = false;
+    bool m_droOn = false;
+    bool m_runStartFlag = false;
+    bool m_recallPending = false;
+    bool m_printOutOfTolOnly = false;
+    bool m_printTaggedOnly = false;
+    bool m_printSpcTaggedOnly = false;
+    bool m_nonLinearComp = false;
+    bool m_cmmHealthy = false;
+    bool m_insertingLibrary = false;
+    bool m_linkedInsert = false;
+    bool m_runHeaderPending = false;
+    bool m_headStatusC = false;
+    bool m_headStatusE = false;
+    bool m_headStatusM = false;
+    bool m_hardProbeSupport = false;
+    bool m_motorisedHead = false;
+    char m_workPlaneCode = 0;   ///< keypad code; '3' once the settings are loaded
+    char m_secondPlaneCode = 0;
+    char m_directionCode = 0;   ///< '5' once the settings are loaded
+    char m_hitSideCode = 0;
+
+    // Report header texts 1 to 9, then texts from the profile.
+    std::string m_headerDrawingNumber;
+    std::string m_headerPartName;
+    std::string m_headerSerialNumber;
+    std::string m_headerOperator;
+    std::string m_inspectionDateText;
+    std::string m_headerNote;
+    std::string m_headerText7;
+    std::string m_headerText8;
+    std::string m_headerText9;
+    std::string m_reportCompanyName;
+    std::string m_inspectionDir;
+    std::string m_runFileName; ///< run file name built by a run's serial-number prompt
+};
+
+extern CGlobalData g_globalData;
+
+// The members under their program-wide names.
+extern Bitflags& g_formatFlags;
+extern CMMflags& g_optionFlags;
+extern SCRflags& g_scrFlagsWord;
+extern CAxisMask& g_hitDirectionMask;
+extern ReportFlags& g_reportFilter;
+extern CTime& g_runStartTime;
+extern std::int32_t& g_blending;
+extern std::int32_t& g_toleranceGroup;
+extern bool& g_beeperOn;
+extern bool& g_displayHits;
+extern bool& g_circleInside;
+extern bool& g_circleRadius;
+extern bool& g_toleranceMode;
+extern bool& g_resultsFullScreen;
+extern bool& g_droOn;
+extern bool& g_runStartFlag;
+extern bool& g_recallPending;
+extern bool& g_printOutOfTolOnly;
+extern bool& g_printTaggedOnly;
+extern bool& g_printSpcTaggedOnly;
+extern bool& g_nonLinearComp;
+extern bool& g_cmmHealthy;
+extern bool& g_insertingLibrary;
+extern bool& g_linkedInsert;
+extern bool& g_runHeaderPending;
+extern bool& g_headStatusC;
+extern bool& g_headStatusE;
+extern bool& g_headStatusM;
+extern bool& g_hardProbeSupport;
+extern bool& g_motorisedHead;
+extern char& g_workPlaneCode;
+extern char& g_secondPlaneCode;
+extern char& g_directionCode;
+extern char& g_hitSideCode;
+extern std::string& g_headerDrawingNumber;
+extern std::string& g_headerPartName;
+extern std::string& g_headerSerialNumber;
+extern std::string& g_headerOperator;
+extern std::string& g_inspectionDateText;
+extern std::string& g_headerNote;
+extern std::string& g_headerText7;
+extern std::string& g_headerText8;
+extern std::string& g_headerText9;
+extern std::string& g_reportCompanyName;
+extern std::string& g_inspectionDir;
+extern std::string& g_runFileName;

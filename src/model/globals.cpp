@@ -1,0 +1,88 @@
+// Defines the program-wide objects in the order they are built at start: the PCS table
+// first, then the settings object; they are destroyed in the reverse order at exit.
+#include "model/globals.h"
+
+#include "model/global_data.h"
+#include "model/record_list.h"
+
+view_tp g_pcsTable[kPcsTableSize];
+CGlobalData g_globalData;
+
+Bitflags& g_formatFlags = g_globalData.m_formatFlags;
+CMMflags& g_optionFlags = g_globalData.m_optionFlags;
+SCRflags& g_scrFlagsWord = g_globalData.m_scrFlags;
+CAxisMask& g_hitDirectionMask = g_globalData.m_hitDirections;
+ReportFlags& g_reportFilter = g_globalData.m_reportFilter;
+CTime& g_runStartTime = g_globalData.m_runStartTime;
+std::int32_t& g_blending = g_globalData.m_blending;
+std::int32_t& g_toleranceGroup = g_globalData.m_toleranceGroup;
+bool& g_beeperOn = g_globalData.m_beeperOn;
+bool& g_displayHits = g_globalData.m_displayHits;
+bool& g_circleInside = g_globalData.m_circleInside;
+bool& g_circleRadius = g_globalData.m_circleRadius;
+bool& g_toleranceMode = g_globalData.m_toleranceMode;
+bool& g_resultsFullScreen = g_globalData.m_resultsFullScreen;
+bool& g_droOn = g_globalData.m_droOn;
+bool& g_runStartFlag = g_globalData.m_runStartFlag;
+bool& g_recallPending = g_globalData.m_recallPending;
+bool& g_printOutOfTolOnly = g_globalData.m_printOutOfTolOnly;
+bool& g_printTaggedOnly = g_globalData.m_printTaggedOnly;
+bool& g_printSpcTaggedOnly = g_globalData.m_printSpcTaggedOnly;
+bool& g_nonLinearComp = g_globalData.m_nonLinearComp;
+bool& g_cmmHealthy = g_globalData.m_cmmHealthy;
+bool& g_insertingLibrary = g_globalData.m_insertingLibrary;
+bool& g_linkedInsert = g_globalData.m_linkedInsert;
+bool& g_runHeaderPending = g_globalData.m_runHeaderPending;
+bool& g_headStatusC = g_globalData.m_headStatusC;
+bool& g_headStatusE = g_globalData.m_headStatusE;
+bool& g_headStatusM = g_globalData.m_headStatusM;
+bool& g_hardProbeSupport = g_globalData.m_hardProbeSupport;
+bool& g_motorisedHead = g_globalData.m_motorisedHead;
+char& g_workPlaneCode = g_globalData.m_workPlaneCode;
+char& g_secondPlaneCode = g_globalData.m_secondPlaneCode;
+char& g_directionCode = g_globalData.m_directionCode;
+char& g_hitSideCode = g_globalData.m_hitSideCode;
+std::string& g_headerDrawingNumber = g_globalData.m_headerDrawingNumber;
+std::string& g_headerPartName = g_globalData.m_headerPartName;
+std::string& g_headerSerialNumber = g_globalData.m_headerSerialNumber;
+std::string& g_headerOperator = g_globalData.m_headerOperator;
+std::string& g_inspectionDateText = g_globalData.m_inspectionDateText;
+std::string& g_headerNote = g_globalData.m_headerNote;
+std::string& g_headerText7 = g_globalData.m_headerText7;
+std::string& g_headerText8 = g_globalData.m_headerText8;
+std::string& g_headerText9 = g_globalData.m_headerText9;
+std::string& g_reportCompanyName = g_globalData.m_reportCompanyName;
+std::string& g_inspectionDir = g_globalData.m_inspectionDir;
+std::string& g_runFileName = g_globalData.m_runFileName;
+
+std::int16_t g_currentPcs = 0;
+std::int16_t g_activePcs = 0;
+std::int16_t g_maxPcs = 1;
+std::int16_t g_pcsSerial = 0;
+std::int16_t g_insertSavedPcs = -1;
+CObList* g_hitList = nullptr;
+std::int32_t g_runState = 0;
+ent_tp* g_runFeature = nullptr;
+std::uint32_t g_lastFeatureId = 0;
+
+std::int16_t RaiseMaxPcs()
+{
+    g_maxPcs = g_maxPcs >= kMaxPcsNumber ? kMaxPcsNumber : static_cast<std::int16_t>(g_maxPcs + 1);
+    return g_maxPcs;
+}
+
+void ResetProgramGlobals()
+{
+    for (view_tp& entry : g_pcsTable)
+        entry = view_tp();
+    g_globalData.Reset();
+    g_currentPcs = 0;
+    g_activePcs = 0;
+    g_maxPcs = 1;
+    g_pcsSerial = 0;
+    g_insertSavedPcs = -1;
+    FreeRecordList(&g_hitList, 'H');
+    g_runState = 0;
+    g_runFeature = nullptr;
+    g_lastFeatureId = 0;
+}

@@ -1,0 +1,33 @@
+// The coordinate-system table and the scalar program-wide globals, with their start
+// values, and the reset that puts every program-wide global back to its start.
+#pragma once
+#include "model/view_tp.h"
+
+#include <cstdint>
+
+class CObList;
+class ent_tp;
+
+/// Entries 0 (the machine) to 404; 1 to 399 are part coordinate systems, above 399 internal.
+inline constexpr int kPcsTableSize = 405;
+/// The highest PCS number a creation may reach.
+inline constexpr std::int16_t kMaxPcsNumber = 399;
+
+extern view_tp g_pcsTable[kPcsTableSize];
+
+extern std::int16_t g_currentPcs;     ///< PCS of new features; 0 at start
+extern std::int16_t g_activePcs;      ///< PCS most recently created or recalled
+extern std::int16_t g_maxPcs;         ///< highest PCS number in use; 1 at start
+extern std::int16_t g_pcsSerial;      ///< PCS serial counter
+extern std::int16_t g_insertSavedPcs; ///< `g_currentPcs` saved by a feature insertion; -1 none
+extern CObList* g_hitList;            ///< hits (hit_tp) of the feature being measured, or null
+extern std::int32_t g_runState;       ///< 0 no run, above 0 running, -1 aborted
+extern ent_tp* g_runFeature;          ///< stored feature the run is measuring, or null
+extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out
+
+/// Raises `g_maxPcs` by one for a new PCS, holding it at 399; returns the new value.
+std::int16_t RaiseMaxPcs();
+
+/// Puts every program-wide global (settings object, PCS table, scalars, rotary system)
+/// back to its start value; a non-null hit list is freed. For tests and a new session.
+void ResetProgramGlobals();

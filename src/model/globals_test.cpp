@@ -1,0 +1,133 @@
+// The program-wide globals: start values, the member names and the reset.
+#include "model/globals.h"
+
+#include "model/global_data.h"
+#include "model/lin_error_entry.h"
+#include "platform/ob_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GlobalsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramGlobals(); }
+    void TearDown() override { ResetProgramGlobals(); }
+};
+
+TEST_F(GlobalsTest, ScalarsHoldTheirStartValues)
+{
+    EXPECT_EQ(g_maxPcs, 1);
+    EXPECT_EQ(g_insertSavedPcs, -1);
+    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_EQ(g_activePcs, 0);
+    EXPECT_EQ(g_pcsSerial, 0);
+    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_runFeature, nullptr);
+    EXPECT_EQ(g_lastFeatureId, 0u);
+}
+
+TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
+{
+    EXPECT_EQ(g_formatFlags.GetWord(), 0x80u);
+    EXPECT_EQ(g_optionFlags.GetWord(), 0x1002u);
+    EXPECT_EQ(g_globalData.m_printFlags.GetWord(), 0u);
+    EXPECT_EQ(g_scrFlagsWord.GetWord(), 0u);
+    EXPECT_EQ(g_globalData.m_kindMask.m_mask, 0u);
+    EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
+    EXPECT_EQ(g_reportFilter.GetWord(), 0xFFFFu);
+    EXPECT_EQ(g_runStartTime.GetTime(), 0);
+    EXPECT_EQ(g_blending, 0);
+    EXPECT_EQ(g_toleranceGroup, 0);
+    EXPECT_FALSE(g_beeperOn);
+    EXPECT_FALSE(g_hardProbeSupport);
+    EXPECT_EQ(g_workPlaneCode, 0);
+    EXPECT_EQ(g_directionCode, 0);
+    EXPECT_TRUE(g_headerDrawingNumber.empty());
+    EXPECT_TRUE(g_runFileName.empty());
+    EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
+}
+
+TEST_F(GlobalsTest, ProgramWideNamesAreTheSettingsMembers)
+{
+    EXPECT_EQ(&g_formatFlags, &g_globalData.m_formatFlags);
+    EXPECT_EQ(&g_optionFlags, &g_globalData.m_optionFlags);
+    EXPECT_EQ(&g_scrFlagsWord, &g_globalData.m_scrFlags);
+    EXPECT_EQ(&g_hitDirectionMask, &g_globalData.m_hitDirections);
+    EXPECT_EQ(&g_reportFilter, &g_globalData.m_reportFilter);
+    EXPECT_EQ(&g_runStartTime, &g_globalData.m_runStartTime);
+    EXPECT_EQ(&g_motorisedHead, &g_globalData.m_motorisedHead);
+    EXPECT_EQ(&g_hitSideCode, &g_globalData.m_hitSideCode);
+    EXPECT_EQ(&g_runFileName, &g_globalData.m_runFileName);
+    g_insertingLibrary = true;
+    EXPECT_TRUE(g_globalData.m_insertingLibrary);
+}
+
+TEST_F(GlobalsTest, EveryPcsEntryStartsAsTheDefaultEntry)
+{
+    for (int i = 0; i < kPcsTableSize; ++i) {
+        const view_tp& e = g_pcsTable[i];
+        ASSERT_EQ(e.m_serial, -1) << i;
+        ASSERT_EQ(e.m_firstNumber, -1) << i;
+        ASSERT_EQ(e.m_primaryAxis, -1) << i;
+        ASSERT_EQ(e.m_type, 'P') << i;
+        ASSERT_EQ(e.m_axes[0][0], 0.0) << i;
+    }
+}
+
+TEST_F(GlobalsTest, MaxPcsStopsAt399)
+{
+    for (int i = 0; i < 397; ++i)
+        RaiseMaxPcs();
+    EXPECT_EQ(g_maxPcs, 398);
+    EXPECT_EQ(RaiseMaxPcs(), 399);
+    EXPECT_EQ(RaiseMaxPcs(), 399);
+    EXPECT_EQ(g_maxPcs, 399);
+}
+
+TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
+{
+    g_formatFlags = 0x1u;
+    g_optionFlags = 0u;
+    g_reportFilter = 0x3u;
+    g_hitDirectionMask.m_mask = 72;
+    g_runStartTime = CTime(1000);
+    g_toleranceGroup = 4;
+    g_droOn = true;
+    g_workPlaneCode = '3';
+    g_headerNote = "note";
+    g_globalData.m_compTableY.Add(new CLinErrorEntry);
+    g_pcsTable[404].m_serial = 12;
+    g_pcsTable[0].m_axes[1][1] = 1.0;
+    g_currentPcs = 5;
+    g_maxPcs = 399;
+    g_insertSavedPcs = 3;
+    g_runState = -1;
+    g_lastFeatureId = 77;
+    g_hitList = new CObList;
+    g_hitList->AddTail(new CLinErrorEntry);
+
+    ResetProgramGlobals();
+
+    EXPECT_EQ(g_formatFlags.GetWord(), 0x80u);
+    EXPECT_EQ(g_optionFlags.GetWord(), 0x1002u);
+    EXPECT_EQ(g_reportFilter.GetWord(), 0xFFFFu);
+    EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
+    EXPECT_EQ(g_runStartTime.GetTime(), 0);
+    EXPECT_EQ(g_toleranceGroup, 0);
+    EXPECT_FALSE(g_droOn);
+    EXPECT_EQ(g_workPlaneCode, 0);
+    EXPECT_TRUE(g_headerNote.empty());
+    EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
+    EXPECT_EQ(g_pcsTable[404].m_serial, -1);
+    EXPECT_EQ(g_pcsTable[0].m_axes[1][1], 0.0);
+    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_EQ(g_maxPcs, 1);
+    EXPECT_EQ(g_insertSavedPcs, -1);
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_lastFeatureId, 0u);
+    EXPECT_EQ(g_hitList, nullptr); // its element was freed: the sanitizer build checks for leaks
+}
+
+} // namespace
