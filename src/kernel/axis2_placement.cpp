@@ -1,0 +1,21 @@
+#include "kernel/axis2_placement.h"
+
+#include <algorithm>
+
+IwStatus IwAxis2Placement::SetCanonical(const IwVector3d& origin, const IwVector3d& xDir, const IwVector3d& yDir)
+{
+    const double xLength = xDir.Length();
+    if (xLength < 1e-12)
+        return IW_ERR_DEGENERATE;
+    const IwVector3d x = xDir * (1.0 / xLength);
+    const IwVector3d yNormal = yDir - x * x.Dot(yDir);
+    const double yLength = yNormal.Length();
+    // y must keep a part normal to x: parallel or zero y spans no plane.
+    if (yLength < 1e-12 * std::max(1.0, yDir.Length()))
+        return IW_ERR_DEGENERATE;
+    m_origin = origin;
+    m_x = x;
+    m_y = yNormal * (1.0 / yLength);
+    m_z = m_x.Cross(m_y);
+    return IW_SUCCESS;
+}
