@@ -181,12 +181,10 @@ void CDataArray::SetTripleById(std::int32_t id, double v1, double v2, double v3)
     a->m_values[2] = v3;
 }
 
-std::array<double, 3> CDataArray::GetVector(std::int32_t id) const
+IwVector3d CDataArray::GetVector(std::int32_t id) const
 {
     const CDataAttrib* a = Find(id);
-    if (!a)
-        return {0.0, 0.0, 0.0};
-    return {a->m_values[0], a->m_values[1], a->m_values[2]};
+    return a ? IwVector3d(a->m_values) : IwVector3d();
 }
 
 void CDataArray::SetScalar(std::int32_t id, double value)
@@ -385,10 +383,7 @@ void CDataArray::GetMeasureVectors(double first[3], double second[3], double thi
     const std::int32_t ids[] = {kIdViewVector1, kIdViewVector2, kIdViewVector3};
     double* outs[] = {first, second, third};
     for (int k = 0; k < 3; ++k) {
-        const std::array<double, 3> v = GetVector(ids[k]);
-        outs[k][0] = v[0];
-        outs[k][1] = v[1];
-        outs[k][2] = v[2];
+        GetVector(ids[k]).CopyTo(outs[k]);
     }
 }
 

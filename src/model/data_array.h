@@ -2,9 +2,9 @@
 // (CDataAttrib) and, in the program's first record, stored views. Values that only
 // some features need live here so that the record's fixed layout never changes.
 #pragma once
+#include "kernel/vector3d.h"
 #include "platform/ob_array.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,8 +48,9 @@ public:
     bool GetTripleScaled(std::int32_t id, std::int32_t subId, bool metric, bool raw, double out[3]) const;
     /// Sets the values of the first attribute with the id, or appends one (sub-id 0).
     void SetTripleById(std::int32_t id, double v1, double v2, double v3);
-    /// The three values of the first attribute with the id; zeros when absent.
-    [[nodiscard]] std::array<double, 3> GetVector(std::int32_t id) const;
+    /// The three values of the first attribute with the id as a kernel vector; the
+    /// zero vector when absent.
+    [[nodiscard]] IwVector3d GetVector(std::int32_t id) const;
 
     /// Sets value 1 of the first attribute with the id (values 2, 3 kept), or appends
     /// {id, 0, value, 0, 0}.

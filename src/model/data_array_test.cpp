@@ -157,14 +157,14 @@ TEST(CDataArrayTest, SetOperationsReplaceTheFirstOrAppend)
     EXPECT_EQ(out[0], 0.0);
 
     bag.SetTripleById(461, -1, -2, -3); // first with the id, whatever its sub-id
-    EXPECT_EQ(bag.GetVector(461)[0], -1.0);
+    EXPECT_EQ(bag.GetVector(461).x, -1.0);
     EXPECT_EQ(bag.GetInt(461), 461);
     bag.SetTripleById(5643, 1, 1, 1);
     EXPECT_EQ(bag.GetInt(5643), 0);
-    EXPECT_EQ(bag.GetVector(5644)[1], 0.0);
+    EXPECT_EQ(bag.GetVector(5644).y, 0.0);
 
     bag.SetScalar(461, 0.5); // values 2 and 3 kept
-    EXPECT_EQ(bag.GetVector(461)[1], -2.0);
+    EXPECT_EQ(bag.GetVector(461).y, -2.0);
     EXPECT_EQ(bag.GetScalar(461), 0.5);
     EXPECT_EQ(bag.GetScalar(997), 0.0);
     bag.SetScalar(997, 12.0);
