@@ -1,0 +1,27 @@
+#include "model/unit_scale.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UnitScaleTest, MetricBitOfTheGivenOrTheProgramWord)
+{
+    ResetProgramGlobals();
+    EXPECT_EQ(UnitScale(), 1.0);
+    g_formatFlags.SetBit(0);
+    EXPECT_EQ(UnitScale(), 25.4);
+
+    Bitflags inches;
+    inches = 0x80u;
+    EXPECT_EQ(UnitScale(&inches), 1.0); // the given word wins over the program's
+    Bitflags metric;
+    metric = 0x81u;
+    g_formatFlags.ClearBit(0);
+    EXPECT_EQ(UnitScale(&metric), 25.4);
+    ResetProgramGlobals();
+}
+
+} // namespace
