@@ -1,0 +1,326 @@
+#include "geometry/fit/constrained_lsq.h"
+
+#include "geometry/fit/fit_matrix.h"
+#include "geometry/fit/fit_vector.h"
+#include "platform/soft_assert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxParams = 8;
+constexpr int kConstraints = 2;
+constexpr int kMaxPasses = 10001;
+
+bool IsKnownModel(short model)
+{
+    return model == kFitModelCylinder || model == kFitModelCone;
+}
+
+int ParamCount(short model)
+{
+    return model == kFitModelCone ? 8 : 7;
+}
+
+double Dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Unit direction, and the axis point moved to the foot of the perpendicular from the origin.
+void Normalise(double* p)
+{
+    const double length = std::sqrt(Dot3(p, p));
+    if (length > 0.0)
+        for (int i = 0; i < 3; ++i)
+            p[i] /= length;
+    const double along = Dot3(p, p + 3);
+    for (int i = 0; i < 3; ++i)
+        p[3 + i] -= along * p[i];
+}
+
+// Residual of one point and its Jacobian row. Returns false for a point on the axis.
+bool PointRow(bool cone, const double* x, const double* p, double& residual, double* row)
+{
+    const double* a = p;
+    const double* x0 = p + 3;
+    const double v[3] = {x[0] - x0[0], x[1] - x0[1], x[2] - x0[2]};
+    const double t = Dot3(v, a);
+    // The radial part taken directly, not as sqrt(|v|^2 - t^2), keeps its digits on long axes.
+    const double w[3] = {v[0] - t * a[0], v[1] - t * a[1], v[2] - t * a[2]};
+    const double rho = std::sqrt(Dot3(w, w));
+    if (!(rho > 0.0))
+        return false;
+    const double tr = t / rho;
+    if (!cone) {
+        residual = rho - p[6];
+        for (int i = 0; i < 3; ++i) {
+            row[i] = -tr * v[i];
+            row[3 + i] = (t * a[i] - v[i]) / rho;
+        }
+        row[6] = -1.0;
+    } else {
+        const double k = p[7];
+        residual = rho - p[6] - t * k;
+        for (int i = 0; i < 3; ++i) {
+            row[i] = (-tr - k) * v[i];
+            row[3 + i] = -v[i] / rho + (tr + k) * a[i];
+        }
+        row[6] = -1.0;
+        row[7] = -t;
+    }
+    return true;
+}
+
+// Constraint values and rows: x0 . a = 0 and a . a - 1 = 0.
+void ConstraintRows(bool cone, const double* p, int n, double* c, double (*crow)[kMaxParams])
+{
+    for (int r = 0; r < kConstraints; ++r)
+        for (int j = 0; j < n; ++j)
+            crow[r][j] = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        crow[0][i] = p[3 + i];
+        crow[0][3 + i] = p[i];
+        crow[1][i] = 2.0 * p[i];
+    }
+    // The cone's values are those the normalisation has just made hold.
+    c[0] = cone ? 0.0 : Dot3(p + 3, p);
+    c[1] = cone ? 0.0 : Dot3(p, p) - 1.0;
+}
+
+// What one evaluation of the model gives the solver: the normal-equation sums of the
+// point rows, their sum of squares and the constraint rows.
+struct Evaluation {
+    double ata[kMaxParams][kMaxParams];
+    double atr[kMaxParams];
+    double sumSquares;
+    double c[kConstraints];
+    double crow[kConstraints][kMaxParams];
+};
+
+// One pass over the points; false when a point lies on the axis.
+bool Evaluate(bool cone, const CFitMatrix& points, double* p, int n, Evaluation& e)
+{
+    Normalise(p);
+    for (int i = 0; i < n; ++i) {
+        e.atr[i] = 0.0;
+        for (int j = 0; j < n; ++j)
+            e.ata[i][j] = 0.0;
+    }
+    double sumSquares = 0.0;
+    const double* x = points.Data();
+    const int count = points.Rows();
+    double row[kMaxParams];
+    for (int k = 0; k < count; ++k, x += 3) {
+        double r = 0.0;
+        if (!PointRow(cone, x, p, r, row))
+            return false;
+        sumSquares += r * r;
+        for (int i = 0; i < n; ++i) {
+            e.atr[i] += row[i] * r;
+            for (int j = i; j < n; ++j)
+                e.ata[i][j] += row[i] * row[j];
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < i; ++j)
+            e.ata[i][j] = e.ata[j][i];
+    e.sumSquares = sumSquares;
+    ConstraintRows(cone, p, n, e.c, e.crow);
+    return true;
+}
+
+double SquaredNorm(const double* v, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += v[i] * v[i];
+    return sum;
+}
+
+} // namespace
+
+void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& parameters, CFitVector& residuals,
+                          CFitMatrix& jacobian)
+{
+    KX_ASSERT(IsKnownModel(model), return);
+    const bool cone = model == kFitModelCone;
+    const int n = ParamCount(model);
+    KX_ASSERT(parameters.Size() == n && points.Cols() == 3, return);
+    double* p = parameters.Data();
+    Normalise(p);
+    const int count = points.Rows();
+    residuals = CFitVector(count + kConstraints, 1);
+    jacobian = CFitMatrix(count + kConstraints, n, 1);
+    const double* x = points.Data();
+    for (int k = 0; k < count; ++k, x += 3) {
+        double r = 0.0;
+        double* row = jacobian.Data() + static_cast<size_t>(k) * static_cast<size_t>(n);
+        if (!PointRow(cone, x, p, r, row)) {
+            // A point on the axis has no defined radial direction.
+            r = -p[6];
+            std::fill(row, row + n, 0.0);
+        }
+        residuals.Data()[k] = r;
+    }
+    double c[kConstraints];
+    double crow[kConstraints][kMaxParams];
+    ConstraintRows(cone, p, n, c, crow);
+    for (int r = 0; r < kConstraints; ++r) {
+        residuals.Data()[count + r] = c[r];
+        std::copy(crow[r], crow[r] + n, jacobian.Data() + static_cast<size_t>(count + r) * static_cast<size_t>(n));
+    }
+}
+
+int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters, CFitMatrix& covariance, int n,
+                        int m, int* passes)
+{
+    if (passes)
+        *passes = 0;
+    KX_ASSERT(IsKnownModel(model), return -1);
+    KX_ASSERT(n == ParamCount(model) && m == kConstraints && parameters.Size() == n && points.Cols() == 3, return -1);
+    const bool cone = model == kFitModelCone;
+    const int count = points.Rows();
+    const double freedom = count + m - n - 1e-12;
+    if (count + m - n < 1)
+        return -1;
+    double* p = parameters.Data();
+    const int size = n + m;
+
+    Evaluation e{};
+    auto sigmaOf = [&](const Evaluation& ev) { return std::sqrt(ev.sumSquares / freedom); };
+    if (!Evaluate(cone, points, p, n, e))
+        return -1;
+    double sigma = sigmaOf(e);
+    const double sigma0 = sigma;
+    double lambda = 1.0;
+    double d0 = 0.0;
+
+    CFitMatrix lu(size, size, 1);
+    CFitIntVector index(size, 1);
+    CFitMatrix lastAtA(n, n, 1);
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        if (passes)
+            *passes = pass;
+        const double sigmaPrev = sigma;
+
+        // Gauss-Newton step on the bordered normal equations [[A'A, C'], [C, 0]].
+        double* k = lu.Data();
+        for (int i = 0; i < size; ++i)
+            for (int j = 0; j < size; ++j) {
+                double value = 0.0;
+                if (i < n && j < n)
+                    value = e.ata[i][j];
+                else if (i < n)
+                    value = e.crow[j - n][i];
+                else if (j < n)
+                    value = e.crow[i - n][j];
+                k[i * size + j] = value;
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                lastAtA(i + 1, j + 1) = e.ata[i][j];
+        CFitVector rhs(size, 1);
+        for (int i = 0; i < n; ++i)
+            rhs.Data()[i] = e.atr[i];
+        for (int r = 0; r < m; ++r)
+            rhs.Data()[n + r] = e.c[r];
+        double parity = 1.0;
+        if (lu.DecomposeStrict(index, parity) != 0)
+            return -1;
+        lu.BackSubstitute(index, rhs);
+        double dp[kMaxParams];
+        for (int i = 0; i < n; ++i) {
+            dp[i] = -rhs.Data()[i];
+            p[i] += dp[i];
+        }
+        const double q = SquaredNorm(dp, n);
+        if (d0 == 0.0)
+            d0 = q;
+        if (!Evaluate(cone, points, p, n, e))
+            return -1;
+        sigma = sigmaOf(e);
+
+        if (sigma > 1.000000000001 * sigmaPrev) {
+            // Take the step back in part, then descend along the projected gradient.
+            for (int i = 0; i < n; ++i) {
+                dp[i] *= lambda;
+                p[i] -= dp[i];
+            }
+            lambda *= 0.1;
+            if (!Evaluate(cone, points, p, n, e))
+                return -1;
+            sigma = sigmaOf(e);
+            for (int step = 0; step < 4; ++step) {
+                double g[kMaxParams];
+                std::copy(e.atr, e.atr + n, g);
+                double gp[kMaxParams];
+                std::copy(g, g + n, gp);
+                // G = (C C')^-1, H = -C' G: back onto the linearised constraints, gradient projected.
+                double cc[2][2] = {};
+                for (int r = 0; r < 2; ++r)
+                    for (int s = 0; s < 2; ++s)
+                        for (int j = 0; j < n; ++j)
+                            cc[r][s] += e.crow[r][j] * e.crow[s][j];
+                const double det = cc[0][0] * cc[1][1] - cc[0][1] * cc[1][0];
+                if (!(det != 0.0))
+                    return -1;
+                const double gInv[2][2] = {{cc[1][1] / det, -cc[0][1] / det}, {-cc[1][0] / det, cc[0][0] / det}};
+                double h[kMaxParams][2];
+                for (int j = 0; j < n; ++j)
+                    for (int s = 0; s < 2; ++s)
+                        h[j][s] = -(e.crow[0][j] * gInv[0][s] + e.crow[1][j] * gInv[1][s]);
+                double cg[2] = {};
+                for (int r = 0; r < 2; ++r)
+                    for (int j = 0; j < n; ++j)
+                        cg[r] += e.crow[r][j] * g[j];
+                for (int j = 0; j < n; ++j) {
+                    p[j] += h[j][0] * e.c[0] + h[j][1] * e.c[1];
+                    gp[j] += h[j][0] * cg[0] + h[j][1] * cg[1];
+                }
+                const double gpNorm = std::max(std::sqrt(SquaredNorm(gp, n)), 1e-300);
+                double d[kMaxParams];
+                for (int j = 0; j < n; ++j)
+                    d[j] = -gp[j] / gpNorm;
+                // Exact line search on the linearised model: |A d|^2 = d' A'A d.
+                double dg = 0.0;
+                double adSquared = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    dg += d[i] * g[i];
+                    for (int j = 0; j < n; ++j)
+                        adSquared += d[i] * e.ata[i][j] * d[j];
+                }
+                const double s = -dg / std::max(adSquared, 1e-307);
+                for (int j = 0; j < n; ++j) {
+                    dp[j] = s * d[j];
+                    p[j] += dp[j];
+                }
+                if (!Evaluate(cone, points, p, n, e))
+                    return -1;
+                sigma = sigmaOf(e);
+            }
+            if (sigma > sigma0 && lambda < 0.01 && q > d0)
+                return -1;
+        }
+        if (!std::isfinite(sigma))
+            return -1;
+
+        if (SquaredNorm(dp, n) / (SquaredNorm(p, n) + 1e-16) < 1e-12) {
+            // Covariance sigma^2 H A'A H, H the leading block of the last bordered inverse.
+            CFitMatrix h(n, n, 1);
+            for (int col = 1; col <= size; ++col) {
+                if (col > n)
+                    break;
+                CFitVector unit(size, 1);
+                unit(col) = 1.0;
+                lu.BackSubstitute(index, unit);
+                for (int row = 1; row <= n; ++row)
+                    h(row, col) = unit(row);
+            }
+            covariance = sigma * sigma * (h * lastAtA * h);
+            return 0;
+        }
+    }
+    return -1;
+}
