@@ -10,6 +10,9 @@
 
 namespace {
 
+// Half angles below 1e-10 rad put the apex more than 1e10 radii away.
+constexpr double kSmallestSlope = 1e-10;
+
 double Dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -96,8 +99,9 @@ int FitConePoints(std::span<const FitPoint> input, ConeFitResult& result)
     int passes = 0;
     if (SolveConstrainedLsq(kFitModelCone, points, parameters, covariance, 8, 2, &passes) != 0)
         return -1;
+    // A slope of zero to working precision is a cylinder: no apex, no angle.
     const double k = p[7];
-    if (k == 0.0)
+    if (!(std::fabs(k) > kSmallestSlope))
         return -1;
     const double cosHalf = 1.0 / std::sqrt(k * k + 1.0);
     const double sinHalf = std::fabs(k) * cosHalf;

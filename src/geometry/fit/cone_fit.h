@@ -18,6 +18,6 @@ struct ConeFitResult {
 
 /// Needs 7 points or more, taken in measuring order: the first three and the last three
 /// on two sections. Returns 0, or -1 (result unchanged) for too few points, start
-/// sections that give no circle or no axis, a failed solve, or a fitted slope of 0 (a
-/// cylinder has no apex).
+/// sections that give no circle or no axis, a failed solve, or a fitted slope below 1e-10
+/// in size (a cylinder has no apex).
 [[nodiscard]] int FitConePoints(std::span<const FitPoint> points, ConeFitResult& result);
