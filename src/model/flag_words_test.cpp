@@ -247,7 +247,8 @@ TEST(CFlagWordTest, RejectsTruncatedAndForeignSchemaInput)
 
 TEST(CFlagWordTest, ReadingAsTheWrongClassIsRefused)
 {
-    CArchive ar(Append(ClassRecord(0, "SPCflags"), {0, 0, 0, 0}));
+    const Bytes bytes = Append(ClassRecord(0, "SPCflags"), {0, 0, 0, 0});
+    CArchive ar(bytes);
     EXPECT_THROW(std::unique_ptr<Bitflags>(ReadObjectAs<Bitflags>(ar)), CArchiveException);
 }
 
