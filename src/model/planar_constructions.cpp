@@ -1,6 +1,7 @@
 #include "model/planar_constructions.h"
 
 #include "kernel/vector3d.h"
+#include "model/angle_math.h"
 
 #include <cmath>
 
@@ -95,6 +96,52 @@ void CircleFrom3Points2D(const double* a, const double* b, const double* c, doub
     double t1 = 0.0, t2 = 0.0;
     IntersectLines2D(bisector1, bisector2, centre, t1, t2, found);
     noCircle = !found;
+}
+
+void LineAxisIntercept(const double* p1, const double* p2, double* intercept, char planeCode, double* zero,
+                       double* nearAxis)
+{
+    int r = 0, s = 0, t = 0;
+    switch (planeCode) {
+    case '2':
+    case 'A':
+        r = 0, s = 1, t = 2;
+        break;
+    case '4':
+    case 'C':
+        r = 2, s = 0, t = 1;
+        break;
+    case '6':
+    case 'B':
+        r = 1, s = 2, t = 0;
+        break;
+    default:
+        return;
+    }
+    const double dr = p1[r] - p2[r];
+    const double ds = p1[s] - p2[s];
+    // Direction of the line in the plane, 0..180 degrees from the r axis.
+    const double direction[2] = {dr, ds};
+    double angle = VecAngle2D(direction);
+    WrapAngle(-kPi, kPi, angle);
+    angle = std::fabs(angle * kDegreesPerRadian);
+    nearAxis[s] = (angle <= 10.0 || std::fabs(angle - 180.0) <= 10.0) ? 1.0 : 0.0;
+    nearAxis[r] = std::fabs(angle - 90.0) <= 10.0 ? 1.0 : 0.0;
+    zero[s] = std::fabs(dr) < kClose ? 1.0 : 0.0;
+    zero[r] = std::fabs(ds) < kClose ? 1.0 : 0.0;
+    const bool alongS = zero[s] != 0.0;
+    const bool alongR = zero[r] != 0.0;
+    // The slope is needed only when the line runs along neither axis.
+    const double slope = (!alongS && !alongR) ? (p2[s] - p1[s]) / (p2[r] - p1[r]) : 0.0;
+    if (alongR)
+        intercept[s] = p1[s];
+    else if (!alongS)
+        intercept[s] = p1[s] - slope * p1[r];
+    if (alongS)
+        intercept[r] = p1[r];
+    else if (!alongR)
+        intercept[r] = -intercept[s] / slope;
+    intercept[t] = 0.0;
 }
 
 double PointLineDistance(const double* point, const double* linePoint, const double* lineDir)

@@ -19,6 +19,15 @@ void IntersectLines2D(const double* line1, const double* line2, double* x, doubl
 void CircleFrom3Points2D(const double* a, const double* b, const double* c, double* centre, bool& coincident,
                          bool& noCircle, bool& found);
 
+/// Where the line through p1 and p2 (3 doubles each) crosses the axes of the plane of the
+/// code, taken as axes r and s with t normal to them: '2'/'A' r X, s Y; '4'/'C' r Z, s X;
+/// '6'/'B' r Y, s Z. intercept[s] is where the line crosses the s axis, intercept[r] the
+/// r axis, intercept[t] := 0; zero[s] (zero[r]) := 1 when the line runs along s (r);
+/// nearAxis[s] (nearAxis[r]) := 1 when it runs within 10 degrees of r (s), else 0. An
+/// intercept the line never reaches is left unwritten. Other codes change nothing.
+void LineAxisIntercept(const double* p1, const double* p2, double* intercept, char planeCode, double* zero,
+                       double* nearAxis);
+
 /// Distance of point (3) from the infinite line through linePoint along lineDir.
 [[nodiscard]] double PointLineDistance(const double* point, const double* linePoint, const double* lineDir);
 

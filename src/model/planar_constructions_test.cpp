@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace {
+
+constexpr double kDegreesPerRadianForTest = 180.0 / 3.141592653589793;
 
 TEST(ProjectParam2DTest, GivesTheParameterAlongTheSegment)
 {
@@ -135,6 +139,86 @@ TEST(ProjectPointToPlaneTest, DropsTheNormalComponent)
     ProjectPointToPlane(point, planePoint, zero, out);
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[2], 0.0);
+}
+
+} // namespace
+
+namespace {
+
+struct InterceptResult {
+    double intercept[3] = {-9, -9, -9};
+    double zero[3] = {-9, -9, -9};
+    double nearAxis[3] = {-9, -9, -9};
+};
+
+InterceptResult Intercepts(std::initializer_list<double> a, std::initializer_list<double> b, char code)
+{
+    InterceptResult r;
+    const std::vector<double> p1(a), p2(b);
+    LineAxisIntercept(p1.data(), p2.data(), r.intercept, code, r.zero, r.nearAxis);
+    return r;
+}
+
+TEST(LineAxisInterceptTest, SlopedLineCrossesBothAxes)
+{
+    // Through (1, 3) and (3, 7): slope 2, crosses Y at 1 and X at -0.5.
+    const InterceptResult r = Intercepts({1, 3, 0}, {3, 7, 0}, '2');
+    EXPECT_DOUBLE_EQ(r.intercept[0], -0.5);
+    EXPECT_DOUBLE_EQ(r.intercept[1], 1.0);
+    EXPECT_EQ(r.intercept[2], 0.0);
+    EXPECT_EQ(r.zero[0], 0.0);
+    EXPECT_EQ(r.zero[1], 0.0);
+    EXPECT_EQ(r.nearAxis[0], 0.0);
+    EXPECT_EQ(r.nearAxis[1], 0.0);
+    EXPECT_EQ(r.zero[2], -9); // the normal axis gets no flags
+    EXPECT_EQ(r.nearAxis[2], -9);
+}
+
+TEST(LineAxisInterceptTest, LineAlongAnAxisSetsItsFlags)
+{
+    // Along Y at x = 1: crosses the X axis at 1, never the Y axis.
+    const InterceptResult r = Intercepts({1, 3, 0}, {1, 7, 0}, '2');
+    EXPECT_EQ(r.zero[1], 1.0);
+    EXPECT_EQ(r.zero[0], 0.0);
+    EXPECT_EQ(r.nearAxis[0], 1.0);
+    EXPECT_EQ(r.nearAxis[1], 0.0);
+    EXPECT_EQ(r.intercept[0], 1.0);
+    EXPECT_EQ(r.intercept[1], -9); // not reached
+}
+
+TEST(LineAxisInterceptTest, UsesTheAxesOfEachPlane)
+{
+    struct Case { const char* name; char code; std::initializer_list<double> a, b; int r, s, t; };
+    // The same in-plane line, slope 2 through (1, 3) of (r, s), laid into each plane.
+    const Case cases[] = {{"ZX", 'C', {3, 5, 1}, {7, 5, 3}, 2, 0, 1},
+                          {"YZ", 'B', {5, 1, 3}, {5, 3, 7}, 1, 2, 0},
+                          {"XY by its letter", 'A', {1, 3, 5}, {3, 7, 5}, 0, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InterceptResult res = Intercepts(c.a, c.b, c.code);
+        EXPECT_DOUBLE_EQ(res.intercept[c.r], -0.5);
+        EXPECT_DOUBLE_EQ(res.intercept[c.s], 1.0);
+        EXPECT_EQ(res.intercept[c.t], 0.0);
+    }
+}
+
+TEST(LineAxisInterceptTest, NearAxisFlagsFollowTheTenDegreeBand)
+{
+    const double tan9 = std::tan(9.0 / kDegreesPerRadianForTest), tan11 = std::tan(11.0 / kDegreesPerRadianForTest);
+    EXPECT_EQ(Intercepts({0, 1, 0}, {1, 1 + tan9, 0}, '2').nearAxis[1], 1.0);
+    EXPECT_EQ(Intercepts({0, 1, 0}, {1, 1 + tan11, 0}, '2').nearAxis[1], 0.0);
+    EXPECT_EQ(Intercepts({0, 1, 0}, {-1, 1 + tan9, 0}, '2').nearAxis[1], 1.0); // near 180
+    EXPECT_EQ(Intercepts({0, 1, 0}, {tan9, 2, 0}, '2').nearAxis[0], 1.0);      // near 90
+}
+
+TEST(LineAxisInterceptTest, OtherPlaneCodesChangeNothing)
+{
+    const InterceptResult r = Intercepts({1, 3, 0}, {3, 7, 0}, '5');
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.intercept[i], -9);
+        EXPECT_EQ(r.zero[i], -9);
+        EXPECT_EQ(r.nearAxis[i], -9);
+    }
 }
 
 } // namespace
