@@ -39,6 +39,7 @@ struct ProfileState {
     std::string folderOverride;
     std::map<std::string, CachedFile> files;
     int batchDepth = 0;
+    bool batchFailed = false;  // a write inside the batch was refused
 };
 
 ProfileState& State()
@@ -124,10 +125,11 @@ template <typename Change>
 bool Modify(ProfileState& state, const std::string& path, Change change)
 {
     CachedFile& file = Load(state, path);
-    if (file.unreadable)
+    if (file.unreadable || !change(file.doc)) {
+        if (state.batchDepth > 0)
+            state.batchFailed = true;
         return false;
-    if (!change(file.doc))
-        return false;
+    }
     if (state.batchDepth > 0) {
         file.dirty = true;
         return true;
@@ -274,6 +276,8 @@ CProfileWriteBatch::CProfileWriteBatch()
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
     m_outermost = state.batchDepth++ == 0;
+    if (m_outermost)
+        state.batchFailed = false;
 }
 
 CProfileWriteBatch::~CProfileWriteBatch()
@@ -290,7 +294,8 @@ bool CProfileWriteBatch::Commit()
         return true;
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
-    bool ok = true;
+    bool ok = !state.batchFailed;
+    state.batchFailed = false;
     for (auto& [path, file] : state.files) {
         if (file.dirty)
             ok = Flush(path, file) && ok;

@@ -52,7 +52,8 @@ public:
     CProfileWriteBatch(const CProfileWriteBatch&) = delete;
     CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
 
-    /// Writes what is pending now (outermost batch only); false when a file could not be written.
+    /// Writes what is pending now (outermost batch only); false when a file could not be
+    /// written or a write inside the batch was refused.
     bool Commit();
 
 private:

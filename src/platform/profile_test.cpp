@@ -126,6 +126,15 @@ TEST_F(CProfileTest, BatchWritesTheFileOnce)
     EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\na=1\nb=2\nc=3\n");
 }
 
+TEST_F(CProfileTest, BatchReportsARefusedWrite)
+{
+    CProfileWriteBatch batch;
+    ASSERT_TRUE(WriteProfileInt("S", "a", 1));
+    EXPECT_FALSE(WriteProfileInt("S", "bad=key", 2));
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\na=1\n");
+}
+
 TEST_F(CProfileTest, UnreadableFileIsNeverOverwritten)
 {
     // A folder where the file should be: reads give defaults, writes fail and change nothing.
