@@ -4,6 +4,7 @@
 
 #include "model/global_data.h"
 #include "model/record_list.h"
+#include "model/settings_globals.h"
 
 view_tp g_pcsTable[kPcsTableSize];
 CGlobalData g_globalData;
@@ -85,4 +86,5 @@ void ResetProgramGlobals()
     g_runState = 0;
     g_runFeature = nullptr;
     g_lastFeatureId = 0;
+    ResetSettingsGlobals();
 }

@@ -29,5 +29,6 @@ extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out
 std::int16_t RaiseMaxPcs();
 
 /// Puts every program-wide global (settings object, PCS table, scalars, rotary system)
-/// back to its start value; a non-null hit list is freed. For tests and a new session.
+/// back to its start value, the profile-backed settings included; a non-null hit list is
+/// freed. For tests and a new session.
 void ResetProgramGlobals();

@@ -1,0 +1,54 @@
+// The program-wide run-time settings that the settings loader fills from the application
+// profile and that live outside the settings object: tolerance presets and precisions,
+// DCC speeds and distances, axis scale factors, laser settings and a few limits.
+// Lengths in inches; preset angles in degrees.
+#pragma once
+
+/// Number of tolerance presets.
+inline constexpr int kTolerancePresets = 5;
+
+extern int g_dateFormat;                 ///< 1: day first in date texts
+extern double g_multipointErrorLimit;    ///< form error above which a re-measure is offered
+extern double g_ipGeneration;            ///< IP generation zone, at least 0.01
+extern double g_positionalTol;           ///< default positional tolerance
+extern double g_resultValueLimit;        ///< results at or above this size print "EXCEEDS LIMIT"
+extern int g_displayPrecision;           ///< "Variable Precision"
+
+extern double g_laserExposure;           ///< laser line scanner exposure
+extern int g_laserSensor;
+extern int g_laserDensity;
+
+extern double g_tolPlusX[kTolerancePresets];
+extern double g_tolMinusX[kTolerancePresets];
+extern double g_tolPlusY[kTolerancePresets];
+extern double g_tolMinusY[kTolerancePresets];
+extern double g_tolPlusZ[kTolerancePresets];
+extern double g_tolMinusZ[kTolerancePresets];
+extern double g_tolPlusDiameter[kTolerancePresets];
+extern double g_tolMinusDiameter[kTolerancePresets];
+extern double g_tolPlusRadial[kTolerancePresets];
+extern double g_tolMinusRadial[kTolerancePresets];
+extern double g_tolPlusAngle[kTolerancePresets];   ///< degrees
+extern double g_tolMinusAngle[kTolerancePresets];  ///< degrees
+extern double g_vordelTol[kTolerancePresets];
+extern int g_metricPrecision[kTolerancePresets];
+extern int g_inchPrecision[kTolerancePresets];
+extern int g_anglePrecision[kTolerancePresets];
+extern int g_tolColumn;                  ///< the preset in use, 0 to 4
+
+extern int g_loadedBay;                  ///< stylus-rack bay whose tip is on the probe
+extern int g_requestedBay;
+
+extern double g_axisScaleX;              ///< linear error factors of the axes
+extern double g_axisScaleY;
+extern double g_axisScaleZ;
+extern double g_axisScaleA;
+
+extern double g_dccStandOff;
+extern double g_vecPointStandOff;
+extern double g_dccOverTravel;
+extern double g_traverseSpeed;
+extern double g_probingSpeed;
+
+/// Puts every value above back to its start value (0, as a program-wide variable starts).
+void ResetSettingsGlobals();

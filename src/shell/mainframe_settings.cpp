@@ -1,0 +1,300 @@
+// Moving the run-time settings between the application profile and the program-wide
+// globals and frame members, and the non-linear compensation tables from "Lerror.DAT".
+#include "shell/mainframe.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/lin_error_entry.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "platform/number_text.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "shell/inspection_app.h"
+#include "shell/jostrel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kSystem = "SYSTEM SETTINGS";
+constexpr const char* kProbe = "PROBE SYSTEM";
+constexpr const char* kComp = "COMP SETTINGS";
+constexpr const char* kDcc = "DCC Settings";
+constexpr const char* kLinearErrorFile = "Lerror.DAT";
+
+// A crafted count must not make the reader loop for ever; real tables hold a few hundred points.
+constexpr int kMaxCompPoints = 10000;
+
+// Defaults of the five tolerance presets.
+struct PresetDefaults {
+    double linear, radial, angle, vordel;
+    int metric, inch, angular;
+};
+constexpr PresetDefaults kPresetDefaults[kTolerancePresets] = {
+    {0.003984063745, 0.005905511811, 0.5, 0.003984063745, 2, 3, 2},
+    {0.001968503937, 0.005905511811, 0.5, 0.001968503937, 3, 5, 3},
+    {0.01, 0.005, 1.0, 0.01, 3, 2, 1},
+    {0.005, 0.002, 0.5, 0.01, 3, 4, 3},
+    {0.005, 0.002, 0.5, 0.01, 4, 4, 4},
+};
+
+// The preset entries in their profile order: name format, value array, default.
+struct PresetDouble {
+    const char* format;
+    double* values;
+    double (*defaultOf)(const PresetDefaults&);
+};
+const PresetDouble kPresetDoubles[] = {
+    {"+Tol X Axis %d", g_tolPlusX, [](const PresetDefaults& d) { return d.linear; }},
+    {"-Tol X Axis %d", g_tolMinusX, [](const PresetDefaults& d) { return -d.linear; }},
+    {"+Tol Y Axis %d", g_tolPlusY, [](const PresetDefaults& d) { return d.linear; }},
+    {"-Tol Y Axis %d", g_tolMinusY, [](const PresetDefaults& d) { return -d.linear; }},
+    {"+Tol Z Axis %d", g_tolPlusZ, [](const PresetDefaults& d) { return d.linear; }},
+    {"-Tol Z Axis %d", g_tolMinusZ, [](const PresetDefaults& d) { return -d.linear; }},
+    {"+Tol of Diameters %d", g_tolPlusDiameter, [](const PresetDefaults& d) { return d.linear; }},
+    {"-Tol of Diameters %d", g_tolMinusDiameter, [](const PresetDefaults& d) { return -d.linear; }},
+    {"+Tol of Radial %d", g_tolPlusRadial, [](const PresetDefaults& d) { return d.radial; }},
+    {"-Tol of Radial %d", g_tolMinusRadial, [](const PresetDefaults& d) { return -d.radial; }},
+    {"+Tol of Angles %d", g_tolPlusAngle, [](const PresetDefaults& d) { return d.angle; }},
+    {"-Tol of Angles %d", g_tolMinusAngle, [](const PresetDefaults& d) { return -d.angle; }},
+    {"Vordel %d", g_vordelTol, [](const PresetDefaults& d) { return d.vordel; }},
+};
+struct PresetInt {
+    const char* format;
+    int* values;
+    int PresetDefaults::*defaultValue;
+};
+const PresetInt kPresetInts[] = {
+    {"Metric Precision %d", g_metricPrecision, &PresetDefaults::metric},
+    {"Inch Precision %d", g_inchPrecision, &PresetDefaults::inch},
+    {"Angle Precision %d", g_anglePrecision, &PresetDefaults::angular},
+};
+
+// Interface types whose controllers can sense the approach direction themselves.
+bool SupportsAutoDirection(int type)
+{
+    switch (type) {
+    case 1: case 3: case 4: case 5: case 6: case 10: case 11: case 12:
+    case 14: case 15: case 16: case 17: case 35:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The option word from its decimal text: truncated toward zero, low 32 bits. A value no
+// 64-bit integer holds (inf, 1e300) is not a word at all and gives the default.
+std::uint32_t OptionWordFromDouble(double value)
+{
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(value > -kLimit && value < kLimit))
+        return 0x1002;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+void SetBit(CFlagWord& word, int bit, bool on)
+{
+    word.SetBit(bit, on);
+}
+
+} // namespace
+
+void CMainFrame::LoadSystemSettings()
+{
+    // The date order is that of the date format loaded last time.
+    g_inspectionDateText = FormatCurrentDateTime(2);
+
+    g_recallPending = false;
+    g_directionCode = '5';
+    g_circleInside = true;
+    g_circleRadius = false;
+    g_workPlaneCode = '3';
+    g_runState = 0;
+    g_resultValueLimit = 5000.0;
+
+    g_beeperOn = theApp.GetProfileBool(kSystem, "Beeper On", true);
+    g_displayHits = theApp.GetProfileBool(kSystem, "Display Hits", true);
+    g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
+    g_dateFormat = GetProfileInt(kSystem, "date format", 0);
+    m_crossHatch = GetProfileInt(kSystem, "Cross Hatch", 4);
+
+    // An older integer form of the option word moves to the decimal key once.
+    const int oldOptions = GetProfileInt(kSystem, "cflags settings", 0);
+    if (oldOptions != 0) {
+        g_optionFlags.SetWord(static_cast<std::uint32_t>(oldOptions));
+        theApp.WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
+        (void)WriteProfileInt(kSystem, "cflags settings", 0);
+    }
+
+    g_reportCompanyName = GetProfileString(kSystem, "Rprt Comp Name", "");
+    g_toleranceMode = theApp.GetProfileBool(kSystem, "Tol", false);
+    SetBit(g_formatFlags, 0, theApp.GetProfileFlag(kSystem, "uom", 0) != 0);
+    SetBit(g_formatFlags, 11, theApp.GetProfileFlag(kSystem, "dms", 0) != 0);
+    SetBit(g_formatFlags, 1, theApp.GetProfileFlag(kSystem, "pol", 0) != 0);
+    g_formatFlags.ClearBit(2);
+    g_droOn = theApp.GetProfileBool(kSystem, "DRO On", false);
+    g_resultsFullScreen = theApp.GetProfileBool(kSystem, "Display", false);
+    m_reverseHitVector = theApp.GetProfileBool(kSystem, "Vector", false);
+
+    g_optionFlags.SetWord(OptionWordFromDouble(theApp.GetProfileDouble(kSystem, "cflags", 4098.0)));
+
+    g_multipointErrorLimit = theApp.GetProfileDouble(kSystem, "Multipoint Error Limit", 0.001);
+    g_ipGeneration = theApp.GetProfileDouble(kSystem, "IP Generation", 0.1);
+    if (g_ipGeneration < 0.01)
+        g_ipGeneration = 0.01;
+    g_positionalTol = theApp.GetProfileDouble(kSystem, "Positional Tolerance", 0.002);
+
+    g_laserExposure = theApp.GetProfileDouble(kProbe, "Exposure", 0.008333333333333);
+    g_laserSensor = GetProfileInt(kProbe, "Sensor", 0);
+    g_laserDensity = GetProfileInt(kProbe, "Density", 240);
+
+    for (int n = 0; n < kTolerancePresets; ++n) {
+        for (const PresetDouble& entry : kPresetDoubles)
+            entry.values[n] = theApp.GetProfileDouble(kSystem, Format(entry.format, n),
+                                                      entry.defaultOf(kPresetDefaults[n]));
+        for (const PresetInt& entry : kPresetInts)
+            entry.values[n] = GetProfileInt(kSystem, Format(entry.format, n), kPresetDefaults[n].*entry.defaultValue);
+    }
+    g_tolColumn = GetProfileInt(kSystem, "Tol Col", 4);
+    if (g_tolColumn < 0 || g_tolColumn > 4)
+        g_tolColumn = 4;
+    g_inspectionDir = GetProfileString(kSystem, "Default Inspection Dir", LoadString(6));
+
+    // Automatic direction sensing stays on only for controllers that support it and
+    // only while it is enabled (bit 29).
+    const int type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
+    m_mmController = type == 35;
+    if (!SupportsAutoDirection(type) || !g_optionFlags.IsBitSet(29)) {
+        g_optionFlags.ClearBit(17);
+        g_optionFlags.ClearBit(28);
+    }
+}
+
+void CMainFrame::LoadProbeRackSettings()
+{
+    g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
+    g_loadedBay = GetProfileInt(kProbe, "SCR200 Bay Loaded", 0);
+    g_requestedBay = GetProfileInt(kProbe, "SCR200 Bay Requested", 0);
+    g_optionFlags.SetBit(7, (GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
+    const int headModel = GetProfileInt(kProbe, "Probe Head Model", -1);
+    g_motorisedHead = headModel == 17 || headModel == 18 || headModel == 19;
+}
+
+void CMainFrame::LoadCompSettings()
+{
+    auto scale = [](const char* entry) {
+        const double value = theApp.GetProfileDouble(kComp, entry, 1.0);
+        return value == 0.0 ? 1.0 : value;
+    };
+    g_axisScaleX = scale("X Axis Liner Error Comp");
+    g_axisScaleY = scale("Y Axis Liner Error Comp");
+    g_axisScaleZ = scale("Z Axis Liner Error Comp");
+    g_axisScaleA = theApp.GetProfileDouble(kComp, "A Axis Liner Error Comp", 1.0);
+    g_nonLinearComp = theApp.GetProfileBool(kComp, "NonLinear", false);
+    LoadNonLinearComp();
+}
+
+void CMainFrame::LoadDccSettings()
+{
+    m_dccMachine = GetProfileInt(kDcc, "DCC", 0);
+    g_dccStandOff = theApp.GetProfileDouble(kDcc, "StandOff", 0.2);
+    g_vecPointStandOff = theApp.GetProfileDouble(kSystem, "Vec Point SO", 0.15);
+    g_dccOverTravel = theApp.GetProfileDouble(kDcc, "OverTravel", 0.1);
+    g_traverseSpeed = theApp.GetProfileDouble(kDcc, "Traverse Speed", 10.0);
+    g_probingSpeed = theApp.GetProfileDouble(kDcc, "Probing Speed", 0.2);
+    g_blending = theApp.GetProfileFlag(kDcc, "Blending", 0);
+    m_motionRibbon = theApp.GetProfileBool(kDcc, "Motion Ribbon", false);
+    if (m_dccMachine == 0)
+        m_motionRibbon = false;
+}
+
+void CMainFrame::LoadNonLinearComp()
+{
+    CCompTable* tables[3] = {&g_globalData.m_compTableX, &g_globalData.m_compTableY, &g_globalData.m_compTableZ};
+    for (CCompTable* table : tables)
+        table->RemoveAll();
+
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::string countText = GetPrivateProfileString(
+            "Number of Entries", Format("Number of Entries %d", axis), "0", 10, kLinearErrorFile);
+        const int count = std::min(TextToInt(countText), kMaxCompPoints);
+        const std::string nominalSection = Format("Nominal Data %d", axis);
+        const std::string actualSection = Format("Actual Data %d", axis);
+        CLinErrorEntry* previous = nullptr;
+        for (int i = 0; i < count; ++i) {
+            auto* entry = new CLinErrorEntry;
+            const std::string key = Format("value %d", i);
+            entry->m_nominal = TextToDouble(GetPrivateProfileString(nominalSection, key, "0", 255, kLinearErrorFile));
+            entry->m_actual = TextToDouble(GetPrivateProfileString(actualSection, key, "0", 255, kLinearErrorFile));
+            if (!previous) {
+                entry->m_slope = entry->m_nominal == 0.0 ? 1.0 : entry->m_actual / entry->m_nominal;
+            } else {
+                // Two points at one nominal make a segment of no length: it scales nothing.
+                const double run = entry->m_nominal - previous->m_nominal;
+                entry->m_slope = run == 0.0 ? 1.0 : (entry->m_actual - previous->m_actual) / run;
+            }
+            tables[axis]->Add(entry);
+            previous = entry;
+        }
+    }
+}
+
+bool CMainFrame::SaveSystemSettings()
+{
+    CProfileWriteBatch batch;
+    (void)WriteProfileInt(kSystem, "Variable Precision", g_displayPrecision);
+    theApp.WriteProfileBool(kSystem, "Beeper On", g_beeperOn);
+    theApp.WriteProfileBool(kSystem, "Display Hits", g_displayHits);
+    theApp.WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
+    theApp.WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
+    (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
+    theApp.WriteProfileBool(kSystem, "Vector", m_reverseHitVector);
+    for (int n = 0; n < kTolerancePresets; ++n) {
+        for (const PresetDouble& entry : kPresetDoubles)
+            theApp.WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);
+        for (const PresetInt& entry : kPresetInts)
+            (void)WriteProfileInt(kSystem, Format(entry.format, n), entry.values[n]);
+    }
+    (void)WriteProfileInt(kSystem, "Tol Col", g_tolColumn);
+    return batch.Commit();
+}
+
+bool CMainFrame::SaveProbeSystemSettings()
+{
+    CProfileWriteBatch batch;
+    (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_loadedBay);
+    (void)WriteProfileInt(kProbe, "SCR200 Bay Requested", g_requestedBay);
+    (void)WriteProfileInt(kProbe, "SCR200", static_cast<int>(g_scrFlagsWord.GetWord()));
+    theApp.WriteProfileDouble(kProbe, "Exposure", g_laserExposure, 6);
+    (void)WriteProfileInt(kProbe, "Sensor", g_laserSensor);
+    (void)WriteProfileInt(kProbe, "Density", g_laserDensity);
+    return batch.Commit();
+}
+
+bool CMainFrame::SaveCompSettings()
+{
+    CProfileWriteBatch batch;
+    theApp.WriteProfileDouble(kComp, "X Axis Liner Error Comp", g_axisScaleX, 8);
+    theApp.WriteProfileDouble(kComp, "Y Axis Liner Error Comp", g_axisScaleY, 8);
+    theApp.WriteProfileDouble(kComp, "Z Axis Liner Error Comp", g_axisScaleZ, 8);
+    theApp.WriteProfileDouble(kComp, "A Axis Liner Error Comp", g_axisScaleA, 8);
+    theApp.WriteProfileBool(kComp, "NonLinear", g_nonLinearComp);
+    return batch.Commit();
+}
+
+bool CMainFrame::SaveDccSettings()
+{
+    CProfileWriteBatch batch;
+    (void)WriteProfileInt(kDcc, "DCC", m_dccMachine);
+    theApp.WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
+    theApp.WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
+    theApp.WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);
+    theApp.WriteProfileDouble(kDcc, "Probing Speed", g_probingSpeed, 8);
+    theApp.WriteProfileFlag(kDcc, "Blending", g_blending);
+    theApp.WriteProfileBool(kDcc, "Motion Ribbon", m_motionRibbon);
+    return batch.Commit();
+}

@@ -1,0 +1,482 @@
+#include "shell/mainframe.h"
+
+#include "model/comp_table.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/lin_error_entry.h"
+#include "model/settings_globals.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "shell/jostrel.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CMainFrameSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("settings");
+        SetProfileFolder(m_dir);
+        ResetProgramGlobals();
+    }
+    void TearDown() override
+    {
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+    void LoadAll()
+    {
+        m_frame.LoadDccSettings();
+        m_frame.LoadCompSettings();
+        m_frame.LoadProbeRackSettings();
+        m_frame.LoadSystemSettings();
+    }
+    void WriteLerror(const std::string& text)
+    {
+        std::ofstream(m_dir + "/Lerror.DAT", std::ios::binary) << text;
+    }
+    std::string m_dir;
+    CJostrel m_controller;
+    CMainFrame m_frame;
+};
+
+} // namespace
+
+TEST_F(CMainFrameSettingsTest, EmptyProfileGivesTheDefaults)
+{
+    LoadAll();
+
+    EXPECT_TRUE(g_beeperOn);
+    EXPECT_TRUE(g_displayHits);
+    EXPECT_EQ(g_formatFlags.GetWord(), 8400u);
+    EXPECT_EQ(g_dateFormat, 0);
+    EXPECT_EQ(m_frame.m_crossHatch, 4);
+    EXPECT_EQ(g_reportCompanyName, "");
+    EXPECT_FALSE(g_toleranceMode);
+    EXPECT_FALSE(g_droOn);
+    EXPECT_FALSE(g_resultsFullScreen);
+    EXPECT_FALSE(m_frame.m_reverseHitVector);
+    EXPECT_EQ(g_optionFlags.GetWord(), 4098u);
+    EXPECT_DOUBLE_EQ(g_multipointErrorLimit, 0.001);
+    EXPECT_DOUBLE_EQ(g_ipGeneration, 0.1);
+    EXPECT_DOUBLE_EQ(g_positionalTol, 0.002);
+    EXPECT_DOUBLE_EQ(g_laserExposure, 0.008333333333333);
+    EXPECT_EQ(g_laserSensor, 0);
+    EXPECT_EQ(g_laserDensity, 240);
+    EXPECT_EQ(g_tolColumn, 4);
+    EXPECT_EQ(g_inspectionDir, LoadString(6));
+    EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
+
+    // Fixed run-time values.
+    EXPECT_FALSE(g_recallPending);
+    EXPECT_EQ(g_directionCode, '5');
+    EXPECT_TRUE(g_circleInside);
+    EXPECT_FALSE(g_circleRadius);
+    EXPECT_EQ(g_workPlaneCode, '3');
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);
+    EXPECT_EQ(g_inspectionDateText.size(), std::string("01/02/2024, 10:11:12").size());
+
+    // Rack, compensation and DCC.
+    EXPECT_EQ(g_scrFlagsWord.GetWord(), 0u);
+    EXPECT_EQ(g_loadedBay, 0);
+    EXPECT_EQ(g_requestedBay, 0);
+    EXPECT_FALSE(g_motorisedHead);
+    for (double scale : {g_axisScaleX, g_axisScaleY, g_axisScaleZ, g_axisScaleA})
+        EXPECT_DOUBLE_EQ(scale, 1.0);
+    EXPECT_FALSE(g_nonLinearComp);
+    EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
+    EXPECT_EQ(m_frame.m_dccMachine, 0);
+    EXPECT_DOUBLE_EQ(g_dccStandOff, 0.2);
+    EXPECT_DOUBLE_EQ(g_vecPointStandOff, 0.15);
+    EXPECT_DOUBLE_EQ(g_dccOverTravel, 0.1);
+    EXPECT_DOUBLE_EQ(g_traverseSpeed, 10.0);
+    EXPECT_DOUBLE_EQ(g_probingSpeed, 0.2);
+    EXPECT_EQ(g_blending, 0);
+    EXPECT_FALSE(m_frame.m_motionRibbon);
+
+    // Loading an empty profile writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/Kalvex.ini"));
+}
+
+TEST_F(CMainFrameSettingsTest, EmptyProfileGivesThePresetTable)
+{
+    m_frame.LoadSystemSettings();
+    struct Preset {
+        double linear, radial, angle, vordel;
+        int metric, inch, angular;
+    };
+    const Preset expected[] = {
+        {0.003984063745, 0.005905511811, 0.5, 0.003984063745, 2, 3, 2},
+        {0.001968503937, 0.005905511811, 0.5, 0.001968503937, 3, 5, 3},
+        {0.01, 0.005, 1.0, 0.01, 3, 2, 1},
+        {0.005, 0.002, 0.5, 0.01, 3, 4, 3},
+        {0.005, 0.002, 0.5, 0.01, 4, 4, 4},
+    };
+    for (int n = 0; n < kTolerancePresets; ++n) {
+        SCOPED_TRACE(n);
+        const Preset& p = expected[n];
+        for (const double* plus : {g_tolPlusX, g_tolPlusY, g_tolPlusZ, g_tolPlusDiameter})
+            EXPECT_DOUBLE_EQ(plus[n], p.linear);
+        for (const double* minus : {g_tolMinusX, g_tolMinusY, g_tolMinusZ, g_tolMinusDiameter})
+            EXPECT_DOUBLE_EQ(minus[n], -p.linear);
+        EXPECT_DOUBLE_EQ(g_tolPlusRadial[n], p.radial);
+        EXPECT_DOUBLE_EQ(g_tolMinusRadial[n], -p.radial);
+        EXPECT_DOUBLE_EQ(g_tolPlusAngle[n], p.angle);
+        EXPECT_DOUBLE_EQ(g_tolMinusAngle[n], -p.angle);
+        EXPECT_DOUBLE_EQ(g_vordelTol[n], p.vordel);
+        EXPECT_EQ(g_metricPrecision[n], p.metric);
+        EXPECT_EQ(g_inchPrecision[n], p.inch);
+        EXPECT_EQ(g_anglePrecision[n], p.angular);
+    }
+}
+
+TEST_F(CMainFrameSettingsTest, PresetsAreReadUnderTheirNumberedNames)
+{
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "+Tol X Axis 0", "0.5"));
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "-Tol of Angles 3", "-2.25"));
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Vordel 2", "0.125"));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Angle Precision 4", 6));
+    m_frame.LoadSystemSettings();
+    EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.5);
+    EXPECT_DOUBLE_EQ(g_tolMinusX[0], -0.003984063745);
+    EXPECT_DOUBLE_EQ(g_tolMinusAngle[3], -2.25);
+    EXPECT_DOUBLE_EQ(g_vordelTol[2], 0.125);
+    EXPECT_EQ(g_anglePrecision[4], 6);
+}
+
+TEST_F(CMainFrameSettingsTest, FormatBitsComeFromTheirOwnEntries)
+{
+    // 0x807 sets bits 0, 1, 2 and 11 in the stored word; only "uom" keeps its bit.
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "default settings", 8400 | 0x807));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "uom", 1));
+    m_frame.LoadSystemSettings();
+    EXPECT_EQ(g_formatFlags.GetWord(), 8400u | 0x1u);
+
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "uom", 0));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "dms", 1));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "pol", 7));
+    m_frame.LoadSystemSettings();
+    EXPECT_EQ(g_formatFlags.GetWord(), 8400u | 0x800u | 0x2u);
+}
+
+TEST_F(CMainFrameSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
+{
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "cflags settings", 5));
+    m_frame.LoadSystemSettings();
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "5.0");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags settings"), "0");
+    EXPECT_EQ(g_optionFlags.GetWord(), 5u);
+
+    // Once moved, the integer key no longer overrides the decimal one.
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "6.0"));
+    m_frame.LoadSystemSettings();
+    EXPECT_EQ(g_optionFlags.GetWord(), 6u);
+}
+
+TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
+{
+    m_controller.SetInterfaceType(4);  // senses directions; bit 29 is set, so 17 and 28 stay
+    m_frame.m_jostrel = &m_controller;
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "4294967295.0"));
+    m_frame.LoadSystemSettings();
+    EXPECT_EQ(g_optionFlags.GetWord(), 0xFFFFFFFFu);
+
+    g_optionFlags.ClearBit(4);
+    EXPECT_TRUE(m_frame.SaveSystemSettings());
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "4294967279.0");
+}
+
+TEST_F(CMainFrameSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t word;
+    };
+    const Case cases[] = {
+        {"fraction truncated", "4098.9", 4098u},
+        {"negative wraps", "-1.0", 0xFFFFFFFFu & ~((1u << 17) | (1u << 28))},
+        {"above 32 bits keeps the low word", "4294967298.0", 2u},
+        {"beyond 64 bits", "1e300", 4098u},
+        {"letters", "abc", 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", c.text));
+        m_frame.LoadSystemSettings();
+        EXPECT_EQ(g_optionFlags.GetWord(), c.word);
+    }
+}
+
+TEST_F(CMainFrameSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
+{
+    struct Case {
+        const char* name;
+        const char* ipGeneration;
+        int tolColumn;
+        double expectedIp;
+        int expectedColumn;
+    };
+    const Case cases[] = {
+        {"below the minimum", "0.005", -1, 0.01, 4},
+        {"at the minimum", "0.01", 5, 0.01, 4},
+        {"ordinary", "0.25", 0, 0.25, 0},
+        {"last column", "1", 4, 1.0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "IP Generation", c.ipGeneration));
+        ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Tol Col", c.tolColumn));
+        m_frame.LoadSystemSettings();
+        EXPECT_DOUBLE_EQ(g_ipGeneration, c.expectedIp);
+        EXPECT_EQ(g_tolColumn, c.expectedColumn);
+    }
+}
+
+TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
+{
+    struct Case {
+        const char* name;
+        short type;
+        bool autoEnabled;  // bit 29
+        bool keepsSensing; // bits 17 and 28 stay
+        bool mmController;
+    };
+    const Case cases[] = {
+        {"type 35 enabled", 35, true, true, true},
+        {"type 35 not enabled", 35, false, false, true},
+        {"type 2 even when enabled", 2, true, false, false},
+        {"type 17 enabled", 17, true, true, false},
+        {"type 13", 13, true, false, false},
+        {"outside the range", 36, true, false, false},
+        {"no controller", 0, true, false, false},
+    };
+    m_frame.m_jostrel = &m_controller;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_controller.SetInterfaceType(c.type);
+        const std::uint32_t word = (1u << 17) | (1u << 28) | (c.autoEnabled ? 1u << 29 : 0u) | 0x1002u;
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string(word) + ".0"));
+        m_frame.LoadSystemSettings();
+        EXPECT_EQ(g_optionFlags.IsBitSet(17), c.keepsSensing);
+        EXPECT_EQ(g_optionFlags.IsBitSet(28), c.keepsSensing);
+        EXPECT_EQ(g_optionFlags.IsBitSet(29), c.autoEnabled);
+        EXPECT_TRUE(g_optionFlags.IsBitSet(12));
+        EXPECT_EQ(m_frame.m_mmController, c.mmController);
+    }
+}
+
+TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
+{
+    struct Case {
+        const char* name;
+        int headModel;  // -1: absent
+        bool motorised;
+    };
+    const Case cases[] = {{"absent", -1, false}, {"16", 16, false}, {"17", 17, true},
+                          {"18", 18, true},      {"19", 19, true},   {"20", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteProfileEntry("PROBE SYSTEM", "Probe Head Model");
+        if (c.headModel != -1) {
+            ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", c.headModel));
+        }
+        m_frame.LoadProbeRackSettings();
+        EXPECT_EQ(g_motorisedHead, c.motorised);
+    }
+
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200", 0x41));
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 3));
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", 5));
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 3));
+    m_frame.LoadProbeRackSettings();
+    EXPECT_EQ(g_scrFlagsWord.GetWord(), 0x41u);
+    EXPECT_EQ(g_loadedBay, 3);
+    EXPECT_EQ(g_requestedBay, 5);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(7));
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 2));
+    m_frame.LoadProbeRackSettings();
+    EXPECT_FALSE(g_optionFlags.IsBitSet(7));
+}
+
+TEST_F(CMainFrameSettingsTest, AxisScaleOfZeroMeansNoScaling)
+{
+    ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "X Axis Liner Error Comp", "0"));
+    ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "Y Axis Liner Error Comp", "1.0001"));
+    ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "A Axis Liner Error Comp", "0"));
+    ASSERT_TRUE(WriteProfileInt("COMP SETTINGS", "NonLinear", 1));
+    m_frame.LoadCompSettings();
+    EXPECT_DOUBLE_EQ(g_axisScaleX, 1.0);
+    EXPECT_DOUBLE_EQ(g_axisScaleY, 1.0001);
+    EXPECT_DOUBLE_EQ(g_axisScaleZ, 1.0);
+    EXPECT_DOUBLE_EQ(g_axisScaleA, 0.0);
+    EXPECT_TRUE(g_nonLinearComp);
+}
+
+TEST_F(CMainFrameSettingsTest, MotionRibbonNeedsADccMachine)
+{
+    ASSERT_TRUE(WriteProfileInt("DCC Settings", "Motion Ribbon", 1));
+    m_frame.LoadDccSettings();
+    EXPECT_FALSE(m_frame.m_motionRibbon);
+    EXPECT_TRUE(m_frame.SaveDccSettings());
+    EXPECT_EQ(GetProfileString("DCC Settings", "Motion Ribbon"), "0");
+
+    ASSERT_TRUE(WriteProfileInt("DCC Settings", "DCC", 1));
+    ASSERT_TRUE(WriteProfileInt("DCC Settings", "Motion Ribbon", 1));
+    m_frame.LoadDccSettings();
+    EXPECT_TRUE(m_frame.m_motionRibbon);
+}
+
+TEST_F(CMainFrameSettingsTest, SaversWriteTheirKeysInOrder)
+{
+    g_loadedBay = 2;
+    g_requestedBay = 3;
+    g_scrFlagsWord.SetWord(0x81);
+    g_laserExposure = 0.008333333333333;
+    g_laserSensor = 1;
+    g_laserDensity = 240;
+    m_frame.m_dccMachine = 1;
+    g_dccStandOff = 0.2;
+    g_dccOverTravel = 0.1;
+    g_traverseSpeed = 10.0;
+    g_probingSpeed = 0.2;
+    g_blending = 5;
+    m_frame.m_motionRibbon = true;
+    g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
+    g_axisScaleA = 0.0;
+    g_nonLinearComp = true;
+    EXPECT_TRUE(m_frame.SaveProbeSystemSettings());
+    EXPECT_TRUE(m_frame.SaveCompSettings());
+    EXPECT_TRUE(m_frame.SaveDccSettings());
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"),
+              "[PROBE SYSTEM]\n"
+              "SCR200 Bay Loaded=2\nSCR200 Bay Requested=3\nSCR200=129\n"
+              "Exposure=0.008333\nSensor=1\nDensity=240\n"
+              "\n[COMP SETTINGS]\n"
+              "X Axis Liner Error Comp=1.00000000\nY Axis Liner Error Comp=1.00000000\n"
+              "Z Axis Liner Error Comp=1.00000000\nA Axis Liner Error Comp=0.00000000\nNonLinear=1\n"
+              "\n[DCC Settings]\n"
+              "DCC=1\nStandOff=0.20000000\nOverTravel=0.10000000\nTraverse Speed=10.00000000\n"
+              "Probing Speed=0.20000000\nBlending=1\nMotion Ribbon=1\n");
+}
+
+TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
+{
+    m_frame.LoadSystemSettings();
+    g_displayPrecision = 3;
+    g_beeperOn = false;
+    g_dateFormat = 1;
+    g_tolPlusRadial[2] = 0.0075;
+    g_inchPrecision[1] = 6;
+    g_tolColumn = 1;
+    m_frame.m_reverseHitVector = true;
+    // A key of the saver's list changed behind the global's back gets the global's value.
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Multipoint Error Limit", "9"));
+    EXPECT_TRUE(m_frame.SaveSystemSettings());
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"Variable Precision", "3"},       {"Beeper On", "0"},
+        {"Display Hits", "1"},             {"cflags", "4098.0"},
+        {"Multipoint Error Limit", "0.00100000"}, {"date format", "1"},
+        {"Vector", "1"},                   {"+Tol of Radial 2", "0.00750000"},
+        {"-Tol of Radial 2", "-0.00500000"}, {"Inch Precision 1", "6"},
+        {"Tol Col", "1"},                  {"+Tol X Axis 0", "0.00398406"},
+    };
+    for (const auto& [key, text] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", key), text);
+    }
+    // Keys outside the saver's list stay unwritten.
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "IP Generation", "absent"), "absent");
+}
+
+TEST_F(CMainFrameSettingsTest, SaversReportAProfileThatCannotBeWritten)
+{
+    std::filesystem::create_directories(m_dir + "/Kalvex.ini");
+    EXPECT_FALSE(m_frame.SaveSystemSettings());
+    EXPECT_FALSE(m_frame.SaveProbeSystemSettings());
+    EXPECT_FALSE(m_frame.SaveCompSettings());
+    EXPECT_FALSE(m_frame.SaveDccSettings());
+}
+
+TEST_F(CMainFrameSettingsTest, LinearErrorTableSlopes)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<double> slopes;  // of the X table
+    };
+    const Case cases[] = {
+        {"two points from zero",
+         "[Number of Entries]\nNumber of Entries 0=2\n"
+         "[Nominal Data 0]\nvalue 0=0\nvalue 1=10\n[Actual Data 0]\nvalue 0=0\nvalue 1=10.001\n",
+         {1.0, 1.0001}},
+        {"first point away from zero",
+         "[Number of Entries]\nNumber of Entries 0=1\n[Nominal Data 0]\nvalue 0=5\n[Actual Data 0]\nvalue 0=5.0005\n",
+         {1.0001}},
+        {"missing value keys read as 0", "[Number of Entries]\nNumber of Entries 0=2\n[Nominal Data 0]\nvalue 1=4\n",
+         {1.0, 0.0}},
+        {"count of 0", "[Number of Entries]\nNumber of Entries 0=0\n", {}},
+        {"no count", "[Nominal Data 0]\nvalue 0=1\n", {}},
+        {"negative count", "[Number of Entries]\nNumber of Entries 0=-3\n", {}},
+        {"repeated nominal scales nothing",
+         "[Number of Entries]\nNumber of Entries 0=3\n"
+         "[Nominal Data 0]\nvalue 0=1\nvalue 1=2\nvalue 2=2\n[Actual Data 0]\nvalue 0=1\nvalue 1=2.002\nvalue 2=2.004\n",
+         {1.0, 1.002, 1.0}},
+        {"missing file", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir + "/Lerror.DAT");
+        if (c.file)
+            WriteLerror(c.file);
+        m_frame.LoadNonLinearComp();
+        const CCompTable& x = g_globalData.m_compTableX;
+        ASSERT_EQ(x.GetSize(), static_cast<int>(c.slopes.size()));
+        for (size_t i = 0; i < c.slopes.size(); ++i)
+            EXPECT_NEAR(x.GetAt(static_cast<int>(i))->m_slope, c.slopes[i], 1e-12);
+        EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
+    }
+}
+
+TEST_F(CMainFrameSettingsTest, LinearErrorTablesAreRebuiltPerAxis)
+{
+    WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=2\nNumber of Entries 2=1\n"
+                "[Nominal Data 1]\nvalue 0=2\nvalue 1=4\n[Actual Data 1]\nvalue 0=2.002\nvalue 1=4.002\n"
+                "[Nominal Data 2]\nvalue 0=0\n[Actual Data 2]\nvalue 0=0.5\n");
+    m_frame.LoadCompSettings();
+    m_frame.LoadNonLinearComp();  // a second load replaces, never appends
+    ASSERT_EQ(g_globalData.m_compTableX.GetSize(), 1);
+    ASSERT_EQ(g_globalData.m_compTableY.GetSize(), 2);
+    ASSERT_EQ(g_globalData.m_compTableZ.GetSize(), 1);
+    const CLinErrorEntry* y1 = g_globalData.m_compTableY.GetAt(1);
+    EXPECT_DOUBLE_EQ(y1->m_nominal, 4.0);
+    EXPECT_DOUBLE_EQ(y1->m_actual, 4.002);
+    EXPECT_NEAR(y1->m_slope, 1.0, 1e-12);
+    EXPECT_NEAR(g_globalData.m_compTableY.GetAt(0)->m_slope, 1.001, 1e-12);
+    EXPECT_DOUBLE_EQ(g_globalData.m_compTableZ.GetAt(0)->m_slope, 1.0);  // nominal 0
+}
+
+TEST_F(CMainFrameSettingsTest, LinearErrorCountIsReadFromNineCharacters)
+{
+    // Ten digits: the reader takes "123456789" and stops at its limit of points.
+    WriteLerror("[Number of Entries]\nNumber of Entries 0=1234567890\n");
+    m_frame.LoadNonLinearComp();
+    EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 10000);
+}
