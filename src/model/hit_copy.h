@@ -1,0 +1,13 @@
+// Copying probe hits between hit lists and into feature records, and copying the report
+// offset records of a feature. Hits move out of the program-wide hit list only: from any
+// other list they are copied, whatever the caller asks.
+#pragma once
+
+class CObList;
+
+/// Replaces the list held in *destination (freed first) by new copies of the source hits
+/// with index first to last (0-based, both included); first = -1 means every hit. With
+/// move and hits == &g_hitList every source hit is deleted, copied or not, and the source
+/// list freed (the variable becomes null) even when it held no hits. An absent or empty
+/// source otherwise changes nothing.
+void CopyHitRange(CObList** destination, CObList** hits, bool move, int first, int last);
