@@ -7,6 +7,7 @@ void CGlobalData::Reset()
     m_compTableX.RemoveAll();
     m_compTableY.RemoveAll();
     m_compTableZ.RemoveAll();
+    m_stylusDb.Reset();
     m_formatFlags = Bitflags();
     m_optionFlags = CMMflags();
     m_printFlags = PEflags();

@@ -6,6 +6,7 @@
 #include "model/axis_mask.h"
 #include "model/comp_table.h"
 #include "model/flag_words.h"
+#include "model/stylus_db.h"
 #include "platform/date_time.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     CCompTable m_compTableX; ///< non-linear axis compensation, filled from "Lerror.DAT"
     CCompTable m_compTableY;
     CCompTable m_compTableZ;
+    StylusDb m_stylusDb;      ///< the program's stylus database, one default tip 0 at start
     Bitflags m_formatFlags;   ///< program-wide display and tolerance format
     CMMflags m_optionFlags;   ///< program and machine options ("cflags")
     PEflags m_printFlags;     ///< kept for the layout; nothing reads it
@@ -81,6 +83,9 @@ public:
 extern CGlobalData g_globalData;
 
 // The members under their program-wide names.
+extern StylusDb& g_stylusDb;
+extern CJostrel*& g_jostrel; ///< set by the main frame when it is created
+extern CPivorel*& g_pivorel; ///< set by the main frame when it is created
 extern Bitflags& g_formatFlags;
 extern CMMflags& g_optionFlags;
 extern SCRflags& g_scrFlagsWord;

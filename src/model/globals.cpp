@@ -9,6 +9,9 @@
 view_tp g_pcsTable[kPcsTableSize];
 CGlobalData g_globalData;
 
+StylusDb& g_stylusDb = g_globalData.m_stylusDb;
+CJostrel*& g_jostrel = g_globalData.m_stylusDb.m_machineControl;
+CPivorel*& g_pivorel = g_globalData.m_stylusDb.m_headControl;
 Bitflags& g_formatFlags = g_globalData.m_formatFlags;
 CMMflags& g_optionFlags = g_globalData.m_optionFlags;
 SCRflags& g_scrFlagsWord = g_globalData.m_scrFlags;

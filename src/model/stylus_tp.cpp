@@ -1,0 +1,3 @@
+#include "model/stylus_tp.h"
+
+IMPLEMENT_DYNAMIC(Stylus_tp, CObject)
