@@ -1,5 +1,7 @@
 #include "model/record_list.h"
 
+#include "model/ent_tp.h"
+
 #include "platform/ob_list.h"
 
 void FreeRecordList(CObList** list, char /*kind*/)
@@ -12,4 +14,19 @@ void FreeRecordList(CObList** list, char /*kind*/)
     owned->RemoveAll();
     delete owned;
     *list = nullptr;
+}
+
+void DeleteFeatureRecord(CObList* list, ent_tp** record, POSITION pos)
+{
+    if (!record || !*record)
+        return;
+    ent_tp* feature = *record;
+    FreeRecordList(&feature->m_hitList, 'H');
+    FreeRecordList(&feature->m_tolList, 'T');
+    FreeRecordList(&feature->m_offsetList, 'O');
+    FreeRecordList(&feature->m_spcTagList, 'S');
+    if (list && pos)
+        list->RemoveAt(pos);
+    delete feature;
+    *record = nullptr;
 }

@@ -8,3 +8,12 @@ class CObList;
 /// ('H' hits, 'T' tolerances, 'O' offset records, 'S' SPC tags); it changes nothing.
 /// A null `list` or *list is left alone.
 void FreeRecordList(CObList** list, char kind);
+
+class ent_tp;
+struct CObListPosition;
+using POSITION = CObListPosition*;
+
+/// Deletes the record in *record with its four lists, attribute bag and motion path,
+/// removes the element at `pos` from `list` when both are given, and sets *record to null.
+/// Nothing happens when *record is null. Never fails.
+void DeleteFeatureRecord(CObList* list, ent_tp** record, POSITION pos);

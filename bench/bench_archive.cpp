@@ -1,0 +1,138 @@
+// Saving and loading a large part program through the object archive: 10,000 features
+// of 50 hits each, into memory and through a file.
+#include "model/ent_tp.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "platform/archive.h"
+#include "platform/file_io.h"
+#include "platform/ob_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFeatures = 10000;
+constexpr int kHits = 50;
+
+std::unique_ptr<MainObject> MakeProgram()
+{
+    auto program = std::make_unique<MainObject>();
+    for (int f = 0; f < kFeatures; ++f) {
+        auto* e = new ent_tp;
+        e->m_kind = Kind::Circle;
+        e->m_creationCode = 'M';
+        e->m_featureNumber = f + 1;
+        e->m_uniqueId = static_cast<std::uint32_t>(f + 1);
+        e->m_label = "Circle " + std::to_string(f + 1);
+        e->m_geometry.circle.radius = 0.5 + f * 1e-4;
+        e->m_hitList = new CObList;
+        for (int h = 0; h < kHits; ++h) {
+            auto* hit = new hit_tp;
+            hit->m_tag = 0;
+            hit->m_approachCode = '5';
+            hit->m_position[0] = f + h * 0.01;
+            hit->m_position[1] = h * 0.02;
+            hit->m_position[2] = -h * 0.03;
+            e->m_hitList->AddTail(hit);
+        }
+        program->m_featureList->AddTail(e);
+    }
+    return program;
+}
+
+std::vector<std::uint8_t> Store(const MainObject& program)
+{
+    CArchive ar;
+    ar.WriteObject(&program);
+    return ar.TakeBuffer();
+}
+
+// Peak resident memory of the process so far, in MiB.
+double PeakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_SaveToMemory(benchmark::State& state)
+{
+    const auto program = MakeProgram();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto buffer = Store(*program);
+        bytes = buffer.size();
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["peak_MiB"] = PeakMiB();
+}
+
+void BM_LoadFromMemory(benchmark::State& state)
+{
+    const auto buffer = Store(*MakeProgram());
+    for (auto _ : state) {
+        CArchive ar(buffer);
+        std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
+        benchmark::DoNotOptimize(program.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
+    state.counters["peak_MiB"] = PeakMiB();
+}
+
+std::string TempPath()
+{
+    return (std::filesystem::temp_directory_path() / ("kalvex-bench-" + std::to_string(::getpid()) + ".PDX")).string();
+}
+
+void BM_SaveToFile(benchmark::State& state)
+{
+    const auto program = MakeProgram();
+    const std::string path = TempPath();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto buffer = Store(*program);
+        bytes = buffer.size();
+        WriteFileAtomically(path, buffer);
+    }
+    std::remove(path.c_str());
+    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_LoadFromFile(benchmark::State& state)
+{
+    const std::string path = TempPath();
+    const auto stored = Store(*MakeProgram());
+    WriteFileAtomically(path, stored);
+    for (auto _ : state) {
+        const auto buffer = ReadFileBytes(path);
+        CArchive ar(buffer);
+        std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
+        benchmark::DoNotOptimize(program.get());
+    }
+    std::remove(path.c_str());
+    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+    state.counters["peak_MiB"] = PeakMiB();
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+#include "model/main_object.h"
+
+#include "model/ent_tp.h"
+#include "model/pmac_array.h"
+#include "model/record_list.h"
+#include "platform/archive.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+
+IMPLEMENT_SERIAL(MainObject, CObject, 1 | VERSIONABLE_SCHEMA)
+
+MainObject::MainObject() : m_featureList(new CObList(10)) {}
+
+MainObject::~MainObject()
+{
+    DeleteAllFeatures();
+}
+
+void MainObject::DeleteAllFeatures()
+{
+    if (!m_featureList)
+        return;
+    while (!m_featureList->IsEmpty()) {
+        POSITION head = m_featureList->GetHeadPosition();
+        auto* record = static_cast<ent_tp*>(m_featureList->GetAt(head));
+        if (!record) {
+            m_featureList->RemoveAt(head);
+            continue;
+        }
+        if (record->m_motionPath) {
+            record->m_motionPath->DeleteAll();
+            delete record->m_motionPath;
+            record->m_motionPath = nullptr;
+        }
+        DeleteFeatureRecord(m_featureList, &record, head);
+    }
+    delete m_featureList;
+    m_featureList = nullptr;
+}
+
+void MainObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_featureList);
+        return;
+    }
+    (void)ar.GetObjectSchema();
+    DeleteAllFeatures();
+    m_featureList = ReadObjectAs<CObList>(ar);
+    if (!m_featureList)
+        return;
+    int index = 0;
+    for (POSITION pos = m_featureList->GetHeadPosition(); pos; ++index) {
+        const CObject* element = m_featureList->GetNext(pos);
+        if (!element || !element->IsKindOf(RUNTIME_CLASS(ent_tp))) {
+            const std::string name = element ? element->GetRuntimeClass()->m_lpszClassName : "absent object";
+            // Free what was read so far: the records are ours, foreign objects are deleted alone.
+            while (!m_featureList->IsEmpty()) {
+                CObject* object = m_featureList->RemoveHead();
+                delete object;
+            }
+            delete m_featureList;
+            m_featureList = nullptr;
+            ar.Fail(CArchiveException::badClass, Format("feature list entry %d is a %s", index + 1, name.c_str()));
+        }
+    }
+}
