@@ -86,11 +86,14 @@ void CDataArray::Serialize(CArchive& ar)
     // What the bag's operations rely on: attributes and stored views only.
     for (int i = 0; i < GetSize(); ++i) {
         const CObject* e = m_data[static_cast<size_t>(i)];
-        if (!e)
-            ar.Fail(CArchiveException::badClass, Format("element %d of an attribute bag is absent", i));
-        if (!e->IsKindOf(RUNTIME_CLASS(CDataAttrib)) && !e->IsKindOf(RUNTIME_CLASS(CViewAttrib)))
-            ar.Fail(CArchiveException::badClass, Format("element %d of an attribute bag is a %s", i,
-                                                        e->GetRuntimeClass()->m_lpszClassName));
+        if (e && (e->IsKindOf(RUNTIME_CLASS(CDataAttrib)) || e->IsKindOf(RUNTIME_CLASS(CViewAttrib))))
+            continue;
+        const std::string what = e ? e->GetRuntimeClass()->m_lpszClassName : "absent object";
+        // A foreign element may be a container holding further objects: free it whole.
+        for (CObject* element : m_data)
+            DeleteArchivedObject(element);
+        m_data.clear();
+        ar.Fail(CArchiveException::badClass, Format("element %d of an attribute bag is a %s", i, what.c_str()));
     }
 }
 

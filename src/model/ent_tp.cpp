@@ -124,7 +124,7 @@ static CObList* ReadRecordList(CArchive& ar, const CRuntimeClass* elementClass, 
         return nullptr;
     if (!object->IsKindOf(RUNTIME_CLASS(CObList))) {
         const std::string name = object->GetRuntimeClass()->m_lpszClassName;
-        delete object;
+        DeleteArchivedObject(object);
         ar.Fail(CArchiveException::badClass, Format("%s is a %s, not a list", what, name.c_str()));
     }
     auto* list = static_cast<CObList*>(object);
@@ -132,9 +132,7 @@ static CObList* ReadRecordList(CArchive& ar, const CRuntimeClass* elementClass, 
         const CObject* element = list->GetNext(pos);
         if (!element || !element->IsKindOf(elementClass)) {
             const std::string name = element ? element->GetRuntimeClass()->m_lpszClassName : "absent object";
-            while (!list->IsEmpty())
-                delete list->RemoveHead();
-            delete list;
+            DeleteArchivedObject(list);
             ar.Fail(CArchiveException::badClass, Format("%s holds a %s", what, name.c_str()));
         }
     }

@@ -54,12 +54,7 @@ void MainObject::Serialize(CArchive& ar)
         const CObject* element = m_featureList->GetNext(pos);
         if (!element || !element->IsKindOf(RUNTIME_CLASS(ent_tp))) {
             const std::string name = element ? element->GetRuntimeClass()->m_lpszClassName : "absent object";
-            // Free what was read so far: the records are ours, foreign objects are deleted alone.
-            while (!m_featureList->IsEmpty()) {
-                CObject* object = m_featureList->RemoveHead();
-                delete object;
-            }
-            delete m_featureList;
+            DeleteArchivedObject(m_featureList);
             m_featureList = nullptr;
             ar.Fail(CArchiveException::badClass, Format("feature list entry %d is a %s", index + 1, name.c_str()));
         }

@@ -53,7 +53,9 @@ void CPmacArray::Serialize(CArchive& ar)
         if (!IsPathItem(e)) {
             const std::string what = e ? e->GetRuntimeClass()->m_lpszClassName : "absent object";
             // The array does not free its items when deleted: free them here.
-            DeleteAll();
+            for (CObject* item : m_data)
+                DeleteArchivedObject(item);
+            m_data.clear();
             ar.Fail(CArchiveException::badClass, Format("item %d of a motion path is a %s", i, what.c_str()));
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/archive.h"
 
+#include "platform/ob_array.h"
+#include "platform/ob_list.h"
 #include "platform/text.h"
 
 #include <bit>
@@ -279,4 +281,21 @@ unsigned CArchive::GetObjectSchema()
     const unsigned schema = m_objectSchema;
     m_objectSchema = 0xFFFFFFFFu;
     return schema;
+}
+
+void DeleteArchivedObject(CObject* object)
+{
+    if (!object)
+        return;
+    if (object->IsKindOf(RUNTIME_CLASS(CObList))) {
+        auto* list = static_cast<CObList*>(object);
+        while (!list->IsEmpty())
+            DeleteArchivedObject(list->RemoveHead());
+    } else if (object->IsKindOf(RUNTIME_CLASS(CObArray))) {
+        auto* array = static_cast<CObArray*>(object);
+        for (int i = 0; i < array->GetSize(); ++i)
+            DeleteArchivedObject(array->GetAt(i));
+        array->RemoveAll();
+    }
+    delete object;
 }

@@ -23,6 +23,8 @@ public:
     CArchive();
     /// A loading archive over bytes that must outlive it.
     explicit CArchive(std::span<const std::uint8_t> data);
+    /// The bytes must outlive the archive: a temporary buffer would dangle.
+    explicit CArchive(std::vector<std::uint8_t>&&) = delete;
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -117,6 +119,11 @@ private:
     int m_depth = 0;
     bool m_failed = false;
 };
+
+/// Deletes an object read from an archive together with everything it holds. Lists and
+/// arrays do not own their elements, but every object a loading archive creates has exactly
+/// one holder, so a load that fails part way frees the elements of such containers too.
+void DeleteArchivedObject(CObject* object);
 
 /// Reads an object reference that must be of class T (or derived), typed.
 template <typename T>

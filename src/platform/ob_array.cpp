@@ -72,7 +72,7 @@ void CObArray::Serialize(CArchive& ar)
     } catch (...) {
         // Each object has one owner in the archive, so what this read made is ours to free.
         for (size_t i = before; i < m_data.size(); ++i)
-            delete m_data[i];
+            DeleteArchivedObject(m_data[i]);
         m_data.resize(before);
         throw;
     }

@@ -188,7 +188,7 @@ void CObList::Serialize(CArchive& ar)
     } catch (...) {
         // Each object has one owner in the archive, so what this read made is ours to free.
         while (m_tail != before)
-            delete RemoveTail();
+            DeleteArchivedObject(RemoveTail());
         throw;
     }
 }
