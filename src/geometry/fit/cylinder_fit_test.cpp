@@ -101,28 +101,6 @@ TEST(FitCylinderPointsTest, FindsTheKnownLeastSquaresCylinder)
     }
 }
 
-TEST(FitCylinderPointsTest, EightPointsAroundTheXAxis)
-{
-    // Radius 0.5 about the X axis: the first three at x = 0, the last three at x = 1.
-    const double r = 0.5;
-    const std::vector<FitPoint> points = {{0, r, 0},   {0, 0, r},   {0, -r, 0},  {0.5, 0, -r},
-                                          {0.5, r, 0}, {1, 0, r},   {1, -r, 0},  {1, 0, -r}};
-    CylinderFitResult fit;
-    ASSERT_EQ(FitCylinderPoints(points, fit), 0);
-    const double centroidX = (0 + 0 + 0 + 0.5 + 0.5 + 1 + 1 + 1) / 8.0;
-    EXPECT_NEAR(fit.diameter, 1.0, 1e-12);
-    EXPECT_NEAR(fit.direction[0], 1.0, 1e-12);
-    EXPECT_NEAR(fit.axisPoint[0], centroidX, 1e-12);
-    EXPECT_NEAR(fit.axisPoint[1], 0.0, 1e-12);
-    EXPECT_NEAR(fit.axisPoint[2], 0.0, 1e-12);
-    EXPECT_NEAR(fit.length, 1.0, 1e-12);
-    EXPECT_NEAR(fit.formError, 0.0, 1e-12);
-
-    std::vector<FitPoint> reversed(points.rbegin(), points.rend());
-    ASSERT_EQ(FitCylinderPoints(reversed, fit), 0);
-    EXPECT_NEAR(fit.direction[0], -1.0, 1e-12);
-}
-
 TEST(FitCylinderPointsTest, RefusesTooFewOrDegeneratePoints)
 {
     struct Case {

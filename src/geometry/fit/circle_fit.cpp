@@ -1,0 +1,119 @@
+#include "geometry/fit/circle_fit.h"
+
+#include "geometry/fit/fit_internal.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxPasses = 300;
+// A step this small beside the circle's size changes nothing that doubles can show.
+constexpr double kNegligibleStep = 1e-12;
+
+struct Plane {
+    char code;
+    int u; // coordinate index of the first in-plane axis
+    int v; // of the second
+};
+
+Plane ChoosePlane(double sx, double sy, double sz)
+{
+    if (sx > sz && sy > sz)
+        return {'2', 0, 1};
+    if (sx > sy && sz > sy)
+        return {'4', 0, 2};
+    if (sy > sx && sz > sx)
+        return {'6', 2, 1};
+    // Equal smallest spreads: the normal goes to Z, then Y, then X.
+    if (sz <= sx && sz <= sy)
+        return {'2', 0, 1};
+    if (sy <= sx)
+        return {'4', 0, 2};
+    return {'6', 2, 1};
+}
+
+} // namespace
+
+CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResult& result)
+{
+    if (points.size() <= 2)
+        return CircleFitStatus::TooFewPoints;
+    const double count = static_cast<double>(points.size());
+    double c[3] = {0.0, 0.0, 0.0};
+    for (const FitPoint& p : points)
+        for (size_t i = 0; i < 3; ++i)
+            c[i] += p[i];
+    for (double& e : c)
+        e /= count;
+    double spread[3] = {0.0, 0.0, 0.0};
+    for (const FitPoint& p : points)
+        for (size_t i = 0; i < 3; ++i)
+            spread[i] += (p[i] - c[i]) * (p[i] - c[i]);
+    const Plane plane = ChoosePlane(spread[0], spread[1], spread[2]);
+    const size_t iu = static_cast<size_t>(plane.u);
+    const size_t iv = static_cast<size_t>(plane.v);
+    const double cu = c[iu];
+    const double cv = c[iv];
+
+    // Algebraic start about the centroid: 2u a + 2v b + e = u^2 + v^2.
+    double suu = 0.0, suv = 0.0, svv = 0.0, suq = 0.0, svq = 0.0, sq = 0.0;
+    for (const FitPoint& p : points) {
+        const double u = p[iu] - cu;
+        const double v = p[iv] - cv;
+        const double q = u * u + v * v;
+        suu += u * u;
+        suv += u * v;
+        svv += v * v;
+        suq += u * q;
+        svq += v * q;
+        sq += q;
+    }
+    // With the sums of u and v zero, e decouples: N e = S q.
+    double m[4] = {4.0 * suu, 4.0 * suv, 4.0 * suv, 4.0 * svv};
+    double rhs[2] = {2.0 * suq, 2.0 * svq};
+    if (!fitinternal::SolveSmall(m, rhs, 2))
+        return CircleFitStatus::NotConverged;
+    double a = rhs[0];
+    double b = rhs[1];
+    const double e = sq / count;
+    double radius = std::sqrt(e + a * a + b * b);
+
+    // Gauss-Newton on d_i - R, the normal equations gathered in one pass.
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        double jtj[3][3] = {};
+        double jtr[3] = {};
+        for (const FitPoint& p : points) {
+            const double du = p[iu] - cu - a;
+            const double dv = p[iv] - cv - b;
+            const double d = std::sqrt(du * du + dv * dv);
+            if (!(d > 0.0))
+                return CircleFitStatus::NotConverged;
+            const double row[3] = {-du / d, -dv / d, -1.0};
+            const double r = radius - d;
+            for (int i = 0; i < 3; ++i) {
+                jtr[i] += row[i] * r;
+                for (int j = i; j < 3; ++j)
+                    jtj[i][j] += row[i] * row[j];
+            }
+        }
+        double g[9] = {jtj[0][0], jtj[0][1], jtj[0][2], jtj[0][1], jtj[1][1], jtj[1][2], jtj[0][2], jtj[1][2], jtj[2][2]};
+        if (!fitinternal::SolveSmall(g, jtr, 3))
+            return CircleFitStatus::NotConverged;
+        a += jtr[0];
+        b += jtr[1];
+        radius += jtr[2];
+        const double step = std::sqrt(jtr[0] * jtr[0] + jtr[1] * jtr[1] + jtr[2] * jtr[2]);
+        if (!std::isfinite(step))
+            return CircleFitStatus::NotConverged;
+        if (step <= kNegligibleStep * (1.0 + std::fabs(radius))) {
+            result.planeCode = plane.code;
+            result.centre = {0.0, 0.0, 0.0};
+            result.centre[iu] = cu + a;
+            result.centre[iv] = cv + b;
+            result.radius = radius;
+            result.passes = pass;
+            return CircleFitStatus::Fitted;
+        }
+    }
+    return CircleFitStatus::NotConverged;
+}
