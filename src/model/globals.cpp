@@ -4,6 +4,7 @@
 
 #include "model/global_data.h"
 #include "model/record_list.h"
+#include "model/wcs_tp.h"
 #include "model/settings_globals.h"
 
 view_tp g_pcsTable[kPcsTableSize];
@@ -89,5 +90,6 @@ void ResetProgramGlobals()
     g_runState = 0;
     g_runFeature = nullptr;
     g_lastFeatureId = 0;
+    g_wcs = wcs_tp();
     ResetSettingsGlobals();
 }
