@@ -1,5 +1,6 @@
 #include "model/angle_math.h"
 
+#include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "platform/number_text.h"
 
@@ -146,4 +147,9 @@ void ComputePolarPoint(const double* location, char planeCode, double& radius, d
         break;
     default: break;
     }
+}
+
+void ComputePolarPoint(const ent_tp& feature, double& radius, double& angleXY, double& angleYZ, double& angleZX)
+{
+    ComputePolarPoint(feature.m_location, feature.m_planeCode, radius, angleXY, angleYZ, angleZX);
 }

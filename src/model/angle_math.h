@@ -3,6 +3,8 @@
 #pragma once
 #include <string_view>
 
+class ent_tp;
+
 inline constexpr double kPi = 3.141592653589793;
 /// The full turn used to wrap angles: one unit in the last place below 2 pi.
 inline constexpr double kFullTurn = 6.283185307179585;
@@ -39,3 +41,5 @@ void CyclicAxes(int axis, int& next, int& afterNext);
 /// XY first, YZ second, ZX third; '3', '5', '7', 'D' give all three, other codes none.
 void ComputePolarPoint(const double* location, char planeCode, double& radius, double& angleXY,
                        double& angleYZ, double& angleZX);
+/// The polar form of a feature's location, by the feature's plane code.
+void ComputePolarPoint(const ent_tp& feature, double& radius, double& angleXY, double& angleYZ, double& angleZX);

@@ -1,5 +1,6 @@
 #include "model/angle_math.h"
 
+#include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 
@@ -188,6 +189,21 @@ TEST(ComputePolarPointTest, AnglesOfThePlanesTheCodeNames)
     double r, a, b, d;
     ComputePolarPoint(q, 'C', r, a, b, d);
     EXPECT_NEAR(d, 180 - 45, 1e-12); // atan2(x, z) = atan2(1, -1)
+}
+
+TEST(ComputePolarPointTest, FeatureUsesItsLocationAndPlaneCode)
+{
+    ent_tp feature;
+    feature.m_location[0] = 3;
+    feature.m_location[1] = 4;
+    feature.m_location[2] = 12;
+    feature.m_planeCode = '2';
+    double r = 0, a = 9, b = 9, c = 9;
+    ComputePolarPoint(feature, r, a, b, c);
+    EXPECT_DOUBLE_EQ(r, 13);
+    EXPECT_NEAR(a, std::atan2(4.0, 3.0) * kDegreesPerRadian, 1e-12);
+    EXPECT_EQ(b, 0.0);
+    EXPECT_EQ(c, 0.0);
 }
 
 } // namespace
