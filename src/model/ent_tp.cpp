@@ -67,13 +67,20 @@ ent_tp::ent_tp() : m_pcsNumber(g_currentPcs)
 
 ent_tp::~ent_tp()
 {
+    FreeOwned();
+}
+
+void ent_tp::FreeOwned()
+{
     if (m_motionPath) {
         m_motionPath->DeleteAll();
         delete m_motionPath;
+        m_motionPath = nullptr;
     }
     if (m_attributes) {
         m_attributes->DeleteAll();
         delete m_attributes;
+        m_attributes = nullptr;
     }
     FreeRecordList(&m_hitList, 'H');
     FreeRecordList(&m_tolList, 'T');

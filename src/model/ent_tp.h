@@ -51,12 +51,36 @@ public:
     ent_tp();
     /// Frees the motion path, the attribute bag and the four lists with their records.
     ~ent_tp() override;
-    ent_tp(const ent_tp&) = delete;
-    ent_tp& operator=(const ent_tp&) = delete;
+    /// A deep copy: new hits, tolerance items, report offsets, SPC tags, attribute bag and
+    /// motion path; the geometry block as far as the kind uses it (the rest zero).
+    ent_tp(const ent_tp& source);
+    /// A deep copy as the copy constructor; what the target owned before is freed.
+    ent_tp& operator=(const ent_tp& source);
 
     /// Stores schema 3; loads schemas 1, 2, 3 and any other with the fields each carries.
     /// Lists must hold records of their own class, else the load fails (badClass).
     void Serialize(CArchive& ar) override;
+
+    // Identity and references (ent_tp_ops.cpp).
+    [[nodiscard]] std::uint32_t GetId() const { return m_uniqueId; }
+    void SetId(std::uint32_t id) { m_uniqueId = id; }
+    /// During a run the id of the stored feature being run (`g_runFeature`), raising
+    /// `g_lastFeatureId` to it; otherwise a record without an id gets the next one. Returns the id.
+    std::uint32_t AssignId();
+    /// Another feature was built from this one, or no longer is.
+    void AddReference() { ++m_referenceCount; }
+    void ReleaseReference();
+    /// False while other features refer to this one or it belongs to a linked library block.
+    [[nodiscard]] bool CanDelete() const { return m_linked != 1 && m_referenceCount == 0; }
+    /// Measured or digitized geometry (kinds 1, 4, 8, 16, 32, 64, 84, 4096 with creation
+    /// code 'M' or 'D'; a line when measured or a scanned cloud).
+    [[nodiscard]] bool IsMeasured() const;
+    /// Kinds 1, 2, 4, 8, 16, 32, 64, 83, 84 and 4096.
+    [[nodiscard]] bool IsGeometryFeature() const { return IsGeometricKind(m_kind); }
+    /// The approach code a re-measurement uses ('5' for 3-D). For a vector point the
+    /// code stays '5' and its approach direction, in machine axes, goes to approachVector
+    /// when one is given.
+    [[nodiscard]] char GetApproachCode(double* approachVector = nullptr) const;
 
     // Owned sub-records; null when absent (a record with no hits has no hit list).
     CObList* m_hitList = nullptr;      ///< hit_tp records
@@ -97,6 +121,8 @@ public:
     std::uint32_t m_uniqueId = 0;      ///< 0 = not yet assigned
 
 private:
+    void CopyFrom(const ent_tp& source);
+    void FreeOwned();
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
 };

@@ -1,7 +1,9 @@
 #include "model/hit_copy.h"
 
+#include "model/ent_tp.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/offset_tp.h"
 #include "model/record_list.h"
 #include "platform/ob_list.h"
 
@@ -54,4 +56,29 @@ void CopyHitRange(CObList** destination, CObList** hits, bool move, int first, i
     }
     if (move)
         FreeRecordList(hits, 'H');
+}
+
+void CopyHits(ent_tp* record, CObList** hits, bool move)
+{
+    if (!record)
+        return;
+    CopyHitRange(&record->m_hitList, hits, move, -1, 0);
+}
+
+void CopyOffsetList(ent_tp* target, const ent_tp* source)
+{
+    if (!target || !source)
+        return;
+    if (target->m_offsetList) {
+        while (!target->m_offsetList->IsEmpty())
+            delete target->m_offsetList->RemoveHead();
+    } else if (source->m_offsetList) {
+        target->m_offsetList = new CObList(10);
+    }
+    if (!source->m_offsetList)
+        return;
+    for (POSITION pos = source->m_offsetList->GetHeadPosition(); pos;) {
+        if (const auto* offset = dynamic_cast<const offset_tp*>(source->m_offsetList->GetNext(pos)))
+            target->m_offsetList->AddTail(new offset_tp(*offset));
+    }
 }

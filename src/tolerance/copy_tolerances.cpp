@@ -1,0 +1,16 @@
+#include "tolerance/copy_tolerances.h"
+
+#include "model/ent_tp.h"
+#include "model/record_copy.h"
+#include "model/record_list.h"
+
+void CopyTolerances(ent_tp* target, const ent_tp* source)
+{
+    if (!target || !source || target == source)
+        return;
+    FreeRecordList(&target->m_tolList, 'T');
+    target->m_tolList = CopyTolList(source->m_tolList);
+    const std::uint32_t formats = Bitflags::kToleranceFormats;
+    target->m_formatFlags.SetWord((target->m_formatFlags.GetWord() & ~formats) |
+                                  (source->m_formatFlags.GetWord() & formats));
+}
