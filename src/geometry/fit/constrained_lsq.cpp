@@ -41,7 +41,8 @@ void Normalise(double* p)
 }
 
 // Residual of one point and its Jacobian row. Returns false for a point on the axis.
-bool PointRow(bool cone, const double* x, const double* p, double& residual, double* row)
+template <bool Cone>
+inline bool PointRow(const double* x, const double* p, double& residual, double* row)
 {
     const double* a = p;
     const double* x0 = p + 3;
@@ -52,12 +53,13 @@ bool PointRow(bool cone, const double* x, const double* p, double& residual, dou
     const double rho = std::sqrt(Dot3(w, w));
     if (!(rho > 0.0))
         return false;
-    const double tr = t / rho;
-    if (!cone) {
+    const double inverse = 1.0 / rho;
+    const double tr = t * inverse;
+    if constexpr (!Cone) {
         residual = rho - p[6];
         for (int i = 0; i < 3; ++i) {
             row[i] = -tr * v[i];
-            row[3 + i] = (t * a[i] - v[i]) / rho;
+            row[3 + i] = (t * a[i] - v[i]) * inverse;
         }
         row[6] = -1.0;
     } else {
@@ -65,12 +67,17 @@ bool PointRow(bool cone, const double* x, const double* p, double& residual, dou
         residual = rho - p[6] - t * k;
         for (int i = 0; i < 3; ++i) {
             row[i] = (-tr - k) * v[i];
-            row[3 + i] = -v[i] / rho + (tr + k) * a[i];
+            row[3 + i] = -v[i] * inverse + (tr + k) * a[i];
         }
         row[6] = -1.0;
         row[7] = -t;
     }
     return true;
+}
+
+bool PointRow(bool cone, const double* x, const double* p, double& residual, double* row)
+{
+    return cone ? PointRow<true>(x, p, residual, row) : PointRow<false>(x, p, residual, row);
 }
 
 // Constraint values and rows: x0 . a = 0 and a . a - 1 = 0.
@@ -99,34 +106,45 @@ struct Evaluation {
     double crow[kConstraints][kMaxParams];
 };
 
-// One pass over the points; false when a point lies on the axis.
-bool Evaluate(bool cone, const CFitMatrix& points, double* p, int n, Evaluation& e)
+// One pass over the points; false when a point lies on the axis. The parameter count is
+// fixed at compile time so that the sums unroll.
+template <bool Cone>
+bool Accumulate(const CFitMatrix& points, const double* p, Evaluation& e)
 {
-    Normalise(p);
-    for (int i = 0; i < n; ++i) {
-        e.atr[i] = 0.0;
-        for (int j = 0; j < n; ++j)
-            e.ata[i][j] = 0.0;
-    }
+    constexpr int n = Cone ? 8 : 7;
+    double ata[n][n] = {};
+    double atr[n] = {};
     double sumSquares = 0.0;
     const double* x = points.Data();
     const int count = points.Rows();
-    double row[kMaxParams];
+    double row[n];
     for (int k = 0; k < count; ++k, x += 3) {
         double r = 0.0;
-        if (!PointRow(cone, x, p, r, row))
+        if (!PointRow<Cone>(x, p, r, row))
             return false;
         sumSquares += r * r;
+#pragma GCC unroll 8
         for (int i = 0; i < n; ++i) {
-            e.atr[i] += row[i] * r;
+            atr[i] += row[i] * r;
+#pragma GCC unroll 8
             for (int j = i; j < n; ++j)
-                e.ata[i][j] += row[i] * row[j];
+                ata[i][j] += row[i] * row[j];
         }
     }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < i; ++j)
-            e.ata[i][j] = e.ata[j][i];
+    for (int i = 0; i < n; ++i) {
+        e.atr[i] = atr[i];
+        for (int j = i; j < n; ++j)
+            e.ata[i][j] = e.ata[j][i] = ata[i][j];
+    }
     e.sumSquares = sumSquares;
+    return true;
+}
+
+bool Evaluate(bool cone, const CFitMatrix& points, double* p, int n, Evaluation& e)
+{
+    Normalise(p);
+    if (!(cone ? Accumulate<true>(points, p, e) : Accumulate<false>(points, p, e)))
+        return false;
     ConstraintRows(cone, p, n, e.c, e.crow);
     return true;
 }
