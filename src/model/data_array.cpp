@@ -1,7 +1,5 @@
 #include "model/data_array.h"
 
-#include "model/view_attrib.h"
-
 #include "model/data_attrib.h"
 #include "model/profile_band_hook.h"
 #include "model/view_attrib.h"

@@ -1,5 +1,6 @@
 #include "model/hit_tp.h"
 
+#include "model/pcs_transform.h"
 #include "platform/archive.h"
 
 IMPLEMENT_SERIAL(hit_tp, CObject, 1 | VERSIONABLE_SCHEMA)
@@ -14,4 +15,14 @@ void hit_tp::Serialize(CArchive& ar)
         (void)ar.GetObjectSchema();
         ar >> m_tag >> m_approachCode >> m_position[0] >> m_position[1] >> m_position[2];
     }
+}
+
+std::int32_t hit_tp::ConvertPcs(std::int16_t from, std::int16_t to)
+{
+    if (from == to)
+        return 1;
+    double inFrom[3];
+    MachineToPcs(inFrom, m_position, from, true);
+    PcsToMachine(m_position, inFrom, to, true);
+    return 1;
 }

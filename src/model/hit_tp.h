@@ -14,6 +14,11 @@ public:
     hit_tp& operator=(const hit_tp&) = default;
     ~hit_tp() override = default;
 
+    /// Lets the hit keep its coordinates but count them in PCS `to` instead of `from`:
+    /// the machine position is taken into `from` and that result back out of `to`.
+    /// Equal numbers change nothing. Returns 1.
+    std::int32_t ConvertPcs(std::int16_t from, std::int16_t to);
+
     /// Fields: hit tag (2 bytes), approach code (1), X, Y, Z (8 each); 27 bytes.
     /// Loading reads the same fields whatever schema the class record names.
     void Serialize(CArchive& ar) override;

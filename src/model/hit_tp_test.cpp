@@ -1,11 +1,13 @@
 // hit_tp against bytes written by hand from the archive rules.
 #include "model/hit_tp.h"
 
+#include "model/globals.h"
 #include "platform/archive.h"
 #include "support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace testsupport;
@@ -75,4 +77,60 @@ TEST(hit_tpTest, EveryTruncationRaisesTheArchiveException)
         CArchive in(std::span(full.data(), n));
         EXPECT_THROW(std::unique_ptr<CObject>(in.ReadObject(nullptr)), CArchiveException);
     }
+}
+
+namespace {
+
+// PCS 3: origin (1, 2, 3), turned a quarter about Z (its X axis is machine +Y).
+class hit_tpPcsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramGlobals();
+        view_tp& e = g_pcsTable[3];
+        const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+        for (int i = 0; i < 3; ++i) {
+            e.m_origin[i] = i + 1.0;
+            for (int j = 0; j < 3; ++j)
+                e.m_axes[i][j] = axes[i][j];
+        }
+    }
+    void TearDown() override { ResetProgramGlobals(); }
+};
+
+} // namespace
+
+TEST_F(hit_tpPcsTest, ConvertPcsKeepsTheCoordinatesInTheNewSystem)
+{
+    struct Case {
+        const char* name;
+        std::int16_t from, to;
+        double in[3], out[3];
+    };
+    const Case cases[] = {
+        // (1, 3, 3) is (1, 0, 0) in PCS 3; as machine coordinates that is (1, 0, 0).
+        {"PCS 3 to machine", 3, 0, {1, 3, 3}, {1, 0, 0}},
+        // (1, 3, 3) read as PCS 3 coordinates: X*1 + Y*3 + Z*3 + origin.
+        {"machine to PCS 3", 0, 3, {1, 3, 3}, {-2, 3, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hit_tp hit;
+        for (int k = 0; k < 3; ++k)
+            hit.m_position[k] = c.in[k];
+        EXPECT_EQ(hit.ConvertPcs(c.from, c.to), 1);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(hit.m_position[k], c.out[k], 1e-12);
+    }
+}
+
+TEST_F(hit_tpPcsTest, ConvertingToTheSamePcsLeavesThePositionBitForBit)
+{
+    hit_tp hit;
+    hit.m_position[0] = 0.1;
+    hit.m_position[1] = 1.0 / 3.0;
+    hit.m_position[2] = -7.77e-9;
+    const hit_tp before = hit;
+    EXPECT_EQ(hit.ConvertPcs(3, 3), 1);
+    EXPECT_EQ(std::memcmp(hit.m_position, before.m_position, sizeof hit.m_position), 0);
 }

@@ -68,6 +68,13 @@ void CPmacArray::DeleteAll()
     m_data.clear();
 }
 
+void CPmacArray::ConvertToPcs(int pcs)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CPmacPt* p = PointAt(i))
+            p->ConvertToPcs(pcs);
+}
+
 CPmacPt* CPmacArray::PointAt(int index) const
 {
     CObject* e = GetAt(index);

@@ -25,6 +25,9 @@ public:
     /// Deletes every item and empties the array.
     void DeleteAll();
 
+    /// Re-expresses every motion point in the PCS (attribute items are skipped).
+    void ConvertToPcs(int pcs);
+
     // "Examined items" below are items 0 to n-2: the last item of the path is not looked
     // at. Counts and probes of measured points refer to examined items only.
 

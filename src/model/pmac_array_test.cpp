@@ -1,6 +1,7 @@
 // The motion path: queries over its items, the Part's edge cases and its archive.
 #include "model/pmac_array.h"
 
+#include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
@@ -328,4 +329,29 @@ TEST(CPmacArrayTest, EveryTruncationRaisesTheArchiveException)
         CArchive in(std::span(full.data(), n));
         EXPECT_THROW(std::unique_ptr<CObject>(in.ReadObject(nullptr)), CArchiveException);
     }
+}
+
+TEST(CPmacArrayPcsTest, EveryMotionPointIsReExpressedEvenASingleOne)
+{
+    ResetProgramGlobals();
+    // PCS 5: origin (0, 0, 1), axes those of the machine.
+    g_pcsTable[5].m_origin[2] = 1.0;
+    for (int i = 0; i < 3; ++i)
+        g_pcsTable[5].m_axes[i][i] = 1.0;
+    for (const char* items : {"M", "AMS"}) {
+        SCOPED_TRACE(items);
+        Path path;
+        Fill(path.array, items);
+        path.array.ConvertToPcs(5);
+        for (int i = 0; i < path.array.GetSize(); ++i) {
+            const CObject* e = path.array.GetAt(i);
+            if (!e->IsKindOf(RUNTIME_CLASS(CPmacPt)))
+                continue;
+            const auto* p = static_cast<const CPmacPt*>(e);
+            EXPECT_EQ(p->m_pcs, 5);
+            EXPECT_EQ(p->m_position[0], i);
+            EXPECT_EQ(p->m_position[2], -1.0);
+        }
+    }
+    ResetProgramGlobals();
 }

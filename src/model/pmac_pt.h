@@ -46,7 +46,24 @@ public:
     void SetMetric(bool metric);
     [[nodiscard]] bool IsMetric() const { return (m_flags & kMetric) != 0; }
 
+    /// Once only: takes the active tip's offset and number.
+    void AssignProbe();
+    /// Probe number := the active tip's number.
+    void SetCurrentProbe();
     [[nodiscard]] std::int32_t GetProbeNumber() const { return m_probe; }
+
+    /// Re-expresses the position in another PCS (through machine coordinates) and takes
+    /// that PCS number. The tip vector is not changed.
+    void ConvertToPcs(int pcs);
+    /// True when both positions, in machine coordinates, lie at most `tolerance`
+    /// (inches) apart and rotary angle, PCS and rotary flag are equal.
+    [[nodiscard]] bool IsSamePosition(const CPmacPt& other, double tolerance) const;
+    /// The machine target of the point (inches) and its rotary angle (degrees). A
+    /// measured point after `previous` aims beyond its surface point along the approach
+    /// by tip radius plus DCC overtravel; a rotary point is turned about the rotary
+    /// system by minus its angle (an inactive system is read from the profile for that
+    /// turn and left inactive); the offset of the point's own tip is applied.
+    void GetMachinePosition(const CPmacPt* previous, double& x, double& y, double& z, double& angle) const;
 
     /// X, Y, Z, tip vector, rotary angle (8 each), flags, PCS, probe, rotary flag (4
     /// each): 72 bytes. The assigned flag is not stored and reads back as 0.
@@ -55,7 +72,7 @@ public:
     std::int32_t m_rotary;     ///< 1 when the point lies on the rotary table
     double m_position[3];      ///< in PCS m_pcs, inches
     double m_tipVector[3];     ///< offset of the tip the point was taught with
-    double m_rotaryAngle;      ///< radians
+    double m_rotaryAngle;      ///< rotary-table angle, degrees
     std::int32_t m_probe;      ///< stylus tip number
     std::int32_t m_pcs;        ///< coordinate system of the position
     std::int32_t m_assigned;   ///< 1 once tip vector and probe were taken

@@ -1,7 +1,15 @@
 // CPmacPt: point types and option bits, equality, and its archive against hand-written bytes.
 #include "model/pmac_pt.h"
 
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/wcs_tp.h"
 #include "platform/archive.h"
+#include "platform/profile.h"
+#include "support/test_paths.h"
 #include "support/archive_bytes.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +167,200 @@ TEST(CPmacPtTest, EveryTruncationRaisesTheArchiveException)
         CArchive in(std::span(full.data(), n));
         EXPECT_THROW(std::unique_ptr<CObject>(in.ReadObject(nullptr)), CArchiveException);
     }
+}
+
+namespace {
+
+// A known machine: PCS 3 with origin (1, 2, 3), turned a quarter about Z; master tip 1
+// at (1, 2, 3) and ball tip 2 at (1.5, 2, 2), so tip 2's offset is (-0.5, 0, 1); tip 1
+// (diameter 0.125) active; DCC overtravel 0.1.
+class CPmacPtMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramGlobals();
+        view_tp& e = g_pcsTable[3];
+        const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+        for (int i = 0; i < 3; ++i) {
+            e.m_origin[i] = i + 1.0;
+            for (int j = 0; j < 3; ++j)
+                e.m_axes[i][j] = axes[i][j];
+        }
+        g_stylusDb.ReplaceTip(MakeTip(1, 1, 2, 3, 0.125));
+        g_stylusDb.ReplaceTip(MakeTip(2, 1.5, 2, 2, 0.25));
+        g_stylusDb.m_masterTip = g_stylusDb.FindTip(1);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        g_dccOverTravel = 0.1;
+    }
+    void TearDown() override { ResetProgramGlobals(); }
+
+    static Stylus_tp* MakeTip(int number, double x, double y, double z, double diameter)
+    {
+        auto* tip = new Stylus_tp(number, Stylus_tp::kBall);
+        tip->m_centre[0] = x;
+        tip->m_centre[1] = y;
+        tip->m_centre[2] = z;
+        tip->m_diameter = diameter;
+        return tip;
+    }
+
+    static CPmacPt At(int type, double x, double y, double z, int probe = 0, int pcs = 0)
+    {
+        CPmacPt p(type);
+        p.m_position[0] = x;
+        p.m_position[1] = y;
+        p.m_position[2] = z;
+        p.m_probe = probe;
+        p.m_pcs = pcs;
+        return p;
+    }
+};
+
+void ExpectNear3(const double got[3], std::initializer_list<double> want)
+{
+    int k = 0;
+    for (double w : want)
+        EXPECT_NEAR(got[k++], w, 1e-12);
+}
+
+} // namespace
+
+TEST_F(CPmacPtMachineTest, AssignProbeTakesTheActiveTipOnce)
+{
+    g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
+    CPmacPt p;
+    p.AssignProbe();
+    EXPECT_EQ(p.m_assigned, 1);
+    EXPECT_EQ(p.GetProbeNumber(), 2);
+    ExpectNear3(p.m_tipVector, {-0.5, 0, 1});
+
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    p.AssignProbe();
+    EXPECT_EQ(p.GetProbeNumber(), 2);
+    p.SetCurrentProbe();
+    EXPECT_EQ(p.GetProbeNumber(), 1);
+    ExpectNear3(p.m_tipVector, {-0.5, 0, 1});
+}
+
+TEST_F(CPmacPtMachineTest, ConvertToPcsGoesThroughMachineCoordinates)
+{
+    CPmacPt p = At(CPmacPt::typeStandOff, 1, 3, 3);
+    p.m_tipVector[2] = 0.7;
+    p.ConvertToPcs(3);
+    EXPECT_EQ(p.m_pcs, 3);
+    ExpectNear3(p.m_position, {1, 0, 0});
+    EXPECT_EQ(p.m_tipVector[2], 0.7);
+    p.ConvertToPcs(0);
+    EXPECT_EQ(p.m_pcs, 0);
+    ExpectNear3(p.m_position, {1, 3, 3});
+
+    // A PCS number from a damaged file names no entry: the position is kept as it stands.
+    CPmacPt odd = At(CPmacPt::typeInterim, 4, 5, 6, 0, 70000);
+    odd.ConvertToPcs(0);
+    ExpectNear3(odd.m_position, {4, 5, 6});
+}
+
+TEST_F(CPmacPtMachineTest, SamePositionComparesMachinePositions)
+{
+    const CPmacPt a = At(CPmacPt::typeInterim, 1, 0, 0, 0, 3); // machine (1, 3, 3)
+    CPmacPt b = At(CPmacPt::typeInterim, 1, 0, 0.0005, 0, 3);
+    EXPECT_TRUE(a.IsSamePosition(b, 0.001));
+    EXPECT_FALSE(a.IsSamePosition(b, 0.0001));
+    b.m_rotaryAngle = 0.1;
+    EXPECT_FALSE(a.IsSamePosition(b, 0.001));
+    // The same machine point given in another PCS is not the same motion point.
+    const CPmacPt c = At(CPmacPt::typeInterim, 1, 3, 3);
+    EXPECT_FALSE(a.IsSamePosition(c, 0.001));
+    CPmacPt d = a;
+    d.m_rotary = 1;
+    EXPECT_FALSE(a.IsSamePosition(d, 0.001));
+}
+
+TEST_F(CPmacPtMachineTest, MeasuredPointAimsBeyondTheSurfaceByTipRadiusAndOvertravel)
+{
+    struct Case {
+        const char* name;
+        CPmacPt previous, point;
+        bool withPrevious;
+        std::initializer_list<double> target;
+    };
+    const Case cases[] = {
+        // 0.01 is below the shortest approach 0.025: 0.0625 + 0.1 + 0.025.
+        {"short approach", At(1, 0, 0, 0), At(CPmacPt::typeMeasured, 0.01, 0, 0), true, {0.1875, 0, 0}},
+        {"long approach", At(0, 0, 0, 0), At(CPmacPt::typeMeasured, 0, 0, -1), true, {0, 0, -1.1625}},
+        {"no previous point", At(0, 0, 0, 0), At(CPmacPt::typeMeasured, 0.01, 0, 0), false, {0.01, 0, 0}},
+        {"not a measured point", At(0, 0, 0, 0), At(CPmacPt::typeStandOff, 0.01, 0, 0), true, {0.01, 0, 0}},
+        {"coincident points", At(0, 5, 5, 5), At(CPmacPt::typeMeasured, 5, 5, 5), true, {5, 5, 5}},
+        {"in PCS 3", At(0, 0, 0, 0, 0, 3), At(CPmacPt::typeInterim, 1, 0, 0, 0, 3), true, {1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double xyz[3], angle = -1;
+        c.point.GetMachinePosition(c.withPrevious ? &c.previous : nullptr, xyz[0], xyz[1], xyz[2], angle);
+        ExpectNear3(xyz, c.target);
+        EXPECT_EQ(angle, 0.0);
+        EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1); // the active tip is back
+    }
+}
+
+TEST_F(CPmacPtMachineTest, TheOffsetOfThePointsOwnTipIsApplied)
+{
+    CPmacPt p = At(CPmacPt::typeInterim, 10, 20, 30, 2);
+    p.m_rotaryAngle = 0.25;
+    double xyz[3], angle = 0;
+    p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
+    ExpectNear3(xyz, {10.5, 20, 29});
+    EXPECT_EQ(angle, 0.25);
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+
+    // With no tip active before, none is active after.
+    g_stylusDb.m_activeTip = nullptr;
+    p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
+    ExpectNear3(xyz, {10.5, 20, 29});
+    EXPECT_EQ(g_stylusDb.GetCurrentTip(), nullptr);
+}
+
+TEST_F(CPmacPtMachineTest, RotaryPointIsTurnedBackByItsTableAngle)
+{
+    // Active system: axis Z through (1, 0, 0). (2, 0, 0) turned by -90 degrees.
+    g_wcs = wcs_tp();
+    g_wcs.m_rows[2][2] = 1.0;
+    g_wcs.m_axis = 2;
+    g_wcs.m_origin[0] = 1.0;
+    g_wcs.m_active = 1;
+    CPmacPt p = At(CPmacPt::typeInterim, 2, 0, 0);
+    p.m_rotary = 1;
+    p.m_rotaryAngle = 90.0;
+    double xyz[3], angle = 0;
+    p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
+    ExpectNear3(xyz, {1, -1, 0});
+    EXPECT_EQ(angle, 90.0);
+    EXPECT_TRUE(g_wcs.IsActive());
+
+    // Without the rotary flag the angle only travels along.
+    p.m_rotary = 0;
+    p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
+    ExpectNear3(xyz, {2, 0, 0});
+}
+
+TEST_F(CPmacPtMachineTest, InactiveRotarySystemIsReadForTheTurnAndLeftInactive)
+{
+    // The profile names axis Z through (1, 0, 0); the inactive system in memory axis X.
+    SetProfileFolder(testsupport::MakeTempDir("pmac-wcs"));
+    ResetProfileCache();
+    ASSERT_TRUE(WriteProfileInt("WCS", "Rot. Axis", 2));
+    ASSERT_TRUE(WriteProfileString("WCS", "Rot. Origin X", "1.0"));
+    g_wcs = wcs_tp();
+    ASSERT_FALSE(g_wcs.IsActive());
+
+    CPmacPt p = At(CPmacPt::typeInterim, 2, 0, 0);
+    p.m_rotary = 1;
+    p.m_rotaryAngle = 90.0;
+    double xyz[3], angle = 0;
+    p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
+    ExpectNear3(xyz, {1, -1, 0});
+    EXPECT_FALSE(g_wcs.IsActive());
+
+    SetProfileFolder("");
+    ResetProfileCache();
 }
