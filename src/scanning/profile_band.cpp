@@ -1,6 +1,9 @@
 #include "scanning/profile_band.h"
 
 #include "model/profile_band_hook.h"
+#include "model/unit_scale.h"
+#include "platform/number_text.h"
+#include "platform/profile.h"
 
 namespace {
 constexpr int kIdOk = 1;
@@ -47,7 +50,34 @@ void CProfileBand::SetBandValues(double upper, double lower, double whisker)
 
 int CProfileBand::DoModal()
 {
-    return s_driver ? s_driver(*this) : kIdCancel;
+    const int result = s_driver ? s_driver(*this) : kIdCancel;
+    if (result == kIdOk)
+        (void)SaveSettings();
+    return result;
+}
+
+bool CProfileBand::SaveSettings() const
+{
+    constexpr const char* kSection = "TOLERANCE";
+    const double unit = UnitScale();
+    bool ok = true;
+    const auto number = [&](const char* key, double value, int decimals) {
+        ok = WriteProfileString(kSection, key, FormatFixed(value, decimals)) && ok;
+    };
+    const auto flag = [&](const char* key, bool on) { ok = WriteProfileInt(kSection, key, on ? 1 : 0) && ok; };
+    number("ProfileBand1", upperBand / unit, 8);
+    number("ProfileBand2", lowerBand / unit, 8);
+    number("WhiskerLength", whiskerLength, 8);
+    number("Ctrl Tol", controlTolerance, 6);
+    flag("BuildVec", displayAnalysis);
+    number("TolBandPercent", controlTolerance, 8);
+    number("Clipping", clipping, 4);
+    flag("ShowDisks", showDisks);
+    flag("UseClipping", useClipping);
+    flag("ShowWhiskers", showWhiskers);
+    flag("Display OOT", displayOnlyOot);
+    flag("Rprt", reportVectorPoints);
+    return ok;
 }
 
 CProfileBand::ModalDriver CProfileBand::SetModalDriver(ModalDriver driver)

@@ -15,8 +15,13 @@ public:
     [[nodiscard]] double GetWhiskerLength() const { return whiskerLength; }
 
     /// Shows the dialog modally through the installed driver: 1 (OK) when the operator
-    /// confirmed, 2 (Cancel) otherwise and when no driver is installed.
+    /// confirmed, 2 (Cancel) otherwise and when no driver is installed. On OK the
+    /// settings are written to the profile (SaveSettings); Cancel writes nothing.
     int DoModal();
+
+    /// Writes section "TOLERANCE": the bands (in inches) and whisker length, the
+    /// control tolerance, clipping and the six switches. False when a write was refused.
+    bool SaveSettings() const;
 
     /// Runs the dialog for DoModal and returns its result.
     using ModalDriver = int (*)(CProfileBand& dialog);

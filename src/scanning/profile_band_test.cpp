@@ -2,7 +2,11 @@
 #include "scanning/profile_band.h"
 
 #include "model/data_array.h"
+#include "model/global_data.h"
+#include "model/globals.h"
 #include "model/profile_band_hook.h"
+#include "platform/profile.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,9 @@ class CProfileBandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetProgramGlobals();
+        SetProfileFolder(testsupport::MakeTempDir("profile-band"));
+        ResetProfileCache();
         m_previousDriver = CProfileBand::SetModalDriver(&ScriptedOperator);
         m_previousEditor = GetProfileBandEditor();
         InstallProfileBandEditor();
@@ -36,6 +43,9 @@ protected:
     {
         CProfileBand::SetModalDriver(m_previousDriver);
         SetProfileBandEditor(m_previousEditor);
+        SetProfileFolder("");
+        ResetProfileCache();
+        ResetProgramGlobals();
     }
 
 private:
@@ -72,6 +82,32 @@ TEST_F(CProfileBandTest, BagHandsItsValuesToTheDialogAndTakesThemBackOnOk)
     EXPECT_FALSE(bag.HasId(961));
 }
 
+TEST_F(CProfileBandTest, OkWritesTheToleranceSectionInInches)
+{
+    g_formatFlags.SetWord(Bitflags::kMetric);
+    CDataArray bag;
+    bag.SetScalar(980, 6.0);
+    bag.SetScalar(1936, 0.0);
+    s_answer = 1;
+    ASSERT_TRUE(bag.EditProfileBand(true));
+
+    struct Key {
+        const char* name;
+        const char* text;
+    };
+    // The operator typed 0.004 and -0.002 millimetres; 0.004 / 25.4 = 0.000157480...
+    const Key keys[] = {
+        {"ProfileBand1", "0.00015748"}, {"ProfileBand2", "-0.00007874"}, {"WhiskerLength", "250.00000000"},
+        {"Ctrl Tol", "0.600000"},       {"BuildVec", "0"},                {"TolBandPercent", "0.60000000"},
+        {"Clipping", "6.0000"},         {"ShowDisks", "0"},               {"UseClipping", "0"},
+        {"ShowWhiskers", "1"},          {"Display OOT", "0"},             {"Rprt", "1"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(GetProfileString("TOLERANCE", k.name, "absent"), k.text);
+    }
+}
+
 TEST_F(CProfileBandTest, CancelLeavesTheBagAlone)
 {
     CDataArray bag;
@@ -81,6 +117,7 @@ TEST_F(CProfileBandTest, CancelLeavesTheBagAlone)
     EXPECT_EQ(bag.GetSize(), 1);
     EXPECT_TRUE(bag.HasId(961));
     EXPECT_FALSE(bag.HasId(461));
+    EXPECT_EQ(GetProfileString("TOLERANCE", "ProfileBand1", "absent"), "absent");
 }
 
 TEST(CProfileBandDialogTest, WithoutADriverTheDialogCancels)
