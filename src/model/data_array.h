@@ -41,8 +41,8 @@ public:
 
     /// Sets the values of the first (id, sub-id) attribute or appends one; its index.
     int SetTriple(std::int32_t id, std::int32_t subId, double v1, double v2, double v3);
-    /// Copies the values of the (id, sub-id) attribute into out, doubled for sub-id
-    /// 1088 (a radius kept for a diameter). False with out zeroed when absent.
+    /// Copies the values of the (id, sub-id) attribute into out, doubled when the sub-id
+    /// asked for is 1088 ("Diameter"). False with out zeroed when absent.
     bool GetTriple(std::int32_t id, std::int32_t subId, double out[3]) const;
     /// As GetTriple, times 25.4 when `metric` and not `raw`.
     bool GetTripleScaled(std::int32_t id, std::int32_t subId, bool metric, bool raw, double out[3]) const;
