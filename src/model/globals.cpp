@@ -3,6 +3,7 @@
 #include "model/globals.h"
 
 #include "model/global_data.h"
+#include "model/measure_globals.h"
 #include "model/record_list.h"
 #include "model/wcs_tp.h"
 #include "model/settings_globals.h"
@@ -92,4 +93,5 @@ void ResetProgramGlobals()
     g_lastFeatureId = 0;
     g_wcs = wcs_tp();
     ResetSettingsGlobals();
+    ResetMeasureGlobals();
 }

@@ -78,6 +78,12 @@ public:
     /// Unit vector of an approach code: '1' -Y, '2' -Z, '4' -X, '6' and 'B' +X, '8' and
     /// 'A' +Z, '9' and 'C' +Y; any other code the zero vector.
     static void GetApproachVector(double vector[3], char approachCode);
+    /// Moves a ball-centre point (machine coordinates, inches) to the surface by tip
+    /// tipNumber's radius, worked in PCS pcs: codes '1', '2', '4' move -Y, -Z, -X and '6',
+    /// '8', '9' +X, +Z, +Y; 'A', 'B', 'C' zero Z, X, Y and '5', 'D' zero nothing, then point
+    /// kind 212 moves towards the PCS origin and 211 away from it (other kinds stay);
+    /// every other code leaves the point. A missing tip has radius 0.
+    void CompensateTipRadius(double point[3], short pcs, int tipNumber, char approachCode, int pointKind) const;
 
     void GetRefSphereCentre(double centre[3]) const;
     void SetRefSphereCentre(const double centre[3]);
