@@ -120,6 +120,95 @@ public:
     std::int32_t m_referenceCount = 0;
     std::uint32_t m_uniqueId = 0;      ///< 0 = not yet assigned
 
+    // ---- Feature queries (ent_tp_queries.cpp, ent_tp_characteristics.cpp) ----
+    // Lengths are inches and points machine coordinates unless a name says otherwise;
+    // "PCS" is the coordinate-system table entry of the given number.
+
+    /// The plane code as a projection plane: '2'/'A' 'A', '4'/'C' 'C', '6'/'B' 'B',
+    /// '5'/'D' '5'; other codes unchanged.
+    [[nodiscard]] char GetProjectionPlane() const;
+    /// The plane code for kinds 1, 2, 4, 8, 16, 32, 64; 0 for other kinds.
+    [[nodiscard]] char GetPlaneCodeOfKind() const;
+    /// For a point with plane code '2', '4', '6', '8' or '9': stores it and returns true.
+    bool GetPointAxisCode(char& code) const;
+    /// True for plane codes '1', '2', '4', '5', '6', '8', '9', 'D'.
+    [[nodiscard]] bool HasAxisCode() const;
+    /// Planes, cylinders, cones, spheres; points, lines, circles, thread locations in 3-D.
+    [[nodiscard]] bool IsSpatialFeature() const;
+    /// A distance whose plane code is '5', 'A', 'B', 'C' or 'D'.
+    [[nodiscard]] bool IsPlanarDistance() const;
+    /// Measured geometric records ('M', 'R', 'W'); program entries of sub-id 750 when asked.
+    [[nodiscard]] bool IsMeasuredEntry(bool includeProgramEntries) const;
+    /// Which axes the feature fixes a position along, by kind and codes.
+    void GetFixedAxes(bool& x, bool& y, bool& z) const;
+    /// The coordinate at which the feature, taken as a plane, cuts an axis of PCS pcs: the
+    /// axis of the normal's largest component there, or axis (0..2) when not -1. With
+    /// addOffset the report offset of the direction code is added; displayUnits scales.
+    /// 0 when the axis runs parallel to the plane.
+    [[nodiscard]] double GetValueInPcs(short pcs, bool addOffset, bool displayUnits, int axis) const;
+    /// The feature's reference point; pcs serves planes only. Other kinds leave point.
+    void GetMachineReferencePoint(double* point, short pcs) const;
+    /// '6', '4' or '2' by the largest component of the normal in the feature's PCS.
+    [[nodiscard]] char GetNormalPlaneCode() const;
+    /// True for a plane that is a coordinate plane (x, y or z = 0) of the feature's PCS.
+    [[nodiscard]] bool IsAxisAligned() const;
+    /// Characteristic index in stored inches, plus or minus the size (index 3) when withSize.
+    [[nodiscard]] double GetEdgeValue(int index, bool withSize, bool plus) const;
+    /// 2-D form of a line in its plane (crossing point, axis index, angle in radians), or the
+    /// crossing of a cylinder's or cone's axis with a coordinate plane. Other kinds: zeros.
+    void GetProjectedLine(double* point, short& axisIndex, double& angle, bool forceAxis, int axis) const;
+    /// Degrees (0..180) between the lines through hits 1-2 and 3-4; 0 with fewer than 4 hits.
+    [[nodiscard]] double GetHitLinesAngle() const;
+    /// Completes a four-point intersection from its hits; false (record unchanged) with
+    /// fewer than 4 hits or parallel hit lines.
+    bool ComputeFourPointIntersect();
+    /// Completes a slot or web from its first two hits; false (record unchanged) with fewer.
+    bool ComputeSlotFromHits();
+    /// Report-offset index (6 XY, 7 YZ, 8 ZX) of the polar angle the plane code selects, or
+    /// -1: points by 'A', 'B', 'C', other kinds by '2', '6', '4'.
+    [[nodiscard]] int GetPolarOffsetIndex() const;
+
+    /// Characteristic index 0..42 (0 outside): lengths times the unit factor (1 when raw),
+    /// angles in degrees; addOffset adds the characteristic's report offset.
+    [[nodiscard]] double GetCharacteristicValue(int index, bool addOffset, bool raw) const;
+    /// "%+5.*lf" (signed) or "%5.*lf"; angle indexes as DMS text when the feature and the
+    /// argument ask for degrees-minutes-seconds.
+    [[nodiscard]] std::string FormatCharacteristicValue(int index, int precision, bool isSigned, bool anglesAsDms,
+                                                        bool raw) const;
+    /// Nominal, plus and minus limit of tolerance slot n (0..25), stored units; 0 outside.
+    [[nodiscard]] double GetTolNominal(int n) const;
+    [[nodiscard]] double GetTolPlus(int n) const;
+    [[nodiscard]] double GetTolMinus(int n) const;
+    /// Slot n carries a tolerance; false for n outside 0..25.
+    [[nodiscard]] bool HasTolerance(int n) const;
+    [[nodiscard]] bool HasTolFlag(int n) const;
+    /// Nominal of slot 9 (G).
+    [[nodiscard]] double GetGdtNominal() const;
+    [[nodiscard]] std::string FormatTolNominal(int n) const;
+    [[nodiscard]] std::string FormatTolPlus(int n) const;
+    [[nodiscard]] std::string FormatTolMinus(int n) const;
+    /// Twice the distance of the actual from the nominal position in the plane code's axes,
+    /// in display units; 0 for plane codes without axes and for kinds without a position
+    /// deviation (other than 1, 4, 16, 32, 84).
+    [[nodiscard]] double GetTruePosition() const;
+    [[nodiscard]] std::string FormatTruePosition() const;
+    /// Direction of the position deviation in degrees; 0 for kinds other than 1, 4, 16, 84.
+    [[nodiscard]] double GetTruePositionAngle() const;
+    /// The angle as DMS text when the feature's bit 11 is set, else "%5.*lf".
+    [[nodiscard]] std::string FormatTruePositionAngle() const;
+    /// Material-condition bonus (never negative), plus the position tolerance and the PCS
+    /// datum bonus when asked.
+    [[nodiscard]] double GetBonusTolerance(bool addPositionTolerance, int group) const;
+    /// Radius (radius size modes) or diameter; display units unless raw; 0 for other kinds.
+    [[nodiscard]] double GetDiameter(bool raw) const;
+    [[nodiscard]] std::string FormatDiameter() const;
+    /// 25.4 when the feature is metric, else 1.0.
+    [[nodiscard]] double GetUnitScale() const;
+    /// Vector point against its nominal: which 273 the lateral distance from the nominal
+    /// line, any other the deviation along the vector; inches. -1.0 without hits.
+    [[nodiscard]] double GetVectorPointDeviation(int which) const;
+    // ---- end of feature queries ----
+
 private:
     void CopyFrom(const ent_tp& source);
     void FreeOwned();

@@ -1,5 +1,7 @@
 #include "model/line_plane.h"
 
+#include "model/ent_tp.h"
+
 #include <cmath>
 
 namespace {
@@ -57,5 +59,13 @@ int LineLineClosestPoint(double* a, double* b, const GeomLine& line1, const Geom
         a[i] = pa[i];
         b[i] = pb[i];
     }
+    return 0;
+}
+
+int LinePlaneIntersectFeature(double* out, char& planeCode, const double* p0, const double* p1, const ent_tp& plane)
+{
+    if (IntersectLinePlane(out, p0, p1, plane.m_geometry.plane.point, plane.m_geometry.plane.normal) != 0)
+        return -1;
+    planeCode = plane.IsAxisAligned() ? plane.GetNormalPlaneCode() : '5';
     return 0;
 }

@@ -1,0 +1,630 @@
+// The numbered characteristic values of a feature (0 to 42), its tolerance slots, true
+// position, material-condition bonus and size: one place that turns an index into a number.
+#include "model/ent_tp.h"
+
+#include "model/angle_math.h"
+#include "model/cone_services.h"
+#include "model/data_array.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/pcs_transform.h"
+#include "model/planar_constructions.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/text_format.h"
+#include "model/tolerance_table.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Bit 24 of the option word: true positions from the displayed (rounded) values.
+constexpr int kRoundTruePositionBit = 24;
+
+short PcsOf(const ent_tp& f) { return static_cast<short>(f.m_pcsNumber); }
+
+double WrapDegrees(double degrees)
+{
+    double radians = degrees / kDegreesPerRadian;
+    WrapAngle(-kPi, kPi, radians);
+    return radians * kDegreesPerRadian;
+}
+
+// PlaneAngle of v, wrapped into -180..180 degrees.
+double PlaneAngleDegrees(const double* v, char code)
+{
+    double a = PlaneAngle(v, code);
+    WrapAngle(-kPi, kPi, a);
+    return a * kDegreesPerRadian;
+}
+
+double BlockDouble(const ent_tp& f, int position)
+{
+    double v;
+    std::memcpy(&v, f.m_geometry.bytes + position, sizeof v);
+    return v;
+}
+
+double FirstAttribute(const ent_tp& f, int id)
+{
+    return f.m_attributes ? f.m_attributes->GetScalar(id) : 0.0;
+}
+
+// The direction whose plane angles indexes 4 to 6 report, in the feature's PCS.
+bool DirectionInPcs(const ent_tp& f, double* out)
+{
+    double d[3];
+    switch (f.m_kind) {
+    case Kind::Line:
+        VecSub(d, f.m_geometry.line.end, f.m_geometry.line.start, 3);
+        break;
+    case Kind::Plane:
+        VecCopy(d, f.m_geometry.plane.normal, 3);
+        break;
+    case Kind::Cylinder:
+        VecSub(d, f.m_geometry.cylinder.axisPoint2, f.m_geometry.cylinder.axisPoint1, 3);
+        break;
+    case Kind::Cone:
+        VecSub(d, f.m_geometry.cone.axisPoint2, f.m_geometry.cone.axisPoint1, 3);
+        break;
+    default:
+        return false;
+    }
+    MachineToPcsVector(out, d, PcsOf(f));
+    return true;
+}
+
+void ApexInPcs(const ent_tp& f, double* out)
+{
+    double apex[3];
+    ConeApex(apex, f.m_geometry.cone);
+    MachineToPcs(out, apex, PcsOf(f), true);
+}
+
+char SizeModeOf(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        return f.m_geometry.circle.sizeMode;
+    case Kind::Cylinder:
+        return f.m_geometry.cylinder.sizeMode;
+    case Kind::Cone:
+        return f.m_geometry.cone.sizeMode;
+    case Kind::Sphere:
+        return f.m_geometry.sphere.sizeMode;
+    default:
+        return '2';
+    }
+}
+
+bool IsRadiusForm(char sizeMode) { return sizeMode == '4' || sizeMode == '8'; }
+
+// A value as the operator sees it: formatted with the display precision and read back.
+double Rounded(double value)
+{
+    return std::strtod(Format("%+5.*lf", g_displayPrecision, value).c_str(), nullptr);
+}
+
+// The axes (slots 0 to 2) of a plane code for the true position; count 0 for none.
+int PositionAxes(char code, int axes[3], bool allowSpatial)
+{
+    switch (code) {
+    case '2':
+    case 'A':
+        axes[0] = 0, axes[1] = 1;
+        return 2;
+    case '4':
+    case 'C':
+        axes[0] = 0, axes[1] = 2;
+        return 2;
+    case '6':
+    case 'B':
+        axes[0] = 1, axes[1] = 2;
+        return 2;
+    case '5':
+    case 'D':
+        if (!allowSpatial)
+            return 0;
+        axes[0] = 0, axes[1] = 1, axes[2] = 2;
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool IsAngleIndex(int index)
+{
+    switch (index) {
+    case 4: case 5: case 6: case 16: case 19: case 20: case 21: case 23:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAngleSlot(int n)
+{
+    return IsAngleIndex(n) && n != 23;
+}
+
+} // namespace
+
+double ent_tp::GetUnitScale() const
+{
+    return m_formatFlags.IsBitSet(0) ? 25.4 : 1.0;
+}
+
+double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
+{
+    if (index < 0 || index > 42)
+        return 0.0;
+    const double s = raw ? 1.0 : GetUnitScale();
+    const short pcs = PcsOf(*this);
+    const bool isCone = m_kind == Kind::Cone;
+    const bool isApex = isCone && m_geometry.cone.formCode == 3;
+    double r = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    ComputePolarPoint(m_location, m_planeCode, r, a1, a2, a3);
+    double value = 0.0;
+    double offset = 0.0;
+
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        switch (m_kind) {
+        case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Cylinder: case Kind::Cone:
+        case Kind::Sphere: case Kind::Distance: case Kind::ThreadLocation: case Kind::ProgramStep:
+        case Kind::Intersect4:
+            value = s * m_location[index];
+            break;
+        case Kind::Plane:
+            value = GetValueInPcs(pcs, false, m_formatFlags.IsBitSet(0) && !raw, index);
+            break;
+        default:
+            break;
+        }
+        offset = s * m_reportOffsets[index];
+        break;
+    case 3:
+        if (m_kind == Kind::Circle)
+            value = s * m_geometry.circle.radius;
+        else if (m_kind == Kind::Cylinder)
+            value = s * m_geometry.cylinder.radius;
+        else if (m_kind == Kind::Sphere)
+            value = s * m_geometry.sphere.radius;
+        else if (isCone)
+            value = GetDiameter(raw);
+        break;
+    case 4:
+    case 5:
+    case 6: {
+        double d[3];
+        if (DirectionInPcs(*this, d)) {
+            if (index == 4)
+                value = VecAngleDeg2D(d[0], d[1]);
+            else if (index == 5)
+                value = VecAngleDeg2D(d[1], d[2]);
+            else if (m_kind == Kind::Line)
+                value = WrapDegrees(VecAngleDeg2D(d[2], d[0]) - 90.0);
+            else
+                value = WrapDegrees(90.0 - VecAngleDeg2D(d[2], d[0]));
+        } else if (m_kind == Kind::Sphere) {
+            value = index == 4 ? a1 : index == 5 ? a2 : WrapDegrees(90.0 - a3);
+        } else if (m_kind == Kind::Angle) {
+            value = m_location[index - 4];
+        } else if (m_kind == Kind::Intersect4 && m_creationCode == 'I') {
+            value = GetHitLinesAngle();
+        }
+        offset = m_reportOffsets[index - 1];
+        break;
+    }
+    case 7:
+        if (isCone)
+            value = m_geometry.cone.includedAngle;
+        break;
+    case 13:
+        switch (m_kind) {
+        case Kind::Point: case Kind::Cylinder: case Kind::Sphere: case Kind::Intersect4:
+            value = s * r;
+            break;
+        case Kind::Circle:
+            value = s * VecNorm(m_location, 3);
+            break;
+        case Kind::Distance:
+            value = s * VecNorm(m_geometry.distance.vector, 3);
+            break;
+        case Kind::Cone:
+            if (isApex) {
+                double apex[3];
+                ApexInPcs(*this, apex);
+                const int normal = m_planeCode == '2' ? 2 : m_planeCode == '6' ? 0 : m_planeCode == '4' ? 1 : -1;
+                if (normal >= 0)
+                    apex[normal] = 0.0;
+                value = s * VecNorm(apex, 3);
+            } else {
+                value = s * VecNorm(m_location, 3);
+            }
+            break;
+        default:
+            break;
+        }
+        offset = s * m_reportOffsets[9];
+        break;
+    case 14:
+        if (m_kind == Kind::ProgramStep) {
+            switch (m_geometry.step.subId) {
+            case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
+                value = s * m_location[0];
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    case 16: {
+        const char code = m_planeCode;
+        if (m_kind == Kind::Point) {
+            value = code == 'A' ? a1 : code == 'B' ? a2 : code == 'C' ? WrapDegrees(90.0 - a3) : 0.0;
+        } else if (m_kind == Kind::Intersect4) {
+            value = code == '2' ? a1 : code == '6' ? a2 : code == '4' ? WrapDegrees(90.0 - a3) : 0.0;
+        } else if (m_kind == Kind::Cylinder || m_kind == Kind::Circle || isCone) {
+            double p[3];
+            if (m_kind == Kind::Cylinder) {
+                short axisIndex = 0;
+                double angle = 0.0;
+                GetProjectedLine(p, axisIndex, angle, false, 0);
+            } else {
+                VecCopy(p, m_location, 3);
+            }
+            value = PlaneAngleDegrees(p, code);
+            if (code == '4')
+                value = WrapDegrees(90.0 - value);
+        }
+        const int polar = GetPolarOffsetIndex();
+        offset = polar >= 0 ? m_reportOffsets[polar] : 0.0;
+        break;
+    }
+    case 18:
+        if (m_kind == Kind::Circle)
+            value = s * 2.0 * m_geometry.circle.radius;
+        else if (m_kind == Kind::Cylinder)
+            value = s * 2.0 * m_geometry.cylinder.radius;
+        else if (m_kind == Kind::Sphere)
+            value = s * 2.0 * m_geometry.sphere.radius;
+        else if (isCone)
+            value = GetDiameter(raw);
+        break;
+    case 19:
+    case 20:
+    case 21: {
+        const char code = index == 19 ? 'A' : index == 20 ? 'B' : 'C';
+        const double polar = index == 19 ? a1 : index == 20 ? a2 : a3;
+        if (m_kind == Kind::Distance) {
+            const double a = PlaneAngleDegrees(m_location, code);
+            value = index == 21 ? WrapDegrees(90.0 - a) : a;
+        } else if (m_kind == Kind::Point || m_kind == Kind::Cylinder || m_kind == Kind::Sphere) {
+            value = index == 21 ? WrapDegrees(90.0 - polar) : polar;
+        } else if (isApex) {
+            double apex[3];
+            ApexInPcs(*this, apex);
+            value = PlaneAngleDegrees(apex, code);
+        } else if (isCone) {
+            value = polar;
+        }
+        offset = m_reportOffsets[6 + (index - 19)];
+        break;
+    }
+    case 22:
+        if (m_creationCode == 'O') {
+            const IwVector3d c1 = m_attributes ? m_attributes->GetVector(925) : IwVector3d();
+            const IwVector3d c2 = m_attributes ? m_attributes->GetVector(926) : IwVector3d();
+            double length = (c2 - c1).Length();
+            if (!(m_attributes && m_attributes->HasId(288)))
+                length += FirstAttribute(*this, 923) + FirstAttribute(*this, 924);
+            value = s * length;
+        } else {
+            value = s * BlockDouble(*this, 248);
+        }
+        break;
+    case 23:
+        if (m_kind == Kind::Angle) {
+            value = m_geometry.angle.angle;
+            offset = m_reportOffsets[3];
+        } else {
+            value = BlockDouble(*this, 232);
+            offset = s * m_reportOffsets[0];
+        }
+        break;
+    case 24:
+        value = BlockDouble(*this, 240);
+        break;
+    case 25:
+        if (m_kind == Kind::Intersect4) {
+            if (m_creationCode == 'W' || m_creationCode == 'R') {
+                const char c = m_geometry.slot.approach1;
+                const int component = (c == '1' || c == '9') ? 1 : (c == '2' || c == '8') ? 2 : 0;
+                value = s * std::fabs(m_geometry.slot.span[component]);
+            } else if (m_creationCode == 'O') {
+                value = s * (FirstAttribute(*this, 923) + FirstAttribute(*this, 924));
+            }
+        } else {
+            value = s * BlockDouble(*this, 256);
+        }
+        break;
+    case 30:
+    case 31:
+    case 32:
+        value = BlockDouble(*this, 8 * (index - 30));
+        break;
+    case 34:
+    case 35:
+    case 36:
+        // The opposite direction; no offset whatever is asked.
+        return WrapDegrees(GetCharacteristicValue(index - 30, false, raw) + 180.0);
+    case 37:
+        if (m_kind == Kind::Point)
+            value = m_geometry.point.markValue;
+        break;
+    case 38:
+        value = s * GetVectorPointDeviation(274);
+        break;
+    case 39:
+        value = s * GetVectorPointDeviation(273);
+        break;
+    case 40:
+    case 41:
+    case 42: {
+        if (!isCone)
+            return 0.0;
+        double apex[3];
+        ApexInPcs(*this, apex);
+        value = s * apex[index - 40];
+        break;
+    }
+    default:
+        break;
+    }
+    return addOffset ? value + offset : value;
+}
+
+std::string ent_tp::FormatCharacteristicValue(int index, int precision, bool isSigned, bool anglesAsDms,
+                                              bool raw) const
+{
+    const double value = GetCharacteristicValue(index, false, raw);
+    if (anglesAsDms && m_formatFlags.IsBitSet(11) && IsAngleIndex(index))
+        return FormatDms(value);
+    return Format(isSigned ? "%+5.*lf" : "%5.*lf", precision, value);
+}
+
+double ent_tp::GetTolNominal(int n) const
+{
+    if (n < 0 || n >= kToleranceSlots)
+        return 0.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    return table[n].nominal;
+}
+
+double ent_tp::GetTolPlus(int n) const
+{
+    if (n < 0 || n >= kToleranceSlots)
+        return 0.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    return table[n].plus;
+}
+
+double ent_tp::GetTolMinus(int n) const
+{
+    if (n < 0 || n >= kToleranceSlots)
+        return 0.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    return table[n].minus;
+}
+
+bool ent_tp::HasTolerance(int n) const
+{
+    return n >= 0 && HasTolFlag(n);
+}
+
+bool ent_tp::HasTolFlag(int n) const
+{
+    if (n < 0 || n >= kToleranceSlots)
+        return false;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    return table[n].flag != 0.0;
+}
+
+double ent_tp::GetGdtNominal() const
+{
+    return GetTolNominal(9);
+}
+
+std::string ent_tp::FormatTolNominal(int n) const
+{
+    const double v = GetTolNominal(n);
+    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+}
+
+std::string ent_tp::FormatTolPlus(int n) const
+{
+    const double v = GetTolPlus(n);
+    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+}
+
+std::string ent_tp::FormatTolMinus(int n) const
+{
+    const double v = GetTolMinus(n);
+    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+}
+
+double ent_tp::GetTruePosition() const
+{
+    int axes[3] = {0, 0, 0};
+    const int count = PositionAxes(m_planeCode, axes, true);
+    switch (m_kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::Cone: case Kind::ThreadLocation:
+        break;
+    default:
+        return 0.0; // no position deviation for this kind
+    }
+    if (count == 0)
+        return 0.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    double sum = 0.0;
+    if (m_formatFlags.IsBitSet(1)) {
+        // Polar nominal: only the two in-plane deviations.
+        const double e = table[13].nominal;
+        const double w = table[16].nominal / kDegreesPerRadian;
+        const double nominal[2] = {e * std::cos(w), e * std::sin(w)};
+        for (int i = 0; i < 2; ++i) {
+            const double d = nominal[i] - GetCharacteristicValue(axes[i], false, true);
+            sum += d * d;
+        }
+    } else {
+        const bool rounded = g_optionFlags.IsBitSet(kRoundTruePositionBit);
+        for (int i = 0; i < count; ++i) {
+            const double nominal = table[axes[i]].nominal;
+            const double actual = GetCharacteristicValue(axes[i], false, true);
+            const double d = rounded ? Rounded(nominal) - Rounded(actual) : nominal - actual;
+            sum += d * d;
+        }
+    }
+    return 2.0 * std::sqrt(sum) * GetUnitScale();
+}
+
+std::string ent_tp::FormatTruePosition() const
+{
+    return Format("%5.*lf", g_displayPrecision, GetTruePosition());
+}
+
+double ent_tp::GetTruePositionAngle() const
+{
+    int axes[3] = {0, 0, 0};
+    if (PositionAxes(m_planeCode, axes, false) == 0)
+        return 0.0;
+    switch (m_kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::ThreadLocation:
+        break;
+    default:
+        return 0.0; // no position deviation for this kind
+    }
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    double nominal[2] = {table[axes[0]].nominal, table[axes[1]].nominal};
+    if (m_formatFlags.IsBitSet(1)) {
+        const double e = table[13].nominal;
+        const double w = table[16].nominal / kDegreesPerRadian;
+        nominal[0] = e * std::cos(w);
+        nominal[1] = e * std::sin(w);
+    }
+    const double d0 = nominal[0] - GetCharacteristicValue(axes[0], false, true);
+    const double d1 = nominal[1] - GetCharacteristicValue(axes[1], false, true);
+    const double angle = VecAngleDeg2D(d0, d1);
+    return angle > 0.0 ? angle - 180.0 : angle + 180.0;
+}
+
+std::string ent_tp::FormatTruePositionAngle() const
+{
+    const double angle = GetTruePositionAngle();
+    return m_formatFlags.IsBitSet(11) ? FormatDms(angle) : Format("%5.*lf", g_displayPrecision, angle);
+}
+
+double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
+{
+    const char mode = SizeModeOf(*this);
+    const double actual = IsRadiusForm(mode) ? GetCharacteristicValue(3, false, true)
+                                             : GetCharacteristicValue(18, false, true);
+    double bonus = 0.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    if (m_kind == Kind::Circle || m_kind == Kind::Cylinder || m_kind == Kind::Cone || m_kind == Kind::ThreadLocation) {
+        const double upper = table[3].nominal + table[3].plus;
+        const double lower = table[3].nominal + table[3].minus;
+        const bool inside = mode == '2' || mode == '4';
+        if (m_formatFlags.IsBitSet(9))
+            bonus = inside ? upper - actual : actual - lower;
+        else if (m_formatFlags.IsBitSet(8))
+            bonus = inside ? actual - lower : upper - actual;
+    }
+    if (bonus < 0.0)
+        bonus = 0.0;
+    if (addPositionTolerance)
+        bonus += table[8].nominal;
+    if (group != 0 && m_pcsNumber >= 0 && m_pcsNumber < kPcsTableSize)
+        bonus += g_pcsTable[m_pcsNumber].m_datumValues[2];
+    return bonus;
+}
+
+double ent_tp::GetDiameter(bool raw) const
+{
+    double radius = 0.0;
+    switch (m_kind) {
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        radius = m_geometry.circle.radius;
+        break;
+    case Kind::Cylinder:
+        radius = m_geometry.cylinder.radius;
+        break;
+    case Kind::Sphere:
+        radius = m_geometry.sphere.radius;
+        break;
+    case Kind::Cone:
+        radius = ConeRadiusAtOffset(m_geometry.cone, 0.0, PcsOf(*this));
+        break;
+    default:
+        return 0.0;
+    }
+    const double size = IsRadiusForm(SizeModeOf(*this)) ? radius : 2.0 * radius;
+    return raw ? size : size * GetUnitScale();
+}
+
+std::string ent_tp::FormatDiameter() const
+{
+    return Format("%5.*lf", g_displayPrecision, GetDiameter(false));
+}
+
+double ent_tp::GetVectorPointDeviation(int which) const
+{
+    if (!m_hitList || m_hitList->IsEmpty())
+        return -1.0;
+    ToleranceSlot table[kToleranceSlots];
+    FillToleranceTable(*this, table, false);
+    const short pcs = PcsOf(*this);
+    const double nominalPcs[3] = {table[0].nominal, table[1].nominal, table[2].nominal};
+    double n[3];
+    PcsToMachine(n, nominalPcs, pcs, true);
+    double v[3] = {GetCharacteristicValue(30, false, true), GetCharacteristicValue(31, false, true),
+                   GetCharacteristicValue(32, false, true)};
+    VecNormalize(v, v, 3);
+    PcsToMachine(v, v, pcs, false);
+    const auto* first = dynamic_cast<const hit_tp*>(m_hitList->GetHead());
+    if (!first)
+        return -1.0;
+    const double* h = first->m_position;
+    if (which == 273)
+        return PointLineDistance(h, n, v);
+    double c[3];
+    VecLinComb(c, 1.0, h, -g_stylusDb.GetCurrentTipRadius(), v, 3);
+    if (m_directionCode == '1') {
+        double d[3];
+        VecSub(d, c, n, 3);
+        return VecDot(d, v, 3);
+    }
+    const short i = VecMaxAbsIndex(v, 3);
+    double nPcs[3], cPcs[3];
+    MachineToPcs(nPcs, n, pcs, true);
+    MachineToPcs(cPcs, c, pcs, true);
+    return nPcs[i] - cPcs[i];
+}
