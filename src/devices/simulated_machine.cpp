@@ -1,0 +1,715 @@
+#include "devices/simulated_machine.h"
+
+#include "devices/device_scheduler.h"
+#include "devices/example_parts.h"
+#include "devices/interface_type.h"
+#include "devices/jostrel_events.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr double kPositionTolerance = 1e-9; // inches
+
+SPartParseResult LoadPartSetting(const std::string& partFile)
+{
+    constexpr std::string_view prefix = "example:";
+    if (std::string_view(partFile).substr(0, prefix.size()) != prefix)
+        return CSimulatedPart::Load(partFile);
+    const std::string name = partFile.substr(prefix.size());
+    const std::string_view text = FindExamplePart(name);
+    SPartParseResult result;
+    if (text.empty()) {
+        result.error = Format("there is no example part named '%s'", name.c_str());
+        return result;
+    }
+    result = CSimulatedPart::Parse(text);
+    if (!result.part)
+        result.error = partFile + ": " + result.error;
+    return result;
+}
+
+SSimVector Clamp(SSimVector p, SSimVector low, SSimVector high)
+{
+    return {std::clamp(p.x, low.x, high.x), std::clamp(p.y, low.y, high.y), std::clamp(p.z, low.z, high.z)};
+}
+
+bool Inside(SSimVector p, SSimVector low, SSimVector high)
+{
+    const double t = kPositionTolerance;
+    return p.x >= low.x - t && p.y >= low.y - t && p.z >= low.z - t && p.x <= high.x + t && p.y <= high.y + t &&
+           p.z <= high.z + t;
+}
+
+// Turns a point about the vertical line through `centre` by `degrees`, counter-clockwise
+// seen from above.
+SSimVector TurnAboutZ(SSimVector p, double centreX, double centreY, double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double x = p.x - centreX;
+    const double y = p.y - centreY;
+    return {centreX + c * x - s * y, centreY + s * x + c * y, p.z};
+}
+
+} // namespace
+
+CSimulatedMachine::CSimulatedMachine(CDeviceScheduler& scheduler, const SSimulatedMachineSettings& settings)
+    : m_scheduler(scheduler), m_alive(std::make_shared<int>(0)), m_settings(settings)
+{
+    const SSimulatedMachineSettings defaults;
+    if (m_settings.stepMs < 1)
+        m_settings.stepMs = defaults.stepMs;
+    if (!(m_settings.rotarySpeed > 0.0))
+        m_settings.rotarySpeed = defaults.rotarySpeed;
+    if (!(std::isfinite(m_settings.tipRadius) && m_settings.tipRadius >= 0.0))
+        m_settings.tipRadius = defaults.tipRadius;
+    m_position = Clamp(settings.startPosition, settings.volumeMin, settings.volumeMax);
+    m_motorsOn = settings.startMotorsOn && IsMotorized();
+    m_homed = settings.startHomed || !IsMotorized();
+    SetNoise(settings.noise, settings.seed);
+    if (!settings.partFile.empty()) {
+        SPartParseResult loaded = LoadPartSetting(settings.partFile);
+        m_part = std::move(loaded.part);
+        m_partError = loaded.error;
+        if (!m_part)
+            m_settings.partFile.clear();
+    }
+}
+
+CSimulatedMachine::~CSimulatedMachine() = default;
+
+// ---- Settings and the part --------------------------------------------------------------
+
+std::string CSimulatedMachine::ApplySettings(const SSimulatedMachineSettings& settings)
+{
+    const std::string previousPart = m_settings.partFile;
+    const bool wasMotorized = IsMotorized();
+    m_settings.interfaceType = settings.interfaceType;
+    m_settings.stepMs = settings.stepMs >= 1 ? settings.stepMs : m_settings.stepMs;
+    m_settings.volumeMin = settings.volumeMin;
+    m_settings.volumeMax = settings.volumeMax;
+    m_settings.homePosition = settings.homePosition;
+    m_settings.tableCentreX = settings.tableCentreX;
+    m_settings.tableCentreY = settings.tableCentreY;
+    if (settings.rotarySpeed > 0.0)
+        m_settings.rotarySpeed = settings.rotarySpeed;
+    SetTipRadius(settings.tipRadius);
+    SetNoise(settings.noise, settings.seed);
+    if (wasMotorized && !IsMotorized()) {
+        // A machine without drives: nothing moves by program, and it needs no reference.
+        Halt();
+        m_motorsOn = false;
+        m_homed = true;
+    }
+
+    if (settings.partFile.empty()) {
+        SetPart(std::nullopt);
+        m_settings.partFile.clear();
+        m_partError.clear();
+        return {};
+    }
+    SPartParseResult loaded = LoadPartSetting(settings.partFile);
+    m_partError = loaded.error;
+    if (!loaded.part) {
+        m_settings.partFile = previousPart;
+        return m_partError;
+    }
+    SetPart(std::move(loaded.part));
+    m_settings.partFile = settings.partFile;
+    return {};
+}
+
+void CSimulatedMachine::SetPart(std::optional<CSimulatedPart> part)
+{
+    m_part = std::move(part);
+    InvalidatePlans();
+}
+
+void CSimulatedMachine::SetTipRadius(double radius)
+{
+    if (!(std::isfinite(radius) && radius >= 0.0))
+        return;
+    m_settings.tipRadius = radius;
+    InvalidatePlans();
+}
+
+void CSimulatedMachine::InvalidatePlans()
+{
+    // A move under way meets the new part or ball from where the probe stands now.
+    for (std::deque<SMove>* queue : {&m_path, &m_rackMoves}) {
+        for (SMove& move : *queue)
+            move.evaluated = false;
+    }
+}
+
+void CSimulatedMachine::SetNoise(double sigma, std::uint32_t seed)
+{
+    m_settings.noise = std::isfinite(sigma) && sigma > 0.0 ? sigma : 0.0;
+    m_settings.seed = seed;
+    m_random.seed(seed);
+    m_spareGaussian.reset();
+}
+
+// ---- The controller control -------------------------------------------------------------
+
+void CSimulatedMachine::ResetController()
+{
+    Halt();
+    m_dcc = false;
+    m_singleStep = false;
+    m_stepAllowed = false;
+    m_rackChange = false;
+    m_expectedPoints = 0;
+    m_lastReported = {NAN, NAN, NAN};
+    EmitPosition();
+}
+
+void CSimulatedMachine::MoveTo(double x, double y, double z, double tag)
+{
+    Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag});
+}
+
+void CSimulatedMachine::MoveToBlended(double x, double y, double z, double tag)
+{
+    // Blending only drops the stop between moves; at constant speed the path is the same.
+    Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag});
+}
+
+void CSimulatedMachine::MoveToWithCode(double x, double y, double z, double tag, double pathCode)
+{
+    Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag, .hasCode = true, .code = pathCode});
+}
+
+void CSimulatedMachine::MoveToBlendedWithCode(double x, double y, double z, double tag, double pathCode)
+{
+    Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag, .hasCode = true, .code = pathCode});
+}
+
+void CSimulatedMachine::ProbeAt(double x, double y, double z, double tag)
+{
+    Queue({.kind = EMoveKind::Probe, .target = {x, y, z}, .tag = tag, .triggerWithoutPart = true});
+}
+
+void CSimulatedMachine::RotateTo(double angle)
+{
+    Queue({.kind = EMoveKind::Rotate, .angle = angle});
+}
+
+void CSimulatedMachine::SetJoystickMatrix(const double rows[9])
+{
+    if (!std::all_of(rows, rows + 9, [](double v) { return std::isfinite(v); }))
+        return;
+    std::copy(rows, rows + 9, m_joystick);
+}
+
+void CSimulatedMachine::SendControlCode(short code)
+{
+    switch (code) {
+    case JostrelControlCode::kConfigure:
+        if (m_configureHandler) {
+            std::weak_ptr<int> alive = m_alive;
+            m_scheduler.Post(0, [alive, this] {
+                if (alive.lock() && m_configureHandler)
+                    m_configureHandler();
+            });
+        }
+        return;
+    case JostrelControlCode::kSingleStepOn:
+        m_singleStep = true;
+        m_stepAllowed = false;
+        return;
+    case JostrelControlCode::kSingleStepOff:
+        m_singleStep = false;
+        m_stepAllowed = false;
+        ScheduleStep();
+        return;
+    case JostrelControlCode::kAdvanceStep:
+        m_stepAllowed = true;
+        ScheduleStep();
+        return;
+    default:
+        break;
+    }
+    const int axis = code / 10 - 1;
+    const int engaged = code % 10;
+    if (code >= 10 && axis < 3 && engaged <= 1)
+        m_brakes[axis] = engaged == 1;
+}
+
+void CSimulatedMachine::SetProbeSpeed(double speed)
+{
+    if (std::isfinite(speed) && speed > 0.0)
+        m_probeSpeed = speed;
+}
+
+void CSimulatedMachine::SetTraverseSpeed(double speed)
+{
+    if (!std::isfinite(speed) || speed == 0.0)
+        return;
+    if (speed < 0.0)
+        m_backOff = -speed;
+    else
+        m_traverseSpeed = speed;
+}
+
+void CSimulatedMachine::MotorsOn()
+{
+    if (!IsMotorized())
+        return;
+    m_motorsOn = true;
+    ScheduleStep();
+}
+
+void CSimulatedMachine::MotorsOff()
+{
+    m_motorsOn = false;
+    m_homing = false; // an interrupted home sequence leaves the machine unreferenced
+}
+
+void CSimulatedMachine::StartHoming()
+{
+    if (!IsMotorized() || !m_motorsOn)
+        return;
+    m_homing = true;
+    m_homed = false;
+    ScheduleStep();
+}
+
+void CSimulatedMachine::ContinuePath()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    ScheduleStep();
+}
+
+std::string CSimulatedMachine::GetAboutText() const
+{
+    std::string part = m_settings.partFile.empty() ? std::string("none") : m_settings.partFile;
+    return Format("Kalvex simulated machine\nInterface type %d\nPart on the table: %s\nTip radius: %.4f in",
+                  m_settings.interfaceType, part.c_str(), m_settings.tipRadius);
+}
+
+// ---- State ------------------------------------------------------------------------------
+
+EMachineMode CSimulatedMachine::GetMachineMode() const
+{
+    if (!IsMotorized() || !m_motorsOn)
+        return EMachineMode::Manual;
+    return m_dcc ? EMachineMode::Dcc : EMachineMode::Joystick;
+}
+
+bool CSimulatedMachine::IsMotorized() const
+{
+    return GetInterfaceTypeInfo(m_settings.interfaceType).motorized;
+}
+
+bool CSimulatedMachine::IsIdle() const
+{
+    return !m_homing && !m_holding && m_path.empty() && m_rackMoves.empty();
+}
+
+// ---- The operator -----------------------------------------------------------------------
+
+bool CSimulatedMachine::OperatorMayMove() const
+{
+    if (m_dcc || m_homing || m_holding)
+        return false;
+    const auto byProgram = [](const SMove& move) { return !move.byOperator; };
+    return std::none_of(m_path.begin(), m_path.end(), byProgram) && m_rackMoves.empty();
+}
+
+bool CSimulatedMachine::QueueOperatorMove(SSimVector target, bool probing)
+{
+    if (!IsFinite(target) || !OperatorMayMove())
+        return false;
+    SMove move;
+    move.kind = probing ? EMoveKind::Probe : EMoveKind::Linear;
+    move.target = Clamp(target, m_settings.volumeMin, m_settings.volumeMax);
+    move.byOperator = true;
+    move.triggerWithoutPart = probing;
+    Queue(move);
+    return true;
+}
+
+bool CSimulatedMachine::OperatorMoveTo(double x, double y, double z)
+{
+    return QueueOperatorMove({x, y, z}, false);
+}
+
+bool CSimulatedMachine::OperatorProbeAt(double x, double y, double z)
+{
+    return QueueOperatorMove({x, y, z}, true);
+}
+
+bool CSimulatedMachine::OperatorJog(double dx, double dy, double dz)
+{
+    const SSimVector row0{m_joystick[0], m_joystick[1], m_joystick[2]};
+    const SSimVector row1{m_joystick[3], m_joystick[4], m_joystick[5]};
+    const SSimVector row2{m_joystick[6], m_joystick[7], m_joystick[8]};
+    return QueueOperatorMove(m_position + dx * row0 + dy * row1 + dz * row2, false);
+}
+
+bool CSimulatedMachine::OperatorPlaceProbe(double x, double y, double z)
+{
+    const SSimVector target{x, y, z};
+    if (!IsFinite(target) || !OperatorMayMove() || !m_path.empty())
+        return false;
+    m_position = Clamp(target, m_settings.volumeMin, m_settings.volumeMax);
+    EmitPosition();
+    return true;
+}
+
+void CSimulatedMachine::OperatorPressKey(short key)
+{
+    Emit([key](CJostrelEvents& sink) { sink.OnJostrelButton(key); });
+}
+
+void CSimulatedMachine::OperatorSignal(short code)
+{
+    EmitHit(m_position, code, 0.0, {0.0, 0.0, 1.0}, false);
+}
+
+void CSimulatedMachine::InjectError(short code)
+{
+    const SMove* move = CurrentMove();
+    EmitError(code, move ? move->tag : 0.0);
+    if (code >= JostrelErrorCode::kMissedPoint && code <= JostrelErrorCode::kGeneralError)
+        Halt();
+}
+
+// ---- Motion -----------------------------------------------------------------------------
+
+void CSimulatedMachine::Queue(SMove move)
+{
+    if (!move.byOperator && !IsMotorized())
+        return; // no drives to run it
+    if (m_rackChange && !move.byOperator)
+        m_rackMoves.push_back(move);
+    else
+        m_path.push_back(move);
+    ScheduleStep();
+}
+
+void CSimulatedMachine::Halt()
+{
+    ClearMotion();
+    m_homing = false;
+}
+
+void CSimulatedMachine::ClearMotion()
+{
+    m_path.clear();
+    m_rackMoves.clear();
+    m_holding = false;
+}
+
+const CSimulatedMachine::SMove* CSimulatedMachine::CurrentMove() const
+{
+    if (!m_rackMoves.empty())
+        return &m_rackMoves.front();
+    if (m_holding || m_path.empty())
+        return nullptr;
+    return &m_path.front();
+}
+
+CSimulatedMachine::SMove* CSimulatedMachine::CurrentMove()
+{
+    return const_cast<SMove*>(std::as_const(*this).CurrentMove());
+}
+
+void CSimulatedMachine::PopCurrentMove()
+{
+    if (!m_rackMoves.empty())
+        m_rackMoves.pop_front();
+    else if (!m_path.empty())
+        m_path.pop_front();
+}
+
+bool CSimulatedMachine::MayRun(const SMove& move) const
+{
+    if (move.byOperator)
+        return true;
+    if (!IsMotorized() || !m_motorsOn || !m_homed || m_homing)
+        return false;
+    return !m_singleStep || move.started || m_stepAllowed;
+}
+
+bool CSimulatedMachine::HasWork() const
+{
+    if (m_homing)
+        return m_motorsOn;
+    const SMove* move = CurrentMove();
+    return move && MayRun(*move);
+}
+
+bool CSimulatedMachine::StartMove(SMove& move)
+{
+    const bool valid = move.kind == EMoveKind::Rotate
+                           ? std::isfinite(move.angle)
+                           : IsFinite(move.target) && Inside(move.target, m_settings.volumeMin, m_settings.volumeMax);
+    if (!valid) {
+        const double tag = move.tag;
+        ClearMotion();
+        EmitError(JostrelErrorCode::kOutOfLimits, tag);
+        return false;
+    }
+    if (m_singleStep && !move.byOperator)
+        m_stepAllowed = false;
+    move.started = true;
+    return true;
+}
+
+void CSimulatedMachine::Evaluate(SMove& move)
+{
+    const double r = m_settings.tipRadius;
+    move.from = m_position;
+    move.travelled = 0.0;
+    const SSimVector delta = move.target - move.from;
+    move.length = Length(delta);
+    move.direction = move.length > 0.0 ? delta * (1.0 / move.length) : SSimVector{0.0, 0.0, -1.0};
+    move.stop = EStop::None;
+    move.stopAt = move.length;
+    const std::optional<SPartContact> contact =
+        move.length > 0.0 ? FindContact(move.from, move.direction, move.length) : std::nullopt;
+    if (move.kind == EMoveKind::Probe || move.byOperator) {
+        if (contact) {
+            move.stop = EStop::Hit;
+            move.stopAt = contact->distance;
+            move.hitCentre = contact->centre;
+        } else if (move.triggerWithoutPart && !m_part) {
+            move.stop = EStop::Hit;
+            move.stopAt = std::max(0.0, move.length - r);
+            move.hitCentre = move.target - r * move.direction;
+        } else if (!move.byOperator) {
+            move.stop = EStop::Missed;
+        }
+    } else if (contact) {
+        move.stop = EStop::Trip;
+        move.stopAt = contact->distance;
+    }
+    move.evaluated = true;
+}
+
+std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSimVector direction,
+                                                           double length) const
+{
+    if (!m_part)
+        return std::nullopt;
+    // The part turns with the rotary table: look for the contact in the part's own frame.
+    const double cx = m_settings.tableCentreX;
+    const double cy = m_settings.tableCentreY;
+    const SSimVector start = TurnAboutZ(from, cx, cy, -m_angle);
+    const SSimVector d = TurnAboutZ(direction, 0.0, 0.0, -m_angle);
+    std::optional<SPartContact> contact = m_part->FirstContact(start, d, length, m_settings.tipRadius);
+    if (contact)
+        contact->centre = from + contact->distance * direction;
+    return contact;
+}
+
+void CSimulatedMachine::FinishMove(SMove& move)
+{
+    EmitPosition();
+    const SMove done = move;
+    PopCurrentMove();
+    switch (done.stop) {
+    case EStop::Hit:
+        EmitHit(done.hitCentre, JostrelHitCode::kTrigger, done.tag, done.direction, true);
+        if (!done.byOperator && m_expectedPoints > 0)
+            --m_expectedPoints;
+        if (done.byOperator && IsMotorized() && m_motorsOn && m_backOff > 0.0) {
+            SMove backOff;
+            backOff.target = Clamp(m_position - m_backOff * done.direction, m_settings.volumeMin, m_settings.volumeMax);
+            backOff.byOperator = true;
+            m_path.push_front(backOff);
+        }
+        break;
+    case EStop::Trip:
+        ClearMotion();
+        EmitError(JostrelErrorCode::kUnexpectedTrip, done.tag);
+        break;
+    case EStop::Missed:
+        ClearMotion();
+        EmitError(JostrelErrorCode::kMissedPoint, done.tag);
+        break;
+    case EStop::None:
+        if (done.hasCode) {
+            const SSimVector p = ToController(m_position);
+            const double angle = m_angle;
+            const double tag = done.tag;
+            const double code = done.code;
+            Emit([p, angle, tag, code](CJostrelEvents& sink) { sink.OnJostrelPathCode(p.x, p.y, p.z, angle, tag, code); });
+            m_holding = true;
+        }
+        break;
+    }
+}
+
+void CSimulatedMachine::AdvanceHoming(double& budget)
+{
+    // The home sequence lifts Z first, then runs X and Y to the home corner.
+    const SSimVector home = Clamp(m_settings.homePosition, m_settings.volumeMin, m_settings.volumeMax);
+    SSimVector target = home;
+    if (std::abs(m_position.z - home.z) > kPositionTolerance)
+        target = {m_position.x, m_position.y, home.z};
+    const double distance = Length(target - m_position);
+    const double reach = m_traverseSpeed * budget;
+    if (distance > reach + kPositionTolerance) {
+        m_position = m_position + (target - m_position) * (reach / distance);
+        budget = 0.0;
+        return;
+    }
+    m_position = target;
+    budget = std::max(0.0, budget - distance / m_traverseSpeed);
+    if (target == home) {
+        m_homing = false;
+        m_homed = true;
+        EmitPosition();
+    }
+}
+
+void CSimulatedMachine::ScheduleStep()
+{
+    if (m_stepPending || !HasWork())
+        return;
+    m_stepPending = true;
+    std::weak_ptr<int> alive = m_alive;
+    m_scheduler.Post(m_settings.stepMs, [alive, this] {
+        if (alive.lock())
+            Step();
+    });
+}
+
+void CSimulatedMachine::Step()
+{
+    m_stepPending = false;
+    double budget = m_settings.stepMs / 1000.0;
+    while (budget > 0.0) {
+        if (m_homing) {
+            if (!m_motorsOn)
+                break;
+            AdvanceHoming(budget);
+            continue;
+        }
+        SMove* move = CurrentMove();
+        if (!move || !MayRun(*move))
+            break;
+        if (!move->started && !StartMove(*move))
+            continue;
+        if (move->kind == EMoveKind::Rotate) {
+            const double remaining = move->angle - m_angle;
+            const double reach = m_settings.rotarySpeed * budget;
+            if (std::abs(remaining) > reach) {
+                m_angle += std::copysign(reach, remaining);
+                budget = 0.0;
+                break;
+            }
+            m_angle = move->angle;
+            budget = std::max(0.0, budget - std::abs(remaining) / m_settings.rotarySpeed);
+            FinishMove(*move);
+            continue;
+        }
+        // The probe may have been moved since the move was planned (homing, a rack move
+        // that went first, a new part): plan again from where it stands.
+        if (!move->evaluated ||
+            Length(m_position - (move->from + move->travelled * move->direction)) > kPositionTolerance)
+            Evaluate(*move);
+        const double speed = move->kind == EMoveKind::Probe ? m_probeSpeed : m_traverseSpeed;
+        const double remaining = move->stopAt - move->travelled;
+        if (speed * budget < remaining - kPositionTolerance) {
+            move->travelled += speed * budget;
+            m_position = move->from + move->travelled * move->direction;
+            budget = 0.0;
+            break;
+        }
+        move->travelled = move->stopAt;
+        m_position = move->from + move->stopAt * move->direction;
+        budget = std::max(0.0, budget - remaining / speed);
+        FinishMove(*move);
+    }
+    EmitPosition();
+    ScheduleStep();
+}
+
+// ---- Events -----------------------------------------------------------------------------
+
+SSimVector CSimulatedMachine::ToController(SSimVector point) const
+{
+    return GetInterfaceTypeInfo(m_settings.interfaceType).millimetres ? point * 25.4 : point;
+}
+
+void CSimulatedMachine::EmitPosition()
+{
+    if (m_position == m_lastReported && m_angle == m_lastReportedAngle)
+        return;
+    m_lastReported = m_position;
+    m_lastReportedAngle = m_angle;
+    const SSimVector p = ToController(m_position);
+    const double angle = m_angle;
+    Emit([p, angle](CJostrelEvents& sink) { sink.OnJostrelPosition(p.x, p.y, p.z, angle); });
+}
+
+void CSimulatedMachine::EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy)
+{
+    if (noisy && m_settings.noise > 0.0) {
+        const double sigma = m_settings.noise;
+        const double nx = Gaussian();
+        const double ny = Gaussian();
+        const double nz = Gaussian();
+        centre = centre + SSimVector{nx, ny, nz} * sigma;
+    }
+    const SSimVector p = ToController(centre);
+    const double angle = m_angle;
+    Emit([p, angle, code, tag, direction](CJostrelEvents& sink) {
+        sink.OnJostrelProbeHit(p.x, p.y, p.z, angle, code, tag, direction.x, direction.y, direction.z);
+    });
+}
+
+void CSimulatedMachine::EmitError(short code, double tag)
+{
+    Emit([code, tag](CJostrelEvents& sink) { sink.OnJostrelError(code, tag); });
+}
+
+void CSimulatedMachine::Emit(std::function<void(CJostrelEvents&)> event)
+{
+    m_outbox.push_back(std::move(event));
+    std::weak_ptr<int> alive = m_alive;
+    m_scheduler.Post(0, [alive, this] {
+        if (alive.lock())
+            DeliverOne();
+    });
+}
+
+void CSimulatedMachine::DeliverOne()
+{
+    if (m_outbox.empty())
+        return;
+    const std::function<void(CJostrelEvents&)> event = std::move(m_outbox.front());
+    m_outbox.pop_front();
+    // The handler may call back into the machine, or even delete it: touch nothing after.
+    if (CJostrelEvents* sink = m_sink)
+        event(*sink);
+}
+
+double CSimulatedMachine::Gaussian()
+{
+    // Box-Muller on the 64-bit Mersenne Twister, whose output the C++ standard fixes, so a
+    // seed gives the same noise with every compiler and library.
+    if (m_spareGaussian) {
+        const double spare = *m_spareGaussian;
+        m_spareGaussian.reset();
+        return spare;
+    }
+    const double u1 = 1.0 - static_cast<double>(m_random() >> 11) * 0x1.0p-53; // (0, 1]
+    const double u2 = static_cast<double>(m_random() >> 11) * 0x1.0p-53;
+    const double radius = std::sqrt(-2.0 * std::log(u1));
+    const double angle = 2.0 * std::numbers::pi * u2;
+    m_spareGaussian = radius * std::sin(angle);
+    return radius * std::cos(angle);
+}

@@ -1,0 +1,233 @@
+// The simulated machine: Kalvex's built-in controller. Three axes that move at the speeds
+// set through the controller calls, a probe whose ball triggers where a probing move meets
+// the simulated part, a rotary table, motors, homing, a pendant, and the controller's error
+// events. It runs on a device clock: every step of motion and every event is posted to the
+// scheduler, so events never arrive inside a call the host makes.
+//
+// Rules of the simulation:
+// - Moves queue and run in order, one step of motion per `stepMs`, with a position event
+//   after each step and at each reached point. Program moves need the motors on and the
+//   machine homed; until then they wait. A machine without motors (interface type) drops them.
+// - A probing move triggers where the ball first touches the part (event 1, code 1, its tag);
+//   with no part loaded it triggers at its target moved back by the tip radius along the
+//   approach. A probing move that reaches its target untouched is a missed point (error 1).
+// - A plain move that touches the part stops there with an unexpected trip (error 2); a target
+//   outside the machine volume is refused with error 3. Errors 1 to 3 empty the queue.
+// - A move with a path code reports it through event 5 on arrival and the machine holds until
+//   ContinuePath. Moves sent between BeginRackChange and EndRackChange run before the rest of
+//   the path, also while it holds.
+// - ModeDCC and ModeJOY take effect at once; moves already queued still run.
+// - The operator's calls (OperatorMoveTo and the like) stand for the joystick, the hand and
+//   the pendant: a touch while the operator moves the probe is a hit with tag 0.
+#pragma once
+#include "devices/jostrel_control.h"
+#include "devices/sim_vector.h"
+#include "devices/simulated_machine_settings.h"
+#include "devices/simulated_part.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+class CDeviceScheduler;
+
+/// What moves the machine, as the operator sees it.
+enum class EMachineMode { Manual, Joystick, Dcc };
+
+class CSimulatedMachine : public CJostrelControl {
+public:
+    /// The machine starts as the settings say; a part that cannot be loaded leaves the table
+    /// empty and its message in GetPartError.
+    CSimulatedMachine(CDeviceScheduler& scheduler, const SSimulatedMachineSettings& settings = {});
+    ~CSimulatedMachine() override;
+    CSimulatedMachine(const CSimulatedMachine&) = delete;
+    CSimulatedMachine& operator=(const CSimulatedMachine&) = delete;
+
+    // ---- The controller control ----
+    void SetEventSink(CJostrelEvents* sink) override { m_sink = sink; }
+    void ResetController() override;
+    void CallId2() override {}
+    void CallId10() override {}
+    void CallId13(double, double, double) override {}
+    void CallId29() override {}
+    void SetValueId33(double) override {}
+    [[nodiscard]] double GetValueId18() override { return 0.0; }
+    [[nodiscard]] double GetValueId19() override { return 0.0; }
+    void MoveTo(double x, double y, double z, double tag) override;
+    void ModeDCC() override { m_dcc = true; }
+    void ModeJOY() override { m_dcc = false; }
+    void ProbeAt(double x, double y, double z, double tag) override;
+    void BeginRackChange() override { m_rackChange = true; }
+    void EndRackChange() override { m_rackChange = false; }
+    void MoveToBlended(double x, double y, double z, double tag) override;
+    void SendScanCode(short code) override { m_lastScanCode = code; }
+    void SetJoystickMatrix(const double rows[9]) override;
+    [[nodiscard]] bool AreMotorsOn() override { return m_motorsOn; }
+    [[nodiscard]] bool IsHomed() override { return m_homed; }
+    void SendControlCode(short code) override;
+    void SetPointCount(short count) override { m_expectedPoints = count > 0 ? count : 0; }
+    void SetProbeSpeed(double speed) override;
+    void SetTraverseSpeed(double speed) override;
+    void RotateTo(double angle) override;
+    void AbortMotion() override { Halt(); }
+    void StopMotion() override { Halt(); }
+    void MotorsOn() override;
+    void MotorsOff() override;
+    void StartHoming() override;
+    [[nodiscard]] short GetMode() override { return m_dcc ? 1 : 0; }
+    void MoveToBlendedWithCode(double x, double y, double z, double tag, double pathCode) override;
+    void MoveToWithCode(double x, double y, double z, double tag, double pathCode) override;
+    void ContinuePath() override;
+    [[nodiscard]] short GetInterfaceType() override { return m_settings.interfaceType; }
+    [[nodiscard]] std::string GetAboutText() const override;
+
+    // ---- Settings and the part ----
+    /// Takes new settings (all but the start state). A part file that cannot be loaded
+    /// keeps the part on the table; returns its message, empty when all went well.
+    std::string ApplySettings(const SSimulatedMachineSettings& settings);
+    [[nodiscard]] const SSimulatedMachineSettings& GetSettings() const { return m_settings; }
+    /// Puts a part on the table (none: an empty table).
+    void SetPart(std::optional<CSimulatedPart> part);
+    [[nodiscard]] const std::optional<CSimulatedPart>& GetPart() const { return m_part; }
+    /// Message of the last part that could not be loaded; empty when the last load went well.
+    [[nodiscard]] const std::string& GetPartError() const { return m_partError; }
+    void SetTipRadius(double radius);
+    /// Noise of the reported hits (standard deviation per axis, inches) and its seed; the
+    /// sequence starts again from the seed.
+    void SetNoise(double sigma, std::uint32_t seed);
+
+    // ---- State ----
+    [[nodiscard]] SSimVector GetPosition() const { return m_position; }
+    [[nodiscard]] double GetRotaryAngle() const { return m_angle; }
+    [[nodiscard]] EMachineMode GetMachineMode() const;
+    [[nodiscard]] bool IsMotorized() const;
+    /// Nothing moves and nothing waits to move.
+    [[nodiscard]] bool IsIdle() const;
+    /// Holding at a coded point until ContinuePath.
+    [[nodiscard]] bool IsHoldingAtCode() const { return m_holding; }
+    [[nodiscard]] bool IsSingleStep() const { return m_singleStep; }
+    /// Brake of axis 0 (X), 1 (Y), 2 (Z) engaged.
+    [[nodiscard]] bool IsBrakeEngaged(int axis) const { return axis >= 0 && axis < 3 && m_brakes[axis]; }
+    [[nodiscard]] double GetTraverseSpeed() const { return m_traverseSpeed; }
+    [[nodiscard]] double GetProbeSpeed() const { return m_probeSpeed; }
+    [[nodiscard]] double GetBackOff() const { return m_backOff; }
+    [[nodiscard]] int GetExpectedPoints() const { return m_expectedPoints; }
+    [[nodiscard]] short GetLastScanCode() const { return m_lastScanCode; }
+
+    // ---- The operator ----
+    /// Drives the probe to the target at traverse speed (the joystick, or the hand on a
+    /// machine without motors); a touch on the way is a hit, after which a motorised machine
+    /// backs off. A target outside the volume is brought inside it. False, and nothing
+    /// happens, while the machine runs program motion or homes, or in DCC mode.
+    bool OperatorMoveTo(double x, double y, double z);
+    /// As OperatorMoveTo by a joystick displacement, turned by the joystick matrix.
+    bool OperatorJog(double dx, double dy, double dz);
+    /// As OperatorMoveTo at probing speed; with no part loaded it triggers at the target
+    /// moved back by the tip radius.
+    bool OperatorProbeAt(double x, double y, double z);
+    /// Lifts the probe to a point at once, as by hand, and reports the position.
+    bool OperatorPlaceProbe(double x, double y, double z);
+    /// A pendant key (event 4).
+    void OperatorPressKey(short key);
+    /// Event 1 at the current position with a code that is not a trigger (2 the IP key, 98
+    /// stop the run, 99 finish the feature).
+    void OperatorSignal(short code);
+    /// Raises error event 3 with the tag of the move under way (0 when none); codes 1 to 4
+    /// stop the program motion as the matching fault would.
+    void InjectError(short code);
+    /// Called (from the event loop) when the host asks for the controller's configuration
+    /// (control code 0).
+    void SetConfigureHandler(std::function<void()> handler) { m_configureHandler = std::move(handler); }
+
+private:
+    enum class EMoveKind { Linear, Probe, Rotate };
+    enum class EStop { None, Hit, Trip, Missed };
+
+    struct SMove {
+        EMoveKind kind = EMoveKind::Linear;
+        SSimVector target{};
+        double angle = 0.0;
+        double tag = 0.0;
+        bool hasCode = false;
+        double code = 0.0;
+        bool byOperator = false;
+        bool triggerWithoutPart = false;
+        // Set when the move starts.
+        bool started = false;
+        // Planned from where the probe stood; planned again when it stands elsewhere.
+        bool evaluated = false;
+        SSimVector from{};
+        SSimVector direction{};
+        double length = 0.0;
+        double travelled = 0.0;
+        double stopAt = 0.0;
+        EStop stop = EStop::None;
+        SSimVector hitCentre{};
+    };
+
+    void Queue(SMove move);
+    bool QueueOperatorMove(SSimVector target, bool probing);
+    [[nodiscard]] bool OperatorMayMove() const;
+    void Halt();
+    void ClearMotion();
+    [[nodiscard]] const SMove* CurrentMove() const;
+    SMove* CurrentMove();
+    void PopCurrentMove();
+    [[nodiscard]] bool MayRun(const SMove& move) const;
+    bool StartMove(SMove& move);
+    void Evaluate(SMove& move);
+    void InvalidatePlans();
+    void FinishMove(SMove& move);
+    void AdvanceHoming(double& budget);
+    void ScheduleStep();
+    void Step();
+    [[nodiscard]] bool HasWork() const;
+
+    [[nodiscard]] std::optional<SPartContact> FindContact(SSimVector from, SSimVector direction, double length) const;
+    [[nodiscard]] SSimVector ToController(SSimVector point) const;
+    void EmitPosition();
+    void EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy);
+    void EmitError(short code, double tag);
+    void Emit(std::function<void(CJostrelEvents&)> event);
+    void DeliverOne();
+    double Gaussian();
+
+    CDeviceScheduler& m_scheduler;
+    std::shared_ptr<int> m_alive;
+    CJostrelEvents* m_sink = nullptr;
+    std::deque<std::function<void(CJostrelEvents&)>> m_outbox;
+    std::function<void()> m_configureHandler;
+
+    SSimulatedMachineSettings m_settings;
+    std::optional<CSimulatedPart> m_part;
+    std::string m_partError;
+    std::mt19937_64 m_random;
+    std::optional<double> m_spareGaussian;
+
+    SSimVector m_position;
+    double m_angle = 0.0;
+    SSimVector m_lastReported{NAN, NAN, NAN};
+    double m_lastReportedAngle = NAN;
+    bool m_dcc = false;
+    bool m_motorsOn = false;
+    bool m_homed = false;
+    bool m_homing = false;
+    bool m_holding = false;
+    bool m_rackChange = false;
+    bool m_singleStep = false;
+    bool m_stepAllowed = false;
+    bool m_brakes[3] = {false, false, false};
+    bool m_stepPending = false;
+    double m_traverseSpeed = 10.0;
+    double m_probeSpeed = 0.2;
+    double m_backOff = 0.2;
+    int m_expectedPoints = 0;
+    short m_lastScanCode = 0;
+    double m_joystick[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::deque<SMove> m_path;
+    std::deque<SMove> m_rackMoves;
+};

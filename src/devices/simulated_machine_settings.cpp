@@ -1,0 +1,53 @@
+#include "devices/simulated_machine_settings.h"
+
+#include "platform/number_text.h"
+#include "platform/profile.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kSection = "Simulator";
+
+double ReadDouble(const char* entry, double defaultValue, double minimum, double maximum)
+{
+    const std::string text = GetProfileString(kSection, entry);
+    if (text.empty())
+        return defaultValue;
+    const double value = TextToDouble(text);
+    return std::isfinite(value) && value >= minimum && value <= maximum ? value : defaultValue;
+}
+
+} // namespace
+
+SSimulatedMachineSettings LoadSimulatorSettings()
+{
+    SSimulatedMachineSettings s;
+    const int type = GetProfileInt(kSection, "Interface Type", s.interfaceType);
+    if (type >= -32768 && type <= 32767)
+        s.interfaceType = static_cast<short>(type);
+    s.partFile = GetProfileString(kSection, "Part File", s.partFile);
+    s.tipRadius = ReadDouble("Tip Radius", s.tipRadius, 0.0, 10.0);
+    s.noise = ReadDouble("Noise", s.noise, 0.0, 1.0);
+    s.seed = static_cast<std::uint32_t>(GetProfileInt(kSection, "Seed", static_cast<int>(s.seed)));
+    const int step = GetProfileInt(kSection, "Step Time", s.stepMs);
+    if (step >= 1 && step <= 1000)
+        s.stepMs = step;
+    s.startHomed = GetProfileInt(kSection, "Start Homed", s.startHomed) != 0;
+    s.startMotorsOn = GetProfileInt(kSection, "Start Motors On", s.startMotorsOn) != 0;
+    return s;
+}
+
+bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)
+{
+    CProfileWriteBatch batch;
+    bool ok = WriteProfileInt(kSection, "Interface Type", s.interfaceType);
+    ok = WriteProfileString(kSection, "Part File", s.partFile) && ok;
+    ok = WriteProfileString(kSection, "Tip Radius", FormatFixed(s.tipRadius, 8)) && ok;
+    ok = WriteProfileString(kSection, "Noise", FormatFixed(s.noise, 8)) && ok;
+    ok = WriteProfileInt(kSection, "Seed", static_cast<int>(s.seed)) && ok;
+    ok = WriteProfileInt(kSection, "Step Time", s.stepMs) && ok;
+    ok = WriteProfileInt(kSection, "Start Homed", s.startHomed ? 1 : 0) && ok;
+    ok = WriteProfileInt(kSection, "Start Motors On", s.startMotorsOn ? 1 : 0) && ok;
+    return batch.Commit() && ok;
+}

@@ -1,0 +1,45 @@
+// Settings of the simulated machine: what it reports itself to be, the part on its table,
+// its probe, its noise and its motion. Kept in the profile section "Simulator".
+#pragma once
+#include "devices/sim_vector.h"
+
+#include <cstdint>
+#include <string>
+
+struct SSimulatedMachineSettings {
+    /// Interface type code the machine reports (4: a motorised machine in inches; a code
+    /// without motors makes a manual machine; 35 reports millimetres).
+    short interfaceType = 4;
+    /// Part on the table: empty for none, a file path, or "example:<name>" (example_parts.h).
+    std::string partFile;
+    /// Radius of the probe's ball, inches.
+    double tipRadius = 1.0 / 25.4;
+    /// Standard deviation of the noise added to each reported hit, per axis, inches; 0 none.
+    double noise = 0.0;
+    /// Seed of the noise: the same seed gives the same hits.
+    std::uint32_t seed = 1;
+    /// Simulated milliseconds between two steps of motion (and two position reports).
+    int stepMs = 20;
+    /// State at start: motorised machines start unreferenced with the motors off.
+    bool startHomed = false;
+    bool startMotorsOn = false;
+    SSimVector startPosition{12.0, 14.0, 12.0};
+    /// The machine volume, inches; move targets outside it are refused.
+    SSimVector volumeMin{0.0, 0.0, 0.0};
+    SSimVector volumeMax{24.0, 28.0, 20.0};
+    /// Where the home sequence ends.
+    SSimVector homePosition{24.0, 28.0, 20.0};
+    /// The rotary table turns the part about the vertical line through this point.
+    double tableCentreX = 12.0;
+    double tableCentreY = 14.0;
+    /// Degrees per second of the rotary table.
+    double rotarySpeed = 90.0;
+};
+
+/// The settings stored under "Simulator"; absent or unusable entries keep their defaults.
+[[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings();
+
+/// Stores the settings that the profile keeps ("Interface Type", "Part File", "Tip Radius",
+/// "Noise", "Seed", "Step Time", "Start Homed", "Start Motors On"); false when the profile
+/// could not be written.
+bool SaveSimulatorSettings(const SSimulatedMachineSettings& settings);
