@@ -1,0 +1,17 @@
+// Fits of the global hit list `g_hitList` that the probing and qualification code call
+// directly: the algebraic sphere and the qualification circle with its plane.
+#pragma once
+
+/// Algebraic sphere of `g_hitList` (machine coordinates, inches). Outputs unchanged
+/// without 4 hits or when the hits lie on one plane; radius 0 when the algebraic radius
+/// squared is not positive.
+void FitSphere(double centre[3], double& radius);
+
+/// Axis (0 X, 1 Y, 2 Z) the hits' plane is normal to, from the first 10 hits of
+/// `g_hitList` in the current PCS; 2 with fewer than 2 hits.
+[[nodiscard]] int DominantHitNormalAxis();
+
+/// Qualification circle of `g_hitList`: pcs receives `g_currentPcs` always; with 4 hits or
+/// more `g_planeCode` names the plane ('6' YZ, '4' ZX, '2' XY) and, when a circle is found,
+/// the centre (machine coordinates) and radius are written and true returned.
+[[nodiscard]] bool FitQualifyHits(double centre[3], double& radius, short& pcs);

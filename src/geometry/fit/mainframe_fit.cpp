@@ -1,0 +1,120 @@
+// The main frame's fits of hit lists: hits to points, the numeric fit, results back.
+#include "shell/mainframe.h"
+
+#include "geometry/fit/circle_fit.h"
+#include "geometry/fit/cone_fit.h"
+#include "geometry/fit/cylinder_fit.h"
+#include "geometry/fit/hit_points.h"
+#include "geometry/fit/line_fit_2d.h"
+#include "geometry/fit/plane_fit.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "platform/ob_list.h"
+
+#include <algorithm>
+
+namespace {
+
+// Option bit 28: a plane needs 4 hits instead of 3.
+constexpr int kFourPointPlaneBit = 28;
+constexpr int kUpperBoundaryPlane = 515;
+constexpr int kLowerBoundaryPlane = 516;
+
+void Copy(const FitPoint& from, double* to)
+{
+    std::copy(from.begin(), from.end(), to);
+}
+
+} // namespace
+
+int CMainFrame::FitCircle(const CObList* hits, double& radius, double centre[3])
+{
+    if (!hits || hits->GetCount() <= 2)
+        return -1;
+    const std::vector<FitPoint> points = HitPoints(hits, g_currentPcs);
+    CircleFitResult fit;
+    if (FitCirclePoints(points, fit) != CircleFitStatus::Fitted)
+        return 0;
+    radius = fit.radius;
+    PcsToMachine(centre, fit.centre.data(), g_currentPcs, true);
+    g_planeCode = fit.planeCode;
+    return 1;
+}
+
+double CMainFrame::FitLine2D(double start[3], double end[3], char planeCode)
+{
+    if (!g_hitList || g_hitList->GetCount() < 2 || planeCode == 0)
+        return kNoLine;
+    const std::vector<FitPoint> points = HitPoints(g_hitList, g_currentPcs);
+    FitPoint s{};
+    FitPoint e{};
+    const double spread = FitLine2DPoints(points, planeCode, s, e);
+    if (spread == kNoLine)
+        return kNoLine;
+    Copy(s, start);
+    Copy(e, end);
+    return spread;
+}
+
+int CMainFrame::FitHitPlane(double normal[3], double point[3], double& sumSquares, char code, int subtype,
+                            double* flatness)
+{
+    if (!g_hitList)
+        return 0;
+    const int needed = g_optionFlags.IsBitSet(kFourPointPlaneBit) ? 4 : 3;
+    if (code != 'E' && g_hitList->GetCount() < needed)
+        return 0;
+    PlaneFitResult fit;
+    if (!FitPlanePoints(HitPoints(g_hitList), fit))
+        return 0;
+    double shift = 0.0;
+    if (subtype == kUpperBoundaryPlane)
+        shift = fit.highest;
+    else if (subtype == kLowerBoundaryPlane)
+        shift = fit.lowest;
+    for (size_t i = 0; i < 3; ++i) {
+        normal[i] = fit.normal[i];
+        point[i] = fit.point[i] + shift * fit.normal[i];
+    }
+    sumSquares = fit.sumSquares;
+    if (flatness)
+        *flatness = fit.Flatness();
+    return 1;
+}
+
+int CMainFrame::FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], double direction[3],
+                            double& length, double& formError)
+{
+    if (!hits || hits->GetCount() <= 5)
+        return -1;
+    CylinderFitResult fit;
+    if (FitCylinderPoints(HitPoints(hits), fit) != 0)
+        return -1;
+    diameter = fit.diameter;
+    Copy(fit.axisPoint, axisPoint);
+    Copy(fit.direction, direction);
+    length = fit.length;
+    formError = fit.formError;
+    return 0;
+}
+
+int CMainFrame::FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3],
+                        double lowest[3], double highest[3], double& length, double& formError)
+{
+    if (!hits || hits->GetCount() <= 6)
+        return -1;
+    ConeFitResult fit;
+    if (FitConePoints(HitPoints(hits), fit) != 0)
+        return -1;
+    includedAngle = fit.includedAngle;
+    Copy(fit.apex, apex);
+    Copy(fit.direction, direction);
+    Copy(fit.lowest, lowest);
+    Copy(fit.highest, highest);
+    length = fit.length;
+    formError = fit.formError;
+    return 0;
+}
