@@ -6,10 +6,17 @@
 #include "model/flag_words.h"
 #include "platform/object.h"
 
+#include "kernel/kernel_status.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CObList;
+class IwBSplineCurve;
+class IwBSplineSurface;
+class IwContext;
+class IwVector3d;
 class CDataArray;
 class CPmacArray;
 
@@ -207,6 +214,18 @@ public:
     /// Vector point against its nominal: which 273 the lateral distance from the nominal
     /// line, any other the deviation along the vector; inches. -1.0 without hits.
     [[nodiscard]] double GetVectorPointDeviation(int which) const;
+
+    /// The kernel point of a point (its first position), a cone (its apex) or a kind-4096
+    /// record (its machine point), taken into PCS target (target < 0 keeps machine
+    /// coordinates); other kinds leave out unchanged. Always IW_SUCCESS.
+    IwStatus BuildPointGeometry(IwContext& context, IwVector3d& out, short target) const;
+    /// A line's segment, or the full circle of a circle or cone (cones of form code 3 give
+    /// none), in PCS target; out is cleared first and set only on success. Other kinds:
+    /// no curve and IW_SUCCESS. Otherwise the status of the last kernel call.
+    IwStatus BuildCurveGeometry(IwContext& context, std::unique_ptr<IwBSplineCurve>& out, short target) const;
+    /// A plane's 1 x 1 inch patch, a cylinder's or cone's patch between its axis points, a
+    /// sphere, in PCS target; out is set only on success. Other kinds: IW_SUCCESS, none.
+    IwStatus BuildSurfaceGeometry(IwContext& context, std::unique_ptr<IwBSplineSurface>& out, short target) const;
     // ---- end of feature queries ----
 
 private:

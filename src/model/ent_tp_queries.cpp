@@ -49,17 +49,11 @@ short PcsOf(const ent_tp& feature)
     return static_cast<short>(feature.m_pcsNumber);
 }
 
-// Moves a probe-centre hit onto the surface: by the tip radius along the approach
-// direction, taken in the current PCS. Radial and 3-D codes have no direction and stay.
+// Moves a ball-centre hit onto the surface by the active tip's radius, in the current
+// PCS. The slot and web command is no radial point command, so no point kind is passed.
 void CompensateHit(double* point, char approachCode)
 {
-    double approach[3];
-    StylusDb::GetApproachVector(approach, approachCode);
-    const double radius = g_stylusDb.GetCurrentTipRadius();
-    double p[3];
-    MachineToPcs(p, point, g_currentPcs, true);
-    VecLinComb(p, 1.0, p, radius, approach, 3);
-    PcsToMachine(point, p, g_currentPcs, true);
+    g_stylusDb.CompensateTipRadius(point, g_currentPcs, g_stylusDb.GetCurrentTipNumber(), approachCode, 0);
 }
 
 } // namespace
