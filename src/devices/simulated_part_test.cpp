@@ -284,3 +284,41 @@ TEST(CSimulatedPartTest, ContactMovesWithThePart)
         }
     }
 }
+
+TEST(CSimulatedPartTest, DamagedTextGivesAPartOrAnErrorNeverACrash)
+{
+    // Seeded byte flips, cuts and insertions of a part that uses every key.
+    const std::string good =
+        "units mm\n"
+        "plane at 0 0 0 normal 0 0 1 size 50 40 udir 1 0 0\n"
+        "plane at 0 0 5 normal 0 0 1 radius 9\n"
+        "sphere at 1 2 3 radius 4 inside\n"
+        "cylinder at 0 0 0 axis 0 0 -1 radius 5 length 20 inside\n"
+        "cone at 0 0 10 axis 0 0 1 angle 45 range 1 8 outside\n";
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>(state >> 33);
+    };
+    const char alphabet[] = "0123456789.-+e #\n\tabcdefghijklmnopqrstuvwxyz";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        for (int edits = 1 + int(next() % 4); edits > 0 && !text.empty(); --edits) {
+            const std::size_t at = next() % text.size();
+            switch (next() % 3) {
+            case 0: text[at] = alphabet[next() % (sizeof alphabet - 1)]; break;
+            case 1: text.erase(at, 1 + next() % 6); break;
+            default: text.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]); break;
+            }
+        }
+        const SPartParseResult result = CSimulatedPart::Parse(text);
+        ASSERT_NE(result.part.has_value(), !result.error.empty()) << text;
+        if (result.part) {
+            // Whatever it reads, probing it stays finite.
+            const auto contact = result.part->FirstContact({0.1, 0.2, 3}, Normalized({0.3, -0.2, -1}), 10, 0.05);
+            if (contact) {
+                EXPECT_TRUE(IsFinite(contact->centre)) << text;
+            }
+        }
+    }
+}
