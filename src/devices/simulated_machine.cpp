@@ -152,7 +152,7 @@ void CSimulatedMachine::SetNoise(double sigma, std::uint32_t seed)
 {
     m_settings.noise = std::isfinite(sigma) && sigma > 0.0 ? sigma : 0.0;
     m_settings.seed = seed;
-    m_random.seed(seed);
+    m_randomState = seed;
     m_spareGaussian.reset();
 }
 
@@ -697,17 +697,26 @@ void CSimulatedMachine::DeliverOne()
         event(*sink);
 }
 
+std::uint64_t CSimulatedMachine::NextRandom()
+{
+    // SplitMix64 (Steele, Lea, Flood: Fast splittable pseudorandom number generators, 2014):
+    // a fixed integer recipe, so a seed gives the same noise with every compiler and library.
+    std::uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 double CSimulatedMachine::Gaussian()
 {
-    // Box-Muller on the 64-bit Mersenne Twister, whose output the C++ standard fixes, so a
-    // seed gives the same noise with every compiler and library.
+    // Box-Muller: two uniform numbers give two independent standard normal ones.
     if (m_spareGaussian) {
         const double spare = *m_spareGaussian;
         m_spareGaussian.reset();
         return spare;
     }
-    const double u1 = 1.0 - static_cast<double>(m_random() >> 11) * 0x1.0p-53; // (0, 1]
-    const double u2 = static_cast<double>(m_random() >> 11) * 0x1.0p-53;
+    const double u1 = 1.0 - static_cast<double>(NextRandom() >> 11) * 0x1.0p-53; // (0, 1]
+    const double u2 = static_cast<double>(NextRandom() >> 11) * 0x1.0p-53;
     const double radius = std::sqrt(-2.0 * std::log(u1));
     const double angle = 2.0 * std::numbers::pi * u2;
     m_spareGaussian = radius * std::sin(angle);

@@ -30,7 +30,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 class CDeviceScheduler;
@@ -194,6 +193,7 @@ private:
     void EmitError(short code, double tag);
     void Emit(std::function<void(CJostrelEvents&)> event);
     void DeliverOne();
+    std::uint64_t NextRandom();
     double Gaussian();
 
     CDeviceScheduler& m_scheduler;
@@ -205,7 +205,7 @@ private:
     SSimulatedMachineSettings m_settings;
     std::optional<CSimulatedPart> m_part;
     std::string m_partError;
-    std::mt19937_64 m_random;
+    std::uint64_t m_randomState = 0;
     std::optional<double> m_spareGaussian;
 
     SSimVector m_position;

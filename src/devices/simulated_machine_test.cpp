@@ -281,6 +281,34 @@ TEST_F(CSimulatedMachineTest, TheSameSeedGivesTheSameHits)
     }
 }
 
+TEST_F(CSimulatedMachineTest, NoiseHasTheStandardDeviationAsked)
+{
+    SSimulatedMachineSettings s = Ready();
+    s.noise = 0.001;
+    s.seed = 7;
+    Make(s);
+    machine->SetPart(Part("plane at 0 0 2 normal 0 0 1"));
+    machine->SetProbeSpeed(2.0);
+    const int n = 400;
+    for (int k = 0; k < n; ++k) {
+        machine->MoveTo(10, 10, 2.5, 0.0);
+        machine->ProbeAt(10, 10, 1.5, 0.0);
+    }
+    Run();
+    const std::vector<SEvent> hits = sink.Of(JostrelEventId::kProbeHit);
+    ASSERT_EQ(hits.size(), std::size_t(n));
+    double sum = 0.0, sumSquares = 0.0;
+    for (const SEvent& e : hits) {
+        sum += e.v[2] - 2.1;
+        sumSquares += (e.v[2] - 2.1) * (e.v[2] - 2.1);
+    }
+    const double mean = sum / n;
+    const double sd = std::sqrt(sumSquares / n - mean * mean);
+    // Four standard errors of the mean (sigma / sqrt(n)) and of the deviation (sigma / sqrt(2n)).
+    EXPECT_NEAR(mean, 0.0, 4 * 0.001 / std::sqrt(double(n)));
+    EXPECT_NEAR(sd, 0.001, 4 * 0.001 / std::sqrt(2.0 * n));
+}
+
 TEST_F(CSimulatedMachineTest, EventsNeverArriveInsideACall)
 {
     Make();
