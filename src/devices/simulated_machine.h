@@ -16,7 +16,8 @@
 // - A move with a path code reports it through event 5 on arrival and the machine holds until
 //   ContinuePath. Moves sent between BeginRackChange and EndRackChange run before the rest of
 //   the path, also while it holds.
-// - ModeDCC and ModeJOY take effect at once; moves already queued still run.
+// - ModeDCC and ModeJOY take effect at once; moves already queued still run. StopMotion and
+//   AbortMotion both stop the probe where it stands and drop the queue and a home sequence.
 // - The operator's calls (OperatorMoveTo and the like) stand for the joystick, the hand and
 //   the pendant: a touch while the operator moves the probe is a hit with tag 0.
 #pragma once
