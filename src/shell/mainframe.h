@@ -57,6 +57,16 @@ public:
     int FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3], double lowest[3],
                 double highest[3], double& length, double& formError);
 
+    // Feature computations (machine/measure/mainframe_compute.cpp).
+    /// Largest minus smallest distance of the hits (hit_tp) from the centre (machine
+    /// coordinates): in space for code '9'; otherwise in PCS pcs with '2' dropping Z, '4' Y
+    /// and '6' X. 0 for a null or empty list.
+    double RadialFormError(const double centre[3], const CObList* points, char code, short pcs);
+    /// Turns a plane normal (machine coordinates) out of the material, against the probing
+    /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
+    /// direction of another axis becomes that axis' default ('6', '9' or '2').
+    void OrientPlaneNormal(double normal[3]);
+
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
     int m_crossHatch = 0;
     bool m_reverseHitVector = false;
