@@ -1,0 +1,72 @@
+// Scan planes re-fitted from their own hits.
+#include "geometry/fit/scan_plane_fit.h"
+
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "platform/ob_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A plane feature whose hits lie at heights 0, 0, 0, 0 and 0.01 (the last in the middle).
+void AddHits(ent_tp& feature)
+{
+    feature.m_hitList = new CObList;
+    const double points[5][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.01}};
+    for (const auto& p : points) {
+        auto* hit = new hit_tp;
+        std::copy(p, p + 3, hit->m_position);
+        feature.m_hitList->AddTail(hit);
+    }
+}
+
+} // namespace
+
+TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
+{
+    ResetProgramGlobals();
+    struct Case {
+        const char* name;
+        int subtype;
+        char creation;
+        double expectedZ;
+    };
+    // The fitted plane lies at z = 0.002 (the mean height); the stored point of a measured
+    // feature starts at z = 0.5 and moves by the offset only.
+    const Case cases[] = {
+        {"upper boundary, fitted through features", kUpperBoundaryPlane, 'F', 0.01},
+        {"lower boundary, fitted through features", kLowerBoundaryPlane, 'F', 0.0},
+        {"convert to plane, fitted through features", kConvertToPlane, 'F', 0.002},
+        {"upper boundary, measured", kUpperBoundaryPlane, 'M', 0.5 + 0.008},
+        {"lower boundary, measured", kLowerBoundaryPlane, 'M', 0.5 - 0.002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp feature;
+        feature.m_kind = 8;
+        feature.m_subtype = c.subtype;
+        feature.m_creationCode = c.creation;
+        feature.m_pcsNumber = 0;
+        feature.m_geometry.plane.point[2] = 0.5;
+        feature.m_geometry.plane.normal[0] = 1.0; // kept unless fitted through features
+        AddHits(feature);
+        ASSERT_TRUE(FitScanPlane(feature));
+        EXPECT_NEAR(feature.m_geometry.plane.point[2], c.expectedZ, 1e-15);
+        EXPECT_NEAR(feature.m_location[2], c.expectedZ, 1e-15);
+        EXPECT_EQ(feature.m_geometry.plane.normal[0], c.creation == 'F' ? 0.0 : 1.0);
+    }
+}
+
+TEST(FitScanPlaneTest, OtherSubtypesAreDoneAndMissingHitsFail)
+{
+    ent_tp other;
+    other.m_subtype = 0;
+    other.m_geometry.plane.point[2] = 3.0;
+    EXPECT_TRUE(FitScanPlane(other));
+    EXPECT_EQ(other.m_geometry.plane.point[2], 3.0);
+    ent_tp noHits;
+    noHits.m_subtype = kConvertToPlane;
+    EXPECT_FALSE(FitScanPlane(noHits));
+}
