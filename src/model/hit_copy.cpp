@@ -82,3 +82,19 @@ void CopyOffsetList(ent_tp* target, const ent_tp* source)
             target->m_offsetList->AddTail(new offset_tp(*offset));
     }
 }
+
+void CopyHitsToPcs(ent_tp* record, const CObList* hits, short from, short to)
+{
+    if (!record || !hits || hits->IsEmpty())
+        return;
+    if (!record->m_hitList)
+        record->m_hitList = new CObList(10);
+    for (POSITION pos = hits->GetHeadPosition(); pos;) {
+        const auto* hit = dynamic_cast<const hit_tp*>(hits->GetNext(pos));
+        if (!hit)
+            continue;
+        hit_tp* copy = NewHitLike(*hit);
+        (void)copy->ConvertPcs(from, to);
+        record->m_hitList->AddTail(copy);
+    }
+}

@@ -21,3 +21,8 @@ void CopyHitRange(CObList** destination, CObList** hits, bool move, int first, i
 /// target list is emptied and kept, a missing one is created when the source has one.
 /// Nothing happens unless both records are given.
 void CopyOffsetList(ent_tp* target, const ent_tp* source);
+
+/// Appends to the record's hit list (made when absent; existing hits stay) a copy of
+/// every source hit, re-expressed from PCS `from` to PCS `to` (hit_tp::ConvertPcs).
+/// The source is unchanged.
+void CopyHitsToPcs(ent_tp* record, const CObList* hits, short from, short to);

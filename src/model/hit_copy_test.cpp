@@ -1,6 +1,8 @@
 #include "model/hit_copy.h"
 
+#include "model/ent_tp.h"
 #include "model/globals.h"
+#include "model/offset_tp.h"
 #include "model/hit_tp.h"
 #include "model/record_list.h"
 #include "platform/ob_list.h"
@@ -25,6 +27,14 @@ CObList* MakeHits(int count)
         list->AddTail(hit);
     }
     return list;
+}
+
+hit_tp* NewHit(double x, char approach)
+{
+    auto* hit = new hit_tp;
+    hit->m_position[0] = x;
+    hit->m_approachCode = approach;
+    return hit;
 }
 
 std::vector<double> XsOf(const CObList* list)
@@ -119,4 +129,73 @@ TEST_F(CopyHitRangeTest, EmptySourceLeavesTheDestination)
     CopyHitRange(&m_destination, &g_hitList, true, -1, 0);
     EXPECT_EQ(g_hitList, nullptr);
     EXPECT_EQ(m_destination->GetCount(), 2);
+}
+
+TEST_F(CopyHitRangeTest, CopyHitsToPcsAppendsConvertedCopies)
+{
+    // PCS 1 sits 10 along X; a hit at machine X = 12 is X = 2 in PCS 1, and as a PCS 0
+    // coordinate taken back to the machine it stays 2.
+    g_pcsTable[1].m_origin[0] = 10.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            g_pcsTable[1].m_axes[r][c] = r == c ? 1.0 : 0.0;
+    ent_tp record;
+    record.m_hitList = new CObList;
+    record.m_hitList->AddTail(NewHit(-1.0, '5'));
+    m_other = new CObList;
+    m_other->AddTail(NewHit(12.0, '4'));
+    CopyHitsToPcs(&record, m_other, 1, 0);
+    ASSERT_EQ(record.m_hitList->GetCount(), 2);
+    const auto* copy = static_cast<hit_tp*>(record.m_hitList->GetTail());
+    EXPECT_NEAR(copy->m_position[0], 2.0, 1e-12);
+    EXPECT_EQ(copy->m_approachCode, '4');
+    EXPECT_EQ(static_cast<hit_tp*>(m_other->GetHead())->m_position[0], 12.0);
+
+    ent_tp bare;
+    CopyHitsToPcs(&bare, m_other, 0, 0);
+    ASSERT_NE(bare.m_hitList, nullptr);
+    EXPECT_EQ(static_cast<hit_tp*>(bare.m_hitList->GetHead())->m_position[0], 12.0);
+}
+
+TEST_F(CopyHitRangeTest, CopyHitsMovesIntoTheRecord)
+{
+    ent_tp record;
+    record.m_hitList = new CObList;
+    record.m_hitList->AddTail(NewHit(9.0, '5'));
+    g_hitList = MakeHits(3);
+    CopyHits(&record, &g_hitList, true);
+    EXPECT_EQ(XsOf(record.m_hitList), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(g_hitList, nullptr);
+    // With move, the program list goes even when it held no hits; the record keeps its own.
+    g_hitList = new CObList;
+    CopyHits(&record, &g_hitList, true);
+    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_EQ(record.m_hitList->GetCount(), 3);
+}
+
+TEST_F(CopyHitRangeTest, CopyOffsetListKeepsAnExistingList)
+{
+    ent_tp source, target;
+    CopyOffsetList(&target, &source);
+    EXPECT_EQ(target.m_offsetList, nullptr);  // nothing to copy, nothing made
+    source.m_offsetList = new CObList;
+    auto* offset = new offset_tp;
+    offset->m_value = 0.5;
+    source.m_offsetList->AddTail(offset);
+    target.m_offsetList = new CObList;
+    target.m_offsetList->AddTail(new offset_tp);
+    target.m_offsetList->AddTail(new offset_tp);
+    CObList* kept = target.m_offsetList;
+    CopyOffsetList(&target, &source);
+    EXPECT_EQ(target.m_offsetList, kept);
+    ASSERT_EQ(target.m_offsetList->GetCount(), 1);
+    EXPECT_EQ(static_cast<offset_tp*>(target.m_offsetList->GetHead())->m_value, 0.5);
+    EXPECT_NE(target.m_offsetList->GetHead(), offset);
+
+    // An empty source list empties the target's but keeps it.
+    ent_tp emptySource;
+    emptySource.m_offsetList = new CObList;
+    CopyOffsetList(&target, &emptySource);
+    EXPECT_EQ(target.m_offsetList, kept);
+    EXPECT_TRUE(target.m_offsetList->IsEmpty());
 }

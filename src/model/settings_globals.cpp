@@ -45,6 +45,8 @@ double g_dccOverTravel;
 double g_traverseSpeed;
 double g_probingSpeed;
 
+std::int16_t g_graphicDisplayMode;
+
 void ResetSettingsGlobals()
 {
     g_dateFormat = 0;
@@ -62,4 +64,5 @@ void ResetSettingsGlobals()
     g_loadedBay = g_requestedBay = 0;
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 0.0;
     g_dccStandOff = g_vecPointStandOff = g_dccOverTravel = g_traverseSpeed = g_probingSpeed = 0.0;
+    g_graphicDisplayMode = 0;
 }

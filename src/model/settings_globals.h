@@ -3,6 +3,7 @@
 // DCC speeds and distances, axis scale factors, laser settings and a few limits.
 // Lengths in inches; preset angles in degrees.
 #pragma once
+#include <cstdint>
 
 /// Number of tolerance presets.
 inline constexpr int kTolerancePresets = 5;
@@ -49,6 +50,10 @@ extern double g_vecPointStandOff;
 extern double g_dccOverTravel;
 extern double g_traverseSpeed;
 extern double g_probingSpeed;
+
+/// The graphic window's display mode; stored with every new feature's view and
+/// restored from the coordinate-system steps of older programs.
+extern std::int16_t g_graphicDisplayMode;
 
 /// Puts every value above back to its start value (0, as a program-wide variable starts).
 void ResetSettingsGlobals();

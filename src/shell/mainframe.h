@@ -3,13 +3,33 @@
 // window exists only once it is created, so the logic on it runs without any window.
 // The methods of each area live in that area's mainframe_<area>.cpp.
 #pragma once
+#include "model/insert_state.h"
+#include "model/main_object.h"
+#include "model/pmac_array.h"
 
+#include <cstdint>
+#include <string>
+
+class Bitflags;
 class CJostrel;
 class CObList;
+class CProfiler;
+class Stylus_tp;
+class ent_tp;
 
 class CMainFrame {
 public:
+    // Inline, so that every area whose methods of the frame are tested can make one.
     CMainFrame() = default;
+    /// Frees the program and the taught motion points.
+    ~CMainFrame()
+    {
+        delete m_program;
+        if (m_taughtPoints) {
+            m_taughtPoints->DeleteAll();
+            delete m_taughtPoints;
+        }
+    }
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -66,6 +86,94 @@ public:
     /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
     /// direction of another axis becomes that axis' default ('6', '9' or '2').
     void OrientPlaneNormal(double normal[3]);
+    // The feature list (mainframe_features.cpp).
+    /// Throws away the hits collected for the feature being measured.
+    void ClearHits();
+    /// The n-th measurable feature from the start (n > 0) or the end (n < 0), from the
+    /// insertion point while an insertion is active; skipDeleted passes deleted features.
+    [[nodiscard]] ent_tp* GetNthFeature(short n, bool skipDeleted);
+    /// Numbers the numbered features 1, 2, 3 ... in list order.
+    void RenumberFeatures();
+    /// The operator prompt of the status line.
+    void SetStatusText(const std::string& text);
+    [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
+    /// Menu 101 and its accelerators back after a special mode; without a window there
+    /// is nothing to restore.
+    void RestoreMainMenu();
+
+    // Storing completed features (mainframe_store.cpp). Creators return the new record,
+    // or null when it is refused (too small) ; the caller passes it to AddFeature.
+    // Positions in inches, machine coordinates unless said; number 0 takes the next one.
+    ent_tp* AddFeature(ent_tp* record);
+    ent_tp* CreateHeaderRecord();
+    ent_tp* CreateSpecialRecord(std::int16_t subId, const std::string& text, std::int16_t stepValue,
+                                char creationCode, const Bitflags& format);
+    ent_tp* CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus);
+    ent_tp* CreatePointFeature(const double second[3], const double location[3], const double first[3],
+                               const double direction[3], std::int16_t pcs, char axisCode, char creationCode,
+                               std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
+                               CObList** hits, char planeCode);
+    /// As the other creators, then asks for a file name and writes the cloud's points
+    /// as text there (see the digitized-point file); cancelling writes nothing.
+    ent_tp* CreateDigitizedPointsFeature(const double location[3], const double vector[3], std::int16_t pcs,
+                                         char axisCode, char creationCode, std::int16_t number,
+                                         std::int16_t referenceNumber, const Bitflags& format, CObList** hits,
+                                         char planeCode);
+    /// kind 2 (line: first and second point) or 8 (plane: point and normal); planeCode -1
+    /// takes the working plane.
+    ent_tp* CreateLineOrPlaneFeature(const double first[3], const double second[3], const double location[3],
+                                     std::int16_t pcs, std::int16_t kind, char creationCode, std::int16_t number,
+                                     std::int16_t referenceNumber, const Bitflags& format, CObList** hits,
+                                     int planeCode);
+    ent_tp* CreatePlaneFeature(const double point[3], const double normal[3], const double location[3],
+                               std::int16_t pcs, char creationCode, std::int16_t number,
+                               std::int16_t referenceNumber, const Bitflags& format, CObList** hits, int planeCode);
+    /// angle in radians.
+    ent_tp* CreateAngleFeature(double angle, const double location[3], char planeCode, std::int16_t pcs,
+                               std::int16_t number, std::int16_t referenceNumber, const Bitflags& format);
+    ent_tp* CreateDistanceFeature(const double distance[3], char planeCode, std::int16_t pcs, std::int16_t number,
+                                  std::int16_t referenceNumber, char creationCode, const Bitflags& format,
+                                  CObList** hits);
+    /// kind 4 (circle) or 84 (thread location); angles in radians.
+    ent_tp* CreateCircleFeature(const double location[3], const double centre[3], const double normal[3],
+                                double radius, double startAngle, double secondAngle, std::int16_t count,
+                                std::int16_t pcs, char sizeCode, char creationCode, char planeCode,
+                                std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
+                                CObList** hits, char axisCode, std::int16_t kind);
+    /// includedAngle in degrees.
+    ent_tp* CreateConeFeature(const double axisPoint1[3], const double axisPoint2[3], const double location[3],
+                              double radius1, double radius2, std::int16_t pcs, char sizeCode, char creationCode,
+                              std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
+                              char planeCode, CObList** hits, double includedAngle);
+    ent_tp* CreateSphereFeature(const double centre[3], const double location[3], double radius, std::int16_t pcs,
+                                char sizeCode, char creationCode, std::int16_t number, std::int16_t referenceNumber,
+                                const Bitflags& format, char planeCode, CObList** hits);
+    ent_tp* CreateCylinderFeature(const double axisPoint1[3], const double axisPoint2[3], const double location[3],
+                                  double radius, std::int16_t pcs, char creationCode, char sizeCode,
+                                  std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
+                                  char planeCode, CObList** hits);
+
+    // Tolerance results, stored as program steps; a null format means the program's.
+    ent_tp* StoreAngularityRecord(double value, std::int32_t a, std::int32_t b, double c, double d,
+                                  const Bitflags* format);
+    ent_tp* StoreAngularityPlaneRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
+                                       double f, const Bitflags* format);
+    ent_tp* StoreAngularityCylRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
+                                     const Bitflags* format);
+    ent_tp* StoreParallelismRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
+                                   double tolerance, const Bitflags* format, std::int32_t datumId);
+    ent_tp* StorePerpendicularityRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
+                                        double tolerance, const Bitflags* format, std::int32_t datumId);
+    ent_tp* StoreConcentricityRecord(double value, std::int16_t toleratedKind, const Bitflags* format,
+                                     std::int32_t datumId);
+
+    /// Asks the operator for the name of a file to save; false when cancelled.
+    using SaveFilePrompt = bool (*)(std::string& path);
+    /// Installs the prompt the digitized-point file uses (the save-file dialog once the
+    /// window layer provides it; tests script it) and returns the one it replaces.
+    static SaveFilePrompt SetSaveFilePrompt(SaveFilePrompt prompt);
+    /// The text of the last file that could not be written, or empty.
+    [[nodiscard]] const std::string& GetLastFileError() const { return m_lastFileError; }
 
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
     int m_crossHatch = 0;
@@ -73,4 +181,28 @@ public:
     bool m_mmController = false;        ///< the controller reports interface type 35
     int m_dccMachine = 0;               ///< the controller drives the axes
     bool m_motionRibbon = false;        ///< the motor controls are shown
+
+    MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
+    std::int16_t m_featureCount = 0;    ///< numbered features
+    std::int16_t m_lastFeatureNumber = 0;
+    int m_elementCount = 0;             ///< list elements as last counted
+    std::int16_t m_hitCount = 0;
+    std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
+    bool m_libraryInsert = false;       ///< a library entry is being inserted
+    CInsertState m_insertState;
+    std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
+    double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
+    CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
+    CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)
+    CPmacArray* m_taughtPathTarget = nullptr; ///< the stored path that receives further taught points
+    double m_viewVectors[3][3] = {};    ///< the graphic window's current view
+
+private:
+    ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
+    void AttachMotionPath(ent_tp& record, bool taught);
+    void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF);
+    ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
+
+    std::string m_statusText;
+    std::string m_lastFileError;
 };
