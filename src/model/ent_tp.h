@@ -50,6 +50,16 @@ inline constexpr std::int16_t Version = 16384;
 /// True for the kinds with fitted geometry: 1, 2, 4, 8, 16, 32, 64, 83, 84 and 4096.
 [[nodiscard]] bool IsGeometricKind(int kind);
 
+/// One scanned point against the CAD model: the CAD point, the unit direction from it
+/// towards the measured point, the CAD point moved by the deviation along it, and the
+/// deviation (inches, less the tip radius).
+struct CadDeviationRecord {
+    double cadPoint[3];
+    double direction[3];
+    double corrected[3];
+    double deviation;
+};
+
 class ent_tp : public CObject {
     DECLARE_SERIAL(ent_tp)
 
@@ -226,6 +236,30 @@ public:
     /// A plane's 1 x 1 inch patch, a cylinder's or cone's patch between its axis points, a
     /// sphere, in PCS target; out is set only on success. Other kinds: IW_SUCCESS, none.
     IwStatus BuildSurfaceGeometry(IwContext& context, std::unique_ptr<IwBSplineSurface>& out, short target) const;
+
+    /// Report row (nominal, plus, minus) of slot for value, from the process-control zones
+    /// of zoneSubId when zone A exists (the level goes to CountControlLevel), else from
+    /// the tolerance slot. Returns the marker: empty, "*" (outside zone B) or "**" (C).
+    std::string GetReportTolerance(double value, int zoneSubId, int slot, double row[3]) const;
+    /// Lines the feature takes in the printed report (command 57607) or the concise one.
+    [[nodiscard]] int GetReportLineCount(int command) const;
+    /// Display decimals: attribute 761, else the preset of the unit; 4 when none is set.
+    [[nodiscard]] int GetPrecision() const;
+    /// The feature number as "%d"; empty for numbers below 1.
+    [[nodiscard]] std::string FormatFeatureNumber() const;
+    /// A measured circle, cylinder or sphere with a size tolerance, measured with one probe.
+    [[nodiscard]] bool IsReRunCandidate(bool check) const;
+    /// Deviations of the hits from the CAD model binned into nBins (edges out, 5 counters:
+    /// below L, below tL, above tU, above U, clipped); the hits of least and greatest
+    /// deviation. The number of evaluated solutions; -1 without a model or profile band.
+    int ComputeCadDeviationHistogram(double minPoint[3], double maxPoint[3], int nBins, int* bins, int counters[5],
+                                     double* edges) const;
+    /// One record per solution of each hit against the CAD model, at most count; false
+    /// unless a reported scanned cloud with hits and a model. The band from attribute 461.
+    bool ComputeCloudCadDeviations(CadDeviationRecord* records, int count, double& upperBand,
+                                   double& lowerBand) const;
+    /// Removes and deletes every hit with z below zLimit.
+    void RemoveHitsBelow(double zLimit);
     // ---- end of feature queries ----
 
 private:

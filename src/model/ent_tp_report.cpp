@@ -1,0 +1,357 @@
+// What the results list and the printed report ask of a feature: tolerance rows with
+// process-control markers, line counts, precision, and the evaluation of scanned points
+// against the loaded CAD model.
+#include "model/ent_tp.h"
+
+#include "kernel/brep.h"
+#include "kernel/topology_solver.h"
+#include "model/cad_model.h"
+#include "model/data_array.h"
+#include "model/global_data.h"
+#include "model/hit_tp.h"
+#include "model/pmac_array.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "platform/ob_list.h"
+#include "platform/soft_assert.h"
+#include "platform/text.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr int kZoneA = 591;
+constexpr int kZoneB = 592;
+constexpr int kZoneC = 593;
+constexpr int kProfileBand = 461;
+constexpr int kTolBandPercent = 59161;
+constexpr int kClipFactor = 980;
+constexpr int kUseClipping = 982;
+constexpr int kBuildVectors = 961;
+constexpr int kReportFlag = 1936;
+constexpr int kPrintCommand = 57607;
+constexpr int kCloudSubtype = 521;
+
+// The point solve the profile evaluations make for every hit.
+std::vector<IwSolution> SolveAgainstModel(const IwBrep& model, const double* point)
+{
+    std::vector<IwSolution> solutions;
+    const IwStatus status = IwTopologySolver::BrepPointSolve(model, IwVector3d(point), IW_SO_MINIMIZE, IW_SR_ALL, 1e-6,
+                                                             1e20, nullptr, solutions);
+    if (status != IW_SUCCESS)
+        iwos_ErrorMessage(status, "BrepPointSolve");
+    return solutions;
+}
+
+bool IsOutside(double value, double nominal, const double zone[3])
+{
+    return value < nominal + zone[2] || value > nominal + zone[1];
+}
+
+} // namespace
+
+std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, double row[3]) const
+{
+    std::string marker;
+    row[0] = row[1] = row[2] = 0.0;
+    row[0] = GetTolNominal(slot);
+    const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
+    double zoneA[3];
+    if (bag.GetTriple(kZoneA, zoneSubId, zoneA)) {
+        int level = -1;
+        row[1] = zoneA[1];
+        row[2] = zoneA[2];
+        if (IsOutside(value, row[0], zoneA))
+            level = 1;
+        double zone[3];
+        if (bag.GetTriple(kZoneB, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
+            level = 2;
+            marker = "*";
+            row[1] = zone[1];
+            row[2] = zone[2];
+        }
+        if (bag.GetTriple(kZoneC, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
+            level = 3;
+            marker = "**";
+            row[1] = zone[1];
+            row[2] = zone[2];
+        }
+        CountControlLevel(level);
+        return marker;
+    }
+    const bool vectorPoint = m_kind == Kind::Point && m_creationCode == 'E';
+    const int limitSlot = (!vectorPoint && slot == 9) ? 8 : slot;
+    row[2] = GetTolMinus(limitSlot);
+    row[1] = GetTolPlus(limitSlot);
+    return marker;
+}
+
+int ent_tp::GetReportLineCount(int command) const
+{
+    const bool hidden = m_formatFlags.IsBitSet(6);
+    const bool polar = m_formatFlags.IsBitSet(1);
+    const bool bilateral = m_formatFlags.IsBitSet(7);
+    const char code = m_planeCode;
+    auto either = [hidden](int whenHidden, int otherwise) { return hidden ? whenHidden : otherwise; };
+    auto in = [code](const char* set) {
+        for (; *set; ++set)
+            if (*set == code)
+                return code != 0;
+        return false;
+    };
+    if (command == kPrintCommand) {
+        switch (m_kind) {
+        case Kind::Point:
+            if (m_creationCode == 'E')
+                return 8;
+            if (in("124689"))
+                return either(1, 3);
+            if (in("5D"))
+                return either(1, polar ? 6 : 5);
+            if (in("ABC"))
+                return either(1, (m_constructionCode == 'T' && m_geometry.point.mark != 0) ? 5 : 4);
+            return 0;
+        case Kind::Line:
+            if (m_subtype == kCloudSubtype)
+                return m_attributes && m_attributes->HasId(kBuildVectors) ? 19 : 2;
+            return either(1, (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 5 : 7);
+        case Kind::Circle:
+            return either(1, bilateral ? 5 : 7);
+        case Kind::Plane:
+            return either(1, 6);
+        case Kind::Cylinder:
+            return either(1, bilateral ? 8 : 10);
+        case Kind::Cone:
+            switch (m_geometry.cone.formCode) {
+            case 1:
+            case 2:
+                return either(1, 3);
+            case 3:
+                return either(1, polar ? 6 : 5);
+            default:
+                return either(1, bilateral ? 9 : 11);
+            }
+        case Kind::Sphere:
+            return either(1, polar ? 7 : 6);
+        case Kind::Angle:
+            return either(1, 3);
+        case Kind::Distance:
+            if (in("124689"))
+                return either(1, 3);
+            if (code == '5')
+                return either(1, polar ? 6 : 5);
+            if (in("ABC"))
+                return either(1, 4);
+            return 0;
+        case Kind::PointCloud:
+        case Kind::PlanarProfileStep:
+        case Kind::CircleProfileStep:
+        case Kind::StylusChange:
+            return either(1, 2);
+        case Kind::CadTransformStep:
+            return 1;
+        case Kind::Intersect4:
+            return either(1, 6);
+        case Kind::ProgramStep: {
+            const int id = m_geometry.step.subId;
+            if ((id >= 100 && id <= 103) || id == 105 || (id >= 139 && id <= 143) || id == 451 || id == 452)
+                return 2;
+            if (id == 110 || id == 120 || (id >= 131 && id <= 138) || id == 950)
+                return 1;
+            if (id == 200)
+                return 7;
+            if ((id >= 301 && id <= 305) || (id >= 323 && id <= 326) || id == 710 || id == 711 || id == 713 ||
+                id == 720 || id == 721 || id == 730 || id == 731 || id == 735 || id == 736 || id == 750 ||
+                (id >= 754 && id <= 756) || (id >= 920 && id <= 928))
+                return either(1, 2);
+            return 0;
+        }
+        default:
+            return 0;
+        }
+    }
+    // The concise report.
+    if (hidden || m_formatFlags.IsBitSet(12))
+        return 0;
+    switch (m_kind) {
+    case Kind::Point:
+        if (in("124689ABC"))
+            return 1;
+        if (in("5D"))
+            return polar ? 2 : 1;
+        return 0;
+    case Kind::Line:
+        return m_subtype == kCloudSubtype ? 0 : 1;
+    case Kind::Circle:
+        return bilateral ? 1 : 2;
+    case Kind::Plane:
+    case Kind::Angle:
+    case Kind::Intersect4:
+        return 1;
+    case Kind::Cylinder:
+    case Kind::Sphere:
+        return 2;
+    case Kind::Cone:
+        return 3;
+    case Kind::Distance:
+        return code == '5' ? (polar ? 2 : 1) : 1;
+    case Kind::ProgramStep: {
+        const int id = m_geometry.step.subId;
+        return ((id >= 301 && id <= 305) || (id >= 323 && id <= 326)) ? 1 : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int ent_tp::GetPrecision() const
+{
+    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int preset = m_formatFlags.IsBitSet(0) ? g_metricPrecision[column] : g_inchPrecision[column];
+    const int p = CDataArray::OrEmpty(m_attributes).GetPrecision(preset);
+    return p > 0 ? p : 4;
+}
+
+std::string ent_tp::FormatFeatureNumber() const
+{
+    return m_featureNumber < 1 ? std::string() : Format("%d", m_featureNumber);
+}
+
+bool ent_tp::IsReRunCandidate(bool check) const
+{
+    if (!check || !IsMeasured())
+        return false;
+    if (m_kind != Kind::Circle && m_kind != Kind::Cylinder && m_kind != Kind::Sphere)
+        return false;
+    return HasTolerance(3) && m_motionPath && m_motionPath->UsesSingleProbe();
+}
+
+int ent_tp::ComputeCadDeviationHistogram(double minPoint[3], double maxPoint[3], int nBins, int* bins, int counters[5],
+                                         double* edges) const
+{
+    const IwBrep* model = GetCadModel();
+    if (!model)
+        return -1;
+    for (int i = 0; i < nBins; ++i)
+        bins[i] = 0;
+    for (int i = 0; i < 5; ++i)
+        counters[i] = 0;
+    const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
+    double band[3];
+    if (!bag.GetTriple(kProfileBand, kProfileBand, band))
+        return -1;
+    const double upper = band[0], lower = band[1];
+    const double w = (upper - lower) / 8.0;
+    if (nBins > 0)
+        edges[0] = -6.0 * w;
+    for (int i = 1; i < nBins; ++i)
+        edges[i] = (i - 7) * w;
+    const double t = bag.GetScalar(kTolBandPercent);
+    const double r = g_stylusDb.GetTipRadius(m_probeNumber);
+    const double c = bag.HasId(kUseClipping) ? bag.GetScalar(kClipFactor) : 0.0;
+    double least = DBL_MAX, greatest = -1e7;
+    int evaluated = 0;
+    for (POSITION pos = m_hitList ? m_hitList->GetHeadPosition() : nullptr; pos;) {
+        const auto* hit = dynamic_cast<const hit_tp*>(m_hitList->GetNext(pos));
+        if (!hit)
+            continue;
+        const IwVector3d h(hit->m_position);
+        for (const IwSolution& solution : SolveAgainstModel(*model, hit->m_position)) {
+            const IwVector3d s = GetSolutionPoint(solution, 0);
+            const double d = (h - s).Length() - r;
+            if (c > 0.0 && ((d >= 0.0 && d > c * upper) || (d < 0.0 && d < c * lower))) {
+                ++counters[4];
+                continue;
+            }
+            ++evaluated;
+            if (d <= least) {
+                least = d;
+                h.CopyTo(minPoint);
+            }
+            if (d >= greatest) {
+                greatest = d;
+                h.CopyTo(maxPoint);
+            }
+            int bin = 0;
+            // A zero band width puts every deviation at an end bin.
+            const double k = w > 0.0 ? d / w : (d >= 0.0 ? 1e9 : -1e9);
+            if (d >= 0.0) {
+                const double kf = std::floor(k);
+                bin = kf < 7.0 ? static_cast<int>(kf) + 7 : nBins - 1;
+                if (d > t * upper)
+                    ++counters[2];
+                if (d > upper)
+                    ++counters[3];
+            } else {
+                const double kc = std::ceil(k);
+                bin = kc < -5.0 ? 0 : static_cast<int>(kc) + 6;
+                if (d < t * lower)
+                    ++counters[1];
+                if (d < lower)
+                    ++counters[0];
+            }
+            if (bin < 0 || bin >= nBins) {
+                DebugTrace("Outside Array limit");
+                continue;
+            }
+            ++bins[bin];
+        }
+    }
+    return evaluated;
+}
+
+bool ent_tp::ComputeCloudCadDeviations(CadDeviationRecord* records, int count, double& upperBand,
+                                       double& lowerBand) const
+{
+    const IwBrep* model = GetCadModel();
+    const bool reported = m_attributes && m_attributes->HasId(kReportFlag);
+    if (m_kind != Kind::Line || m_subtype != kCloudSubtype || !reported || !model)
+        return false;
+    for (int i = 0; i < count; ++i)
+        records[i] = CadDeviationRecord{};
+    const double r = g_stylusDb.GetTipRadius(m_probeNumber);
+    if (!m_hitList)
+        return false;
+    double band[3];
+    m_attributes->GetTriple(kProfileBand, kProfileBand, band);
+    upperBand = band[0];
+    lowerBand = band[1];
+    int written = 0;
+    for (POSITION pos = m_hitList->GetHeadPosition(); pos && written < count;) {
+        const auto* hit = dynamic_cast<const hit_tp*>(m_hitList->GetNext(pos));
+        if (!hit)
+            continue;
+        const IwVector3d h(hit->m_position);
+        for (const IwSolution& solution : SolveAgainstModel(*model, hit->m_position)) {
+            // The caller sized the records by the hits; further solutions are dropped.
+            if (written >= count)
+                break;
+            const IwVector3d s = GetSolutionPoint(solution, 0);
+            const IwVector3d towardHit = h - s;
+            const double length = towardHit.Length();
+            const IwVector3d u = length > 0.0 ? towardHit * (1.0 / length) : IwVector3d();
+            const double d = length - r;
+            CadDeviationRecord& rec = records[written++];
+            s.CopyTo(rec.cadPoint);
+            u.CopyTo(rec.direction);
+            (s + u * d).CopyTo(rec.corrected);
+            rec.deviation = d;
+        }
+    }
+    return true;
+}
+
+void ent_tp::RemoveHitsBelow(double zLimit)
+{
+    if (!m_hitList)
+        return;
+    for (POSITION pos = m_hitList->GetHeadPosition(); pos;) {
+        const POSITION current = pos;
+        auto* hit = dynamic_cast<hit_tp*>(m_hitList->GetNext(pos));
+        if (hit && hit->m_position[2] < zLimit) {
+            m_hitList->RemoveAt(current);
+            delete hit;
+        }
+    }
+}
