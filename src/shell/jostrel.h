@@ -1,14 +1,19 @@
-// The wrapper of the motion-controller control, as far as the settings need it: the
-// interface type code of the controller it drives. The main window attaches the control.
+// The wrapper through which the main frame calls the motion-controller control. The
+// control (a simulated machine or a real controller, devices/jostrel_control.h) is
+// attached when the frame creates it; without one the calls report nothing.
 #pragma once
+
+class CJostrelControl;
 
 class CJostrel {
 public:
-    /// The controller's interface type code (1 to 35; 0 while no controller is attached).
-    [[nodiscard]] short GetInterfaceType() const { return m_interfaceType; }
-    /// Set when the control is created for a controller.
-    void SetInterfaceType(short type) { m_interfaceType = type; }
+    /// Attaches the control (not owned); null detaches.
+    void Attach(CJostrelControl* control) { m_control = control; }
+    [[nodiscard]] CJostrelControl* GetControl() const { return m_control; }
+
+    /// The controller's interface type code; 0 without a control.
+    [[nodiscard]] short GetInterfaceType() const;
 
 private:
-    short m_interfaceType = 0;
+    CJostrelControl* m_control = nullptr;
 };

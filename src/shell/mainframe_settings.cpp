@@ -2,6 +2,7 @@
 // globals and frame members, and the non-linear compensation tables from "Lerror.DAT".
 #include "shell/mainframe.h"
 
+#include "devices/interface_type.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
@@ -73,18 +74,6 @@ const PresetInt kPresetInts[] = {
     {"Inch Precision %d", g_inchPrecision, &PresetDefaults::inch},
     {"Angle Precision %d", g_anglePrecision, &PresetDefaults::angular},
 };
-
-// Interface types whose controllers can sense the approach direction themselves.
-bool SupportsAutoDirection(int type)
-{
-    switch (type) {
-    case 1: case 3: case 4: case 5: case 6: case 10: case 11: case 12:
-    case 14: case 15: case 16: case 17: case 35:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The option word from its decimal text: truncated toward zero, low 32 bits. A value no
 // 64-bit integer holds (inf, 1e300) is not a word at all and gives the default.
@@ -168,7 +157,7 @@ void CMainFrame::LoadSystemSettings()
     // only while it is enabled (bit 29).
     const int type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
     m_mmController = type == 35;
-    if (!SupportsAutoDirection(type) || !g_optionFlags.IsBitSet(29)) {
+    if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection || !g_optionFlags.IsBitSet(29)) {
         g_optionFlags.ClearBit(17);
         g_optionFlags.ClearBit(28);
     }

@@ -1,5 +1,7 @@
 #include "shell/mainframe.h"
 
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_machine.h"
 #include "model/comp_table.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -50,8 +53,21 @@ protected:
     {
         std::ofstream(m_dir + "/Lerror.DAT", std::ios::binary) << text;
     }
+    // A simulated controller reporting the given interface type, attached to the frame.
+    void UseController(short interfaceType)
+    {
+        SSimulatedMachineSettings settings;
+        settings.interfaceType = interfaceType;
+        m_jostrel.Attach(nullptr);
+        m_machine = std::make_unique<CSimulatedMachine>(m_scheduler, settings);
+        m_jostrel.Attach(m_machine.get());
+        m_frame.m_jostrel = &m_jostrel;
+    }
+
     std::string m_dir;
-    CJostrel m_controller;
+    CManualScheduler m_scheduler;
+    std::unique_ptr<CSimulatedMachine> m_machine;
+    CJostrel m_jostrel;
     CMainFrame m_frame;
 };
 
@@ -191,8 +207,7 @@ TEST_F(CMainFrameSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
 
 TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
 {
-    m_controller.SetInterfaceType(4);  // senses directions; bit 29 is set, so 17 and 28 stay
-    m_frame.m_jostrel = &m_controller;
+    UseController(4);  // senses directions; bit 29 is set, so 17 and 28 stay
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "4294967295.0"));
     m_frame.LoadSystemSettings();
     EXPECT_EQ(g_optionFlags.GetWord(), 0xFFFFFFFFu);
@@ -265,12 +280,10 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
         {"type 17 enabled", 17, true, true, false},
         {"type 13", 13, true, false, false},
         {"outside the range", 36, true, false, false},
-        {"no controller", 0, true, false, false},
     };
-    m_frame.m_jostrel = &m_controller;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_controller.SetInterfaceType(c.type);
+        UseController(c.type);
         const std::uint32_t word = (1u << 17) | (1u << 28) | (c.autoEnabled ? 1u << 29 : 0u) | 0x1002u;
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string(word) + ".0"));
         m_frame.LoadSystemSettings();
@@ -280,6 +293,13 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
         EXPECT_TRUE(g_optionFlags.IsBitSet(12));
         EXPECT_EQ(m_frame.m_mmController, c.mmController);
     }
+
+    // A frame without a controller keeps no automatic direction sensing.
+    m_jostrel.Attach(nullptr);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string((1u << 17) | (1u << 29)) + ".0"));
+    m_frame.LoadSystemSettings();
+    EXPECT_FALSE(g_optionFlags.IsBitSet(17));
+    EXPECT_FALSE(m_frame.m_mmController);
 }
 
 TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
