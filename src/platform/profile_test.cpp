@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,14 +150,18 @@ TEST_F(CProfileTest, UnreadableFileIsNeverOverwritten)
 TEST_F(CProfileTest, FailedWriteReportsAndKeepsTheOldFile)
 {
     ASSERT_TRUE(WriteProfileInt("S", "k", 1));
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(m_dir.c_str(), W_OK) == 0) {
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "the folder stays writable for this user";
-    }
-    EXPECT_FALSE(WriteProfileInt("S", "k", 2));
+    // A file-size limit makes the write fail for every user, root included.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool written = WriteProfileInt("S", "k", 2);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
     EXPECT_EQ(GetProfileInt("S", "k", 0), 1);
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\nk=1\n");
 }
 
