@@ -260,6 +260,15 @@ public:
                                    double& lowerBand) const;
     /// Removes and deletes every hit with z below zLimit.
     void RemoveHitsBelow(double zLimit);
+
+    /// The one-line description of the record: its label, or the text of its kind, then the
+    /// extras asked for (recall note, reference list, point count, number prefix) and cut
+    /// to maximumLength characters when that is above 1.
+    [[nodiscard]] std::string GetDescription(bool recallNote, bool referenceList, int maximumLength, bool pointCount,
+                                             bool numberPrefix) const;
+    /// The short text of the plane code: "-Y", "-Z", "IR", "-X", "+X", "OR", "+Z", "+Y",
+    /// "XY", "YZ", "ZX"; "3D" for every other code.
+    [[nodiscard]] std::string GetPlaneDirectionText() const;
     // ---- end of feature queries ----
 
 private:

@@ -1,0 +1,502 @@
+// The one-line description of a feature record that lists, dialogs and reports show:
+// a base text by kind from string-table words, then the extras the caller asks for.
+#include "model/ent_tp.h"
+
+#include "model/data_array.h"
+#include "model/feature_lookup.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kIdProfileZone = 461;
+constexpr int kIdAveraging = 780;
+constexpr int kIdCadTransformOrient = 920;
+constexpr int kIdCadTransformAlign = 921;
+constexpr int kIdCadTransformOrigin = 922;
+constexpr int kIdBuildVectors = 961;
+constexpr int kIdPolylineReference = 997;
+constexpr int kIdCadFeature = 1049;
+constexpr int kIdDiameterEntry = 1088;
+constexpr int kIdReferencedFeatures = 1268;
+constexpr int kIdOffsetDistance = 40276;
+// Option bit 0x20: a motorised head is fitted.
+constexpr std::uint32_t kMotorisedHeadOption = 0x20;
+
+// What a kind's base text decides for the extras that follow.
+struct Extras {
+    unsigned labelId = 0;
+    int maximumCount = 2;
+    bool pointCount = true;
+    bool referenceList = true;
+};
+
+std::string AxisLabel(char code)
+{
+    switch (code) {
+    case '1': return LoadResString(1450);
+    case '2': return LoadResString(1452);
+    case '4': return LoadResString(1448);
+    case '6': return LoadResString(1447);
+    case '8': return LoadResString(1451);
+    case '9': return LoadResString(1449);
+    default: return std::string();
+    }
+}
+
+// The plane word of circles, cylinders and cones; 0 for codes without one.
+unsigned PlaneWordId(char code)
+{
+    switch (code) {
+    case '2': return 1042;
+    case '4': return 1043;
+    case '6': return 1044;
+    default: return 0;
+    }
+}
+
+std::string AxisWord(std::int32_t selector)
+{
+    switch (selector) {
+    case 0: case '4': case '6': return LoadResString(1039);
+    case 1: case '1': case '9': return LoadResString(1040);
+    case 2: case '2': case '8': return LoadResString(1041);
+    default: return LoadResString(1334);
+    }
+}
+
+std::string ReferenceAxisText(std::int32_t axis)
+{
+    switch (axis) {
+    case 1: return LoadResString(1039) + " " + LoadResString(1084);
+    case 2: return LoadResString(1040) + " " + LoadResString(1084);
+    case 4: return LoadResString(1041) + " " + LoadResString(1084);
+    default: return std::string();
+    }
+}
+
+std::string ReferencePlaneText(std::int32_t plane)
+{
+    switch (plane) {
+    case 8: return LoadResString(1264);
+    case 16: return LoadResString(1266);
+    case 32: return LoadResString(1265);
+    default: return std::string();
+    }
+}
+
+template <typename T>
+T BlockValue(const ent_tp& f, int position)
+{
+    T v;
+    std::memcpy(&v, f.m_geometry.bytes + position, sizeof v);
+    return v;
+}
+
+std::string StepText(const ent_tp& f)
+{
+    const char* text = f.m_geometry.step.text;
+    return std::string(text, strnlen(text, sizeof f.m_geometry.step.text));
+}
+
+// The tip texts of a stylus, as the stylus records show them; a missing tip gives the
+// empty texts and a single apostrophe for its type.
+std::string TipLabelText(const Stylus_tp* tip)
+{
+    if (!tip)
+        return std::string();
+    return tip->m_label.empty() ? Format("%d", tip->m_tipNumber) : tip->m_label;
+}
+
+std::string TipTypeText(const Stylus_tp* tip)
+{
+    if (!tip)
+        return "'";
+    switch (tip->m_probeType) {
+    case 0: return "Ball";
+    case 1: return "Taper";
+    case 2: return "Cylinder";
+    case 3: return "Entered Dia.";
+    case 4: return "Video CR";
+    case 5: return "Edge Finder";
+    case 7: return "RPS 150/450  Laser Scanner";
+    case 20: return "Pre-Qual Ball";
+    case 21: return "Pre-Qual Taper";
+    case 22: return "Pre-Qual Cylinder";
+    case 23: return "Pre-Qual Manual";
+    case 24: return "Pre-Qual Video";
+    default: return "Undefined";
+    }
+}
+
+std::string TipDiameterText(const Stylus_tp* tip)
+{
+    if (!tip)
+        return std::string();
+    if (g_formatFlags.IsBitSet(0))
+        return Format("%.*lfmm", 4, tip->m_diameter * 25.4);
+    return Format("%.*lf\"", 5, tip->m_diameter);
+}
+
+std::string TipBayText(const Stylus_tp* tip)
+{
+    return (!tip || tip->m_bay == -1) ? std::string() : Format("%d", tip->m_bay);
+}
+
+std::string TipHeadAnglesText(const Stylus_tp& tip)
+{
+    if (!g_optionFlags.HasAny(kMotorisedHeadOption))
+        return std::string();
+    const std::string a = tip.m_angleA == Stylus_tp::kAngleNotSet ? std::string() : Format(" A:%.*lf\xB0", 1, tip.m_angleA);
+    const std::string b = tip.m_angleB == Stylus_tp::kAngleNotSet ? std::string() : Format("B:%.*lf\xB0", 1, tip.m_angleB);
+    return a + " / " + b;
+}
+
+std::string PointText(const ent_tp& f, Extras& extras)
+{
+    if (f.m_creationCode == 'E')
+        return LoadResString(55);
+    const unsigned nameId = f.m_subtype == 211 ? 1616 : f.m_subtype == 212 ? 1617 : 1076;
+    std::string text = f.GetPlaneDirectionText() + " " + LoadResString(nameId) + " ";
+    switch (f.m_creationCode) {
+    case 'A':
+        extras.labelId = 803, extras.maximumCount = 6;
+        break;
+    case 'H':
+        extras.labelId = 805, extras.maximumCount = 6;
+        break;
+    case 'L':
+        extras.labelId = 804, extras.maximumCount = 6;
+        break;
+    case 'C':
+        if (f.m_constructionCode == 'B')
+            extras.labelId = 1445;
+        break;
+    case 'P':
+        text += Format(LoadResString(1629).c_str(), f.m_referenceNumber);
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+std::string LineText(const ent_tp& f, Extras& extras)
+{
+    const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
+    if (f.m_subtype == 521) {
+        if (bag.HasId(kIdBuildVectors)) {
+            double band[3];
+            bag.GetTriple(kIdProfileZone, kIdProfileZone, band);
+            const int precision = f.GetPrecision();
+            extras.pointCount = false;
+            return Format(LoadResString(989).c_str(), Format("%.*lf", precision, band[0]).c_str(),
+                          Format("%.*lf", precision, band[1]).c_str());
+        }
+        std::string text = LoadResString(521);
+        if (bag.HasId(kIdPolylineReference)) {
+            const double reference = bag.GetScalar(kIdPolylineReference);
+            if (reference > 0.0)
+                text += Format(" (Ref. Feat. %d )", static_cast<int>(reference));
+        }
+        return text;
+    }
+    unsigned dimensionId = 1053, planeId = 0;
+    switch (f.GetProjectionPlane()) {
+    case 'A':
+        dimensionId = 1052, planeId = 1042;
+        break;
+    case 'B':
+        dimensionId = 1052, planeId = 1044;
+        break;
+    case 'C':
+        dimensionId = 1052, planeId = 1043;
+        break;
+    default:
+        break;
+    }
+    std::string text = LoadResString(dimensionId) + " " + LoadResString(planeId) + " " + LoadResString(1077);
+    const std::string axis = AxisLabel(f.m_axisCode);
+    if (!axis.empty())
+        text += " " + axis;
+    if (f.m_creationCode == 'C' && f.m_constructionCode == 'B')
+        extras.labelId = 1445;
+    else if (f.m_creationCode == 'C' && f.m_constructionCode == 'T')
+        extras.labelId = 1098;
+    else if (f.m_creationCode == 'F')
+        extras.labelId = 1302, extras.maximumCount = 6;
+    return text;
+}
+
+std::string PlaneText(const ent_tp& f, Extras& extras)
+{
+    const unsigned nameId = f.m_subtype == 515 ? 515 : f.m_subtype == 516 ? 516 : 1083;
+    std::string text = f.GetPlaneDirectionText() + LoadResStringLead(nameId);
+    if (f.m_creationCode == 'C' && f.m_constructionCode == 'B') {
+        extras.labelId = 1445;
+    } else if (f.m_creationCode == 'C') {
+        extras.labelId = 1303, extras.maximumCount = 6;
+        const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
+        if (bag.HasId(kIdOffsetDistance)) {
+            const std::string distance =
+                Format("%.*lf", f.GetPrecision(), bag.GetScalar(kIdOffsetDistance) * f.GetUnitScale());
+            const auto referenced = static_cast<std::uint32_t>(bag.GetNthScalar(kIdReferencedFeatures, 1, -1.0));
+            text += Format(LoadResString(837).c_str(), distance.c_str(), FeatureNumberOfId(referenced));
+            extras.referenceList = false;
+        }
+    } else if (f.m_creationCode == 'F') {
+        extras.labelId = 1302, extras.maximumCount = 6;
+    }
+    return text;
+}
+
+std::string ToleranceReferenceText(const ent_tp& f)
+{
+    const int subId = f.m_geometry.step.subId;
+    const auto type = BlockValue<std::int16_t>(f, 216);
+    const auto axis = BlockValue<std::int32_t>(f, 220);
+    const auto datum = BlockValue<std::uint32_t>(f, 264);
+    std::string text;
+    if (subId == 324) {
+        if (type == 2)
+            text = LoadResString(59146) + ReferenceAxisText(axis);
+        else if (type == 8 || type == 16 || type == 32)
+            text = LoadResString(59146) + ReferencePlaneText(axis);
+    } else if (datum != 0) {
+        text = Format("Feature %d", FeatureNumberOfId(datum));
+    } else {
+        text = ReferenceAxisText(axis) + ReferencePlaneText(axis);
+    }
+    return text.size() > 1 ? " - " + text : std::string();
+}
+
+std::string ProgramStepText(const ent_tp& f, Extras& extras)
+{
+    const int subId = f.m_geometry.step.subId;
+    if ((subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326))
+        extras.referenceList = false;
+    switch (subId) {
+    case 100: case 101: case 102: case 104: case 105: case 110: case 120: case 452: case 710: case 711:
+    case 750: case 754: case 756: case 770: case 771: case 772: case 773:
+        return StepText(f);
+    case 103: {
+        const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? g_pcsTable[f.m_pcsNumber].m_serial : 0;
+        return Format(LoadResString(1651).c_str(), pcs,
+                      FeatureNumberOfId(static_cast<std::uint32_t>(f.m_geometry.step.value)),
+                      AxisWord(f.m_stepParameter).c_str());
+    }
+    case 200: {
+        const std::string bay = TipBayText(g_stylusDb.FindTip(f.m_probeNumber));
+        std::string bayText;
+        if (!bay.empty()) {
+            bayText = LoadResString(190);
+            const size_t at = bayText.find("%1");
+            if (at != std::string::npos)
+                bayText.replace(at, 2, bay);
+        }
+        return Format(LoadResString(59198).c_str(), static_cast<int>(f.m_probeNumber), bayText.c_str());
+    }
+    case 301: return LoadResString(1349);
+    case 302: return LoadResString(1104);
+    case 303: return LoadResString(1105);
+    case 304: return LoadResString(1106);
+    case 305: return LoadResString(1107);
+    case 323: {
+        const auto datum = BlockValue<std::uint32_t>(f, 264);
+        return LoadResString(1109) +
+               (datum != 0 ? Format(" - to Feature %d", FeatureNumberOfId(datum)) : LoadResString(1267));
+    }
+    case 324: return LoadResString(1110) + ToleranceReferenceText(f);
+    case 325: return LoadResString(1111) + ToleranceReferenceText(f);
+    case 326: return LoadResString(1112) + ToleranceReferenceText(f);
+    case 720: return LoadResString(1191);
+    case 721: return LoadResString(1192);
+    case 730: return LoadResString(1190);
+    case 731: return LoadResString(1189);
+    case 735: return LoadResString(1208);
+    case 736: return LoadResString(1195);
+    case 755: return Format(LoadResString(763).c_str(), StepText(f).c_str());
+    case 920: return LoadResString(1423);
+    case 921: return LoadResString(1505);
+    case 922: return LoadResString(1506);
+    case 923: return LoadResString(1601);
+    case 924: return LoadResString(1602);
+    case 925: return LoadResString(1603);
+    case 926: return LoadResString(1604);
+    case 927: return LoadResString(1612);
+    case 928: return LoadResString(642);
+    case 950: {
+        // The file name alone: no folder, no extension.
+        std::string name = StepText(f);
+        const size_t slash = name.find_last_of("\\/:");
+        if (slash != std::string::npos)
+            name.erase(0, slash + 1);
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos)
+            name.erase(dot);
+        return Format(LoadResString(942).c_str(), name.c_str());
+    }
+    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075: case 1648:
+        return LoadResStringPadded(static_cast<unsigned>(subId)) + f.m_label;
+    default:
+        return std::string();
+    }
+}
+
+std::string KindText(const ent_tp& f, Extras& extras)
+{
+    const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
+    switch (f.m_kind) {
+    case Kind::Point:
+        return PointText(f, extras);
+    case Kind::Line:
+        return LineText(f, extras);
+    case Kind::Circle: {
+        const unsigned planeId = PlaneWordId(f.m_planeCode);
+        std::string text = CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " +
+                           LoadResString(planeId ? planeId : 1053) + " " + LoadResString(1079);
+        if (f.m_creationCode == 'C')
+            extras.labelId = 1030, extras.maximumCount = 6;
+        else if (f.m_creationCode == 'F')
+            extras.labelId = 1302, extras.maximumCount = 6;
+        return text;
+    }
+    case Kind::Plane:
+        return PlaneText(f, extras);
+    case Kind::Cylinder:
+        return CircleSizeModeText(f.m_geometry.cylinder.sizeMode) + LoadResStringLead(PlaneWordId(f.m_planeCode)) +
+               LoadResStringLead(1080);
+    case Kind::Cone:
+        if (f.m_geometry.cone.formCode == 3)
+            return LoadResString(770);
+        return CircleSizeModeText(f.m_geometry.cone.sizeMode) + LoadResStringLead(PlaneWordId(f.m_planeCode)) +
+               LoadResStringLead(1081);
+    case Kind::Sphere:
+        return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + LoadResStringLead(1082);
+    case Kind::Angle:
+        return LoadResString(1093);
+    case Kind::Distance:
+        if (f.m_creationCode == 's')
+            extras.labelId = 806, extras.maximumCount = 4;
+        return LoadResString(1097);
+    case Kind::PointCloud:
+        return LoadResString(687);
+    case Kind::ThreadLocation:
+        return CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " + f.GetPlaneDirectionText() + " " +
+               LoadResString(1568);
+    case Kind::PlanarProfileStep:
+        return Format(LoadResString(493).c_str(), FeatureNumberOfId(static_cast<std::uint32_t>(f.m_referenceNumber)));
+    case Kind::CircleProfileStep:
+        return Format(LoadResString(446).c_str(), FeatureNumberOfId(static_cast<std::uint32_t>(f.m_referenceNumber)));
+    case Kind::CadTransformStep: {
+        const struct { int id; unsigned textId; } steps[] = {
+            {kIdCadTransformOrigin, 969}, {kIdCadTransformAlign, 970}, {kIdCadTransformOrient, 971}};
+        for (const auto& step : steps) {
+            const double number = bag.GetScalar(step.id);
+            if (number > 0.0)
+                return Format(LoadResString(step.textId).c_str(), static_cast<int>(number));
+        }
+        return LoadResString(939);
+    }
+    case Kind::ProgramStep:
+        return ProgramStepText(f, extras);
+    case Kind::StylusChange:
+        if (f.m_subtype == 1120)
+            return "All Styli cleared";
+        if (f.m_subtype == 1410)
+            return "All Stylii have been reset to previous values.";
+        if (f.m_subtype == 1121) {
+            const Stylus_tp* tip = g_stylusDb.FindTip(f.m_probeNumber);
+            std::string text = Format(LoadResString(1121).c_str(), TipLabelText(tip).c_str(), TipTypeText(tip).c_str(),
+                                      TipDiameterText(tip).c_str());
+            if (tip)
+                text += TipHeadAnglesText(*tip);
+            return text;
+        }
+        return std::string();
+    case Kind::Intersect4:
+        if (f.m_creationCode == 'I')
+            return LoadResString(342) + Format(" %s / %s", AxisLabel(f.m_geometry.slot.approach1).c_str(),
+                                               AxisLabel(f.m_geometry.slot.approach2).c_str());
+        if (f.m_creationCode == 'O')
+            return LoadResString(290);
+        return LoadResString(436);
+    case Kind::Version: {
+        const char* marker = f.m_geometry.version.marker;
+        return LoadResString(2124) + " " + std::string(marker, strnlen(marker, sizeof f.m_geometry.version.marker));
+    }
+    default:
+        return std::string();
+    }
+}
+
+} // namespace
+
+std::string ent_tp::GetPlaneDirectionText() const
+{
+    switch (m_planeCode) {
+    case '1': return "-Y";
+    case '2': return "-Z";
+    case '3': return "IR";
+    case '4': return "-X";
+    case '6': return "+X";
+    case '7': return "OR";
+    case '8': return "+Z";
+    case '9': return "+Y";
+    case 'A': return "XY";
+    case 'B': return "YZ";
+    case 'C': return "ZX";
+    default: return "3D";
+    }
+}
+
+std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maximumLength, bool pointCount,
+                                   bool numberPrefix) const
+{
+    Extras extras;
+    std::string text;
+    if (!m_label.empty())
+        text = m_label;
+    else if (m_formatFlags.IsBitSet(12))
+        text = LoadResString(1297);
+    else
+        text = KindText(*this, extras);
+
+    const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
+    if (recallNote && m_creationCode == 'R') {
+        const int cadFeature = static_cast<int>(bag.GetScalar(kIdCadFeature));
+        text += cadFeature != 0 ? Format(LoadResString(941).c_str(), cadFeature)
+                                : Format(LoadResString(1288).c_str(),
+                                         FeatureNumberOfId(static_cast<std::uint32_t>(m_referenceNumber)));
+    }
+    if (numberPrefix)
+        text = Format("%4d %s", m_featureNumber, text.c_str());
+    if (pointCount && extras.pointCount && m_hitList && m_hitList->GetCount() > 1)
+        text = Format("%s [%d pts]", text.c_str(), m_hitList->GetCount());
+    if (referenceList && extras.referenceList) {
+        // Without any numbered reference the list counts as empty, caption or not.
+        const auto lookup = [](std::uint32_t id) { return FeatureNumberOfId(id); };
+        const bool anyReference =
+            !bag.FormatRefList(0, kIdReferencedFeatures, extras.maximumCount, false, lookup).empty();
+        if (anyReference)
+            text += bag.FormatRefList(extras.labelId, kIdReferencedFeatures, extras.maximumCount, true, lookup);
+        else if (m_creationCode == 'C' || m_creationCode == 'F')
+            text = Format("%s - %s", text.c_str(), LoadResString(1302).c_str());
+    }
+    if (bag.GetInt(kIdAveraging) != 0) {
+        const int runs = bag.CountId(kIdDiameterEntry);
+        if (runs > 1)
+            text += Format(LoadResString(786).c_str(), runs);
+    }
+    if (maximumLength > 1 && static_cast<int>(text.size()) > maximumLength)
+        text.resize(static_cast<size_t>(maximumLength));
+    return text;
+}
