@@ -53,7 +53,7 @@ bool IsOutside(double value, double nominal, const double zone[3])
 
 std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, double row[3]) const
 {
-    std::string marker;
+    const char* marker = "";
     row[0] = row[1] = row[2] = 0.0;
     row[0] = GetTolNominal(slot);
     const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
@@ -78,13 +78,13 @@ std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, do
             row[2] = zone[2];
         }
         CountControlLevel(level);
-        return marker;
+        return std::string(marker);
     }
     const bool vectorPoint = m_kind == Kind::Point && m_creationCode == 'E';
     const int limitSlot = (!vectorPoint && slot == 9) ? 8 : slot;
     row[2] = GetTolMinus(limitSlot);
     row[1] = GetTolPlus(limitSlot);
-    return marker;
+    return std::string(marker);
 }
 
 int ent_tp::GetReportLineCount(int command) const
