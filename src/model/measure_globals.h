@@ -1,21 +1,24 @@
-// Program-wide state of the feature being measured: the direction and plane codes that
-// the measure commands set and the feature computations read and store.
+// Program-wide state of the feature being measured under the names the measuring and
+// geometry code uses. The codes are members of the settings object (`g_globalData`): these
+// names are aliases of them, so both spellings read and write one value.
 #pragma once
 
 /// Working-plane or direction code of the next line, plane or circle ('2' XY, '4' ZX,
-/// '6' YZ, 'A'..'C', '5' 3-D ...); '3' at start.
-extern char g_planeCode;
-/// Approach direction of the hits: '1' -Y, '2' -Z, '4' -X, '6' +X, '8' +Z, '9' +Y, '5' 3-D;
-/// '5' at start.
-extern char g_probeDirection;
+/// '6' YZ, 'A'..'C', '5' 3-D ...): `g_workPlaneCode`; '3' once the settings are loaded.
+extern char& g_planeCode;
+/// Approach direction of the hits ('1' -Y, '2' -Z, '4' -X, '6' +X, '8' +Z, '9' +Y, '5'
+/// 3-D), stored as a feature's axis code: `g_directionCode`; '5' once the settings are loaded.
+extern char& g_probeDirection;
+/// Axis whose pierce point the next line or plane reports ('6' X, '9' Y, '8' Z; 0 none),
+/// stored as a feature's direction code: `g_secondPlaneCode`.
+extern char& g_lineAxisCode;
+/// The feature being measured is internal (a bore): `g_circleInside`.
+extern bool& g_insideFeature;
+/// Circles report their radius rather than their diameter: `g_circleRadius`.
+extern bool& g_radiusSize;
+
 /// Direction code of the second line of the two-line commands; '5' at start.
 extern char g_secondProbeDirection;
-/// Axis whose pierce point the next line or plane reports: '6' X, '9' Y, '8' Z; 0 none.
-extern char g_lineAxisCode;
-/// Non-zero when the feature being measured is internal (a bore); 1 at start.
-extern int g_insideFeature;
-/// Non-zero when circles report their radius rather than their diameter; 0 at start.
-extern int g_radiusSize;
 /// Form error of the last feature that exceeded the limit, display units.
 extern double g_lastFormError;
 /// Number of source features of the construction in progress.
@@ -23,5 +26,6 @@ extern int g_constructCount;
 /// Non-zero while the "Out of Form Error" dialog is up.
 extern int g_formErrorDialogOpen;
 
-/// Every value above back to its start.
+/// The values that are not members of the settings object back to their start (the
+/// settings object's own reset covers the aliases).
 void ResetMeasureGlobals();

@@ -1,5 +1,6 @@
 #include "machine/measure/feature_compensation.h"
 
+#include "model/planar_constructions.h"
 #include "model/vector_math.h"
 
 #include <cmath>
@@ -8,21 +9,14 @@ namespace {
 
 constexpr double kOffsetStep = 0.002;
 
-} // namespace
-
-double PointLineDistance(const double p[3], const double a[3], const double b[3])
+double DistanceFromLineThrough(const double p[3], const double a[3], const double b[3])
 {
-    double axis[3];
-    VecSub(axis, b, a, 3);
-    double v[3];
-    VecSub(v, p, a, 3);
-    const double length = VecNorm(axis, 3);
-    if (!(length > 0.0))
-        return VecNorm(v, 3);
-    double cross[3];
-    VecCross(cross, v, axis, 3);
-    return VecNorm(cross, 3) / length;
+    double direction[3];
+    VecSub(direction, b, a, 3);
+    return PointLineDistance(p, a, direction);
 }
+
+} // namespace
 
 void LineTipDirection(const double start[3], const double end[3], const double approach[3], double direction[3])
 {
@@ -65,7 +59,7 @@ bool IsInsideSphere(const double offsetHit[3], const double centre[3], double ra
 
 bool IsInsideCylinder(const double offsetHit[3], const double e1[3], const double e2[3], double radius)
 {
-    return PointLineDistance(offsetHit, e1, e2) <= radius;
+    return DistanceFromLineThrough(offsetHit, e1, e2) <= radius;
 }
 
 bool IsInsideCone(const double offsetHit[3], const double f[3], const double s[3], const double directionSum[3])
@@ -74,7 +68,7 @@ bool IsInsideCone(const double offsetHit[3], const double f[3], const double s[3
     VecNormalize(step, directionSum, 3);
     double moved[3];
     VecLinComb(moved, 1.0, offsetHit, kOffsetStep, step, 3);
-    return PointLineDistance(offsetHit, f, s) <= PointLineDistance(moved, f, s);
+    return DistanceFromLineThrough(offsetHit, f, s) <= DistanceFromLineThrough(moved, f, s);
 }
 
 ConeEnds ConeEndsFromFit(const double apex[3], const double lowest[3], const double highest[3], double includedAngle)

@@ -4,9 +4,6 @@
 // by the offset hit (the last hit moved 0.002 in back against its approach).
 #pragma once
 
-/// Distance of p from the line through a and b; the distance from a when a and b coincide.
-[[nodiscard]] double PointLineDistance(const double p[3], const double a[3], const double b[3]);
-
 /// Line: the unit part of the approach direction perpendicular to the line start-end,
 /// along which both ends move by the tip radius. Zero when the approach is zero or along
 /// the line.

@@ -120,12 +120,3 @@ TEST(FeatureCompensationTest, ConeLargeEndIsTheOneFartherFromTheApex)
     EXPECT_NEAR(ends.largeRadius, 3.0, 1e-15);
     EXPECT_NEAR(ends.smallRadius, 1.0, 1e-15);
 }
-
-TEST(FeatureCompensationTest, PointLineDistance)
-{
-    const double a[3] = {1, 1, 0};
-    const double b[3] = {1, 1, 5};
-    const double p[3] = {4, 5, 2};
-    EXPECT_NEAR(PointLineDistance(p, a, b), 5.0, 1e-15);
-    EXPECT_NEAR(PointLineDistance(p, a, a), std::sqrt(9.0 + 16 + 4), 1e-15);
-}
