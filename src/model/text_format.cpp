@@ -17,12 +17,21 @@ std::string LoadResString(unsigned id)
 
 std::string LoadResStringLead(unsigned id)
 {
-    return id == 0 ? std::string() : " " + LoadString(id);
+    if (id == 0)
+        return std::string();
+    // Appending to a prepared string keeps g++ 12 from a false -Wrestrict on `" " + text`.
+    std::string text(1, ' ');
+    text += LoadString(id);
+    return text;
 }
 
 std::string LoadResStringPadded(unsigned id)
 {
-    return id == 0 ? std::string() : " " + LoadString(id) + " ";
+    if (id == 0)
+        return std::string();
+    std::string text = LoadResStringLead(id);
+    text += ' ';
+    return text;
 }
 
 std::string FormatValue(double value, int decimals)
