@@ -70,6 +70,8 @@ CObList* g_hitList = nullptr;
 std::int32_t g_runState = 0;
 ent_tp* g_runFeature = nullptr;
 std::uint32_t g_lastFeatureId = 0;
+std::uint8_t g_runTargetReached = 0;
+double g_machinePosition[3] = {};
 
 std::int16_t RaiseMaxPcs()
 {
@@ -91,6 +93,9 @@ void ResetProgramGlobals()
     g_runState = 0;
     g_runFeature = nullptr;
     g_lastFeatureId = 0;
+    g_runTargetReached = 0;
+    for (double& v : g_machinePosition)
+        v = 0.0;
     g_wcs = wcs_tp();
     ResetSettingsGlobals();
     ResetMeasureGlobals();

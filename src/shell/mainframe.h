@@ -6,6 +6,7 @@
 #include "model/insert_state.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
+#include "model/record_list.h"
 
 #include <cstdint>
 #include <string>
@@ -21,10 +22,11 @@ class CMainFrame {
 public:
     // Inline, so that every area whose methods of the frame are tested can make one.
     CMainFrame() = default;
-    /// Frees the program and the taught motion points.
+    /// Frees the program, the run list and the taught motion points.
     ~CMainFrame()
     {
         delete m_program;
+        FreeRecordList(&m_runList, 'F');
         if (m_taughtPoints) {
             m_taughtPoints->DeleteAll();
             delete m_taughtPoints;
@@ -167,6 +169,55 @@ public:
     ent_tp* StoreConcentricityRecord(double value, std::int16_t toleratedKind, const Bitflags* format,
                                      std::int32_t datumId);
 
+    // Inspection files (mainframe_file.cpp).
+    /// Reads the file into the current program, replacing it, and sets the coordinate-system
+    /// table from it. A file that cannot be read or is damaged is reported and changes
+    /// nothing. True when the program was replaced.
+    bool LoadProgram(const std::string& path, bool scanSteps);
+    /// Writes the program to the program path (asking for the path first when told to, or
+    /// when there is none), through a temporary file, so a failed save keeps the old file.
+    /// False when cancelled or failed (the failure is reported).
+    bool SaveProgram(bool askForName);
+    /// The common file dialog for a file kind ('G' inspection files, 'A' ASCII import,
+    /// 'S', 'T', 'C' SPC files, 'I' IGES); true with the chosen path in `path`.
+    bool PromptFileName(bool open, std::string& path, char fileKind);
+    /// Starts an empty program (57600 File New, 10001 start-up or failed load). False when
+    /// the operator kept the program, and for a program started in full; true when the new
+    /// program ended without a feature list.
+    bool NewProgram(unsigned commandId);
+    /// Writes "RECOVER.TMP" in the inspection folder unless option bit 31 is set.
+    void SaveRecoveryCopy();
+    /// Sets the title from the title path and the automatic-cycle mode.
+    void UpdateTitle();
+    /// Recounts the features and takes the header texts after a load; with takeFlags also
+    /// the format word of the last measurable feature.
+    void ScanProgramSteps(bool takeFlags);
+    /// Writes the header texts into the program's header steps, then the recovery copy.
+    void StoreReportHeader();
+    /// File name with extension of the title path; empty when there is none.
+    [[nodiscard]] std::string GetProgramFileName() const;
+    /// The inspection folder followed by "RECOVER.TMP".
+    [[nodiscard]] std::string GetRecoveryPath() const;
+    /// The window title as last set.
+    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+
+    // File commands.
+    /// 57601 and 5084 ask for a file, 57616 to 57620 open a recent file, 2204 opens the
+    /// program path. Always true (the command was handled).
+    bool OnFileOpen(unsigned commandId);
+    void OnFileNew();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnLoadLastProgram();
+    /// Load Last is enabled while no run is active.
+    [[nodiscard]] bool CanLoadLastProgram() const;
+    void OnRecoverPart();
+    void OnStartSession();
+    /// The coordinate-system table back to its start (mainframe_pcs.cpp).
+    void ResetCoordinateSystems();
+    /// Shows the string-table text, or the ready text for id 0 or an empty text.
+    void SetStatusTextId(unsigned id);
+
     /// Asks the operator for the name of a file to save; false when cancelled.
     using SaveFilePrompt = bool (*)(std::string& path);
     /// Installs the prompt the digitized-point file uses (the save-file dialog once the
@@ -196,6 +247,15 @@ public:
     CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)
     CPmacArray* m_taughtPathTarget = nullptr; ///< the stored path that receives further taught points
     double m_viewVectors[3][3] = {};    ///< the graphic window's current view
+    std::string m_programPath;          ///< where Save writes
+    std::string m_titlePath;            ///< the program as last opened or saved
+    bool m_untitled = true;             ///< Save asks for a name
+    bool m_loaded = false;              ///< the last load raised no error
+    CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
+    bool m_runPaused = false;
+    bool m_waitingForOperator = false;
+    double m_ipLatest[3] = {};          ///< the positions IP generation taught last
+    double m_ipPrevious[3] = {};
 
 private:
     ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
@@ -203,6 +263,11 @@ private:
     void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF);
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
+    void DropTaughtPoints(bool appendToTarget);
+    void DeleteRunList();
+    void DeleteProgram();
+
     std::string m_statusText;
     std::string m_lastFileError;
+    std::string m_title;
 };

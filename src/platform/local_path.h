@@ -1,0 +1,13 @@
+// Folder texts as the system keeps them in the profile and the string table
+// ("c:\\My Documents\\Kalvex\\Part Inspections\\") turned into paths of this machine.
+#pragma once
+#include <string>
+#include <string_view>
+
+/// A path that starts with a drive letter goes under the user's home folder, the drive
+/// dropped ("c:\\My Documents\\X\\" becomes "$HOME/My Documents/X/"); backslashes become
+/// slashes. Other texts keep their form apart from the separators; empty stays empty.
+[[nodiscard]] std::string ToLocalPath(std::string_view systemPath);
+
+/// The user's home folder ($HOME), without a trailing slash; "/" when unset.
+[[nodiscard]] std::string HomeFolder();

@@ -1,0 +1,11 @@
+// The operator's texts for failed file and archive operations.
+#pragma once
+#include <string>
+
+class CArchiveException;
+class CFileException;
+
+/// The string-table text of a file error cause (0 to 14); 59181 for any other cause.
+[[nodiscard]] std::string FileErrorText(int cause);
+/// The text for a file that is damaged or not an inspection file, naming the file.
+[[nodiscard]] std::string ArchiveErrorText(const CArchiveException& error, const std::string& path);

@@ -1,0 +1,588 @@
+// The inspection file commands of the main frame: New, Open, Save, Save As, the recent
+// files, Load Last, Recover, the recovery copy, the window title and the report-header
+// steps. A file is read in full and checked before it replaces anything, and written
+// through a temporary file, so a damaged file or a failed save never costs the program.
+#include "shell/mainframe.h"
+
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/pmac_array.h"
+#include "model/record_list.h"
+#include "model/settings_globals.h"
+#include "model/wcs_tp.h"
+#include "scanning/profiler.h"
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
+#include "platform/local_path.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "shell/file_error_text.h"
+#include "shell/inspection_app.h"
+#include "shell/inspection_file.h"
+#include "shell/operator_prompter.h"
+#include "shell/recent_file_list.h"
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+
+namespace {
+
+constexpr const char* kSystem = "SYSTEM SETTINGS";
+constexpr unsigned kFileNew = 57600;
+constexpr unsigned kFileOpen = 57601;
+constexpr unsigned kRecentFirst = 57616;
+constexpr unsigned kRecentLast = 57620;
+constexpr unsigned kLoadLast = 2204;
+constexpr unsigned kStartOrFailedLoad = 10001;
+
+// File name and extension of a path; either separator counts.
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileTitleOf(const std::string& path)
+{
+    std::string name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+std::string FolderWithSeparator(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder;
+    return folder + "/";
+}
+
+bool IsNumberedKind(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
+    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
+    case Kind::ThreadLocation: case Kind::PlanarProfileStep: case Kind::ProgramStep: case Kind::Intersect4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CMainFrame::DropTaughtPoints(bool appendToTarget)
+{
+    if (!m_taughtPoints)
+        return;
+    if (appendToTarget && m_taughtPathTarget) {
+        for (int i = 0; i < m_taughtPoints->GetSize(); ++i)
+            m_taughtPathTarget->Add(m_taughtPoints->GetAt(i));
+        m_taughtPoints->RemoveAll();
+    } else {
+        m_taughtPoints->DeleteAll();
+    }
+    delete m_taughtPoints;
+    m_taughtPoints = nullptr;
+}
+
+void CMainFrame::DeleteRunList()
+{
+    if (!m_runList)
+        return;
+    while (!m_runList->IsEmpty()) {
+        POSITION head = m_runList->GetHeadPosition();
+        auto* record = static_cast<ent_tp*>(m_runList->GetAt(head));
+        if (record)
+            DeleteFeatureRecord(m_runList, &record, head);
+        else
+            m_runList->RemoveAt(head);
+    }
+    delete m_runList;
+    m_runList = nullptr;
+    g_runFeature = nullptr;
+}
+
+void CMainFrame::DeleteProgram()
+{
+    if (!m_program)
+        return;
+    // The taught points are meant for a motion path of this program.
+    DropTaughtPoints(false);
+    m_taughtPathTarget = nullptr;
+    m_program->DeleteAllFeatures();
+    delete m_program;
+    m_program = nullptr;
+}
+
+std::string CMainFrame::GetRecoveryPath() const
+{
+    return FolderWithSeparator(ToLocalPath(g_inspectionDir)) + LoadString(1023);
+}
+
+std::string CMainFrame::GetProgramFileName() const
+{
+    return m_titlePath.empty() ? std::string() : FileNameOf(m_titlePath);
+}
+
+bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
+{
+    LoadedInspection file;
+    try {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        file = ReadInspectionFile(bytes);
+    } catch (const CFileException& e) {
+        DebugTrace(e.what());
+        ShellMessageBox(FileErrorText(e.m_cause), Prompt::Ok);
+        return false;
+    } catch (const CArchiveException& e) {
+        DebugTrace(e.what());
+        ShellMessageBox(ArchiveErrorText(e, path), Prompt::Ok);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShellMessageBox(FileErrorText(CFileException::genericException), Prompt::Ok);
+        return false;
+    }
+
+    m_untitled = false;
+    DeleteProgram();
+    g_activePcs = file.header.activePcs;
+    g_maxPcs = file.header.maxPcs;
+    g_currentPcs = file.header.currentPcs;
+    g_pcsSerial = file.header.pcsSerial;
+    for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
+        g_pcsTable[i] = file.pcsTable[i];
+    m_program = file.program.release();
+    m_loaded = true;
+    if (scanSteps)
+        ScanProgramSteps(true);
+    return true;
+}
+
+bool CMainFrame::SaveProgram(bool askForName)
+{
+    if (!m_program)
+        return false;
+    if ((askForName || m_programPath.empty()) && !PromptFileName(false, m_programPath, 'G'))
+        return false;
+    const bool isRecoveryCopy = m_programPath == GetRecoveryPath();
+
+    KX_ASSERT(g_maxPcs >= 0 && g_maxPcs < kPcsTableSize, g_maxPcs = kPcsTableSize - 1);
+    const InspectionFileHeader header{g_activePcs, g_maxPcs, g_currentPcs, g_pcsSerial};
+    try {
+        const std::vector<std::uint8_t> bytes = WriteInspectionFile(
+            header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1), m_program);
+        WriteFileAtomically(m_programPath, bytes);
+    } catch (const CFileException& e) {
+        DebugTrace(e.what());
+        ShellMessageBox(FileErrorText(e.m_cause), Prompt::Ok);
+        ShellMessageBox(1026, Prompt::Ok | Prompt::IconExclamation);
+        return false;
+    } catch (const CArchiveException& e) {
+        DebugTrace(e.what());
+        ShellMessageBox(FileErrorText(CFileException::genericException), Prompt::Ok);
+        ShellMessageBox(1026, Prompt::Ok | Prompt::IconExclamation);
+        return false;
+    }
+
+    if (!isRecoveryCopy) {
+        m_untitled = false;
+        m_program->m_modified = 0;
+        m_titlePath = m_programPath;
+        CRecentFileList recent;
+        recent.Read();
+        recent.Add(m_programPath);
+        recent.Write();
+    }
+    return true;
+}
+
+bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
+{
+    CFileDialogRequest request;
+    request.open = open;
+    request.title = LoadString(open ? 16 : 284);
+    const std::string inspectionFolder = ToLocalPath(g_inspectionDir);
+    auto fileType = [&request](std::string description, std::string pattern, std::string ext, std::string folder) {
+        request.description = std::move(description);
+        request.pattern = std::move(pattern);
+        request.defaultExt = std::move(ext);
+        request.initialFolder = std::move(folder);
+    };
+    auto spcFolder = [] { return ToLocalPath(GetProfileString(kSystem, "Default SPC Dir", LoadString(7))); };
+    switch (fileKind) {
+    case 'G':
+        fileType(LoadString(188), LoadString(136), "PDX", inspectionFolder);
+        break;
+    case 'A':
+        fileType(LoadString(191), LoadString(1012), "ASC", ToLocalPath(LoadString(9)));
+        break;
+    case 'S':
+        fileType(LoadString(191), LoadString(1012), "ASC", spcFolder());
+        break;
+    case 'T':
+        fileType(LoadString(191), LoadString(635), "txt", spcFolder());
+        break;
+    case 'C':
+        fileType(LoadString(191), LoadString(635), "csv", spcFolder());
+        break;
+    case 'I': {
+        const std::string folder = open ? GetProfileString(kSystem, "Default CAD Import Dir", LoadString(9))
+                                        : GetProfileString(kSystem, "Default CAD Export Dir", LoadString(10));
+        fileType(LoadString(714), LoadString(715), "igs", ToLocalPath(folder));
+        break;
+    }
+    default:
+        fileType(std::string(), LoadString(136), std::string(), inspectionFolder);
+        break;
+    }
+    if (!GetOperatorPrompter().FileDialog(request) || request.path.empty()) {
+        if (request.failed)
+            ShellMessageBox(1413, Prompt::Ok | Prompt::IconExclamation);
+        return false;
+    }
+    path = request.path;
+    UpdateTitle();
+    return true;
+}
+
+void CMainFrame::SaveRecoveryCopy()
+{
+    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_program)
+        return;
+    const std::string kept = m_programPath;
+    m_programPath = GetRecoveryPath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_programPath).parent_path(), ec);
+    SaveProgram(false);
+    m_programPath = kept;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    std::string title = LoadString(101);
+    if (!m_titlePath.empty()) {
+        std::string shown;
+        if (m_titlePath.size() <= 40)
+            shown = m_titlePath;
+        else if (FileNameOf(m_titlePath).size() > 40)
+            shown = FileNameOf(m_titlePath);
+        else
+            shown = "..." + m_titlePath.substr(m_titlePath.size() - 40);
+        title += Format(" < %s >", shown.c_str());
+    }
+    if (GetProfileInt(kSystem, "AutoCycle Mode", 0) != 0)
+        title += LoadString(109);
+    m_title = title;
+}
+
+void CMainFrame::ScanProgramSteps(bool takeFlags)
+{
+    if (!m_program || !m_program->m_featureList)
+        return;
+    CObList* list = m_program->m_featureList;
+    m_elementCount = static_cast<std::int16_t>(list->GetCount());
+    m_featureCount = 0;
+    m_lastFeatureNumber = 0;
+    auto raiseLast = [this](std::int32_t number) {
+        if (number > m_lastFeatureNumber)
+            m_lastFeatureNumber = static_cast<std::int16_t>(number);
+    };
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        auto* f = static_cast<ent_tp*>(list->GetNext(pos));
+        if (f->m_kind == Kind::ProgramStep && g_runState == 0) {
+            const std::string& text = f->m_label;
+            switch (f->m_geometry.step.subId) {
+            case 1061: case -1: g_headerDrawingNumber = text; break;
+            case 1062: case -2: g_headerPartName = text; break;
+            case 1072: case -8: g_headerSerialNumber = text; break;
+            case 1073: case -9: g_headerOperator = text; break;
+            case 1074: case -10: g_inspectionDateText = text; break;
+            case 1075: case -11: g_headerNote = text; break;
+            case 2301: g_headerText7 = text; break;
+            case 2302: g_headerText8 = text; break;
+            case 2303: g_headerText9 = text; break;
+            default: break;
+            }
+        }
+        if (IsNumberedKind(f->m_kind)) {
+            ++m_featureCount;
+            raiseLast(f->m_featureNumber);
+        } else if (f->m_kind == Kind::StylusChange) {
+            if (f->m_subtype != 1455)
+                raiseLast(f->m_featureNumber);
+        } else if (f->m_kind == Kind::PcsState) {
+            // The reader has checked that both name entries of the table.
+            g_activePcs = f->m_geometry.pcsState.activePcs;
+            g_currentPcs = f->m_geometry.pcsState.currentPcs;
+            g_graphicDisplayMode = f->m_geometry.pcsState.displayMode;
+            DeleteFeatureRecord(list, &f, here);
+        }
+    }
+    if (takeFlags) {
+        if (g_maxPcs < 1)
+            g_maxPcs = 1;
+        if (g_pcsSerial < 0)
+            g_pcsSerial = 0;
+        if (const ent_tp* last = GetNthFeature(-1, true))
+            g_formatFlags.SetWord(last->m_formatFlags.GetWord());
+    }
+}
+
+void CMainFrame::StoreReportHeader()
+{
+    if (!m_program)
+        return;
+    const std::uint32_t format = g_formatFlags.GetWord();
+    const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
+                                 LoadString((format & Bitflags::kPolar) ? 1067 : 1066);
+    const std::pair<int, const std::string*> entries[] = {
+        {1061, &g_headerDrawingNumber}, {1062, &g_headerPartName}, {1063, &unitText},
+        {1072, &g_headerSerialNumber},  {1073, &g_headerOperator}, {1074, &g_inspectionDateText},
+        {1075, &g_headerNote},          {2301, &g_headerText7},    {2302, &g_headerText8},
+        {2303, &g_headerText9},
+    };
+    for (const auto& [key, text] : entries) {
+        const std::string value = *text; // the entry may be the working copy itself
+        m_program->CreateHeaderEntries(key, value, true);
+    }
+    m_program->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
+    SaveRecoveryCopy();
+}
+
+bool CMainFrame::NewProgram(unsigned commandId)
+{
+    // Asked before anything is reset, so Cancel, or a save that does not happen, leaves
+    // the program and the settings as they were.
+    if (m_program && m_program->m_modified == 1 && commandId == kFileNew
+        && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus)) {
+        const int answer = ShellMessageBox(LoadString(57603), Prompt::YesNoCancel | Prompt::IconQuestion);
+        if (answer == Prompt::AnswerCancel)
+            return false;
+        if (answer == Prompt::AnswerYes && !SaveProgram(m_untitled))
+            return false;
+    }
+
+    g_runHeaderPending = true;
+    m_waitingForOperator = false;
+    m_runPaused = false;
+    g_reportFilter = 0xFFFFu;
+    DeleteRunList();
+    DropTaughtPoints(false);
+    m_taughtPathTarget = nullptr;
+    delete m_profiler;
+    m_profiler = nullptr;
+    {
+        CProfileWriteBatch batch;
+        WriteProfileInt("Showcode", "Printhits", 0);
+        WriteProfileInt("Showcode", "Print Motion", 0);
+    }
+    m_untitled = true;
+    m_programPath.clear();
+    m_titlePath.clear();
+    for (double& v : m_approachVector)
+        v = 0.0;
+
+    LoadSystemSettings();
+    LoadDccSettings();
+    LoadCompSettings();
+    LoadProbeRackSettings();
+
+    std::uint32_t format = g_formatFlags.GetWord();
+    format &= ~(Bitflags::kFromHits | Bitflags::kOffline | Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs
+                | Bitflags::kDeleted);
+    format |= Bitflags::kBilateral | Bitflags::kNotPrinted;
+    g_formatFlags.SetWord(format);
+    g_optionFlags.ClearBit(15);
+    g_optionFlags.ClearBit(22);
+
+    g_runStartFlag = false;
+    g_lastFeatureId = 0;
+    g_runFileName.clear();
+    g_runState = 0;
+    g_insertingLibrary = false;
+    g_hardProbeSupport = theApp.GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
+    g_headerText7.clear();
+    g_headerText8.clear();
+    g_headerText9.clear();
+
+    for (int i = 0; i < 3; ++i) {
+        m_ipLatest[i] = 0.0;
+        m_ipPrevious[i] = 0.0;
+    }
+    m_ipPrevious[0] = 0.1;
+    const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
+    g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
+
+    g_wcs.m_active = 0;
+    WriteProfileInt(kSystem, "AutoCycle Mode", 0);
+    g_toleranceMode = false;
+    m_currentCommand = 0;
+    ClearHits();
+    SetStatusText(std::string());
+    g_runTargetReached = 0;
+    ResetCoordinateSystems();
+    UpdateTitle();
+
+    if (m_program) {
+        m_program->DeleteAllFeatures();
+        m_program->m_modified = 0;
+    }
+    m_elementCount = 0;
+    m_featureCount = 0;
+    m_lastFeatureNumber = 0;
+    AddFeature(CreateHeaderRecord());
+    m_program->m_modified = 0;
+    m_program->CreateHeaderEntries(0, std::string(), false);
+    if (!m_program->m_featureList)
+        return true;
+    if (m_program->m_featureList->IsEmpty()) {
+        DeleteProgram();
+        return true;
+    }
+    g_runFeature = nullptr;
+    return false;
+}
+
+bool CMainFrame::OnFileOpen(unsigned commandId)
+{
+    std::uint32_t format = g_formatFlags.GetWord();
+    format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
+    g_formatFlags.SetWord(format);
+
+    if (m_program && m_program->m_modified && m_featureCount > 0) {
+        const int answer = ShellMessageBox(LoadString(57603), Prompt::YesNoCancel | Prompt::IconQuestion);
+        if (answer == Prompt::AnswerCancel)
+            return true;
+        if (answer == Prompt::AnswerYes) {
+            DropTaughtPoints(true);
+            m_taughtPathTarget = nullptr;
+            // Always with the Save As dialog; a save that does not happen opens nothing.
+            if (!SaveProgram(true))
+                return true;
+        }
+    }
+
+    CRecentFileList recent;
+    recent.Read();
+    std::string path;
+    if (commandId >= kRecentFirst && commandId <= kRecentLast)
+        path = recent.GetAt(static_cast<int>(commandId - kRecentFirst));
+    else if (commandId == kLoadLast)
+        path = m_programPath;
+    else if (!PromptFileName(true, path, 'G'))
+        return true;
+    if (path.empty())
+        return true;
+
+    g_runTargetReached = 0;
+    if (!LoadProgram(path, true))
+        return true; // reported; the open program stays as it was
+
+    if (!m_program || !m_program->m_featureList || m_program->m_featureList->IsEmpty()) {
+        // A file without features starts a new program, as a failed start-up load does.
+        DeleteProgram();
+        m_untitled = true;
+        m_programPath.clear();
+        m_titlePath.clear();
+        NewProgram(kStartOrFailedLoad);
+        g_toleranceMode = false;
+        UpdateTitle();
+        return true;
+    }
+    m_program->m_modified = 1;
+    m_programPath = path;
+    m_titlePath = path;
+    recent.Add(path);
+    recent.Write();
+    m_program->LoadHeaderTexts();
+    StoreReportHeader();
+    UpdateTitle();
+    return true;
+}
+
+void CMainFrame::OnFileNew()
+{
+    NewProgram(kFileNew);
+}
+
+void CMainFrame::OnFileSave()
+{
+    DropTaughtPoints(true);
+    SaveProgram(m_untitled);
+    UpdateTitle();
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    if (m_taughtPoints && m_taughtPathTarget)
+        DropTaughtPoints(true);
+    SaveProgram(true);
+    UpdateTitle();
+}
+
+bool CMainFrame::CanLoadLastProgram() const
+{
+    return g_runState == 0;
+}
+
+void CMainFrame::OnLoadLastProgram()
+{
+    CRecentFileList recent;
+    recent.Read();
+    const std::string last = recent.GetAt(0);
+    if (last.empty())
+        return;
+    const std::string kept = m_programPath;
+    m_programPath = last;
+    OnFileOpen(kLoadLast);
+    if (m_titlePath != last)
+        m_programPath = kept; // the load failed: nothing changes
+}
+
+void CMainFrame::OnRecoverPart()
+{
+    const std::string kept = m_programPath;
+    if (!LoadProgram(GetRecoveryPath(), true)) {
+        m_programPath = kept;
+        return; // reported; the open program stays as it was
+    }
+    DeleteRunList();
+    m_programPath = kept;
+    if (!m_program || !m_program->m_featureList || m_program->m_featureList->IsEmpty()) {
+        DeleteProgram();
+        m_untitled = true;
+        m_programPath.clear();
+        NewProgram(kStartOrFailedLoad);
+        g_toleranceMode = false;
+        m_programPath = kept;
+        return;
+    }
+    m_program->m_modified = 1;
+}
+
+void CMainFrame::OnStartSession()
+{
+    if (m_program && m_program->m_featureList) {
+        m_program->DeleteAllFeatures();
+        m_program->m_featureList = new CObList(10);
+        m_program->m_modified = 0;
+    }
+    for (double& v : g_machinePosition)
+        v = 0.0;
+    NewProgram(kStartOrFailedLoad);
+}
+
+void CMainFrame::SetStatusTextId(unsigned id)
+{
+    const std::string text = id ? LoadString(id) : std::string();
+    m_statusText = text.empty() ? LoadString(57345) : text;
+}

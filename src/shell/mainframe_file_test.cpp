@@ -1,0 +1,724 @@
+// The inspection file commands through the main frame, with the operator's answers
+// scripted: New, Open, Save, Save As, recent files, Recover, the title and the messages.
+#include "shell/mainframe.h"
+
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/settings_globals.h"
+#include "model/tol_tp.h"
+#include "platform/archive.h"
+#include "platform/file_io.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "shell/operator_prompter.h"
+#include "support/byte_writer.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plays the operator: answers message boxes and file dialogs in order, and records them.
+class CScriptedPrompter : public COperatorPrompter {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        m_messages.push_back(text);
+        m_captions.push_back(caption);
+        m_types.push_back(type);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected message: " << text;
+            return Prompt::AnswerCancel;
+        }
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    bool FileDialog(CFileDialogRequest& request) override
+    {
+        m_dialogs.push_back(request);
+        if (m_files.empty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << request.title;
+            return false;
+        }
+        request.path = m_files.front();
+        m_files.pop_front();
+        return !request.path.empty();
+    }
+
+    void Forget()
+    {
+        m_messages.clear();
+        m_captions.clear();
+        m_types.clear();
+        m_dialogs.clear();
+    }
+
+    std::deque<int> m_answers;
+    std::deque<std::string> m_files; ///< an empty text cancels the dialog
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_captions;
+    std::vector<unsigned> m_types;
+    std::vector<CFileDialogRequest> m_dialogs;
+};
+
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    return ReadFileBytes(path);
+}
+
+class CMainFrameFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("file");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+        SetOperatorPrompter(&m_operator);
+        m_frame = std::make_unique<CMainFrame>();
+        m_frame->OnStartSession();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        SetOperatorPrompter(nullptr);
+        EXPECT_TRUE(m_operator.m_answers.empty()) << "answers left over";
+        EXPECT_TRUE(m_operator.m_files.empty()) << "file names left over";
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    std::string Part(const std::string& name) const { return m_dir + "/parts/" + name; }
+
+    // Appends a numbered feature as storing does: next number, modified program.
+    ent_tp* Store(ent_tp* record)
+    {
+        record->m_featureNumber = ++m_frame->m_lastFeatureNumber;
+        ++m_frame->m_featureCount;
+        record->m_uniqueId = ++g_lastFeatureId;
+        m_frame->m_program->m_featureList->AddTail(record);
+        m_frame->m_program->m_modified = 1;
+        return record;
+    }
+
+    void StoreSampleFeatures()
+    {
+        auto* circle = new ent_tp;
+        circle->m_kind = Kind::Circle;
+        circle->m_creationCode = 'M';
+        circle->m_label = "Bore A";
+        circle->m_planeCode = '3';
+        circle->m_location[0] = 1.25;
+        circle->m_location[1] = -2.5;
+        circle->m_geometry.circle.radius = 0.375;
+        circle->m_geometry.circle.normal[2] = 1.0;
+        circle->m_geometry.circle.count = 4;
+        circle->m_geometry.circle.sizeMode = '8';
+        circle->m_hitList = new CObList(10);
+        for (int i = 0; i < 4; ++i) {
+            auto* hit = new hit_tp;
+            hit->m_position[0] = 1.25 + 0.375 * (i == 0) - 0.375 * (i == 2);
+            hit->m_position[1] = -2.5 + 0.375 * (i == 1) - 0.375 * (i == 3);
+            hit->m_approachCode = '5';
+            circle->m_hitList->AddTail(hit);
+        }
+        circle->m_hitCount = 4;
+        circle->m_tolList = new CObList(10);
+        auto* tol = new tol_tp;
+        tol->m_letter = 'D';
+        tol->m_flag = 1;
+        tol->m_value = 0.75;
+        tol->m_plus = 0.001;
+        tol->m_minus = -0.001;
+        circle->m_tolList->AddTail(tol);
+        Store(circle);
+
+        auto* plane = new ent_tp;
+        plane->m_kind = Kind::Plane;
+        plane->m_creationCode = 'C';
+        plane->m_pcsNumber = 1;
+        plane->m_geometry.plane.normal[2] = 1.0;
+        plane->m_geometry.plane.point[2] = 0.125;
+        plane->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kMetric);
+        Store(plane);
+    }
+
+    CScriptedPrompter m_operator;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::string m_dir;
+};
+
+// Header steps whose text the program rewrites when it is opened: the unit text and the
+// file name.
+bool IsRewrittenHeaderStep(const ent_tp& f)
+{
+    return f.m_kind == Kind::ProgramStep && (f.m_geometry.step.subId == 1063 || f.m_geometry.step.subId == 1648);
+}
+
+void ExpectSameFeature(const ent_tp& a, const ent_tp& b)
+{
+    EXPECT_EQ(a.m_kind, b.m_kind);
+    EXPECT_EQ(a.m_creationCode, b.m_creationCode);
+    EXPECT_EQ(a.m_subtype, b.m_subtype);
+    if (!IsRewrittenHeaderStep(a)) {
+        EXPECT_EQ(a.m_label, b.m_label);
+    }
+    EXPECT_EQ(a.m_featureNumber, b.m_featureNumber);
+    EXPECT_EQ(a.m_uniqueId, b.m_uniqueId);
+    EXPECT_EQ(a.m_pcsNumber, b.m_pcsNumber);
+    EXPECT_EQ(a.m_planeCode, b.m_planeCode);
+    EXPECT_EQ(a.m_hitCount, b.m_hitCount);
+    EXPECT_EQ(a.m_formatFlags.GetWord(), b.m_formatFlags.GetWord());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a.m_location[i], b.m_location[i]);
+    const int geometryBytes = GeometryBytesForKind(a.m_kind);
+    EXPECT_EQ(std::memcmp(a.m_geometry.bytes, b.m_geometry.bytes, static_cast<std::size_t>(geometryBytes)), 0);
+    ASSERT_EQ(a.m_hitList != nullptr, b.m_hitList != nullptr);
+    if (a.m_hitList) {
+        ASSERT_EQ(a.m_hitList->GetCount(), b.m_hitList->GetCount());
+        POSITION pa = a.m_hitList->GetHeadPosition();
+        POSITION pb = b.m_hitList->GetHeadPosition();
+        while (pa) {
+            const auto* ha = static_cast<const hit_tp*>(a.m_hitList->GetNext(pa));
+            const auto* hb = static_cast<const hit_tp*>(b.m_hitList->GetNext(pb));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(ha->m_position[i], hb->m_position[i]);
+            EXPECT_EQ(ha->m_approachCode, hb->m_approachCode);
+        }
+    }
+    ASSERT_EQ(a.m_tolList != nullptr, b.m_tolList != nullptr);
+    if (a.m_tolList) {
+        ASSERT_EQ(a.m_tolList->GetCount(), b.m_tolList->GetCount());
+        const auto* ta = static_cast<const tol_tp*>(a.m_tolList->GetHead());
+        const auto* tb = static_cast<const tol_tp*>(b.m_tolList->GetHead());
+        EXPECT_EQ(ta->m_letter, tb->m_letter);
+        EXPECT_EQ(ta->m_value, tb->m_value);
+        EXPECT_EQ(ta->m_plus, tb->m_plus);
+        EXPECT_EQ(ta->m_minus, tb->m_minus);
+    }
+}
+
+// Deep copies of the program's records, to compare with after a round trip.
+std::vector<std::unique_ptr<ent_tp>> CopyProgram(const MainObject& program)
+{
+    std::vector<std::unique_ptr<ent_tp>> copies;
+    for (POSITION pos = program.m_featureList->GetHeadPosition(); pos;)
+        copies.push_back(std::make_unique<ent_tp>(*static_cast<const ent_tp*>(program.m_featureList->GetNext(pos))));
+    return copies;
+}
+
+void ExpectSameProgram(const MainObject& program, const std::vector<std::unique_ptr<ent_tp>>& expected)
+{
+    ASSERT_TRUE(program.m_featureList);
+    ASSERT_EQ(program.m_featureList->GetCount(), static_cast<int>(expected.size()));
+    std::size_t i = 0;
+    for (POSITION pos = program.m_featureList->GetHeadPosition(); pos; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameFeature(*static_cast<const ent_tp*>(program.m_featureList->GetNext(pos)), *expected[i]);
+    }
+}
+
+int NumberedFeatures(const MainObject* program)
+{
+    int count = 0;
+    if (program && program->m_featureList)
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
+            if (static_cast<const ent_tp*>(program->m_featureList->GetNext(pos))->m_featureNumber > 0)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
+{
+    ASSERT_TRUE(m_frame->m_program);
+    const MainObject& program = *m_frame->m_program;
+    // The version record, then the eleven header steps.
+    ASSERT_EQ(program.m_featureList->GetCount(), 12);
+    const auto* first = static_cast<const ent_tp*>(program.m_featureList->GetHead());
+    EXPECT_EQ(first->m_kind, Kind::Version);
+    EXPECT_STREQ(first->m_geometry.version.marker, "583027");
+    EXPECT_EQ(program.m_modified, 0);
+    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_EQ(m_frame->m_lastFeatureNumber, 0);
+    EXPECT_EQ(m_frame->GetTitle(), LoadString(101));
+}
+
+TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
+{
+    StoreSampleFeatures();
+    g_maxPcs = 3;
+    g_activePcs = 2;
+    g_currentPcs = 1;
+    g_pcsSerial = 5;
+    g_pcsTable[1].m_serial = 1;
+    g_pcsTable[1].m_origin[0] = 4.5;
+    g_pcsTable[1].m_axisFlags[0] = 1;
+    g_pcsTable[3].m_type = 'F';
+    const view_tp savedEntry1 = g_pcsTable[1];
+    const auto expected = CopyProgram(*m_frame->m_program);
+
+    const std::string path = Part("bracket.PDX");
+    m_operator.m_files = {path};
+    m_frame->OnFileSaveAs();
+    ASSERT_EQ(m_operator.m_dialogs.size(), 1u);
+    EXPECT_FALSE(m_operator.m_dialogs[0].open);
+    EXPECT_EQ(m_operator.m_dialogs[0].title, "Save As");
+    EXPECT_EQ(m_operator.m_dialogs[0].pattern, "*.PDX");
+    EXPECT_EQ(m_operator.m_dialogs[0].description, "Inspection File (*.PDX)");
+    EXPECT_EQ(m_operator.m_dialogs[0].initialFolder, m_dir + "/parts/");
+    EXPECT_EQ(m_frame->m_program->m_modified, 0);
+    EXPECT_FALSE(m_frame->m_untitled);
+    EXPECT_EQ(m_frame->m_titlePath, path);
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), path);
+    // 8 + 4 x 162 bytes before the feature list.
+    const std::vector<std::uint8_t> bytes = FileBytes(path);
+    ASSERT_GT(bytes.size(), 656u + 16u);
+    EXPECT_EQ(std::string(bytes.begin() + 656 + 6, bytes.begin() + 656 + 16), "MainObject");
+
+    m_frame->OnFileNew(); // saved: no question
+    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_TRUE(m_frame->m_titlePath.empty());
+
+    m_operator.m_files = {path};
+    EXPECT_TRUE(m_frame->OnFileOpen(57601));
+    ASSERT_EQ(m_operator.m_dialogs.size(), 2u);
+    EXPECT_TRUE(m_operator.m_dialogs[1].open);
+    EXPECT_EQ(m_operator.m_dialogs[1].title, "Enter the name of the Inspection File to Open.");
+    ASSERT_TRUE(m_frame->m_program);
+    ExpectSameProgram(*m_frame->m_program, expected);
+    EXPECT_EQ(g_maxPcs, 3);
+    EXPECT_EQ(g_activePcs, 2);
+    EXPECT_EQ(g_currentPcs, 1);
+    EXPECT_EQ(g_pcsSerial, 5);
+    EXPECT_EQ(g_pcsTable[1].m_origin[0], savedEntry1.m_origin[0]);
+    EXPECT_EQ(g_pcsTable[1].m_axisFlags[0], 1);
+    EXPECT_EQ(g_pcsTable[3].m_type, 'F');
+    // The count takes the eleven header steps too.
+    EXPECT_EQ(m_frame->m_featureCount, 13);
+    EXPECT_EQ(m_frame->m_lastFeatureNumber, 2);
+    // The header takes the unit of the last feature and the file's name.
+    const MainObject& program = *m_frame->m_program;
+    EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
+    EXPECT_EQ(program.FindProgramEntry(1648)->m_label, "bracket");
+    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_FALSE(m_frame->m_untitled);
+    EXPECT_EQ(m_frame->m_titlePath, path);
+    const std::string shown = path.size() <= 40 ? path : "..." + path.substr(path.size() - 40);
+    EXPECT_EQ(m_frame->GetTitle(), LoadString(101) + " < " + shown + " >");
+    EXPECT_TRUE(m_operator.m_messages.empty());
+}
+
+TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)
+{
+    StoreSampleFeatures();
+    for (int maxPcs : {0, 3}) {
+        SCOPED_TRACE(maxPcs);
+        g_maxPcs = static_cast<std::int16_t>(maxPcs);
+        m_frame->m_programPath = Part("size.PDX");
+        ASSERT_TRUE(m_frame->SaveProgram(false));
+        const std::vector<std::uint8_t> bytes = FileBytes(Part("size.PDX"));
+        const std::size_t header = maxPcs == 0 ? 8 + 162 : 8 + 648;
+        ASSERT_GT(bytes.size(), header + 16);
+        EXPECT_EQ(bytes[2], maxPcs);
+        EXPECT_EQ(bytes[header], 0xFF);
+        EXPECT_EQ(bytes[header + 1], 0xFF);
+        EXPECT_EQ(std::string(bytes.begin() + header + 6, bytes.begin() + header + 16), "MainObject");
+    }
+    // A stored highest PCS of 0 reads back as 1.
+    ASSERT_TRUE(m_frame->LoadProgram(Part("size.PDX"), true));
+    EXPECT_EQ(g_maxPcs, 3);
+    g_maxPcs = 0;
+    ASSERT_TRUE(m_frame->SaveProgram(false));
+    ASSERT_TRUE(m_frame->LoadProgram(Part("size.PDX"), true));
+    EXPECT_EQ(g_maxPcs, 1);
+}
+
+TEST_F(CMainFrameFileTest, TitleRules)
+{
+    const std::string base = LoadString(101);
+    EXPECT_EQ(base, "Kalvex\xAE 301");
+    const std::string path40 = "/srv/kalvex/parts/line-7/bracket-01.PDX_";            // 40 characters
+    const std::string path41 = "/srv/kalvex/parts/line7/cell/bracket1.PDX";         // 41, name of 12
+    const std::string longName = "/p/" + std::string(41, 'n') + ".PDX";
+    ASSERT_EQ(path40.size(), 40u);
+    ASSERT_EQ(path41.size(), 41u);
+    struct Case { const char* name; std::string titlePath; int autoCycle; std::string title; };
+    const Case cases[] = {
+        {"no file", "", 0, base},
+        {"short path whole", "/srv/a.PDX", 0, base + " < /srv/a.PDX >"},
+        {"40 characters whole", path40, 0, base + " < " + path40 + " >"},
+        {"41 characters: dots and the last 40", path41, 0, base + " < ..." + path41.substr(1) + " >"},
+        {"long file name alone", longName, 0, base + " < " + std::string(41, 'n') + ".PDX >"},
+        {"automatic cycle", "/srv/a.PDX", 1, base + " < /srv/a.PDX >  [ AutoMode Active ]"},
+        {"automatic cycle, no file", "", 1, base + "  [ AutoMode Active ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", c.autoCycle);
+        m_frame->m_titlePath = c.titlePath;
+        m_frame->UpdateTitle();
+        EXPECT_EQ(m_frame->GetTitle(), c.title);
+    }
+    m_frame->m_titlePath = "/srv/parts/bracket.PDX";
+    EXPECT_EQ(m_frame->GetProgramFileName(), "bracket.PDX");
+    m_frame->m_titlePath.clear();
+    EXPECT_EQ(m_frame->GetProgramFileName(), "");
+}
+
+TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
+{
+    StoreSampleFeatures();
+    const std::string good = Part("good.PDX");
+    m_frame->m_programPath = good;
+    ASSERT_TRUE(m_frame->SaveProgram(false));
+    std::vector<std::uint8_t> bytes = FileBytes(good);
+    m_frame->UpdateTitle();
+    m_frame->m_program->m_modified = 1;
+
+    std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    std::vector<std::uint8_t> hugeTable = bytes;
+    hugeTable[2] = 9999 & 0xFF;
+    hugeTable[3] = 9999 >> 8;
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* text; };
+    const Case cases[] = {{"truncated", truncated, "\nThe file ends before the inspection it holds is complete."},
+                          {"highest PCS 9999", hugeTable, "\nThe file is damaged or is not an inspection file."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Part(std::string(c.name) + ".PDX");
+        WriteFileAtomically(path, c.bytes);
+        MainObject* before = m_frame->m_program;
+        const auto expected = CopyProgram(*before);
+        const std::string titleBefore = m_frame->GetTitle();
+        const std::string recentBefore = GetProfileString("Recent File List", "File1");
+        g_pcsTable[0].m_origin[0] = 7.0;
+        m_operator.Forget();
+        m_operator.m_files = {path};
+        m_operator.m_answers = {Prompt::AnswerNo, Prompt::AnswerOk}; // do not save; acknowledge the error
+        EXPECT_TRUE(m_frame->OnFileOpen(57601));
+        ASSERT_EQ(m_operator.m_messages.size(), 2u);
+        EXPECT_EQ(m_operator.m_messages[0], "Save the active document");
+        EXPECT_EQ(m_operator.m_messages[1], path + c.text);
+        EXPECT_EQ(m_frame->m_program, before);
+        ExpectSameProgram(*m_frame->m_program, expected);
+        EXPECT_EQ(m_frame->m_program->m_modified, 1);
+        EXPECT_EQ(m_frame->m_titlePath, good);
+        EXPECT_EQ(m_frame->GetTitle(), titleBefore);
+        EXPECT_EQ(g_maxPcs, 1);
+        EXPECT_EQ(g_pcsTable[0].m_origin[0], 7.0);
+        EXPECT_EQ(GetProfileString("Recent File List", "File1"), recentBefore);
+        EXPECT_EQ(FileBytes(path), c.bytes);
+    }
+    EXPECT_EQ(FileBytes(good), bytes);
+}
+
+TEST_F(CMainFrameFileTest, FileErrorTexts)
+{
+    StoreSampleFeatures();
+    fs::create_directories(m_dir + "/plain");
+    std::ofstream(m_dir + "/plain/file") << "x";
+    struct Case { const char* name; std::string path; const char* text; };
+    const Case cases[] = {
+        {"missing file", Part("absent.PDX"), "The file could not be located."},
+        {"missing folder", m_dir + "/nowhere/x.PDX", "The file could not be located."},
+        {"file used as a folder", m_dir + "/plain/file/x.PDX", "All or part of the path is invalid."},
+        {"a folder", m_dir + "/plain", "The file could not be accessed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_operator.Forget();
+        m_operator.m_answers = {Prompt::AnswerOk};
+        EXPECT_FALSE(m_frame->LoadProgram(c.path, true));
+        ASSERT_EQ(m_operator.m_messages.size(), 1u);
+        EXPECT_EQ(m_operator.m_messages[0], c.text);
+        EXPECT_EQ(NumberedFeatures(m_frame->m_program), 2);
+    }
+    // A failed save says why and keeps the old file.
+    m_frame->m_programPath = m_dir + "/plain/file/x.PDX";
+    m_operator.Forget();
+    m_operator.m_answers = {Prompt::AnswerOk, Prompt::AnswerOk};
+    EXPECT_FALSE(m_frame->SaveProgram(false));
+    ASSERT_EQ(m_operator.m_messages.size(), 2u);
+    EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.");
+    EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
+    EXPECT_EQ(m_operator.m_types[1] & 0xF0, Prompt::IconExclamation);
+    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_TRUE(m_frame->m_titlePath.empty());
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+}
+
+TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
+{
+    StoreSampleFeatures();
+    const std::string path = Part("old.PDX");
+    std::ofstream(path) << "old contents";
+    m_frame->m_programPath = path;
+    m_operator.m_answers = {Prompt::AnswerOk, Prompt::AnswerOk};
+    // A file-size limit makes the write fail for every user, root included.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = m_frame->SaveProgram(false);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_operator.m_messages.size(), 2u);
+    EXPECT_EQ(m_operator.m_messages[0], "An unknown error occured...!");
+    EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
+    const std::vector<std::uint8_t> left = FileBytes(path);
+    EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
+    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_TRUE(m_frame->m_titlePath.empty());
+    for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
+        EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
+}
+
+TEST_F(CMainFrameFileTest, SavingOverALongerFileLeavesOnlyTheNewContents)
+{
+    StoreSampleFeatures();
+    const std::string path = Part("long.PDX");
+    std::vector<std::uint8_t> junk(100000, 0xAB);
+    WriteFileAtomically(path, junk);
+    m_frame->m_programPath = path;
+    ASSERT_TRUE(m_frame->SaveProgram(false));
+    const std::vector<std::uint8_t> bytes = FileBytes(path);
+    EXPECT_LT(bytes.size(), junk.size());
+    EXPECT_EQ(std::count(bytes.end() - 16, bytes.end(), 0xAB), 0);
+    EXPECT_TRUE(m_frame->LoadProgram(path, true));
+    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 2);
+}
+
+TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
+{
+    StoreSampleFeatures();
+    MainObject* program = m_frame->m_program;
+    m_frame->m_programPath = Part("kept.PDX");
+    m_frame->m_titlePath = Part("kept.PDX");
+    m_frame->m_untitled = false;
+    g_headerText7 = "fixture 7";
+    g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kMmc);
+
+    m_operator.m_answers = {Prompt::AnswerCancel};
+    EXPECT_TRUE(m_frame->OnFileOpen(57601)); // no file dialog follows
+    EXPECT_EQ(m_frame->m_program, program);
+
+    m_operator.m_answers = {Prompt::AnswerCancel};
+    EXPECT_FALSE(m_frame->NewProgram(57600));
+    // Yes, then Cancel in the Save As dialog of an untitled program: New stops as well.
+    m_frame->m_untitled = true;
+    m_operator.m_answers = {Prompt::AnswerYes};
+    m_operator.m_files = {""};
+    EXPECT_FALSE(m_frame->NewProgram(57600));
+    ASSERT_EQ(m_operator.m_messages.size(), 3u);
+    for (const std::string& m : m_operator.m_messages)
+        EXPECT_EQ(m, "Save the active document");
+    for (const std::string& c : m_operator.m_captions)
+        EXPECT_EQ(c, "Kalvex");
+    EXPECT_EQ(m_operator.m_types[0], Prompt::YesNoCancel | Prompt::IconQuestion);
+
+    EXPECT_EQ(m_frame->m_program, program);
+    EXPECT_EQ(NumberedFeatures(program), 2);
+    EXPECT_EQ(program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_programPath, Part("kept.PDX"));
+    EXPECT_EQ(m_frame->m_titlePath, Part("kept.PDX"));
+    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_EQ(g_headerText7, "fixture 7");
+    EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kMetric | Bitflags::kBilateral); // Open resets the condition first
+    EXPECT_FALSE(fs::exists(Part("kept.PDX")));
+}
+
+TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
+{
+    StoreSampleFeatures();
+    m_operator.m_answers = {Prompt::AnswerYes};
+    m_operator.m_files = {Part("first.PDX")};
+    EXPECT_FALSE(m_frame->NewProgram(57600));
+    EXPECT_TRUE(fs::exists(Part("first.PDX")));
+    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    EXPECT_TRUE(m_frame->m_untitled);
+}
+
+TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
+{
+    StoreSampleFeatures();
+    const auto expected = CopyProgram(*m_frame->m_program);
+    m_frame->SaveRecoveryCopy();
+    const std::string recovery = m_dir + "/parts/RECOVER.TMP";
+    ASSERT_TRUE(fs::exists(recovery));
+    EXPECT_EQ(m_frame->m_program->m_modified, 1); // the copy is no save
+    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+
+    m_operator.m_answers = {Prompt::AnswerNo};
+    m_frame->OnFileNew();
+    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    m_frame->m_programPath = Part("before.PDX");
+
+    m_frame->OnRecoverPart();
+    ASSERT_TRUE(m_frame->m_program);
+    ExpectSameProgram(*m_frame->m_program, expected);
+    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_FALSE(m_frame->m_untitled);
+    EXPECT_EQ(m_frame->m_programPath, Part("before.PDX"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+}
+
+TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
+{
+    StoreSampleFeatures();
+    g_optionFlags.SetBit(31);
+    m_frame->SaveRecoveryCopy();
+    EXPECT_FALSE(fs::exists(m_dir + "/parts/RECOVER.TMP"));
+
+    // Recover then finds nothing: the message, and the program stays.
+    MainObject* program = m_frame->m_program;
+    m_operator.m_answers = {Prompt::AnswerOk};
+    m_frame->OnRecoverPart();
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
+    EXPECT_EQ(m_operator.m_messages[0], "The file could not be located.");
+    EXPECT_EQ(m_frame->m_program, program);
+}
+
+TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
+{
+    StoreSampleFeatures();
+    for (const char* name : {"a.PDX", "b.PDX"}) {
+        m_frame->m_programPath = Part(name);
+        ASSERT_TRUE(m_frame->SaveProgram(false));
+    }
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("b.PDX"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("a.PDX"));
+
+    // Opening recent entry 2 puts it on top.
+    m_frame->m_program->m_modified = 0;
+    EXPECT_TRUE(m_frame->OnFileOpen(57617));
+    EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("b.PDX"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File3"), "");
+
+    // A file that does not load stays out of the list.
+    std::ofstream(Part("junk.PDX")) << "not an inspection";
+    m_frame->m_program->m_modified = 0;
+    m_operator.m_files = {Part("junk.PDX")};
+    m_operator.m_answers = {Prompt::AnswerOk};
+    EXPECT_TRUE(m_frame->OnFileOpen(57601));
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
+    EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
+
+    // Load Last opens the newest entry.
+    m_frame->m_program->m_modified = 0;
+    m_operator.m_answers.clear();
+    WriteProfileString("Recent File List", "File1", Part("b.PDX"));
+    m_frame->OnLoadLastProgram();
+    EXPECT_EQ(m_frame->m_titlePath, Part("b.PDX"));
+    EXPECT_EQ(m_frame->m_programPath, Part("b.PDX"));
+}
+
+TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
+{
+    auto* step = new ent_tp;
+    step->m_kind = Kind::PcsState;
+    step->m_geometry.pcsState = {3, 2, 5};
+    m_frame->m_program->m_featureList->AddTail(step);
+    StoreSampleFeatures();
+    g_maxPcs = 3;
+    m_frame->m_programPath = Part("state.PDX");
+    ASSERT_TRUE(m_frame->SaveProgram(false));
+    g_activePcs = 0;
+    g_currentPcs = 0;
+    ASSERT_TRUE(m_frame->LoadProgram(Part("state.PDX"), true));
+    EXPECT_EQ(g_activePcs, 3);
+    EXPECT_EQ(g_currentPcs, 2);
+    EXPECT_EQ(g_graphicDisplayMode, 5);
+    for (POSITION pos = m_frame->m_program->m_featureList->GetHeadPosition(); pos;)
+        EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_program->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);
+    // The last measurable feature gives the format word.
+    EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kBilateral | Bitflags::kMetric);
+}
+
+TEST_F(CMainFrameFileTest, OlderHeaderStepsFillTheHeaderTexts)
+{
+    struct Step { std::int16_t subId; const char* text; std::string* target; };
+    const Step steps[] = {{-1, "D-100", &g_headerDrawingNumber}, {-2, "Bracket", &g_headerPartName},
+                          {-8, "S-7", &g_headerSerialNumber},   {-9, "Ann", &g_headerOperator},
+                          {-10, "1 May", &g_inspectionDateText}, {-11, "first", &g_headerNote},
+                          {2302, "jig 2", &g_headerText8}};
+    for (const Step& s : steps) {
+        auto* step = new ent_tp;
+        step->m_kind = Kind::ProgramStep;
+        step->m_geometry.step.subId = s.subId;
+        step->m_label = s.text;
+        m_frame->m_program->m_featureList->AddTail(step);
+    }
+    for (int running : {1, 0}) {
+        SCOPED_TRACE(running);
+        for (const Step& s : steps)
+            s.target->clear();
+        g_runState = running;
+        m_frame->ScanProgramSteps(false);
+        for (const Step& s : steps)
+            EXPECT_EQ(*s.target, running ? "" : s.text);
+    }
+}
+
+TEST_F(CMainFrameFileTest, PromptFileNameKinds)
+{
+    WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", "/srv/spc/");
+    struct Case { char kind; bool open; const char* description; const char* pattern; const char* ext; std::string folder; };
+    const std::string home = std::getenv("HOME");
+    const Case cases[] = {
+        {'A', true, "ASCII Text (*.ASC, *.lda, *.txt, *.csv)", "*.ASC; *.lda, *.txt, *.csv", "ASC", home + "/My Documents/Kalvex/CAD Import/"},
+        {'S', false, "ASCII Text (*.ASC, *.lda, *.txt, *.csv)", "*.ASC; *.lda, *.txt, *.csv", "ASC", "/srv/spc/"},
+        {'T', false, "ASCII Text (*.ASC, *.lda, *.txt, *.csv)", "*.txt", "txt", "/srv/spc/"},
+        {'C', false, "ASCII Text (*.ASC, *.lda, *.txt, *.csv)", "*.txt", "csv", "/srv/spc/"},
+        {'I', true, "IGES Files ( *.igs )", "*.igs", "igs", home + "/My Documents/Kalvex/CAD Import/"},
+        {'I', false, "IGES Files ( *.igs )", "*.igs", "igs", home + "/My Documents/Kalvex/CAD Export/"},
+        {'X', true, "", "*.PDX", "", m_dir + "/parts/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + (c.open ? " open" : " save"));
+        m_operator.m_files = {"/tmp/chosen"};
+        std::string path = "before";
+        EXPECT_TRUE(m_frame->PromptFileName(c.open, path, c.kind));
+        EXPECT_EQ(path, "/tmp/chosen");
+        const CFileDialogRequest& r = m_operator.m_dialogs.back();
+        EXPECT_EQ(r.open, c.open);
+        EXPECT_EQ(r.description, c.description);
+        EXPECT_EQ(r.pattern, c.pattern);
+        EXPECT_EQ(r.defaultExt, c.ext);
+        EXPECT_EQ(r.initialFolder, c.folder);
+    }
+    // A plain cancel is silent and leaves the path.
+    m_operator.m_files = {""};
+    std::string path = "kept";
+    EXPECT_FALSE(m_frame->PromptFileName(true, path, 'G'));
+    EXPECT_EQ(path, "kept");
+    EXPECT_TRUE(m_operator.m_messages.empty());
+}
