@@ -1,19 +1,69 @@
-// The wrapper through which the main frame calls the motion-controller control. The
-// control (a simulated machine or a real controller, devices/jostrel_control.h) is
-// attached when the frame creates it; without one the calls report nothing.
+// The wrapper through which the main frame calls the motion-controller control (child id
+// 6). Create builds the control that the "Interface" value selects from the program's
+// fixed table (devices/controller_table.h); a test may attach a control of its own. Every
+// call goes to the control by its dispatch member; without a control the calls do nothing
+// and the queries answer as an idle manual machine would.
 #pragma once
+#include <memory>
+#include <string>
 
+class CDeviceScheduler;
 class CJostrelControl;
+class CJostrelEvents;
 
 class CJostrel {
 public:
-    /// Attaches the control (not owned); null detaches.
-    void Attach(CJostrelControl* control) { m_control = control; }
+    CJostrel();
+    ~CJostrel();
+    CJostrel(const CJostrel&) = delete;
+    CJostrel& operator=(const CJostrel&) = delete;
+
+    /// The control's class id.
+    [[nodiscard]] static const char* GetClsid() { return "a01c6dc3-f5e4-11cf-b582-444553540000"; }
+
+    /// Builds and owns the controller of the "Interface" value; its events run on the
+    /// scheduler (which must outlive it) and go to the sink. False, with no control,
+    /// when the table has no controller for the value.
+    bool Create(int interfaceValue, CDeviceScheduler& scheduler, CJostrelEvents* sink);
+    /// Attaches a control the caller keeps (not owned); null detaches. An owned control is
+    /// released.
+    void Attach(CJostrelControl* control);
     [[nodiscard]] CJostrelControl* GetControl() const { return m_control; }
 
-    /// The controller's interface type code; 0 without a control.
+    /// 1: resets the controller; called once after creation.
+    void ResetController();
+    /// 24: halts the current motion. 23: abandons the queued program motion.
+    void StopMotion();
+    void AbortMotion();
+    /// 16: 0 configuration, 1/2 single step on/off, 3 one step, 10/11, 20/21, 30/31 the
+    /// X, Y, Z brakes off/on.
+    void SendControlCode(short code);
+    /// 14: the drive motors are powered. 15: the machine is referenced (homed); a missing
+    /// controller counts as homed, so nobody is asked to home it.
+    [[nodiscard]] bool AreMotorsOn() const;
+    [[nodiscard]] bool IsHomed() const;
+    /// 25, 26: motors on and off. 27: starts the home sequence.
+    void MotorsOn();
+    void MotorsOff();
+    void StartHoming();
+    /// 28: 1 program (DCC) motion, 0 joystick.
+    [[nodiscard]] short GetMode() const;
+    /// 4, 5: program motion; joystick motion.
+    void ModeDCC();
+    void ModeJOY();
+    /// 17: probe points the controller must expect in the path that follows.
+    void SetPointCount(short count);
+    /// 22, 20: speeds in inches per second.
+    void SetTraverseSpeed(double speed);
+    void SetProbeSpeed(double speed);
+    /// 12: the 3x3 rotation, row after row, that the joystick axes follow.
+    void SetJoystickMatrix(const double rows[9]);
+    /// -552: the text of the control's About box; empty without a control.
+    [[nodiscard]] std::string AboutBox() const;
+    /// 34: the controller's interface type code; 0 without a control.
     [[nodiscard]] short GetInterfaceType() const;
 
 private:
+    std::unique_ptr<CJostrelControl> m_owned;
     CJostrelControl* m_control = nullptr;
 };

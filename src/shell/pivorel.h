@@ -1,0 +1,42 @@
+// The wrapper through which the main frame calls the probe-head control (child id 98).
+// The control is the program's built-in head; without one the calls do nothing and the
+// head reads as standing at (0, 0) with its lamps off. Angles in degrees.
+#pragma once
+#include <memory>
+
+class CDeviceScheduler;
+class CPivorelControl;
+
+class CPivorel {
+public:
+    CPivorel();
+    ~CPivorel();
+    CPivorel(const CPivorel&) = delete;
+    CPivorel& operator=(const CPivorel&) = delete;
+
+    /// The control's class id.
+    [[nodiscard]] static const char* GetClsid() { return "b6f037a3-9b8b-11d0-a5db-00400141aada"; }
+
+    /// Builds and owns the head control; it moves on the scheduler, which must outlive it.
+    bool Create(CDeviceScheduler& scheduler);
+    /// Attaches a control the caller keeps (not owned); null detaches.
+    void Attach(CPivorelControl* control);
+    [[nodiscard]] CPivorelControl* GetControl() const { return m_control; }
+
+    /// Property 3: 3 normally, 0 for a motorised head.
+    void SetHeadMode(short mode);
+    [[nodiscard]] short GetHeadMode() const;
+    /// 8, 9: the current A and B angles.
+    [[nodiscard]] double GetAngleA() const;
+    [[nodiscard]] double GetAngleB() const;
+    /// 6: asks the head to index to (A, B); true when the request was accepted.
+    bool MoveHeadTo(double angleA, double angleB);
+    /// 11, 12, 13: the status lamps C, E and M.
+    [[nodiscard]] bool GetStatusC() const;
+    [[nodiscard]] bool GetStatusE() const;
+    [[nodiscard]] bool GetStatusM() const;
+
+private:
+    std::unique_ptr<CPivorelControl> m_owned;
+    CPivorelControl* m_control = nullptr;
+};
