@@ -12,6 +12,7 @@
 #include <string>
 
 class Bitflags;
+class CComputeHooks;
 class CJostrel;
 class CObList;
 class CProfiler;
@@ -88,6 +89,17 @@ public:
     /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
     /// direction of another axis becomes that axis' default ('6', '9' or '2').
     void OrientPlaneNormal(double normal[3]);
+    /// The hits of `g_hitList` into a stored feature of the kind: fit, form test, tip
+    /// compensation, codes, record. mode: 'M' measured (the hits are ball centres and are
+    /// compensated by the active tip), 'F' fitted through selected features (no tip, and no
+    /// form test for lines, planes and circles), 'S' a compensated line, 'Y' a line of the
+    /// rack set-up. A refused fit shows its message and stores nothing; the hits then stay.
+    void ComputeLine(char mode, bool addReferences);
+    void ComputePlane(char mode, bool addReferences);
+    void ComputeCircle(char mode, bool addReferences);
+    void ComputeSphere(char mode);
+    void ComputeCylinder(char mode);
+    void ComputeCone(char mode);
     // The feature list (mainframe_features.cpp).
     /// Throws away the hits collected for the feature being measured.
     void ClearHits();
@@ -242,6 +254,10 @@ public:
     bool m_libraryInsert = false;       ///< a library entry is being inserted
     CInsertState m_insertState;
     std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
+    CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
+    double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
+    double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
+    bool m_remeasureRequest = false;    ///< the run measures the current feature again
     double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
     CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)

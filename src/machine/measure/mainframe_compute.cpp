@@ -1,14 +1,34 @@
 // The main frame's feature computations and the form and orientation helpers they share.
 #include "shell/mainframe.h"
 
+#include "geometry/construct/axis_button_labels.h"
+#include "geometry/fit/line_fit_2d.h"
+#include "geometry/fit/scan_plane_fit.h"
+#include "machine/measure/compute_internal.h"
+#include "machine/measure/feature_compensation.h"
+#include "model/ent_tp.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/planar_constructions.h"
+#include "model/stylus_db.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "shell/compute_hooks.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr unsigned kNoLineMessage = 32;
+constexpr unsigned kPierceAxisPrompt = 1653;
+constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter lines
+
+} // namespace
 
 double CMainFrame::RadialFormError(const double centre[3], const CObList* points, char code, short pcs)
 {
@@ -67,4 +87,104 @@ void CMainFrame::OrientPlaneNormal(double normal[3])
         g_probeDirection = axis == 2 ? '2' : c.plus;
     if (negate)
         VecScale(normal, -1.0, normal, 3);
+}
+
+void CMainFrame::ComputeLine(char mode, bool /*addReferences*/)
+{
+    double start[3];
+    double end[3];
+    // Ends closer than the creator's smallest line get the message instead of a silent refusal.
+    if (FitLine2D(start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
+        computestep::Message(*this, kNoLineMessage);
+        return;
+    }
+    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit))
+        g_probeDirection = computestep::TakeDirectionSumCode(m_directionSum);
+
+    // Tip: both ends move by the radius along the approach, perpendicular to the line.
+    double approach[3];
+    StylusDb::GetApproachVector(approach, g_probeDirection);
+    double d[3];
+    LineTipDirection(start, end, approach, d);
+    if (mode == 'A' || mode == 'M' || mode == 'S') {
+        const double r = g_stylusDb.GetCurrentTipRadius();
+        VecLinComb(start, 1.0, start, r, d, 3);
+        VecLinComb(end, 1.0, end, r, d, 3);
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            std::swap(start[i], end[i]);
+        g_formatFlags.ClearBit(computestep::kCompensatedBit);
+    }
+
+    double intercepts[3] = {0.0, 0.0, 0.0};
+    double parallel[3] = {0.0, 0.0, 0.0};
+    double report[3] = {0.0, 0.0, 0.0};
+    LineAxisIntercept(start, end, intercepts, g_planeCode, parallel, report);
+    const double form = computestep::LineStraightness(start, end, g_currentPcs, g_planeCode);
+    PcsToMachine(start, start, g_currentPcs, true);
+    PcsToMachine(end, end, g_currentPcs, true);
+    if (mode != 'F' && computestep::RemeasureForForm(*this, form))
+        return;
+
+    if (g_runState > 0 && g_runFeature) {
+        g_lineAxisCode = g_runFeature->m_directionCode;
+    } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
+        if (m_computeHooks) {
+            const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, g_planeCode);
+            const int code = m_computeHooks->AskPierceAxis(labels, LoadString(kPierceAxisPrompt));
+            if (code < 0)
+                return;
+            g_lineAxisCode = static_cast<char>(code);
+        }
+    } else {
+        const char codes[3] = {'6', '9', '8'};
+        for (int axis = 0; axis < 3; ++axis)
+            if (report[axis] != 0.0)
+                g_lineAxisCode = codes[axis];
+    }
+
+    ent_tp* record = CreateLineOrPlaneFeature(start, end, intercepts, g_currentPcs, Kind::Line, mode, 0, 0,
+                                              g_formatFlags, &g_hitList, -1);
+    record = computestep::Store(*this, record);
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
+}
+
+void CMainFrame::ComputePlane(char mode, bool /*addReferences*/)
+{
+    double normal[3];
+    double point[3];
+    double sumSquares = 0.0;
+    double flatness = 0.0;
+    if (!FitHitPlane(normal, point, sumSquares, mode, 0, &flatness))
+        return;
+    // Flatness, a length, is what the length limit is compared with.
+    if (mode != 'F' && computestep::RemeasureForForm(*this, flatness))
+        return;
+    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != 'F')
+        g_probeDirection = computestep::TakeDirectionSumCode(m_directionSum);
+    OrientPlaneNormal(normal);
+
+    if (mode == 'M' && g_probeDirection != '5' && g_probeDirection != 'D') {
+        VecLinComb(point, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), normal, 3);
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+    } else {
+        g_formatFlags.ClearBit(computestep::kCompensatedBit);
+    }
+    const char code = (g_runState > 0 && g_runFeature) ? g_runFeature->m_directionCode : g_probeDirection;
+    g_lineAxisCode = g_planeCode = code;
+
+    ent_tp* record = CreatePlaneFeature(point, normal, point, g_currentPcs, mode, 0, 0, g_formatFlags, &g_hitList, -1);
+    record = computestep::Store(*this, record);
+    if (record) {
+        if (mode == 'F')
+            record->m_planeCode = '5';
+        if (g_runState > 0 && g_runFeature) {
+            record->m_subtype = g_runFeature->m_subtype;
+            (void)FitScanPlane(*record);
+        }
+    }
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
 }

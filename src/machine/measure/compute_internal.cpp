@@ -1,0 +1,166 @@
+#include "machine/measure/compute_internal.h"
+
+#include "model/ent_tp.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/line_plane.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "model/settings_globals.h"
+#include "model/unit_scale.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "shell/compute_hooks.h"
+#include "shell/mainframe.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace computestep {
+
+bool RemeasureForForm(CMainFrame& frame, double formError)
+{
+    if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
+        return false;
+    g_lastFormError = formError * UnitScale();
+    if (!frame.m_computeHooks || !frame.m_computeHooks->AskFormLimitExceeded(formError))
+        return false;
+    if (g_runState > 0 && !frame.m_dccMachine)
+        frame.m_remeasureRequest = true;
+    return true;
+}
+
+ent_tp* Store(CMainFrame& frame, ent_tp* record)
+{
+    if (!record)
+        return nullptr;
+    if (frame.m_computeHooks)
+        record = frame.m_computeHooks->EditFeatureTolerance(record);
+    return frame.AddFeature(record);
+}
+
+void AfterStore(CMainFrame& frame, ent_tp* record, char mode)
+{
+    if (!record)
+        return;
+    if (mode == 'F')
+        record->m_stepParameter = g_constructCount;
+    if (frame.m_computeHooks)
+        frame.m_computeHooks->FeatureStored(record);
+}
+
+void Message(CMainFrame& frame, unsigned stringId)
+{
+    if (frame.m_computeHooks)
+        frame.m_computeHooks->ShowMessage(LoadString(stringId));
+}
+
+void Refresh(CMainFrame& frame)
+{
+    if (frame.m_computeHooks)
+        frame.m_computeHooks->Refresh();
+}
+
+int EvaluateSizeAveraging(CMainFrame& frame, double& radius)
+{
+    return frame.m_computeHooks ? frame.m_computeHooks->EvaluateSizeAveraging(radius) : -1;
+}
+
+char TakeDirectionSumCode(double sum[3])
+{
+    const short axis = VecMaxAbsIndex(sum, 3);
+    const double value = sum[axis];
+    VecZero(sum, 3);
+    if (value == 0.0)
+        return '5';
+    const char plus[3] = {'6', '9', '8'};
+    const char minus[3] = {'4', '1', '2'};
+    return value > 0.0 ? plus[axis] : minus[axis];
+}
+
+char AxisPlaneCode(const double direction[3], short pcs)
+{
+    double d[3];
+    MachineToPcsVector(d, direction, pcs);
+    const short axis = VecMaxAbsIndex(d, 3);
+    return axis == 0 ? '6' : (axis == 1 ? '4' : '2');
+}
+
+void AxisPiercePoint(const double point[3], const double direction[3], short pcs, char planeCode, double out[3])
+{
+    double p0[3];
+    double d[3];
+    MachineToPcs(p0, point, pcs, true);
+    MachineToPcsVector(d, direction, pcs);
+    double p1[3];
+    VecAdd(p1, p0, d, 3);
+    const int axis = planeCode == '6' ? 0 : (planeCode == '4' ? 1 : 2);
+    double normal[3] = {0.0, 0.0, 0.0};
+    normal[axis] = 1.0;
+    const double origin[3] = {0.0, 0.0, 0.0};
+    VecCopy(out, p0, 3);
+    (void)IntersectLinePlane(out, p0, p1, origin, normal);
+}
+
+double LineStraightness(const double start[3], const double end[3], short pcs, char planeCode)
+{
+    if (!g_hitList || g_hitList->IsEmpty())
+        return 0.0;
+    int normal = -1;
+    switch (planeCode) {
+    case '2':
+    case 'A': normal = 2; break;
+    case '4':
+    case 'C': normal = 1; break;
+    case '6':
+    case 'B': normal = 0; break;
+    default: break;
+    }
+    double s[3];
+    double e[3];
+    VecCopy(s, start, 3);
+    VecCopy(e, end, 3);
+    if (normal >= 0)
+        s[normal] = e[normal] = 0.0;
+    double dir[3];
+    VecSub(dir, e, s, 3);
+    const double length = VecNorm(dir, 3);
+    if (!(length > 0.0))
+        return 0.0;
+    VecScale(dir, 1.0 / length, dir, 3);
+    double lowest = 0.0;
+    double highest = 0.0;
+    bool first = true;
+    for (POSITION pos = g_hitList->GetHeadPosition(); pos;) {
+        const auto* hit = static_cast<const hit_tp*>(g_hitList->GetNext(pos));
+        double p[3];
+        MachineToPcs(p, hit->m_position, pcs, true);
+        if (normal >= 0)
+            p[normal] = 0.0;
+        double v[3];
+        VecSub(v, p, s, 3);
+        double deviation = 0.0;
+        if (normal >= 0) {
+            // Signed: the in-plane cross product with the line direction.
+            const int i = (normal + 1) % 3;
+            const int j = (normal + 2) % 3;
+            deviation = v[i] * dir[j] - v[j] * dir[i];
+        } else {
+            double cross[3];
+            VecCross(cross, v, dir, 3);
+            deviation = VecNorm(cross, 3);
+        }
+        if (first) {
+            lowest = highest = deviation;
+            first = false;
+        }
+        lowest = std::min(lowest, deviation);
+        highest = std::max(highest, deviation);
+    }
+    return highest - lowest;
+}
+
+} // namespace computestep

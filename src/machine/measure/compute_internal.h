@@ -1,0 +1,54 @@
+// Steps the feature computations share: the form test, storing through the tolerance
+// sheet, messages, the final refresh, and the codes derived from directions.
+#pragma once
+
+class CMainFrame;
+class ent_tp;
+
+namespace computestep {
+
+/// Bits of the global format word the computations read and write.
+inline constexpr int kFormTestOffBit = 3;
+inline constexpr int kCompensatedBit = 4;
+/// Option bit of automatic probe direction and inside/outside detection.
+inline constexpr int kAutoDirectionBit = 17;
+
+/// The form test of the common pattern: a form error (inches) above the limit, with the
+/// test switched on, asks the operator. True when the computation must end because the
+/// operator measures again (a non-DCC run is then asked to re-measure).
+[[nodiscard]] bool RemeasureForForm(CMainFrame& frame, double formError);
+
+/// A new record through the tolerance sheet into the feature list; null for null.
+ent_tp* Store(CMainFrame& frame, ent_tp* record);
+
+/// After storing: construct count in mode 'F', the run settings and the result lines.
+void AfterStore(CMainFrame& frame, ent_tp* record, char mode);
+
+/// Message box with the string table text of the id.
+void Message(CMainFrame& frame, unsigned stringId);
+
+/// Graphics, window and recovery copy after a computation.
+void Refresh(CMainFrame& frame);
+
+/// Size averaging of a run; -1 (no averaging) without hooks.
+[[nodiscard]] int EvaluateSizeAveraging(CMainFrame& frame, double& radius);
+
+/// The probing code of the axis a direction sum runs along ('6' +X, '4' -X, '9' +Y,
+/// '1' -Y, '8' +Z, '2' -Z; '5' for a zero sum); the sum is zeroed.
+[[nodiscard]] char TakeDirectionSumCode(double sum[3]);
+
+/// Plane code of the coordinate plane normal to a direction's dominant axis in the PCS:
+/// '6' X, '4' Y, '2' Z.
+[[nodiscard]] char AxisPlaneCode(const double direction[3], short pcs);
+
+/// Where the axis through point along direction (machine coordinates) pierces the
+/// coordinate plane through the PCS origin normal to the axis of the plane code, in PCS
+/// coordinates; the point itself (in the PCS) when the axis runs parallel to that plane.
+void AxisPiercePoint(const double point[3], const double direction[3], short pcs, char planeCode, double out[3]);
+
+/// Largest minus smallest signed distance of the hits of `g_hitList` from the line
+/// start-end (PCS), taken in the plane of the code ('2'/'A' XY, '4'/'C' ZX, '6'/'B' YZ);
+/// other codes measure unsigned distances in space.
+[[nodiscard]] double LineStraightness(const double start[3], const double end[3], short pcs, char planeCode);
+
+} // namespace computestep

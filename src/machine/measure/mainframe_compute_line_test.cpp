@@ -1,0 +1,127 @@
+// Line and plane computations: tip compensation, exchanged ends, the report axis.
+#include "machine/measure/compute_test_support.h"
+
+#include "model/flag_words.h"
+
+#include <cmath>
+
+using namespace computetest;
+
+TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
+{
+    struct Case {
+        const char* name;
+        char mode;
+        char probe;
+        Point expectedStart;
+        Point expectedEnd;
+        bool compensated;
+    };
+    // Ball centres along X at y = 1; tip radius 0.1; the line crosses the Y axis at 90
+    // degrees, so the Y pierce point is reported without asking.
+    const Case cases[] = {
+        {"probed -Y", 'M', '1', {0, 0.9, 0}, {4, 0.9, 0}, true},
+        {"probed +Y", 'M', '9', {0, 1.1, 0}, {4, 1.1, 0}, true},
+        {"fitted through features: ends exchanged, not moved", 'F', '1', {4, 1, 0}, {0, 1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(0.2);
+        g_planeCode = '2';
+        g_probeDirection = c.probe;
+        SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
+        m_frame.ComputeLine(c.mode, false);
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_kind, Kind::Line);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(record->m_geometry.line.start[i], c.expectedStart[static_cast<size_t>(i)], 1e-12);
+            EXPECT_NEAR(record->m_geometry.line.end[i], c.expectedEnd[static_cast<size_t>(i)], 1e-12);
+        }
+        EXPECT_EQ(g_formatFlags.IsBitSet(4), c.compensated);
+        EXPECT_TRUE(m_hooks.pierceLabels.empty());
+        EXPECT_EQ(g_lineAxisCode, '9');
+    }
+}
+
+TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
+{
+    g_planeCode = '2';
+    g_probeDirection = '1';
+    SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
+    m_hooks.pierceAnswer = '6';
+    m_frame.ComputeLine('M', false);
+    ASSERT_EQ(m_hooks.pierceLabels.size(), 1u);
+    EXPECT_EQ(m_hooks.piercePrompt, "Select which axis pierce point to report.");
+    EXPECT_EQ(m_hooks.pierceLabels[0].captions[2], "&Z = n/a");
+    EXPECT_EQ(g_lineAxisCode, '6');
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_directionCode, '6');
+}
+
+TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
+{
+    g_planeCode = '2';
+    SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
+    m_hooks.pierceAnswer = -1;
+    m_frame.ComputeLine('M', false);
+    EXPECT_EQ(LastRecord(), nullptr);
+    EXPECT_NE(g_hitList, nullptr);
+}
+
+TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
+{
+    g_planeCode = '2';
+    SetHits({{1, 1, 0}, {1, 1, 5}});
+    m_frame.ComputeLine('M', false);
+    EXPECT_EQ(LastRecord(), nullptr);
+    ASSERT_EQ(m_hooks.messages.size(), 1u);
+    EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined line from gathered points.");
+}
+
+TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
+{
+    UseTip(0.2);
+    g_probeDirection = '2';
+    SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
+    m_frame.ComputePlane('M', false);
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_kind, Kind::Plane);
+    EXPECT_NEAR(record->m_geometry.plane.normal[2], 1.0, 1e-15);
+    EXPECT_NEAR(record->m_geometry.plane.point[2], 4.9, 1e-12);
+    EXPECT_EQ(g_planeCode, '2');
+    EXPECT_EQ(g_lineAxisCode, '2');
+}
+
+TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
+{
+    UseTip(0.2);
+    g_probeDirection = '8';
+    SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
+    m_frame.ComputePlane('M', false);
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->m_geometry.plane.normal[2], -1.0, 1e-15);
+    EXPECT_NEAR(record->m_geometry.plane.point[2], 5.1, 1e-12);
+}
+
+TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
+{
+    // Flatness 0.002 (above the 0.001 limit) while the sum of squares, 4e-6, is far below it.
+    g_probeDirection = '2';
+    SetHits({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.002}});
+    m_hooks.remeasure = true;
+    m_frame.ComputePlane('M', false);
+    ASSERT_EQ(m_hooks.formQuestions.size(), 1u);
+    EXPECT_NEAR(m_hooks.formQuestions[0], 0.002, 1e-15);
+    EXPECT_EQ(LastRecord(), nullptr);
+
+    m_hooks.formQuestions.clear();
+    m_frame.ComputePlane('F', false);
+    EXPECT_TRUE(m_hooks.formQuestions.empty());
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_planeCode, '5');
+}

@@ -1,0 +1,225 @@
+// The main frame's computations of the features whose size depends on the side of the
+// material: circle, sphere, cylinder and cone. The fits run through ball centres; the
+// size is corrected by the tip, grown inside a bore and shrunk on a boss.
+#include "shell/mainframe.h"
+
+#include "geometry/fit/hit_fits.h"
+#include "machine/measure/compute_internal.h"
+#include "machine/measure/feature_compensation.h"
+#include "model/angle_math.h"
+#include "model/ent_tp.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "model/stylus_db.h"
+#include "model/text_format.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "shell/compute_hooks.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kNoSolution = 1300;
+constexpr unsigned kNoCylinder = 59190;
+constexpr unsigned kNoCone = 59189;
+constexpr double kSmallestCircle = 2e-7; // inches
+constexpr char kNotConverged[] = "The least-squares solution did not converge!";
+
+bool AutoDirection()
+{
+    return g_optionFlags.IsBitSet(computestep::kAutoDirectionBit);
+}
+
+// In-plane axes (u, v) and the normal axis of a circle's plane code.
+void CircleAxes(char planeCode, int& u, int& v, int& n)
+{
+    switch (planeCode) {
+    case '4':
+    case 'C': u = 0; v = 2; n = 1; break;
+    case '6':
+    case 'B': u = 1; v = 2; n = 0; break;
+    default: u = 0; v = 1; n = 2; break;
+    }
+}
+
+// Position of a hit in the PCS.
+void HitInPcs(const hit_tp* hit, short pcs, double out[3])
+{
+    MachineToPcs(out, hit->m_position, pcs, true);
+}
+
+} // namespace
+
+void CMainFrame::ComputeCircle(char mode, bool /*addReferences*/)
+{
+    g_planeCode = '2';
+    double radius = 0.0;
+    double centre[3] = {0.0, 0.0, 0.0};
+    const int fitted = FitCircle(g_hitList, radius, centre);
+    if (fitted < 0) {
+        // Two hits or fewer give no circle: refused like a circle of no size.
+        computestep::Message(*this, kNoSolution);
+        return;
+    }
+    if (fitted == 0) {
+        if (m_computeHooks)
+            m_computeHooks->ShowMessage(kNotConverged);
+        return;
+    }
+    const short fitPcs = g_currentPcs;
+    int u = 0, v = 1, n = 2;
+    CircleAxes(g_planeCode, u, v, n);
+
+    double centrePcs[3];
+    MachineToPcs(centrePcs, centre, g_currentPcs, true);
+    if (mode == 'M' || mode == 'A') {
+        if (AutoDirection()) {
+            MachineToPcs(m_offsetHit, m_offsetHit, g_currentPcs, true);
+            g_insideFeature = IsInsideCircle(m_offsetHit, centrePcs, g_planeCode, radius);
+        }
+        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+    }
+    if (radius <= kSmallestCircle) {
+        computestep::Message(*this, kNoSolution);
+        return;
+    }
+    if (mode != 'F') {
+        const double form = RadialFormError(centre, g_hitList, g_planeCode, g_currentPcs);
+        if (computestep::RemeasureForForm(*this, form))
+            return;
+    }
+    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+        return;
+
+    // The arc runs from the first hit to the last, as angles about the centre in the plane.
+    double first[3];
+    double last[3];
+    HitInPcs(static_cast<const hit_tp*>(g_hitList->GetHead()), g_currentPcs, first);
+    HitInPcs(static_cast<const hit_tp*>(g_hitList->GetTail()), g_currentPcs, last);
+    VecSub(first, first, centrePcs, 3);
+    VecSub(last, last, centrePcs, 3);
+    const double startAngle = std::atan2(first[v], first[u]);
+    const double endAngle = std::atan2(last[v], last[u]);
+    const double normal[3] = {0.0, 0.0, 1.0};
+    ent_tp* record = CreateCircleFeature(centrePcs, centre, normal, radius, startAngle, endAngle, fitPcs,
+                                         g_currentPcs, GetCircleSizeMode(), mode, g_planeCode, 0, 0, g_formatFlags,
+                                         &g_hitList, 'C', Kind::Circle);
+    record = computestep::Store(*this, record);
+    if (record && mode == 'F')
+        record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
+}
+
+void CMainFrame::ComputeSphere(char mode)
+{
+    double centre[3] = {0.0, 0.0, 0.0};
+    double radius = 0.0;
+    FitSphere(centre, radius);
+    if (!(radius > 0.0))
+        return;
+    if (mode == 'M' || mode == 'A') {
+        if (AutoDirection())
+            g_insideFeature = IsInsideSphere(m_offsetHit, centre, radius);
+        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+    }
+    const double form = RadialFormError(centre, g_hitList, '9', g_currentPcs);
+    if (computestep::RemeasureForForm(*this, form))
+        return;
+    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+        return;
+    double centrePcs[3];
+    MachineToPcs(centrePcs, centre, g_currentPcs, true);
+    g_planeCode = g_lineAxisCode;
+    ent_tp* record = CreateSphereFeature(centre, centrePcs, radius, g_currentPcs, GetCircleSizeMode(), mode, 0, 0,
+                                         g_formatFlags, '5', &g_hitList);
+    record = computestep::Store(*this, record);
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
+}
+
+void CMainFrame::ComputeCylinder(char mode)
+{
+    double diameter = 0.0;
+    double point[3];
+    double direction[3];
+    double length = 0.0;
+    double form = 0.0;
+    if (FitCylinder(g_hitList, diameter, point, direction, length, form) < 0) {
+        computestep::Message(*this, kNoCylinder);
+        return;
+    }
+    if (computestep::RemeasureForForm(*this, form))
+        return;
+    // Ends symmetric about the axis point nearest the hits' centroid.
+    double e1[3];
+    double e2[3];
+    VecLinComb(e1, 1.0, point, length / 2, direction, 3);
+    VecLinComb(e2, 1.0, e1, -length, direction, 3);
+    if (mode == 'M') {
+        if (AutoDirection())
+            g_insideFeature = IsInsideCylinder(m_offsetHit, e1, e2, diameter / 2);
+        diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+    }
+    double radius = diameter / 2;
+    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+        return;
+    double axis[3];
+    VecSub(axis, e1, e2, 3);
+    const char axisPlane = computestep::AxisPlaneCode(axis, g_currentPcs);
+    double pierce[3];
+    computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
+    g_planeCode = g_lineAxisCode;
+    ent_tp* record = CreateCylinderFeature(e2, e1, pierce, radius, g_currentPcs, mode, GetCircleSizeMode(), 0, 0,
+                                           g_formatFlags, axisPlane, &g_hitList);
+    record = computestep::Store(*this, record);
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
+}
+
+void CMainFrame::ComputeCone(char mode)
+{
+    double angle = 0.0;
+    double apex[3] = {0.0, 0.0, 0.0};
+    double direction[3] = {0.0, 0.0, 0.0};
+    double lowest[3];
+    double highest[3];
+    double length = 0.0;
+    double form = 0.0;
+    if (FitCone(g_hitList, angle, apex, direction, lowest, highest, length, form) < 0) {
+        computestep::Message(*this, kNoCone);
+        return;
+    }
+    if (computestep::RemeasureForForm(*this, form))
+        return;
+    const char axisPlane = computestep::AxisPlaneCode(direction, g_currentPcs);
+    double pierce[3];
+    computestep::AxisPiercePoint(apex, direction, g_currentPcs, axisPlane, pierce);
+    g_planeCode = g_lineAxisCode;
+
+    ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);
+    if (mode == 'M') {
+        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        if (AutoDirection())
+            g_insideFeature = IsInsideCone(m_offsetHit, ends.large, ends.small, m_directionSum);
+        const double offset = ConeTipOffset(g_stylusDb.GetCurrentTipRadius(), angle);
+        const double sign = g_insideFeature ? 1.0 : -1.0;
+        ends.largeRadius += sign * offset;
+        ends.smallRadius += sign * offset;
+    }
+    ent_tp* record = CreateConeFeature(ends.large, ends.small, pierce, ends.largeRadius, ends.smallRadius,
+                                       g_currentPcs, GetCircleSizeMode(), mode, 0, 0, g_formatFlags, axisPlane,
+                                       &g_hitList, angle * kDegreesPerRadian);
+    record = computestep::Store(*this, record);
+    computestep::AfterStore(*this, record, mode);
+    computestep::Refresh(*this);
+}

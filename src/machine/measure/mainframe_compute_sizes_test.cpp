@@ -1,0 +1,228 @@
+// Circle, sphere, cylinder and cone computations: tip compensation by side, refusals.
+#include "machine/measure/compute_test_support.h"
+
+#include "model/flag_words.h"
+#include "model/settings_globals.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace computetest;
+
+namespace {
+
+constexpr double kMm = 1.0 / 25.4;
+
+std::vector<Point> Ring(const Point& centre, double radius, int count, double z = 0.0)
+{
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+        const double a = 2 * std::numbers::pi * k / count + 0.1;
+        points.push_back({centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a), centre[2] + z});
+    }
+    return points;
+}
+
+} // namespace
+
+TEST_F(ComputeTest, CircleSizeByTheSideOfTheOffsetHit)
+{
+    struct Case {
+        const char* name;
+        double offsetRadius; // where the offset hit lies from the centre
+        double expected;
+    };
+    // Ball centres on radius 0.5, tip radius 0.02.
+    const Case cases[] = {{"bore", 0.49, 0.52}, {"boss", 0.51, 0.48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(0.04);
+        g_optionFlags.SetBit(17);
+        SetHits(Ring({1, 2, 3}, 0.5, 8));
+        m_frame.m_offsetHit[0] = 1 + c.offsetRadius;
+        m_frame.m_offsetHit[1] = 2;
+        m_frame.m_offsetHit[2] = 7; // the height does not count
+        m_frame.ComputeCircle('M', false);
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_kind, Kind::Circle);
+        EXPECT_NEAR(record->m_geometry.circle.radius, c.expected, 1e-12);
+        EXPECT_NEAR(record->m_geometry.circle.centre[0], 1.0, 1e-12);
+        EXPECT_EQ(record->m_planeCode, '2');
+        EXPECT_TRUE(g_formatFlags.IsBitSet(4));
+        EXPECT_EQ(m_hooks.stored.size(), 1u);
+    }
+}
+
+TEST_F(ComputeTest, CircleThroughFeaturesIsNotCompensated)
+{
+    UseTip(0.04);
+    // Form 0.01, far above the limit: fitted through features asks nothing.
+    std::vector<Point> hits = Ring({0, 0, 0}, 1.0, 8);
+    hits[0][0] += 0.01;
+    SetHits(hits);
+    g_constructCount = 8;
+    m_frame.ComputeCircle('F', false);
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->m_geometry.circle.radius, 1.0, 0.005);
+    EXPECT_TRUE(m_hooks.formQuestions.empty());
+    EXPECT_FALSE(record->m_formatFlags.IsBitSet(4));
+    EXPECT_EQ(record->m_stepParameter, 8);
+}
+
+TEST_F(ComputeTest, CircleRefusals)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point> hits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two hits", {{0, 0, 0}, {1, 0, 0}}, "The resulting solution is equal to or less than 0.000"},
+        {"hits on a line", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, "The least-squares solution did not converge!"},
+        {"outside circle smaller than the tip", Ring({0, 0, 0}, 0.01, 6),
+         "The resulting solution is equal to or less than 0.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(0.04);
+        g_insideFeature = false;
+        SetHits(c.hits);
+        m_frame.ComputeCircle('M', false);
+        EXPECT_EQ(LastRecord(), nullptr);
+        ASSERT_EQ(m_hooks.messages.size(), 1u);
+        EXPECT_EQ(m_hooks.messages[0], c.message);
+        EXPECT_NE(g_hitList, nullptr); // the hits stay
+    }
+}
+
+TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
+{
+    UseTip(0.04);
+    std::vector<Point> hits = Ring({0, 0, 0}, 1.0, 8);
+    hits[2][1] += 0.01;
+    SetHits(hits);
+    m_hooks.remeasure = true;
+    g_runState = 3;
+    m_frame.ComputeCircle('M', false);
+    EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
+    EXPECT_EQ(LastRecord(), nullptr);
+    EXPECT_TRUE(m_frame.m_remeasureRequest);
+    EXPECT_EQ(m_hooks.refreshes, 0);
+}
+
+TEST_F(ComputeTest, SphereSizeByTheSideOfTheOffsetHit)
+{
+    struct Case {
+        const char* name;
+        double offsetHeight;
+        double expected;
+    };
+    const Case cases[] = {{"inside a ball socket", 0.99, 1.02}, {"on a ball", 1.01, 0.98}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(0.04);
+        g_optionFlags.SetBit(17);
+        SetHits({{1, 2, 3}, {-1, 2, 3}, {0, 3, 3}, {0, 1, 3}, {0, 2, 4}, {0, 2, 2}});
+        m_frame.m_offsetHit[0] = 0;
+        m_frame.m_offsetHit[1] = 2;
+        m_frame.m_offsetHit[2] = 3 + c.offsetHeight;
+        m_frame.ComputeSphere('M');
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_kind, Kind::Sphere);
+        EXPECT_NEAR(record->m_geometry.sphere.radius, c.expected, 1e-12);
+    }
+}
+
+TEST_F(ComputeTest, SphereOfNoSizeIsNotStored)
+{
+    SetHits({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    m_frame.ComputeSphere('M');
+    EXPECT_EQ(LastRecord(), nullptr);
+    EXPECT_TRUE(m_hooks.messages.empty());
+}
+
+TEST_F(ComputeTest, CylinderOfTwentyMillimetresWithATwoMillimetreTip)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+        double expectedDiameter;
+    };
+    const Case cases[] = {{"bore", true, 22 * kMm}, {"shaft", false, 18 * kMm}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(2 * kMm);
+        g_insideFeature = c.inside;
+        // Axis along Y through (1, *, 2): sections at y = 0 and y = 1.
+        std::vector<Point> hits;
+        for (double y : {0.0, 0.5, 1.0})
+            for (int k = 0; k < 3; ++k) {
+                const double a = 2 * std::numbers::pi * k / 3 + y;
+                hits.push_back({1 + 10 * kMm * std::cos(a), y, 2 + 10 * kMm * std::sin(a)});
+            }
+        SetHits(hits);
+        m_frame.ComputeCylinder('M');
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_kind, Kind::Cylinder);
+        EXPECT_NEAR(2 * record->m_geometry.cylinder.radius, c.expectedDiameter, 1e-12);
+        // Axis along PCS Y: plane code '4', located on the XZ plane through the origin.
+        EXPECT_EQ(record->m_planeCode, '4');
+        EXPECT_NEAR(record->m_location[0], 1.0, 1e-12);
+        EXPECT_NEAR(record->m_location[1], 0.0, 1e-12);
+        EXPECT_NEAR(record->m_location[2], 2.0, 1e-12);
+    }
+}
+
+TEST_F(ComputeTest, CylinderThatCannotBeFittedShowsItsMessage)
+{
+    SetHits({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}});
+    m_frame.ComputeCylinder('M');
+    EXPECT_EQ(LastRecord(), nullptr);
+    ASSERT_EQ(m_hooks.messages.size(), 1u);
+    EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined cylinder from gathered points.");
+}
+
+TEST_F(ComputeTest, NinetyDegreeConeWithAOneMillimetreTip)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+        double sign;
+    };
+    const Case cases[] = {{"countersink", true, 1.0}, {"cone point", false, -1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(2 * kMm);
+        g_insideFeature = c.inside;
+        // Apex at the origin, axis +Z, half angle 45 degrees: sections at z = 1 and 2.
+        std::vector<Point> hits;
+        for (double z : {1.0, 1.5, 2.0})
+            for (int k = 0; k < 3; ++k) {
+                const double a = 2 * std::numbers::pi * k / 3 + z;
+                hits.push_back({z * std::cos(a), z * std::sin(a), z});
+            }
+        SetHits(hits);
+        m_frame.ComputeCone('M');
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_kind, Kind::Cone);
+        const double offset = c.sign * kMm / std::sin(std::numbers::pi / 4);
+        EXPECT_NEAR(record->m_geometry.cone.radius1, 2.0 + offset, 1e-12); // large end first
+        EXPECT_NEAR(record->m_geometry.cone.radius2, 1.0 + offset, 1e-12);
+        EXPECT_NEAR(record->m_geometry.cone.includedAngle, 90.0, 1e-9);
+    }
+}
