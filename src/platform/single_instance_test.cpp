@@ -1,0 +1,61 @@
+#include "platform/single_instance.h"
+
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST(CSingleInstanceLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo)
+{
+    CSingleInstanceLock first;
+    ASSERT_TRUE(first.Acquire("KalvexLockTest"));
+    EXPECT_TRUE(first.IsHeld());
+    EXPECT_TRUE(std::filesystem::exists(CSingleInstanceLock::LockFolder() + "/KalvexLockTest"));
+
+    CSingleInstanceLock second;
+    EXPECT_FALSE(second.Acquire("KalvexLockTest"));
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_TRUE(second.Acquire("KalvexOtherLock"));
+
+    first.Release();
+    CSingleInstanceLock third;
+    EXPECT_TRUE(third.Acquire("KalvexLockTest"));
+}
+
+TEST(CSingleInstanceLockTest, AnotherProcessIsRefused)
+{
+    CSingleInstanceLock lock;
+    ASSERT_TRUE(lock.Acquire("KalvexProcessLock"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CSingleInstanceLock other;
+        ::_exit(other.Acquire("KalvexProcessLock") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(CSingleInstanceLockTest, PrivateFolderWithoutRuntimeFolder)
+{
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    const std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", testsupport::MakeTempDir("lock").c_str(), 1);
+    const std::string folder = CSingleInstanceLock::LockFolder();
+    EXPECT_NE(folder.find("kalvex-"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    if (savedTmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+}
