@@ -117,16 +117,31 @@ bool Accumulate(const CFitMatrix& points, const double* p, Evaluation& e)
     double sumSquares = 0.0;
     const double* x = points.Data();
     const int count = points.Rows();
+    // Two points a step: every sum is read and written once for both.
     double row[n];
-    for (int k = 0; k < count; ++k, x += 3) {
+    double row2[n];
+    int k = 0;
+    for (; k + 1 < count; k += 2, x += 6) {
+        double r = 0.0;
+        double r2 = 0.0;
+        if (!PointRow<Cone>(x, p, r, row) || !PointRow<Cone>(x + 3, p, r2, row2))
+            return false;
+        sumSquares += r * r + r2 * r2;
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i) {
+            atr[i] += row[i] * r + row2[i] * r2;
+#pragma GCC unroll 8
+            for (int j = i; j < n; ++j)
+                ata[i][j] += row[i] * row[j] + row2[i] * row2[j];
+        }
+    }
+    for (; k < count; ++k, x += 3) {
         double r = 0.0;
         if (!PointRow<Cone>(x, p, r, row))
             return false;
         sumSquares += r * r;
-#pragma GCC unroll 8
         for (int i = 0; i < n; ++i) {
             atr[i] += row[i] * r;
-#pragma GCC unroll 8
             for (int j = i; j < n; ++j)
                 ata[i][j] += row[i] * row[j];
         }
