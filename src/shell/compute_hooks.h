@@ -1,5 +1,5 @@
 // What the feature computations ask of the program around them: operator messages and
-// questions, the tolerance sheet, the results list, the graphics and the recovery copy.
+// questions, the tolerance sheet, the results list and the graphics.
 // The main frame's window side installs the program's own; tests script them. Without
 // hooks the computations store silently and never ask.
 #pragma once
@@ -25,6 +25,7 @@ public:
     /// Size averaging of a run (circle, sphere, cylinder): -1 no averaging, 0 measure
     /// again, 1 the averaged radius is now in radius.
     virtual int EvaluateSizeAveraging(double& radius) = 0;
-    /// Graphics refresh, window invalidation and the recovery copy after a computation.
+    /// Graphics refresh and window invalidation after a computation (the frame then saves
+    /// the recovery copy itself).
     virtual void Refresh() = 0;
 };

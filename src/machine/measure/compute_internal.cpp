@@ -62,6 +62,7 @@ void Refresh(CMainFrame& frame)
 {
     if (frame.m_computeHooks)
         frame.m_computeHooks->Refresh();
+    frame.SaveRecoveryCopy();
 }
 
 int EvaluateSizeAveraging(CMainFrame& frame, double& radius)

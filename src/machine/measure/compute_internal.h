@@ -27,7 +27,7 @@ void AfterStore(CMainFrame& frame, ent_tp* record, char mode);
 /// Message box with the string table text of the id.
 void Message(CMainFrame& frame, unsigned stringId);
 
-/// Graphics, window and recovery copy after a computation.
+/// Graphics and window through the hooks, then the recovery copy, after a computation.
 void Refresh(CMainFrame& frame);
 
 /// Size averaging of a run; -1 (no averaging) without hooks.

@@ -4,6 +4,7 @@
 #include "model/flag_words.h"
 
 #include <cmath>
+#include <filesystem>
 
 using namespace computetest;
 
@@ -94,6 +95,9 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_NEAR(record->m_geometry.plane.point[2], 4.9, 1e-12);
     EXPECT_EQ(g_planeCode, '2');
     EXPECT_EQ(g_lineAxisCode, '2');
+    // The computation ends with the graphics refresh and the recovery copy.
+    EXPECT_EQ(m_hooks.refreshes, 1);
+    EXPECT_TRUE(std::filesystem::exists(m_frame.GetRecoveryPath()));
 }
 
 TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
