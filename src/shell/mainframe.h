@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Bitflags;
 class CComputeHooks;
@@ -258,6 +259,7 @@ public:
     double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
     double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
     bool m_remeasureRequest = false;    ///< the run measures the current feature again
+    std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
     CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)

@@ -1,11 +1,13 @@
 #include "machine/measure/compute_internal.h"
 
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/line_plane.h"
+#include "model/main_object.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
@@ -20,6 +22,12 @@
 #include <cmath>
 
 namespace computestep {
+
+namespace {
+
+constexpr std::int32_t kReferenceAttribute = 1268; // "Ref. Feature No."
+
+} // namespace
 
 bool RemeasureForForm(CMainFrame& frame, double formError)
 {
@@ -42,12 +50,21 @@ ent_tp* Store(CMainFrame& frame, ent_tp* record)
     return frame.AddFeature(record);
 }
 
-void AfterStore(CMainFrame& frame, ent_tp* record, char mode)
+void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences)
 {
     if (!record)
         return;
     if (mode == 'F')
         record->m_stepParameter = g_constructCount;
+    if (addReferences && g_runState <= 0 && frame.m_program) {
+        for (const std::uint32_t id : frame.m_selectedIds) {
+            if (!record->m_attributes)
+                record->m_attributes = new CDataArray;
+            record->m_attributes->AddScalar(kReferenceAttribute, static_cast<double>(id));
+            if (ent_tp* source = frame.m_program->FindById(id))
+                source->AddReference();
+        }
+    }
     if (frame.m_computeHooks)
         frame.m_computeHooks->FeatureStored(record);
 }

@@ -21,8 +21,10 @@ inline constexpr int kAutoDirectionBit = 17;
 /// A new record through the tolerance sheet into the feature list; null for null.
 ent_tp* Store(CMainFrame& frame, ent_tp* record);
 
-/// After storing: construct count in mode 'F', the run settings and the result lines.
-void AfterStore(CMainFrame& frame, ent_tp* record, char mode);
+/// After storing: construct count in mode 'F'; with addReferences outside a run, the
+/// selected source features as references (attribute 1268, each source's reference
+/// count raised); then the run settings and the result lines.
+void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences = false);
 
 /// Message box with the string table text of the id.
 void Message(CMainFrame& frame, unsigned stringId);

@@ -89,7 +89,7 @@ void CMainFrame::OrientPlaneNormal(double normal[3])
         VecScale(normal, -1.0, normal, 3);
 }
 
-void CMainFrame::ComputeLine(char mode, bool /*addReferences*/)
+void CMainFrame::ComputeLine(char mode, bool addReferences)
 {
     double start[3];
     double end[3];
@@ -147,11 +147,11 @@ void CMainFrame::ComputeLine(char mode, bool /*addReferences*/)
     ent_tp* record = CreateLineOrPlaneFeature(start, end, intercepts, g_currentPcs, Kind::Line, mode, 0, 0,
                                               g_formatFlags, &g_hitList, -1);
     record = computestep::Store(*this, record);
-    computestep::AfterStore(*this, record, mode);
+    computestep::AfterStore(*this, record, mode, addReferences);
     computestep::Refresh(*this);
 }
 
-void CMainFrame::ComputePlane(char mode, bool /*addReferences*/)
+void CMainFrame::ComputePlane(char mode, bool addReferences)
 {
     double normal[3];
     double point[3];
@@ -185,6 +185,6 @@ void CMainFrame::ComputePlane(char mode, bool /*addReferences*/)
             (void)FitScanPlane(*record);
         }
     }
-    computestep::AfterStore(*this, record, mode);
+    computestep::AfterStore(*this, record, mode, addReferences);
     computestep::Refresh(*this);
 }

@@ -1,6 +1,7 @@
 // Line and plane computations: tip compensation, exchanged ends, the report axis.
 #include "machine/measure/compute_test_support.h"
 
+#include "model/data_array.h"
 #include "model/flag_words.h"
 
 #include <cmath>
@@ -128,4 +129,35 @@ TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
     EXPECT_TRUE(m_hooks.formQuestions.empty());
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_planeCode, '5');
+}
+
+TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
+{
+    // Two stored point features are the sources of a line fitted through them.
+    std::vector<ent_tp*> sources;
+    for (std::uint32_t id : {41u, 42u}) {
+        auto* source = new ent_tp;
+        source->m_kind = Kind::Point;
+        source->SetId(id);
+        m_frame.AddFeature(source);
+        sources.push_back(source);
+    }
+    m_frame.m_selectedIds = {41, 42};
+    g_constructCount = 2;
+    g_planeCode = '2';
+    SetHits({{0, 1, 0}, {4, 1, 0}});
+    m_frame.ComputeLine('F', true);
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->m_attributes, nullptr);
+    EXPECT_EQ(record->m_attributes->CountId(1268), 2);
+    EXPECT_EQ(record->m_attributes->GetNthScalar(1268, 2, 0.0), 42.0);
+    EXPECT_EQ(record->m_stepParameter, 2);
+    EXPECT_EQ(sources[0]->m_referenceCount, 1);
+    EXPECT_EQ(sources[1]->m_referenceCount, 1);
+
+    // Without references asked for, the sources stay free.
+    SetHits({{0, 2, 0}, {4, 2, 0}});
+    m_frame.ComputeLine('F', false);
+    EXPECT_EQ(sources[0]->m_referenceCount, 1);
 }

@@ -56,7 +56,7 @@ void HitInPcs(const hit_tp* hit, short pcs, double out[3])
 
 } // namespace
 
-void CMainFrame::ComputeCircle(char mode, bool /*addReferences*/)
+void CMainFrame::ComputeCircle(char mode, bool addReferences)
 {
     g_planeCode = '2';
     double radius = 0.0;
@@ -114,7 +114,7 @@ void CMainFrame::ComputeCircle(char mode, bool /*addReferences*/)
     record = computestep::Store(*this, record);
     if (record && mode == 'F')
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
-    computestep::AfterStore(*this, record, mode);
+    computestep::AfterStore(*this, record, mode, addReferences);
     computestep::Refresh(*this);
 }
 
