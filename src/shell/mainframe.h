@@ -239,6 +239,50 @@ public:
     /// The text of the last file that could not be written, or empty.
     [[nodiscard]] const std::string& GetLastFileError() const { return m_lastFileError; }
 
+    // ---- Machine link (machine/): controller events, the hit list, completion, simulated hits ----
+    // Readings arrive in the controller's unit, machine coordinates; everything kept is
+    // corrected and in inches (reading_correction.h).
+    /// Event 1: a probe point (code 1 a hit, 2 the IP key, 98 stop the run, 99 finish the
+    /// feature); direction i, j, k. False when the hit is refused (DCC error dialog
+    /// waiting, probe disabled), else true.
+    bool OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag, double i,
+                           double j, double k);
+    /// Event 2: the machine position and rotary angle (degrees). Always true.
+    bool OnJostrelPosition(double x, double y, double z, double rotaryAngle);
+    /// Appends a hit (machine coordinates, inches) with its stylus id and direction or
+    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound.
+    void AddHit(std::int16_t id, char code, const double point[3], bool sound);
+    /// Adds the unit direction to the direction sum and marks its dominant axis (in the
+    /// current PCS) in `g_hitDirectionMask`; returns that axis (0 X, 1 Y, 2 Z).
+    int AddHitDirection(double i, double j, double k);
+    /// Keeps the point moved 0.002 in back against the direction as the offset hit, then
+    /// marks the direction as AddHitDirection does, without adding it to the sum.
+    int StoreOffsetHit(double x, double y, double z, double i, double j, double k);
+    /// Keypad code of the dominant axis of the direction in the current PCS; reset also
+    /// zeroes the direction sum.
+    char DominantAxisCode(double i, double j, double k, bool reset);
+    /// Prompt of the oval slot while hits are missing.
+    void ShowOvalSlotPrompt();
+    /// Command 293: completes the current measurement when its hits are in.
+    void OnCompleteFeature();
+    /// Command 40021 (F5): ends the measurement with the hits taken so far.
+    void OnEndMeasurement();
+    /// Command 10181 "Test": sends the next set of synthetic readings of the current command.
+    void OnSimulateHits();
+
+    std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
+    int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none
+    bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
+    bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
+    double m_cadNominal[3] = {};        ///< nominal of a hit against the CAD model, PCS
+    double m_rawPosition[3] = {};       ///< last position in inches, before compensation
+    double m_currentPosition[3] = {};   ///< last position after compensation and tip offset
+    double m_refPoint1[3] = {};         ///< reference points; 1 is also the last tracing point
+    double m_refPoint2[3] = {};
+    int m_refPointState = 0;            ///< 2 after point 1, 1 after point 2; tracing: hit limit
+    double m_tracingSpacing = 0.0;      ///< least distance between two surface-tracing points
+    // ---- end of the machine link ----
+
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
     int m_crossHatch = 0;
     bool m_reverseHitVector = false;

@@ -23,6 +23,9 @@ void CMainFrame::ClearHits()
 void CMainFrame::SetStatusText(const std::string& text)
 {
     m_statusText = text;
+    // The ready text stands alone: no hits-to-go number beside it.
+    if (text.empty())
+        m_hitsToGo = -1;
 }
 
 void CMainFrame::RestoreMainMenu() {}

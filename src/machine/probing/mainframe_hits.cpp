@@ -1,0 +1,67 @@
+// The hit list of the feature being measured and the direction bookkeeping of its hits.
+#include "shell/mainframe.h"
+
+#include "machine/probing/hit_direction.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/pcs_transform.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/sound.h"
+
+namespace {
+
+// The probing direction as the bookkeeping uses it: unit length, in the current PCS.
+void ToPcsUnit(const double machine[3], double unit[3], double pcs[3])
+{
+    VecNormalize(unit, machine, 3);
+    MachineToPcsVector(pcs, unit, g_currentPcs);
+}
+
+} // namespace
+
+void CMainFrame::AddHit(std::int16_t id, char code, const double point[3], bool sound)
+{
+    if (!g_hitList)
+        g_hitList = new CObList(10);
+    auto* hit = new hit_tp;
+    hit->m_tag = id;
+    hit->m_approachCode = code;
+    VecCopy(hit->m_position, point, 3);
+    g_hitList->AddTail(hit);
+    ++m_hitCount;
+    if (g_beeperOn && sound)
+        PlaySoundAlias(m_hitCount < m_requiredHits ? "MPPoint" : "FeatureDone");
+}
+
+int CMainFrame::AddHitDirection(double i, double j, double k)
+{
+    const double direction[3] = {i, j, k};
+    double unit[3], pcs[3];
+    ToPcsUnit(direction, unit, pcs);
+    VecAdd(m_directionSum, m_directionSum, unit, 3);
+    g_hitDirectionMask.m_mask |= HitDirectionBit(pcs);
+    return DominantAxis(pcs);
+}
+
+int CMainFrame::StoreOffsetHit(double x, double y, double z, double i, double j, double k)
+{
+    const double point[3] = {x, y, z};
+    const double direction[3] = {i, j, k};
+    VecLinComb(m_offsetHit, 1.0, point, -0.002, direction, 3);
+    double unit[3], pcs[3];
+    ToPcsUnit(direction, unit, pcs);
+    g_hitDirectionMask.m_mask |= HitDirectionBit(pcs);
+    return DominantAxis(pcs);
+}
+
+char CMainFrame::DominantAxisCode(double i, double j, double k, bool reset)
+{
+    const double direction[3] = {i, j, k};
+    double unit[3], pcs[3];
+    ToPcsUnit(direction, unit, pcs);
+    if (reset)
+        VecZero(m_directionSum, 3);
+    return DirectionCode(pcs);
+}

@@ -1,0 +1,403 @@
+// The two controller events that bring the machine's readings in: the probe hit (event 1)
+// and the position report (event 2). Both correct the reading; the hit handler then
+// records the taught path, keeps the direction bookkeeping, adds the hit and hands it to
+// the current command.
+#include "shell/mainframe.h"
+
+#include "devices/motion_tag.h"
+#include "machine/probing/axis_compensation.h"
+#include "machine/probing/probing_globals.h"
+#include "machine/probing/reading_correction.h"
+#include "machine/probing/taught_path.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "model/vector_math.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "scanning/profiler.h"
+
+#include <cmath>
+
+namespace {
+
+// Commands of the hit dispatch and the teaching tables.
+constexpr int kRadialContourScan = 77;
+constexpr int kScanDataCloud = 111;
+constexpr int kExcludeBoundary = 115;
+constexpr int kClipPlaneLowerZ = 147;
+constexpr int kSelvaneGauge = 193;
+constexpr int kRequalify = 278;
+constexpr int kFourPointIntersect = 342;
+constexpr int kSlotWeb = 436;
+constexpr int kOvalSlot = 441;
+constexpr int kQuickPcsPlane = 505;
+constexpr int kSurfaceTracing = 711;
+constexpr int kScanningProbe2D = 825;
+constexpr int kInspectAgainstCad = 938;
+constexpr int kReferencePoint1 = 1009;
+constexpr int kReferencePoint2 = 1010;
+constexpr int kReferenceSphereRecovery = 1483;
+
+constexpr short kTrigger = 1;
+constexpr short kStopRun = 98;
+constexpr short kFinishFeature = 99;
+
+bool AutoDirection()
+{
+    return g_optionFlags.IsBitSet(17);
+}
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// Commands whose hits record no motion point.
+bool TeachesNothing(int command)
+{
+    switch (command) {
+    case 77: case 115: case 264: case 291: case 571: case 577: case 585: case 1483:
+        return true;
+    default:
+        return InRange(command, 10015, 10018);
+    }
+}
+
+bool IsVectorPointCommand(int command)
+{
+    switch (command) {
+    case 238: case 265: case 287: case 292: case 299:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Distance of p from the line through a and b; from a itself when the two coincide.
+double DistanceFromLine(const double p[3], const double a[3], const double b[3])
+{
+    double d[3], v[3], c[3];
+    VecSub(d, b, a, 3);
+    VecSub(v, p, a, 3);
+    const double length = VecNorm(d, 3);
+    if (length == 0.0)
+        return VecNorm(v, 3);
+    VecCross(c, v, d, 3);
+    return VecNorm(c, 3) / length;
+}
+
+void ToPcs(const double machine[3], double pcs[3])
+{
+    MachineToPcs(pcs, machine, g_currentPcs, true);
+}
+
+void RecordTaughtHit(CMainFrame& frame, const double point[3], double rotaryAngle);
+void RecordTaughtOther(CMainFrame& frame, const double point[3], double rotaryAngle);
+void KeepHitDirection(CMainFrame& frame, const double point[3], double i, double j, double k);
+bool DispatchHit(CMainFrame& frame, const double point[3]);
+
+} // namespace
+
+bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
+                                   double i, double j, double k)
+{
+    if (m_reverseHitVector) {
+        i = -i;
+        j = -j;
+        k = -k;
+    }
+    if (code == kFinishFeature) {
+        OnEndMeasurement();
+        return true;
+    }
+    if (code == kStopRun)
+        return true;  // stopping a run is the run engine's (OnStopAutoRun)
+    if (m_dccErrorWaiting || m_probeDisabled)
+        return false;
+
+    const bool runActive = g_runState != 0;
+    int stylus = runActive && m_dccMachine ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
+
+    // On a fresh program with automatic direction, the first touch starts the plane of a
+    // quick coordinate system.
+    if (g_pcsSerial == 0 && m_currentCommand == 0 && m_hitCount == 0 && code == kTrigger && !runActive &&
+        AutoDirection()) {
+        m_requiredHits = static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4));
+        m_currentCommand = kQuickPcsPlane;
+    }
+    if (g_formErrorDialogOpen)
+        return true;
+
+    double point[3] = {x, y, z};
+    ConvertControllerUnits(point, m_mmController);
+    ApplyAxisCompensation(point);
+    if (!(runActive && g_programDcc))
+        stylus = g_stylusDb.GetCurrentTipNumber();
+    if (!IsQualificationCommand(m_currentCommand))
+        g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);
+    ApplyRotaryWorkSystem(point, rotaryAngle);
+
+    if (code == kTrigger && m_currentCommand == kSelvaneGauge)
+        return true;
+    if (m_currentCommand == kReferencePoint1) {
+        VecCopy(m_refPoint1, point, 3);
+        m_refPointState = 2;
+        return true;
+    }
+    if (m_currentCommand == kReferencePoint2) {
+        VecCopy(m_refPoint2, point, 3);
+        m_refPointState = 1;
+        return true;
+    }
+
+    if (!runActive) {
+        if (!m_taughtPoints)
+            m_taughtPoints = new CPmacArray;
+        if (m_currentCommand == kClipPlaneLowerZ) {
+            m_currentCommand = 0;
+            m_hitsToGo = -1;
+            SetStatusText("");
+            return true;
+        }
+        if (code == kTrigger) {
+            if (m_currentCommand != 0)
+                RecordTaughtHit(*this, point, rotaryAngle);
+        } else {
+            RecordTaughtOther(*this, point, rotaryAngle);
+        }
+    }
+
+    if (code != kTrigger)
+        return true;
+    if (AutoDirection())
+        KeepHitDirection(*this, point, i, j, k);
+    AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);
+    if (DispatchHit(*this, point) && m_profiler)
+        m_profiler->UpdateProfile(false);
+    return true;
+}
+
+namespace {
+
+void RecordTaughtHit(CMainFrame& f, const double point[3], double rotaryAngle)
+{
+    CPmacArray& path = *f.m_taughtPoints;
+    const int command = f.m_currentCommand;
+    if (TeachesNothing(command))
+        return;
+    double hit[3];
+    ToPcs(point, hit);
+    if (IsVectorPointCommand(command) || command == kInspectAgainstCad) {
+        // Stand off along the surface normal; the measured point lies on the surface.
+        double standOff[3], measured[3];
+        VecLinComb(standOff, 1.0, point, g_vecPointStandOff, f.m_approachVector, 3);
+        ToPcs(standOff, standOff);
+        if (command == kInspectAgainstCad) {
+            VecCopy(measured, f.m_cadNominal, 3);
+        } else {
+            VecLinComb(measured, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), f.m_approachVector, 3);
+            ToPcs(measured, measured);
+        }
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        AppendTaughtPoint(path, 1, measured, rotaryAngle);
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        return;
+    }
+    if (command == 286 || command == 288)
+        return;  // the vector-point positioning dialog teaches these
+    double last[3];
+    if (command == kScanningProbe2D || !LastTaughtPosition(path, last)) {
+        AppendTaughtPoint(path, 1, hit, rotaryAngle);
+        return;
+    }
+    double approach[3];
+    StandOffApproachPoint(last, hit, g_dccStandOff, approach);
+    AppendTaughtPoint(path, 2, approach, rotaryAngle);
+    AppendTaughtPoint(path, 1, hit, rotaryAngle);
+    AppendTaughtPoint(path, 2, approach, rotaryAngle);
+}
+
+void RecordTaughtOther(CMainFrame& f, const double point[3], double rotaryAngle)
+{
+    const int command = f.m_currentCommand;
+    if (command == 577 || command == 1483 || InRange(command, 10015, 10018))
+        return;
+    if (command == 110 || command == 289)
+        return;  // the scan and vector-point dialogs take these points
+    VecCopy(f.m_ipPrevious, f.m_ipLatest, 3);
+    VecCopy(f.m_ipLatest, point, 3);
+    double pcs[3];
+    ToPcs(point, pcs);
+    AppendTaughtPoint(*f.m_taughtPoints, 0, pcs, rotaryAngle);
+}
+
+void KeepHitDirection(CMainFrame& f, const double point[3], double i, double j, double k)
+{
+    switch (f.m_currentCommand) {
+    case 176: case 441: case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062:
+    case 10063:
+        f.StoreOffsetHit(point[0], point[1], point[2], i, j, k);
+        break;
+    case 264: case 291: case 333: case 505: case 521: case 574: case 10052: case 10053: case 10056: case 10057:
+        g_probeDirection = f.DominantAxisCode(i, j, k, false);
+        f.AddHitDirection(i, j, k);
+        break;
+    case 342: case 436:
+        f.AddHitDirection(i, j, k);
+        break;
+    case 508: case 509: case 511: case 10050:
+        if (g_probeDirection != '5' && !InRange(g_probeDirection, 'A', 'D'))
+            g_probeDirection = f.DominantAxisCode(i, j, k, false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DispatchHit(CMainFrame& f, const double point[3])
+{
+    const bool missing = f.m_hitCount < f.m_requiredHits;
+    switch (f.m_currentCommand) {
+    case kRadialContourScan:
+    case kScanDataCloud:
+    case kExcludeBoundary:
+        f.m_hitsToGo = f.m_hitCount;
+        f.SetStatusText(LoadResString(static_cast<unsigned>(f.m_currentCommand)));
+        return true;
+    case kRequalify:
+        // All in, the requalification completes through command 278 (OnFinishReQualify).
+        if (missing)
+            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+        return true;
+    case 288:
+    case 289:
+        return true;
+    case kFourPointIntersect:
+        if (missing) {
+            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            char& direction = f.m_hitCount < 2 ? g_probeDirection : g_secondProbeDirection;
+            if (AutoDirection())
+                direction = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+            if (f.m_hitCount == 2)
+                VecZero(f.m_directionSum, 3);
+            f.SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.m_hitCount + 1,
+                                 static_cast<int>(f.m_requiredHits)));
+        }
+        return true;
+    case kSlotWeb:
+        if (missing) {
+            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            char shown = g_probeDirection;
+            if (f.m_hitCount == 1) {
+                if (AutoDirection())
+                    g_probeDirection =
+                        f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+                shown = g_secondProbeDirection;
+            }
+            f.SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
+            VecZero(f.m_directionSum, 3);
+        } else if (AutoDirection()) {
+            g_secondProbeDirection = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+        }
+        return true;
+    case kOvalSlot:
+        if (missing)
+            f.ShowOvalSlotPrompt();
+        return true;
+    case 521:
+    case 571:
+        if (missing) {
+            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            f.SetStatusText(LoadResString(713));
+        }
+        return true;
+    case 526:
+    case 577:
+        return true;  // the scan dialogs and the rack-capture page take these hits
+    case 574:
+        VecCopy(f.m_hitCount == 1 ? f.m_refPoint1 : f.m_refPoint2, point, 3);
+        return true;
+    case 578:
+    case 585:
+    case kReferenceSphereRecovery:
+        if (missing) {
+            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            f.SetStatusText(LoadResString(f.m_currentCommand == kReferenceSphereRecovery ? 1035u
+                                                                                      : static_cast<unsigned>(f.m_currentCommand)));
+        }
+        return true;
+    case kScanningProbe2D:
+        f.m_hitsToGo = f.m_hitCount;
+        f.SetStatusText(LoadResString(711));
+        return true;
+    case 826:
+    case 827: {
+        const bool start = f.m_currentCommand == 826;
+        VecCopy(start ? f.m_refPoint2 : f.m_refPoint1, point, 3);
+        f.m_currentCommand = 827;
+        f.m_requiredHits = 1;
+        g_probeDirection = 'D';
+        f.ClearHits();
+        f.m_hitsToGo = 1;
+        f.SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
+        VecZero(f.m_directionSum, 3);
+        return false;
+    }
+    default:
+        f.OnCompleteFeature();
+        return true;
+    }
+}
+
+} // namespace
+
+void CMainFrame::ShowOvalSlotPrompt()
+{
+    if (m_hitCount >= m_requiredHits)
+        return;
+    static constexpr const char* kLabels[6] = {"Rad 1 (1/3)", "Rad 1 (2/3)", "Rad 1 (3/3)",
+                                               "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
+    m_hitsToGo = m_requiredHits - m_hitCount;
+    const char* label = m_hitCount >= 0 && m_hitCount <= 5 ? kLabels[m_hitCount] : kLabels[0];
+    SetStatusText(Format(LoadResString(442).c_str(), label));
+}
+
+bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAngle)
+{
+    g_reportedRotaryAngle = rotaryAngle;
+    double point[3] = {x, y, z};
+    ConvertControllerUnits(point, m_mmController);
+    VecCopy(m_rawPosition, point, 3);
+    ApplyAxisCompensation(point);
+    g_stylusDb.ApplyTipOffset(point, point, g_stylusDb.GetCurrentTipNumber(), false, true);
+    VecCopy(m_currentPosition, point, 3);
+    ApplyRotaryWorkSystem(point, rotaryAngle);
+    VecCopy(g_machinePosition, point, 3);
+
+    // Automatic intermediate points: a new one wherever the machine leaves the line of the
+    // last two by more than the generation zone.
+    if (g_optionFlags.IsBitSet(22) && g_runState == 0 &&
+        DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
+        VecCopy(m_ipPrevious, m_ipLatest, 3);
+        VecCopy(m_ipLatest, point, 3);
+        if (!m_taughtPoints)
+            m_taughtPoints = new CPmacArray;
+        double pcs[3];
+        ToPcs(point, pcs);
+        AppendTaughtPoint(*m_taughtPoints, 0, pcs, rotaryAngle);
+    }
+
+    if (m_currentCommand == kSurfaceTracing && !m_probeDisabled &&
+        PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
+        AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
+        m_hitsToGo = m_hitCount;
+        SetStatusText(LoadResString(kSurfaceTracing));
+        VecCopy(m_refPoint1, point, 3);
+        // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.
+    }
+    return true;
+}

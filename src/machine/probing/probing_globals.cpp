@@ -1,0 +1,12 @@
+#include "machine/probing/probing_globals.h"
+
+int g_programDcc = 0;
+double g_reportedRotaryAngle = 0.0;
+bool g_qualificationCompleted = false;
+
+void ResetProbingGlobals()
+{
+    g_programDcc = 0;
+    g_reportedRotaryAngle = 0.0;
+    g_qualificationCompleted = false;
+}

@@ -1,0 +1,32 @@
+#include "machine/probing/reading_correction.h"
+
+#include "model/wcs_tp.h"
+
+void ConvertControllerUnits(double point[3], bool metricController)
+{
+    if (!metricController)
+        return;
+    for (int i = 0; i < 3; ++i)
+        point[i] *= kInchPerMillimetre;
+}
+
+void ApplyRotaryWorkSystem(double point[3], double angleDegrees)
+{
+    if (!g_wcs.IsActive())
+        return;
+    double x = point[0], y = point[1], z = point[2];
+    g_wcs.RotatePoint(point[0], point[1], point[2], angleDegrees, x, y, z);
+    point[0] = x;
+    point[1] = y;
+    point[2] = z;
+}
+
+bool IsQualificationCommand(int command)
+{
+    switch (command) {
+    case 145: case 278: case 320: case 321: case 543: case 577: case 1483:
+        return true;
+    default:
+        return command >= 10015 && command <= 10026;
+    }
+}
