@@ -1,0 +1,26 @@
+// "Test" (command 10181): the simulator's readings go through the probe-hit and position
+// handlers exactly as the controller's would.
+#include "shell/mainframe.h"
+
+#include "machine/measure/hit_simulator.h"
+#include "model/global_data.h"
+
+void CMainFrame::OnSimulateHits()
+{
+    const double tag = g_stylusDb.GetCurrentTipNumber() * 0.000001;
+    const SSimulatedPress press = g_hitSimulator.NextPress(m_currentCommand);
+    if (press.requiredHits >= 0)
+        m_requiredHits = static_cast<std::int16_t>(press.requiredHits);
+    for (const SSimulatedReading& r : press.readings) {
+        if (r.isPosition)
+            OnJostrelPosition(r.point[0], r.point[1], r.point[2], 0.0);
+        else
+            OnJostrelProbeHit(r.point[0], r.point[1], r.point[2], r.rotaryAngle, 1, tag, r.direction[0],
+                              r.direction[1], r.direction[2]);
+    }
+    // The hits may have changed the command.
+    if (CompletesAfterTestPress(m_currentCommand)) {
+        g_formatFlags.SetBit(4);
+        OnCompleteFeature();
+    }
+}

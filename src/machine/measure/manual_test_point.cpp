@@ -1,0 +1,22 @@
+#include "machine/measure/manual_test_point.h"
+
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "platform/number_text.h"
+#include "shell/mainframe.h"
+
+double ManualTestPointTag(std::int16_t probe)
+{
+    double tag = probe * 0.000001;
+    if (g_runState != 0 && g_runFeature)
+        tag += g_runFeature->m_featureNumber;
+    return tag;
+}
+
+void SendManualTestPoint(CMainFrame& frame, const std::string& x, const std::string& y, const std::string& z,
+                         const std::string& probe)
+{
+    const auto probeNumber = static_cast<std::int16_t>(TextToInt(probe));
+    frame.OnJostrelProbeHit(TextToDouble(x), TextToDouble(y), TextToDouble(z), 0.0, 1,
+                            ManualTestPointTag(probeNumber), 0.0, 0.0, 0.0);
+}
