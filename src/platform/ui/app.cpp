@@ -1,0 +1,128 @@
+#include "platform/ui/app.h"
+
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/message_map.h"
+#include "platform/ui/wnd_internal.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QThread>
+
+using namespace kxui;
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+Qt::CursorShape ShapeOf(int id)
+{
+    switch (id) {
+    case IDC_WAIT: return Qt::WaitCursor;
+    case IDC_IBEAM: return Qt::IBeamCursor;
+    case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+int g_overrides = 0; // cursors this layer pushed
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp()
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+int CWinApp::Run()
+{
+    EnsureApplication();
+    long idleCount = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    QMetaObject::Connection idle;
+    if (dispatcher)
+        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this, &idleCount] {
+            GuardedCall([&] { OnIdle(idleCount++); });
+        });
+    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::exec();
+    QObject::disconnect(idle);
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(long)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->m_hWnd)
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    return FALSE;
+}
+
+HCURSOR CWinApp::LoadStandardCursor(int cursorId) const
+{
+    return ::LoadStandardCursor(cursorId);
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+HCURSOR LoadStandardCursor(int cursorId)
+{
+    return reinterpret_cast<HCURSOR>(static_cast<std::intptr_t>(cursorId));
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    EnsureApplication();
+    const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(cursor));
+    if (!cursor || id == IDC_ARROW) {
+        while (g_overrides > 0) {
+            QApplication::restoreOverrideCursor();
+            --g_overrides;
+        }
+        return nullptr;
+    }
+    if (g_overrides > 0) {
+        QApplication::changeOverrideCursor(QCursor(ShapeOf(id)));
+    } else {
+        QApplication::setOverrideCursor(QCursor(ShapeOf(id)));
+        ++g_overrides;
+    }
+    return cursor;
+}
+
+CWaitCursor::CWaitCursor()
+{
+    EnsureApplication();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void CWaitCursor::Restore()
+{
+    QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+}

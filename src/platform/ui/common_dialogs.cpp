@@ -1,0 +1,109 @@
+#include "platform/ui/color_dialog.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/folder_dialog.h"
+
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/win_constants.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!filter)
+        return out;
+    std::vector<std::string> parts;
+    std::string current;
+    for (const char* c = filter; *c; ++c) {
+        if (*c == '|') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += *c;
+        }
+    }
+    if (!current.empty())
+        parts.push_back(current);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+        if (!parts[i].empty())
+            out.emplace_back(parts[i], parts[i + 1]);
+    return out;
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
+    : m_defaultExt(defaultExt ? defaultExt : ""), m_fileName(fileName ? fileName : ""), m_pParentWnd(parent),
+      m_bOpenFileDialog(openFileDialog), m_filters(ParseFilter(filter))
+{
+    m_ofn.Flags = flags;
+}
+
+int CFileDialog::DoModal()
+{
+    m_paths.clear();
+    return GetModalDriver().RunFileDialog(*this) && !m_paths.empty() ? IDOK : IDCANCEL;
+}
+
+void CFileDialog::SetResult(const std::vector<std::string>& paths)
+{
+    m_paths.clear();
+    for (std::string path : paths) {
+        const std::string name = BaseName(path);
+        if (!m_defaultExt.empty() && !name.empty() && name.find('.') == std::string::npos)
+            path += "." + m_defaultExt;
+        m_paths.push_back(path);
+    }
+}
+
+std::string CFileDialog::GetPathName() const
+{
+    return m_paths.empty() ? std::string() : m_paths.front();
+}
+
+std::string CFileDialog::GetFileName() const
+{
+    return BaseName(GetPathName());
+}
+
+std::string CFileDialog::GetFileExt() const
+{
+    const std::string name = GetFileName();
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string CFileDialog::GetFileTitle() const
+{
+    const std::string name = GetFileName();
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+CFolderDialog::CFolderDialog(const std::string& title, const std::string& initialFolder, CWnd* parent)
+    : m_title(title), m_initialFolder(initialFolder), m_pParentWnd(parent)
+{
+}
+
+int CFolderDialog::DoModal()
+{
+    m_folder.clear();
+    return GetModalDriver().RunFolderDialog(*this) && !m_folder.empty() ? IDOK : IDCANCEL;
+}
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent)
+    : m_color(initial), m_flags(flags), m_pParentWnd(parent)
+{
+}
+
+int CColorDialog::DoModal()
+{
+    return GetModalDriver().RunColorDialog(*this) ? IDOK : IDCANCEL;
+}

@@ -1,0 +1,647 @@
+// The bridge from the toolkit to the window layer: the application object, the registry
+// of live window handles, toolkit events turned into messages (with the toolkit's own
+// processing available to handlers through Default()), posted messages and focus changes.
+#include "platform/ui/wnd_internal.h"
+
+#include "platform/soft_assert.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <unordered_map>
+
+namespace kxui {
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<HWND__>>& Handles()
+{
+    static auto* handles = new std::unordered_map<HWND, std::unique_ptr<HWND__>>();
+    return *handles;
+}
+
+QHash<const QObject*, HWND>& Sources()
+{
+    static auto* sources = new QHash<const QObject*, HWND>();
+    return *sources;
+}
+
+std::uint64_t g_nextSerial = 1;
+int g_dispatchDepth = 0;
+std::vector<QEvent*> g_passThrough; // events being re-sent for their default processing
+std::vector<Qt::KeyboardModifiers> g_inputModifiers; // of the input events being handled
+
+struct InputScope {
+    explicit InputScope(Qt::KeyboardModifiers m) { g_inputModifiers.push_back(m); }
+    ~InputScope() { g_inputModifiers.pop_back(); }
+};
+
+constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+
+struct PostedMessage : QEvent {
+    PostedMessage(HWND h, std::uint64_t s, UINT m, WPARAM w, LPARAM l)
+        : QEvent(kPostedMessageEvent), hWnd(h), serial(s), message(m), wParam(w), lParam(l) {}
+    HWND hWnd;
+    std::uint64_t serial;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+UINT VirtualKeyOf(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return (e->modifiers() & Qt::KeypadModifier) ? VK_NUMPAD0 + static_cast<UINT>(k - Qt::Key_0)
+                                                     : static_cast<UINT>(k);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return static_cast<UINT>(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    default: return 0;
+    }
+}
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+// Client coordinates of the window: helper widgets (a view's viewport) add their offset.
+CPoint ClientPoint(HWND h, QObject* receiver, QPointF local)
+{
+    QPoint p = local.toPoint();
+    HWND__* peer = Peer(h);
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (peer && peer->widget && w && w != peer->widget)
+        p = w->mapTo(peer->widget, p);
+    return {p.x(), p.y()};
+}
+
+// Delivers a message made from a toolkit event. True when the event is used up: a map
+// entry handled it (and ran the toolkit's processing itself if it wanted it).
+bool DispatchEvent(HWND h, QObject* receiver, QEvent* e, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND__* p = Peer(h);
+    if (!p || !p->wnd)
+        return false;
+    const AFX_MSGMAP_ENTRY* entry = p->wnd->FindMessageEntry(message, 0, 0);
+    if (!entry)
+        return false;
+    QEvent* savedEvent = p->currentEvent;
+    QObject* savedReceiver = p->currentReceiver;
+    const bool savedDone = p->defaultDone;
+    const UINT savedMessage = p->eventMessage;
+    const bool savedClaimed = p->eventClaimed;
+    p->currentEvent = e;
+    p->currentReceiver = receiver;
+    p->defaultDone = false;
+    p->eventMessage = message;
+    p->eventClaimed = false;
+    CDispatchScope scope;
+    GuardedCall([&] { p->wnd->WindowProc(message, wParam, lParam); });
+    if (HWND__* alive = Peer(h)) {
+        alive->currentEvent = savedEvent;
+        alive->currentReceiver = savedReceiver;
+        alive->defaultDone = savedDone;
+        alive->eventMessage = savedMessage;
+        alive->eventClaimed = savedClaimed;
+    }
+    return true;
+}
+
+// Runs PreTranslateMessage from the target window up to its top-level window (a dialog's
+// input never reaches the frame that owns it).
+bool WalkPreTranslate(HWND target, MSG& msg)
+{
+    for (HWND h = target; h;) {
+        HWND__* p = Peer(h);
+        if (!p)
+            return true; // destroyed on the way: the input has been dealt with
+        const HWND parent = p->parent;
+        const bool topLevel = (p->style & WS_CHILD) == 0;
+        if (p->wnd) {
+            BOOL done = FALSE;
+            CDispatchScope scope;
+            GuardedCall([&] { done = p->wnd->PreTranslateMessage(&msg); });
+            if (done)
+                return true;
+        }
+        if (topLevel)
+            break;
+        h = parent;
+    }
+    return false;
+}
+
+class CEventBridge : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        for (QEvent* pass : g_passThrough)
+            if (pass == e)
+                return false;
+        const HWND h = Sources().value(o, nullptr);
+        if (!h)
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return OnMouse(h, o, static_cast<QMouseEvent*>(e));
+        case QEvent::KeyPress:
+            return OnKey(h, o, static_cast<QKeyEvent*>(e));
+        case QEvent::Close:
+            return OnClose(h, e);
+        case QEvent::Resize:
+            OnResize(h, o);
+            return false;
+        case QEvent::Paint:
+            return o == Peer(h)->widget && PaintControl(h, static_cast<QWidget*>(o));
+        case QEvent::ContextMenu: {
+            auto* ce = static_cast<QContextMenuEvent*>(e);
+            const QPoint g = ce->globalPos();
+            return DispatchEvent(h, o, e, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h),
+                                 MAKELPARAM(static_cast<WORD>(g.x()), static_cast<WORD>(g.y())));
+        }
+        default:
+            return false;
+        }
+    }
+
+protected:
+    void customEvent(QEvent* e) override
+    {
+        if (e->type() != kPostedMessageEvent)
+            return;
+        auto* pm = static_cast<PostedMessage*>(e);
+        HWND__* p = Peer(pm->hWnd);
+        if (!p || p->serial != pm->serial || !p->wnd)
+            return; // the window went away before the message arrived
+        CDispatchScope scope;
+        GuardedCall([&] { p->wnd->SendMessage(pm->message, pm->wParam, pm->lParam); });
+    }
+
+private:
+    static bool OnMouse(HWND h, QObject* o, QMouseEvent* e)
+    {
+        UINT message = WM_MOUSEMOVE;
+        const bool right = e->button() == Qt::RightButton;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
+        case QEvent::MouseButtonRelease: message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
+        case QEvent::MouseButtonDblClick: message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
+        default: break;
+        }
+        InputScope input(e->modifiers());
+        const CPoint pt = ClientPoint(h, o, e->position());
+        MSG msg{h, message, MouseFlags(e->buttons() | e->button(), e->modifiers()),
+                MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), pt};
+        if (WalkPreTranslate(h, msg))
+            return true;
+        return DispatchEvent(h, o, e, msg.message, msg.wParam, msg.lParam);
+    }
+
+    static bool OnKey(HWND h, QObject* o, QKeyEvent* e)
+    {
+        InputScope input(e->modifiers());
+        const UINT vk = VirtualKeyOf(e);
+        const LPARAM keyData = MAKELPARAM(static_cast<WORD>(e->count() > 0 ? e->count() : 1),
+                                          static_cast<WORD>(e->isAutoRepeat() ? 0x4000 : 0));
+        if (vk) {
+            MSG msg{h, WM_KEYDOWN, vk, keyData, {}};
+            if (WalkPreTranslate(h, msg))
+                return true;
+            if (!Peer(h))
+                return true;
+            if (DispatchEvent(h, o, e, WM_KEYDOWN, vk, keyData))
+                return true;
+        }
+        const std::string chars = FromQt(e->text());
+        if (chars.size() == 1 && Peer(h)) {
+            const auto ch = static_cast<unsigned char>(chars[0]);
+            MSG msg{h, WM_CHAR, ch, keyData, {}};
+            if (!vk && WalkPreTranslate(h, msg))
+                return true;
+            return DispatchEvent(h, o, e, WM_CHAR, ch, keyData);
+        }
+        return false;
+    }
+
+    static bool OnClose(HWND h, QEvent* e)
+    {
+        HWND__* p = Peer(h);
+        if (!p || p->destroying || !p->wnd)
+            return false;
+        e->ignore();
+        CDispatchScope scope;
+        GuardedCall([&] { p->wnd->SendMessage(WM_CLOSE); });
+        return true;
+    }
+
+    static void OnResize(HWND h, QObject* o)
+    {
+        HWND__* p = Peer(h);
+        if (!p || !p->wnd || o != p->widget)
+            return;
+        const QSize s = p->widget->size();
+        CDispatchScope scope;
+        GuardedCall([&] {
+            p->wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(s.width()),
+                                                                   static_cast<WORD>(s.height())));
+        });
+    }
+};
+
+CEventBridge* Bridge()
+{
+    static CEventBridge* bridge = nullptr;
+    if (!bridge) {
+        EnsureApplication();
+        bridge = new CEventBridge();
+    }
+    return bridge;
+}
+
+void OnFocusChanged(QWidget* oldWidget, QWidget* nowWidget)
+{
+    const HWND oldH = HandleOf(oldWidget);
+    const HWND nowH = HandleOf(nowWidget);
+    if (oldH == nowH)
+        return;
+    auto notifyCode = [](HWND h, bool gained) -> int {
+        HWND__* p = Peer(h);
+        if (!p)
+            return -1;
+        switch (p->kind) {
+        case WndKind::Edit: return gained ? EN_SETFOCUS : EN_KILLFOCUS;
+        case WndKind::Combo: return gained ? CBN_SETFOCUS : CBN_KILLFOCUS;
+        case WndKind::ListBox: return gained ? LBN_SETFOCUS : LBN_KILLFOCUS;
+        case WndKind::Button: return gained ? BN_SETFOCUS : BN_KILLFOCUS;
+        default: return -1;
+        }
+    };
+    CDispatchScope scope;
+    if (HWND__* p = Peer(oldH); p && p->wnd) {
+        GuardedCall([&] { p->wnd->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(nowH)); });
+        if (const int code = notifyCode(oldH, false); code >= 0)
+            NotifyParent(oldH, static_cast<UINT>(code));
+    }
+    if (HWND__* p = Peer(nowH); p && p->wnd) {
+        GuardedCall([&] { p->wnd->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldH)); });
+        if (const int code = notifyCode(nowH, true); code >= 0)
+            NotifyParent(nowH, static_cast<UINT>(code));
+    }
+}
+
+} // namespace
+
+Qt::KeyboardModifiers CurrentModifiers()
+{
+    return g_inputModifiers.empty() ? QGuiApplication::queryKeyboardModifiers() : g_inputModifiers.back();
+}
+
+QString ToQt(const std::string& cp1252)
+{
+    return QString::fromUtf8(Cp1252ToUtf8(cp1252));
+}
+
+std::string FromQt(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString MnemonicToQt(const std::string& cp1252)
+{
+    return ToQt(cp1252);
+}
+
+QString StripMnemonic(const std::string& cp1252)
+{
+    std::string out;
+    for (size_t i = 0; i < cp1252.size(); ++i) {
+        if (cp1252[i] == '&') {
+            if (i + 1 < cp1252.size() && cp1252[i + 1] == '&')
+                out += '&';
+            ++i;
+            if (i < cp1252.size() && cp1252[i] != '&')
+                out += cp1252[i];
+            continue;
+        }
+        out += cp1252[i];
+    }
+    return ToQt(out);
+}
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "kalvex";
+    static char* argv[] = {name, nullptr};
+    // Kept for the whole run: widgets may be deleted as late as program exit.
+    static QApplication* app = new QApplication(argc, argv);
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    QObject::connect(app, &QApplication::focusChanged, app, &OnFocusChanged);
+}
+
+HWND CreateHandle(CWnd* wnd, QWidget* widget, WndKind kind, HWND parent, UINT id, DWORD style,
+                  const std::string& text)
+{
+    auto record = std::make_unique<HWND__>();
+    // Handles are never reused, so a stale handle never names a newer window.
+    const HWND h = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(g_nextSerial) << 4);
+    record->wnd = wnd;
+    record->widget = widget;
+    record->container = widget;
+    record->parent = Peer(parent) ? parent : nullptr;
+    record->kind = kind;
+    record->id = id;
+    record->style = style;
+    record->text = text;
+    record->serial = g_nextSerial++;
+    Handles().emplace(h, std::move(record));
+    if (HWND__* pp = Peer(parent))
+        pp->children.push_back(h);
+    if (wnd)
+        wnd->m_hWnd = h;
+    if (widget) {
+        Sources().insert(widget, h);
+        widget->installEventFilter(Bridge());
+    }
+    return h;
+}
+
+void AddEventSource(HWND hWnd, QObject* source)
+{
+    if (!source || !Peer(hWnd))
+        return;
+    Sources().insert(source, hWnd);
+    source->installEventFilter(Bridge());
+}
+
+HWND HandleOf(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (HWND h = Sources().value(o, nullptr))
+            return h;
+    }
+    return nullptr;
+}
+
+HWND__* Peer(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    auto& handles = Handles();
+    auto it = handles.find(hWnd);
+    return it == handles.end() ? nullptr : it->second.get();
+}
+
+QWidget* ContainerOf(HWND hWnd)
+{
+    HWND__* p = Peer(hWnd);
+    if (!p)
+        return nullptr;
+    return p->container ? p->container : p->widget.data();
+}
+
+namespace {
+
+// `ownsWidget`: false for children, whose widgets go with their parent's.
+void DestroyRecord(HWND hWnd, bool ownsWidget)
+{
+    HWND__* p = Peer(hWnd);
+    if (!p || p->destroying)
+        return;
+    p->destroying = true;
+    CDispatchScope scope;
+    if (p->wnd)
+        GuardedCall([&] { p->wnd->SendMessage(WM_DESTROY); });
+    const std::vector<HWND> children = p->children;
+    for (HWND child : children)
+        DestroyRecord(child, false);
+    for (auto& [id, timer] : p->timers)
+        delete timer.data();
+    p->timers.clear();
+    for (auto it = Sources().begin(); it != Sources().end();) {
+        if (it.value() == hWnd)
+            it = Sources().erase(it);
+        else
+            ++it;
+    }
+    if (HWND__* pp = Peer(p->parent))
+        std::erase(pp->children, hWnd);
+    if (p->modalLoop)
+        p->modalLoop->quit();
+    if (QWidget* w = p->widget.data()) {
+        w->removeEventFilter(Bridge());
+        if (ownsWidget) {
+            w->hide();
+            // A widget whose event is being delivered must outlive the delivery.
+            if (CDispatchScope::Depth() > 1)
+                w->deleteLater();
+            else
+                delete w;
+        }
+    }
+    CWnd* wnd = p->wnd;
+    if (p->layerWnd)
+        p->layerWnd->m_hWnd = nullptr;
+    if (wnd)
+        wnd->m_hWnd = nullptr;
+    std::unique_ptr<CWnd> layerWnd = std::move(p->layerWnd);
+    Handles().erase(hWnd);
+    if (wnd && wnd != layerWnd.get())
+        GuardedCall([&] { wnd->PostNcDestroy(); });
+}
+
+} // namespace
+
+void DestroyHandle(HWND hWnd)
+{
+    DestroyRecord(hWnd, true);
+}
+
+void NotifyParent(HWND control, UINT code)
+{
+    HWND__* p = Peer(control);
+    if (!p || p->suppressNotify > 0)
+        return;
+    HWND__* parent = Peer(p->parent);
+    if (!parent || !parent->wnd)
+        return;
+    CDispatchScope scope;
+    const WPARAM wp = MAKEWPARAM(static_cast<WORD>(p->id), static_cast<WORD>(code));
+    GuardedCall([&] { parent->wnd->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(control)); });
+}
+
+LRESULT NotifyParent(HWND control, NMHDR& header)
+{
+    HWND__* p = Peer(control);
+    if (!p || p->suppressNotify > 0)
+        return 0;
+    header.hwndFrom = control;
+    header.idFrom = p->id;
+    HWND__* parent = Peer(p->parent);
+    if (!parent || !parent->wnd)
+        return 0;
+    CDispatchScope scope;
+    LRESULT result = 0;
+    GuardedCall([&] { result = parent->wnd->SendMessage(WM_NOTIFY, p->id, reinterpret_cast<LPARAM>(&header)); });
+    return result;
+}
+
+CDispatchScope::CDispatchScope() { ++g_dispatchDepth; }
+CDispatchScope::~CDispatchScope() { --g_dispatchDepth; }
+int CDispatchScope::Depth() { return g_dispatchDepth; }
+
+void GuardedCall(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        DebugTrace(std::string("Unhandled exception in a message handler: ") + ex.what());
+        AfxMessageBox(std::string("An unexpected error occurred:\n") + ex.what(), MB_OK | MB_ICONSTOP);
+    } catch (...) {
+        DebugTrace("Unhandled exception in a message handler");
+        AfxMessageBox("An unexpected error occurred.", MB_OK | MB_ICONSTOP);
+    }
+}
+
+HWND TopLevelOf(HWND hWnd)
+{
+    for (HWND h = hWnd; HWND__* p = Peer(h); h = p->parent) {
+        if ((p->style & WS_CHILD) == 0 || !p->parent)
+            return h;
+    }
+    return nullptr;
+}
+
+void PlaceChild(HWND hWnd, const CRect& rect)
+{
+    HWND__* p = Peer(hWnd);
+    if (!p || !p->widget)
+        return;
+    QWidget* w = p->widget;
+    QPoint pos(rect.left, rect.top);
+    QWidget* container = ContainerOf(p->parent);
+    if (container && w->parentWidget() && w->parentWidget() != container)
+        pos = w->parentWidget()->mapFrom(container, pos);
+    w->setGeometry(pos.x(), pos.y(), std::max(0, rect.Width()), std::max(0, rect.Height()));
+}
+
+// Called by the default processing of a message that came from a toolkit event.
+bool RunToolkitDefault(HWND__* p, UINT)
+{
+    if (!p->currentEvent || p->defaultDone || !p->currentReceiver)
+        return false;
+    p->defaultDone = true;
+    QEvent* e = p->currentEvent;
+    g_passThrough.push_back(e);
+    QCoreApplication::sendEvent(p->currentReceiver, e);
+    std::erase(g_passThrough, e);
+    return true;
+}
+
+BOOL PostTo(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND__* p = Peer(hWnd);
+    if (!p)
+        return FALSE;
+    QCoreApplication::postEvent(Bridge(), new PostedMessage(hWnd, p->serial, message, wParam, lParam));
+    return TRUE;
+}
+
+} // namespace kxui
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return kxui::PostTo(hWnd, message, wParam, lParam);
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    return kxui::Peer(hWnd) ? TRUE : FALSE;
+}
+
+void AfxPumpMessages()
+{
+    kxui::EnsureApplication();
+    // Twice: events posted while the first pass ran are delivered too.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void AfxPumpMessagesFor(int milliseconds)
+{
+    kxui::EnsureApplication();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                        static_cast<int>(milliseconds - clock.elapsed()) + 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AfxPumpMessages();
+}

@@ -1,0 +1,142 @@
+// The modal driver for tests: a queue of the operator's answers, played in the order the
+// program asks. A dialog step receives the open dialog and acts on it as the operator
+// would (typing, clicking, choosing), through the real controls; message boxes without a
+// queued answer get their default button; everything shown is recorded.
+//
+//   CScriptedDriver script;
+//   script.OnDialog(844, [](CDialogScript& d) {
+//       d.Type(5022, "10.0001");
+//       d.Click(IDOK);                     // refused: the dialog stays open
+//       d.Type(5022, "10");
+//       d.Click(IDOK);
+//   });
+//   EXPECT_EQ(entry.DoModal(), IDOK);
+//   EXPECT_TRUE(script.Errors().empty());
+#pragma once
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/win_constants.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CFrameWnd;
+
+/// The open dialog (or property sheet) as a dialog step sees it. Control ids are looked
+/// up in the dialog and, for a sheet, in its active page.
+class CDialogScript {
+public:
+    explicit CDialogScript(CWnd& window);
+
+    [[nodiscard]] CWnd& Window() const { return m_window; }
+    [[nodiscard]] UINT TemplateId() const;
+    [[nodiscard]] bool IsOpen() const;
+    /// The control with the id; null (and an error) when there is none.
+    [[nodiscard]] CWnd* Item(UINT id) const;
+
+    // What the operator does.
+    /// Selects the control's whole text and types the characters as key presses.
+    void Type(UINT id, const std::string& text);
+    /// One character typed into the control (key press and release).
+    void TypeChar(UINT id, char c);
+    /// A key (VK_RETURN, VK_ESCAPE...) pressed on the control (0: the focus control).
+    void PressKey(UINT virtualKey, UINT id = 0);
+    void Click(UINT id);
+    /// Combo boxes and list boxes: picks the entry as the operator would.
+    void Select(UINT id, int index);
+    /// Property sheets: clicks the page's tab.
+    void SelectPage(int index);
+    /// Lets the mouse rest on the control so that its tool tip may show.
+    void Hover(UINT id);
+    /// Runs the event loop: posted messages, due timers, repaints.
+    void Pump();
+
+    // What the operator sees.
+    [[nodiscard]] std::string Text(UINT id) const;
+    [[nodiscard]] bool IsEnabled(UINT id) const;
+    [[nodiscard]] bool IsVisible(UINT id) const;
+    [[nodiscard]] int GetCheck(UINT id) const;
+    /// The tool tip on show now; empty when none.
+    [[nodiscard]] std::string ShownToolTip() const;
+    /// The id of the control with the focus, 0 for none.
+    [[nodiscard]] UINT FocusId() const;
+    bool SaveImage(const std::string& path) const;
+
+private:
+    CWnd& m_window;
+};
+
+class CScriptedDriver : public CModalDriver {
+public:
+    /// Installs itself for its lifetime.
+    CScriptedDriver();
+    ~CScriptedDriver() override;
+    CScriptedDriver(const CScriptedDriver&) = delete;
+    CScriptedDriver& operator=(const CScriptedDriver&) = delete;
+
+    using DialogStep = std::function<void(CDialogScript&)>;
+    /// The next modal dialog or sheet; with a template id, it must be that one.
+    CScriptedDriver& OnDialog(DialogStep step);
+    CScriptedDriver& OnDialog(UINT templateId, DialogStep step);
+    /// The next message box's answer.
+    CScriptedDriver& AnswerMessageBox(int answer);
+    CScriptedDriver& ChooseFile(const std::string& path);
+    CScriptedDriver& ChooseFiles(const std::vector<std::string>& paths);
+    CScriptedDriver& CancelFileDialog();
+    CScriptedDriver& ChooseFolder(const std::string& folder);
+    CScriptedDriver& CancelFolderDialog();
+    CScriptedDriver& ChooseColor(COLORREF color);
+    CScriptedDriver& CancelColorDialog();
+    CScriptedDriver& ChooseMenuCommand(UINT id);
+
+    struct ShownMessage {
+        std::string text;
+        std::string caption;
+        UINT type = 0;
+        int answer = 0;
+    };
+    [[nodiscard]] const std::vector<ShownMessage>& MessageBoxes() const { return m_messages; }
+    /// The text of the last message box, empty when none was shown.
+    [[nodiscard]] std::string LastMessage() const;
+    [[nodiscard]] int Beeps() const { return m_beeps; }
+    /// Steps that did not fit what the program asked, dialogs left open by their step.
+    [[nodiscard]] const std::vector<std::string>& Errors() const { return m_errors; }
+    /// Answers not yet used.
+    [[nodiscard]] size_t Remaining() const { return m_steps.size(); }
+
+    // Frames, which are not modal: menus as the operator opens them.
+    /// Opens the popup that holds the command (its update handlers run) and tells whether
+    /// the item is shown enabled.
+    static bool MenuItemEnabled(CFrameWnd& frame, UINT id);
+    /// Opens the popup and chooses the item; false when it is not there or disabled.
+    static bool ChooseMenuItem(CFrameWnd& frame, UINT id);
+    /// Presses a key in a window (the frame's accelerators apply).
+    static void PressKeyIn(CWnd& window, UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
+
+    void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override;
+    int MessageBox(const CMessageBoxRequest& request) override;
+    BOOL RunFileDialog(CFileDialog& dialog) override;
+    BOOL RunFolderDialog(CFolderDialog& dialog) override;
+    BOOL RunColorDialog(CColorDialog& dialog) override;
+    UINT TrackPopupMenu(CMenu& menu, CPoint screenPoint, CWnd* owner) override;
+    void Beep(UINT type) override;
+
+private:
+    enum class Kind { Dialog, MessageBox, File, Folder, Color, Menu };
+    struct Step {
+        Kind kind;
+        UINT id = 0;           // dialog template, answer, colour or menu command
+        DialogStep dialog;
+        std::vector<std::string> paths; // empty: cancel
+        bool cancel = false;
+    };
+    bool Take(Kind kind, Step& step, const std::string& what);
+    void Fail(const std::string& text) { m_errors.push_back(text); }
+
+    CModalDriver* m_previous;
+    std::deque<Step> m_steps;
+    std::vector<ShownMessage> m_messages;
+    std::vector<std::string> m_errors;
+    int m_beeps = 0;
+};
