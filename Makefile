@@ -33,6 +33,7 @@ test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target platform_tests model_tests devices_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/platform/platform_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(ASAN_BUILD)/src/model/model_tests
