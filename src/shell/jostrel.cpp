@@ -2,6 +2,7 @@
 
 #include "devices/controller_table.h"
 #include "devices/jostrel_control.h"
+#include "platform/soft_assert.h"
 
 CJostrel::CJostrel() = default;
 
@@ -89,12 +90,14 @@ short CJostrel::GetMode() const
 
 void CJostrel::ModeDCC()
 {
+    DebugTrace("ModeDCC");
     if (m_control)
         m_control->ModeDCC();
 }
 
 void CJostrel::ModeJOY()
 {
+    DebugTrace("ModeJOY");
     if (m_control)
         m_control->ModeJOY();
 }
@@ -131,4 +134,148 @@ std::string CJostrel::AboutBox() const
 short CJostrel::GetInterfaceType() const
 {
     return m_control ? m_control->GetInterfaceType() : 0;
+}
+
+void CJostrel::MoveTo(double x, double y, double z, double tag)
+{
+    if (m_control)
+        m_control->MoveTo(x, y, z, tag);
+}
+
+void CJostrel::MoveToBlended(double x, double y, double z, double tag)
+{
+    if (m_control)
+        m_control->MoveToBlended(x, y, z, tag);
+}
+
+void CJostrel::ProbeAt(double x, double y, double z, double tag)
+{
+    if (m_control)
+        m_control->ProbeAt(x, y, z, tag);
+}
+
+void CJostrel::MoveToWithCode(double x, double y, double z, double tag, double pathCode)
+{
+    if (m_control)
+        m_control->MoveToWithCode(x, y, z, tag, pathCode);
+}
+
+void CJostrel::MoveToBlendedWithCode(double x, double y, double z, double tag, double pathCode)
+{
+    if (m_control)
+        m_control->MoveToBlendedWithCode(x, y, z, tag, pathCode);
+}
+
+void CJostrel::ContinuePath()
+{
+    if (m_control)
+        m_control->ContinuePath();
+}
+
+void CJostrel::BeginRackChange()
+{
+    if (m_control)
+        m_control->BeginRackChange();
+}
+
+void CJostrel::EndRackChange()
+{
+    if (m_control)
+        m_control->EndRackChange();
+}
+
+void CJostrel::SendScanCode(short code)
+{
+    if (m_control)
+        m_control->SendScanCode(code);
+}
+
+void CJostrel::RotateTo(double angle)
+{
+    if (m_control)
+        m_control->RotateTo(angle);
+}
+
+void CJostrel::CallId2()
+{
+    if (m_control)
+        m_control->CallId2();
+}
+
+void CJostrel::CallId10()
+{
+    if (m_control)
+        m_control->CallId10();
+}
+
+void CJostrel::CallId13(double value1, double value2, double value3)
+{
+    if (m_control)
+        m_control->CallId13(value1, value2, value3);
+}
+
+double CJostrel::GetValueId18() const
+{
+    return m_control ? m_control->GetValueId18() : 0.0;
+}
+
+double CJostrel::GetValueId19() const
+{
+    return m_control ? m_control->GetValueId19() : 0.0;
+}
+
+void CJostrel::CallId29()
+{
+    if (m_control)
+        m_control->CallId29();
+}
+
+void CJostrel::SetValueId33(double value)
+{
+    if (m_control)
+        m_control->SetValueId33(value);
+}
+
+std::uint32_t CJostrel::GetBackColor() const
+{
+    return m_control ? m_control->GetBackColor() : 0;
+}
+
+void CJostrel::SetBackColor(std::uint32_t colour)
+{
+    if (m_control)
+        m_control->SetBackColor(colour);
+}
+
+std::uint32_t CJostrel::GetForeColor() const
+{
+    return m_control ? m_control->GetForeColor() : 0;
+}
+
+void CJostrel::SetForeColor(std::uint32_t colour)
+{
+    if (m_control)
+        m_control->SetForeColor(colour);
+}
+
+SControlFont CJostrel::GetFont() const
+{
+    return m_control ? m_control->GetFont() : SControlFont();
+}
+
+void CJostrel::SetFont(const SControlFont& font)
+{
+    if (m_control)
+        m_control->SetFont(font);
+}
+
+bool CJostrel::GetEnabled() const
+{
+    return m_control && m_control->GetEnabled();
+}
+
+void CJostrel::SetEnabled(bool enabled)
+{
+    if (m_control)
+        m_control->SetEnabled(enabled);
 }

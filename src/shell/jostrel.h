@@ -4,12 +4,14 @@
 // call goes to the control by its dispatch member; without a control the calls do nothing
 // and the queries answer as an idle manual machine would.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class CDeviceScheduler;
 class CJostrelControl;
 class CJostrelEvents;
+struct SControlFont;
 
 class CJostrel {
 public:
@@ -48,7 +50,7 @@ public:
     void StartHoming();
     /// 28: 1 program (DCC) motion, 0 joystick.
     [[nodiscard]] short GetMode() const;
-    /// 4, 5: program motion; joystick motion.
+    /// 4, 5: program motion; joystick motion. Each writes its name to the debug trace first.
     void ModeDCC();
     void ModeJOY();
     /// 17: probe points the controller must expect in the path that follows.
@@ -58,6 +60,42 @@ public:
     void SetProbeSpeed(double speed);
     /// 12: the 3x3 rotation, row after row, that the joystick axes follow.
     void SetJoystickMatrix(const double rows[9]);
+    /// 3: queued move with exact stop; 9: queued move that may blend into the next. Machine
+    /// coordinates in inches; the tag comes back in the events of the move.
+    void MoveTo(double x, double y, double z, double tag);
+    void MoveToBlended(double x, double y, double z, double tag);
+    /// 6: probing move toward the target; its trigger comes back as event 1 with the tag.
+    void ProbeAt(double x, double y, double z, double tag);
+    /// 31, 30: exact-stop and blended moves that report the path code through event 5 when
+    /// reached; 32 lets the controller go on after that event was acted on.
+    void MoveToWithCode(double x, double y, double z, double tag, double pathCode);
+    void MoveToBlendedWithCode(double x, double y, double z, double tag, double pathCode);
+    void ContinuePath();
+    /// 7, 8: around a tip exchange by the rack during a path.
+    void BeginRackChange();
+    void EndRackChange();
+    /// 11: coded scanning-probe setting.
+    void SendScanCode(short code);
+    /// 21: moves the rotary table to an angle in degrees.
+    void RotateTo(double angle);
+    /// 2, 10, 13, 18, 19, 29, 33: members the control declares and the program never calls.
+    void CallId2();
+    void CallId10();
+    void CallId13(double value1, double value2, double value3);
+    [[nodiscard]] double GetValueId18() const;
+    [[nodiscard]] double GetValueId19() const;
+    void CallId29();
+    void SetValueId33(double value);
+    /// Stock BackColor (-501), ForeColor (-513), Font (-512) and Enabled (-514); without a
+    /// control the getters give black, the default font and false.
+    [[nodiscard]] std::uint32_t GetBackColor() const;
+    void SetBackColor(std::uint32_t colour);
+    [[nodiscard]] std::uint32_t GetForeColor() const;
+    void SetForeColor(std::uint32_t colour);
+    [[nodiscard]] SControlFont GetFont() const;
+    void SetFont(const SControlFont& font);
+    [[nodiscard]] bool GetEnabled() const;
+    void SetEnabled(bool enabled);
     /// -552: the text of the control's About box; empty without a control.
     [[nodiscard]] std::string AboutBox() const;
     /// 34: the controller's interface type code; 0 without a control.

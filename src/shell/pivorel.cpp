@@ -59,3 +59,90 @@ bool CPivorel::GetStatusM() const
 {
     return m_control && m_control->GetStatusM();
 }
+
+short CPivorel::GetProperty1() const
+{
+    return m_control ? m_control->GetProperty1() : 0;
+}
+
+void CPivorel::SetProperty1(short value)
+{
+    if (m_control)
+        m_control->SetProperty1(value);
+}
+
+short CPivorel::GetProperty2() const
+{
+    return m_control ? m_control->GetProperty2() : 0;
+}
+
+void CPivorel::SetProperty2(short value)
+{
+    if (m_control)
+        m_control->SetProperty2(value);
+}
+
+double CPivorel::GetProperty4() const
+{
+    return m_control ? m_control->GetProperty4() : 0.0;
+}
+
+void CPivorel::SetProperty4(double value)
+{
+    if (m_control)
+        m_control->SetProperty4(value);
+}
+
+double CPivorel::GetProperty5() const
+{
+    return m_control ? m_control->GetProperty5() : 0.0;
+}
+
+void CPivorel::SetProperty5(double value)
+{
+    if (m_control)
+        m_control->SetProperty5(value);
+}
+
+short CPivorel::CallId7()
+{
+    return m_control ? m_control->CallId7() : 0;
+}
+
+short CPivorel::CallId10()
+{
+    return m_control ? m_control->CallId10() : 0;
+}
+
+std::uint32_t CPivorel::GetBackColor() const
+{
+    return m_control ? m_control->GetBackColor() : 0;
+}
+
+void CPivorel::SetBackColor(std::uint32_t colour)
+{
+    if (m_control)
+        m_control->SetBackColor(colour);
+}
+
+std::uint32_t CPivorel::GetForeColor() const
+{
+    return m_control ? m_control->GetForeColor() : 0;
+}
+
+void CPivorel::SetForeColor(std::uint32_t colour)
+{
+    if (m_control)
+        m_control->SetForeColor(colour);
+}
+
+SControlFont CPivorel::GetFont() const
+{
+    return m_control ? m_control->GetFont() : SControlFont();
+}
+
+void CPivorel::SetFont(const SControlFont& font)
+{
+    if (m_control)
+        m_control->SetFont(font);
+}

@@ -2,10 +2,12 @@
 // The control is the program's built-in head; without one the calls do nothing and the
 // head reads as standing at (0, 0) with its lamps off. Angles in degrees.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 class CDeviceScheduler;
 class CPivorelControl;
+struct SControlFont;
 
 class CPivorel {
 public:
@@ -35,6 +37,27 @@ public:
     [[nodiscard]] bool GetStatusC() const;
     [[nodiscard]] bool GetStatusE() const;
     [[nodiscard]] bool GetStatusM() const;
+
+    /// Properties 1, 2, 4, 5 and methods 7, 10: declared by the control, never used by the
+    /// program; without a control they read 0.
+    [[nodiscard]] short GetProperty1() const;
+    void SetProperty1(short value);
+    [[nodiscard]] short GetProperty2() const;
+    void SetProperty2(short value);
+    [[nodiscard]] double GetProperty4() const;
+    void SetProperty4(double value);
+    [[nodiscard]] double GetProperty5() const;
+    void SetProperty5(double value);
+    [[nodiscard]] short CallId7();
+    [[nodiscard]] short CallId10();
+    /// Stock BackColor (-501), ForeColor (-513) and Font (-512); without a control black
+    /// and the default font.
+    [[nodiscard]] std::uint32_t GetBackColor() const;
+    void SetBackColor(std::uint32_t colour);
+    [[nodiscard]] std::uint32_t GetForeColor() const;
+    void SetForeColor(std::uint32_t colour);
+    [[nodiscard]] SControlFont GetFont() const;
+    void SetFont(const SControlFont& font);
 
 private:
     std::unique_ptr<CPivorelControl> m_owned;
