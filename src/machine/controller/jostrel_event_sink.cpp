@@ -1,0 +1,29 @@
+#include "machine/controller/jostrel_event_sink.h"
+
+#include "shell/mainframe.h"
+
+bool CJostrelEventSink::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
+                                          double i, double j, double k)
+{
+    return m_frame.OnJostrelProbeHit(x, y, z, rotaryAngle, code, tag, i, j, k);
+}
+
+bool CJostrelEventSink::OnJostrelPosition(double x, double y, double z, double rotaryAngle)
+{
+    return m_frame.OnJostrelPosition(x, y, z, rotaryAngle);
+}
+
+bool CJostrelEventSink::OnJostrelError(short, double)
+{
+    return false;
+}
+
+bool CJostrelEventSink::OnJostrelButton(short)
+{
+    return false;
+}
+
+bool CJostrelEventSink::OnJostrelPathCode(double, double, double, double, double, double)
+{
+    return false;
+}
