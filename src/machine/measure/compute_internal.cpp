@@ -87,18 +87,6 @@ int EvaluateSizeAveraging(CMainFrame& frame, double& radius)
     return frame.m_computeHooks ? frame.m_computeHooks->EvaluateSizeAveraging(radius) : -1;
 }
 
-char TakeDirectionSumCode(double sum[3])
-{
-    const short axis = VecMaxAbsIndex(sum, 3);
-    const double value = sum[axis];
-    VecZero(sum, 3);
-    if (value == 0.0)
-        return '5';
-    const char plus[3] = {'6', '9', '8'};
-    const char minus[3] = {'4', '1', '2'};
-    return value > 0.0 ? plus[axis] : minus[axis];
-}
-
 char AxisPlaneCode(const double direction[3], short pcs)
 {
     double d[3];

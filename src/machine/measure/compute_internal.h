@@ -35,10 +35,6 @@ void Refresh(CMainFrame& frame);
 /// Size averaging of a run; -1 (no averaging) without hooks.
 [[nodiscard]] int EvaluateSizeAveraging(CMainFrame& frame, double& radius);
 
-/// The probing code of the axis a direction sum runs along ('6' +X, '4' -X, '9' +Y,
-/// '1' -Y, '8' +Z, '2' -Z; '5' for a zero sum); the sum is zeroed.
-[[nodiscard]] char TakeDirectionSumCode(double sum[3]);
-
 /// Plane code of the coordinate plane normal to a direction's dominant axis in the PCS:
 /// '6' X, '4' Y, '2' Z.
 [[nodiscard]] char AxisPlaneCode(const double direction[3], short pcs);

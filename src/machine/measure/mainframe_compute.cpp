@@ -99,7 +99,7 @@ void CMainFrame::ComputeLine(char mode, bool addReferences)
         return;
     }
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit))
-        g_probeDirection = computestep::TakeDirectionSumCode(m_directionSum);
+        g_probeDirection = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], true);
 
     // Tip: both ends move by the radius along the approach, perpendicular to the line.
     double approach[3];
@@ -163,7 +163,7 @@ void CMainFrame::ComputePlane(char mode, bool addReferences)
     if (mode != 'F' && computestep::RemeasureForForm(*this, flatness))
         return;
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != 'F')
-        g_probeDirection = computestep::TakeDirectionSumCode(m_directionSum);
+        g_probeDirection = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], true);
     OrientPlaneNormal(normal);
 
     if (mode == 'M' && g_probeDirection != '5' && g_probeDirection != 'D') {

@@ -161,3 +161,19 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
     m_frame.ComputeLine('F', false);
     EXPECT_EQ(sources[0]->m_referenceCount, 1);
 }
+
+TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
+{
+    UseTip(0.2);
+    g_optionFlags.SetBit(17);
+    g_planeCode = '2';
+    g_probeDirection = '9';
+    // The hits were probed moving -Y.
+    m_frame.m_directionSum[1] = -3.0;
+    SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
+    m_frame.ComputeLine('M', false);
+    EXPECT_EQ(g_probeDirection, '1');
+    EXPECT_EQ(m_frame.m_directionSum[1], 0.0);
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_NEAR(LastRecord()->m_geometry.line.start[1], 0.9, 1e-12);
+}
