@@ -240,6 +240,10 @@ QWidget* kxui::CreateControlWidget(WndKind kind, DWORD style, const std::string&
         label->setAlignment(StaticAlignment(style));
         if (!((style & SS_TYPEMASK) == SS_BITMAP))
             label->setText((style & SS_NOPREFIX) ? ToQt(text) : StripMnemonic(text));
+        // Left, centred and right text statics break their lines at word ends, as the
+        // system's statics do.
+        if ((style & SS_TYPEMASK) <= SS_RIGHT)
+            label->setWordWrap(true);
         if (style & SS_SUNKEN)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         w = label;
