@@ -269,6 +269,11 @@ public:
     void OnEndMeasurement();
     /// Command 10181 "Test": sends the next set of synthetic readings of the current command.
     void OnSimulateHits();
+    /// Shows the self-closing message box with two string-table lines (id 0: empty), a
+    /// beep and auto close as asked; a box already open is closed first.
+    void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose);
+    /// Closes the box when one is open.
+    void CloseGenMsgBox();
 
     std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
     int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none

@@ -1,0 +1,121 @@
+// The self-closing message box through the main frame, offscreen: its lines, its beep,
+// and the auto close counted tick by tick.
+#include "machine/probing/gen_msg_box.h"
+
+#include "platform/sound.h"
+#include "platform/ui/win_constants.h"
+#include "shell/mainframe.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> g_beeps;
+
+void RecordBeep(int hz, int ms)
+{
+    g_beeps.push_back(hz);
+    g_beeps.push_back(ms);
+}
+
+class CGenMsgBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_beeps.clear();
+        SetBeepPlayer(&RecordBeep);
+    }
+    void TearDown() override
+    {
+        m_frame.CloseGenMsgBox();
+        SetBeepPlayer(nullptr);
+    }
+
+    static std::string Line(UINT id) { return g_genMsgBox->GetDlgItemText(static_cast<int>(id)); }
+    static void Tick(UINT_PTR id = CGenMsgBox::kCloseTimer) { g_genMsgBox->SendMessage(WM_TIMER, id); }
+
+    CMainFrame m_frame;
+};
+
+} // namespace
+
+TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
+{
+    m_frame.ShowGenMsgBox(1254, 1259, false, false);
+    ASSERT_NE(g_genMsgBox, nullptr);
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "Take 3 points at one end, approximately perpendicular to its axis.");
+    EXPECT_EQ(Line(CGenMsgBox::kLine2), "Cylinder Measurement");
+    EXPECT_TRUE(g_genMsgBox->IsWindowVisible());
+    EXPECT_FALSE(g_genMsgBox->IsWindowEnabled());
+    EXPECT_TRUE(g_beeps.empty());
+    EXPECT_TRUE(g_genMsgBox->SaveImage(testsupport::OutputDir() + "/gen_msg_box.png"));
+
+    m_frame.ShowGenMsgBox(0, 849, true, false);
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "");
+    EXPECT_EQ(Line(CGenMsgBox::kLine2), "Single Step Motion Mode");
+    EXPECT_EQ(g_beeps, (std::vector<int>{8000, 100}));
+}
+
+TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
+{
+    m_frame.ShowGenMsgBox(850, 849, true, true);
+    ASSERT_NE(g_genMsgBox, nullptr);
+    for (int tick = 1; tick < 100; ++tick) {
+        Tick();
+        ASSERT_NE(g_genMsgBox, nullptr) << tick;
+    }
+    EXPECT_EQ(g_genMsgBox->GetElapsed(), 4950.0);
+    EXPECT_EQ(g_genMsgBox->GetProgress(), 4950);
+    Tick(7);  // another timer is not the auto close
+    EXPECT_EQ(g_genMsgBox->GetElapsed(), 4950.0);
+    Tick();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+}
+
+TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
+{
+    m_frame.ShowGenMsgBox(1318, 1319, false, false);
+    AfxPumpMessagesFor(300);  // longer than the first tick of an auto close
+    ASSERT_NE(g_genMsgBox, nullptr);
+    EXPECT_EQ(g_genMsgBox->GetElapsed(), 0.0);
+    EXPECT_EQ(g_genMsgBox->GetProgress(), 0);
+}
+
+TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
+{
+    m_frame.ShowGenMsgBox(1256, 0, false, true);
+    AfxPumpMessagesFor(400);  // the first tick after 100 ms, then one every 50 ms
+    ASSERT_NE(g_genMsgBox, nullptr);
+    EXPECT_GT(g_genMsgBox->GetElapsed(), 0.0);
+    EXPECT_EQ(g_genMsgBox->GetProgress(), static_cast<int>(g_genMsgBox->GetElapsed()));
+}
+
+TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)
+{
+    m_frame.ShowGenMsgBox(815, 0, false, false);
+    g_genMsgBox->SetTextById(0, "12 of 40");
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "Deleting Feature(s).");
+    EXPECT_EQ(Line(CGenMsgBox::kLine2), "12 of 40");
+    g_genMsgBox->SetTextById(520, "3");
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "Counting No. of Entities..");
+    g_genMsgBox->SetText("", "4");
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "Counting No. of Entities..");
+    EXPECT_EQ(Line(CGenMsgBox::kLine2), "4");
+    g_genMsgBox->SetText("Reading", "");
+    EXPECT_EQ(Line(CGenMsgBox::kLine1), "Reading");
+    EXPECT_EQ(Line(CGenMsgBox::kLine2), "");
+}
+
+TEST_F(CGenMsgBoxTest, ClosingWithoutABoxDoesNothing)
+{
+    m_frame.CloseGenMsgBox();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    m_frame.ShowGenMsgBox(580, 0, false, false);
+    m_frame.CloseGenMsgBox();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    m_frame.CloseGenMsgBox();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+}
