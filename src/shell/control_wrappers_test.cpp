@@ -7,8 +7,8 @@
 #include "devices/simulated_tracking.h"
 #include "platform/profile.h"
 #include "shell/ambrit.h"
-#include "shell/jostrel.h"
-#include "shell/pivorel.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/pivorel.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

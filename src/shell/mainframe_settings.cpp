@@ -13,7 +13,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "shell/inspection_app.h"
-#include "shell/jostrel.h"
+#include "machine/controller/jostrel.h"
 
 #include <algorithm>
 #include <cmath>

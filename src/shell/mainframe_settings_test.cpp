@@ -9,7 +9,7 @@
 #include "model/settings_globals.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
-#include "shell/jostrel.h"
+#include "machine/controller/jostrel.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/jostrel.h"
+#include "machine/controller/jostrel.h"
 
 #include "devices/controller_table.h"
 #include "devices/jostrel_control.h"

@@ -6,8 +6,8 @@
 #include "devices/simulated_head.h"
 #include "devices/simulated_machine.h"
 #include "devices/simulated_part.h"
-#include "shell/jostrel.h"
-#include "shell/pivorel.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/pivorel.h"
 
 #include <gtest/gtest.h>
 

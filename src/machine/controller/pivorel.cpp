@@ -1,4 +1,4 @@
-#include "shell/pivorel.h"
+#include "machine/controller/pivorel.h"
 
 #include "devices/controller_table.h"
 #include "devices/pivorel_control.h"
