@@ -21,10 +21,11 @@
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "shell/file_error_text.h"
 #include "shell/inspection_app.h"
 #include "shell/inspection_file.h"
-#include "shell/operator_prompter.h"
 #include "shell/recent_file_list.h"
 
 #include <cstring>
@@ -140,14 +141,14 @@ bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
         file = ReadInspectionFile(bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        ShellMessageBox(FileErrorText(e.m_cause), Prompt::Ok);
+        AfxMessageBox(FileErrorText(e.m_cause), MB_OK);
         return false;
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
-        ShellMessageBox(ArchiveErrorText(e, path), Prompt::Ok);
+        AfxMessageBox(ArchiveErrorText(e, path), MB_OK);
         return false;
     } catch (const std::bad_alloc&) {
-        ShellMessageBox(FileErrorText(CFileException::genericException), Prompt::Ok);
+        AfxMessageBox(FileErrorText(CFileException::genericException), MB_OK);
         return false;
     }
 
@@ -182,13 +183,13 @@ bool CMainFrame::SaveProgram(bool askForName)
         WriteFileAtomically(m_programPath, bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        ShellMessageBox(FileErrorText(e.m_cause), Prompt::Ok);
-        ShellMessageBox(1026, Prompt::Ok | Prompt::IconExclamation);
+        AfxMessageBox(FileErrorText(e.m_cause), MB_OK);
+        AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
         return false;
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
-        ShellMessageBox(FileErrorText(CFileException::genericException), Prompt::Ok);
-        ShellMessageBox(1026, Prompt::Ok | Prompt::IconExclamation);
+        AfxMessageBox(FileErrorText(CFileException::genericException), MB_OK);
+        AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
 
@@ -206,49 +207,48 @@ bool CMainFrame::SaveProgram(bool askForName)
 
 bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
 {
-    CFileDialogRequest request;
-    request.open = open;
-    request.title = LoadString(open ? 16 : 284);
     const std::string inspectionFolder = ToLocalPath(g_inspectionDir);
-    auto fileType = [&request](std::string description, std::string pattern, std::string ext, std::string folder) {
-        request.description = std::move(description);
-        request.pattern = std::move(pattern);
-        request.defaultExt = std::move(ext);
-        request.initialFolder = std::move(folder);
-    };
     auto spcFolder = [] { return ToLocalPath(GetProfileString(kSystem, "Default SPC Dir", LoadString(7))); };
+    std::string description;
+    std::string pattern;
+    std::string extension;
+    std::string folder;
     switch (fileKind) {
     case 'G':
-        fileType(LoadString(188), LoadString(136), "PDX", inspectionFolder);
+        description = LoadString(188), pattern = LoadString(136), extension = "PDX", folder = inspectionFolder;
         break;
     case 'A':
-        fileType(LoadString(191), LoadString(1012), "ASC", ToLocalPath(LoadString(9)));
+        description = LoadString(191), pattern = LoadString(1012), extension = "ASC", folder = ToLocalPath(LoadString(9));
         break;
     case 'S':
-        fileType(LoadString(191), LoadString(1012), "ASC", spcFolder());
+        description = LoadString(191), pattern = LoadString(1012), extension = "ASC", folder = spcFolder();
         break;
     case 'T':
-        fileType(LoadString(191), LoadString(635), "txt", spcFolder());
+        description = LoadString(191), pattern = LoadString(635), extension = "txt", folder = spcFolder();
         break;
     case 'C':
-        fileType(LoadString(191), LoadString(635), "csv", spcFolder());
+        description = LoadString(191), pattern = LoadString(635), extension = "csv", folder = spcFolder();
         break;
-    case 'I': {
-        const std::string folder = open ? GetProfileString(kSystem, "Default CAD Import Dir", LoadString(9))
-                                        : GetProfileString(kSystem, "Default CAD Export Dir", LoadString(10));
-        fileType(LoadString(714), LoadString(715), "igs", ToLocalPath(folder));
+    case 'I':
+        description = LoadString(714), pattern = LoadString(715), extension = "igs";
+        folder = ToLocalPath(open ? GetProfileString(kSystem, "Default CAD Import Dir", LoadString(9))
+                                  : GetProfileString(kSystem, "Default CAD Export Dir", LoadString(10)));
         break;
-    }
     default:
-        fileType(std::string(), LoadString(136), std::string(), inspectionFolder);
+        pattern = LoadString(136), folder = inspectionFolder;
         break;
     }
-    if (!GetOperatorPrompter().FileDialog(request) || request.path.empty()) {
-        if (request.failed)
-            ShellMessageBox(1413, Prompt::Ok | Prompt::IconExclamation);
+    // A type without a description of its own shows its pattern.
+    const std::string filter = (description.empty() ? pattern : description) + "|" + pattern + "||";
+    DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (open)
+        flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    CFileDialog dialog(open, extension.empty() ? nullptr : extension.c_str(), "", flags, filter.c_str(), nullptr);
+    dialog.m_ofn.lpstrTitle = LoadString(open ? 16 : 284);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
         return false;
-    }
-    path = request.path;
+    path = dialog.GetPathName();
     UpdateTitle();
     return true;
 }
@@ -364,10 +364,10 @@ bool CMainFrame::NewProgram(unsigned commandId)
     // the program and the settings as they were.
     if (m_program && m_program->m_modified == 1 && commandId == kFileNew
         && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus)) {
-        const int answer = ShellMessageBox(LoadString(57603), Prompt::YesNoCancel | Prompt::IconQuestion);
-        if (answer == Prompt::AnswerCancel)
+        const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
             return false;
-        if (answer == Prompt::AnswerYes && !SaveProgram(m_untitled))
+        if (answer == IDYES && !SaveProgram(m_untitled))
             return false;
     }
 
@@ -459,10 +459,10 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     g_formatFlags.SetWord(format);
 
     if (m_program && m_program->m_modified && m_featureCount > 0) {
-        const int answer = ShellMessageBox(LoadString(57603), Prompt::YesNoCancel | Prompt::IconQuestion);
-        if (answer == Prompt::AnswerCancel)
+        const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
             return true;
-        if (answer == Prompt::AnswerYes) {
+        if (answer == IDYES) {
             DropTaughtPoints(true);
             m_taughtPathTarget = nullptr;
             // Always with the Save As dialog; a save that does not happen opens nothing.

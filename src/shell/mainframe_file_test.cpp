@@ -14,7 +14,8 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
-#include "shell/operator_prompter.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/scripted_driver.h"
 #include "support/byte_writer.h"
 #include "support/test_paths.h"
 
@@ -36,34 +37,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Plays the operator: answers message boxes and file dialogs in order, and records them.
-class CScriptedPrompter : public COperatorPrompter {
+// What a file dialog was opened with.
+struct CFileDialogRequest {
+    bool open = true;
+    std::string title;
+    std::string description;
+    std::string pattern;
+    std::string defaultExt;
+    std::string initialFolder;
+};
+
+// Plays the operator through the modal driver: answers message boxes and file dialogs in
+// order and records what was shown; an unexpected one fails the test.
+class COperatorScript : public CScriptedDriver {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, unsigned type) override
+    int MessageBox(const CMessageBoxRequest& request) override
     {
-        m_messages.push_back(text);
-        m_captions.push_back(caption);
-        m_types.push_back(type);
+        m_messages.push_back(request.text);
+        m_captions.push_back(request.caption);
+        m_types.push_back(request.type);
         if (m_answers.empty()) {
-            ADD_FAILURE() << "unexpected message: " << text;
-            return Prompt::AnswerCancel;
+            ADD_FAILURE() << "unexpected message: " << request.text;
+            return IDCANCEL;
         }
         const int answer = m_answers.front();
         m_answers.pop_front();
         return answer;
     }
-    bool FileDialog(CFileDialogRequest& request) override
+    BOOL RunFileDialog(CFileDialog& dialog) override
     {
-        m_dialogs.push_back(request);
-        if (m_files.empty()) {
-            ADD_FAILURE() << "unexpected file dialog: " << request.title;
-            return false;
+        CFileDialogRequest r;
+        r.open = dialog.IsOpenDialog() != FALSE;
+        r.title = dialog.m_ofn.lpstrTitle;
+        if (!dialog.Filters().empty()) {
+            r.description = dialog.Filters().front().first;
+            r.pattern = dialog.Filters().front().second;
         }
-        request.path = m_files.front();
+        r.defaultExt = dialog.m_defaultExt;
+        r.initialFolder = dialog.m_ofn.lpstrInitialDir;
+        m_dialogs.push_back(r);
+        if (m_files.empty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << r.title;
+            return FALSE;
+        }
+        const std::string path = m_files.front();
         m_files.pop_front();
-        return !request.path.empty();
+        if (path.empty())
+            return FALSE;
+        dialog.SetResult({path});
+        return TRUE;
     }
-
     void Forget()
     {
         m_messages.clear();
@@ -76,7 +99,7 @@ public:
     std::deque<std::string> m_files; ///< an empty text cancels the dialog
     std::vector<std::string> m_messages;
     std::vector<std::string> m_captions;
-    std::vector<unsigned> m_types;
+    std::vector<UINT> m_types;
     std::vector<CFileDialogRequest> m_dialogs;
 };
 
@@ -94,14 +117,12 @@ protected:
         fs::create_directories(m_dir + "/parts");
         ResetProgramGlobals();
         WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        SetOperatorPrompter(&m_operator);
         m_frame = std::make_unique<CMainFrame>();
         m_frame->OnStartSession();
     }
     void TearDown() override
     {
         m_frame.reset();
-        SetOperatorPrompter(nullptr);
         EXPECT_TRUE(m_operator.m_answers.empty()) << "answers left over";
         EXPECT_TRUE(m_operator.m_files.empty()) << "file names left over";
         SetProfileFolder("");
@@ -163,7 +184,7 @@ protected:
         Store(plane);
     }
 
-    CScriptedPrompter m_operator;
+    COperatorScript m_operator;
     std::unique_ptr<CMainFrame> m_frame;
     std::string m_dir;
 };
@@ -417,7 +438,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         g_pcsTable[0].m_origin[0] = 7.0;
         m_operator.Forget();
         m_operator.m_files = {path};
-        m_operator.m_answers = {Prompt::AnswerNo, Prompt::AnswerOk}; // do not save; acknowledge the error
+        m_operator.m_answers = {IDNO, IDOK}; // do not save; acknowledge the error
         EXPECT_TRUE(m_frame->OnFileOpen(57601));
         ASSERT_EQ(m_operator.m_messages.size(), 2u);
         EXPECT_EQ(m_operator.m_messages[0], "Save the active document");
@@ -450,7 +471,7 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_operator.Forget();
-        m_operator.m_answers = {Prompt::AnswerOk};
+        m_operator.m_answers = {IDOK};
         EXPECT_FALSE(m_frame->LoadProgram(c.path, true));
         ASSERT_EQ(m_operator.m_messages.size(), 1u);
         EXPECT_EQ(m_operator.m_messages[0], c.text);
@@ -459,12 +480,12 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
     // A failed save says why and keeps the old file.
     m_frame->m_programPath = m_dir + "/plain/file/x.PDX";
     m_operator.Forget();
-    m_operator.m_answers = {Prompt::AnswerOk, Prompt::AnswerOk};
+    m_operator.m_answers = {IDOK, IDOK};
     EXPECT_FALSE(m_frame->SaveProgram(false));
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
     EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
-    EXPECT_EQ(m_operator.m_types[1] & 0xF0, Prompt::IconExclamation);
+    EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
     EXPECT_EQ(m_frame->m_program->m_modified, 1);
     EXPECT_TRUE(m_frame->m_titlePath.empty());
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
@@ -476,7 +497,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     const std::string path = Part("old.PDX");
     std::ofstream(path) << "old contents";
     m_frame->m_programPath = path;
-    m_operator.m_answers = {Prompt::AnswerOk, Prompt::AnswerOk};
+    m_operator.m_answers = {IDOK, IDOK};
     // A file-size limit makes the write fail for every user, root included.
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -524,15 +545,15 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
     g_headerText7 = "fixture 7";
     g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kMmc);
 
-    m_operator.m_answers = {Prompt::AnswerCancel};
+    m_operator.m_answers = {IDCANCEL};
     EXPECT_TRUE(m_frame->OnFileOpen(57601)); // no file dialog follows
     EXPECT_EQ(m_frame->m_program, program);
 
-    m_operator.m_answers = {Prompt::AnswerCancel};
+    m_operator.m_answers = {IDCANCEL};
     EXPECT_FALSE(m_frame->NewProgram(57600));
     // Yes, then Cancel in the Save As dialog of an untitled program: New stops as well.
     m_frame->m_untitled = true;
-    m_operator.m_answers = {Prompt::AnswerYes};
+    m_operator.m_answers = {IDYES};
     m_operator.m_files = {""};
     EXPECT_FALSE(m_frame->NewProgram(57600));
     ASSERT_EQ(m_operator.m_messages.size(), 3u);
@@ -540,7 +561,7 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
         EXPECT_EQ(m, "Save the active document");
     for (const std::string& c : m_operator.m_captions)
         EXPECT_EQ(c, "Kalvex");
-    EXPECT_EQ(m_operator.m_types[0], Prompt::YesNoCancel | Prompt::IconQuestion);
+    EXPECT_EQ(m_operator.m_types[0], MB_YESNOCANCEL | MB_ICONQUESTION);
 
     EXPECT_EQ(m_frame->m_program, program);
     EXPECT_EQ(NumberedFeatures(program), 2);
@@ -556,7 +577,7 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
 TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
 {
     StoreSampleFeatures();
-    m_operator.m_answers = {Prompt::AnswerYes};
+    m_operator.m_answers = {IDYES};
     m_operator.m_files = {Part("first.PDX")};
     EXPECT_FALSE(m_frame->NewProgram(57600));
     EXPECT_TRUE(fs::exists(Part("first.PDX")));
@@ -575,7 +596,7 @@ TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
     EXPECT_TRUE(m_frame->m_untitled);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 
-    m_operator.m_answers = {Prompt::AnswerNo};
+    m_operator.m_answers = {IDNO};
     m_frame->OnFileNew();
     EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
     m_frame->m_programPath = Part("before.PDX");
@@ -598,7 +619,7 @@ TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
 
     // Recover then finds nothing: the message, and the program stays.
     MainObject* program = m_frame->m_program;
-    m_operator.m_answers = {Prompt::AnswerOk};
+    m_operator.m_answers = {IDOK};
     m_frame->OnRecoverPart();
     ASSERT_EQ(m_operator.m_messages.size(), 1u);
     EXPECT_EQ(m_operator.m_messages[0], "The file could not be located.");
@@ -627,7 +648,7 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
     std::ofstream(Part("junk.PDX")) << "not an inspection";
     m_frame->m_program->m_modified = 0;
     m_operator.m_files = {Part("junk.PDX")};
-    m_operator.m_answers = {Prompt::AnswerOk};
+    m_operator.m_answers = {IDOK};
     EXPECT_TRUE(m_frame->OnFileOpen(57601));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
     EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
@@ -700,15 +721,17 @@ TEST_F(CMainFrameFileTest, PromptFileNameKinds)
         {'C', false, "ASCII Text (*.ASC, *.lda, *.txt, *.csv)", "*.txt", "csv", "/srv/spc/"},
         {'I', true, "IGES Files ( *.igs )", "*.igs", "igs", home + "/My Documents/Kalvex/CAD Import/"},
         {'I', false, "IGES Files ( *.igs )", "*.igs", "igs", home + "/My Documents/Kalvex/CAD Export/"},
-        {'X', true, "", "*.PDX", "", m_dir + "/parts/"},
+        {'X', true, "*.PDX", "*.PDX", "", m_dir + "/parts/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.kind) + (c.open ? " open" : " save"));
         m_operator.m_files = {"/tmp/chosen"};
         std::string path = "before";
         EXPECT_TRUE(m_frame->PromptFileName(c.open, path, c.kind));
-        EXPECT_EQ(path, "/tmp/chosen");
+        // A name without extension takes the kind's.
+        EXPECT_EQ(path, *c.ext ? std::string("/tmp/chosen.") + c.ext : "/tmp/chosen");
         const CFileDialogRequest& r = m_operator.m_dialogs.back();
+        EXPECT_EQ(r.title, c.open ? "Enter the name of the Inspection File to Open." : "Save As");
         EXPECT_EQ(r.open, c.open);
         EXPECT_EQ(r.description, c.description);
         EXPECT_EQ(r.pattern, c.pattern);
