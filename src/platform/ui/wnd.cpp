@@ -1,6 +1,7 @@
 #include "platform/ui/wnd.h"
 
 #include "platform/soft_assert.h"
+#include "platform/ui/gdi_internal.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
@@ -64,6 +65,21 @@ public:
 QWidget* TextWidget(QWidget* w)
 {
     return w;
+}
+
+// The layout (possibly nested) that manages the widget, or null.
+QLayout* LayoutHolding(QLayout* layout, QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return layout;
+        if (QLayout* found = LayoutHolding(item->layout(), w))
+            return found;
+    }
+    return nullptr;
 }
 
 std::string ToWindowsLines(const std::string& text)
@@ -776,8 +792,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
     if (CWnd* parent = GetParent())
         parent->ScreenToClient(&now);
     QWidget* qtParent = w->parentWidget();
-    QLayout* layout = qtParent ? qtParent->layout() : nullptr;
-    if (layout && layout->indexOf(w) >= 0 && now.left == x && now.top == y) {
+    QLayout* layout = qtParent ? LayoutHolding(qtParent->layout(), w) : nullptr;
+    if (layout && now.left == x && now.top == y) {
         w->setFixedSize(width, height); // stays in its layout, at its new size
         return;
     }
@@ -830,6 +846,17 @@ BOOL CWnd::SaveImage(const std::string& path)
         w->ensurePolished();
     const QPixmap pixmap = w->grab();
     return !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
+}
+
+BOOL CWnd::PrintWindow(CBitmap& bitmap)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return FALSE;
+    const QImage image = w->grab().toImage();
+    if (image.isNull())
+        return FALSE;
+    return bitmap.Attach(MakeBitmap(image));
 }
 
 void CWnd::OnPaint()

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CBitmap;
 class CDC;
 class CFont;
 class CMenu;
@@ -146,6 +147,8 @@ public:
 
     /// Saves the window's current look to a PNG file (tests and screenshots); false on failure.
     BOOL SaveImage(const std::string& path);
+    /// Renders the window, children included, into the bitmap (replacing its contents).
+    BOOL PrintWindow(CBitmap& bitmap);
 
     // Default handlers: each passes the message on to the toolkit's processing.
     void OnPaint();

@@ -1,0 +1,205 @@
+// The number pad through the scripted driver: which keys answer in each mode, typing,
+// Enter, probe hits and the keyboard-entry option.
+#include "shell/controls/number_pad.h"
+
+#include "model/global_data.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scripted_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+UINT KeyId(int key)
+{
+    return CNumberPad::kKeyIds[static_cast<size_t>(key - 1)];
+}
+
+// Option bit 17 (keyboard entry) for the test's length.
+class KeyboardEntry {
+public:
+    explicit KeyboardEntry(bool on) : m_saved(g_optionFlags.GetWord()) { g_optionFlags.SetBit(17, on); }
+    ~KeyboardEntry() { g_optionFlags.SetWord(m_saved); }
+
+private:
+    std::uint32_t m_saved;
+};
+
+TEST(CNumberPadTest, AnswersFollowTheModeTable)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool extra;
+        bool variant;
+        const char* answers; // keys 1 to 9; '.' for no answer
+    };
+    const Case cases[] = {
+        {"line directions", 132, false, false, "12.4.6.89"},
+        {"line directions with 3-D", 132, true, false, "12.456.89"},
+        {"directions", 213, false, false, "1234.6789"},
+        {"directions with 3-D", 213, true, false, "123456789"},
+        {"planes", 133, false, false, ".2.4.6.8."},
+        {"planes, second set", 133, false, true, ".2...6.8."},
+        {"choices", 134, false, false, ".2.4.6E.."},
+        {"choices with the ninth", 134, true, false, ".2.4.6E.9"},
+        {"no mode", 0, true, false, "........."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int key = 1; key <= 9; ++key) {
+            const char expected = c.answers[key - 1] == '.' ? 0 : c.answers[key - 1];
+            EXPECT_EQ(CNumberPad::AnswerOf(c.mode, key, c.extra, c.variant), expected) << "key " << key;
+        }
+    }
+}
+
+TEST(CNumberPadTest, PicturesFollowTheModeAndPlaneVariant)
+{
+    EXPECT_EQ(CNumberPad::PictureOf(132, 3, false), 115u);
+    EXPECT_EQ(CNumberPad::PictureOf(213, 3, false), 10024u);
+    EXPECT_EQ(CNumberPad::PictureOf(213, 7, false), 10023u);
+    EXPECT_EQ(CNumberPad::PictureOf(134, 7, false), 719u);
+    const UINT plain[] = {103, 104, 106, 107, 108, 109, 110, 111, 112};
+    const UINT variant[] = {103, 161, 106, 112, 108, 112, 110, 160, 112};
+    for (int key = 1; key <= 9; ++key) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(CNumberPad::PictureOf(133, key, false), plain[key - 1]);
+        EXPECT_EQ(CNumberPad::PictureOf(133, key, true), variant[key - 1]);
+    }
+}
+
+TEST(CNumberPadTest, CircleDirectionAnswersKeyThreeAndLineDirectionDoesNot)
+{
+    CScriptedDriver script;
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) {
+        auto* key3 = static_cast<CButton*>(d.Item(KeyId(3)));
+        CBitmap inside;
+        ASSERT_TRUE(inside.LoadBitmap(10024));
+        EXPECT_NE(key3->GetBitmap(), nullptr);
+        EXPECT_EQ(g_numberPad.GetMode(), 213);
+        d.Click(KeyId(3));
+    });
+    EXPECT_EQ(CNumberPad::AskDirection(10054, false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '3');
+
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(g_numberPad.GetMode(), 132);
+        d.Click(KeyId(3));
+        EXPECT_TRUE(d.IsOpen());
+        d.PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(CNumberPad::AskDirection(10052, false), -1);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST(CNumberPadTest, KeyFiveAnswersOnlyWhenAllowed)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        d.Click(KeyId(5));
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(KeyId(8));
+    });
+    EXPECT_EQ(CNumberPad::AskDirection(10054, false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '8');
+    script.OnDialog([](CDialogScript& d) { d.Click(KeyId(5)); });
+    EXPECT_EQ(CNumberPad::AskDirection(10054, true), 0);
+    EXPECT_EQ(g_numberPad.m_result, '5');
+}
+
+TEST(CNumberPadTest, PlaneVariantRefusesKeyFour)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        d.Click(KeyId(4));
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(KeyId(6));
+    });
+    EXPECT_EQ(CNumberPad::AskPlane(true), 0);
+    EXPECT_EQ(g_numberPad.m_result, '6');
+    script.OnDialog([](CDialogScript& d) { d.Click(KeyId(4)); });
+    EXPECT_EQ(CNumberPad::AskPlane(false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '4');
+}
+
+TEST(CNumberPadTest, TypingADigitPressesItsKey)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        d.TypeChar(d.FocusId(), '1');
+        EXPECT_TRUE(d.IsOpen()) << "key 1 gives no choice";
+        d.TypeChar(d.FocusId(), '7');
+    });
+    EXPECT_EQ(CNumberPad::AskChoice(false), 0);
+    EXPECT_EQ(g_numberPad.m_result, 'E');
+}
+
+TEST(CNumberPadTest, BlankPressesTheKeyWithTheFocus)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) { d.TypeChar(KeyId(2), ' '); });
+    EXPECT_EQ(CNumberPad::AskChoice(false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '2');
+}
+
+TEST(CNumberPadTest, EnterBeepsAndKeepsThePadOpen)
+{
+    CScriptedDriver script;
+    script.OnDialog([&](CDialogScript& d) {
+        d.PressKey(VK_RETURN);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(script.Beeps(), 1);
+        d.Click(KeyId(2));
+    });
+    EXPECT_EQ(CNumberPad::AskChoice(false), 0);
+}
+
+TEST(CNumberPadTest, AProbeHitEndsADirectionPadButNotAChoicePad)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript&) { EXPECT_EQ(CNumberPad::CancelPick(), 0); });
+    EXPECT_EQ(CNumberPad::AskDirection(10052, false), -2);
+
+    script.OnDialog([](CDialogScript&) { EXPECT_EQ(CNumberPad::CancelPick(), 0); });
+    EXPECT_EQ(CNumberPad::AskPlane(false), -2);
+
+    script.OnDialog([](CDialogScript& d) {
+        EXPECT_EQ(CNumberPad::CancelPick(), -1);
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(KeyId(4));
+    });
+    EXPECT_EQ(CNumberPad::AskChoice(false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '4');
+    EXPECT_EQ(CNumberPad::CancelPick(), 0) << "no pad open";
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST(CNumberPadTest, KeyboardEntryOptionAnswersWithoutThePad)
+{
+    KeyboardEntry option(true);
+    CScriptedDriver script;
+    g_numberPad.m_result = 0;
+    EXPECT_EQ(CNumberPad::AskPlane(false), -2);
+    EXPECT_EQ(g_numberPad.m_result, 'E');
+    g_numberPad.m_result = 0;
+    EXPECT_EQ(CNumberPad::AskDirection(10054, true), -2);
+    EXPECT_EQ(g_numberPad.m_result, 'E');
+    EXPECT_TRUE(script.Errors().empty()) << "no pad was shown";
+}
+
+TEST(CNumberPadTest, AskingWhileThePadIsOpenChangesNothing)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        EXPECT_EQ(CNumberPad::AskChoice(true), -1);
+        EXPECT_EQ(CNumberPad::AskDirection(10054, true), -1);
+        EXPECT_EQ(CNumberPad::AskPlane(true), -1);
+        EXPECT_EQ(g_numberPad.GetMode(), 132);
+        d.Click(KeyId(2));
+    });
+    EXPECT_EQ(CNumberPad::AskDirection(10056, false), 0);
+    EXPECT_EQ(g_numberPad.m_result, '2');
+}
+
+} // namespace
