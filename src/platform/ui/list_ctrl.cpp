@@ -26,13 +26,23 @@ constexpr int kMaxText = 260; // item texts are limited to 260 characters, termi
 
 std::string CallbackText(HWND h, int row, int column, LPARAM data);
 
+// A column's text comes from the parent when it was set so, or, never set, when the
+// item's first text does.
+bool IsCallback(const QTreeWidgetItem* item, int column)
+{
+    const QVariant flag = item->QTreeWidgetItem::data(column, kCallbackRole);
+    if (flag.isValid())
+        return flag.toBool();
+    return column > 0 && item->QTreeWidgetItem::data(0, kCallbackRole).toBool();
+}
+
 // A row whose texts may be asked of the parent when shown.
 class CListItem : public QTreeWidgetItem {
 public:
     CListItem() : QTreeWidgetItem(UserType) {}
     QVariant data(int column, int role) const override
     {
-        if (role == Qt::DisplayRole && QTreeWidgetItem::data(column, kCallbackRole).toBool()) {
+        if (role == Qt::DisplayRole && IsCallback(this, column)) {
             const QTreeWidget* view = treeWidget();
             const HWND h = HandleOf(view);
             if (h && view)
@@ -159,7 +169,7 @@ std::string ItemText(HWND h, CListView* view, int row, int column)
     QTreeWidgetItem* item = view->topLevelItem(row);
     if (!item || column < 0)
         return {};
-    if (item->QTreeWidgetItem::data(column, kCallbackRole).toBool())
+    if (IsCallback(item, column))
         return CallbackText(h, row, column, static_cast<LPARAM>(item->data(0, kDataRole).toLongLong()));
     return FromQt(item->QTreeWidgetItem::data(column, Qt::DisplayRole).toString());
 }
@@ -692,28 +702,31 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
     CListView* view = View(m_hWnd);
     if (!view || !compare)
         return FALSE;
-    HWND__* p = kxui::Peer(m_hWnd);
-    ++p->suppressNotify;
-    QTreeWidgetItem* current = view->currentItem();
+    // The order is worked out while the rows stay in place, so a comparer may look
+    // items up; only then are the rows moved.
+    const int count = view->topLevelItemCount();
     std::vector<QTreeWidgetItem*> items;
-    std::vector<bool> selected;
-    while (view->topLevelItemCount() > 0) {
-        selected.push_back(view->topLevelItem(0)->isSelected());
-        items.push_back(view->takeTopLevelItem(0));
-    }
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i]->setData(0, kStateRole + 10, static_cast<bool>(selected[i]));
+    for (int r = 0; r < count; ++r)
+        items.push_back(view->topLevelItem(r));
     const auto sortParam = static_cast<LPARAM>(sortData);
     std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return compare(static_cast<LPARAM>(a->data(0, kDataRole).toLongLong()),
                        static_cast<LPARAM>(b->data(0, kDataRole).toLongLong()), sortParam) < 0;
     });
+    if (!View(m_hWnd))
+        return FALSE;
+    HWND__* p = kxui::Peer(m_hWnd);
+    ++p->suppressNotify;
+    QTreeWidgetItem* current = view->currentItem();
+    std::vector<bool> selected;
+    for (QTreeWidgetItem* item : items)
+        selected.push_back(item->isSelected());
+    while (view->topLevelItemCount() > 0)
+        view->takeTopLevelItem(0);
     for (QTreeWidgetItem* item : items)
         view->addTopLevelItem(item);
-    for (QTreeWidgetItem* item : items) {
-        item->setSelected(item->data(0, kStateRole + 10).toBool());
-        item->setData(0, kStateRole + 10, QVariant());
-    }
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->setSelected(selected[i]);
     if (current)
         view->selectionModel()->setCurrentIndex(view->indexFromItem(current), QItemSelectionModel::NoUpdate);
     --p->suppressNotify;

@@ -10,6 +10,9 @@
 #include "platform/ui/wnd_internal.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -518,4 +521,32 @@ void CScriptedDriver::PressKeyIn(CWnd& window, UINT virtualKey, bool shift, bool
     if (control || alt)
         text.clear();
     SendKey(target, key, text, mods);
+}
+
+void CScriptedDriver::ClickAt(CWnd& window, CPoint point, bool control)
+{
+    QWidget* w = WidgetOf(&window);
+    if (!w)
+        return;
+    // A view's rows live in its viewport; the point is in the control's own coordinates.
+    QWidget* target = w;
+    QPoint local(point.x, point.y);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        target = area->viewport();
+        local -= target->pos();
+    }
+    const Qt::KeyboardModifiers mods = control ? Qt::ControlModifier : Qt::NoModifier;
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton, Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton, Qt::NoButton, mods);
+    if (QPointer<QWidget> alive = target)
+        QCoreApplication::sendEvent(target, &release);
+}
+
+void CScriptedDriver::ClickColumnHeader(CWnd& list, int column)
+{
+    auto* view = qobject_cast<QTreeView*>(WidgetOf(&list));
+    if (view && view->header()->isSectionHidden(column) == false)
+        emit view->header()->sectionClicked(column);
 }

@@ -113,6 +113,10 @@ public:
     static bool ChooseMenuItem(CFrameWnd& frame, UINT id);
     /// Presses a key in a window (the frame's accelerators apply).
     static void PressKeyIn(CWnd& window, UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
+    /// A left click at a point of the window's client area (list rows, boxes...).
+    static void ClickAt(CWnd& window, CPoint point, bool control = false);
+    /// A click on a list control's column header.
+    static void ClickColumnHeader(CWnd& list, int column);
 
     void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override;
     int MessageBox(const CMessageBoxRequest& request) override;

@@ -1,0 +1,203 @@
+#include "shell/controls/sort_list_ctrl.h"
+
+#include "platform/soft_assert.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/message_map.h"
+#include "shell/controls/list_row_drawing.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct SortRequest {
+    CSortListCtrl* list;
+    int column;
+};
+
+int SortThunk(LPARAM first, LPARAM second, LPARAM request)
+{
+    auto* r = reinterpret_cast<SortRequest*>(request);
+    return r->list->CompareItemData(first, second, r->column);
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CSortListCtrl, CListCtrl)
+
+BEGIN_MESSAGE_MAP(CSortListCtrl, CListCtrl)
+    ON_WM_KILLFOCUS()
+    ON_WM_SETFOCUS()
+    ON_WM_DESTROY()
+    ON_MESSAGE(LVM_DELETEITEM, OnDeleteItem)
+    ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllItems)
+    ON_MESSAGE(LVM_SETIMAGELIST, OnSetImageList)
+    ON_MESSAGE(LVM_SETTEXTCOLOR, OnSetTextColor)
+    ON_MESSAGE(LVM_SETTEXTBKCOLOR, OnSetTextBkColor)
+    ON_MESSAGE(LVM_SETBKCOLOR, OnSetBkColor)
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+END_MESSAGE_MAP()
+
+CSortListCtrl::CSortListCtrl()
+    : m_textColor(GetSysColor(COLOR_WINDOWTEXT)), m_textBkColor(GetSysColor(COLOR_WINDOW)),
+      m_bkColor(GetSysColor(COLOR_WINDOW))
+{
+}
+
+CSortListCtrl::~CSortListCtrl() = default;
+
+BOOL CSortListCtrl::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CListCtrl::PreCreateWindow(cs))
+        return FALSE;
+    cs.style &= ~DWORD{0xC030}; // sort ascending, descending, no header, no sort header
+    return TRUE;
+}
+
+int CSortListCtrl::InsertDataItem(void* data, int index)
+{
+    LVITEM item;
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = index < 0 ? GetItemCount() : index;
+    item.pszText = LPSTR_TEXTCALLBACK;
+    item.lParam = reinterpret_cast<LPARAM>(data);
+    return InsertItem(&item);
+}
+
+BOOL CSortListCtrl::EnableFullRowSelection(BOOL on)
+{
+    m_fullRowSelection = on;
+    const BOOL changed = on ? ModifyStyle(0, LVS_OWNERDRAWFIXED) : ModifyStyle(LVS_OWNERDRAWFIXED, 0);
+    if (changed && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
+        Invalidate();
+    return changed;
+}
+
+void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    if (item)
+        DrawFullRow(*this, *item, CListColours{m_textColor, m_textBkColor, m_bkColor}, m_stateImageWidth);
+}
+
+void CSortListCtrl::FreeItemData(LPARAM)
+{
+    KX_ASSERT(!m_ownsItemData, return); // an owning derived class frees its own data
+}
+
+void CSortListCtrl::RepaintSelection(CWnd* other)
+{
+    if ((other && IsChild(other)) || !m_fullRowSelection || (GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
+        return;
+    CRect rect;
+    const int focused = GetNextItem(-1, LVNI_FOCUSED);
+    if (focused >= 0 && GetItemRect(focused, &rect, LVIR_BOUNDS))
+        InvalidateRect(&rect, FALSE);
+    if (!(GetStyle() & LVS_SHOWSELALWAYS)) {
+        for (int i = GetNextItem(-1, LVNI_SELECTED); i >= 0; i = GetNextItem(i, LVNI_SELECTED))
+            if (GetItemRect(i, &rect, LVIR_BOUNDS))
+                InvalidateRect(&rect, FALSE);
+    }
+    UpdateWindow();
+}
+
+void CSortListCtrl::OnKillFocus(CWnd* newWnd)
+{
+    CListCtrl::OnKillFocus(newWnd);
+    RepaintSelection(newWnd);
+}
+
+void CSortListCtrl::OnSetFocus(CWnd* oldWnd)
+{
+    CListCtrl::OnSetFocus(oldWnd);
+    RepaintSelection(oldWnd);
+}
+
+void CSortListCtrl::FreeAllItemData()
+{
+    if (!m_ownsItemData)
+        return;
+    // Each value once, and the items forget it, so nothing is freed twice.
+    const int count = GetItemCount();
+    std::vector<LPARAM> data;
+    for (int i = 0; i < count; ++i) {
+        data.push_back(static_cast<LPARAM>(GetItemData(i)));
+        SetItemData(i, 0);
+    }
+    for (LPARAM d : data)
+        if (d)
+            FreeItemData(d);
+}
+
+void CSortListCtrl::OnDestroy()
+{
+    FreeAllItemData();
+    CListCtrl::OnDestroy();
+}
+
+LRESULT CSortListCtrl::OnDeleteItem(WPARAM index, LPARAM)
+{
+    const auto data = static_cast<LPARAM>(GetItemData(static_cast<int>(index)));
+    const bool exists = static_cast<int>(index) < GetItemCount();
+    const LRESULT result = Default();
+    if (result && exists && m_ownsItemData && data)
+        FreeItemData(data);
+    return result;
+}
+
+LRESULT CSortListCtrl::OnDeleteAllItems(WPARAM, LPARAM)
+{
+    FreeAllItemData();
+    return Default();
+}
+
+LRESULT CSortListCtrl::OnSetImageList(WPARAM which, LPARAM list)
+{
+    if (static_cast<int>(which) == LVSIL_STATE) {
+        int cx = 0, cy = 0;
+        m_stateImageWidth = ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(list), &cx, &cy) ? cx : 0;
+    }
+    return Default();
+}
+
+LRESULT CSortListCtrl::OnSetTextColor(WPARAM, LPARAM color)
+{
+    m_textColor = static_cast<COLORREF>(color);
+    return Default();
+}
+
+LRESULT CSortListCtrl::OnSetTextBkColor(WPARAM, LPARAM color)
+{
+    m_textBkColor = static_cast<COLORREF>(color);
+    return Default();
+}
+
+LRESULT CSortListCtrl::OnSetBkColor(WPARAM, LPARAM color)
+{
+    m_bkColor = static_cast<COLORREF>(color);
+    return Default();
+}
+
+void CSortListCtrl::OnColumnClick(NMHDR* header, LRESULT* result)
+{
+    const auto* list = reinterpret_cast<NMLISTVIEW*>(header);
+    SortRequest request{this, list->iSubItem};
+    SortItems(&SortThunk, reinterpret_cast<DWORD_PTR>(&request));
+    if (result)
+        *result = 0;
+}
+
+void CSortListCtrl::OnGetDispInfo(NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.pszText != LPSTR_TEXTCALLBACK
+        && info->item.cchTextMax > 0) {
+        std::string text;
+        GetItemDataText(info->item.lParam, info->item.iSubItem, text);
+        const size_t n = std::min(text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
+        std::memcpy(info->item.pszText, text.data(), n);
+        info->item.pszText[n] = '\0';
+    }
+    if (result)
+        *result = 0;
+}
