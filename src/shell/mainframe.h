@@ -274,6 +274,13 @@ public:
     void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose);
     /// Closes the box when one is open.
     void CloseGenMsgBox();
+    /// Command 10184: the non-linear compensation tables while they are in force, else
+    /// the scale factors.
+    void OnAxisCompensationSetup();
+    /// Command 817 "Manual Test Points": typed readings as probe hits.
+    void OnManualTestPoints();
+    /// The controller has drive motors (interface types 4, 10, 11, 12, 17 and 35).
+    [[nodiscard]] bool IsControllerMotorized() const;
 
     std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
     int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none

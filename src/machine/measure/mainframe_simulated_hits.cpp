@@ -3,6 +3,7 @@
 #include "shell/mainframe.h"
 
 #include "machine/measure/hit_simulator.h"
+#include "machine/measure/test_point.h"
 #include "model/global_data.h"
 
 void CMainFrame::OnSimulateHits()
@@ -23,4 +24,10 @@ void CMainFrame::OnSimulateHits()
         g_formatFlags.SetBit(4);
         OnCompleteFeature();
     }
+}
+
+void CMainFrame::OnManualTestPoints()
+{
+    CTestPoint dialog(*this);
+    dialog.DoModal();
 }

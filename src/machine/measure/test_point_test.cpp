@@ -1,0 +1,83 @@
+// "Manual Test Points" offscreen: each "Add / Cont." is one hit through the frame's
+// probe-hit handler, and the typed values stay for the next one.
+#include "machine/measure/test_point.h"
+
+#include "machine/probing/probing_globals.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/settings_globals.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTestPointTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProfileFolder(testsupport::MakeTempDir("test-point"));
+        ResetProgramGlobals();
+        ResetProbingGlobals();
+        g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
+        m_frame.m_currentCommand = 77;  // hits stay in the list
+    }
+    void TearDown() override
+    {
+        ResetProgramGlobals();
+        SetProfileFolder("");
+    }
+    static const hit_tp& HitAt(int index)
+    {
+        return *static_cast<const hit_tp*>(g_hitList->GetAt(g_hitList->FindIndex(index)));
+    }
+
+    CMainFrame m_frame;
+};
+
+} // namespace
+
+TEST_F(CTestPointTest, EachAddSendsOneHitAndKeepsTheValues)
+{
+    CScriptedDriver script;
+    script.OnDialog(CTestPoint::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Window().GetWindowText(), "Manual Test Points");
+        EXPECT_EQ(d.Text(CTestPoint::kX), "");
+        EXPECT_EQ(d.Text(CTestPoint::kProbe), "0");
+        EXPECT_EQ(d.FocusId(), CTestPoint::kX);
+        d.Type(CTestPoint::kX, "1.5");
+        d.Type(CTestPoint::kY, "2");
+        d.Type(CTestPoint::kZ, "-3");
+        d.Click(CTestPoint::kAddPoint);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.Text(CTestPoint::kX), "1.5");
+        EXPECT_EQ(d.FocusId(), CTestPoint::kX);
+        d.Type(CTestPoint::kZ, "4");
+        d.Click(IDOK);
+    });
+    m_frame.OnManualTestPoints();
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_NE(g_hitList, nullptr);
+    ASSERT_EQ(g_hitList->GetCount(), 2);
+    EXPECT_EQ(HitAt(0).m_position[0], 1.5);
+    EXPECT_EQ(HitAt(0).m_position[1], 2.0);
+    EXPECT_EQ(HitAt(0).m_position[2], -3.0);
+    EXPECT_EQ(HitAt(1).m_position[2], 4.0);
+}
+
+TEST_F(CTestPointTest, CancelSendsNothing)
+{
+    CScriptedDriver script;
+    script.OnDialog(CTestPoint::IDD, [](CDialogScript& d) {
+        d.Type(CTestPoint::kX, "7");
+        d.Click(IDCANCEL);
+    });
+    m_frame.OnManualTestPoints();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(g_hitList, nullptr);
+}
