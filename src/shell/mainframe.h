@@ -250,8 +250,13 @@ public:
     /// Event 2: the machine position and rotary angle (degrees). Always true.
     bool OnJostrelPosition(double x, double y, double z, double rotaryAngle);
     /// Appends a hit (machine coordinates, inches) with its stylus id and direction or
-    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound.
+    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound. While the
+    /// number pad waits for a choice other than a direction or plane, the hit is dropped.
     void AddHit(std::int16_t id, char code, const double point[3], bool sound);
+    /// A probe hit meets the number pad (shell/mainframe_number_pad.cpp): a direction or
+    /// plane pad is ended (-2) and 0 returned; -1 while it waits for another choice; 0
+    /// when no pad is up.
+    int CancelNumberPadPick();
     /// Adds the unit direction to the direction sum and marks its dominant axis (in the
     /// current PCS) in `g_hitDirectionMask`; returns that axis (0 X, 1 Y, 2 Z).
     int AddHitDirection(double i, double j, double k);

@@ -23,6 +23,8 @@ void ToPcsUnit(const double machine[3], double unit[3], double pcs[3])
 
 void CMainFrame::AddHit(std::int16_t id, char code, const double point[3], bool sound)
 {
+    if (CancelNumberPadPick() < 0)
+        return;
     if (!g_hitList)
         g_hitList = new CObList(10);
     auto* hit = new hit_tp;

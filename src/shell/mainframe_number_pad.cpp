@@ -1,0 +1,9 @@
+// The number pad as the frame's machine link meets it.
+#include "shell/mainframe.h"
+
+#include "shell/controls/number_pad.h"
+
+int CMainFrame::CancelNumberPadPick()
+{
+    return CNumberPad::CancelPick();
+}
