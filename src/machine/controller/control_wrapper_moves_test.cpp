@@ -179,3 +179,49 @@ TEST(CPivorelMembersTest, PropertiesReachTheHead)
     EXPECT_EQ(none.GetProperty1(), 0);
     EXPECT_EQ(none.CallId7(), 0);
 }
+
+namespace {
+
+// A controller that takes a few polls to leave program motion.
+class CSlowModeMachine : public CSimulatedMachine {
+public:
+    CSlowModeMachine(CDeviceScheduler& scheduler, int busyPolls)
+        : CSimulatedMachine(scheduler, Ready()), m_busyPolls(busyPolls)
+    {
+    }
+    short GetMode() override
+    {
+        ++polls;
+        return polls <= m_busyPolls ? 1 : CSimulatedMachine::GetMode();
+    }
+    int polls = 0;
+
+private:
+    int m_busyPolls;
+};
+
+} // namespace
+
+TEST(CJostrelModeTest, PollsTheModeUntilJoystickMotion)
+{
+    CManualScheduler clock;
+    CSlowModeMachine machine(clock, 3);
+    CJostrel jostrel;
+    jostrel.Attach(&machine);
+    machine.ModeDCC();
+    EXPECT_EQ(jostrel.LeaveProgramMotion(), 4);  // three reads of 1, then the first 0
+    EXPECT_EQ(machine.polls, 4);
+    EXPECT_EQ(jostrel.GetMode(), 0);
+
+    CJostrel none;
+    EXPECT_EQ(none.LeaveProgramMotion(), 1);
+}
+
+TEST(CJostrelModeTest, GivesUpOnAControllerStuckInProgramMotion)
+{
+    CManualScheduler clock;
+    CSlowModeMachine machine(clock, 1000000);
+    CJostrel jostrel;
+    jostrel.Attach(&machine);
+    EXPECT_EQ(jostrel.LeaveProgramMotion(), 10000);
+}

@@ -102,6 +102,18 @@ void CJostrel::ModeJOY()
         m_control->ModeJOY();
 }
 
+int CJostrel::LeaveProgramMotion()
+{
+    constexpr int kMaxPolls = 10000;
+    ModeJOY();
+    int polls = 1;
+    while (GetMode() == 1) {
+        KX_ASSERT(polls < kMaxPolls, return polls);
+        ++polls;
+    }
+    return polls;
+}
+
 void CJostrel::SetPointCount(short count)
 {
     if (m_control)

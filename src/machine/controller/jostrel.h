@@ -53,6 +53,10 @@ public:
     /// 4, 5: program motion; joystick motion. Each writes its name to the debug trace first.
     void ModeDCC();
     void ModeJOY();
+    /// 5, then 28 until it no longer reads 1: the controller back in joystick motion after a
+    /// program-driven sequence. A controller that still reads 1 after 10000 polls is given
+    /// up on (logged), so that the program does not hang on it. Returns the polls made.
+    int LeaveProgramMotion();
     /// 17: probe points the controller must expect in the path that follows.
     void SetPointCount(short count);
     /// 22, 20: speeds in inches per second.
