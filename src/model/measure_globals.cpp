@@ -12,6 +12,7 @@ char g_secondProbeDirection = '5';
 double g_lastFormError = 0.0;
 int g_constructCount = 0;
 int g_formErrorDialogOpen = 0;
+bool g_tolerancingOn = false;
 
 void ResetMeasureGlobals()
 {
@@ -19,4 +20,5 @@ void ResetMeasureGlobals()
     g_lastFormError = 0.0;
     g_constructCount = 0;
     g_formErrorDialogOpen = 0;
+    g_tolerancingOn = false;
 }

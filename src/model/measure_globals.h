@@ -25,6 +25,9 @@ extern double g_lastFormError;
 extern int g_constructCount;
 /// Non-zero while the "Out of Form Error" dialog is up.
 extern int g_formErrorDialogOpen;
+/// Tolerancing switched on (the Tolerance on/off command); a run sets it per feature to
+/// whether the feature has tolerances. Off at start.
+extern bool g_tolerancingOn;
 
 /// The values that are not members of the settings object back to their start (the
 /// settings object's own reset covers the aliases).

@@ -17,6 +17,7 @@ class CComputeHooks;
 class CJostrel;
 class CObList;
 class CProfiler;
+class CResultWin;
 class Stylus_tp;
 class ent_tp;
 
@@ -230,6 +231,25 @@ public:
     void ResetCoordinateSystems();
     /// Shows the string-table text, or the ready text for id 0 or an empty text.
     void SetStatusTextId(unsigned id);
+
+    // ---- Results list (mainframe_results.cpp, over src/results) ----
+    /// Appends the feature's result lines to the results list; nothing without the list or
+    /// a feature. While a feature insertion is active the insertion ends here and the whole
+    /// list is rebuilt instead.
+    void ShowFeatureResult(ent_tp* feature);
+    /// Clears and refills the results list from the program (only when the list is shown,
+    /// when asked); replayCad replays the CAD steps met on the way.
+    void RebuildResultList(bool onlyWhenVisible, bool replayCad);
+    /// Creates, stores and returns the program step a command code records (value and text
+    /// as the code's step takes them); null when the code records no step or the value
+    /// lies outside what its step takes.
+    ent_tp* AddProgramStep(int code, double value, const std::string& text);
+    /// The file the program was opened from or saved to; the results header names it.
+    std::string m_resultProgramPath;
+    CResultWin* m_resultWin = nullptr;  ///< the results list (control 7); none before creation
+    int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
+    std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
+    // ---- end of results list ----
 
     /// Asks the operator for the name of a file to save; false when cancelled.
     using SaveFilePrompt = bool (*)(std::string& path);

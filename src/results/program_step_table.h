@@ -1,0 +1,23 @@
+// The program steps that command codes record: for each code the step's sub-id, its text
+// and the value it keeps, and the range of values the code's step takes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+/// One step to create.
+struct ProgramStepSpec {
+    std::int16_t subId = 0;
+    std::string text;        ///< Windows-1252, at most 80 characters
+    std::int16_t value = 0;  ///< the record's 16-bit value
+    bool establishesPcs = false; ///< code 1115: a PCS was established (value's PCS number in pcsNumber)
+    int pcsNumber = 0;
+};
+
+/// Fills spec for the command code with the argument value (display units for the form
+/// codes, converted with the program-wide format word) and text. lastFeatureNumber is the
+/// number of the last measurable feature (pivot and offset steps). False, with spec
+/// unchanged, for a code that records no step and for a value outside what the code's
+/// step takes (an axis or origin choice it has no text for, a PCS entry outside the
+/// table, a value that does not fit the record).
+bool MakeProgramStepSpec(int code, double value, const std::string& text, int lastFeatureNumber,
+                         ProgramStepSpec& spec);

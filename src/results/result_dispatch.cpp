@@ -1,0 +1,315 @@
+#include "results/result_dispatch.h"
+
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/text_format.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "results/result_format_internal.h"
+#include "results/result_formatters.h"
+#include "results/result_win.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kFixtureLabel = 276;
+constexpr unsigned kUnderscoreRule = 1620;
+constexpr unsigned kColumnHeader = 1059;
+constexpr unsigned kMacronRule = 1060;
+
+std::string AxisName(int code)
+{
+    switch (code) {
+    case 0: case '4': case '6': return LoadResString(1039);
+    case 1: case '1': case '9': return LoadResString(1040);
+    case 2: case '2': case '8': return LoadResString(1041);
+    default: return LoadResString(1334);
+    }
+}
+
+// The file name without folder and extension.
+std::string BareFileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* program, const std::string& programPath)
+{
+    const std::int16_t subId = step.m_geometry.step.subId;
+    const bool steps = FilterBit(13);
+    const bool pcsSteps = FilterBit(14);
+    switch (subId) {
+    case 101: case 105:
+        if (pcsSteps)
+            FormatPcsTranslateStep(b, step);
+        return;
+    case 102:
+        if (pcsSteps)
+            FormatPcsRotateStep(b, step);
+        return;
+    case 103:
+        if (pcsSteps) {
+            const int pcs = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+            const auto id = static_cast<std::uint16_t>(step.m_geometry.step.value);
+            const int number = program ? program->GetNumberById(id) : -1;
+            FormatStepTextLine(b, subId,
+                               Format(LoadResString(1651).c_str(), pcs, number, AxisName(step.m_stepParameter).c_str()),
+                               step.m_printFlags.IsBitSet(0));
+        }
+        return;
+    case 200:
+        if (pcsSteps)
+            FormatProbeStep(b, step);
+        return;
+    case 301: case 302: case 303: case 305:
+        if (steps)
+            FormatFormCharacteristicStep(b, step);
+        return;
+    case 323:
+        if (steps)
+            FormatConcentricityStep(b, step);
+        return;
+    case 324:
+        if (steps)
+            FormatAngularityStep(b, step);
+        return;
+    case 325:
+        if (steps)
+            FormatParallelismStep(b, step);
+        return;
+    case 326:
+        if (steps)
+            FormatPerpendicularityStep(b, step);
+        return;
+    case 450:
+        if (steps)
+            FormatOutputSignalStep(b, step);
+        return;
+    case 451:
+        if (steps)
+            FormatWaitInputStep(b, step);
+        return;
+    case 502: case 750: case 752: case 753: case 754: case 755: case 756:
+        if (steps)
+            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(12));
+        return;
+    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075:
+        b.AddHeaderEntryLine(static_cast<unsigned>(subId), step.m_label);
+        return;
+    case 2301: case 2302: case 2303:
+        if (!step.m_label.empty())
+            b.AddHeaderEntryLine(kFixtureLabel, step.m_label);
+        return;
+    case 1648: {
+        b.AddHeaderEntryLine(1648, BareFileName(programPath));
+        CResultWin& list = b.GetList();
+        for (unsigned id : {kUnderscoreRule, kColumnHeader, kMacronRule})
+            list.AddLine(LoadResString(id), 0, 0);
+        return;
+    }
+    default:
+        if (steps)
+            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(0));
+        return;
+    }
+}
+
+void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const std::string& programPath)
+{
+    switch (f.m_kind) {
+    case Kind::Point:
+        if (FilterBit(0))
+            FormatPointResult(b, f);
+        break;
+    case Kind::Line:
+        FormatLineResult(b, f);
+        break;
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        FormatCircleResult(b, f);
+        break;
+    case Kind::Plane:
+        FormatPlaneResult(b, f);
+        break;
+    case Kind::Cylinder:
+        FormatCylinderResult(b, f);
+        break;
+    case Kind::Cone:
+        FormatConeResult(b, f);
+        break;
+    case Kind::Sphere:
+        FormatSphereResult(b, f);
+        break;
+    case Kind::Angle:
+        if (FilterBit(9))
+            FormatAngleResult(b, f);
+        break;
+    case Kind::Distance:
+        if (FilterBit(8))
+            FormatDistanceResult(b, f);
+        break;
+    case Kind::PointCloud:
+        if (FilterBit(13))
+            FormatPointCloudResult(b, f);
+        break;
+    case Kind::PlanarProfileStep:
+        if (FilterBit(3))
+            FormatProfilePrintStep(b, f);
+        break;
+    case Kind::CircleProfileStep:
+        if (FilterBit(2))
+            FormatCircularProfileStep(b, f);
+        break;
+    case Kind::CadTransformStep:
+        FormatCadTransformResult(b, f);
+        break;
+    case Kind::ProgramStep:
+        ShowProgramStep(b, f, program, programPath);
+        break;
+    case Kind::StylusChange:
+        // The record that adds the default list to the file shows nothing.
+        if (FilterBit(15) && f.m_subtype != 1455)
+            FormatStylusChangeResult(b, f);
+        break;
+    case Kind::Intersect4:
+        if (!FilterBit(0))
+            break;
+        if (f.m_creationCode == 'I')
+            FormatFourPointIntersectResult(b, f);
+        else if (f.m_creationCode == 'O')
+            FormatOvalSlotResult(b, f);
+        else
+            FormatSlotWebResult(b, f);
+        break;
+    default:
+        break; // the header record and other kinds show nothing
+    }
+}
+
+bool PasswordSet(const ent_tp& header)
+{
+    const char* lock = header.m_geometry.version.lock;
+    const std::string text(lock, strnlen(lock, sizeof(header.m_geometry.version.lock)));
+    return !text.empty() && text.front() != '~';
+}
+
+void AddNoOutOfToleranceMessage(ResultLineBuilder& b)
+{
+    b.ClearResultColumns();
+    const unsigned ids[6] = {1507, 1508, 1509, 1510, 1508, 1507};
+    for (int i = 0; i < 6; ++i) {
+        b.SetLine(i, LoadResString(ids[i]));
+        b.SetShown(i, true);
+    }
+    // The six lines are 0 to 5; the emit walks up to the last index.
+    b.SetLastLineIndex(5);
+    b.EmitFeatureLines(0, 0);
+}
+
+} // namespace
+
+bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObject* program,
+                      const std::string& programPath)
+{
+    builder.PutFeatureNumber(feature);
+    if (feature.m_formatFlags.IsBitSet(12)) {
+        FormatDeletedFeature(builder);
+        return false;
+    }
+    g_formatFlags.AssignFrom(feature.m_formatFlags, true);
+    Dispatch(builder, feature, program, programPath);
+    if (GetProfileInt("Showcode", "Printhits", 0) != 0)
+        builder.AddHitListing(feature);
+    if (GetProfileInt("Showcode", "Print Motion", 0) != 0)
+        builder.AddMotionListing(&feature);
+    return true;
+}
+
+bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
+                        std::int16_t& featureCount)
+{
+    ResultLineBuilder& b = list.GetBuilder();
+    g_optionFlags.ClearBit(15);
+    list.RemoveAllLines();
+    list.SetRedraw(false);
+    bool completed = true;
+    if (program && program->m_featureList && hooks.showFeature) {
+        CObList& features = *program->m_featureList;
+        featureCount = static_cast<std::int16_t>(features.GetCount());
+        b.SetOotOutput(false);
+        const bool printMotion = GetProfileInt("Showcode", "Print Motion", 0) != 0;
+
+        for (int subId : kReportHeaderSubIds) {
+            ent_tp* entry = program->FindProgramEntry(subId);
+            if (!entry)
+                continue;
+            entry->m_formatFlags.ClearBit(12);
+            b.ClearResultColumns();
+            b.SetItemData(0);
+            // Tagged as both, so the tagged print modes show the header too.
+            b.MarkTagged(0, true, true);
+            hooks.showFeature(*entry);
+            if (printMotion)
+                b.AddMotionListing(entry);
+        }
+
+        std::uint32_t largestId = 0;
+        bool skip = !list.m_printSelectedMode;
+        for (POSITION pos = features.GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<ent_tp*>(features.GetNext(pos));
+            if (!f)
+                continue;
+            // Every record counts, shown or not, so no id is ever handed out twice.
+            largestId = std::max(largestId, f->GetId());
+            if (list.m_printSelectedMode) {
+                skip = false;
+                if (!list.IsSelectedForPrint(f->GetId()))
+                    continue;
+            }
+            if (f->m_kind == Kind::CadTransformStep && replayCad && hooks.replayCadAlignment)
+                hooks.replayCadAlignment(*f);
+            if (f->m_kind == Kind::ProgramStep) {
+                const int subId = f->m_geometry.step.subId;
+                if (subId == 950 && replayCad && hooks.readCadModel && !hooks.readCadModel(*f)) {
+                    completed = false;
+                    break;
+                }
+                if (std::find(std::begin(kReportHeaderSubIds), std::end(kReportHeaderSubIds), subId)
+                    != std::end(kReportHeaderSubIds))
+                    skip = true;
+                if (subId >= 1924 && subId <= 1935 && replayCad && hooks.transformCadModel)
+                    hooks.transformCadModel(subId);
+            }
+            if (skip) {
+                skip = false;
+                continue;
+            }
+            g_formatFlags.AssignFrom(f->m_formatFlags, true);
+            if (f->m_kind == Kind::Version) {
+                g_optionFlags.SetBit(4, PasswordSet(*f));
+            } else if (printMotion) {
+                b.AddMotionListing(f);
+            }
+            b.ClearResultColumns();
+            hooks.showFeature(*f);
+        }
+        if (completed) {
+            g_lastFeatureId = largestId;
+            if (g_printOutOfTolOnly && !b.GetOotOutput())
+                AddNoOutOfToleranceMessage(b);
+        }
+    }
+    g_formatFlags.ClearBit(12);
+    list.SetRedraw(true);
+    return completed;
+}

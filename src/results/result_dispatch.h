@@ -1,0 +1,43 @@
+// The way every record reaches the results list: the dispatch by kind and step sub-id to
+// its formatter, and the rebuild of the whole list from the program.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CResultWin;
+class MainObject;
+class ResultLineBuilder;
+class ent_tp;
+
+/// Writes the record's lines into the builder's list: its number, then, unless it is
+/// deleted (shown as "Deleted"), the formatter of its kind honouring the report filter
+/// `g_reportFilter`, then the hit and motion listings the "Showcode" profile asks for.
+/// The record's format word is left in `g_formatFlags`. program serves the pivot step's
+/// feature number; programPath the file-name header entry. False for a deleted record.
+bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObject* program,
+                      const std::string& programPath);
+
+/// What a rebuild asks of the main frame. Only showFeature is required.
+struct ResultRebuildHooks {
+    /// Shows one record (the main frame's dispatch).
+    std::function<void(ent_tp&)> showFeature;
+    /// Replays the CAD alignment of a kind-939 record.
+    std::function<void(ent_tp&)> replayCadAlignment;
+    /// Reads the CAD model of an import step (950); false stops the rebuild.
+    std::function<bool(ent_tp&)> readCadModel;
+    /// Replays a CAD mirror or rotation step (sub-ids 1924 to 1935).
+    std::function<void(int subId)> transformCadModel;
+};
+
+/// Empties the list and shows the report-header entries, then every record of the program
+/// in order (only the print-selected ones while the list prints a selection; the program's
+/// first record is not shown otherwise), and in out-of-tolerance-only mode with nothing
+/// out of tolerance a framed message. Sets `g_lastFeatureId` to the largest unique id of
+/// the program. The list's redrawing is on again whatever way the rebuild ends. False
+/// when a CAD model could not be read and the rebuild stopped there.
+bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
+                        std::int16_t& featureCount);
+
+/// The header entries' sub-ids in the order a rebuild shows them.
+inline constexpr int kReportHeaderSubIds[] = {1061, 1062, 1063, 1072, 1073, 1074, 1075, 2301, 2302, 2303, 1648};

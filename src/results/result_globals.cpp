@@ -1,0 +1,10 @@
+#include "results/result_globals.h"
+
+int g_resultLineCounter = 0;
+bool g_featureListDump = false;
+
+void ResetResultGlobals()
+{
+    g_resultLineCounter = 0;
+    g_featureListDump = false;
+}

@@ -1,0 +1,357 @@
+// Result lines of program steps and special records: coordinate-system steps, the probe
+// step, form and orientation steps, input and output steps, text steps, one-line records,
+// stylus changes and deleted features.
+#include "results/result_formatters.h"
+
+#include "model/global_data.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "model/unit_scale.h"
+#include "platform/soft_assert.h"
+#include "platform/text.h"
+#include "results/result_format_internal.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr unsigned kDeletedText = 1297;
+constexpr unsigned kValueLabel = 1095;
+constexpr unsigned kZoneLengthLabel = 1390;
+constexpr unsigned kZoneWidthLabel = 1352;
+constexpr unsigned kDiameterLabel = 1088;
+constexpr unsigned kCircularityLabel = 1349;
+
+// Geometry-block positions of the step fields.
+constexpr int kToleratedKindAt = 216;
+constexpr int kDatumAxisAt = 220;
+constexpr int kLineAxisAt = 224;
+constexpr int kAngleMaskAt = 228;
+constexpr int kZoneLengthAt = 248;
+constexpr int kZoneWidthAt = 256;
+constexpr int kCircularityAt = 248;
+constexpr int kMaskAt = 264;
+
+// The one-line records: number and description.
+void OneLineRecord(ResultLineBuilder& b, ent_tp& record, int number)
+{
+    b.ClearResultColumns();
+    b.PutFeatureNumber(record);
+    b.PadResultColumn(6);
+    b.BeginFeatureLines(record);
+    b.EmitFeatureLines(ResultsHidden() ? 1 : 0, number);
+}
+
+int AnglePrecision()
+{
+    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    return g_anglePrecision[column];
+}
+
+unsigned AxisAngleLabel(int code)
+{
+    switch (code) {
+    case 8: return ResultLabel::Axy;
+    case 16: return ResultLabel::Ayz;
+    case 32: return ResultLabel::Azx;
+    default: return 0;
+    }
+}
+
+// Starts a form or orientation block on a cleared builder.
+void BeginFormStep(FeatureFormat& ff)
+{
+    ff.b.ClearResultColumns();
+    ff.b.BeginFeatureLines(ff.f);
+}
+
+void FormLine(FeatureFormat& ff, char code, unsigned label, double value, int slot, bool isAngle = false)
+{
+    ToleranceRecord record = ff.Record(slot);
+    ff.b.AddFormLine(code, label, 0, value, slot >= 0 ? &record : nullptr, isAngle, ff.f.m_formatFlags, ff.Spc(11),
+                     ff.Pe(11), ff.Off(0), &ff.f);
+}
+
+// A line with an empty tolerance entry (no nominal, no limits).
+void PlainLine(FeatureFormat& ff, unsigned label, double value, bool isAngle)
+{
+    ToleranceRecord empty;
+    ff.b.AddToleranceLine(0, label, 0, value, &empty, isAngle, ff.f.m_formatFlags, ff.Spc(11), ff.Pe(11), ff.Off(0),
+                          false, &ff.f);
+}
+
+void ZoneLengthLine(FeatureFormat& ff)
+{
+    const double length = GeometryValue<double>(ff.f, kZoneLengthAt) * UnitScale(&ff.f.m_formatFlags);
+    ToleranceRecord record = ff.Record(Slot::Y);
+    ff.b.AddToleranceLine(0, kZoneLengthLabel, 0, length, &record, false, ff.f.m_formatFlags, ff.Spc(11), ff.Pe(11),
+                          ff.Off(0), false, &ff.f);
+}
+
+std::string ReplaceFirst(std::string text, const char* what, const std::string& by)
+{
+    const size_t at = text.find(what);
+    if (at != std::string::npos)
+        text.replace(at, std::strlen(what), by);
+    return text;
+}
+
+} // namespace
+
+std::string StepText(const ent_tp& step)
+{
+    const char* text = step.m_geometry.step.text;
+    return std::string(text, strnlen(text, sizeof(step.m_geometry.step.text)));
+}
+
+void FormatPointCloudResult(ResultLineBuilder& builder, ent_tp& record)
+{
+    OneLineRecord(builder, record, record.m_featureNumber);
+}
+
+void FormatProfilePrintStep(ResultLineBuilder& builder, ent_tp& record)
+{
+    OneLineRecord(builder, record, record.m_featureNumber);
+}
+
+void FormatCircularProfileStep(ResultLineBuilder& builder, ent_tp& record)
+{
+    OneLineRecord(builder, record, record.m_featureNumber);
+}
+
+void FormatCadTransformResult(ResultLineBuilder& builder, ent_tp& record)
+{
+    OneLineRecord(builder, record, 0);
+}
+
+void FormatStylusChangeResult(ResultLineBuilder& builder, ent_tp& record)
+{
+    if (g_printOutOfTolOnly)
+        return;
+    // The description looks the record's tip up in the stylus database; the active tip,
+    // the database file and the devices are left as they are.
+    builder.ClearResultColumns();
+    builder.BeginFeatureLines(record);
+    builder.EmitFeatureLines(0, 0);
+}
+
+void FormatDeletedFeature(ResultLineBuilder& builder)
+{
+    builder.PadResultColumn(6);
+    builder.AppendToFirstLine(std::string(), kDeletedText, false);
+    builder.EmitFeatureLines(0, 0);
+}
+
+void FormatPcsTranslateStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FeatureFormat ff(builder, step);
+    builder.AppendToFirstLine(StepText(step), 0, false);
+    const double u = UnitScale(&step.m_formatFlags);
+    const unsigned labels[3] = {1357, 1358, 1359};
+    const int slots[3] = {Slot::X, Slot::Y, Slot::Z};
+    for (int axis = 0; axis < 3; ++axis)
+        if (step.m_location[axis] != 0.0)
+            ff.Line(0, labels[axis], step.m_location[axis] * u, slots[axis], false, axis);
+    builder.EmitFeatureLines(0, 0);
+}
+
+void FormatPcsRotateStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    if (g_printOutOfTolOnly)
+        return;
+    int axis = 2;
+    if (step.m_location[0] != 0.0)
+        axis = 0;
+    else if (step.m_location[1] != 0.0)
+        axis = 1;
+    double degrees = step.m_location[axis] * 180.0 / std::numbers::pi;
+    if (axis == 1)
+        degrees = -degrees;
+    const std::string angle = step.m_formatFlags.IsBitSet(11) ? FormatDms(degrees)
+                                                              : FormatValue(degrees, AnglePrecision());
+    builder.AppendToFirstLine(StepText(step), 0, false);
+    builder.AddStringLine(ReplaceFirst(LoadResString(1277 + static_cast<unsigned>(axis)), "%1", angle));
+    builder.EmitFeatureLines(0, 0);
+}
+
+void FormatFormCharacteristicStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    if (g_printOutOfTolOnly)
+        return;
+    FeatureFormat ff(builder, step);
+    BeginFormStep(ff);
+    unsigned label = 0;
+    switch (step.m_geometry.step.subId) {
+    case 301: label = kCircularityLabel; break;
+    case 302: label = 1104; break;
+    case 303: label = 1105; break;
+    case 305: label = 1107; break;
+    default: KX_ASSERT(false, break);
+    }
+    FormLine(ff, step.m_creationCode, label, ff.Value(0), Slot::X);
+    builder.EmitFeatureLines(0, step.m_featureNumber);
+}
+
+void FormatConcentricityStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FeatureFormat ff(builder, step);
+    BeginFormStep(ff);
+    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    builder.EmitFeatureLines(0, step.m_featureNumber);
+}
+
+void FormatParallelismStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FeatureFormat ff(builder, step);
+    BeginFormStep(ff);
+    if (GeometryValue<double>(step, kZoneLengthAt) != 0.0)
+        ZoneLengthLine(ff);
+    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    builder.EmitFeatureLines(0, step.m_featureNumber);
+}
+
+void FormatPerpendicularityStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FormatParallelismStep(builder, step);
+}
+
+void FormatAngularityStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FeatureFormat ff(builder, step);
+    BeginFormStep(ff);
+    const int kind = GeometryValue<std::int16_t>(step, kToleratedKindAt);
+    const int datum = GeometryValue<std::int32_t>(step, kDatumAxisAt);
+    const int mask = GeometryValue<std::int32_t>(step, kAngleMaskAt);
+    if (kind == Kind::Line) {
+        PlainLine(ff, AxisAngleLabel(GeometryValue<std::int32_t>(step, kLineAxisAt)), ff.Value(23), true);
+        PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
+    } else if (kind == Kind::Plane || kind == Kind::Cylinder || kind == Kind::Cone) {
+        // The two angles not about the datum axis, in the order of the mask bits.
+        int angles[2] = {0, 0};
+        switch (datum) {
+        case 8: angles[0] = 16, angles[1] = 32; break;
+        case 16: angles[0] = 8, angles[1] = 32; break;
+        case 32: angles[0] = 8, angles[1] = 16; break;
+        default: break;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (angles[i] != 0 && (mask & angles[i]) != 0)
+                PlainLine(ff, AxisAngleLabel(angles[i]), ff.Value(23 + i), true);
+        if (kind == Kind::Plane) {
+            if (GeometryValue<double>(step, kZoneLengthAt) != 0.0 && GeometryValue<double>(step, kZoneWidthAt) != 0.0) {
+                PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
+                PlainLine(ff, kZoneWidthLabel, ff.Value(25), false);
+            }
+        } else {
+            PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
+        }
+    }
+    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    builder.EmitFeatureLines(0, step.m_featureNumber);
+}
+
+void FormatProbeStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    FeatureFormat ff(builder, step);
+    builder.ClearResultColumns();
+    builder.BeginFeatureLines(step);
+    const double u = UnitScale(&step.m_formatFlags);
+    const bool metric = step.m_formatFlags.IsBitSet(0);
+    const std::string inch = metric ? std::string() : LoadResString(1615);
+    const int p = ff.precision;
+    const auto startLine = [&](unsigned label, int bit) {
+        const int line = builder.NextLine();
+        builder.ShowCurrentLineAlways();
+        std::string text;
+        if (ff.Pe(bit))
+            text += '\x95';
+        if (ff.Spc(bit))
+            text += '\xA7';
+        builder.MarkTagged(line, ff.Pe(bit), ff.Spc(bit));
+        text += LoadResString(label) + " =";
+        builder.PadResultColumn(16 - static_cast<int>(text.size()));
+        builder.Append(text);
+    };
+    startLine(kDiameterLabel, 3);
+    builder.PadResultColumn(16);
+    builder.AppendAlignedNumber(FormatValue(step.m_reportOffsets[0] * u, p) + inch, 4);
+    builder.PadValueColumn(39);
+    builder.AppendAlignedNumber(FormatValue(step.m_reportOffsets[1] * u, p), 3);
+    const AxisRow axes[3] = {kAxisX, kAxisY, kAxisZ};
+    for (const AxisRow& axis : axes) {
+        startLine(axis.label, axis.bit);
+        builder.PadValueColumn(39);
+        builder.AppendAlignedNumber(FormatValue(step.m_location[axis.index] * u, p), 3);
+    }
+    startLine(kCircularityLabel, 11);
+    builder.PadResultColumn(16);
+    builder.AppendAlignedNumber(FormatValue(GeometryValue<double>(step, kCircularityAt) * u, p) + inch, 4);
+    builder.EmitFeatureLines(0, 0);
+}
+
+namespace {
+
+void MaskStep(ResultLineBuilder& builder, ent_tp& step, bool input)
+{
+    builder.ClearResultColumns();
+    builder.PutFeatureNumber(step);
+    builder.PadResultColumn(6);
+    const auto word = GeometryValue<std::uint16_t>(step, kMaskAt);
+    const int first = word & 0xFF;
+    const int second = word >> 8;
+    DebugTrace(Format(input ? "in rslt mask1 = %d, mask2 = %d\n" : "out rslt mask1 = %d, mask2 = %d\n", first,
+                      second));
+    std::string text = input ? LoadResString(59151) + ": Wait until input = (" : LoadResString(59152) + " (";
+    for (int line = 0; line < 8; ++line) {
+        const int bit = 1 << line;
+        if (second & bit)
+            text += input ? " X" : " B";
+        else if (first & bit)
+            text += " 1";
+        else
+            text += " 0";
+    }
+    text += " )";
+    builder.Append(text);
+    builder.ShowCurrentLineAlways();
+    builder.SetItemData(step.m_featureNumber);
+    builder.EmitFeatureLines(0, 0);
+}
+
+} // namespace
+
+void FormatOutputSignalStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    MaskStep(builder, step, false);
+}
+
+void FormatWaitInputStep(ResultLineBuilder& builder, ent_tp& step)
+{
+    MaskStep(builder, step, true);
+}
+
+void FormatStepTextLine(ResultLineBuilder& builder, std::int16_t subId, const std::string& text, bool mark)
+{
+    std::string line;
+    switch (subId) {
+    case 500:
+    case 501:
+        return; // library block markers leave no line
+    case 502:
+        line = ReplaceFirst(LoadResString(219), "%1", text);
+        break;
+    case 503:
+        line = LoadResString(220);
+        break;
+    case 755:
+        line = Format(LoadResString(763).c_str(), text.c_str()) + " " + LoadResString(10208);
+        break;
+    default:
+        line = text;
+        break;
+    }
+    builder.AppendToFirstLine(line, 0, mark);
+    builder.EmitFeatureLines(0, 0);
+}

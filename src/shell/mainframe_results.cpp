@@ -1,0 +1,91 @@
+// The main frame's results-list methods: showing a feature, rebuilding the list and
+// recording program steps. The logic lives in src/results; these bodies wire it to the
+// frame's program, counters and command codes.
+#include "shell/mainframe.h"
+
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/pmac_array.h"
+#include "platform/ob_list.h"
+#include "results/program_step_table.h"
+#include "results/result_dispatch.h"
+#include "results/result_win.h"
+
+namespace {
+
+// Ends an active feature insertion the way the first feature shown after it does.
+void EndInsertion(CMainFrame& frame)
+{
+    frame.m_insertState.Deactivate();
+    frame.m_insertAfterNumber = 0;
+    if (g_insertSavedPcs != -1)
+        g_currentPcs = g_insertSavedPcs;
+    frame.m_lastCommand = frame.m_currentCommand;
+    frame.m_currentCommand = 0;
+}
+
+void ShowInList(CMainFrame& frame, ent_tp& feature)
+{
+    ResultLineBuilder& builder = frame.m_resultWin->GetBuilder();
+    builder.SetZoneCounters(frame.m_zoneCounters);
+    if (ShowFeatureLines(builder, feature, frame.m_program, frame.m_resultProgramPath))
+        frame.m_lastCommand = frame.m_currentCommand;
+    else
+        frame.m_lastCommand = 0;
+}
+
+} // namespace
+
+void CMainFrame::ShowFeatureResult(ent_tp* feature)
+{
+    if (!m_resultWin || !feature)
+        return;
+    if (m_insertState.IsActive()) {
+        // The rebuild shows the feature in its place among the others.
+        EndInsertion(*this);
+        RebuildResultList(true, false);
+        return;
+    }
+    ShowInList(*this, *feature);
+}
+
+void CMainFrame::RebuildResultList(bool onlyWhenVisible, bool replayCad)
+{
+    (void)onlyWhenVisible; // without its window the list always counts as shown
+    if (!m_resultWin)
+        return;
+    // An insertion would otherwise end in the middle of the rebuild and start a second one.
+    if (m_insertState.IsActive())
+        EndInsertion(*this);
+    ResultRebuildHooks hooks;
+    hooks.showFeature = [this](ent_tp& f) { ShowInList(*this, f); };
+    m_resultWin->SetZoneCounters(m_zoneCounters);
+    std::int16_t count = static_cast<std::int16_t>(m_elementCount);
+    RebuildResultLines(*m_resultWin, m_program, replayCad, hooks, count);
+    m_elementCount = count;
+}
+
+ent_tp* CMainFrame::AddProgramStep(int code, double value, const std::string& text)
+{
+    if (m_resultWin)
+        m_resultWin->GetBuilder().ClearResultColumns();
+    m_lastCommand = code;
+    const ent_tp* last = GetNthFeature(-1, false);
+    ProgramStepSpec spec;
+    if (!MakeProgramStepSpec(code, value, text, last ? last->m_featureNumber : 0, spec))
+        return nullptr;
+    ent_tp* record = CreateSpecialRecord(spec.subId, spec.text, spec.value, 'C', g_formatFlags);
+    if (!record)
+        return nullptr;
+    AddFeature(record);
+    if (spec.establishesPcs && spec.pcsNumber == 1 && g_runState == 0 && m_program && m_program->m_featureList) {
+        // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
+        for (POSITION pos = m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<ent_tp*>(m_program->m_featureList->GetNext(pos));
+            if (f && f->m_motionPath)
+                f->m_motionPath->ConvertToPcs(g_currentPcs);
+        }
+    }
+    return record;
+}
