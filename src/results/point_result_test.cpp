@@ -3,7 +3,6 @@
 #include "results/result_formatters.h"
 
 #include "model/measure_globals.h"
-#include "results/result_dispatch.h"
 #include "results/result_test_support.h"
 
 #include <functional>
@@ -12,16 +11,7 @@ using namespace resulttest;
 
 namespace {
 
-class FormatPointResultTest : public ResultsTestBase {
-protected:
-    std::vector<ListLine> Show(ent_tp& f)
-    {
-        m_list.RemoveAllLines();
-        Builder().ClearResultColumns();
-        ShowFeatureLines(Builder(), f, nullptr, std::string());
-        return Lines();
-    }
-};
+class FormatPointResultTest : public ResultsTestBase {};
 
 struct PointCase {
     const char* name;

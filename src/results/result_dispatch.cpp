@@ -246,7 +246,6 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
     if (program && program->m_featureList && hooks.showFeature) {
         CObList& features = *program->m_featureList;
         featureCount = static_cast<std::int16_t>(features.GetCount());
-        b.SetOotOutput(false);
         const bool printMotion = GetProfileInt("Showcode", "Print Motion", 0) != 0;
 
         for (int subId : kReportHeaderSubIds) {
@@ -263,6 +262,9 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 b.AddMotionListing(entry);
         }
 
+        // The header lines are shown in every mode; only the features tell whether
+        // anything was out of tolerance.
+        b.SetOotOutput(false);
         std::uint32_t largestId = 0;
         bool skip = !list.m_printSelectedMode;
         for (POSITION pos = features.GetHeadPosition(); pos;) {

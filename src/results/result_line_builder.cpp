@@ -168,7 +168,8 @@ void ResultLineBuilder::BeginFeatureLines(const ent_tp& feature)
         m_itemData = feature.m_featureNumber;
     }
     PadResultColumn(6);
-    m_lines[0] += feature.GetDescription(true, true, -1, true, false);
+    // The plain description with its recall note; the result lines show the rest.
+    m_lines[0] += feature.GetDescription(true, false, -1, false, false);
     AppendMaterialCondition(feature, m_last);
     m_shown[0] = !ModeO();
 }
@@ -387,8 +388,7 @@ void ResultLineBuilder::AddToleranceLine(char code, unsigned labelId, unsigned s
                           mark, feature ? feature->GetPrecision() : 4);
 }
 
-std::string ResultLineBuilder::MakeLabel(unsigned labelId, unsigned /*secondLabelId*/, bool spc, bool pe, bool offset,
-                                         int line)
+std::string ResultLineBuilder::MakeLabel(unsigned labelId, bool spc, bool pe, bool offset, int line)
 {
     std::string label = " " + LoadResString(labelId);
     if (spc) {
@@ -434,7 +434,7 @@ void ResultLineBuilder::BuildToleranceColumns(char code, unsigned labelId, unsig
     const bool dms = isAngle && IsDms(flags);
     const auto number = [&](double v) { return dms ? FormatDms(v) : FormatValue(v, p); };
 
-    WriteLabel(MakeLabel(labelId, secondLabelId, spc, pe, offset, line), secondLabelId);
+    WriteLabel(MakeLabel(labelId, spc, pe, offset, line), secondLabelId);
 
     // Actual value.
     PadResultColumn(kActualColumn);
@@ -518,7 +518,7 @@ void ResultLineBuilder::AddFormLine(char code, unsigned labelId, unsigned second
     const bool dms = isAngle && IsDms(flags);
     const auto number = [&](double v) { return dms ? FormatDms(v) : FormatValue(v, p); };
 
-    WriteLabel(MakeLabel(labelId, secondLabelId, spc, pe, offset, line), secondLabelId);
+    WriteLabel(MakeLabel(labelId, spc, pe, offset, line), secondLabelId);
     PadResultColumn(kActualColumn);
     if (!isAngle && std::fabs(value / u) >= kResultLengthLimit) {
         AppendAlignedNumber(LoadResString(1157), 4);
@@ -554,7 +554,7 @@ void ResultLineBuilder::AddPositionFormatLine(unsigned labelId, int precision, d
 {
     const int line = NextLine();
     const unsigned label = kind == 1 ? kTrueTolLabelId : kind == 2 ? kPosAngleLabelId : labelId;
-    WriteLabel(MakeLabel(label, 0, spc, pe, false, line), 0);
+    WriteLabel(MakeLabel(label, spc, pe, false, line), 0);
     PadResultColumn(kActualColumn);
     const double u = UnitScale(&flags);
     const int p = precision > 0 ? precision : 4;

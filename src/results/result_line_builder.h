@@ -138,7 +138,8 @@ public:
 
 private:
     std::string& Current() { return m_lines[m_last]; }
-    std::string MakeLabel(unsigned labelId, unsigned secondLabelId, bool spc, bool pe, bool offset, int line);
+    /// " " and the label text, with the marks of its tags in front; sets the tag flags.
+    std::string MakeLabel(unsigned labelId, bool spc, bool pe, bool offset, int line);
     void WriteLabel(const std::string& label, unsigned secondLabelId);
     void Count(int counter);
 

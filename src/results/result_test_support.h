@@ -8,6 +8,7 @@
 #include "model/settings_globals.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
+#include "results/result_dispatch.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
 
@@ -101,6 +102,15 @@ protected:
     }
 
     ResultLineBuilder& Builder() { return m_list.GetBuilder(); }
+
+    /// The lines the record shows through the dispatch, in an emptied list.
+    std::vector<ListLine> Show(ent_tp& f, const MainObject* program = nullptr, const std::string& path = {})
+    {
+        m_list.RemoveAllLines();
+        Builder().ClearResultColumns();
+        ShowFeatureLines(Builder(), f, program, path);
+        return Lines();
+    }
 
     std::vector<ListLine> Lines() const
     {

@@ -14,13 +14,17 @@
 
 namespace {
 
-// Ends an active feature insertion the way the first feature shown after it does.
+// Ends an active feature insertion; the commands pass on once the list is rebuilt.
 void EndInsertion(CMainFrame& frame)
 {
     frame.m_insertState.Deactivate();
     frame.m_insertAfterNumber = 0;
     if (g_insertSavedPcs != -1)
         g_currentPcs = g_insertSavedPcs;
+}
+
+void PassOnCommand(CMainFrame& frame)
+{
     frame.m_lastCommand = frame.m_currentCommand;
     frame.m_currentCommand = 0;
 }
@@ -43,7 +47,6 @@ void CMainFrame::ShowFeatureResult(ent_tp* feature)
         return;
     if (m_insertState.IsActive()) {
         // The rebuild shows the feature in its place among the others.
-        EndInsertion(*this);
         RebuildResultList(true, false);
         return;
     }
@@ -55,8 +58,10 @@ void CMainFrame::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     (void)onlyWhenVisible; // without its window the list always counts as shown
     if (!m_resultWin)
         return;
-    // An insertion would otherwise end in the middle of the rebuild and start a second one.
-    if (m_insertState.IsActive())
+    // An active insertion ends before the rebuild: ended by its first feature, it would
+    // start a second rebuild in the middle of this one.
+    const bool insertion = m_insertState.IsActive();
+    if (insertion)
         EndInsertion(*this);
     ResultRebuildHooks hooks;
     hooks.showFeature = [this](ent_tp& f) { ShowInList(*this, f); };
@@ -64,6 +69,8 @@ void CMainFrame::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     std::int16_t count = static_cast<std::int16_t>(m_elementCount);
     RebuildResultLines(*m_resultWin, m_program, replayCad, hooks, count);
     m_elementCount = count;
+    if (insertion)
+        PassOnCommand(*this);
 }
 
 ent_tp* CMainFrame::AddProgramStep(int code, double value, const std::string& text)

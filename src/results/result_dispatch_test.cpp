@@ -1,0 +1,238 @@
+// The dispatch by kind under the report filter, the report-header entries and the
+// rebuild of the whole list from a program.
+#include "results/result_dispatch.h"
+
+#include "model/main_object.h"
+#include "results/result_test_support.h"
+
+#include <cstring>
+
+using namespace resulttest;
+
+namespace {
+
+class ResultDispatchTest : public ResultsTestBase {};
+
+std::unique_ptr<ent_tp> Step(int number, std::int16_t subId, const std::string& label = {})
+{
+    auto f = MakeFeature(Kind::ProgramStep, number, 0);
+    f->m_creationCode = 'C';
+    f->m_geometry.step.subId = subId;
+    f->m_label = label;
+    return f;
+}
+
+TEST_F(ResultDispatchTest, FollowsTheReportFilter)
+{
+    auto point = MakeFeature(Kind::Point, 1, '6', 1.0);
+    auto slot = MakeFeature(Kind::Intersect4, 2, '5');
+    slot->m_creationCode = 'W';
+    auto line = MakeFeature(Kind::Line, 3, '5');
+    line->m_geometry.line.end[0] = 1.0;
+    auto stylus = MakeFeature(Kind::StylusChange, 4, 0);
+    stylus->m_subtype = 1121;
+    auto defaultList = MakeFeature(Kind::StylusChange, 0, 0);
+    defaultList->m_subtype = 1455;
+    auto distance = MakeFeature(Kind::Distance, 5, '6', 1.0);
+    struct Case {
+        const char* name;
+        std::uint32_t filter;
+        ent_tp* feature;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"point with points on", 0xFFFF, point.get(), true},
+        {"point with points off", 0xFFFE, point.get(), false},
+        {"slot with points off", 0xFFFE, slot.get(), false},
+        {"line with points off", 0xFFFE, line.get(), true},
+        {"stylus change with probes on", 0xFFFF, stylus.get(), true},
+        {"stylus change with probes off", 0x7FFF, stylus.get(), false},
+        {"the default-list record", 0xFFFF, defaultList.get(), false},
+        {"distance with distances off", 0xFEFF, distance.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_reportFilter.SetWord(c.filter);
+        EXPECT_EQ(!Show(*c.feature).empty(), c.shown);
+    }
+}
+
+TEST_F(ResultDispatchTest, WritesReportHeaderEntries)
+{
+    struct Case {
+        const char* name;
+        std::int16_t subId;
+        std::string label;
+        std::vector<ListLine> expected;
+    };
+    const Case cases[] = {
+        {"drawing number", 1061, "DWG-1", {{Row({{0, "Drawing #"}, {16, "DWG-1"}}), 0}, {" ", 0}}},
+        {"fixture with a label", 2302, "Vice", {{Row({{0, "Fixture(s)"}, {16, "Vice"}}), 0}, {" ", 0}}},
+        {"fixture without a label", 2303, "", {}},
+        {"file name with the column header",
+         1648,
+         "",
+         {{Row({{0, "File Name"}, {16, "PART7"}}), 0},
+          {" ", 0},
+          {std::string(77, '_'), 0},
+          {" No.| Feature  | ACTUALS   | Dev.Tol. | Dev.Nom. | NOMINALS  | +TOL.  | -TOL.  ", 0},
+          {std::string(77, '\xAF'), 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = Step(0, c.subId, c.label);
+        EXPECT_EQ(Show(*step, nullptr, "/home/op/parts/PART7.PDX"), c.expected);
+    }
+}
+
+// A program: the version record, the drawing-number and file-name entries, a point, a
+// circle and a file-name entry that came later with the largest id.
+class ResultRebuildTest : public ResultsTestBase {
+protected:
+    void SetUp() override
+    {
+        ResultsTestBase::SetUp();
+        m_program.m_featureList = new CObList;
+        auto version = MakeFeature(Kind::Version, 0, 0);
+        std::strcpy(version->m_geometry.version.lock, "~");
+        Add(std::move(version), 1);
+        Add(Step(0, 1061, "DWG-1"), 2);
+        auto point = MakeFeature(Kind::Point, 1, '6', 1.0);
+        Add(std::move(point), 5);
+        auto circle = MakeFeature(Kind::Circle, 2, '2', 3.0, 4.0);
+        circle->m_geometry.circle.radius = 0.5;
+        circle->m_geometry.circle.sizeMode = '2';
+        circle->m_formatFlags.SetWord(Bitflags::kBilateral);
+        AddTolerance(*circle, 'X', 3.0, 0.001, -0.001);
+        Add(std::move(circle), 9);
+        Add(Step(0, 1648), 12);
+        m_hooks.showFeature = [this](ent_tp& f) {
+            ShowFeatureLines(Builder(), f, &m_program, "C:\\Parts\\PART7.PDX");
+        };
+    }
+
+    void Add(std::unique_ptr<ent_tp> f, std::uint32_t id)
+    {
+        f->SetId(id);
+        m_program.m_featureList->AddTail(f.release());
+    }
+
+    bool Rebuild(bool replayCad = false)
+    {
+        std::int16_t count = 0;
+        const bool done = RebuildResultLines(m_list, &m_program, replayCad, m_hooks, count);
+        EXPECT_EQ(count, 5);
+        return done;
+    }
+
+    MainObject m_program;
+    ResultRebuildHooks m_hooks;
+    const std::vector<ListLine> m_header = {
+        {Row({{0, "Drawing #"}, {16, "DWG-1"}}), 0},
+        {" ", 0},
+        {Row({{0, "File Name"}, {16, "PART7"}}), 0},
+        {" ", 0},
+        {std::string(77, '_'), 0},
+        {" No.| Feature  | ACTUALS   | Dev.Tol. | Dev.Nom. | NOMINALS  | +TOL.  | -TOL.  ", 0},
+        {std::string(77, '\xAF'), 0},
+    };
+    const std::vector<ListLine> m_point = {{Row({{1, "1"}, {6, "+X Point "}}), 10000},
+                                           {Row({{13, " X="}, {19, "1.0000\""}}), 10000},
+                                           {" ", 0}};
+    const std::vector<ListLine> m_circle = {
+        {Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
+        {Row({{12, " ID="}, {19, "1.0000\""}}), 20000},
+        {Row({{13, " X="}, {19, "3.0000\""}, {28, "+"}, {41, "0.0000"}, {52, "3.0000"}, {61, "0.0010"}, {71, "-0.0010"}}),
+         20000},
+        {Row({{13, " Y="}, {19, "4.0000\""}}), 20000},
+        {" ", 0}};
+
+    static std::vector<ListLine> Join(std::initializer_list<std::vector<ListLine>> parts)
+    {
+        std::vector<ListLine> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+};
+
+TEST_F(ResultRebuildTest, ShowsTheHeaderThenEveryFeatureOnce)
+{
+    m_list.AddLine("stale", 0, 0);
+    ASSERT_TRUE(Rebuild());
+    EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
+    EXPECT_TRUE(m_list.IsRedrawOn());
+    // The id of a header entry counts too, so no id is handed out twice.
+    EXPECT_EQ(g_lastFeatureId, 12u);
+}
+
+TEST_F(ResultRebuildTest, FramesTheMessageWhenNothingIsOutOfTolerance)
+{
+    g_printOutOfTolOnly = true;
+    ASSERT_TRUE(Rebuild());
+    const std::string stars(50, '*');
+    const std::string frame = "**" + std::string(46, ' ') + "**";
+    // In this mode the header entries still show; the features show no lines.
+    EXPECT_EQ(Lines(), Join({m_header,
+                             {{stars, 0},
+                              {frame, 0},
+                              {"**       There exists no Out-of-Tolerance       **", 0},
+                              {"**                   Features                   **", 0},
+                              {frame, 0},
+                              {stars, 0},
+                              {" ", 0}}}));
+}
+
+TEST_F(ResultRebuildTest, ShowsOnlyOutOfToleranceLinesInThatMode)
+{
+    ent_tp* circle = static_cast<ent_tp*>(m_program.m_featureList->GetAt(m_program.m_featureList->FindIndex(3)));
+    circle->m_location[0] = 3.01;
+    g_printOutOfTolOnly = true;
+    ASSERT_TRUE(Rebuild());
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), m_header.size() + 3);
+    EXPECT_EQ(lines[m_header.size()], m_circle[0]);
+    EXPECT_EQ(lines[m_header.size() + 1].text.substr(0, 26), Row({{13, " X="}, {19, "3.0100\""}}));
+    EXPECT_TRUE(m_list.IsOotFeature(2));
+    EXPECT_TRUE(g_optionFlags.IsBitSet(15));
+}
+
+TEST_F(ResultRebuildTest, ShowsOnlyThePickedFeaturesWhilePrintingThem)
+{
+    m_list.SetPrintSelection({9});
+    m_list.m_printSelectedMode = true;
+    ASSERT_TRUE(Rebuild());
+    EXPECT_EQ(Lines(), Join({m_header, m_circle}));
+}
+
+TEST_F(ResultRebuildTest, UndeletesHeaderEntries)
+{
+    ent_tp* drawing = m_program.FindProgramEntry(1061);
+    drawing->m_formatFlags.SetBit(12);
+    ASSERT_TRUE(Rebuild());
+    EXPECT_FALSE(drawing->m_formatFlags.IsBitSet(12));
+    EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
+}
+
+TEST_F(ResultRebuildTest, StopsAtAnUnreadableCadModelWithRedrawingOn)
+{
+    auto import = Step(3, 950);
+    std::strcpy(import->m_geometry.step.text, "missing.igs");
+    Add(std::move(import), 13);
+    m_hooks.readCadModel = [](ent_tp&) { return false; };
+    std::int16_t count = 0;
+    EXPECT_FALSE(RebuildResultLines(m_list, &m_program, true, m_hooks, count));
+    EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
+    EXPECT_TRUE(m_list.IsRedrawOn());
+}
+
+TEST_F(ResultRebuildTest, EmptiesTheListWithoutAProgram)
+{
+    m_list.AddLine("stale", 0, 0);
+    std::int16_t count = 3;
+    EXPECT_TRUE(RebuildResultLines(m_list, nullptr, false, m_hooks, count));
+    EXPECT_EQ(m_list.GetCount(), 0);
+    EXPECT_TRUE(m_list.IsRedrawOn());
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+// Plane, sphere, circle, thread-location, cylinder and cone result lines.
+#include "results/result_formatters.h"
+
+#include "model/measure_globals.h"
+#include "results/result_test_support.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace resulttest;
+
+namespace {
+
+class FormatShapeResultTest : public ResultsTestBase {};
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<ent_tp>()> make;
+    bool tolerancingOn;
+    std::vector<ListLine> expected;
+};
+
+
+std::unique_ptr<ent_tp> Plane(char pierce, double z, std::uint32_t flags = Bitflags::kBilateral)
+{
+    auto f = MakeFeature(Kind::Plane, 1, 'A');
+    f->m_directionCode = pierce;
+    f->m_geometry.plane.point[2] = z;
+    f->m_geometry.plane.normal[2] = 1.0;
+    f->m_formatFlags.SetWord(flags);
+    return f;
+}
+
+std::unique_ptr<ent_tp> Sphere(std::uint32_t flags)
+{
+    auto f = MakeFeature(Kind::Sphere, 5, '5', 3.0, 4.0, 12.0);
+    f->m_geometry.sphere.radius = 0.5;
+    f->m_geometry.sphere.sizeMode = '6';
+    f->m_formatFlags.SetWord(flags);
+    return f;
+}
+
+std::unique_ptr<ent_tp> Circle(char plane, std::uint32_t flags, std::int16_t kind = Kind::Circle)
+{
+    auto f = MakeFeature(kind, 2, plane, 3.0, 4.0, 0.0);
+    f->m_geometry.circle.radius = 0.5;
+    f->m_geometry.circle.sizeMode = '2';
+    f->m_geometry.circle.normal[2] = 1.0;
+    f->m_formatFlags.SetWord(flags);
+    return f;
+}
+
+std::unique_ptr<ent_tp> Cylinder(std::uint32_t flags)
+{
+    auto f = MakeFeature(Kind::Cylinder, 3, '5');
+    f->m_geometry.cylinder.axisPoint2[2] = 1.0;
+    f->m_geometry.cylinder.radius = 0.5;
+    f->m_geometry.cylinder.sizeMode = '6';
+    f->m_formatFlags.SetWord(flags);
+    return f;
+}
+
+// Radius 0.5 at z = 0 growing to 1.0 at z = 2: its apex lies at z = -2.
+std::unique_ptr<ent_tp> Cone(int mode, double gauge, std::uint32_t flags)
+{
+    auto f = MakeFeature(Kind::Cone, 4, '5', 3.0, 4.0, 0.0);
+    ConeGeometry& cone = f->m_geometry.cone;
+    cone.axisPoint2[2] = 2.0;
+    cone.radius1 = 0.5;
+    cone.radius2 = 1.0;
+    cone.sizeMode = '6';
+    cone.includedAngle = 2.0 * std::atan(0.25) * 180.0 / M_PI;
+    cone.formCode = mode;
+    cone.gaugeValue = gauge;
+    f->m_formatFlags.SetWord(flags);
+    return f;
+}
+
+const std::string kPierce = Row({{6, " Pierce Point"}});
+const std::string kAttitude = Row({{6, " Attitude"}});
+
+TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
+{
+    const Case cases[] = {
+        {"plane without a pierce axis", [] { return Plane('3', 2.0); }, false,
+         {{Row({{1, "1"}, {6, "XY Plane"}}), 10000},
+          {kPierce, 10000},
+          {kAttitude, 10000},
+          {Row({{3, " Angle  Ax/y="}, {19, "0.00"}}), 10000},
+          {Row({{3, " Angle  AY/Z="}, {18, "90.00"}}), 10000},
+          {Row({{3, " Angle  AZ/X="}, {18, "90.00"}}), 10000},
+          {" ", 0}}},
+        {"plane pierced in Z", [] { return Plane('8', 2.0); }, false,
+         {{Row({{1, "1"}, {6, "XY Plane"}}), 10000},
+          {kPierce, 10000},
+          {Row({{13, " Z="}, {19, "2.0000\""}}), 10000},
+          {kAttitude, 10000},
+          {Row({{3, " Angle  Ax/y="}, {19, "0.00"}}), 10000},
+          {Row({{3, " Angle  AY/Z="}, {18, "90.00"}}), 10000},
+          {Row({{3, " Angle  AZ/X="}, {18, "90.00"}}), 10000},
+          {" ", 0}}},
+        {"hidden plane", [] { return Plane('8', 2.0, Bitflags::kBilateral | Bitflags::kNotPrinted); }, false,
+         {{Row({{1, "1"}, {6, "XY Plane"}}), 10000}}},
+        {"hidden sphere: its size on the feature line",
+         [] { return Sphere(Bitflags::kBilateral | Bitflags::kNotPrinted); }, false,
+         {{Row({{1, "5"}, {6, "OD Sphere  OD=   1.0000\""}}), 50000}}},
+        {"cartesian sphere", [] { return Sphere(Bitflags::kBilateral); }, false,
+         {{Row({{1, "5"}, {6, "OD Sphere"}}), 50000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 50000},
+          {Row({{13, " X="}, {19, "3.0000\""}}), 50000},
+          {Row({{13, " Y="}, {19, "4.0000\""}}), 50000},
+          {Row({{13, " Z="}, {18, "12.0000\""}}), 50000},
+          {" ", 0}}},
+        // |(3, 4, 12)| is 13; atan2(4, 3), atan2(12, 4) and 90 - atan2(3, 12) in degrees.
+        {"polar MMC sphere, tolerancing on", [] { return Sphere(Bitflags::kPolar | Bitflags::kMmc); }, true,
+         {{Row({{1, "5"}, {6, "OD Sphere"}}), 50000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 50000},
+          {Row({{9, " Pol-R="}, {18, "13.0000"}}), 50000},
+          {Row({{10, " AX/Y="}, {18, "53.13"}}), 50000},
+          {Row({{10, " AY/Z="}, {18, "71.57"}}), 50000},
+          {Row({{10, " AZ/X="}, {18, "75.96"}}), 50000},
+          {" ", 0}}},
+        {"polar MMC sphere, tolerancing off", [] { return Sphere(Bitflags::kPolar | Bitflags::kMmc); }, false,
+         {{Row({{1, "5"}, {6, "OD Sphere"}}), 50000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 50000},
+          {Row({{9, " Pol-R="}, {18, "13.0000\""}}), 50000},
+          {Row({{10, " AX/Y="}, {18, "53.13"}}), 50000},
+          {Row({{10, " AY/Z="}, {18, "71.57"}}), 50000},
+          {Row({{10, " AZ/X="}, {18, "75.96"}}), 50000},
+          {" ", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_tolerancingOn = c.tolerancingOn;
+        auto f = c.make();
+        EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+TEST_F(FormatShapeResultTest, CatchesPlanePierceValuesAboveTheLimitOnly)
+{
+    auto above = Plane('8', 20000.0);
+    EXPECT_EQ(Show(*above).at(2).text, Row({{6, "Z EXCEEDS LIMIT"}}));
+    auto below = Plane('8', -20000.0);
+    EXPECT_EQ(Show(*below).at(2).text, Row({{13, " Z="}, {16, "EXCEEDS LIMIT"}}));
+}
+
+TEST_F(FormatShapeResultTest, WritesCircles)
+{
+    const std::string size = Row({{12, " ID="}, {19, "1.0000\""}});
+    const std::string direction =
+        Row({{12, "  i="}, {19, "0.0000"}, {25, "  j="}, {32, "0.0000"}, {38, "  k="}, {45, "1.0000"}});
+    const Case cases[] = {
+        {"polar bilateral in XY", [] { return Circle('2', Bitflags::kPolar | Bitflags::kBilateral); }, false,
+         {{Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
+          {size, 20000},
+          {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 20000},
+          {Row({{8, " Angle ="}, {18, "53.13"}}), 20000},
+          {" ", 0}}},
+        {"polar bilateral in space", [] { return Circle('5', Bitflags::kPolar | Bitflags::kBilateral); }, false,
+         {{Row({{1, "2"}, {6, "ID 3D Circle "}}), 20000},
+          {size, 20000},
+          {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 20000},
+          {" ", 0}}},
+        {"cartesian bilateral in space", [] { return Circle('5', Bitflags::kBilateral); }, false,
+         {{Row({{1, "2"}, {6, "ID 3D Circle "}}), 20000},
+          {size, 20000},
+          {Row({{13, " X="}, {19, "3.0000\""}}), 20000},
+          {Row({{13, " Y="}, {19, "4.0000\""}}), 20000},
+          {Row({{13, " Z="}, {19, "0.0000\""}}), 20000},
+          {direction, 20000},
+          {" ", 0}}},
+        {"MMC in space without a position tolerance: nominals, no true position",
+         [] {
+             auto f = Circle('5', Bitflags::kMmc);
+             AddTolerance(*f, 'X', 3.0, 0.0, 0.0, false);
+             AddTolerance(*f, 'Y', 4.5, 0.0, 0.0, false);
+             AddTolerance(*f, 'Z', 0.0, 0.0, 0.0, false);
+             return f;
+         },
+         false,
+         {{Row({{1, "2"}, {6, "ID 3D Circle "}}), 20000},
+          {size, 20000},
+          {Row({{13, " X="}, {19, "3.0000\""}, {52, "3.0000"}}), 20000},
+          {Row({{13, " Y="}, {19, "4.0000\""}, {52, "4.5000"}}), 20000},
+          {Row({{13, " Z="}, {19, "0.0000\""}, {52, "0.0000"}}), 20000},
+          {direction, 20000},
+          {" ", 0}}},
+        // Twice the distance of (3, 4) from the zero nominal, in the direction of (3, 4).
+        {"polar MMC in XY: the true-position pair always", [] { return Circle('2', Bitflags::kPolar | Bitflags::kMmc); },
+         false,
+         {{Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
+          {size, 20000},
+          {Row({{9, " Pol-R="}, {19, "5.0000"}}), 20000},
+          {Row({{10, " AX/Y="}, {18, "53.13"}}), 20000},
+          {Row({{11, " Tol="}, {18, "10.00000"}}), 20000},
+          {Row({{4, " Pos. Angle="}, {18, "53.13"}}), 20000},
+          {" ", 0}}},
+        {"hidden circle", [] { return Circle('2', Bitflags::kBilateral | Bitflags::kNotPrinted); }, false,
+         {{Row({{1, "2"}, {6, "ID XY Circle   ID=   1.0000\""}}), 20000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = c.make();
+        EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+TEST_F(FormatShapeResultTest, ShowsAThreadLocationAsACircle)
+{
+    // The polar values of a thread location are its characteristics' own (they read 0).
+    for (std::uint32_t flags : {std::uint32_t{Bitflags::kBilateral}, std::uint32_t{Bitflags::kMmc}}) {
+        SCOPED_TRACE(flags);
+        auto circle = Circle('2', flags);
+        auto thread = Circle('2', flags, Kind::ThreadLocation);
+        auto circleLines = Show(*circle);
+        auto threadLines = Show(*thread);
+        ASSERT_EQ(circleLines.size(), threadLines.size());
+        ASSERT_GT(circleLines.size(), 2u);
+        circleLines.erase(circleLines.begin());
+        threadLines.erase(threadLines.begin());
+        EXPECT_EQ(circleLines, threadLines);
+    }
+}
+
+TEST_F(FormatShapeResultTest, WritesCylindersAndCones)
+{
+    const Case cases[] = {
+        {"cylinder in space, bilateral: the headings alone", [] { return Cylinder(Bitflags::kBilateral); }, false,
+         {{Row({{1, "3"}, {6, "OD Cylinder "}}), 30000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 30000},
+          {kPierce, 30000},
+          {kAttitude, 30000},
+          {" ", 0}}},
+        {"cylinder in space, MMC with a position tolerance",
+         [] {
+             auto f = Cylinder(Bitflags::kMmc);
+             AddTolerance(*f, 'A', 0.0, 0.0, 0.0);
+             AddTolerance(*f, 'G', 0.0, 0.0, 0.0);
+             return f;
+         },
+         false,
+         {{Row({{1, "3"}, {6, "OD Cylinder MMC "}}), 30000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 30000},
+          {kPierce, 30000},
+          {Row({{11, " Tol="}, {19, "0.00000"}, {28, "+"}, {52, "0.00000"}}), 30000},
+          {Row({{4, " Pos. Angle="}, {19, "0.00"}}), 30000},
+          {kAttitude, 30000},
+          {" ", 0}}},
+        {"cylinder in space, MMC without a position tolerance", [] { return Cylinder(Bitflags::kMmc); }, false,
+         {{Row({{1, "3"}, {6, "OD Cylinder "}}), 30000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 30000},
+          {kPierce, 30000},
+          {kAttitude, 30000},
+          {" ", 0}}},
+        {"polar bilateral cone in space", [] { return Cone(0, 0.0, Bitflags::kPolar | Bitflags::kBilateral); }, false,
+         {{Row({{1, "4"}, {6, "OD Cone "}}), 40000},
+          {Row({{12, " OD="}, {19, "1.0000\""}}), 40000},
+          {Row({{6, " Incl Ang="}, {18, "28.07"}}), 40000},
+          {kPierce, 40000},
+          {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 40000},
+          {Row({{8, " Angle ="}, {19, "0.00"}}), 40000},
+          {kAttitude, 40000},
+          {" ", 0}}},
+        {"cone at an offset", [] { return Cone(1, 1.0, Bitflags::kBilateral); }, false,
+         {{Row({{1, "4"}, {6, "OD Cone "}}), 40000},
+          {Row({{12, " OD="}, {19, "1.5000\""}}), 40000},
+          {Row({{6, "@ Offset= 1.0000"}}), 40000},
+          {" ", 0}}},
+        {"metric cone at an offset", [] { return Cone(1, 1.0, Bitflags::kBilateral | Bitflags::kMetric); }, false,
+         {{Row({{1, "4"}, {6, "OD Cone "}}), 40000},
+          {Row({{12, " OD="}, {18, "38.100"}}), 40000},
+          {Row({{6, "@ Offset= 25.400"}}), 40000},
+          {" ", 0}}},
+        {"cone depth at a diameter", [] { return Cone(2, 0.75, Bitflags::kBilateral); }, false,
+         {{Row({{1, "4"}, {6, "OD Cone "}}), 40000},
+          {Row({{4, " Eff. Depth="}, {19, "1.0000\""}}), 40000},
+          {Row({{6, "@ Diameter= 1.5000"}}), 40000},
+          {" ", 0}}},
+        {"cone apex", [] { return Cone(3, 0.0, Bitflags::kBilateral); }, false,
+         {{Row({{1, "4"}, {6, "Cone Apex "}}), 40000},
+          {Row({{13, " X="}, {19, "0.0000\""}}), 40000},
+          {Row({{13, " Y="}, {19, "0.0000\""}}), 40000},
+          {Row({{13, " Z="}, {18, "-2.0000\""}}), 40000},
+          {" ", 0}}},
+        {"hidden cone: its size at offset 0", [] { return Cone(2, 0.75, Bitflags::kBilateral | Bitflags::kNotPrinted); },
+         false, {{Row({{1, "4"}, {6, "OD Cone   OD=   1.0000\""}}), 40000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = c.make();
+        EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+TEST_F(FormatShapeResultTest, ShowsFittedFeaturesByEitherFilterBit)
+{
+    auto fitted = Sphere(Bitflags::kBilateral);
+    fitted->m_creationCode = 'F';
+    struct FilterCase {
+        const char* name;
+        std::uint32_t filter;
+        bool shown;
+    };
+    const FilterCase cases[] = {
+        {"spheres", 0x0020, true}, {"fit features", 0x0080, true}, {"neither", 0xFF5F, false}};
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_reportFilter.SetWord(c.filter);
+        EXPECT_EQ(!Show(*fitted).empty(), c.shown);
+    }
+}
+
+} // namespace

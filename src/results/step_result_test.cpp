@@ -1,0 +1,198 @@
+// Program-step and special-record result lines.
+#include "results/result_formatters.h"
+
+#include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "results/result_test_support.h"
+
+#include <cstring>
+#include <functional>
+
+using namespace resulttest;
+
+namespace {
+
+class FormatStepResultTest : public ResultsTestBase {};
+
+std::unique_ptr<ent_tp> Step(int number, std::int16_t subId, const char* text = "")
+{
+    auto f = MakeFeature(Kind::ProgramStep, number, 0);
+    f->m_creationCode = 'C';
+    f->m_geometry.step.subId = subId;
+    std::strncpy(f->m_geometry.step.text, text, sizeof(f->m_geometry.step.text) - 1);
+    return f;
+}
+
+template <typename T>
+void Put(ent_tp& f, int position, T value)
+{
+    std::memcpy(f.m_geometry.bytes + position, &value, sizeof value);
+}
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<ent_tp>()> make;
+    std::vector<ListLine> expected;
+};
+
+TEST_F(FormatStepResultTest, WritesProgramSteps)
+{
+    const Case cases[] = {
+        {"translation along Y only",
+         [] {
+             auto f = Step(6, 101, "PCS 2 Translated");
+             f->m_location[1] = 0.5;
+             return f;
+         },
+         {{Row({{1, "6"}, {6, "PCS 2 Translated"}}), 60000},
+          {Row({{2, " Translate Y:="}, {19, "0.5000\""}}), 60000},
+          {" ", 0}}},
+        {"rotation about Y shows the opposite sign",
+         [] {
+             auto f = Step(7, 102, "PCS 2 Rotated");
+             f->m_location[1] = 0.5;
+             return f;
+         },
+         {{Row({{1, "7"}, {6, "PCS 2 Rotated"}}), 70000},
+          {Row({{6, "Rotate about the Y Axis -28.65\xB0"}}), 70000},
+          {" ", 0}}},
+        {"rotation about Y in degrees-minutes-seconds",
+         [] {
+             auto f = Step(7, 102, "PCS 2 Rotated");
+             f->m_location[1] = 0.5;
+             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDms);
+             return f;
+         },
+         {{Row({{1, "7"}, {6, "PCS 2 Rotated"}}), 70000},
+          {Row({{6, "Rotate about the Y Axis -28\xB0 38' 52\"\xB0"}}), 70000},
+          {" ", 0}}},
+        {"wait for input",
+         [] {
+             auto f = Step(8, 451);
+             Put<std::uint16_t>(*f, 264, 0x0205);
+             return f;
+         },
+         {{Row({{1, "8"}, {6, "Digital Input: Wait until input = ( 1 X 1 0 0 0 0 0 )"}}), 80000}, {" ", 0}}},
+        {"output signal",
+         [] {
+             auto f = Step(8, 450);
+             Put<std::uint16_t>(*f, 264, 0x0205);
+             return f;
+         },
+         {{Row({{1, "8"}, {6, "Digital Output ( 1 B 1 0 0 0 0 0 )"}}), 80000}, {" ", 0}}},
+        {"angularity of a plane without zone width",
+         [] {
+             auto f = Step(9, 324);
+             Put<std::int16_t>(*f, 216, 8);
+             Put<std::int32_t>(*f, 220, 8);
+             Put<std::int32_t>(*f, 228, 16 | 32);
+             Put<double>(*f, 232, 10.0);
+             Put<double>(*f, 240, 20.0);
+             Put<double>(*f, 248, 1.0);
+             f->m_location[0] = 0.0012;
+             AddTolerance(*f, 'X', 0.002, 0.0, 0.0);
+             return f;
+         },
+         {{Row({{1, "9"}, {6, "Angularity - reference: PCS XY Plane"}}), 90000},
+          {Row({{10, " AY/Z="}, {18, "10.00"}}), 90000},
+          {Row({{10, " AZ/X="}, {18, "20.00"}}), 90000},
+          // Inside the form tolerance: one '-' and one more per quarter of it reached.
+          {Row({{9, " Value="}, {19, "0.0012\""}, {28, "---"}, {52, "0.0020"}}), 90000},
+          {" ", 0}}},
+        {"parallelism over a zone length",
+         [] {
+             auto f = Step(10, 325);
+             Put<double>(*f, 248, 2.0);
+             f->m_location[0] = 0.004;
+             AddTolerance(*f, 'X', 0.002, 0.0, 0.0);
+             return f;
+         },
+         {{Row({{1, "10"}, {6, "Parallelism"}}), 100000},
+          {Row({{3, " Zone Length="}, {19, "2.0000\""}}), 100000},
+          {Row({{9, " Value="}, {19, "0.0040\""}, {30, "0.0020"}, {52, "0.0020"}}), 100000},
+          {" ", 0}}},
+        {"probe step",
+         [] {
+             auto f = Step(3, 200);
+             f->m_reportOffsets[0] = 0.25;
+             f->m_reportOffsets[1] = 0.0001;
+             f->m_location[0] = 0.001;
+             f->m_location[1] = -0.002;
+             Put<double>(*f, 248, 0.0002);
+             f->m_printFlags.SetBit(3);
+             f->m_spcFlags.SetBit(0);
+             return f;
+         },
+         {{Row({{1, "3"}, {6, "Stylus Re-Qualification ( Stylus -1   )"}}), 30000},
+          {Row({{5, "\x95" "Diameter ="}, {19, "0.2500\""}, {41, "0.0001"}}), 30000},
+          {Row({{12, "\xA7X ="}, {41, "0.0010"}}), 30000},
+          {Row({{13, "Y ="}, {40, "-0.0020"}}), 30000},
+          {Row({{13, "Z ="}, {41, "0.0000"}}), 30000},
+          {Row({{3, "Circularity ="}, {19, "0.0002\""}}), 30000},
+          {" ", 0}}},
+        {"user prompt with its print-exception mark",
+         [] {
+             auto f = Step(4, 755, "Check part");
+             f->m_printFlags.SetBit(12);
+             return f;
+         },
+         {{Row({{1, "4"}, {6, "\x95 User Prompt : Check part Create a User Prompt within the part program."}}), 40000},
+          {" ", 0}}},
+        {"sphericity is a text step", [] { return Step(5, 304, "Sphericity=0.0100"); },
+         {{Row({{1, "5"}, {6, "Sphericity=0.0100"}}), 50000}, {" ", 0}}},
+        {"library block start leaves no line", [] { return Step(6, 500, "Block"); }, {}},
+        {"library block end leaves no line", [] { return Step(6, 501, "Block"); }, {}},
+        {"deleted feature",
+         [] {
+             auto f = MakeFeature(Kind::Circle, 11, '2');
+             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDeleted);
+             return f;
+         },
+         {{Row({{1, "11"}, {6, "Deleted"}}), 110000}, {" ", 0}}},
+        {"point cloud", [] { return MakeFeature(Kind::PointCloud, 12, '5'); },
+         {{Row({{1, "12"}, {6, "Digitized Point Cloud"}}), 120000}, {" ", 0}}},
+        {"CAD transform record", [] { return MakeFeature(Kind::CadTransformStep, 13, 0); },
+         {{Row({{1, "13"}, {6, "Transform CAD Model"}}), 130000}, {" ", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = c.make();
+        EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+TEST_F(FormatStepResultTest, NamesThePivotFeatureAndAxis)
+{
+    MainObject program;
+    program.m_featureList = new CObList;
+    auto* target = MakeFeature(Kind::Line, 12, 'A').release();
+    target->SetId(77);
+    program.m_featureList->AddTail(target);
+    g_currentPcs = 2;
+    g_pcsTable[2].m_serial = 2;
+    auto pivot = Step(14, 103);
+    pivot->m_geometry.step.value = 77;
+    pivot->m_stepParameter = 1;
+    EXPECT_EQ(Show(*pivot, &program),
+              (std::vector<ListLine>{{Row({{1, "14"}, {6, "PCS 2 Created ( Pivot to feature 12 around Y axis )."}}), 140000},
+                                     {" ", 0}}));
+}
+
+TEST_F(FormatStepResultTest, ShowsAStylusChangeWithoutTouchingTheDatabase)
+{
+    const int activeBefore = g_stylusDb.GetCurrentTipNumber();
+    auto record = MakeFeature(Kind::StylusChange, 15, 0);
+    record->m_subtype = 1121;
+    record->m_probeNumber = 5;
+    ASSERT_FALSE(g_stylusDb.HasTip(5));
+    const auto lines = Show(*record);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text.substr(0, 3), Row({{1, "15"}}));
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), activeBefore);
+    EXPECT_FALSE(g_stylusDb.HasTip(5));
+
+    g_printOutOfTolOnly = true;
+    EXPECT_TRUE(Show(*record).empty());
+}
+
+} // namespace
