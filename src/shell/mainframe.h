@@ -244,8 +244,6 @@ public:
     /// as the code's step takes them); null when the code records no step or the value
     /// lies outside what its step takes.
     ent_tp* AddProgramStep(int code, double value, const std::string& text);
-    /// The file the program was opened from or saved to; the results header names it.
-    std::string m_resultProgramPath;
     CResultWin* m_resultWin = nullptr;  ///< the results list (control 7); none before creation
     int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
     std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step

@@ -33,7 +33,7 @@ void ShowInList(CMainFrame& frame, ent_tp& feature)
 {
     ResultLineBuilder& builder = frame.m_resultWin->GetBuilder();
     builder.SetZoneCounters(frame.m_zoneCounters);
-    if (ShowFeatureLines(builder, feature, frame.m_program, frame.m_resultProgramPath))
+    if (ShowFeatureLines(builder, feature, frame.m_program, frame.m_titlePath))
         frame.m_lastCommand = frame.m_currentCommand;
     else
         frame.m_lastCommand = 0;
