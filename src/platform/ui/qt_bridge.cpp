@@ -262,8 +262,12 @@ private:
         const std::string chars = FromQt(e->text());
         if (chars.size() == 1 && Peer(h)) {
             const auto ch = static_cast<unsigned char>(chars[0]);
+            // The character of a key goes through pre-translation as well, as the key did:
+            // character accelerators ("m", "[") match it there.
             MSG msg{h, WM_CHAR, ch, keyData, {}};
-            if (!vk && WalkPreTranslate(h, msg))
+            if (WalkPreTranslate(h, msg))
+                return true;
+            if (!Peer(h))
                 return true;
             return DispatchEvent(h, o, e, WM_CHAR, ch, keyData);
         }

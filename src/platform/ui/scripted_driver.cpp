@@ -100,6 +100,8 @@ int QtKeyOfVirtual(UINT vk, QString& text)
     case VK_DOWN: return Qt::Key_Down;
     case VK_HOME: return Qt::Key_Home;
     case VK_END: return Qt::Key_End;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
     default: return Qt::Key_unknown;
     }
 }
@@ -499,6 +501,16 @@ bool CScriptedDriver::ChooseMenuItem(CFrameWnd& frame, UINT id)
         return false;
     action->trigger();
     return true;
+}
+
+void CScriptedDriver::TypeCharIn(CWnd& window, char c)
+{
+    QWidget* w = WidgetOf(&window);
+    if (!w)
+        return;
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    const Qt::KeyboardModifiers mods = (c >= 'A' && c <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    SendKey(target, QtKeyOf(c), ToQt(std::string(1, c)), mods);
 }
 
 void CScriptedDriver::PressKeyIn(CWnd& window, UINT virtualKey, bool shift, bool control, bool alt)

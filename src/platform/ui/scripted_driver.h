@@ -117,6 +117,9 @@ public:
     static void ClickAt(CWnd& window, CPoint point, bool control = false);
     /// A click on a list control's column header.
     static void ClickColumnHeader(CWnd& list, int column);
+    /// Types one character in a window, as the key that makes it (a capital letter with
+    /// Shift); the frame's character accelerators apply.
+    static void TypeCharIn(CWnd& window, char c);
 
     void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override;
     int MessageBox(const CMessageBoxRequest& request) override;
