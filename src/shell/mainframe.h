@@ -249,6 +249,12 @@ public:
     std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
     // ---- end of results list ----
 
+    // ---- Shell commands, screen layout and the command gate (mainframe_commands.cpp,
+    // mainframe_screen.cpp, mainframe_admin.cpp) ----
+    /// Command 40039: the System Administration dialog.
+    void OnSystemAdministration();
+    // ---- end of shell commands ----
+
     /// Asks the operator for the name of a file to save; false when cancelled.
     using SaveFilePrompt = bool (*)(std::string& path);
     /// Installs the prompt the digitized-point file uses (the save-file dialog once the

@@ -1,0 +1,20 @@
+#include "shell/command_gate.h"
+
+#include "model/global_data.h"
+#include "platform/profile.h"
+#include "shell/inspection_app.h"
+
+bool IsCommandAllowed(unsigned commandId)
+{
+    switch (commandId) {
+    case GateQuestion::kIndexingHead: {
+        const int model = GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1);
+        const bool indexing = model == 8 || model == 9 || model == 10 || model == 11 || model == 15;
+        return indexing && g_optionFlags.IsBitSet(5);
+    }
+    case GateQuestion::kEditToolsLocked:
+        return theApp.GetProfileBool("SYSTEM SETTINGS", "KDM", false);
+    default:
+        return false;
+    }
+}
