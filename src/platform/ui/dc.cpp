@@ -1,10 +1,14 @@
 #include "platform/ui/dc.h"
 
+#include "platform/ui/dib_format.h"
 #include "platform/ui/gdi_internal.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+
+#include <cstdlib>
+#include <cstring>
 
 using namespace kxui;
 
@@ -534,3 +538,108 @@ CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd)
 }
 
 CClientDC::~CClientDC() = default;
+
+namespace {
+
+// The colour table behind a header: the colours used, or all an 8-bit or smaller image can have.
+std::span<const RGBQUAD> TableOf(const BITMAPINFOHEADER* info)
+{
+    size_t count = info->biClrUsed;
+    if (count == 0 && info->biBitCount <= 8)
+        count = size_t{1} << info->biBitCount;
+    count = std::min<size_t>(count, 256);
+    return {reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER)), count};
+}
+
+size_t BitsSize(const BITMAPINFOHEADER* info)
+{
+    if (info->biCompression != BI_RGB)
+        return info->biSizeImage;
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<long>(info->biHeight)));
+    return static_cast<size_t>(DibRowSize(info->biWidth, info->biBitCount) * rows);
+}
+
+QImage DecodeToImage(const BITMAPINFOHEADER* info, const void* bits)
+{
+    if (!info || !bits)
+        return {};
+    std::vector<std::uint32_t> pixels;
+    const std::span<const BYTE> data(static_cast<const BYTE*>(bits), BitsSize(info));
+    if (!DecodeDib(*info, TableOf(info), data, pixels))
+        return {};
+    const int width = info->biWidth;
+    const int height = static_cast<int>(std::abs(static_cast<long>(info->biHeight)));
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                    static_cast<size_t>(width) * 4);
+    return image;
+}
+
+} // namespace
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                       const void* bits, const BITMAPINFOHEADER* info, UINT, DWORD)
+{
+    const QImage image = DecodeToImage(info, bits);
+    if (image.isNull())
+        return 0;
+    // A bottom-up bitmap counts its source rows from the bottom.
+    const int top = info->biHeight > 0 ? image.height() - ySrc - srcHeight : ySrc;
+    m_impl->Draw([&](QPainter& p) { p.drawImage(QRect(x, y, width, height), image, QRect(xSrc, top, srcWidth, srcHeight)); });
+    return srcHeight;
+}
+
+HBITMAP CreateDIBitmap(CDC*, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFOHEADER* info, UINT)
+{
+    if (!header)
+        return nullptr;
+    if (!(init & CBM_INIT)) {
+        QImage blank(header->biWidth, std::abs(static_cast<int>(header->biHeight)), QImage::Format_RGB32);
+        if (blank.isNull())
+            return nullptr;
+        blank.fill(Qt::white);
+        return MakeBitmap(blank);
+    }
+    const QImage image = DecodeToImage(info ? info : header, bits);
+    return image.isNull() ? nullptr : MakeBitmap(image);
+}
+
+HBITMAP CreateDIBSection(CDC*, const BITMAPINFOHEADER* info, UINT, void** bits)
+{
+    if (!info || info->biCompression != BI_RGB || info->biWidth <= 0 || info->biHeight == 0
+        || info->biWidth > kMaxDibDimension || std::abs(static_cast<long>(info->biHeight)) > kMaxDibDimension)
+        return nullptr;
+    auto* data = new CGdiData;
+    data->type = CGdiData::Type::Bitmap;
+    data->dibSection = true;
+    const auto* bytes = reinterpret_cast<const BYTE*>(info);
+    data->dibHeader.assign(bytes, bytes + sizeof(BITMAPINFOHEADER) + TableOf(info).size() * sizeof(RGBQUAD));
+    data->dibBits.assign(BitsSize(info), 0);
+    if (bits)
+        *bits = data->dibBits.data();
+    return data;
+}
+
+int GetDIBits(CDC*, HBITMAP bitmap, UINT, UINT lines, void* bits, BITMAPINFOHEADER* info, UINT)
+{
+    const QImage& source = BitmapImage(bitmap);
+    if (source.isNull() || !info)
+        return 0;
+    if (info->biCompression != BI_RGB) {
+        info->biSizeImage = 0; // this device gives no compressed bits
+        return static_cast<int>(lines);
+    }
+    info->biSizeImage = static_cast<DWORD>(BitsSize(info));
+    if (!bits)
+        return static_cast<int>(lines);
+    const QImage image = source.convertToFormat(QImage::Format_RGB32)
+                             .scaled(info->biWidth, std::abs(static_cast<int>(info->biHeight)));
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width()), image.constScanLine(y),
+                    static_cast<size_t>(image.width()) * 4);
+    const std::span<BYTE> out(static_cast<BYTE*>(bits), info->biSizeImage);
+    return EncodeDib(*info, TableOf(info), pixels, out) ? static_cast<int>(lines) : 0;
+}

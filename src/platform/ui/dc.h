@@ -10,6 +10,7 @@
 #include <string>
 
 class CWnd;
+struct BITMAPINFOHEADER;
 
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
@@ -97,6 +98,11 @@ public:
                     int srcHeight, DWORD rop = SRCCOPY);
     /// Draws a bitmap's pixels directly (no memory DC needed).
     BOOL DrawBitmap(HBITMAP bitmap, int x, int y);
+    /// Draws a device-independent bitmap (`info` with its colour table right behind it,
+    /// and its bits) stretched from the source rectangle into the destination; returns
+    /// the number of rows drawn, 0 when the bitmap cannot be read.
+    int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                      const void* bits, const BITMAPINFOHEADER* info, UINT usage, DWORD rop = SRCCOPY);
 
     int SaveDC();
     BOOL RestoreDC(int saved);
@@ -130,3 +136,15 @@ public:
     ~CClientDC() override;
     CWnd* m_pWnd;
 };
+
+/// A device bitmap from a device-independent one (CBM_INIT: with its pixels); null when
+/// the bitmap cannot be read. Free with DeleteObject.
+[[nodiscard]] HBITMAP CreateDIBitmap(CDC* dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                     const BITMAPINFOHEADER* info, UINT usage);
+/// A bitmap whose pixels live in `*bits` in the header's layout (zeroed at first), which
+/// the program may write; they stay valid until DeleteObject.
+[[nodiscard]] HBITMAP CreateDIBSection(CDC* dc, const BITMAPINFOHEADER* info, UINT usage, void** bits);
+/// A bitmap's pixels in the layout `info` asks for (its colour table behind it). With
+/// null bits only fills in info->biSizeImage. Compressed layouts are not offered: the
+/// size comes back 0. Returns the rows done, 0 on failure.
+int GetDIBits(CDC* dc, HBITMAP bitmap, UINT startScan, UINT lines, void* bits, BITMAPINFOHEADER* info, UINT usage);

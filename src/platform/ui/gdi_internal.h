@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,6 +25,10 @@ struct CGdiData {
     LOGFONT logFont;
     QImage image;
     std::vector<PALETTEENTRY> palette;
+    // A bitmap whose pixels the program writes in a device-independent layout.
+    bool dibSection = false;
+    std::vector<std::uint8_t> dibHeader; // the header with its colour table
+    std::vector<std::uint8_t> dibBits;
 };
 
 struct CDC::Impl {

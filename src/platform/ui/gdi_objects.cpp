@@ -1,10 +1,13 @@
 #include "platform/ui/gdi_objects.h"
 
+#include "platform/ui/dib_format.h"
 #include "platform/ui/gdi_internal.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -13,7 +16,23 @@ namespace kxui {
 const QImage& BitmapImage(HBITMAP bitmap)
 {
     static const QImage none;
-    return bitmap && bitmap->type == CGdiData::Type::Bitmap ? bitmap->image : none;
+    if (!bitmap || bitmap->type != CGdiData::Type::Bitmap)
+        return none;
+    if (bitmap->dibSection) {
+        // The program may have written the pixels since the last look.
+        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bitmap->dibHeader.data());
+        std::vector<std::uint32_t> pixels;
+        const auto* table = reinterpret_cast<const RGBQUAD*>(bitmap->dibHeader.data() + sizeof(BITMAPINFOHEADER));
+        const size_t entries = (bitmap->dibHeader.size() - sizeof(BITMAPINFOHEADER)) / sizeof(RGBQUAD);
+        if (DecodeDib(*info, {table, entries}, bitmap->dibBits, pixels)) {
+            QImage image(info->biWidth, std::abs(static_cast<int>(info->biHeight)), QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width()),
+                            static_cast<size_t>(image.width()) * 4);
+            bitmap->image = image;
+        }
+    }
+    return bitmap->image;
 }
 
 HBITMAP MakeBitmap(const QImage& image)
