@@ -298,7 +298,7 @@ int CDialogScript::GetCheck(UINT id) const
 
 std::string CDialogScript::ShownToolTip() const
 {
-    return QToolTip::isVisible() ? FromQt(QToolTip::text()) : std::string();
+    return ShownToolTipText();
 }
 
 UINT CDialogScript::FocusId() const

@@ -10,6 +10,16 @@
 
 using namespace kxui;
 
+namespace {
+// The tip this layer shows now; the toolkit's tip fades out after it is told to hide.
+std::string g_shownTip;
+} // namespace
+
+std::string kxui::ShownToolTipText()
+{
+    return QToolTip::isVisible() ? g_shownTip : std::string();
+}
+
 // Watches the tools' widgets for the toolkit's tool-tip requests.
 struct CToolTipCtrl::Impl : QObject {
     explicit Impl(CToolTipCtrl* owner) : self(owner) {}
@@ -23,10 +33,13 @@ struct CToolTipCtrl::Impl : QObject {
         if (it == texts.end())
             return false;
         auto* help = static_cast<QHelpEvent*>(e);
-        if (self->m_active && !it->second.empty())
+        if (self->m_active && !it->second.empty()) {
+            g_shownTip = it->second;
             QToolTip::showText(help->globalPos(), ToQt(it->second), qobject_cast<QWidget*>(o));
-        else
+        } else {
+            g_shownTip.clear();
             QToolTip::hideText();
+        }
         return true; // the toolkit's own tip text is never used
     }
 
@@ -60,8 +73,10 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
 void CToolTipCtrl::Activate(BOOL active)
 {
     m_active = active;
-    if (!active)
+    if (!active) {
+        g_shownTip.clear();
         QToolTip::hideText();
+    }
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* tool, const std::string& text)

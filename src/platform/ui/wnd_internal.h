@@ -170,6 +170,9 @@ Qt::KeyboardModifiers CurrentModifiers();
 /// and Cancel. True when the key was used.
 bool HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defaultId);
 
+/// The text of the tool tip this layer shows now; empty when none.
+std::string ShownToolTipText();
+
 /// The top-level window (dialog, sheet or frame) of a handle.
 HWND TopLevelOf(HWND hWnd);
 

@@ -1,0 +1,112 @@
+// Drawing on bitmaps through the device context, and bitmap resources.
+#include "platform/ui/dc.h"
+
+#include "platform/ui/bitmap_resource.h"
+#include "platform/ui/image_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CDCTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bitmap.CreateBitmap(40, 30));
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        dc.SelectObject(&bitmap);
+    }
+    CBitmap bitmap;
+    CDC dc;
+};
+
+TEST_F(CDCTest, FillsAndFramesRectanglesWithExclusiveEdges)
+{
+    dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 255, 255));
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
+    CBrush brush(RGB(0, 200, 0));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.Rectangle(5, 5, 15, 12);
+    EXPECT_EQ(bitmap.GetPixel(5, 5), RGB(0, 0, 255)) << "outline";
+    EXPECT_EQ(bitmap.GetPixel(14, 11), RGB(0, 0, 255)) << "last pixel inside";
+    EXPECT_EQ(bitmap.GetPixel(15, 12), RGB(255, 255, 255)) << "right and bottom edges are outside";
+    EXPECT_EQ(bitmap.GetPixel(10, 8), RGB(0, 200, 0)) << "filled with the brush";
+    EXPECT_EQ(dc.GetPixel(10, 8), RGB(0, 200, 0));
+}
+
+TEST_F(CDCTest, OriginsAndSavedStatesApply)
+{
+    dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(0, 0, 0));
+    const int saved = dc.SaveDC();
+    dc.SetViewportOrg(10, 10);
+    dc.FillSolidRect(CRect(0, 0, 2, 2), RGB(255, 0, 0));
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    dc.FillSolidRect(CRect(0, 0, 2, 2), RGB(0, 255, 0));
+    EXPECT_EQ(bitmap.GetPixel(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(bitmap.GetPixel(0, 0), RGB(0, 255, 0));
+    dc.IntersectClipRect(0, 0, 5, 5);
+    dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap.GetPixel(4, 4), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap.GetPixel(6, 6), RGB(0, 0, 0)) << "clipped";
+}
+
+TEST_F(CDCTest, TextIsMeasuredAndDrawn)
+{
+    dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 255, 255));
+    const CSize one = dc.GetTextExtent("W");
+    const CSize three = dc.GetTextExtent("WWW");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_EQ(three.cx, 3 * one.cx);
+    EXPECT_EQ(dc.GetTextExtent("").cx, 0);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    CRect r(0, 0, 40, 30);
+    dc.DrawText("W", &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int dark = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            dark += GetRValue(bitmap.GetPixel(x, y)) < 100;
+    EXPECT_GT(dark, 5);
+    CRect measure(0, 0, 0, 0);
+    dc.DrawText("WWW", &measure, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(measure.Width(), three.cx);
+}
+
+TEST_F(CDCTest, BitmapResourcesAreDrawnByTheirCode)
+{
+    RegisterBitmapResource(9901, 4, 4, [](CDC& d) { d.SetPixel(1, 2, RGB(9, 8, 7)); });
+    ASSERT_TRUE(HasBitmapResource(9901));
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap(9901));
+    EXPECT_EQ(picture.GetBitmapDimension(), CSize(4, 4));
+    EXPECT_EQ(picture.GetPixel(1, 2), RGB(9, 8, 7));
+    EXPECT_EQ(picture.GetPixel(0, 0), GetSysColor(COLOR_BTNFACE)) << "starts on the button face";
+    EXPECT_FALSE(CBitmap().LoadBitmap(9902));
+    dc.DrawBitmap(picture.m_hObject, 30, 20);
+    EXPECT_EQ(bitmap.GetPixel(31, 22), RGB(9, 8, 7));
+}
+
+TEST_F(CDCTest, ImageListsCutAStripAndBlendSelectedImages)
+{
+    RegisterBitmapResource(9903, 32, 16, [](CDC& d) {
+        d.FillSolidRect(CRect(0, 0, 16, 16), RGB(255, 0, 255));
+        d.FillSolidRect(CRect(16, 0, 32, 16), RGB(0, 0, 255));
+    });
+    CImageList images;
+    ASSERT_TRUE(images.Create(9903, 16, 0, RGB(255, 0, 255)));
+    EXPECT_EQ(images.GetImageCount(), 2);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(images.GetSafeHandle(), &cx, &cy));
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+    dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 255, 255));
+    images.Draw(&dc, 0, CPoint(0, 0), ILD_TRANSPARENT);
+    EXPECT_EQ(bitmap.GetPixel(3, 3), RGB(255, 255, 255)) << "the mask colour is transparent";
+    ImageList_DrawEx(images.GetSafeHandle(), 1, &dc, 20, 0, 16, 16, CLR_NONE, RGB(255, 0, 0), ILD_BLEND50);
+    const COLORREF blended = bitmap.GetPixel(25, 5);
+    EXPECT_NEAR(GetRValue(blended), 128, 2);
+    EXPECT_NEAR(GetBValue(blended), 128, 2);
+}
+
+} // namespace
