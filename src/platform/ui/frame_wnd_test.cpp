@@ -186,6 +186,19 @@ TEST_F(CFrameWndTest, IdleUpdateGreysBarItems)
     EXPECT_TRUE(bar.GetDlgItem(kStop)->IsWindowEnabled());
 }
 
+TEST_F(CFrameWndTest, IdleTimeUpdatesTheMainWindowsBars)
+{
+    CTestApp app;
+    app.m_pMainWnd = &frame;
+    EXPECT_EQ(AfxGetMainWnd(), &frame);
+    CToolBar tools;
+    ASSERT_TRUE(tools.Create(&frame));
+    ASSERT_TRUE(tools.LoadToolBar(kBar));
+    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
+    app.OnIdle(0);
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
+}
+
 TEST_F(CFrameWndTest, StatusBarShowsTheMessageText)
 {
     CStatusBar status;

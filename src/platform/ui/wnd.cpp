@@ -62,11 +62,6 @@ public:
     BOOL m_bEnabled = TRUE;
 };
 
-QWidget* TextWidget(QWidget* w)
-{
-    return w;
-}
-
 // The layout (possibly nested) that manages the widget, or null.
 QLayout* LayoutHolding(QLayout* layout, QWidget* w)
 {
@@ -505,7 +500,7 @@ std::string CWnd::GetWindowText() const
     HWND__* p = Peer(m_hWnd);
     if (!p)
         return {};
-    QWidget* w = TextWidget(p->widget);
+    QWidget* w = p->widget;
     if (auto* line = qobject_cast<QLineEdit*>(w))
         return FromQt(line->text());
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w))

@@ -178,7 +178,6 @@ protected:
     /// Called when the object is about to be bound to an existing window.
     virtual void PreSubclassWindow() {}
 
-    friend struct CWndAccess;
     /// The message being dispatched (for Default()).
     const CMsgCall* m_currentMsg = nullptr;
     bool m_attached = false; // subclassed onto a window created by someone else

@@ -2,6 +2,7 @@
 // the event loop, reflection to controls, texts at the toolkit's edge, the last-resort catch.
 #include "platform/ui/wnd.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/button.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/static.h"
 #include "platform/ui/wnd_internal.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,23 @@ TEST(CWndTest, ChildGeometryIsInTheParentsClientCoordinates)
     CRect client;
     label.GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 50, 15));
+}
+
+TEST(CWaitCursorTest, ShowsTheHourglassWhileItLives)
+{
+    AfxPumpMessages();
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CWaitCursor wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    SetCursor(LoadStandardCursor(IDC_CROSS));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

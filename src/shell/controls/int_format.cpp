@@ -30,13 +30,13 @@ std::string FormatWithInts(const std::string& format, std::initializer_list<int>
             while (j < format.size() && format[j] >= '0' && format[j] <= '9')
                 ++j;
         }
-        const std::string spec = format.substr(i, j - i + 1);
-        if (j >= format.size() || !std::strchr("diuxXoc", format[j]) || next >= args.size() || spec.size() > 24) {
+        const std::string conversion = format.substr(i, j - i + 1);
+        if (j >= format.size() || !std::strchr("diuxXoc", format[j]) || next >= args.size() || conversion.size() > 24) {
             out += format[i];
             continue;
         }
         char buffer[96];
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), args[next++]);
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), args[next++]);
         out += buffer;
         i = j;
     }
