@@ -253,6 +253,15 @@ public:
     // mainframe_screen.cpp, mainframe_admin.cpp) ----
     /// Command 40039: the System Administration dialog.
     void OnSystemAdministration();
+    /// Commands 1186 (statistics program), 841 (Gage R&R program) and 842 (calculator):
+    /// starts the program (external_programs.h); a failed start is reported. True.
+    bool OnRunExternalProgram(unsigned commandId);
+    /// Command 812: the settings library's dialog.
+    void OnAutoQualificationSetup();
+    /// Loads the library from the installation's library folder, which runs its
+    /// initialisation; calls its entry "DLLFunc1" (0, 0) and keeps it loaded when it has
+    /// one, else unloads it. A failed load is reported.
+    void RunSetupLibrary(const std::string& fileName);
     // ---- end of shell commands ----
 
     /// Asks the operator for the name of a file to save; false when cancelled.

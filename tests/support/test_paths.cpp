@@ -1,6 +1,7 @@
 #include "support/test_paths.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -36,6 +37,47 @@ std::string OutputDir()
     fs::path dir = env && *env ? fs::path(env) : fs::path("test-output");
     fs::create_directories(dir);
     return dir.string();
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+std::string ArgvRecorderPath()
+{
+    return KALVEX_ARGV_RECORDER;
+}
+
+std::string SetupLibraryStubWithEntry()
+{
+    return KALVEX_STUB_ENTRY_LIBRARY;
+}
+
+std::string SetupLibraryStubWithoutEntry()
+{
+    return KALVEX_STUB_PLAIN_LIBRARY;
+}
+
+std::vector<std::string> WaitForArgvRecord(const std::string& recordPath)
+{
+    // The started program runs on its own; give it time, but never hang the test run.
+    for (int i = 0; i < 1000 && !fs::exists(recordPath); ++i)
+        ::usleep(10000);
+    std::vector<std::string> arguments;
+    std::FILE* f = std::fopen(recordPath.c_str(), "rb");
+    if (!f)
+        return arguments;
+    std::string current;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+        if (c == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(c);
+        }
+    }
+    std::fclose(f);
+    return arguments;
 }
 
 } // namespace testsupport

@@ -1,0 +1,67 @@
+#include "shell/external_programs.h"
+
+#include "platform/local_path.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+
+namespace {
+
+constexpr char kSystem[] = "SYSTEM SETTINGS";
+constexpr char kStatisticsProgram[] = "varnoq";
+constexpr char kGageStudyProgram[] = "quarrin";
+constexpr char kSystemCalculator[] = "/usr/bin/gnome-calculator";
+constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
+
+bool IsAbsolute(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+std::string ProgramBaseName(const std::string& programPath)
+{
+    const size_t slash = programPath.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& programPath)
+{
+    SExternalProgram program;
+    switch (commandId) {
+    case ExternalCommand::kStatistics: {
+        std::string folder = ToLocalPath(GetProfileString(kSystem, "Default Varnoq Prog Dir"));
+        if (!IsAbsolute(folder))
+            folder = GetProgramFolder();
+        program.executable = WithSlash(folder) + kStatisticsProgram;
+        if (!programPath.empty()) {
+            const std::string data =
+                ToLocalPath(GetProfileString(kSystem, "Default Varnoq Dir", LoadString(kDefaultDataFolder)));
+            program.arguments.push_back(WithSlash(data) + ProgramBaseName(programPath) + ".VNQ");
+        }
+        break;
+    }
+    case ExternalCommand::kGageStudy:
+        program.executable = WithSlash(GetProgramFolder()) + kGageStudyProgram;
+        break;
+    case ExternalCommand::kCalculator: {
+        const std::string configured = GetProfileString(kSystem, "Calculator Program");
+        program.executable = IsAbsolute(configured) ? configured : kSystemCalculator;
+        break;
+    }
+    default:
+        break;
+    }
+    return program;
+}

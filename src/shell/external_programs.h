@@ -1,0 +1,32 @@
+// The programs the main frame starts: the statistics program (F12), the Gage R&R program
+// and the calculator, each a fixed executable (in the installation's program folder, or
+// a configured absolute path) with its arguments as a list; and the settings library.
+#pragma once
+#include <string>
+#include <vector>
+
+/// File name of the settings library in the installation's library folder.
+inline constexpr char kSetupLibraryFile[] = "libbrevolt.so";
+
+/// Commands that start a program.
+namespace ExternalCommand {
+inline constexpr unsigned kStatistics = 1186;
+inline constexpr unsigned kGageStudy = 841;
+inline constexpr unsigned kCalculator = 842;
+} // namespace ExternalCommand
+
+struct SExternalProgram {
+    std::string executable; ///< absolute path
+    std::vector<std::string> arguments;
+};
+
+/// What the command starts for the part program at programPath (empty when untitled):
+/// 1186 the statistics program of "SYSTEM SETTINGS"/"Default Varnoq Prog Dir" (an absolute
+/// folder, else the program folder) with the statistics database of the program, the
+/// folder "Default Varnoq Dir" and the program's name with ".VNQ", as one argument; 841
+/// the Gage R&R program of the program folder; 842 the calculator of "SYSTEM SETTINGS"/
+/// "Calculator Program" (an absolute path) or the system's. Empty for other commands.
+[[nodiscard]] SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& programPath);
+
+/// The program's file name without folder and extension.
+[[nodiscard]] std::string ProgramBaseName(const std::string& programPath);

@@ -1,0 +1,174 @@
+// The external programs: what each command starts, arguments reaching the started program
+// unchanged whatever the paths hold, failures reported; the settings library by file name
+// from the library folder, with and without its entry.
+#include "shell/external_programs.h"
+
+#include "model/globals.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ExternalProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("external");
+        SetProfileFolder(m_dir + "/profile");
+        ResetProgramGlobals();
+    }
+    void TearDown() override
+    {
+        SetLibraryFolder("");
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    CScriptedDriver m_script;
+    CMainFrame m_frame;
+    std::string m_dir;
+};
+
+TEST_F(ExternalProgramsTest, EachCommandStartsItsOwnProgram)
+{
+    const std::string programFolder = GetProgramFolder();
+    WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", "/data/spc/");
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::string programPath;
+        std::string progDir;      // "Default Varnoq Prog Dir"; empty: absent
+        std::string calculator;   // "Calculator Program"; empty: absent
+        std::string executable;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"statistics, untitled program", 1186, "", "", "", programFolder + "/varnoq", {}},
+        {"statistics with the database", 1186, "/parts/Bracket 7.PDX", "/opt/varnoq", "", "/opt/varnoq/varnoq",
+         {"/data/spc/Bracket 7.VNQ"}},
+        {"a relative program folder is not used", 1186, "", "bin", "", programFolder + "/varnoq", {}},
+        {"Gage R&R program", 841, "/parts/a.PDX", "", "", programFolder + "/quarrin", {}},
+        {"system calculator", 842, "", "", "", "/usr/bin/gnome-calculator", {}},
+        {"configured calculator", 842, "", "", "/usr/local/bin/calc", "/usr/local/bin/calc", {}},
+        {"a relative calculator is not used", 842, "", "", "calc", "/usr/bin/gnome-calculator", {}},
+        {"no program", 40039, "", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", c.progDir);
+        WriteProfileString("SYSTEM SETTINGS", "Calculator Program", c.calculator);
+        const SExternalProgram program = ExternalProgramFor(c.command, c.programPath);
+        EXPECT_EQ(program.executable, c.executable);
+        EXPECT_EQ(program.arguments, c.arguments);
+    }
+}
+
+TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
+{
+    // The program and the data live in folders whose names hold quotes, spaces and signs
+    // a shell would act on.
+    const std::string programFolder = m_dir + "/Program \"Files\" it's $(x)";
+    const std::string dataFolder = m_dir + "/SPC \"data\"; 'x' & y";
+    fs::create_directories(programFolder);
+    fs::create_directories(dataFolder);
+    fs::copy_file(testsupport::ArgvRecorderPath(), programFolder + "/varnoq");
+    WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", programFolder);
+    WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", dataFolder);
+    m_frame.m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
+    const std::string record = m_dir + "/record";
+    setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
+
+    EXPECT_TRUE(m_frame.OnRunExternalProgram(ExternalCommand::kStatistics));
+    EXPECT_EQ(testsupport::WaitForArgvRecord(record),
+              std::vector<std::string>{dataFolder + "/Bracket \"B\" rev 2.VNQ"});
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
+TEST_F(ExternalProgramsTest, FailedStartIsReported)
+{
+    WriteProfileString("SYSTEM SETTINGS", "Calculator Program", m_dir + "/no calculator");
+    EXPECT_TRUE(m_frame.OnRunExternalProgram(ExternalCommand::kCalculator));
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.LastMessage().find(m_dir + "/no calculator"), std::string::npos);
+    EXPECT_TRUE(m_script.MessageBoxes()[0].type & MB_ICONEXCLAMATION);
+}
+
+class SetupLibraryTest : public ExternalProgramsTest {
+protected:
+    // Puts a stand-in under the library's fixed name into a library folder of its own.
+    std::string Install(const std::string& stub)
+    {
+        const std::string folder = testsupport::MakeTempDir("lib");
+        fs::copy_file(stub, folder + "/" + kSetupLibraryFile);
+        SetLibraryFolder(folder);
+        m_record = folder + "/record";
+        setenv("KALVEX_LIBRARY_RECORD", m_record.c_str(), 1);
+        return folder + "/" + kSetupLibraryFile;
+    }
+    static bool StillLoaded(const std::string& path)
+    {
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            ::dlclose(handle);
+        return handle != nullptr;
+    }
+    std::string m_record;
+};
+
+TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
+{
+    const std::string path = Install(testsupport::SetupLibraryStubWithoutEntry());
+    m_frame.OnAutoQualificationSetup();
+    EXPECT_EQ(FileText(m_record), "loaded\n");
+    EXPECT_FALSE(StillLoaded(path));
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
+TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
+{
+    const std::string path = Install(testsupport::SetupLibraryStubWithEntry());
+    m_frame.OnAutoQualificationSetup();
+    EXPECT_EQ(FileText(m_record), "loaded\nDLLFunc1 0 0\n");
+    EXPECT_TRUE(StillLoaded(path));
+}
+
+TEST_F(SetupLibraryTest, MissingLibraryIsReportedAndNothingElseIsTried)
+{
+    const std::string folder = testsupport::MakeTempDir("nolib");
+    SetLibraryFolder(folder);
+    // A library of that name in the working folder must not be taken.
+    const fs::path previous = fs::current_path();
+    const std::string work = testsupport::MakeTempDir("work");
+    fs::copy_file(testsupport::SetupLibraryStubWithoutEntry(), work + "/" + kSetupLibraryFile);
+    m_record = work + "/record";
+    setenv("KALVEX_LIBRARY_RECORD", m_record.c_str(), 1);
+    fs::current_path(work);
+    m_frame.OnAutoQualificationSetup();
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(m_record));
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.LastMessage().find(kSetupLibraryFile), std::string::npos);
+}
+
+} // namespace

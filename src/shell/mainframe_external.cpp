@@ -1,0 +1,56 @@
+// The external programs and the settings library, started from the main frame.
+#include "shell/mainframe.h"
+
+#include "platform/process.h"
+#include "platform/shared_library.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "shell/external_programs.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Libraries whose entry was called stay loaded for the rest of the program's life.
+std::vector<std::unique_ptr<CSharedLibrary>>& KeptLibraries()
+{
+    static std::vector<std::unique_ptr<CSharedLibrary>> libraries;
+    return libraries;
+}
+
+} // namespace
+
+bool CMainFrame::OnRunExternalProgram(unsigned commandId)
+{
+    const SExternalProgram program = ExternalProgramFor(commandId, m_titlePath);
+    if (program.executable.empty())
+        return false;
+    std::string error;
+    if (!StartDetachedProcess(program.executable, program.arguments, error))
+        AfxMessageBox(Format("The program %s could not be started:\n%s", program.executable.c_str(), error.c_str()),
+                      MB_ICONEXCLAMATION);
+    return true;
+}
+
+void CMainFrame::OnAutoQualificationSetup()
+{
+    RunSetupLibrary(kSetupLibraryFile);
+}
+
+void CMainFrame::RunSetupLibrary(const std::string& fileName)
+{
+    auto library = std::make_unique<CSharedLibrary>();
+    std::string error;
+    // Loading runs the library's own initialisation, which shows its dialog.
+    if (!library->Load(GetLibraryFolder(), fileName, error)) {
+        AfxMessageBox(Format("The settings library %s could not be loaded:\n%s", fileName.c_str(), error.c_str()),
+                      MB_ICONEXCLAMATION);
+        return;
+    }
+    using Entry = int (*)(int, int);
+    if (auto* entry = reinterpret_cast<Entry>(library->Resolve("DLLFunc1"))) {
+        entry(0, 0);
+        KeptLibraries().push_back(std::move(library));
+    }
+}
