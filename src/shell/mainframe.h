@@ -333,6 +333,55 @@ public:
     double m_tracingSpacing = 0.0;      ///< least distance between two surface-tracing points
     // ---- end of the machine link ----
 
+    // ---- Measure commands, probe commands and taking back hits (machine/) ----
+    /// Starts the measurement of a feature (points to cones, digitized points,
+    /// qualification and the program's direct steps): current command, required hits,
+    /// the operator's choices, then completion. The same multi-hit key again during a
+    /// measurement asks for one more hit. Always true (handled).
+    bool OnMeasureFeature(unsigned commandId);
+    /// The command belongs to the qualification class ('B', 'C', 'T', 'V', 'G'; 0 any).
+    [[nodiscard]] static bool CanStartCommand(unsigned commandId, char commandClass);
+    /// The probing commands are enabled unless the edit lock is on, a run is active, or an
+    /// SP600 tip is active (the point key 5 excepted).
+    [[nodiscard]] bool CanRunProbeCommand(unsigned commandId) const;
+    /// "Number of Hits" from the minimum up to 32767; OK sets the required hits (true),
+    /// Cancel ends the command and clears the hits (false).
+    bool PromptNumberOfHits(std::int16_t minimum);
+    /// The last hit into a point feature: 'M' measured, 'E' vector point.
+    void CompletePointFeature(char mode);
+    /// The hits of command 149 into a digitized point cloud with its bounding box.
+    void CompleteDigitizedPoints();
+    /// During a run the new feature keeps the stored program feature's settings.
+    void CopyRunFeatureSettings(ent_tp* record);
+    /// The point-type keys 1 to 9 (40009, 40011 to 40018) and 280: a point with a preset
+    /// direction. False when the id is not one of them or the operator declined.
+    bool OnMeasurePointType(unsigned commandId);
+    /// Space: a point at the current position (laser tip, cross-hair qualification) or
+    /// the probe switched off and on.
+    void OnToggleProbeEnable();
+    /// A point at the current position; 1 when taken, 0 when the probe was toggled.
+    int TakePointAtPosition();
+    void OnToggleBeep();
+    /// The requalification tolerance zones of "PROBE SYSTEM", typed in display units.
+    void OnReQualPositionZone();
+    void OnReQualDiameterZone();
+    /// The requalification commands are enabled while no run is active.
+    [[nodiscard]] bool CanReQualify() const;
+    /// F2: takes back the last hit of the feature and the motion points taught for it.
+    void OnAbortDccPoint();
+    /// Shift+F2: takes back the last intermediate point of the taught path, driving back
+    /// to it on a DCC machine.
+    void OnAbortDccIntermediatePoint();
+    /// The hits of any scan into one scanned-points feature (PolyLine); with clip, hits
+    /// below zLimit are dropped.
+    ent_tp* CreateScanFeature(int command, bool clip = false, double zLimit = 0.0);
+    /// Scan commands that need no scan set-up dialog.
+    void OnContourAutoScan();
+    void OnPerformSurfaceTracing();
+    /// The circle CAD pick remembered when a circle command starts.
+    int m_circleCadPick = 0;
+    // ---- end of the measure commands ----
+
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
     int m_crossHatch = 0;
     bool m_reverseHitVector = false;

@@ -1,29 +1,88 @@
-// The frame's decision after a counted hit, and the early end of a measurement (F5):
-// the hits-to-go display, and the end of commands that complete nothing of their own.
-// The measure commands and the feature computations complete their own kinds.
+// The frame's decision after a counted hit, and the early end of a measurement (F5): by the
+// current command, the computation that turns the hit list into a feature, the operator
+// prompt for the next hit and the hits-to-go display.
 #include "shell/mainframe.h"
 
 #include "machine/probing/probing_globals.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/pmac_array.h"
+#include "model/ent_tp.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "scanning/profiler.h"
+#include "shell/controls/number_pad.h"
 
 namespace {
 
-// Commands that the completion table hands to a computation, a qualification or a rack
-// set-up step; every other command ends at the completion.
-bool HasCompletionOfItsOwn(int command)
+constexpr unsigned kMeasure = 1031;
+constexpr unsigned kAutoDir = 76;
+constexpr unsigned kPointWord = 1076;
+constexpr unsigned kIrPointWord = 1616;
+constexpr unsigned kOrPointWord = 1617;
+constexpr unsigned kLineWord = 1077;
+constexpr unsigned kCircleWord = 1079;
+constexpr unsigned kCylinderWord = 1080;
+constexpr unsigned kConeWord = 1081;
+constexpr unsigned kSphereWord = 1082;
+constexpr unsigned kPlaneWord = 1083;
+constexpr unsigned kThreadWord = 1567;
+constexpr unsigned kVectorPointWord = 55;
+constexpr unsigned kFirstEndGuidance = 1254;
+constexpr unsigned kOtherEndGuidance = 1255;
+constexpr unsigned kCylinderCaption = 1259;
+constexpr unsigned kConeCaption = 1260;
+constexpr unsigned kSwitchStylus = 1343;
+
+bool AutoDirection()
+{
+    return g_optionFlags.IsBitSet(17);
+}
+
+// "Measure " + one space + the approach + one space + the feature word.
+std::string MeasurePrompt(const std::string& approach, unsigned word)
+{
+    return LoadResString(kMeasure) + " " + approach + " " + LoadResString(word);
+}
+
+std::string DirectionPrompt(unsigned word)
+{
+    return MeasurePrompt(ApproachDirText(g_probeDirection), word);
+}
+
+std::string SizePrompt(unsigned word)
+{
+    return MeasurePrompt(AutoDirection() ? LoadResString(kAutoDir) : CircleSizeModeText(GetCircleSizeMode()), word);
+}
+
+std::string VectorPointPrompt()
+{
+    return LoadResString(kMeasure) + " " + LoadResString(kVectorPointWord);
+}
+
+std::string ProbeTypeText(int type)
+{
+    switch (type) {
+    case Stylus_tp::kBall: return "Ball";
+    case Stylus_tp::kSp600: return "SP600";
+    case Stylus_tp::kLaser: return "Laser";
+    default: return Format("%d", type);
+    }
+}
+
+bool IsPointCommand(int command)
 {
     switch (command) {
-    case 10050: case 211: case 212: case 508: case 509: case 511:   // points
-    case 10052: case 10053: case 333:                               // lines
-    case 10054: case 10055: case 176: case 187:                     // circles, threads
-    case 10056: case 10057: case 505:                               // planes
-    case 10058: case 10059: case 10060: case 10061: case 10062: case 10063:
-    case 145: case 149: case 938:
-    case 238: case 264: case 265: case 286: case 287: case 291: case 292: case 297: case 299:
-    case 170: case 171: case 172: case 174: case 177:               // rack set-up
-    case 342: case 436: case 521:
+    case 10050: case 211: case 212: case 508: case 509: case 511:
         return true;
     default:
-        return command >= 10015 && command <= 10026;  // qualification
+        return false;
     }
 }
 
@@ -32,25 +91,237 @@ bool HasCompletionOfItsOwn(int command)
 void CMainFrame::OnCompleteFeature()
 {
     g_qualificationCompleted = false;
-    if (m_currentCommand == 149 || m_currentCommand == 111) {
+    std::string prompt;
+    const int command = m_currentCommand;
+
+    if (command == 149 || command == 111) {
         m_hitsToGo = m_hitCount;
     } else {
+        // A stored path that changes stylus at this hit asks the operator of a manual
+        // machine to change it by hand.
+        if (!m_dccMachine && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
+            const int tip = g_runFeature->m_motionPath->GetProbeChange(m_hitCount);
+            if (tip > 0) {
+                g_stylusDb.SetActiveTip(tip, 0);
+                const Stylus_tp* active = g_stylusDb.GetCurrentTip();
+                const std::string type = active ? ProbeTypeText(active->m_probeType) : std::string();
+                AfxMessageBox(Format(LoadResString(kSwitchStylus).c_str(), tip, type.c_str()), MB_ICONEXCLAMATION);
+            }
+        }
         m_hitsToGo = m_hitCount < m_requiredHits ? m_requiredHits - m_hitCount : m_requiredHits;
         if (m_profiler)
             m_hitsToGo = m_hitCount;
     }
-    if (HasCompletionOfItsOwn(m_currentCommand))
-        return;
-    m_currentCommand = 0;
-    ClearHits();
-    SetStatusText("");
+
+    const bool in = m_hitCount >= m_requiredHits;
+    const bool any = m_hitCount > 0;
+    bool completed = false;
+    bool keepHits = false;
+
+    if (IsPointCommand(command)) {
+        if (any) {
+            CompletePointFeature('M');
+            completed = true;
+        }
+        prompt = DirectionPrompt(command == 211 ? kIrPointWord : (command == 212 ? kOrPointWord : kPointWord));
+    } else {
+        switch (command) {
+        case 10052:
+        case 10053:
+            if (in) {
+                if (g_runState == 0 && g_planeCode == 0) {
+                    if (CNumberPad::AskChoice(false) < 0)
+                        return;  // cancelled: the hits and the command stay
+                    g_planeCode = g_numberPad.m_result;
+                }
+                m_hitsToGo = -1;
+                ComputeLine('M', false);
+                completed = true;
+            }
+            prompt = DirectionPrompt(kLineWord);
+            break;
+        case 333:
+            if (in) {
+                ComputeLine('A', false);
+                completed = keepHits = true;
+            }
+            prompt = DirectionPrompt(kLineWord);
+            break;
+        case 10054:
+        case 10055:
+        case 176:
+        case 187:
+            if (in) {
+                const bool automatic = command == 176 || command == 187;
+                ComputeCircle(automatic ? 'A' : 'M', false);
+                completed = true;
+                keepHits = automatic;
+            }
+            prompt = SizePrompt(command == 187 ? kThreadWord : kCircleWord);
+            break;
+        case 10056:
+        case 10057:
+        case 505:
+            if (in) {
+                ComputePlane('M', false);
+                completed = true;
+            }
+            prompt = DirectionPrompt(kPlaneWord);
+            break;
+        case 10058:
+        case 10059:
+            if (in) {
+                ComputeSphere('M');
+                completed = true;
+            }
+            prompt = SizePrompt(kSphereWord);
+            break;
+        case 10060:
+        case 10061:
+        case 10062:
+        case 10063: {
+            const bool cylinder = command <= 10061;
+            if (g_runState == 0) {
+                CloseGenMsgBox();
+                if (!in) {
+                    const unsigned caption = cylinder ? kCylinderCaption : kConeCaption;
+                    if (m_hitCount < 3)
+                        ShowGenMsgBox(kFirstEndGuidance, caption, false, false);
+                    else if (m_hitCount > m_requiredHits - 4)
+                        ShowGenMsgBox(kOtherEndGuidance, caption, false, false);
+                }
+            }
+            if (in) {
+                if (cylinder) {
+                    m_hitsToGo = -1;
+                    ComputeCylinder('M');
+                } else {
+                    ComputeCone('M');
+                }
+                completed = true;
+            }
+            prompt = SizePrompt(cylinder ? kCylinderWord : kConeWord);
+            break;
+        }
+        case 149:
+            if (in) {
+                CompleteDigitizedPoints();
+                completed = true;
+            }
+            prompt = LoadResString(687);
+            break;
+        case 938:
+            if (any) {
+                CompletePointFeature('E');
+                completed = true;
+                g_probeDirection = '5';
+                g_planeCode = 0;
+            }
+            prompt = LoadResString(938);
+            break;
+        case 238:
+        case 287:
+        case 297:
+            prompt = VectorPointPrompt();
+            if (any) {
+                CompletePointFeature('E');
+                completed = true;
+                m_currentCommand = 264;
+                m_requiredHits = static_cast<std::int16_t>(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
+                g_probeDirection = '5';
+                g_planeCode = 0;
+                prompt = LoadResString(264);
+            }
+            break;
+        case 264:
+            prompt = LoadResString(264);
+            if (in) {
+                ComputePlane('E', false);
+                m_currentCommand = m_dccMachine ? 238 : 287;
+                m_requiredHits = 1;
+                completed = true;
+                prompt = VectorPointPrompt();
+            }
+            break;
+        case 265:
+        case 286:
+            if (any) {
+                CompletePointFeature('E');
+                completed = true;
+            }
+            prompt = VectorPointPrompt();
+            break;
+        case 291:
+            if (in) {
+                ComputePlane('E', false);
+                completed = true;
+            }
+            prompt = LoadResString(264);
+            break;
+        case 292:
+        case 299:
+            if (any) {
+                CompletePointFeature('E');
+                completed = true;
+            }
+            break;
+        case 342:
+            prompt = Format(LoadResString(435).c_str(), ApproachDirText(m_hitCount < 2 ? g_probeDirection
+                                                                                   : g_secondProbeDirection).c_str(),
+                            m_hitCount + 1, static_cast<int>(m_requiredHits));
+            break;
+        case 436:
+            prompt = Format(LoadResString(437).c_str(),
+                            ApproachDirText(m_hitCount < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
+            break;
+        case 521:
+            prompt = LoadResString(713);
+            break;
+        default:
+            // Qualification and the rack set-up complete through the stylus pages; every
+            // other command ends here.
+            if ((command >= 10015 && command <= 10026) || command == 145 || command == 170 || command == 171 ||
+                command == 172 || command == 174 || command == 177)
+                return;
+            m_currentCommand = 0;
+            ClearHits();
+            SetStatusText("");
+            return;
+        }
+    }
+
+    if (completed && !keepHits)
+        ClearHits();
+    if (completed && !g_qualificationCompleted)
+        m_hitsToGo = m_requiredHits;
+    if (completed && IsPointCommand(command)) {
+        // Each hit of a point command is one point.
+        m_hitsToGo = 1;
+        m_hitCount = 0;
+    }
+    if (m_profiler)
+        m_profiler->UpdateProfile(false);
+    SetStatusText(prompt);
 }
 
 void CMainFrame::OnEndMeasurement()
 {
-    // The Selvane gauge ends with its scan feature, never with a completion.
-    if (m_currentCommand == 193)
+    switch (m_currentCommand) {
+    case 149:
+        if (m_hitCount > 0)
+            CreateScanFeature(521);
+        break;
+    case 193:
+        // The Selvane gauge ends with its scan feature, never with a completion.
+        if (m_hitCount > 0)
+            CreateScanFeature(193);
         return;
+    case 825:
+        CreateScanFeature(825);
+        break;
+    default:
+        break;
+    }
     m_requiredHits = m_hitCount;
     OnCompleteFeature();
 }

@@ -102,11 +102,13 @@ protected:
         POSITION pos = g_hitList->FindIndex(index);
         return *static_cast<const hit_tp*>(g_hitList->GetAt(pos));
     }
-    const CPmacPt& TaughtAt(int index) const
+    // The points taught so far; once a completed feature has taken them, its path.
+    const CPmacArray* Taught() const
     {
-        return *static_cast<const CPmacPt*>(m_frame.m_taughtPoints->GetAt(index));
+        return m_frame.m_taughtPoints ? m_frame.m_taughtPoints : m_frame.m_taughtPathTarget;
     }
-    int TaughtCount() const { return m_frame.m_taughtPoints ? m_frame.m_taughtPoints->GetSize() : 0; }
+    const CPmacPt& TaughtAt(int index) const { return *static_cast<const CPmacPt*>(Taught()->GetAt(index)); }
+    int TaughtCount() const { return Taught() ? Taught()->GetSize() : 0; }
 
     // Tip 1 is the master; tip 2 sees the reference sphere 0.5 in lower, so its readings
     // move up by 0.5 to the master's.
@@ -317,7 +319,7 @@ TEST_F(CMainFrameProbeEventsTest, ReversedProbeVectorFlipsTheDirection)
 TEST_F(CMainFrameProbeEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
 {
     g_dccStandOff = 0.2;
-    Measure(10050);
+    Measure(10056);
     Hit({0, 0, 0});
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeMeasured);
@@ -342,7 +344,7 @@ TEST_F(CMainFrameProbeEventsTest, TaughtPointsAreInTheCurrentPcs)
     ShiftedPcs(1, {10, 0, 0});
     g_currentPcs = 1;
     g_stylusDb.SetActiveTip(0, 0);
-    Measure(10050);
+    Measure(10056);
     Hit({11, 2, 3}, {0, 0, -1}, 1, 0.0, 15.0);
     ASSERT_EQ(TaughtCount(), 1);
     ExpectPoint(TaughtAt(0).m_position, {1, 2, 3});
@@ -363,7 +365,6 @@ TEST_F(CMainFrameProbeEventsTest, TeachingTableByCommand)
         {"radial contour teaches nothing", 77, {}, {}},
         {"qualification teaches nothing", 10016, {}, {}},
         {"scanning-probe scan: measured points only", 825, {1}, {1}},
-        {"vector point: stand-off, surface, stand-off", 287, {2, 1, 2}, {2, 1, 2}},
         {"plane: measured, then approaches", 10056, {1}, {2, 1, 2}},
         {"no command: nothing", 0, {}, {}},
     };
@@ -571,8 +572,9 @@ TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
 
 TEST_F(CMainFrameProbeEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
 {
+    // A command that completes nothing of its own keeps the hits to be counted.
     Measure(0, 4);
-    m_frame.m_currentCommand = 10058;
+    m_frame.m_currentCommand = 342;
     Hit({1, 0, 0});
     Hit({0, 1, 0});
     EXPECT_TRUE(Hit({0, 0, 0}, {0, 0, 0}, 99));

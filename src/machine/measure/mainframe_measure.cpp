@@ -1,0 +1,401 @@
+// The measure commands: one entry for every measured kind sets the current command and the
+// hits it needs, asks the operator what is still open, and hands over to completion; the
+// completion of points and digitized point clouds; the settings a run's feature keeps.
+#include "shell/mainframe.h"
+
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "shell/compute_hooks.h"
+#include "shell/controls/data_entry.h"
+#include "shell/controls/number_pad.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr unsigned kNoStylus = 178;
+constexpr unsigned kSelectDirection = 1245;
+constexpr unsigned kSelectSizeMode = 1246;
+constexpr unsigned kSurfaceDigitizing = 1388;
+constexpr unsigned kEnterNewValue = 624;
+constexpr int kCompensatedBit = 4;
+constexpr int kBilateralBit = 7;
+
+bool InRange(unsigned value, unsigned low, unsigned high)
+{
+    return value >= low && value <= high;
+}
+
+bool IsMultiPoint(unsigned id)
+{
+    switch (id) {
+    case 10018: case 10022: case 10026: case 10053: case 10055: case 10057: case 10059: case 10061: case 10063:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int MinPoints(const char* key, int fallback)
+{
+    return GetProfileInt("SYSTEM SETTINGS", key, fallback);
+}
+
+// The circle-size mode from a key of the plane pad; other keys leave it.
+void SetSizeModeFromPad(char key)
+{
+    switch (key) {
+    case '2': case 'E': SetCircleSizeMode('2'); break;
+    case '4': SetCircleSizeMode('4'); break;
+    case '6': SetCircleSizeMode('6'); break;
+    case '8': SetCircleSizeMode('8'); break;
+    default: break;
+    }
+}
+
+// The point-type command of a direction key.
+unsigned PointTypeCommand(char key)
+{
+    switch (key) {
+    case '1': return 40009;
+    case '2': return 40011;
+    case '3': return 40012;
+    case '4': return 40013;
+    case '5': return 40014;
+    case '6': return 40015;
+    case '7': return 40016;
+    case '8': return 40017;
+    case '9': return 40018;
+    case 'E': return 280;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool CMainFrame::CanStartCommand(unsigned id, char commandClass)
+{
+    switch (commandClass) {
+    case 0:
+        return id == 145 || id == 278 || id == 320 || id == 321 || id == 543 || id == 577 || id == 1483 ||
+               InRange(id, 10015, 10026);
+    case 'B':
+        return id == 543 || InRange(id, 10015, 10018);
+    case 'C':
+        return id == 145 || InRange(id, 10019, 10022);
+    case 'T':
+        return InRange(id, 10023, 10026);
+    case 'V':
+        return id == 145;
+    case 'G':
+        return id == 321;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::CanRunProbeCommand(unsigned id) const
+{
+    if (g_optionFlags.IsBitSet(4) || g_runState != 0)
+        return false;
+    return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != 40014);
+}
+
+bool CMainFrame::PromptNumberOfHits(std::int16_t minimum)
+{
+    CDataEntry entry;
+    entry.Setup(minimum, minimum, 32767, 0, 0, kEnterNewValue, false);
+    entry.m_messageText = "Number of Hits";
+    entry.m_messageTextSet = true;
+    if (entry.DoModal() != IDOK) {
+        m_currentCommand = 0;
+        ClearHits();
+        return false;
+    }
+    m_requiredHits = static_cast<std::int16_t>(std::clamp(entry.m_result, static_cast<int>(minimum), 32767));
+    return true;
+}
+
+bool CMainFrame::OnMeasureFeature(unsigned id)
+{
+    const bool idle = g_runState == 0;
+    if (idle) {
+        // Pressing the key of the kind being measured asks for one more hit; a scanning
+        // tip starts anew instead.
+        if ((id == 521 || InRange(id, 10052, 10063)) && static_cast<int>(id) == m_currentCommand &&
+            g_stylusDb.GetCurrentTipType() < 6) {
+            ++m_requiredHits;
+            m_hitsToGo = m_requiredHits - m_hitCount;
+            return TRUE;
+        }
+    }
+    if (!CanStartCommand(id, 0)) {
+        if (!g_stylusDb.GetCurrentTip()) {
+            // The stylus manager belongs to the probe area; without it a refused start
+            // simply ends here.
+            if (AfxMessageBox(kNoStylus, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return TRUE;
+        }
+        CloseGenMsgBox();
+        if (!g_stylusDb.GetCurrentTip())
+            return TRUE;
+    }
+
+    m_currentCommand = static_cast<std::int32_t>(id);
+    ClearHits();
+
+    std::int16_t minimum = 1;
+    auto lineOrPlane = [&](const char* key, int fallback, std::int16_t low) {
+        m_requiredHits = static_cast<std::int16_t>(MinPoints(key, fallback));
+        minimum = low;
+        if (idle)
+            g_planeCode = 0;
+    };
+    switch (id) {
+    case 10050: case 211: case 212: case 508: case 509: case 511:
+        m_requiredHits = 1;
+        break;
+    case 10052: case 10053:
+        lineOrPlane("Min. Pts Line", 2, 2);
+        break;
+    case 10054: case 10055:
+        m_circleCadPick = 0;  // no CAD pick without a graphic window
+        lineOrPlane("Min. Pts Circle", 4, 3);
+        break;
+    case 10056: case 10057: case 145: case 505:
+    case 10019: case 10020: case 10021: case 10022:
+    case 10023: case 10024: case 10025: case 10026:
+        lineOrPlane("Min. Pts Plane", 4, 3);
+        break;
+    case 10058: case 10059:
+        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Sphere", 5));
+        minimum = 4;
+        break;
+    case 10060: case 10061:
+        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cylinder", 6));
+        minimum = 6;
+        break;
+    case 10062: case 10063:
+        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cone", 7));
+        minimum = 6;
+        break;
+    case 149: m_requiredHits = 1000; break;
+    case 10015: case 10016: case 10017: case 10018:
+        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Qualify Hits", 5));
+        minimum = 5;
+        break;
+    case 543: m_requiredHits = 0; break;
+    case 574: m_requiredHits = 2; break;
+    case 170: m_requiredHits = 4; break;
+    case 171: m_requiredHits = 2; break;
+    case 172: case 174: m_requiredHits = 1; break;
+    case 176: case 187: m_requiredHits = 3; break;
+    case 333: m_requiredHits = 2; break;
+    default: break;
+    }
+
+    if (IsMultiPoint(id)) {
+        if (idle) {
+            if (!PromptNumberOfHits(minimum))
+                return TRUE;
+        } else if (g_runFeature) {
+            m_requiredHits = g_runFeature->m_hitCount;
+        }
+    }
+
+    bool cancelled = false;
+    if (idle) {
+        const bool automatic = g_optionFlags.IsBitSet(17);
+        switch (id) {
+        case 149:
+            SetStatusTextId(kSurfaceDigitizing);
+            g_planeCode = '5';
+            break;
+        case 10050: case 211: case 212: case 508: case 511: {
+            SetStatusTextId(kSelectDirection);
+            char key = 'E';
+            if (!automatic) {
+                if (CNumberPad::AskDirection(id, true) == -1)
+                    key = 0;
+                else
+                    key = g_numberPad.m_result;
+            }
+            const unsigned pointType = PointTypeCommand(key);
+            if (pointType == 0)
+                cancelled = true;
+            else
+                OnMeasurePointType(pointType);
+            if (id == 508 || id == 511)
+                m_currentCommand = static_cast<std::int32_t>(id);
+            if (!cancelled)
+                return TRUE;  // the point-type command has completed the start
+            break;
+        }
+        case 10052: case 10053: case 10056: case 10057: case 170: case 171: case 505:
+            SetStatusTextId(kSelectDirection);
+            if (automatic) {
+                g_probeDirection = 'E';
+                g_planeCode = 0;
+            } else if (CNumberPad::AskDirection(id, false) == -1) {
+                cancelled = true;
+            } else {
+                g_probeDirection = g_numberPad.m_result;
+                g_planeCode = 0;
+            }
+            break;
+        case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062: case 10063: case 176:
+            SetStatusTextId(kSelectSizeMode);
+            if (automatic) {
+                SetSizeModeFromPad('E');
+                g_planeCode = 0;
+            } else if (CNumberPad::AskPlane(false) == -1) {
+                cancelled = true;
+            } else {
+                SetSizeModeFromPad(g_numberPad.m_result);
+                g_planeCode = 0;
+            }
+            break;
+        case 187:
+            g_insideFeature = true;
+            g_radiusSize = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (cancelled) {
+        m_currentCommand = 0;
+        SetStatusText("");
+        return TRUE;
+    }
+    OnCompleteFeature();
+    return TRUE;
+}
+
+void CMainFrame::CompletePointFeature(char mode)
+{
+    if (!g_hitList || g_hitList->IsEmpty())
+        return;
+    auto* hit = static_cast<hit_tp*>(g_hitList->GetTail());
+    const int tip = g_stylusDb.GetCurrentTipNumber();
+    hit->m_tag = static_cast<std::int16_t>(tip);
+
+    double surface[3];
+    VecCopy(surface, hit->m_position, 3);
+    double compensated[3];
+    VecCopy(compensated, hit->m_position, 3);
+    if (mode == 'E') {
+        hit->m_approachCode = '5';
+        VecLinComb(compensated, 1.0, hit->m_position, -g_stylusDb.GetCurrentTipRadius(), m_approachVector, 3);
+    } else {
+        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit->m_approachCode, m_currentCommand);
+    }
+    double pcsPoint[3];
+    MachineToPcs(pcsPoint, compensated, g_currentPcs, true);
+    const char code = hit->m_approachCode;
+
+    ent_tp* record = nullptr;
+    if (mode == 'M') {
+        switch (code) {
+        case '1': case '2': case '4': case '6': case '8': case '9':
+            // A single-axis point is toleranced both ways.
+            g_formatFlags.SetBit(kBilateralBit);
+            g_formatFlags.ClearBit(8);
+            g_formatFlags.ClearBit(9);
+            g_formatFlags.ClearBit(10);
+            break;
+        default:
+            break;
+        }
+        g_formatFlags.SetBit(kCompensatedBit);
+        double approach[3];
+        StylusDb::GetApproachVector(approach, code);
+        record = CreatePointFeature(surface, pcsPoint, compensated, approach, g_currentPcs, code, 'M', 0, 0,
+                                    g_formatFlags, &g_hitList, code);
+        if (record && m_computeHooks)
+            record = m_computeHooks->EditFeatureTolerance(record);
+        record = AddFeature(record);
+    } else {
+        g_formatFlags.SetBit(kCompensatedBit);
+        double approach[3];
+        MachineToPcsVector(approach, m_approachVector, g_currentPcs);
+        record = CreatePointFeature(surface, pcsPoint, compensated, approach, g_currentPcs, '5', 'E', 0, 0,
+                                    g_formatFlags, &g_hitList, '5');
+        record = AddFeature(record);
+    }
+    if (record) {
+        if (g_runState != 0)
+            CopyRunFeatureSettings(record);
+        if (m_computeHooks)
+            m_computeHooks->FeatureStored(record);
+    }
+    if (m_computeHooks)
+        m_computeHooks->Refresh();
+    SaveRecoveryCopy();
+}
+
+void CMainFrame::CompleteDigitizedPoints()
+{
+    if (!g_hitList)
+        return;
+    g_formatFlags.SetBit(kCompensatedBit);
+    const double zero[3] = {0.0, 0.0, 0.0};
+    ent_tp* record = CreateDigitizedPointsFeature(zero, zero, 0, 'S', 'M', 0, 0, g_formatFlags, &g_hitList, '5');
+    if (!record)
+        return;
+    if (record->m_hitList && record->m_hitList->GetCount() > 1) {
+        double low[3], high[3];
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::numeric_limits<double>::max();
+            high[i] = std::numeric_limits<double>::lowest();
+        }
+        for (POSITION pos = record->m_hitList->GetHeadPosition(); pos;) {
+            const auto* hit = static_cast<const hit_tp*>(record->m_hitList->GetNext(pos));
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], hit->m_position[i]);
+                high[i] = std::max(high[i], hit->m_position[i]);
+            }
+        }
+        if (!record->m_attributes)
+            record->m_attributes = new CDataArray;
+        record->m_attributes->SetTripleById(5644, high[0], high[1], high[2]);
+        record->m_attributes->SetTripleById(5643, low[0], low[1], low[2]);
+    }
+    CopyRunFeatureSettings(record);
+    record = AddFeature(record);
+    if (record && m_computeHooks)
+        m_computeHooks->FeatureStored(record);
+    if (m_computeHooks)
+        m_computeHooks->Refresh();
+    SaveRecoveryCopy();
+}
+
+void CMainFrame::CopyRunFeatureSettings(ent_tp* record)
+{
+    if (g_runState == 0 || !g_runFeature || !record || record == g_runFeature)
+        return;
+    const ent_tp& source = *g_runFeature;
+    record->m_offsetFlags = source.m_offsetFlags;
+    record->m_label = source.m_label;
+    if (source.m_attributes) {
+        if (!record->m_attributes)
+            record->m_attributes = new CDataArray;
+        *record->m_attributes = *source.m_attributes;
+    }
+}

@@ -1,0 +1,126 @@
+// The common end of every scan: the hits collected into one scanned-points feature
+// (a PolyLine), and the scan commands that need no set-up dialog.
+#include "shell/mainframe.h"
+
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_copy.h"
+#include "model/measure_globals.h"
+#include "model/stylus_db.h"
+#include "model/text_format.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "shell/compute_hooks.h"
+#include "shell/inspection_app.h"
+
+namespace {
+
+constexpr std::int32_t kPolyLine = 521;
+
+} // namespace
+
+ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
+{
+    g_formatFlags.SetBit(4);
+    auto* record = new ent_tp;
+    record->m_kind = Kind::Line;
+    record->m_subtype = kPolyLine;
+    record->m_creationCode = 'S';
+    record->m_axisCode = g_probeDirection;
+    record->m_planeCode = g_planeCode;
+    record->m_directionCode = g_planeCode;
+    ++m_featureCount;
+    ++m_lastFeatureNumber;
+    record->m_featureNumber = m_lastFeatureNumber;
+    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_linked = g_linkedInsert ? 1 : 0;
+    record->m_pcsNumber = g_currentPcs;
+    if (g_hitList)
+        CopyHits(record, &g_hitList, true);
+    if (clip)
+        record->RemoveHitsBelow(zLimit);
+    record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
+    record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
+    if (g_runState == 0) {
+        if (m_taughtPoints) {
+            m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = m_taughtPoints;
+            m_taughtPathTarget = m_taughtPoints;
+            m_taughtPoints = nullptr;
+        }
+        record->m_constructionCode = command;
+    } else {
+        if (g_runFeature && g_runFeature->m_motionPath) {
+            record->m_motionPath = new CPmacArray;
+            *record->m_motionPath = *g_runFeature->m_motionPath;
+        }
+        if (g_runFeature)
+            record->m_constructionCode = g_runFeature->m_constructionCode;
+    }
+
+    auto bag = [record]() -> CDataArray& {
+        if (!record->m_attributes)
+            record->m_attributes = new CDataArray;
+        return *record->m_attributes;
+    };
+    switch (command) {
+    case 825:
+        bag().AddScalar(825, 0.0);
+        break;
+    case 711:
+        bag().AddScalar(711, m_tracingSpacing);
+        bag().AddScalar(539, static_cast<double>(m_refPointState));
+        break;
+    case 193: {
+        bag().AddScalar(193, m_tracingSpacing);
+        bag().AddScalar(961, 0.0);
+        bag().AddScalar(983, 0.0);
+        const double high = theApp.GetProfileDouble("TOLERANCE", "Profile Band High", 0.01);
+        const double whisker = theApp.GetProfileDouble("TOLERANCE", "Whisker", 500.0);
+        bag().SetTripleById(461, high, -high, whisker);
+        break;
+    }
+    default:
+        break;
+    }
+
+    record->AssignId();
+    AddFeature(record);
+    CopyRunFeatureSettings(record);
+    if (m_computeHooks) {
+        m_computeHooks->FeatureStored(record);
+        m_computeHooks->Refresh();
+    }
+    SaveRecoveryCopy();
+    if (g_runState != 0) {
+        m_probeDisabled = true;
+        AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
+        m_probeDisabled = false;
+    }
+    return record;
+}
+
+void CMainFrame::OnContourAutoScan()
+{
+    m_currentCommand = 526;
+    m_requiredHits = 1;
+    g_probeDirection = 'D';
+    SetStatusText(LoadResString(526));
+    m_hitsToGo = 1;
+    VecZero(m_directionSum, 3);
+}
+
+void CMainFrame::OnPerformSurfaceTracing()
+{
+    m_currentCommand = 711;
+    m_requiredHits = 0;
+    m_hitCount = 0;
+    g_probeDirection = 'D';
+    VecCopy(m_refPoint1, g_machinePosition, 3);
+    SetStatusText(LoadResString(711));
+    m_hitsToGo = 0;
+}

@@ -1,0 +1,160 @@
+// Small commands around manual probing: the point-type keys, Space, the beep switch and
+// the requalification tolerance zones.
+#include "shell/mainframe.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "model/unit_scale.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "shell/controls/data_entry.h"
+#include "shell/controls/number_pad.h"
+#include "shell/inspection_app.h"
+
+namespace {
+
+constexpr unsigned kNoStylus = 178;
+constexpr unsigned kEnterNewValue = 624;
+constexpr unsigned kPositionZoneTitle = 764;
+constexpr unsigned kDiameterZoneTitle = 765;
+constexpr int kVideoCrossHair = 145;
+constexpr int kSelvaneGauge = 193;
+constexpr int kSurfaceTracing = 711;
+
+// The probing direction a key sets, 'P' for the keys that ask the plane, 0 for no key.
+char DirectionOfKey(unsigned id)
+{
+    switch (id) {
+    case 40009: return '1';
+    case 40011: return '2';
+    case 40013: return '4';
+    case 40015: return '6';
+    case 40017: return '8';
+    case 40018: return '9';
+    case 280: return 'E';
+    case 40012: case 40014: case 40016: return 'P';
+    default: return 0;
+    }
+}
+
+// The plane chosen on the pad as a point's direction code.
+char DirectionOfPlaneKey(char key)
+{
+    switch (key) {
+    case '2': return 'A';
+    case '4': return 'C';
+    case '6': return 'B';
+    default: return 'D';
+    }
+}
+
+void EditZone(const char* entry, double fallback, unsigned title)
+{
+    const double value = theApp.GetProfileDouble("PROBE SYSTEM", entry, fallback) * UnitScale();
+    CDataEntry dialog;
+    dialog.Setup(0.0001, value, 25.0, 5, static_cast<int>(title), static_cast<int>(kEnterNewValue), false);
+    if (dialog.DoModal() != IDOK)
+        return;
+    theApp.WriteProfileDouble("PROBE SYSTEM", entry, dialog.m_value / UnitScale(), 10);
+}
+
+} // namespace
+
+bool CMainFrame::OnMeasurePointType(unsigned id)
+{
+    const char direction = DirectionOfKey(id);
+    if (direction == 0)
+        return false;
+    if (!g_stylusDb.GetCurrentTip()) {
+        // Without the stylus manager a refusal and an acceptance both end here.
+        AfxMessageBox(kNoStylus, MB_YESNO | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (direction == 'P') {
+        if (CNumberPad::AskPlane(false) == -1)
+            return true;
+        const char key = g_numberPad.m_result;
+        if (key == 0)
+            return true;
+        g_planeCode = key;
+        g_probeDirection = DirectionOfPlaneKey(key);
+    } else {
+        g_probeDirection = direction;
+    }
+
+    CloseGenMsgBox();
+    m_hitCount = 0;
+    m_requiredHits = 1;
+    m_currentCommand = id == 40012 ? 211 : (id == 40016 ? 212 : 10050);
+
+    const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
+    const std::string prompt =
+        LoadResString(1031) + " " + ApproachDirText(g_probeDirection) + " " + LoadResString(word);
+    if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(17))
+        g_probeDirection = 'E';
+    SetStatusText(prompt);
+    OnCompleteFeature();
+    return true;
+}
+
+int CMainFrame::TakePointAtPosition()
+{
+    if (m_currentCommand == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
+        OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0, 0.0,
+                          1.0);
+        return 1;
+    }
+    m_probeDisabled = !m_probeDisabled;
+    return 0;
+}
+
+void CMainFrame::OnToggleProbeEnable()
+{
+    if (TakePointAtPosition() == 1)
+        return;
+    if (m_currentCommand == kSelvaneGauge) {
+        if (!m_probeDisabled) {
+            ClearHits();
+            m_requiredHits = 0;
+            m_hitsToGo = 0;
+        } else if (m_hitCount > 0) {
+            CreateScanFeature(kSelvaneGauge);
+        }
+    } else if (m_currentCommand == kSurfaceTracing) {
+        if (m_probeDisabled) {
+            // The trace so far becomes a feature; a new trace is set up when no run is active.
+            if (m_hitCount > 0) {
+                CreateScanFeature(kSurfaceTracing);
+                if (g_runState == 0)
+                    OnPerformSurfaceTracing();
+            }
+        } else {
+            for (int i = 0; i < 3; ++i)
+                m_refPoint1[i] = g_machinePosition[i];
+        }
+    }
+}
+
+void CMainFrame::OnToggleBeep()
+{
+    g_beeperOn = !g_beeperOn;
+}
+
+void CMainFrame::OnReQualPositionZone()
+{
+    EditZone("ReQual Pos Zone", 0.0005, kPositionZoneTitle);
+}
+
+void CMainFrame::OnReQualDiameterZone()
+{
+    EditZone("ReQual Dia Zone", 0.0002, kDiameterZoneTitle);
+}
+
+bool CMainFrame::CanReQualify() const
+{
+    return g_runState == 0;
+}
