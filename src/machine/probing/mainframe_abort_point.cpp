@@ -79,8 +79,12 @@ void CMainFrame::OnAbortDccPoint()
             m_jostrel->ModeDCC();
         }
         // The measured point, its two stand-off points and the item before them.
+        // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
         while (m_taughtPoints->GetSize() > 0 && counted < 3) {
+            const auto* next = dynamic_cast<const CPmacPt*>(m_taughtPoints->GetAt(m_taughtPoints->GetUpperBound()));
+            if (next && next->GetType() == 1 && counted > 0)
+                break;
             CObject* item = TakeLast(*m_taughtPoints);
             if (auto* point = dynamic_cast<CPmacPt*>(item)) {
                 if (point->GetType() == 1) {

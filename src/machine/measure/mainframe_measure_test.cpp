@@ -1,0 +1,499 @@
+// Measure commands and feature completion through the real main frame: the completion by
+// command, the cylinder and cone guidance, the repeated measure key, the point keys and
+// taking back the last hit.
+#include "machine/measure/compute_test_support.h"
+
+#include "machine/probing/gen_msg_box.h"
+#include "model/data_array.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "model/text_format.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "shell/controls/data_entry.h"
+#include "shell/controls/number_pad.h"
+#include "support/test_paths.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace computetest;
+
+namespace {
+
+constexpr double kTipDiameter = 0.25;
+constexpr double kTipRadius = kTipDiameter / 2;
+
+std::vector<Point> Ring(const Point& centre, double radius, int count, double z = 0.0)
+{
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+        const double a = 2 * std::numbers::pi * k / count + 0.3;
+        points.push_back({centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a), centre[2] + z});
+    }
+    return points;
+}
+
+std::vector<Point> Concat(std::vector<Point> a, const std::vector<Point>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+UINT KeyId(int key)
+{
+    return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
+}
+
+class CMainFrameMeasureTest : public ComputeTest {
+protected:
+    void SetUp() override
+    {
+        ComputeTest::SetUp();
+        SetProfileFolder(testsupport::MakeTempDir("measure"));
+        g_optionFlags.SetWord(0);
+        g_formatFlags.SetWord(0);
+        UseTip(kTipDiameter);
+        // A frame as started: no program, no measurement, nothing taught.
+        delete m_frame.m_program;
+        m_frame.m_program = nullptr;
+        m_frame.m_featureCount = m_frame.m_lastFeatureNumber = 0;
+        m_frame.m_currentCommand = 0;
+        m_frame.m_hitCount = 0;
+        m_frame.m_hitsToGo = -1;
+        if (m_frame.m_taughtPoints) {
+            m_frame.m_taughtPoints->DeleteAll();
+            delete m_frame.m_taughtPoints;
+            m_frame.m_taughtPoints = nullptr;
+        }
+    }
+    void TearDown() override
+    {
+        m_frame.CloseGenMsgBox();
+        SetProfileFolder("");
+        ComputeTest::TearDown();
+    }
+    // Hits taken by the frame's own hit intake, as the probe-hit event adds them.
+    void Take(const std::vector<Point>& points)
+    {
+        for (const Point& p : points)
+            m_frame.AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
+                           false);
+    }
+    int StoredCount() const
+    {
+        return m_frame.m_program && m_frame.m_program->m_featureList ? m_frame.m_program->m_featureList->GetCount()
+                                                                     : 0;
+    }
+    static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
+    static std::string GuidanceLine()
+    {
+        return g_genMsgBox ? g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine1)) : std::string();
+    }
+};
+
+} // namespace
+
+TEST_F(CMainFrameMeasureTest, CompletionByCommand)
+{
+    struct Case {
+        const char* name;
+        int command;
+        int required;
+        std::vector<Point> hits;
+        std::int16_t kind;          // kind of the stored feature; 0 for none
+        std::string prompt;
+        int commandAfter;
+        int hitsAfter;
+        int hitsToGoAfter;
+    };
+    const std::vector<Point> line = {{0, 0, 1}, {2, 0, 1}};
+    const std::vector<Point> plane = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}};
+    const std::vector<Point> sphere = {{1.5, 0, 0}, {-0.5, 0, 0}, {0.5, 1, 0}, {0.5, -1, 0}, {0.5, 0, 1}};
+    const std::vector<Point> cylinder = Concat(Ring({0, 0, 0}, 1, 3), Ring({0, 0, 2}, 1, 3));
+    const std::vector<Point> cone = Concat(Ring({0, 0, 0}, 1, 4), Ring({0, 0, 1}, 0.5, 3));
+    const Case cases[] = {
+        {"point completes at any hit", 10050, 1, {{1, 2, 3}}, Kind::Point, "Measure  -Z Point", 10050, 0, 1},
+        {"IR point names itself", 211, 1, {{1, 2, 3}}, Kind::Point, "Measure  -Z IR Point", 211, 0, 1},
+        {"point without a hit", 10050, 1, {}, 0, "Measure  -Z Point", 10050, 0, 1},
+        {"line at its hits", 10052, 2, line, Kind::Line, "Measure  -Z Line", 10052, 0, 2},
+        {"line missing a hit", 10053, 3, line, 0, "Measure  -Z Line", 10053, 2, 1},
+        {"plane at its hits", 10056, 4, plane, Kind::Plane, "Measure  -Z Plane", 10056, 0, 4},
+        {"circle at its hits", 10054, 4, Ring({1, 1, 0}, 0.5, 4), Kind::Circle, "Measure  ID Circle", 10054, 0, 4},
+        {"circle missing hits", 10055, 6, Ring({1, 1, 0}, 0.5, 4), 0, "Measure  ID Circle", 10055, 4, 2},
+        {"sphere at its hits", 10058, 5, sphere, Kind::Sphere, "Measure  ID Sphere", 10058, 0, 5},
+        {"cylinder at its hits", 10060, 6, cylinder, Kind::Cylinder, "Measure  ID Cylinder", 10060, 0, 6},
+        {"cone at its hits", 10062, 7, cone, Kind::Cone, "Measure  ID Cone", 10062, 0, 7},
+        {"digitized points", 149, 3, plane, Kind::PointCloud, "Digitized Point Cloud", 149, 0, 3},
+        {"two-hit step ends here", 574, 2, line, 0, "", 0, 0, -1},
+        {"no command ends here", 0, 0, {}, 0, "", 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g_probeDirection = '2';
+        g_planeCode = '2';
+        m_frame.m_currentCommand = c.command;
+        m_frame.m_requiredHits = static_cast<std::int16_t>(c.required);
+        Take(c.hits);
+        m_frame.OnCompleteFeature();
+
+        ent_tp* record = LastRecord();
+        if (c.kind == 0) {
+            EXPECT_EQ(record, nullptr);
+        } else {
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->m_kind, c.kind);
+            EXPECT_EQ(StoredCount(), 1);
+        }
+        EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
+        EXPECT_EQ(m_frame.m_currentCommand, c.commandAfter);
+        EXPECT_EQ(HitCount(), c.hitsAfter);
+        EXPECT_EQ(m_frame.m_hitCount, c.hitsAfter);
+        EXPECT_EQ(m_frame.m_hitsToGo, c.hitsToGoAfter);
+    }
+}
+
+TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
+{
+    g_probeDirection = '2';
+    m_frame.m_currentCommand = 10050;
+    m_frame.m_requiredHits = 1;
+    Take({{1, 2, 3}});
+    m_frame.OnCompleteFeature();
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    // The ball centre lies one tip radius above the surface it touched from above.
+    EXPECT_NEAR(record->m_location[0], 1.0, 1e-12);
+    EXPECT_NEAR(record->m_location[1], 2.0, 1e-12);
+    EXPECT_NEAR(record->m_location[2], 3.0 - kTipRadius, 1e-12);
+    EXPECT_TRUE(g_formatFlags.IsBitSet(7));  // a single-axis point is toleranced both ways
+    EXPECT_EQ(m_hooks.toleranceSheets, 1);
+}
+
+TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
+{
+    g_probeDirection = '2';
+    m_frame.m_currentCommand = 10054;
+    m_frame.m_requiredHits = 8;
+    Take(Ring({1, 1, 0}, 0.5, 4));
+    m_frame.OnEndMeasurement();
+    EXPECT_EQ(m_frame.m_requiredHits, 4);
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
+    EXPECT_EQ(HitCount(), 0);
+
+    // F5 on a point command without a hit completes nothing and still prompts.
+    m_frame.m_currentCommand = 10050;
+    m_frame.m_requiredHits = 1;
+    m_frame.OnEndMeasurement();
+    EXPECT_EQ(StoredCount(), 1);
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Point");
+}
+
+TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
+{
+    struct Case {
+        const char* name;
+        int command;
+        int hits;
+        std::string line;
+    };
+    const std::string first = "Take 3 points at one end, approximately perpendicular to its axis.";
+    const std::string other = "Take 3 points at the other end, approximately perpendicular to its axis.";
+    const Case cases[] = {
+        {"cylinder, no hit", 10061, 0, first}, {"cylinder, 2 hits", 10061, 2, first},
+        {"cylinder, 3 hits", 10061, 3, ""},    {"cylinder, 4 hits", 10061, 4, ""},
+        {"cylinder, 5 hits", 10061, 5, other}, {"cylinder, 7 hits", 10061, 7, other},
+        {"cone, 1 hit", 10063, 1, first},      {"cone, 6 hits", 10063, 6, other},
+    };
+    const std::vector<Point> ring = Concat(Ring({0, 0, 0}, 1, 4), Ring({0, 0, 2}, 1, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_frame.m_currentCommand = c.command;
+        m_frame.m_requiredHits = 8;
+        Take(std::vector<Point>(ring.begin(), ring.begin() + c.hits));
+        m_frame.OnCompleteFeature();
+        EXPECT_EQ(GuidanceLine(), c.line);
+        if (g_genMsgBox) {
+            EXPECT_EQ(g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine2)),
+                      c.command == 10061 ? "Cylinder Measurement" : "Cone Measurement");
+        }
+        EXPECT_EQ(StoredCount(), 0);
+    }
+
+    // At the eighth hit the box goes and the cylinder is computed.
+    TearDown();
+    SetUp();
+    m_frame.m_currentCommand = 10061;
+    m_frame.m_requiredHits = 8;
+    Take(std::vector<Point>(ring.begin(), ring.begin() + 7));
+    m_frame.OnCompleteFeature();
+    ASSERT_NE(g_genMsgBox, nullptr);
+    Take({ring[7]});
+    m_frame.OnCompleteFeature();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_kind, Kind::Cylinder);
+}
+
+TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
+{
+    g_runState = 3;
+    m_frame.m_currentCommand = 10060;
+    m_frame.m_requiredHits = 8;
+    Take({{1, 0, 0}});
+    m_frame.OnCompleteFeature();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    g_runState = 0;
+}
+
+TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
+{
+    CScriptedDriver script;
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
+    EXPECT_TRUE(m_frame.OnMeasureFeature(10052));
+    EXPECT_EQ(m_frame.m_currentCommand, 10052);
+    EXPECT_EQ(m_frame.m_requiredHits, 2);
+    EXPECT_EQ(g_probeDirection, '2');
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Line");
+    Take({{0, 0, 1}});
+
+    // The same key again, no pad: one more hit, the hit kept.
+    EXPECT_TRUE(m_frame.OnMeasureFeature(10052));
+    EXPECT_EQ(m_frame.m_requiredHits, 3);
+    EXPECT_EQ(m_frame.m_hitsToGo, 2);
+    EXPECT_EQ(HitCount(), 1);
+
+    // Another key starts anew.
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
+    EXPECT_TRUE(m_frame.OnMeasureFeature(10056));
+    EXPECT_EQ(m_frame.m_requiredHits, 4);
+    EXPECT_EQ(HitCount(), 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
+{
+    g_stylusDb.SetActiveTip(6, Stylus_tp::kSp600);
+    g_optionFlags.SetBit(17);  // no pad
+    m_frame.OnMeasureFeature(10052);
+    Take({{0, 0, 1}});
+    m_frame.OnMeasureFeature(10052);
+    EXPECT_EQ(m_frame.m_requiredHits, 2);
+    EXPECT_EQ(HitCount(), 0);
+}
+
+TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNoCommand)
+{
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        d.Type(CDataEntry::kEntry, "2");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());  // below the minimum of 3
+        d.Type(CDataEntry::kEntry, "9");
+        d.Click(IDOK);
+    });
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(6)); });
+    m_frame.OnMeasureFeature(10055);
+    EXPECT_EQ(m_frame.m_currentCommand, 10055);
+    EXPECT_EQ(m_frame.m_requiredHits, 9);
+    EXPECT_EQ(GetCircleSizeMode(), '6');
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  OD Circle");
+
+    script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_frame.OnMeasureFeature(10059);
+    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
+{
+    CScriptedDriver script;
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    g_planeCode = 0;
+    m_frame.m_currentCommand = 10052;
+    m_frame.m_requiredHits = 2;
+    m_frame.SetStatusText("before");
+    Take({{0, 0, 1}, {1, 0, 1}});
+    m_frame.OnCompleteFeature();
+    EXPECT_EQ(StoredCount(), 0);
+    EXPECT_EQ(HitCount(), 2);
+    EXPECT_EQ(m_frame.m_currentCommand, 10052);
+    EXPECT_EQ(m_frame.GetStatusText(), "before");
+}
+
+TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
+{
+    struct Case {
+        const char* name;
+        unsigned id;
+        int padKey;  // 0: no pad
+        char direction;
+        char planeCode;
+        int command;
+        std::string prompt;
+    };
+    const Case cases[] = {
+        {"key 1", 40009, 0, '1', '2', 10050, "Measure  -Y Point"},
+        {"key 8", 40017, 0, '8', '2', 10050, "Measure  +Z Point"},
+        {"key 5, plane 4", 40014, 4, 'C', '4', 10050, "Measure  ZX Point"},
+        {"key 3, plane 2", 40012, 2, 'A', '2', 211, "Measure  XY IR Point"},
+        {"key 7, plane 6", 40016, 6, 'B', '6', 212, "Measure  YZ OR Point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        if (c.padKey)
+            script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) { d.Click(KeyId(c.padKey)); });
+        g_planeCode = '2';
+        EXPECT_TRUE(m_frame.OnMeasurePointType(c.id));
+        EXPECT_EQ(g_probeDirection, c.direction);
+        EXPECT_EQ(g_planeCode, c.planeCode);
+        EXPECT_EQ(m_frame.m_currentCommand, c.command);
+        EXPECT_EQ(m_frame.m_requiredHits, 1);
+        EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+    EXPECT_FALSE(m_frame.OnMeasurePointType(40010));
+}
+
+TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
+{
+    g_optionFlags.SetBit(17);
+    m_frame.OnMeasurePointType(40017);
+    EXPECT_EQ(g_probeDirection, 'E');
+    EXPECT_EQ(m_frame.m_currentCommand, 10050);
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  Auto-Dir Point");
+}
+
+TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
+{
+    // One hit of a four-hit circle: the list empties and four hits are to go again.
+    m_frame.m_currentCommand = 10054;
+    m_frame.m_requiredHits = 4;
+    Take({{1, 0, 0}});
+    m_frame.OnAbortDccPoint();
+    EXPECT_EQ(HitCount(), 0);
+    EXPECT_EQ(m_frame.m_hitCount, 0);
+    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  ID Circle");
+
+    // Of three hits exactly the last goes.
+    Take({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
+    m_frame.OnAbortDccPoint();
+    ASSERT_EQ(HitCount(), 2);
+    const auto* tail = static_cast<const hit_tp*>(g_hitList->GetTail());
+    EXPECT_EQ(tail->m_position[1], 1.0);
+    EXPECT_EQ(m_frame.m_hitsToGo, 2);
+
+    // Nothing to take back, or no command: nothing happens.
+    m_frame.m_currentCommand = 0;
+    m_frame.OnAbortDccPoint();
+    EXPECT_EQ(HitCount(), 2);
+}
+
+TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
+{
+    auto* second = new Stylus_tp(2, Stylus_tp::kBall);
+    second->m_diameter = 0.1;
+    g_stylusDb.ReplaceTip(second);
+    m_frame.m_currentCommand = 10056;
+    m_frame.m_requiredHits = 4;
+    Take({{0, 0, 0}, {1, 0, 0}});
+    g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
+    Take({{1, 1, 0}});
+    m_frame.OnAbortDccPoint();
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+}
+
+TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> types;   // the taught path before F2
+        std::vector<int> remaining;
+    };
+    const Case cases[] = {
+        {"one measured point", {1}, {}},
+        {"usual pattern", {1, 2, 1, 2, 2, 1, 2}, {1, 2, 1}},
+        {"interim before the hit", {1, 0, 2, 1, 2}, {1}},
+        {"interim after the hit stays uncounted", {1, 2, 1, 2, 0}, {1}},
+        {"an earlier hit's measured point stays", {1, 2, 1, 2}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_frame.m_currentCommand = 10056;
+        m_frame.m_requiredHits = 4;
+        Take({{0, 0, 0}});
+        delete m_frame.m_taughtPoints;
+        m_frame.m_taughtPoints = new CPmacArray;
+        for (const int type : c.types) {
+            auto* point = new CPmacPt;
+            point->SetType(type);
+            m_frame.m_taughtPoints->Add(point);
+        }
+        m_frame.OnAbortDccPoint();
+        ASSERT_EQ(m_frame.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
+        for (std::size_t n = 0; n < c.remaining.size(); ++n)
+            EXPECT_EQ(static_cast<CPmacPt*>(m_frame.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
+                      c.remaining[n]);
+    }
+}
+
+TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
+{
+    m_frame.m_taughtPoints = new CPmacArray;
+    for (const int type : {1, 0}) {
+        auto* point = new CPmacPt;
+        point->SetType(type);
+        m_frame.m_taughtPoints->Add(point);
+    }
+    m_frame.OnAbortDccIntermediatePoint();
+    EXPECT_EQ(m_frame.m_taughtPoints->GetSize(), 1);
+    m_frame.OnAbortDccIntermediatePoint();
+    EXPECT_EQ(m_frame.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
+}
+
+TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
+{
+    struct Case {
+        unsigned id;
+        char commandClass;
+        bool expected;
+    };
+    const Case cases[] = {
+        {10015, 0, true}, {1483, 0, true}, {10052, 0, false}, {543, 'B', true}, {10019, 'B', false},
+        {145, 'C', true}, {10026, 'T', true}, {145, 'V', true}, {321, 'G', true}, {321, 'X', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(CMainFrame::CanStartCommand(c.id, c.commandClass), c.expected);
+    }
+}
+
+TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
+{
+    m_frame.m_currentCommand = 149;
+    m_frame.m_requiredHits = 3;
+    Take({{-3, -5, -1}, {-2, -7, -4}, {-4, -6, -2}});
+    m_frame.OnCompleteFeature();
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->m_attributes, nullptr);
+    double high[3], low[3];
+    ASSERT_TRUE(record->m_attributes->GetTriple(5644, 0, high));
+    ASSERT_TRUE(record->m_attributes->GetTriple(5643, 0, low));
+    EXPECT_EQ(high[0], -2.0);
+    EXPECT_EQ(high[1], -5.0);
+    EXPECT_EQ(high[2], -1.0);
+    EXPECT_EQ(low[0], -4.0);
+    EXPECT_EQ(low[1], -7.0);
+    EXPECT_EQ(low[2], -4.0);
+}
