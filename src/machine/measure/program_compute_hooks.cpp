@@ -1,0 +1,75 @@
+#include "machine/measure/program_compute_hooks.h"
+
+#include "geometry/construct/axis_button_labels.h"
+#include "geometry/construct/pierce_axis_dlg.h"
+#include "model/measure_globals.h"
+#include "model/settings_globals.h"
+#include "model/unit_scale.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "shell/mainframe.h"
+
+
+void CProgramComputeHooks::ShowMessage(const std::string& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CProgramComputeHooks::AskFormLimitExceeded(double formError)
+{
+    PlaySoundAlias("MultipointErrorLimitExceeded");
+    g_formErrorDialogOpen = 1;
+    const double scale = UnitScale();
+    const std::string text = Format("Form error %.4f exceeds the limit %.4f by %.4f.\nMeasure again?",
+                                    formError * scale, g_multipointErrorLimit * scale,
+                                    (formError - g_multipointErrorLimit) * scale);
+    const int answer = AfxShowMessage(nullptr, text, "Out of Form Error", MB_YESNO | MB_ICONEXCLAMATION);
+    g_formErrorDialogOpen = 0;
+    return answer == IDYES;
+}
+
+int CProgramComputeHooks::AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt)
+{
+    CPierceAxisDlg dialog;
+    for (int i = 0; i < 3; ++i) {
+        dialog.m_captions[i] = labels.captions[i];
+        dialog.m_enabled[i] = labels.enabled[i] ? 1 : 0;
+    }
+    dialog.m_prompt = prompt;
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        return 0;
+    if (result == '6' || result == '9' || result == '8')
+        return result;
+    return -1;
+}
+
+ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
+{
+    return record;
+}
+
+void CProgramComputeHooks::FeatureStored(ent_tp* record)
+{
+    m_frame.CopyRunFeatureSettings(record);
+    m_frame.ShowFeatureResult(record);
+}
+
+int CProgramComputeHooks::EvaluateSizeAveraging(double& /*radius*/)
+{
+    return -1;
+}
+
+void CProgramComputeHooks::Refresh()
+{
+    // The graphic window redraws from the feature list when it is shown; nothing to push.
+}
+
+std::unique_ptr<CProgramComputeHooks> InstallProgramComputeHooks(CMainFrame& frame)
+{
+    auto hooks = std::make_unique<CProgramComputeHooks>(frame);
+    frame.m_computeHooks = hooks.get();
+    return hooks;
+}

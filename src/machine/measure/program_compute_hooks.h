@@ -1,0 +1,32 @@
+// What the feature computations report to in the running program: message boxes through
+// the modal driver, the pierce-axis dialog, the results list and the recovery copy.
+#pragma once
+#include "shell/compute_hooks.h"
+
+#include <memory>
+
+class CMainFrame;
+
+class CProgramComputeHooks : public CComputeHooks {
+public:
+    explicit CProgramComputeHooks(CMainFrame& frame) : m_frame(frame) {}
+
+    void ShowMessage(const std::string& text) override;
+    /// Plays "MultipointErrorLimitExceeded" and asks, with the limit and the excess,
+    /// whether to measure again (Yes).
+    bool AskFormLimitExceeded(double formError) override;
+    int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) override;
+    /// The tolerance sheet is not part of this program yet: the record goes on as it is.
+    ent_tp* EditFeatureTolerance(ent_tp* record) override;
+    void FeatureStored(ent_tp* record) override;
+    /// No size averaging outside a run's averaging set-up.
+    int EvaluateSizeAveraging(double& radius) override;
+    void Refresh() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// Makes the program's hooks for the frame and installs them; the caller keeps them as
+/// long as the frame lives.
+[[nodiscard]] std::unique_ptr<CProgramComputeHooks> InstallProgramComputeHooks(CMainFrame& frame);
