@@ -1,6 +1,13 @@
 #include "results/result_win.h"
 
+#include "platform/profile.h"
+#include "platform/soft_assert.h"
+#include "platform/ui/message_map.h"
+#include "results/result_list_host.h"
+
 #include <algorithm>
+
+IMPLEMENT_DYNAMIC(CResultWin, CListBox)
 
 CResultWin::CResultWin() : m_builder(*this)
 {
@@ -8,17 +15,79 @@ CResultWin::CResultWin() : m_builder(*this)
 
 CResultWin::~CResultWin() = default;
 
+BOOL CResultWin::Create(CWnd* parent, const CRect& rect)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL
+                        | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
+    if (!CListBox::Create(style, rect, parent, kControlId))
+        return FALSE;
+    FillWindow();
+    return TRUE;
+}
+
+void CResultWin::FillWindow()
+{
+    if (!GetSafeHwnd())
+        return;
+    CListBox::ResetContent();
+    for (const Line& line : m_lines) {
+        const int index = CListBox::AddString(line.text);
+        CListBox::SetItemData(index, static_cast<DWORD_PTR>(line.itemData));
+        if (line.selected)
+            CListBox::SetSel(index, TRUE);
+    }
+    CListBox::SetTopIndex(m_topIndex);
+}
+
+void CResultWin::CreateFonts()
+{
+    const int size = GetProfileInt("SYSTEM SETTINGS", "Dspl font size", 120);
+    m_displayFont.CreatePointFont(size, "Courier New");
+    if (GetSafeHwnd())
+        SetFont(&m_displayFont, TRUE);
+    const struct {
+        CFont* font;
+        int size;   // tenths of a point
+        int weight;
+        BYTE italic;
+    } printFonts[] = {{&m_boldPrintFont, 90, 700, 1}, {&m_smallPrintFont, 60, 400, 1}, {&m_printFont, 90, 400, 0}};
+    for (const auto& p : printFonts) {
+        LOGFONT lf;
+        bool made = p.font->CreatePointFont(p.size, "Arial") && p.font->GetLogFont(&lf);
+        if (made) {
+            lf.lfWeight = p.weight;
+            lf.lfItalic = p.italic;
+            p.font->DeleteObject();
+            made = p.font->CreateFontIndirect(&lf);
+        }
+        // A print font that cannot be made is traced; the list goes on without it.
+        if (!made)
+            DebugTrace("Results list: a print font could not be created\n");
+    }
+    m_framePen.CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    m_gridPen.CreatePen(PS_SOLID, 2, RGB(192, 192, 192));
+    m_accentPen.CreatePen(PS_SOLID, 0, RGB(192, 0, 0));
+    m_barBrush.CreateSolidBrush(RGB(240, 240, 240));
+    m_graphBrush.CreateSolidBrush(RGB(192, 192, 192));
+}
+
+void CResultWin::SetHost(std::unique_ptr<IResultListHost> host)
+{
+    m_host = std::move(host);
+}
+
 int CResultWin::AddLine(const std::string& text, std::uint8_t suppress, int itemData)
 {
     if (suppress != 0)
         return suppress;
-    m_lines.push_back({text, itemData});
+    m_lines.push_back({text, itemData, false});
     const int index = GetCount() - 1;
-    OnLineAdded(index);
-    if (index > 10) {
-        m_topIndex = index - 10;
-        OnTopIndexChanged();
+    if (GetSafeHwnd()) {
+        const int shown = CListBox::AddString(text);
+        CListBox::SetItemData(shown, static_cast<DWORD_PTR>(itemData));
     }
+    if (index > 10)
+        SetTopIndex(index - 10);
     return index;
 }
 
@@ -26,7 +95,8 @@ void CResultWin::RemoveAllLines()
 {
     m_lines.clear();
     m_topIndex = 0;
-    OnLinesRemoved();
+    if (GetSafeHwnd())
+        CListBox::ResetContent();
 }
 
 std::string CResultWin::GetText(int index) const
@@ -39,16 +109,47 @@ int CResultWin::GetItemData(int index) const
     return index >= 0 && index < GetCount() ? m_lines[static_cast<size_t>(index)].itemData : 0;
 }
 
-void CResultWin::SetTopIndex(int index)
+int CResultWin::GetTopIndex() const
 {
-    m_topIndex = std::clamp(index, 0, std::max(0, GetCount() - 1));
-    OnTopIndexChanged();
+    return GetSafeHwnd() ? CListBox::GetTopIndex() : m_topIndex;
 }
 
-void CResultWin::SetRedraw(bool on)
+int CResultWin::SetTopIndex(int index)
 {
-    m_redraw = on;
-    OnRedrawChanged();
+    m_topIndex = std::clamp(index, 0, std::max(0, GetCount() - 1));
+    if (GetSafeHwnd())
+        CListBox::SetTopIndex(m_topIndex);
+    return 0;
+}
+
+void CResultWin::SetRedraw(BOOL redraw)
+{
+    m_redraw = redraw != FALSE;
+    if (GetSafeHwnd())
+        CListBox::SetRedraw(redraw);
+}
+
+int CResultWin::SetSel(int index, BOOL select)
+{
+    if (index < -1 || index >= GetCount())
+        return LB_ERR;
+    for (int i = 0; i < GetCount(); ++i)
+        if (index == -1 || i == index)
+            m_lines[static_cast<size_t>(i)].selected = select != FALSE;
+    if (GetSafeHwnd())
+        CListBox::SetSel(index, select);
+    return 0;
+}
+
+std::vector<int> CResultWin::GetSelItems() const
+{
+    if (GetSafeHwnd())
+        return CListBox::GetSelItems();
+    std::vector<int> items;
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_lines[static_cast<size_t>(i)].selected)
+            items.push_back(i);
+    return items;
 }
 
 void CResultWin::AddOotFeature(int number)

@@ -1,20 +1,44 @@
-// The results list: the lines every feature of the program shows, each with its item
-// data (feature number x 10000, a listing counter, or 0), the out-of-tolerance and
-// print-selected sets, and the result-line builder that writes into it.
+// The results list (control 7 of the main frame): the lines every feature of the program
+// shows, each with its item data (feature number x 10000, a listing counter, or 0), the
+// out-of-tolerance and print-selected sets, the result-line builder that writes into it,
+// and its context menu and commands. The lines are kept here and shown in the list
+// window while it exists, so the list works with or without its window.
 #pragma once
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/list_box.h"
 #include "results/result_line_builder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CResultWin {
+class IResultListHost;
+class ent_tp;
+
+class CResultWin : public CListBox {
+    DECLARE_DYNAMIC(CResultWin)
+    DECLARE_MESSAGE_MAP()
+
 public:
+    static constexpr UINT kControlId = 7;
+
     CResultWin();
-    virtual ~CResultWin();
+    ~CResultWin() override;
     CResultWin(const CResultWin&) = delete;
     CResultWin& operator=(const CResultWin&) = delete;
 
+    /// The list window: child of parent, control 7, both scroll bars, multiple extended
+    /// selection. The lines held so far show in it.
+    BOOL Create(CWnd* parent, const CRect& rect);
+    /// The display font ("SYSTEM SETTINGS"/"Dspl font size", tenths of a point, Courier
+    /// New), the print fonts, pens and brushes of the printed report.
+    void CreateFonts();
+    /// The frame side this list asks; the list owns it.
+    void SetHost(std::unique_ptr<IResultListHost> host);
+    [[nodiscard]] IResultListHost* GetHost() const { return m_host.get(); }
+
+    // ---- Lines ----
     /// Adds text as the last line with itemData and returns its index; from the twelfth
     /// line on, the line ten above it becomes the top line, so the last eleven stay in
     /// view. With suppress non-zero nothing is added and suppress is returned.
@@ -25,20 +49,22 @@ public:
     /// Empty text and item data 0 outside 0..count-1.
     [[nodiscard]] std::string GetText(int index) const;
     [[nodiscard]] int GetItemData(int index) const;
-    [[nodiscard]] int GetTopIndex() const { return m_topIndex; }
+    [[nodiscard]] int GetTopIndex() const;
     /// Held within 0..count-1 (0 for an empty list).
-    void SetTopIndex(int index);
+    int SetTopIndex(int index);
     /// Redrawing off while a rebuild or a command changes many lines.
-    void SetRedraw(bool on);
+    void SetRedraw(BOOL redraw = TRUE);
     [[nodiscard]] bool IsRedrawOn() const { return m_redraw; }
+    /// Selection of a line (index -1: every line).
+    int SetSel(int index, BOOL select = TRUE);
+    [[nodiscard]] std::vector<int> GetSelItems() const;
 
+    // ---- Sets ----
     /// Out-of-tolerance set: feature numbers above 0 that showed an out-of-tolerance line
     /// in out-of-tolerance mode; each once.
     void AddOotFeature(int number);
     [[nodiscard]] bool IsOotFeature(int number) const;
     void ClearOotFeatures() { m_ootFeatures.clear(); }
-    [[nodiscard]] const std::vector<int>& GetOotFeatures() const { return m_ootFeatures; }
-
     /// Print-selected set: unique ids of the features picked for printing.
     void SetPrintSelection(const std::vector<std::uint32_t>& ids) { m_printSelected = ids; }
     [[nodiscard]] bool IsSelectedForPrint(std::uint32_t id) const;
@@ -51,23 +77,62 @@ public:
     /// the builder counts into; null gives it counters of its own.
     void SetZoneCounters(int* counters) { m_builder.SetZoneCounters(counters); }
 
-protected:
-    /// Hooks for the list's window: a line was added at the end, every line was removed,
-    /// the top line or the redraw state changed.
-    virtual void OnLineAdded(int /*index*/) {}
-    virtual void OnLinesRemoved() {}
-    virtual void OnTopIndexChanged() {}
-    virtual void OnRedrawChanged() {}
+    // ---- Commands (result_win_commands.cpp) ----
+    /// Rebuilds the list keeping its top line, then writes the recovery copy.
+    void Refresh();
+    /// Applies a display or feature command to every picked feature; the list's redrawing
+    /// stays off until the next rebuild. Always true.
+    BOOL OnResultCommand(UINT id);
+    /// Right click: the context menu of the last picked feature; left double click with
+    /// nothing picked: the report header. Nothing while a run is active.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    /// The feature the last context menu was for, and its number.
+    ent_tp* m_chosenFeature = nullptr;
+    std::int16_t m_menuFeatureNumber = 0;
+
+    // Command handlers of the context menu.
+    void OnInch();
+    void OnMetric();
+    void OnCartesian();
+    void OnPolar();
+    void OnDecimalDegrees();
+    void OnDegMinSec();
+    void OnSwitchDiaRad();
+    void OnSwitchPierceAxis();
+    void OnRefreshAll();
+    void OnTogglePrintException();
+    void OnConvertToPlane();
+
+    // Printed-report state read by the report.
+    CPen m_framePen;
+    CPen m_gridPen;
+    CPen m_accentPen;
+    CBrush m_barBrush;
+    CBrush m_graphBrush;
+    CFont m_displayFont;
+    CFont m_printFont;
+    CFont m_boldPrintFont;
+    CFont m_smallPrintFont;
+    /// Column layouts: pairs of fractions of the page width (first layout, second layout).
+    static constexpr double kColumnLayouts[6][2] = {{0.28, 0.32}, {0.39, 0.45}, {0.55, 0.57},
+                                                    {0.66, 0.69}, {0.82, 0.81}, {0.93, 0.93}};
 
 private:
     struct Line {
         std::string text;
         int itemData;
+        bool selected;
     };
+    void FillWindow();
+    /// Applies one command to one feature; false stops the command for the remaining picks.
+    bool ApplyResultCommand(UINT id, ent_tp& feature);
+    void ShowContextMenu(CPoint point);
+
     std::vector<Line> m_lines;
     int m_topIndex = 0;
     bool m_redraw = true;
     std::vector<int> m_ootFeatures;
     std::vector<std::uint32_t> m_printSelected;
     ResultLineBuilder m_builder;
+    std::unique_ptr<IResultListHost> m_host;
 };

@@ -244,7 +244,32 @@ public:
     /// as the code's step takes them); null when the code records no step or the value
     /// lies outside what its step takes.
     ent_tp* AddProgramStep(int code, double value, const std::string& text);
+    /// Takes the results list (null lets it go): the list asks this frame for the program,
+    /// the picks, its rebuild and the recovery copy, and counts into the zone counters.
+    void AttachResultList(CResultWin* list);
+    /// The list's selection changed: the pick set follows the selected features (nothing
+    /// during a run), and the selection is made again from the picks.
+    void OnResultListSelChange();
+    /// Selects the first line of each picked feature.
+    void SyncResultSelection();
+    // The results view commands of the main window (mainframe_results_view.cpp).
+    /// 40205 up, 40206 down, 40207 page up, 40208 page down, 40209 top, 1005 end. True.
+    bool OnScrollResults(unsigned id);
+    /// 230 both, 40222 results only, 10146 toggles. True.
+    bool OnResultsScreenMode(unsigned id);
+    /// The program-wide display modes, each recorded as a program step that is shown.
+    void OnToggleInchMetric();
+    void OnToggleCartesianPolar();
+    void OnToggleDmsDecimal();
+    void OnToggleOotOnly();
+    /// 228 on, 229 off, 10176 toggles. True.
+    bool OnShowHits(unsigned id);
+    /// The diagnostic listing of the feature list in place of the results, and back.
+    void OnToggleFeatureListDump();
+    /// 706 normal, 707 large, 708 extra large; takes effect at the next start. True.
+    bool OnReportFontSize(unsigned id);
     CResultWin* m_resultWin = nullptr;  ///< the results list (control 7); none before creation
+    std::vector<std::uint32_t> m_pickNames; ///< the graphic window's pick set, kept here until that window exists
     int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
     std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
     // ---- end of results list ----

@@ -10,7 +10,11 @@
 #include "platform/ob_list.h"
 #include "results/program_step_table.h"
 #include "results/result_dispatch.h"
+#include "results/result_list_host.h"
+#include "results/result_selection.h"
 #include "results/result_win.h"
+
+#include <memory>
 
 namespace {
 
@@ -39,7 +43,52 @@ void ShowInList(CMainFrame& frame, ent_tp& feature)
         frame.m_lastCommand = 0;
 }
 
+// What the results list asks of this frame.
+class CFrameResultHost : public IResultListHost {
+public:
+    explicit CFrameResultHost(CMainFrame& frame) : m_frame(frame) {}
+    MainObject* GetProgram() override { return m_frame.m_program; }
+    std::vector<std::uint32_t> GetPickNames() override { return m_frame.m_pickNames; }
+    void RebuildResultList() override { m_frame.RebuildResultList(true, false); }
+    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    // Until the graphic window, the profiler window and the frame's window exist there
+    // is nothing to redraw, close or send to.
+    void RedrawGraphics() override {}
+    void CloseProfiler() override {}
+    void SendFrameCommand(unsigned) override {}
+    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
+
+private:
+    CMainFrame& m_frame;
+};
+
 } // namespace
+
+void CMainFrame::AttachResultList(CResultWin* list)
+{
+    if (m_resultWin)
+        m_resultWin->SetHost(nullptr);
+    m_resultWin = list;
+    if (!list)
+        return;
+    list->SetHost(std::make_unique<CFrameResultHost>(*this));
+    list->SetZoneCounters(m_zoneCounters);
+}
+
+void CMainFrame::OnResultListSelChange()
+{
+    if (!m_resultWin || g_runState != 0)
+        return;
+    g_runFeature = nullptr;
+    m_pickNames = PickNamesFromSelection(*m_resultWin, m_program);
+    SyncResultSelection();
+}
+
+void CMainFrame::SyncResultSelection()
+{
+    if (m_resultWin)
+        SelectPickedLines(*m_resultWin, m_program, m_pickNames);
+}
 
 void CMainFrame::ShowFeatureResult(ent_tp* feature)
 {

@@ -1,0 +1,29 @@
+// What the results list asks of the main frame around it: the program, the graphic
+// window's pick set, the rebuild and the recovery copy. The frame installs its own; tests
+// script one.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class MainObject;
+
+class IResultListHost {
+public:
+    virtual ~IResultListHost() = default;
+    /// The open program; null before one exists.
+    [[nodiscard]] virtual MainObject* GetProgram() = 0;
+    /// The graphic window's pick set in pick order: unique id x 10000 plus a sub-element.
+    [[nodiscard]] virtual std::vector<std::uint32_t> GetPickNames() = 0;
+    /// Clears and refills the list from the program (the frame's rebuild).
+    virtual void RebuildResultList() = 0;
+    /// Writes the recovery copy of the program.
+    virtual void SaveRecoveryCopy() = 0;
+    /// Redraws the graphic window.
+    virtual void RedrawGraphics() = 0;
+    /// Closes the feature profiler when one is open.
+    virtual void CloseProfiler() = 0;
+    /// Sends a command to the main frame (718 feature selection, 10012 report header).
+    virtual void SendFrameCommand(unsigned id) = 0;
+    /// The machine drives its axes (DCC).
+    [[nodiscard]] virtual bool IsDccMachine() = 0;
+};

@@ -1,0 +1,332 @@
+// The results list as a window and its commands: the lines shown in the list window with
+// their item data and Windows-1252 marks, the fonts, the context menu of a picked feature,
+// and the display commands applied to every picked feature.
+#include "results/result_win.h"
+
+#include "model/main_object.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/result_list_host.h"
+#include "results/result_menu.h"
+#include "results/result_selection.h"
+#include "results/result_test_support.h"
+#include "support/test_paths.h"
+
+#include <filesystem>
+
+using namespace resulttest;
+
+namespace {
+
+// A frame side with a program, a pick set and counters of what the list asked.
+class ScriptedHost : public IResultListHost {
+public:
+    explicit ScriptedHost(MainObject& program) : m_program(program) {}
+    MainObject* GetProgram() override { return &m_program; }
+    std::vector<std::uint32_t> GetPickNames() override { return picks; }
+    void RebuildResultList() override
+    {
+        ++rebuilds;
+        if (onRebuild)
+            onRebuild();
+    }
+    void SaveRecoveryCopy() override { ++recoveryCopies; }
+    void RedrawGraphics() override { ++redraws; }
+    void CloseProfiler() override { ++profilerCloses; }
+    void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
+    bool IsDccMachine() override { return dcc; }
+
+    std::vector<std::uint32_t> picks;
+    std::function<void()> onRebuild;
+    int rebuilds = 0;
+    int recoveryCopies = 0;
+    int redraws = 0;
+    int profilerCloses = 0;
+    std::vector<unsigned> frameCommands;
+    bool dcc = false;
+
+private:
+    MainObject& m_program;
+};
+
+class CResultWinTest : public ResultsTestBase {
+protected:
+    void SetUp() override
+    {
+        ResultsTestBase::SetUp();
+        SetProfileFolder(testsupport::MakeTempDir("result-win"));
+        m_program.m_featureList = new CObList;
+        auto host = std::make_unique<ScriptedHost>(m_program);
+        m_host = host.get();
+        m_list.SetHost(std::move(host));
+    }
+    void TearDown() override
+    {
+        if (m_frame.GetSafeHwnd())
+            m_frame.DestroyWindow();
+        SetProfileFolder("");
+        ResultsTestBase::TearDown();
+    }
+
+    ent_tp& Add(std::unique_ptr<ent_tp> f, std::uint32_t id)
+    {
+        f->SetId(id);
+        ent_tp& stored = *f;
+        m_program.m_featureList->AddTail(f.release());
+        return stored;
+    }
+
+    void CreateWindows()
+    {
+        ASSERT_TRUE(m_frame.Create(nullptr, "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 300),
+                                   nullptr, 0));
+        ASSERT_TRUE(m_list.Create(&m_frame, CRect(0, 0, 880, 260)));
+        m_list.CreateFonts();
+    }
+
+    MainObject m_program;
+    ScriptedHost* m_host = nullptr;
+    CFrameWnd m_frame;
+};
+
+TEST_F(CResultWinTest, ShowsItsLinesInTheListWindow)
+{
+    m_list.AddLine("before the window", 0, 10000);
+    CreateWindows();
+    EXPECT_EQ(m_list.GetDlgCtrlID(), 7);
+    // Marks of the code page: section, bullet, guillemets, degree sign.
+    const std::string marked = "\xA7 \x95 \xBB \xAB \x8B +10\xB0 0' 0\"";
+    m_list.AddLine(marked, 0, 20000);
+    EXPECT_EQ(m_list.AddLine("suppressed", 1, 30000), 1);
+    const CListBox& shown = m_list;
+    ASSERT_EQ(shown.CListBox::GetCount(), 2);
+    EXPECT_EQ(shown.CListBox::GetText(0), "before the window");
+    EXPECT_EQ(shown.CListBox::GetText(1), marked);
+    EXPECT_EQ(shown.CListBox::GetItemData(1), 20000u);
+    m_list.RemoveAllLines();
+    EXPECT_EQ(shown.CListBox::GetCount(), 0);
+}
+
+TEST_F(CResultWinTest, KeepsTheLastElevenLinesInView)
+{
+    for (int i = 0; i < 11; ++i)
+        m_list.AddLine(Format("line %d", i), 0, 0);
+    EXPECT_EQ(m_list.GetTopIndex(), 0);
+    m_list.AddLine("line 11", 0, 0);
+    EXPECT_EQ(m_list.GetTopIndex(), 1);
+}
+
+TEST_F(CResultWinTest, TakesTheDisplayFontSizeFromTheProfile)
+{
+    WriteProfileInt("SYSTEM SETTINGS", "Dspl font size", 150);
+    CreateWindows();
+    LOGFONT display;
+    ASSERT_TRUE(m_list.m_displayFont.GetLogFont(&display));
+    EXPECT_EQ(display.lfFaceName, "Courier New");
+    EXPECT_EQ(display.lfHeight, -(150 * 96 / 720)); // 15 points at 96 pixels per inch
+    LOGFONT bold;
+    ASSERT_TRUE(m_list.m_boldPrintFont.GetLogFont(&bold));
+    EXPECT_EQ(bold.lfWeight, 700);
+    EXPECT_EQ(bold.lfItalic, 1);
+}
+
+TEST_F(CResultWinTest, WritesAScreenshotOfTheList)
+{
+    CreateWindows();
+    auto point = MakeFeature(Kind::Point, 1, '6', 1.25);
+    point->m_formatFlags.SetWord(Bitflags::kBilateral);
+    point->m_printFlags.SetBit(0);
+    point->m_spcFlags.SetBit(0);
+    AddTolerance(*point, 'X', 1.25, 0.005, -0.005);
+    auto angle = MakeFeature(Kind::Angle, 2, 'A', 10.0);
+    angle->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDms);
+    AddTolerance(*angle, 'I', 10.5, 1.0, -1.0);
+    for (ent_tp* f : {point.get(), angle.get()}) {
+        Builder().ClearResultColumns();
+        ShowFeatureLines(Builder(), *f, nullptr, std::string());
+    }
+    ASSERT_EQ(m_list.GetCount(), 6);
+    const std::string path = testsupport::OutputDir() + "/results_list_marks.png";
+    ASSERT_TRUE(m_list.SaveImage(path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
+{
+    ent_tp& first = Add(MakeFeature(Kind::Circle, 1, '2'), 11);
+    first.m_geometry.circle.sizeMode = '2';
+    ent_tp& second = Add(MakeFeature(Kind::Circle, 2, '2'), 12);
+    second.m_geometry.circle.sizeMode = '8';
+    ent_tp& other = Add(MakeFeature(Kind::Circle, 3, '2'), 13);
+    other.m_geometry.circle.sizeMode = '2';
+    m_host->picks = {110000, 120001, 990000}; // the last pick's feature is gone
+    g_tolColumn = 2;
+    g_metricPrecision[0] = 3;
+
+    m_list.SendMessage(WM_COMMAND, 40155); // Metric
+    EXPECT_TRUE(first.m_formatFlags.IsBitSet(0));
+    EXPECT_TRUE(second.m_formatFlags.IsBitSet(0));
+    EXPECT_FALSE(other.m_formatFlags.IsBitSet(0));
+    EXPECT_EQ(g_tolColumn, 0);
+    EXPECT_EQ(g_displayPrecision, 3);
+    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(m_host->recoveryCopies, 1);
+
+    m_list.SendMessage(WM_COMMAND, 319); // Switch Dia. / Rad.
+    EXPECT_EQ(first.m_geometry.circle.sizeMode, '4');
+    EXPECT_EQ(second.m_geometry.circle.sizeMode, '6');
+
+    m_list.SendMessage(WM_COMMAND, 40176); // precision 5
+    EXPECT_EQ(first.GetPrecision(), 5);
+    m_list.SendMessage(WM_COMMAND, 40178); // "#": the unit's own precision again
+    EXPECT_EQ(first.GetPrecision(), 3);
+
+    m_list.SendMessage(WM_COMMAND, 336); // pierce axis of an XY circle
+    EXPECT_EQ(first.m_directionCode, '6');
+    m_list.SendMessage(WM_COMMAND, 336);
+    EXPECT_EQ(first.m_directionCode, '9');
+
+    m_host->picks.clear();
+    const int rebuilds = m_host->rebuilds;
+    m_list.OnResultCommand(40173);
+    EXPECT_EQ(m_host->rebuilds, rebuilds); // nothing picked: nothing to refresh
+}
+
+TEST_F(CResultWinTest, BoundaryPlaneCommandsStopAtTheOtherBoundary)
+{
+    ent_tp& lower = Add(MakeFeature(Kind::Plane, 1, 'A'), 21);
+    lower.m_subtype = 516;
+    ent_tp& upper = Add(MakeFeature(Kind::Plane, 2, 'A'), 22);
+    upper.m_subtype = 515;
+    m_host->picks = {210000, 220000};
+    m_list.OnResultCommand(515);
+    EXPECT_EQ(lower.m_subtype, 516);
+    EXPECT_EQ(upper.m_subtype, 515); // not reached
+    m_host->picks = {220000};
+    m_list.OnResultCommand(515);
+    EXPECT_EQ(upper.m_subtype, 557);
+}
+
+TEST_F(CResultWinTest, OffersTheItemsOfTheFeatureKind)
+{
+    auto vectorPoint = MakeFeature(Kind::Point, 1, '6');
+    vectorPoint->m_creationCode = 'E';
+    ResultMenuFlags flags = ComputeResultMenuFlags(*vectorPoint, 1, false);
+    EXPECT_TRUE(flags.editVpProfile);
+    EXPECT_FALSE(flags.recallAs3dPoint);
+    EXPECT_FALSE(flags.pointDirection);
+
+    auto axisPoint = MakeFeature(Kind::Point, 2, '6');
+    flags = ComputeResultMenuFlags(*axisPoint, 1, false);
+    EXPECT_TRUE(flags.recallAs3dPoint);
+    EXPECT_TRUE(flags.pointDirection); // measured and deletable
+    flags = ComputeResultMenuFlags(*axisPoint, 2, false);
+    EXPECT_FALSE(flags.recallAs3dPoint);
+    EXPECT_FALSE(flags.pointDirection);
+
+    auto circle = MakeFeature(Kind::Circle, 3, '2');
+    EXPECT_FALSE(ComputeResultMenuFlags(*circle, 1, false).editCirclePath);
+    EXPECT_TRUE(ComputeResultMenuFlags(*circle, 1, true).editCirclePath);
+    EXPECT_TRUE(ComputeResultMenuFlags(*circle, 1, true).diameterArcSwitches);
+    EXPECT_FALSE(ComputeResultMenuFlags(*circle, 2, true).diameterArcSwitches);
+
+    auto profile = MakeFeature(Kind::PlanarProfileStep, 4, 0);
+    flags = ComputeResultMenuFlags(*profile, 1, false);
+    EXPECT_TRUE(flags.profilerMenu);
+    EXPECT_FALSE(flags.characteristics);
+}
+
+TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        std::int32_t angleMode;
+        unsigned present;
+        unsigned absent;
+    };
+    const Case cases[] = {
+        {"angle in projection angles", Kind::Angle, 684, 1093, 684},
+        {"angle as theta", Kind::Angle, 1093, 684, 1093},
+        {"cylinder", Kind::Cylinder, 0, 319, 40057},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = MakeFeature(c.kind, 5, '5');
+        f->m_constructionChoice = c.angleMode;
+        f->m_formatFlags.SetWord(Bitflags::kPolar | Bitflags::kBilateral);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(kResultFeatureMenu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        BuildResultFeatureMenu(*popup, *f, ComputeResultMenuFlags(*f, 1, false), false, false, false);
+        EXPECT_NE(popup->GetMenuState(c.present, MF_BYCOMMAND), kMenuItemMissing);
+        EXPECT_EQ(popup->GetMenuState(c.absent, MF_BYCOMMAND), kMenuItemMissing);
+        // Check marks follow the feature's own format.
+        EXPECT_TRUE(popup->GetMenuState(40157, MF_BYCOMMAND) & MF_CHECKED);
+        EXPECT_FALSE(popup->GetMenuState(40156, MF_BYCOMMAND) & MF_CHECKED);
+        // Served commands are enabled; the others wait greyed.
+        EXPECT_FALSE(popup->GetMenuState(40155, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
+        // No point direction for these kinds.
+        EXPECT_EQ(popup->GetMenuState(5406, MF_BYCOMMAND), kMenuItemMissing);
+    }
+}
+
+TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
+{
+    CreateWindows();
+    ent_tp& first = Add(MakeFeature(Kind::Sphere, 1, '5'), 31);
+    ent_tp& last = Add(MakeFeature(Kind::Sphere, 2, '5'), 32);
+    m_host->picks = {310000, 320000};
+    CScriptedDriver script;
+    script.ChooseMenuCommand(40183); // Deg-Min-Sec
+    MSG msg;
+    msg.message = WM_RBUTTONDOWN;
+    msg.lParam = (20 << 16) | 30;
+    EXPECT_TRUE(m_list.PreTranslateMessage(&msg));
+    AfxPumpMessages();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(m_list.m_chosenFeature, &last);
+    EXPECT_EQ(m_list.m_menuFeatureNumber, 2);
+    EXPECT_TRUE(first.m_formatFlags.IsBitSet(11));
+    EXPECT_TRUE(last.m_formatFlags.IsBitSet(11));
+    EXPECT_EQ(m_host->profilerCloses, 1);
+
+    // Nothing picked: the feature selection tool instead of a menu.
+    m_host->picks.clear();
+    m_list.PreTranslateMessage(&msg);
+    msg.message = WM_LBUTTONDBLCLK;
+    m_list.PreTranslateMessage(&msg);
+    EXPECT_EQ(m_host->frameCommands, (std::vector<unsigned>{718, 10012}));
+
+    // While a run is active the list leaves the clicks alone.
+    g_runState = 1;
+    m_host->frameCommands.clear();
+    msg.message = WM_RBUTTONDOWN;
+    EXPECT_FALSE(m_list.PreTranslateMessage(&msg));
+    EXPECT_TRUE(m_host->frameCommands.empty());
+}
+
+TEST_F(CResultWinTest, TurnsSelectedLinesIntoPicksAndBack)
+{
+    Add(MakeFeature(Kind::Point, 1, '6', 1.0), 41);
+    Add(MakeFeature(Kind::Point, 2, '6', 2.0), 42);
+    m_list.AddLine("header", 0, 0);
+    m_list.AddLine("point 1", 0, 10000);
+    m_list.AddLine("X of point 1", 0, 10000);
+    m_list.AddLine("hit listing", 0, 17);
+    m_list.AddLine("point 2", 0, 20000);
+    for (int i : {0, 2, 3, 4})
+        m_list.SetSel(i, TRUE);
+    const std::vector<std::uint32_t> picks = PickNamesFromSelection(m_list, &m_program);
+    EXPECT_EQ(picks, (std::vector<std::uint32_t>{410000, 420000}));
+    SelectPickedLines(m_list, &m_program, picks);
+    EXPECT_EQ(m_list.GetSelItems(), (std::vector<int>{1, 4}));
+    EXPECT_TRUE(m_list.IsRedrawOn());
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// End to end: features measured on the simulated machine through the main frame appear in
+// the results list window with the lines their builder gives; switching the picked
+// features to metric rebuilds every line; a screenshot of the list is kept.
+#include "shell/mainframe.h"
+
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel_event_sink.h"
+#include "machine/probing/probing_globals.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/frame_wnd.h"
+#include "results/result_dispatch.h"
+#include "results/result_globals.h"
+#include "results/result_win.h"
+#include "shell/compute_hooks.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTipRadius = 0.125;
+
+// The frame's side of the computations: every stored feature goes to the results list.
+class ShowingHooks : public CComputeHooks {
+public:
+    explicit ShowingHooks(CMainFrame& frame) : m_frame(frame) {}
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskFormLimitExceeded(double) override { return false; }
+    int AskPierceAxis(const AxisButtonLabels&, const std::string&) override { return 0; }
+    ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
+    void FeatureStored(ent_tp* record) override { m_frame.ShowFeatureResult(record); }
+    int EvaluateSizeAveraging(double&) override { return -1; }
+    void Refresh() override {}
+    std::vector<std::string> messages;
+
+private:
+    CMainFrame& m_frame;
+};
+
+class ResultsEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProfileFolder(testsupport::MakeTempDir("results-e2e"));
+        ResetProgramGlobals();
+        // The recovery copy the refresh writes goes to a scratch folder.
+        g_inspectionDir = testsupport::MakeTempDir("results-e2e-parts");
+        ResetProbingGlobals();
+        ResetResultGlobals();
+        g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
+        g_optionFlags.SetWord(0);
+        g_inchPrecision[0] = 4;
+        g_metricPrecision[0] = 3;
+        g_anglePrecision[0] = 2;
+        g_multipointErrorLimit = 0.01;
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+
+        ASSERT_TRUE(m_window.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 420),
+                                    nullptr, 0));
+        ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 380)));
+        m_list.CreateFonts();
+        m_frame.AttachResultList(&m_list);
+        m_frame.m_computeHooks = &m_hooks;
+        m_frame.AddFeature(m_frame.CreateHeaderRecord());
+
+        SSimulatedMachineSettings s;
+        s.interfaceType = 4;
+        s.startHomed = true;
+        s.startMotorsOn = true;
+        s.tipRadius = kTipRadius;
+        s.startPosition = {11, 12, 6};
+        s.partFile = "example:block_with_bore"; // top face at z = 2, bore of diameter 1 at (9.5, 12)
+        m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
+        ASSERT_TRUE(m_machine->GetPartError().empty()) << m_machine->GetPartError();
+        m_machine->SetEventSink(&m_sink);
+        m_machine->ModeDCC();
+    }
+    void TearDown() override
+    {
+        if (m_machine)
+            m_machine->SetEventSink(nullptr);
+        m_frame.AttachResultList(nullptr);
+        m_frame.m_computeHooks = nullptr;
+        if (m_window.GetSafeHwnd())
+            m_window.DestroyWindow();
+        ResetProgramGlobals();
+        ResetProbingGlobals();
+        ResetResultGlobals();
+        SetProfileFolder("");
+    }
+
+    void Start(int command, int hits)
+    {
+        m_frame.m_currentCommand = command;
+        m_frame.m_requiredHits = static_cast<std::int16_t>(hits);
+    }
+    void MoveTo(double x, double y, double z)
+    {
+        m_machine->MoveTo(x, y, z, 0.0);
+        ASSERT_TRUE(m_clock.RunUntilIdle(600000));
+    }
+    void ProbeAt(double x, double y, double z)
+    {
+        m_machine->SetPointCount(1);
+        m_machine->ProbeAt(x, y, z, 0.0);
+        ASSERT_TRUE(m_clock.RunUntilIdle(600000));
+    }
+
+    // The top face, touched from above at four corners.
+    void MeasureTopPlane()
+    {
+        Start(10057, 4);
+        g_probeDirection = '2';
+        for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}}) {
+            MoveTo(x, y, 3.0);
+            ProbeAt(x, y, 1.0);
+        }
+        MoveTo(10.5, 13.5, 3.0);
+        m_frame.ComputePlane('M', false);
+    }
+
+    // The bore, touched from its centre half an inch below the top face.
+    void MeasureBore()
+    {
+        Start(10055, 4);
+        g_insideFeature = 1;
+        MoveTo(9.5, 12.0, 3.0);
+        MoveTo(9.5, 12.0, 1.5);
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+            ProbeAt(9.5 + dx, 12.0 + dy, 1.5);
+            MoveTo(9.5, 12.0, 1.5);
+        }
+        MoveTo(9.5, 12.0, 3.0);
+        m_frame.ComputeCircle('M', false);
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            texts.push_back(m_list.GetText(i));
+        return texts;
+    }
+
+    // The lines the builder gives for the program as it stands, in a list of their own.
+    std::vector<std::string> BuilderLines()
+    {
+        CResultWin fresh;
+        int counters[5] = {};
+        fresh.SetZoneCounters(counters);
+        for (POSITION pos = m_frame.m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(m_frame.m_program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Version)
+                continue;
+            fresh.GetBuilder().ClearResultColumns();
+            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame.m_program, m_frame.m_titlePath);
+        }
+        std::vector<std::string> texts;
+        for (int i = 0; i < fresh.GetCount(); ++i)
+            texts.push_back(fresh.GetText(i));
+        return texts;
+    }
+
+    CManualScheduler m_clock;
+    CMainFrame m_frame;
+    ShowingHooks m_hooks{m_frame};
+    CJostrelEventSink m_sink{m_frame};
+    std::unique_ptr<CSimulatedMachine> m_machine;
+    CFrameWnd m_window;
+    CResultWin m_list;
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
+{
+    MeasureTopPlane();
+    MeasureBore();
+    ASSERT_TRUE(m_hooks.messages.empty()) << m_hooks.messages.front();
+    ASSERT_EQ(m_frame.m_program->m_featureList->GetCount(), 3);
+
+    const std::vector<std::string> inch = Texts();
+    EXPECT_EQ(inch, BuilderLines());
+    // The plane pierced in Z at the top face; the bore's diameter and centre.
+    EXPECT_TRUE(Contains(inch, "             Z=   2.0000\"")) << ::testing::PrintToString(inch);
+    EXPECT_TRUE(Contains(inch, "            ID=   1.0000\"")) << ::testing::PrintToString(inch);
+    EXPECT_TRUE(Contains(inch, "             X=   9.5000\"")) << ::testing::PrintToString(inch);
+    EXPECT_TRUE(Contains(inch, "             Y=  12.0000\"")) << ::testing::PrintToString(inch);
+
+    // The operator selects every line and chooses Metric on the list's menu.
+    m_list.SetSel(-1, TRUE);
+    m_frame.OnResultListSelChange();
+    ASSERT_EQ(m_frame.m_pickNames.size(), 2u);
+    m_list.SendMessage(WM_COMMAND, 40155);
+
+    const std::vector<std::string> metric = Texts();
+    EXPECT_EQ(metric, BuilderLines());
+    ASSERT_EQ(metric.size(), inch.size());
+    for (const std::string& line : metric)
+        EXPECT_EQ(line.find('"'), std::string::npos) << line; // no inch mark anywhere
+    EXPECT_TRUE(Contains(metric, "             Z=  50.800")) << ::testing::PrintToString(metric);
+    EXPECT_TRUE(Contains(metric, "            ID=  25.400")) << ::testing::PrintToString(metric);
+    EXPECT_TRUE(Contains(metric, "             X= 241.300")) << ::testing::PrintToString(metric);
+    EXPECT_TRUE(m_list.IsRedrawOn());
+
+    const std::string path = testsupport::OutputDir() + "/results_list_metric.png";
+    ASSERT_TRUE(m_list.SaveImage(path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+} // namespace
