@@ -18,10 +18,12 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/scripted_driver.h"
 #include "results/result_dispatch.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
 #include "shell/compute_hooks.h"
+#include "shell/controls/number_pad.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -82,21 +84,20 @@ protected:
         m_frame.AddFeature(m_frame.CreateHeaderRecord());
 
         SSimulatedMachineSettings s;
-        s.interfaceType = 4;
-        s.startHomed = true;
-        s.startMotorsOn = true;
+        s.interfaceType = 1; // a manual machine: the operator moves the probe
         s.tipRadius = kTipRadius;
+        s.startHomed = true;
         s.startPosition = {11, 12, 6};
         s.partFile = "example:block_with_bore"; // top face at z = 2, bore of diameter 1 at (9.5, 12)
         m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
         ASSERT_TRUE(m_machine->GetPartError().empty()) << m_machine->GetPartError();
         m_machine->SetEventSink(&m_sink);
-        m_machine->ModeDCC();
     }
     void TearDown() override
     {
         if (m_machine)
             m_machine->SetEventSink(nullptr);
+        m_frame.CloseGenMsgBox();
         m_frame.AttachResultList(nullptr);
         m_frame.m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
@@ -107,49 +108,39 @@ protected:
         SetProfileFolder("");
     }
 
-    void Start(int command, int hits)
+    // The operator lifts the probe to the start and probes towards the target.
+    void Probe(double fx, double fy, double fz, double tx, double ty, double tz)
     {
-        m_frame.m_currentCommand = command;
-        m_frame.m_requiredHits = static_cast<std::int16_t>(hits);
-    }
-    void MoveTo(double x, double y, double z)
-    {
-        m_machine->MoveTo(x, y, z, 0.0);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(fx, fy, fz));
         ASSERT_TRUE(m_clock.RunUntilIdle(600000));
-    }
-    void ProbeAt(double x, double y, double z)
-    {
-        m_machine->SetPointCount(1);
-        m_machine->ProbeAt(x, y, z, 0.0);
+        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
         ASSERT_TRUE(m_clock.RunUntilIdle(600000));
     }
 
-    // The top face, touched from above at four corners.
+    // Starts the measure command, answering the number pad with the key.
+    void Measure(unsigned command, int key)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [key](CDialogScript& d) {
+            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)]);
+        });
+        m_frame.OnMeasureFeature(command);
+        ASSERT_EQ(m_frame.m_currentCommand, command);
+    }
+
+    // The top face, touched from above at four corners (direction key 2: -Z).
     void MeasureTopPlane()
     {
-        Start(10057, 4);
-        g_probeDirection = '2';
-        for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}}) {
-            MoveTo(x, y, 3.0);
-            ProbeAt(x, y, 1.0);
-        }
-        MoveTo(10.5, 13.5, 3.0);
-        m_frame.ComputePlane('M', false);
+        Measure(10056, 2);
+        for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
+            Probe(x, y, 3.0, x, y, 1.5);
     }
 
-    // The bore, touched from its centre half an inch below the top face.
+    // The bore, touched from its centre half an inch below the top face (size key 2: ID).
     void MeasureBore()
     {
-        Start(10055, 4);
-        g_insideFeature = 1;
-        MoveTo(9.5, 12.0, 3.0);
-        MoveTo(9.5, 12.0, 1.5);
-        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
-            ProbeAt(9.5 + dx, 12.0 + dy, 1.5);
-            MoveTo(9.5, 12.0, 1.5);
-        }
-        MoveTo(9.5, 12.0, 3.0);
-        m_frame.ComputeCircle('M', false);
+        Measure(10054, 2);
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
+            Probe(9.5, 12.0, 1.5, 9.5 + dx, 12.0 + dy, 1.5);
     }
 
     std::vector<std::string> Texts() const
@@ -179,6 +170,7 @@ protected:
         return texts;
     }
 
+    CScriptedDriver m_script;
     CManualScheduler m_clock;
     CMainFrame m_frame;
     ShowingHooks m_hooks{m_frame};
@@ -201,6 +193,7 @@ TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
     MeasureTopPlane();
     MeasureBore();
     ASSERT_TRUE(m_hooks.messages.empty()) << m_hooks.messages.front();
+    EXPECT_TRUE(m_script.Errors().empty());
     ASSERT_EQ(m_frame.m_program->m_featureList->GetCount(), 3);
 
     const std::vector<std::string> inch = Texts();
