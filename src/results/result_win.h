@@ -80,8 +80,8 @@ public:
     // ---- Commands (result_win_commands.cpp) ----
     /// Rebuilds the list keeping its top line, then writes the recovery copy.
     void Refresh();
-    /// Applies a display or feature command to every picked feature; the list's redrawing
-    /// stays off until the next rebuild. Always true.
+    /// Applies a display or feature command to every picked feature, with the list's
+    /// redrawing off meanwhile. Always true.
     BOOL OnResultCommand(UINT id);
     /// Right click: the context menu of the last picked feature; left double click with
     /// nothing picked: the report header. Nothing while a run is active.

@@ -73,6 +73,11 @@ void CResultWin::Refresh()
 BOOL CResultWin::OnResultCommand(UINT id)
 {
     SetRedraw(FALSE);
+    // Redrawing comes back on however the command ends.
+    struct RedrawOnExit {
+        CResultWin& list;
+        ~RedrawOnExit() { list.SetRedraw(TRUE); }
+    } redrawOnExit{*this};
     MainObject* program = m_host ? m_host->GetProgram() : nullptr;
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     bool refresh = false;

@@ -193,6 +193,11 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     const int rebuilds = m_host->rebuilds;
     m_list.OnResultCommand(40173);
     EXPECT_EQ(m_host->rebuilds, rebuilds); // nothing picked: nothing to refresh
+    EXPECT_TRUE(m_list.IsRedrawOn());
+    m_host->picks = {110000};
+    m_list.OnResultCommand(747); // a command without a refresh of its own
+    EXPECT_EQ(first.m_attributes->GetInt(747), 747);
+    EXPECT_TRUE(m_list.IsRedrawOn());
 }
 
 TEST_F(CResultWinTest, BoundaryPlaneCommandsStopAtTheOtherBoundary)
