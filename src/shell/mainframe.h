@@ -276,6 +276,10 @@ public:
 
     // ---- Shell commands, screen layout and the command gate (mainframe_commands.cpp,
     // mainframe_screen.cpp, mainframe_admin.cpp) ----
+    /// Command 10012, and a new program with 0: the report header dialog. False when it
+    /// ended without Accept; otherwise the texts are stored in the program and the results
+    /// list is rebuilt.
+    bool OnReportHeader(unsigned commandId);
     /// Command 40039: the System Administration dialog.
     void OnSystemAdministration();
     /// Commands 1186 (statistics program), 841 (Gage R&R program) and 842 (calculator):

@@ -40,6 +40,7 @@ CPasswordDlg::~CPasswordDlg()
 
 void CPasswordDlg::DoDataExchange(CDataExchange* pDX)
 {
+    DDX_Control(pDX, kPasswordEdit, m_passwordEdit);
     DDX_Text(pDX, kPasswordEdit, m_typed);
     DDV_MaxChars(pDX, m_typed, static_cast<int>(kMaxPasswordLength));
 }

@@ -2,6 +2,7 @@
 // holds and, the first time, sets it. The lock is the stored form (password_lock.h), so
 // no caller handles the password itself.
 #pragma once
+#include "platform/ui/edit.h"
 #include "shell/controls/dialog_default.h"
 
 #include <string>
@@ -36,5 +37,6 @@ public:
     std::string m_expected;
 
 private:
+    CEdit m_passwordEdit;
     std::string m_typed;
 };

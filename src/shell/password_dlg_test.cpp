@@ -138,6 +138,20 @@ TEST_F(CPasswordDlgTest, PasswordButtonAgainLocksWithoutAsking)
     EXPECT_EQ(m_script.Remaining(), 0u);
 }
 
+TEST_F(CPasswordDlgTest, TypedPasswordIsBoundToTheLockField)
+{
+    CPasswordDlg dialog;
+    dialog.m_context = CPasswordDlg::kSystemAdminContext;
+    dialog.m_expected = "~";
+    m_script.OnDialog(CPasswordDlg::IDD, [](CDialogScript& d) {
+        d.Type(CPasswordDlg::kPasswordEdit, std::string(30, 'k'));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.m_result);
+    EXPECT_TRUE(PasswordMatchesLock(dialog.m_expected, std::string(kMaxPasswordLength, 'k')));
+}
+
 TEST_F(CPasswordDlgTest, OkStoresTheLocksAndTheGateAnswersFromThem)
 {
     WriteLockField(Version().m_geometry.version.lock, "");

@@ -1,0 +1,15 @@
+// Report Controls > Report Header, and the header dialog at the start of a new program.
+#include "shell/mainframe.h"
+
+#include "shell/proghead.h"
+
+bool CMainFrame::OnReportHeader(unsigned /*commandId*/)
+{
+    CProghead dialog(*this);
+    CopyHeaderTextsTo(dialog.m_texts);
+    if (dialog.DoModal() == IDCANCEL)
+        return false;
+    StoreReportHeader();
+    RebuildResultList(true, false);
+    return true;
+}

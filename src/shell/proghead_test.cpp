@@ -1,0 +1,201 @@
+// The report header dialogs: Accept stores the texts in the program and the profile,
+// Cancel stores nothing; Run File, the fixture texts, the note's limit, the recent files
+// and Load Last; the run's prompt with its read-only serial number.
+#include "shell/proghead.h"
+
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "shell/proghead_prompt.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CProgheadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("header");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+        m_frame = std::make_unique<CMainFrame>();
+        m_frame->OnStartSession();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    // The label of the program's header step with the sub-id.
+    std::string HeaderStep(int subId) const
+    {
+        const ent_tp* step = m_frame->m_program->FindProgramEntry(subId);
+        return step ? step->m_label : std::string("(none)");
+    }
+
+    CScriptedDriver m_script;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::string m_dir;
+};
+
+TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
+{
+    g_headerDrawingNumber = "D-100";
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(2039), "D-100") << "the dialog starts with the header texts";
+        EXPECT_EQ(d.Window().GetWindowText(), "Inspection Report Header - Pordan v.5.00.001.001");
+        d.Type(2040, "Bracket");
+        d.Type(2041, "SN 42");
+        d.Type(2042, "Mia");
+        d.Type(2044, "first article");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(g_headerPartName, "Bracket");
+    EXPECT_EQ(g_headerNote, "first article");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Serial Number"), "SN 42");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Mia");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Note"), "first article");
+    EXPECT_EQ(HeaderStep(1061), "D-100");
+    EXPECT_EQ(HeaderStep(1062), "Bracket");
+}
+
+TEST_F(CProgheadTest, CancelStoresNothing)
+{
+    g_headerPartName = "kept";
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        d.Type(2040, "changed");
+        d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_EQ(g_headerPartName, "kept");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Part Name", "(absent)"), "(absent)");
+}
+
+TEST_F(CProgheadTest, FixtureTextsTravelEvenWhenHidden)
+{
+    struct Case { const char* name; int fixtureReporting; bool shown; };
+    const Case cases[] = {{"fixture reporting on", 1, true}, {"fixture reporting off", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileInt("SYSTEM SETTINGS", "Fixture Reporting", c.fixtureReporting);
+        g_headerText8 = "nest 2";
+        m_script.OnDialog(CProghead::IDD, [&](CDialogScript& d) {
+            EXPECT_EQ(d.IsVisible(5687), c.shown);
+            EXPECT_EQ(d.IsVisible(CProghead::kFixtureGroup), c.shown);
+            d.Click(IDOK);
+        });
+        g_headerText8.clear();
+        CProghead dialog(*m_frame);
+        CopyHeaderTextsTo(dialog.m_texts);
+        dialog.m_texts[7] = "nest 2";
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(g_headerText8, "nest 2");
+    }
+}
+
+TEST_F(CProgheadTest, NoteTakesAtMost75Characters)
+{
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        d.Type(CProghead::kNote, std::string(80, 'n'));
+        EXPECT_EQ(d.Text(CProghead::kNote), std::string(75, 'n'));
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+    EXPECT_EQ(g_headerNote, std::string(75, 'n'));
+}
+
+TEST_F(CProgheadTest, RunFileNeedsMoreThanOneStep)
+{
+    // Only the version step left.
+    CObList& list = *m_frame->m_program->m_featureList;
+    while (list.GetCount() > 1)
+        delete list.RemoveTail();
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_FALSE(d.IsEnabled(CProghead::kRunFile));
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+
+    CProghead dialog(*m_frame);
+    m_script.OnDialog(CProghead::IDD, [&](CDialogScript& d) {
+        dialog.OnRunFile(); // the operator cannot press it; the refusal still shows
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(m_script.LastMessage(), LoadString(1242));
+}
+
+TEST_F(CProgheadTest, WithoutRecentFilesLoadLastOnlyCloses)
+{
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CProghead::kRecentPath), "");
+        d.Click(CProghead::kLoadLast);
+    });
+    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_TRUE(m_frame->m_programPath.empty());
+}
+
+TEST_F(CProgheadTest, LoadLastOpensTheChosenRecentFile)
+{
+    // Two saved programs; the second is the most recent.
+    for (const char* name : {"first.PDX", "second.PDX"}) {
+        m_frame->m_programPath = m_dir + "/parts/" + name;
+        ASSERT_TRUE(m_frame->SaveProgram(false));
+    }
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CProghead::kRecentPath), "second.PDX") << "shown inside the inspection folder";
+        d.Select(CProghead::kRecentFiles, 1);
+        EXPECT_EQ(d.Text(CProghead::kRecentPath), "first.PDX");
+        d.Click(CProghead::kLoadLast);
+    });
+    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_EQ(m_frame->m_titlePath, m_dir + "/parts/first.PDX");
+}
+
+TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)
+{
+    struct Case { const char* name; bool pending; UINT focus; bool serialTyped; };
+    const Case cases[] = {{"header pending", true, CProgheadPrompt::kSerialNumber, true},
+                          {"no header pending", false, CProgheadPrompt::kOperator, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_runHeaderPending = c.pending;
+        g_headerSerialNumber = "7";
+        g_headerDrawingNumber = "D-9";
+        m_script.OnDialog(CProgheadPrompt::IDD, [&](CDialogScript& d) {
+            EXPECT_EQ(d.FocusId(), c.focus);
+            EXPECT_EQ(d.Text(2039), "D-9");
+            d.Type(CProgheadPrompt::kSerialNumber, "8");
+            d.Type(CProgheadPrompt::kOperator, "Ann");
+            d.Click(IDOK);
+        });
+        CProgheadPrompt prompt(*m_frame);
+        EXPECT_EQ(prompt.Run(), IDOK);
+        EXPECT_EQ(g_headerSerialNumber, c.serialTyped ? "8" : "7");
+        EXPECT_EQ(g_headerOperator, "Ann");
+        EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Ann");
+    }
+}
+
+} // namespace
