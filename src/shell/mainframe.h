@@ -401,6 +401,15 @@ public:
     /// Shift+F2: takes back the last intermediate point of the taught path, driving back
     /// to it on a DCC machine.
     void OnAbortDccIntermediatePoint();
+    /// Four-point intersect (342), slot / web (436) and oval slot (441): the start, and the
+    /// completion when the hits are in. Outside a run each completion starts its command
+    /// again for the next feature of the kind.
+    void OnFourPointIntersect();
+    void CompleteFourPointIntersect();
+    void OnSlotWeb();
+    void CompleteSlotWeb();
+    void OnOvalSlot();
+    void CompleteOvalSlot();
     /// The hits of any scan into one scanned-points feature (PolyLine); with clip, hits
     /// below zLimit are dropped.
     ent_tp* CreateScanFeature(int command, bool clip = false, double zLimit = 0.0);

@@ -9,6 +9,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/main_object.h"
 #include "model/settings_globals.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
@@ -187,7 +188,13 @@ TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
             EXPECT_EQ(m_frame.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + prompts[n] + " ]");
         }
     }
-    EXPECT_FALSE(g_formatFlags.IsBitSet(4));
+    // The sixth hit completes the slot, and the command waits for the next one.
+    ASSERT_NE(m_frame.m_program, nullptr);
+    const auto* slot = static_cast<const ent_tp*>(m_frame.m_program->m_featureList->GetTail());
+    EXPECT_EQ(slot->m_kind, 4096);
+    EXPECT_EQ(slot->m_creationCode, 'O');
+    EXPECT_EQ(m_frame.m_currentCommand, 441);
+    EXPECT_EQ(m_frame.m_hitsToGo, 6);
     // Both arcs: radius 0.5 about (1, 0.5, 0) and about (-1, 0.5, 0).
     for (int n = 0; n < 6; ++n) {
         const P3& p = g_heard[static_cast<std::size_t>(n)];

@@ -286,6 +286,8 @@ bool DispatchHit(CMainFrame& f, const double point[3])
                 VecZero(f.m_directionSum, 3);
             f.SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.m_hitCount + 1,
                                  static_cast<int>(f.m_requiredHits)));
+        } else {
+            f.CompleteFourPointIntersect();
         }
         return true;
     case kSlotWeb:
@@ -300,13 +302,18 @@ bool DispatchHit(CMainFrame& f, const double point[3])
             }
             f.SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
             VecZero(f.m_directionSum, 3);
-        } else if (AutoDirection()) {
-            g_secondProbeDirection = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+        } else {
+            if (AutoDirection())
+                g_secondProbeDirection =
+                    f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+            f.CompleteSlotWeb();
         }
         return true;
     case kOvalSlot:
         if (missing)
             f.ShowOvalSlotPrompt();
+        else
+            f.CompleteOvalSlot();
         return true;
     case 521:
     case 571:

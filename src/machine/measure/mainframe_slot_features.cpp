@@ -1,0 +1,304 @@
+// Features measured from a few hits in one go: the crossing of two probed lines, a slot or
+// web from two opposite walls, and an oval slot from two circles of three hits each.
+#include "shell/mainframe.h"
+
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_copy.h"
+#include "model/hit_tp.h"
+#include "model/measure_globals.h"
+#include "model/pcs_transform.h"
+#include "model/stylus_db.h"
+#include "model/text_format.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "shell/compute_hooks.h"
+#include "shell/controls/number_pad.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int16_t kSlotKind = 4096;
+constexpr int kFourPointIntersect = 342;
+constexpr int kSlotWeb = 436;
+constexpr int kOvalSlot = 441;
+
+bool AutoDirection()
+{
+    return g_optionFlags.IsBitSet(17);
+}
+
+// The direction of the wall facing the first; 0 when the first is not on one axis.
+char FacingDirection(char first)
+{
+    switch (first) {
+    case '1': return '9';
+    case '9': return '1';
+    case '2': return '8';
+    case '8': return '2';
+    case '4': return '6';
+    case '6': return '4';
+    default: return 0;
+    }
+}
+
+// A new kind-4096 feature with the fields every measured feature takes.
+ent_tp* NewSlotFeature(CMainFrame& frame, char creationCode)
+{
+    g_formatFlags.SetBit(4);
+    auto* record = new ent_tp;
+    record->m_kind = kSlotKind;
+    record->m_creationCode = creationCode;
+    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_linked = g_linkedInsert ? 1 : 0;
+    record->m_pcsNumber = g_currentPcs;
+    record->m_planeCode = g_planeCode;
+    if (g_hitList)
+        CopyHits(record, &g_hitList, true);
+    record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
+    (void)frame;
+    return record;
+}
+
+// Numbers the feature, gives it the taught path (or the run feature's), stores it and
+// tells the results and the recovery copy.
+void StoreSlotFeature(CMainFrame& frame, ent_tp* record)
+{
+    if (g_runState == 0) {
+        if (frame.m_taughtPoints) {
+            frame.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = frame.m_taughtPoints;
+            frame.m_taughtPathTarget = frame.m_taughtPoints;
+            frame.m_taughtPoints = nullptr;
+        }
+    } else if (g_runFeature && g_runFeature->m_motionPath) {
+        record->m_motionPath = new CPmacArray;
+        *record->m_motionPath = *g_runFeature->m_motionPath;
+    }
+    record->AssignId();
+    ++frame.m_featureCount;
+    ++frame.m_lastFeatureNumber;
+    record->m_featureNumber = frame.m_lastFeatureNumber;
+    if (frame.m_computeHooks)
+        record = frame.m_computeHooks->EditFeatureTolerance(record);
+    frame.AddFeature(record);
+    frame.CopyRunFeatureSettings(record);
+    if (frame.m_computeHooks) {
+        frame.m_computeHooks->FeatureStored(record);
+        frame.m_computeHooks->Refresh();
+    }
+    frame.SaveRecoveryCopy();
+}
+
+void RestartFourPointIntersect(CMainFrame& frame)
+{
+    frame.m_currentCommand = kFourPointIntersect;
+    frame.m_requiredHits = 4;
+    frame.m_hitsToGo = 4;
+    frame.SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
+                               frame.m_hitCount + 1, static_cast<int>(frame.m_requiredHits)));
+}
+
+void RestartSlotWeb(CMainFrame& frame)
+{
+    frame.ClearHits();
+    frame.m_requiredHits = 2;
+    frame.m_currentCommand = kSlotWeb;
+    frame.SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
+    frame.m_hitsToGo = 2;
+    VecZero(frame.m_directionSum, 3);
+}
+
+void RestartOvalSlot(CMainFrame& frame)
+{
+    g_hitDirectionMask.m_mask = 0;
+    frame.m_requiredHits = 6;
+    frame.m_currentCommand = kOvalSlot;
+    frame.SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
+    frame.m_hitsToGo = 6;
+    VecZero(frame.m_directionSum, 3);
+}
+
+// Copies of hits first..last (0-based) of the list, for a fit that must not take them.
+CObList* CopyHitRange(const CObList* hits, int first, int last)
+{
+    auto* out = new CObList;
+    int index = 0;
+    for (POSITION pos = hits ? hits->GetHeadPosition() : nullptr; pos; ++index) {
+        const auto* hit = static_cast<const hit_tp*>(hits->GetNext(pos));
+        if (index >= first && index <= last)
+            out->AddTail(new hit_tp(*hit));
+    }
+    return out;
+}
+
+void FreeHitCopies(CObList* list)
+{
+    while (list && !list->IsEmpty())
+        delete list->RemoveHead();
+    delete list;
+}
+
+} // namespace
+
+void CMainFrame::OnFourPointIntersect()
+{
+    m_requiredHits = 4;
+    VecZero(m_directionSum, 3);
+    ClearHits();
+    SetStatusTextId(1245);
+    const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
+    if (first) {
+        g_probeDirection = g_numberPad.m_result;
+        g_planeCode = 0;
+    }
+    SetStatusTextId(343);
+    const bool second = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
+    if (second) {
+        g_secondProbeDirection = g_numberPad.m_result;
+        g_planeCode = 0;
+    }
+    if (!first || !second) {
+        m_currentCommand = 0;
+        SetStatusText("");
+        return;
+    }
+    RestartFourPointIntersect(*this);
+}
+
+void CMainFrame::CompleteFourPointIntersect()
+{
+    if (!g_hitList || g_hitList->IsEmpty())
+        return;
+    double normal[3], point[3], sum = 0.0;
+    if (FitHitPlane(normal, point, sum, 'E', 0) != 0) {
+        double pcs[3];
+        MachineToPcsVector(pcs, normal, g_currentPcs);
+        const short axis = VecMaxAbsIndex(pcs, 3);
+        g_planeCode = axis == 2 ? '2' : (axis == 1 ? '4' : '6');
+    }
+    ent_tp* record = NewSlotFeature(*this, 'I');
+    if (!record->ComputeFourPointIntersect()) {
+        delete record;
+        AfxMessageBox(534, MB_ICONEXCLAMATION);
+        ClearHits();
+        VecZero(m_directionSum, 3);
+        RestartFourPointIntersect(*this);
+        return;
+    }
+    StoreSlotFeature(*this, record);
+    if (g_runState != 0)
+        return;
+    if (AutoDirection())
+        g_probeDirection = g_secondProbeDirection = 'E';
+    ClearHits();
+    VecZero(m_directionSum, 3);
+    RestartFourPointIntersect(*this);
+}
+
+void CMainFrame::OnSlotWeb()
+{
+    if (AutoDirection()) {
+        g_probeDirection = g_secondProbeDirection = 'E';
+    } else {
+        SetStatusTextId(1245);
+        if (CNumberPad::AskDirection(kSlotWeb, false) != -1) {
+            g_probeDirection = g_numberPad.m_result;
+            g_planeCode = 0;
+        }
+        g_secondProbeDirection = FacingDirection(g_probeDirection);
+        if (g_secondProbeDirection == 0) {
+            m_currentCommand = 0;
+            SetStatusText("");
+            return;
+        }
+    }
+    RestartSlotWeb(*this);
+}
+
+void CMainFrame::CompleteSlotWeb()
+{
+    const char a = g_probeDirection;
+    const char b = g_secondProbeDirection;
+    if ((a == '4' || a == '6') && (b == '6' || b == '4')) {
+        g_planeCode = '2';
+    } else if ((a == '1' || a == '9') && (b == '9' || b == '1')) {
+        g_planeCode = '2';
+    } else if ((a == '2' || a == '8') && (b == '8' || b == '2')) {
+        g_planeCode = '4';
+    } else {
+        ClearHits();
+        m_currentCommand = 0;
+        SetStatusText("");
+        return;
+    }
+    ent_tp* record = NewSlotFeature(*this, 'W');
+    record->m_geometry.slot.approach1 = a;
+    record->m_geometry.slot.approach2 = b;
+    if (!record->ComputeSlotFromHits()) {
+        delete record;
+        ClearHits();
+        return;
+    }
+    StoreSlotFeature(*this, record);
+    if (g_runState != 0)
+        return;
+    if (AutoDirection())
+        g_probeDirection = g_secondProbeDirection = 'E';
+    RestartSlotWeb(*this);
+}
+
+void CMainFrame::OnOvalSlot()
+{
+    SetStatusTextId(1246);
+    if (CNumberPad::AskPlane(false) != -1) {
+        SetCircleSizeMode(g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
+        g_planeCode = 0;
+    }
+    RestartOvalSlot(*this);
+}
+
+void CMainFrame::CompleteOvalSlot()
+{
+    CObList* first = CopyHitRange(g_hitList, 0, 2);
+    CObList* second = CopyHitRange(g_hitList, 3, 5);
+    double r1 = 0.0, r2 = 0.0, c1[3] = {}, c2[3] = {};
+    const bool fitted = FitCircle(first, r1, c1) == 1 && FitCircle(second, r2, c2) == 1;
+    FreeHitCopies(first);
+    FreeHitCopies(second);
+    if (fitted) {
+        const double tip = g_stylusDb.GetCurrentTipRadius();
+        r1 += g_insideFeature ? tip : -tip;
+        r2 += g_insideFeature ? tip : -tip;
+        double p1[3], p2[3], mid[3], midMachine[3];
+        MachineToPcs(p1, c1, g_currentPcs, true);
+        MachineToPcs(p2, c2, g_currentPcs, true);
+        VecLinComb(mid, 0.5, p1, 0.5, p2, 3);
+        PcsToMachine(midMachine, mid, g_currentPcs, true);
+
+        ent_tp* record = NewSlotFeature(*this, 'O');
+        VecCopy(record->m_location, mid, 3);
+        VecCopy(record->m_geometry.slot.point, midMachine, 3);
+        record->m_axisCode = g_insideFeature ? '3' : '7';
+        if (!record->m_attributes)
+            record->m_attributes = new CDataArray;
+        record->m_attributes->AddScalar(923, r1);
+        record->m_attributes->AddScalar(924, r2);
+        record->m_attributes->SetTriple(925, 925, c1[0], c1[1], c1[2]);
+        record->m_attributes->SetTriple(926, 926, c2[0], c2[1], c2[2]);
+        StoreSlotFeature(*this, record);
+    } else if (m_computeHooks) {
+        // Three hits that give no circle: the slot cannot be made; measure it again.
+        m_computeHooks->ShowMessage("The least-squares solution did not converge!");
+    }
+    if (g_runState != 0)
+        return;
+    ClearHits();
+    RestartOvalSlot(*this);
+}

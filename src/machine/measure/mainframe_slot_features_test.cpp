@@ -1,0 +1,190 @@
+// Four-point intersect, slot / web and oval slot through the real main frame.
+#include "machine/measure/compute_test_support.h"
+
+#include "model/data_array.h"
+#include "model/text_format.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "shell/controls/number_pad.h"
+#include "support/test_paths.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace computetest;
+
+namespace {
+
+constexpr double kTipDiameter = 0.1;
+
+UINT KeyId(int key)
+{
+    return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
+}
+
+class CMainFrameSlotFeaturesTest : public ComputeTest {
+protected:
+    void SetUp() override
+    {
+        ComputeTest::SetUp();
+        SetProfileFolder(testsupport::MakeTempDir("slots"));
+        g_optionFlags.SetWord(0);
+        UseTip(kTipDiameter);
+        delete m_frame.m_program;
+        m_frame.m_program = nullptr;
+        m_frame.m_currentCommand = 0;
+        m_frame.m_hitCount = 0;
+    }
+    void TearDown() override
+    {
+        SetProfileFolder("");
+        ComputeTest::TearDown();
+    }
+    void Take(const std::vector<Point>& points)
+    {
+        for (const Point& p : points)
+            m_frame.AddHit(1, g_probeDirection, p.data(), false);
+    }
+};
+
+} // namespace
+
+TEST_F(CMainFrameSlotFeaturesTest, FourPointIntersectInTheYzPlane)
+{
+    CScriptedDriver script;
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(9)); });
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
+    m_frame.OnFourPointIntersect();
+    EXPECT_EQ(m_frame.m_currentCommand, 342);
+    EXPECT_EQ(g_probeDirection, '9');
+    EXPECT_EQ(g_secondProbeDirection, '8');
+    EXPECT_EQ(m_frame.GetStatusText(), "4 Point Intersect, Probe +Y [ 1 of 4 ]");
+    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+
+    // Two lines at x = 3: along Y at z = 0, and along Z at y = 5.
+    Take({{3, 0, 0}, {3, 2, 0}, {3, 5, 1}, {3, 5, 3}});
+    m_frame.CompleteFourPointIntersect();
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_kind, 4096);
+    EXPECT_EQ(record->m_creationCode, 'I');
+    EXPECT_EQ(record->m_planeCode, '6');
+    EXPECT_EQ(record->m_hitCount, 4);
+    // Outside a run the command is ready for the next one.
+    EXPECT_EQ(m_frame.m_currentCommand, 342);
+    EXPECT_EQ(m_frame.m_hitCount, 0);
+    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CMainFrameSlotFeaturesTest, ParallelLinesAreRefusedAndMeasuredAgain)
+{
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);
+    m_frame.m_currentCommand = 342;
+    m_frame.m_requiredHits = 4;
+    Take({{0, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 2, 0}});
+    m_frame.CompleteFourPointIntersect();
+    EXPECT_EQ(LastRecord(), nullptr);
+    EXPECT_EQ(script.LastMessage(), LoadResString(534));
+    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_EQ(m_frame.m_currentCommand, 342);
+    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+}
+
+TEST_F(CMainFrameSlotFeaturesTest, SlotWebNeedsOpposingWalls)
+{
+    struct Case {
+        const char* name;
+        int key;
+        int command;
+        char second;
+    };
+    const Case cases[] = {
+        {"-X faces +X", 4, 436, '6'},
+        {"+Y faces -Y", 9, 436, '1'},
+        {"cancelled pad keeps 3-D, which ends the command", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) {
+            if (c.key)
+                d.Click(KeyId(c.key));
+            else
+                d.PressKey(VK_ESCAPE);
+        });
+        g_probeDirection = '5';
+        m_frame.m_currentCommand = 0;
+        m_frame.OnSlotWeb();
+        EXPECT_EQ(m_frame.m_currentCommand, c.command);
+        if (c.command) {
+            EXPECT_EQ(g_secondProbeDirection, c.second);
+            EXPECT_EQ(m_frame.m_requiredHits, 2);
+            EXPECT_EQ(m_frame.GetStatusText(),
+                      "Slot / Web [ " + ApproachDirText(g_probeDirection) + " ]");
+        }
+    }
+}
+
+TEST_F(CMainFrameSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
+{
+    g_probeDirection = '4';
+    g_secondProbeDirection = '6';
+    m_frame.m_currentCommand = 436;
+    m_frame.m_requiredHits = 2;
+    Take({{1, 0, 0}, {3, 0, 0}});
+    g_runState = 2;
+    m_frame.CompleteSlotWeb();
+    g_runState = 0;
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_creationCode, 'W');
+    EXPECT_EQ(record->m_geometry.slot.approach1, '4');
+    EXPECT_EQ(record->m_geometry.slot.approach2, '6');
+    EXPECT_EQ(record->m_planeCode, '2');
+    EXPECT_EQ(m_frame.m_hitsToGo, -1);  // not started again
+}
+
+TEST_F(CMainFrameSlotFeaturesTest, OvalSlotInsideAndOutside)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+        char code;
+        double sign;
+    };
+    const Case cases[] = {{"inside", true, '3', 1.0}, {"outside", false, '7', -1.0}};
+    const double tip = kTipDiameter / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g_insideFeature = c.inside;
+        m_frame.m_currentCommand = 441;
+        m_frame.m_requiredHits = 6;
+        std::vector<Point> hits;
+        for (const double cx : {-2.0, 2.0}) {
+            for (int k = 0; k < 3; ++k) {
+                const double a = 2 * std::numbers::pi * k / 3 + 0.4;
+                hits.push_back({cx + 0.5 * std::cos(a), 1 + 0.5 * std::sin(a), 0});
+            }
+        }
+        Take(hits);
+        m_frame.CompleteOvalSlot();
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_creationCode, 'O');
+        EXPECT_EQ(record->m_axisCode, c.code);
+        EXPECT_NEAR(record->m_location[0], 0.0, 1e-9);
+        EXPECT_NEAR(record->m_location[1], 1.0, 1e-9);
+        ASSERT_NE(record->m_attributes, nullptr);
+        const double r1 = record->m_attributes->GetScalar(923);
+        const double r2 = record->m_attributes->GetScalar(924);
+        EXPECT_NEAR(r1, 0.5 + c.sign * tip, 1e-9);
+        EXPECT_NEAR(r2, 0.5 + c.sign * tip, 1e-9);
+        EXPECT_EQ(m_frame.m_currentCommand, 441);
+        EXPECT_EQ(m_frame.m_hitsToGo, 6);
+    }
+}
