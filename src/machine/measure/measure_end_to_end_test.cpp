@@ -1,10 +1,12 @@
 // End to end on the simulated machine: the operator starts the measure commands of the
 // real main frame, answers the number pad, and drives the simulated probe by hand against
 // a block with a bore and a ball on it. The hits come from the machine's own events; the
-// stored features must match the part, and come back unchanged from the saved file.
+// program's compute hooks put the results in the list of a main window; the stored
+// features must match the part, and come back unchanged from the saved file.
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel_event_sink.h"
+#include "machine/measure/program_compute_hooks.h"
 #include "machine/probing/gen_msg_box.h"
 #include "machine/probing/probing_globals.h"
 #include "model/ent_tp.h"
@@ -17,7 +19,11 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "platform/ui/frame_wnd.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "results/result_globals.h"
+#include "results/result_win.h"
 #include "shell/controls/number_pad.h"
 #include "shell/mainframe.h"
 #include "support/test_paths.h"
@@ -27,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -51,6 +58,8 @@ protected:
         SetProfileFolder(m_folder);  // an empty profile
         ResetProgramGlobals();
         ResetProbingGlobals();
+        ResetResultGlobals();
+        g_inspectionDir = m_folder + "/";
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
@@ -74,10 +83,23 @@ protected:
         m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
         ASSERT_TRUE(m_machine->GetPartError().empty()) << m_machine->GetPartError();
         m_machine->SetEventSink(&m_sink);
+
+        // The main window with its results list, and the program's side of the computations.
+        ASSERT_TRUE(m_window.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 480),
+                                    nullptr, 0));
+        ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 440)));
+        m_list.CreateFonts();
+        m_frame.AttachResultList(&m_list);
+        m_hooks = InstallProgramComputeHooks(m_frame);
     }
     void TearDown() override
     {
         m_frame.CloseGenMsgBox();
+        m_frame.AttachResultList(nullptr);
+        m_frame.m_computeHooks = nullptr;
+        if (m_window.GetSafeHwnd())
+            m_window.DestroyWindow();
+        ResetResultGlobals();
         m_machine->SetEventSink(nullptr);
         g_stylusDb.Reset();
         ResetProgramGlobals();
@@ -112,6 +134,9 @@ protected:
     CMainFrame m_frame;
     CJostrelEventSink m_sink{m_frame};
     std::unique_ptr<CSimulatedMachine> m_machine;
+    CFrameWnd m_window;
+    CResultWin m_list;
+    std::unique_ptr<CProgramComputeHooks> m_hooks;
 };
 
 } // namespace
@@ -155,6 +180,13 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
               {centre[0], centre[1], centre[2] + 0.3});
     Probe({centre[0] + 0.2, centre[1], centre[2] + 1.5}, {centre[0] + 0.2, centre[1], centre[2]});
     EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
+
+    // The results list shows the three features; the main window is kept as a picture.
+    EXPECT_GT(m_list.GetCount(), 6);
+    const std::string shot = testsupport::OutputDir() + "/main_window_after_measuring.png";
+    ASSERT_TRUE(m_window.SaveImage(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
 
     const std::vector<ent_tp*> features = Features();
     ASSERT_EQ(features.size(), 3u);
