@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 std::string HomeFolder()
 {
@@ -26,4 +27,15 @@ std::string ToLocalPath(std::string_view systemPath)
         rest.erase(0, 1);
     const std::string home = HomeFolder();
     return home == "/" ? "/" + rest : home + "/" + rest;
+}
+
+std::string ProgramDataFolder()
+{
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path base = xdg && *xdg == '/' ? fs::path(xdg) : fs::path(HomeFolder()) / ".local" / "share";
+    const fs::path folder = base / "Kalvex";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder.string() + "/";
 }

@@ -11,3 +11,8 @@
 
 /// The user's home folder ($HOME), without a trailing slash; "/" when unset.
 [[nodiscard]] std::string HomeFolder();
+
+/// The program's data folder for files it keeps for itself (the recovery copy when no
+/// inspection folder is set): $XDG_DATA_HOME/Kalvex, else $HOME/.local/share/Kalvex, with a
+/// trailing slash. Created on demand; never the working folder.
+[[nodiscard]] std::string ProgramDataFolder();

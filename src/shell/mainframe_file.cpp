@@ -125,7 +125,10 @@ void CMainFrame::DeleteProgram()
 
 std::string CMainFrame::GetRecoveryPath() const
 {
-    return FolderWithSeparator(ToLocalPath(g_inspectionDir)) + LoadString(1023);
+    // Without an inspection folder the copy goes to the program's data folder, never the
+    // working folder.
+    const std::string folder = ToLocalPath(g_inspectionDir);
+    return (folder.empty() ? ProgramDataFolder() : FolderWithSeparator(folder)) + LoadString(1023);
 }
 
 std::string CMainFrame::GetProgramFileName() const

@@ -745,3 +745,16 @@ TEST_F(CMainFrameFileTest, PromptFileNameKinds)
     EXPECT_EQ(path, "kept");
     EXPECT_TRUE(m_operator.m_messages.empty());
 }
+
+TEST_F(CMainFrameFileTest, RecoveryCopyNeverGoesToTheWorkingFolder)
+{
+    const std::string savedFolder = g_inspectionDir;
+    g_inspectionDir.clear();
+    const std::string path = m_frame->GetRecoveryPath();
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, data + "/Kalvex/" + LoadString(1023));
+    m_frame->SaveRecoveryCopy();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(LoadString(1023)));
+    g_inspectionDir = savedFolder;
+}
