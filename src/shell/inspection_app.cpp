@@ -1,7 +1,12 @@
 #include "shell/inspection_app.h"
 
+#include "devices/controller_table.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
+#include "platform/ui/message_box.h"
+#include "shell/cmm_interface.h"
+#include "shell/mainframe.h"
+#include "shell/screen_saver.h"
 
 #include <string>
 
@@ -59,4 +64,63 @@ float CInspectionApp::GetProfileFloat(std::string_view section, std::string_view
     if (text.empty())
         return defaultValue;
     return static_cast<float>(TextToDouble(text));
+}
+
+namespace {
+
+constexpr const char* kSystem = "SYSTEM SETTINGS";
+constexpr int kNotChosen = 99;
+
+// No interface yet (99), or one whose controller could not be made (-1): ask again.
+bool NeedsInterface(int value)
+{
+    return value == kNotChosen || value == -1;
+}
+
+} // namespace
+
+BOOL CInspectionApp::InitInstance()
+{
+    if (!m_instanceLock.Acquire(kInstanceLockName))
+        return FALSE;
+    SetProfileProgram("Kalvex");
+
+    int interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
+    if (NeedsInterface(interfaceValue)) {
+        if (AfxMessageBox(286u, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return FALSE;
+        CCmmInterface dialog;
+        dialog.DoModal();
+        interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
+        if (NeedsInterface(interfaceValue))
+            return FALSE;
+    }
+    WriteProfileDouble(kSystem, "Version", 500000001.0, 1);
+
+    // The controls are built in: only an interface without a controller is reported.
+    if (!FindControllerEntry(interfaceValue)) {
+        AfxShowMessage(nullptr, "The Interface Controller did not register", "AutoReg Error", MB_OK);
+        ::WriteProfileInt(kSystem, "Interface", -1);
+    }
+    DisableScreenSaver();
+
+    auto* frame = new CMainFrame;
+    if (!frame->CreateMainWindow()) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->UpdateTitle();
+    frame->PostMessage(WM_COMMAND, 1004);
+    return TRUE;
+}
+
+int CInspectionApp::ExitInstance()
+{
+    CWnd* frame = m_pMainWnd;
+    m_pMainWnd = nullptr;
+    delete frame;
+    m_instanceLock.Release();
+    return 0;
 }

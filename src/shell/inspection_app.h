@@ -1,11 +1,21 @@
-// The application object. Settings go to the application profile (platform/profile.h);
-// this class adds the typed helpers that store booleans as integers and decimal numbers
-// as texts with a chosen number of decimals.
+// The application object: start-up (single instance, the interface choice, the main
+// window) and the typed profile helpers that store booleans as integers and decimal
+// numbers as texts with a chosen number of decimals.
 #pragma once
+#include "platform/single_instance.h"
+#include "platform/ui/app.h"
+
 #include <string_view>
 
-class CInspectionApp {
+class CInspectionApp : public CWinApp {
 public:
+    /// Start-up: one instance per user (a second ends silently), the interface question
+    /// while none is chosen, the main window, then command 1004 posted. False ends the
+    /// program.
+    BOOL InitInstance() override;
+    /// Frees the main frame once its window is gone.
+    int ExitInstance() override;
+
     /// Writes 1 for true, 0 for false.
     void WriteProfileBool(std::string_view section, std::string_view entry, bool value);
     /// Writes 1 for any non-zero value, else 0.
@@ -25,7 +35,13 @@ public:
     [[nodiscard]] double GetProfileDouble(std::string_view section, std::string_view entry, double defaultValue);
     /// As GetProfileDouble, narrowed to float.
     [[nodiscard]] float GetProfileFloat(std::string_view section, std::string_view entry, float defaultValue);
+
+private:
+    CSingleInstanceLock m_instanceLock; ///< held for the life of the process
 };
+
+/// The name of the single-instance lock.
+inline constexpr const char* kInstanceLockName = "Pordan101Instance";
 
 /// The one application object.
 extern CInspectionApp theApp;

@@ -47,7 +47,7 @@ TEST_F(CInspectionAppTest, ReadsEachHelperFromStoredTexts)
         {"letters", std::string("abc"), false, true, 4, 0.0},
         {"number then letters", std::string("0.25abc"), false, true, 4, 0.25},
     };
-    CInspectionApp app;
+    CInspectionApp& app = theApp;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store(c.stored);
@@ -73,7 +73,7 @@ TEST_F(CInspectionAppTest, WritesTheTextsOfTheFormat)
         {"no decimals", 12.0, 0, "12"},
         {"negative", -0.005, 8, "-0.00500000"},
     };
-    CInspectionApp app;
+    CInspectionApp& app = theApp;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.WriteProfileDouble("SYSTEM SETTINGS", "Entry", c.value, c.decimals);
@@ -85,7 +85,7 @@ TEST_F(CInspectionAppTest, WritesTheTextsOfTheFormat)
 
 TEST_F(CInspectionAppTest, WritesBooleansAndFlagsAsZeroOrOne)
 {
-    CInspectionApp app;
+    CInspectionApp& app = theApp;
     app.WriteProfileBool("S", "b", true);
     EXPECT_EQ(GetProfileString("S", "b"), "1");
     app.WriteProfileBool("S", "b", false);
@@ -98,7 +98,7 @@ TEST_F(CInspectionAppTest, WritesBooleansAndFlagsAsZeroOrOne)
 
 TEST_F(CInspectionAppTest, EightDecimalsRoundTripWithinHalfTheLastDigit)
 {
-    CInspectionApp app;
+    CInspectionApp& app = theApp;
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> values(-1000.0, 1000.0);
     for (int i = 0; i < 200; ++i) {

@@ -1,33 +1,47 @@
 // The main frame: the hub of the program that owns the current part program and carries
 // the run and measuring state. A plain object, as the framework's window objects are: its
 // window exists only once it is created, so the logic on it runs without any window.
-// The methods of each area live in that area's mainframe_<area>.cpp.
+// The methods of each area live in that area's mainframe_<area>.cpp; the window side
+// (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
 #pragma once
 #include "model/insert_state.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Bitflags;
 class CComputeHooks;
+class CAmbrit;
+class CFullDro;
+class CGraphicWin;
 class CJostrel;
+class CMainFrameParts;
 class CObList;
-class CProfiler;
+class CPivorel;
 class CResultWin;
+class CStatusWin;
+class CProfiler;
 class Stylus_tp;
 class ent_tp;
 
-class CMainFrame {
+class CMainFrame : public CFrameWnd {
 public:
-    // Inline, so that every area whose methods of the frame are tested can make one.
+    // Inline, so that every area whose methods of the frame are tested can make one
+    // without the shell: the window side is reached only through the window.
     CMainFrame() = default;
-    /// Frees the program, the run list and the taught motion points.
-    ~CMainFrame()
+    /// Destroys the window (the destruction side of the frame runs then), then frees the
+    /// program, the run list and the taught motion points.
+    ~CMainFrame() override
     {
+        if (m_hWnd)
+            DestroyWindow();
+        m_parts.reset();
         delete m_program;
         FreeRecordList(&m_runList, 'F');
         if (m_taughtPoints) {
@@ -37,6 +51,67 @@ public:
     }
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
+
+    /// The frame's command map (mainframe_window.cpp). The shell installs it when it makes
+    /// the window, so that areas that only call the frame's methods need no shell.
+    [[nodiscard]] const AFX_MSGMAP* GetMessageMap() const override
+    {
+        return s_messageMap ? s_messageMap() : CFrameWnd::GetMessageMap();
+    }
+    static const AFX_MSGMAP* GetThisMessageMap();
+    static inline const AFX_MSGMAP* (*s_messageMap)() = nullptr;
+
+    // The window (mainframe_window.cpp).
+    /// Creates the window from resource 101 (menu, accelerators, title) with its bars and
+    /// child windows; false when any of them fails.
+    BOOL CreateMainWindow();
+    /// Window creation: bars, child windows, controls, settings. 0, or -1 to fail.
+    int OnCreate(LPCREATESTRUCT createStruct);
+    /// Close box and File > Exit: asks to save a modified program (Cancel keeps the window),
+    /// then frees the program, saves the bar state and the placement and destroys the window.
+    void OnClose();
+    /// The destruction side: settings saved, children freed.
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* dc);
+    /// Reloads the images of the feature bar (310, 881) or the construction bar (312).
+    void UpdateToolBarImages(UINT barId);
+    /// Docks the bar on the neighbour's side, just right of it.
+    void DockControlBarLeftOf(CControlBar* bar, CControlBar* neighbour);
+    /// Accelerator table 256 in place of the current one.
+    void UseReducedAccelerators();
+    /// Places the status window, the results list and the graphic window in the client area.
+    void LayoutChildren();
+    /// The texts of the recent-file items (57616 to 57620) of the File menu.
+    void RefreshRecentFileMenu();
+    // Command routing of the File menu.
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateLoadLastProgram(CCmdUI* ui);
+    void OnUpdateRecentFile(CCmdUI* ui);
+    void OnUpdateToggleOnScreenDro(CCmdUI* ui);
+    BOOL OnFileOpenCommand(UINT id);
+    // The results view commands through the map (each handler returns whether it acted).
+    BOOL OnScrollResultsCommand(UINT id);
+    BOOL OnResultsScreenModeCommand(UINT id);
+    BOOL OnShowHitsCommand(UINT id);
+    BOOL OnReportFontSizeCommand(UINT id);
+
+    // Read-outs (mainframe_readout.cpp).
+    /// Makes the on-screen DRO match `g_droOn`.
+    void SyncDroWindow();
+    /// Command 10141 (Ctrl+D): the on-screen DRO on or off; always off with the large
+    /// read-out option.
+    void OnToggleOnScreenDro();
+    /// Commands 5219, 5220, 5658, 27: the zero toggles of the large read-out bar.
+    void OnZeroDroX();
+    void OnZeroDroY();
+    void OnZeroDroZ();
+    void OnZeroDroA();
+    /// Refreshes the read-outs and the dial after a position report.
+    void UpdateReadouts(double rotaryAngle);
+    /// The feature with the number in the current program; null without a program or list.
+    [[nodiscard]] ent_tp* GetFeatureByNumber(std::int32_t number) const;
 
     // Run-time settings from and to the application profile (mainframe_settings.cpp).
     /// "SYSTEM SETTINGS", the laser entries of "PROBE SYSTEM", the presets, and the
@@ -421,6 +496,11 @@ public:
     // ---- end of the measure commands ----
 
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
+    CPivorel* m_pivorel = nullptr;      ///< the probe-head control; none before creation
+    CAmbrit* m_ambrit = nullptr;        ///< the tracking control; none before creation
+    CStatusWin* m_statusWin = nullptr;  ///< the status strip, while the window exists
+    CGraphicWin* m_graphicWin = nullptr; ///< the graphic window, while the window exists
+    CFullDro* m_fullDro = nullptr;      ///< the large read-out bar, while the window exists
     int m_crossHatch = 0;
     bool m_reverseHitVector = false;
     bool m_mmController = false;        ///< the controller reports interface type 35
@@ -469,4 +549,7 @@ private:
     std::string m_statusText;
     std::string m_lastFileError;
     std::string m_title;
+    /// What only the window has: bars, child windows, controls and the device clock. The
+    /// shell frees them through the deleter it sets.
+    std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};
 };

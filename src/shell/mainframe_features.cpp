@@ -20,15 +20,6 @@ void CMainFrame::ClearHits()
     SetStatusText("");
 }
 
-void CMainFrame::SetStatusText(const std::string& text)
-{
-    m_statusText = text;
-    // The ready text stands alone: no hits-to-go number beside it.
-    if (text.empty())
-        m_hitsToGo = -1;
-}
-
-void CMainFrame::RestoreMainMenu() {}
 
 // Kinds the operand commands count: the measurable geometry, and lines unless they were
 // made by projection ('P').

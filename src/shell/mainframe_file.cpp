@@ -12,6 +12,7 @@
 #include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "model/wcs_tp.h"
+#include "results/result_win.h"
 #include "scanning/profiler.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
@@ -23,7 +24,9 @@
 #include "platform/text.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "shell/dro.h"
 #include "shell/file_error_text.h"
+#include "shell/graphic_win.h"
 #include "shell/inspection_app.h"
 #include "shell/inspection_file.h"
 #include "shell/recent_file_list.h"
@@ -204,6 +207,7 @@ bool CMainFrame::SaveProgram(bool askForName)
         recent.Read();
         recent.Add(m_programPath);
         recent.Write();
+        RefreshRecentFileMenu();
     }
     return true;
 }
@@ -284,6 +288,8 @@ void CMainFrame::UpdateTitle()
     if (GetProfileInt(kSystem, "AutoCycle Mode", 0) != 0)
         title += LoadString(109);
     m_title = title;
+    if (m_hWnd)
+        SetWindowText(title);
 }
 
 void CMainFrame::ScanProgramSteps(bool takeFlags)
@@ -451,7 +457,17 @@ bool CMainFrame::NewProgram(unsigned commandId)
         DeleteProgram();
         return true;
     }
+    CloseGenMsgBox();
+    if (m_resultWin)
+        m_resultWin->RemoveAllLines();
+    RebuildResultList(true, false);
+    SyncDroWindow();
+    if (g_dro)
+        g_dro->UpdateReadout();
+    RestoreMainMenu();
     g_runFeature = nullptr;
+    if (m_graphicWin)
+        m_graphicWin->ResetGraphics();
     return false;
 }
 
@@ -506,8 +522,12 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     m_titlePath = path;
     recent.Add(path);
     recent.Write();
+    RefreshRecentFileMenu();
     m_program->LoadHeaderTexts();
     StoreReportHeader();
+    if (m_graphicWin)
+        m_graphicWin->ResetGraphics();
+    RebuildResultList(false, true);
     UpdateTitle();
     return true;
 }
@@ -530,6 +550,7 @@ void CMainFrame::OnFileSaveAs()
         DropTaughtPoints(true);
     SaveProgram(true);
     UpdateTitle();
+    RebuildResultList(true, false);
 }
 
 bool CMainFrame::CanLoadLastProgram() const
@@ -570,6 +591,7 @@ void CMainFrame::OnRecoverPart()
         return;
     }
     m_program->m_modified = 1;
+    RebuildResultList(false, true);
 }
 
 void CMainFrame::OnStartSession()
@@ -582,10 +604,4 @@ void CMainFrame::OnStartSession()
     for (double& v : g_machinePosition)
         v = 0.0;
     NewProgram(kStartOrFailedLoad);
-}
-
-void CMainFrame::SetStatusTextId(unsigned id)
-{
-    const std::string text = id ? LoadString(id) : std::string();
-    m_statusText = text.empty() ? LoadString(57345) : text;
 }

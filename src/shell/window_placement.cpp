@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/ui/wnd.h"
 
 #include <cstdio>
 #include <string>
@@ -29,4 +30,31 @@ bool WriteWindowPlacement(const CWindowPlacement& placement, std::string_view se
                                     placement.minX, placement.minY, placement.maxX, placement.maxY, placement.left,
                                     placement.top, placement.right, placement.bottom);
     return WriteProfileString(section, entry, text);
+}
+
+CWindowPlacement GetWindowPlacementOf(const CWnd& window)
+{
+    CWindowPlacement p;
+    CRect rect;
+    window.GetWindowRect(&rect);
+    p.left = rect.left;
+    p.top = rect.top;
+    p.right = rect.right;
+    p.bottom = rect.bottom;
+    p.showCmd = window.IsIconic() ? kShowMinimized : window.IsZoomed() ? kShowMaximized : kShowNormal;
+    if (window.IsZoomed())
+        p.flags |= kPlacementRestoreToMaximized;
+    return p;
+}
+
+void ApplyWindowPlacement(CWnd& window, const CWindowPlacement& placement)
+{
+    if (placement.right > placement.left && placement.bottom > placement.top)
+        window.MoveWindow(placement.left, placement.top, placement.right - placement.left,
+                          placement.bottom - placement.top);
+    switch (placement.showCmd) {
+    case kShowMaximized: window.ShowWindow(SW_SHOWMAXIMIZED); break;
+    case kShowMinimized: window.ShowWindow(SW_MINIMIZE); break;
+    default: break;
+    }
 }

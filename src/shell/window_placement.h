@@ -3,6 +3,8 @@
 #pragma once
 #include <string_view>
 
+class CWnd;
+
 struct CWindowPlacement {
     unsigned length = sizeof(CWindowPlacement);
     unsigned flags = 0;       ///< 2: restore to maximised
@@ -22,3 +24,9 @@ inline constexpr unsigned kShowMaximized = 3;
 bool ReadWindowPlacement(CWindowPlacement& placement, std::string_view section, std::string_view entry);
 /// Writes the ten numbers; false when the profile could not be written.
 bool WriteWindowPlacement(const CWindowPlacement& placement, std::string_view section, std::string_view entry);
+
+/// The window's placement now: its normal rectangle (screen coordinates) and whether it is
+/// minimised or maximised.
+[[nodiscard]] CWindowPlacement GetWindowPlacementOf(const CWnd& window);
+/// Moves the window to the normal rectangle, then shows it as the show command says.
+void ApplyWindowPlacement(CWnd& window, const CWindowPlacement& placement);

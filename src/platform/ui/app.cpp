@@ -86,6 +86,13 @@ CWnd* AfxGetMainWnd()
     return g_app ? g_app->m_pMainWnd : nullptr;
 }
 
+void AfxPostQuitMessage(int exitCode)
+{
+    EnsureApplication();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}
+
 HCURSOR LoadStandardCursor(int cursorId)
 {
     return reinterpret_cast<HCURSOR>(static_cast<std::intptr_t>(cursorId));

@@ -41,6 +41,10 @@ public:
 /// The application's main window, or null.
 [[nodiscard]] CWnd* AfxGetMainWnd();
 
+/// Ends the event loop that Run started once the messages queued now are handled; Run
+/// then returns after ExitInstance.
+void AfxPostQuitMessage(int exitCode);
+
 /// Makes the cursor current until the next SetCursor (null: back to the usual arrow).
 HCURSOR SetCursor(HCURSOR cursor);
 [[nodiscard]] HCURSOR LoadStandardCursor(int cursorId);

@@ -1,0 +1,11 @@
+// Kalvex: the application object starts the main window and runs the event loop.
+#include "shell/inspection_app.h"
+
+int main()
+{
+    if (!theApp.InitInstance()) {
+        theApp.ExitInstance();
+        return 0;
+    }
+    return theApp.Run();
+}

@@ -1,0 +1,47 @@
+// What only the main frame's window has: the bars, the child windows, the controls and
+// their clock, in the order the frame builds them (they go in reverse). Shell-internal.
+#pragma once
+#include "kernel/context.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/jostrel_event_sink.h"
+#include "machine/controller/pivorel.h"
+#include "platform/ui/app.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/tool_bar.h"
+#include "shell/ambrit.h"
+#include "shell/device_clock.h"
+#include "shell/full_dro.h"
+#include "shell/graphic_win.h"
+#include "results/result_win.h"
+#include "shell/motor_status.h"
+#include "shell/status_win.h"
+
+#include <memory>
+
+class CMainFrame;
+
+struct CMainFrameParts {
+    explicit CMainFrameParts(CMainFrame& frame) : sink(frame) {}
+
+    CDeviceClock clock;
+    CJostrelEventSink sink;
+    CJostrel controller;
+    CPivorel head;
+    CStatusWin statusWin;
+    CResultWin resultList;
+    CGraphicWin graphicWin;
+    CStatusBar statusBar;
+    CMotorStatus motorStatus;
+    CAmbrit tracking;
+    CFullDro fullDro;
+    CToolBar graphicBar;       ///< 879
+    CToolBar pcsBar;           ///< 308
+    CToolBar featureBar;       ///< 310
+    CToolBar constructionBar;  ///< 312
+    CToolBar runBar;           ///< 314
+    CToolBar editBar;          ///< 316
+    HCURSOR arrowCursor = nullptr;
+    HCURSOR waitCursor = nullptr;
+    std::unique_ptr<IwContext> kernelContext;
+    bool displayStrip = false; ///< "Display Strip" as read at creation
+};

@@ -1,0 +1,523 @@
+// The main frame's window: its command map, the ordered creation of its bars, child
+// windows and controls, closing, the destruction side, the layout of the client area and
+// the File menu's update handlers.
+#include "shell/mainframe.h"
+
+#include "model/comp_table.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "platform/profile.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/accelerator.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+#include "shell/dro.h"
+#include "shell/inspection_app.h"
+#include "shell/mainframe_bars.h"
+#include "shell/mainframe_resources.h"
+#include "shell/mainframe_parts.h"
+#include "shell/recent_file_list.h"
+#include "shell/screen_saver.h"
+#include "shell/window_placement.h"
+#include "scanning/profiler.h"
+
+namespace {
+
+constexpr const char* kSystem = "SYSTEM SETTINGS";
+constexpr const char* kBarState = "Default Menu Settings";
+constexpr UINT kDeviceClockId = 0xFFF0;
+constexpr UINT kControllerChildId = 6;
+constexpr UINT kStatusWinId = 6;
+constexpr UINT_PTR kLaserTimer = 5;
+
+void DeleteParts(CMainFrameParts* parts)
+{
+    delete parts;
+}
+
+const UINT kIndicators[] = {ID_SEPARATOR, 236, 737, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+} // namespace
+
+// The frame's map, written out rather than through BEGIN_MESSAGE_MAP: the header defines
+// GetMessageMap inline (see there).
+const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
+{
+    using ThisClass = CMainFrame;
+    using TheBaseClass = CFrameWnd;
+    static const AFX_MSGMAP_ENTRY kEntries[] = {
+        ON_WM_CREATE()
+        ON_WM_CLOSE()
+        ON_WM_DESTROY()
+        ON_WM_SIZE()
+        ON_WM_TIMER()
+        ON_WM_ERASEBKGND()
+        ON_COMMAND(57600, OnFileNew)
+        ON_COMMAND_EX(57601, OnFileOpenCommand)
+        ON_COMMAND_EX(57616, OnFileOpenCommand)
+        ON_COMMAND_EX(57617, OnFileOpenCommand)
+        ON_COMMAND_EX(57618, OnFileOpenCommand)
+        ON_COMMAND_EX(57619, OnFileOpenCommand)
+        ON_COMMAND_EX(57620, OnFileOpenCommand)
+        ON_COMMAND(57603, OnFileSave)
+        ON_COMMAND(57604, OnFileSaveAs)
+        ON_COMMAND(2204, OnLoadLastProgram)
+        ON_COMMAND(10014, OnRecoverPart)
+        ON_COMMAND(1004, OnStartSession)
+        ON_COMMAND(57665, OnClose)
+        ON_COMMAND(10141, OnToggleOnScreenDro)
+        ON_COMMAND(5219, OnZeroDroX)
+        ON_COMMAND(5220, OnZeroDroY)
+        ON_COMMAND(5658, OnZeroDroZ)
+        ON_COMMAND(27, OnZeroDroA)
+        ON_COMMAND_EX(40205, OnScrollResultsCommand)
+        ON_COMMAND_EX(40206, OnScrollResultsCommand)
+        ON_COMMAND_EX(40207, OnScrollResultsCommand)
+        ON_COMMAND_EX(40208, OnScrollResultsCommand)
+        ON_COMMAND_EX(40209, OnScrollResultsCommand)
+        ON_COMMAND_EX(1005, OnScrollResultsCommand)
+        ON_COMMAND_EX(230, OnResultsScreenModeCommand)
+        ON_COMMAND_EX(40222, OnResultsScreenModeCommand)
+        ON_COMMAND_EX(10146, OnResultsScreenModeCommand)
+        ON_COMMAND(10151, OnToggleInchMetric)
+        ON_COMMAND(10152, OnToggleCartesianPolar)
+        ON_COMMAND(10158, OnToggleDmsDecimal)
+        ON_COMMAND(180, OnToggleOotOnly)
+        ON_COMMAND_EX(228, OnShowHitsCommand)
+        ON_COMMAND_EX(229, OnShowHitsCommand)
+        ON_COMMAND_EX(10176, OnShowHitsCommand)
+        ON_COMMAND(277, OnToggleFeatureListDump)
+        ON_COMMAND_EX(706, OnReportFontSizeCommand)
+        ON_COMMAND_EX(707, OnReportFontSizeCommand)
+        ON_COMMAND_EX(708, OnReportFontSizeCommand)
+        ON_LBN_SELCHANGE(7, OnResultListSelChange)
+        ON_UPDATE_COMMAND_UI(57603, OnUpdateFileSave)
+        ON_UPDATE_COMMAND_UI(57604, OnUpdateFileSave)
+        ON_UPDATE_COMMAND_UI(57607, OnUpdateFileSave)
+        ON_UPDATE_COMMAND_UI(2204, OnUpdateLoadLastProgram)
+        ON_UPDATE_COMMAND_UI_RANGE(57616, 57620, OnUpdateRecentFile)
+        ON_UPDATE_COMMAND_UI(10141, OnUpdateToggleOnScreenDro)
+        AFX_MSGMAP_ENTRY{}};
+    static const AFX_MSGMAP kMap = {&TheBaseClass::GetThisMessageMap,
+                                    std::span<const AFX_MSGMAP_ENTRY>(kEntries, std::size(kEntries) - 1)};
+    return &kMap;
+}
+
+BOOL CMainFrame::CreateMainWindow()
+{
+    s_messageMap = &CMainFrame::GetThisMessageMap;
+    RegisterMainFrameResources();
+    RegisterMainFrameBars();
+    return LoadFrame(FrameResource::kMainMenu, WS_OVERLAPPEDWINDOW);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT)
+{
+    RegisterMainFrameResources();
+    RegisterMainFrameBars();
+    m_parts = std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)>(new CMainFrameParts(*this), &DeleteParts);
+    CMainFrameParts& parts = *m_parts;
+
+    // The status bar: the message pane, the stylus and selection panes, the key indicators.
+    if (!parts.statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM)
+        || !parts.statusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
+        DebugTrace("Failed to create status bar\n");
+        return -1;
+    }
+    parts.statusBar.SetPaneInfo(1, 51, SBPS_POPOUT, 150);
+    parts.statusBar.SetPaneInfo(2, 737, SBPS_POPOUT, 175);
+
+    // Child windows; the layout places them.
+    parts.statusWin.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(), this, kStatusWinId);
+    parts.statusWin.SetFrame(this);
+    m_statusWin = &parts.statusWin;
+    parts.resultList.Create(this, CRect());
+    AttachResultList(&parts.resultList);
+    parts.resultList.CreateFonts();
+    parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
+                            CGraphicWin::kId);
+    parts.graphicWin.Invalidate(TRUE);
+    m_graphicWin = &parts.graphicWin;
+
+    // The controls run on the device clock, a hidden child of the frame.
+    if (!parts.clock.Create(this, kDeviceClockId))
+        return -1;
+    parts.displayStrip = theApp.GetProfileFlag(kSystem, "Display Strip", 0) != 0;
+    const int interfaceValue = GetProfileInt(kSystem, "Interface", 99);
+    if (!parts.controller.Create(interfaceValue, parts.clock, &parts.sink)) {
+        DebugTrace(Format("no controller for interface %d (child %u)\n", interfaceValue, kControllerChildId));
+        return -1;
+    }
+    m_jostrel = &parts.controller;
+    parts.controller.ResetController();
+    g_jostrel = m_jostrel;
+    parts.head.Create(parts.clock);
+    m_pivorel = &parts.head;
+    g_pivorel = m_pivorel;
+
+    parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
+    parts.waitCursor = LoadStandardCursor(IDC_WAIT);
+
+    LoadDccSettings();
+    LoadCompSettings();
+    LoadProbeRackSettings();
+    LoadSystemSettings();
+
+    parts.tracking.Create();
+    m_ambrit = &parts.tracking;
+    if (theApp.GetProfileFlag(kSystem, "QX", 0))
+        parts.tracking.Activate();
+
+    // The head indexes once forth and back, so that it reports where it stands.
+    parts.head.SetHeadMode(g_optionFlags.IsBitSet(5) ? 0 : 3);
+    const double a = parts.head.GetAngleA();
+    const double b = parts.head.GetAngleB();
+    parts.head.MoveHeadTo(a + 7.5, b);
+    parts.head.MoveHeadTo(a, b);
+
+    SetKeyToggle(VK_NUMLOCK, true);
+    SetKeyToggle(VK_CAPITAL, false);
+    SetKeyToggle(VK_SCROLL, false);
+    SetKeyToggle(VK_INSERT, false);
+
+    if (!parts.fullDro.Create(this, CFullDro::kTemplate,
+                              WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT | CBRS_TOOLTIPS | CBRS_FLYBY
+                                  | CBRS_SIZE_DYNAMIC,
+                              CFullDro::kTemplate)) {
+        DebugTrace("Failed to create palettebar FullDROBox\n");
+        return -1;
+    }
+    parts.fullDro.InitControls();
+    m_fullDro = &parts.fullDro;
+
+    parts.motorStatus.SetFrame(this);
+    if (!parts.motorStatus.Create(this, CMotorStatus::kTemplate,
+                                  WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                                  CMotorStatus::kTemplate)) {
+        DebugTrace("Failed to create palettebar Motor controls\n");
+        return -1;
+    }
+    parts.motorStatus.InitButtons();
+    parts.motorStatus.Refresh();
+
+    struct Bar { CToolBar& bar; UINT id; bool visible; const char* failure; const char* title; };
+    const Bar bars[] = {
+        {parts.graphicBar, 879, true, "Failed to create palettebar Cad ToolBar\n", "Graphic Controls"},
+        {parts.pcsBar, 308, true, "Failed to create palettebar PCSToolBar\n", "PCS Controls"},
+        {parts.featureBar, 310, true, "Failed to create palettebar Trelmar\n", "Features"},
+        {parts.constructionBar, 312, false, "Failed to create palettebar ConstructToolBar\n", "Constructions"},
+        {parts.runBar, 314, false, "Failed to create palettebar AutoRunToolBar\n", "AutoRun Tools"},
+        {parts.editBar, 316, false, "Failed to create palettebar EditToolBar\n", "Edit Tools"},
+    };
+    for (const Bar& b : bars) {
+        DWORD style = WS_CHILD | CBRS_TOP | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+        style |= b.visible ? WS_VISIBLE : CBRS_HIDE_INPLACE;
+        if (b.id == 310)
+            style |= CBRS_FLOAT_MULTI;
+        if (!b.bar.CreateEx(this, 0, style, CRect(), b.id) || !b.bar.LoadToolBar(b.id)) {
+            DebugTrace(b.failure);
+            return -1;
+        }
+        b.bar.SetWindowText(b.title);
+        b.bar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
+    }
+    parts.fullDro.EnableDocking(CBRS_ALIGN_RIGHT);
+    parts.motorStatus.EnableDocking(CBRS_ALIGN_TOP);
+    EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_FLOAT_MULTI);
+    DockControlBar(&parts.graphicBar, AFX_IDW_DOCKBAR_RIGHT);
+    DockControlBar(&parts.pcsBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBarLeftOf(&parts.featureBar, &parts.pcsBar);
+    DockControlBar(&parts.constructionBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&parts.runBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&parts.editBar, AFX_IDW_DOCKBAR_TOP);
+
+    LoadBarState(kBarState);
+    if (!g_optionFlags.IsBitSet(27))
+        ShowControlBar(&parts.fullDro, FALSE, FALSE);
+    else
+        ShowControlBar(&parts.graphicBar, FALSE, FALSE);
+    ShowControlBar(&parts.motorStatus, m_motionRibbon && m_dccMachine, FALSE);
+
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, "Settings", "WindowPos"))
+        ApplyWindowPlacement(*this, placement);
+
+    UpdateToolBarImages(310);
+
+    g_headStatusC = parts.head.GetStatusC();
+    g_headStatusE = parts.head.GetStatusE();
+    g_headStatusM = parts.head.GetStatusM();
+
+    parts.kernelContext = std::make_unique<IwContext>();
+    RefreshRecentFileMenu();
+    LayoutChildren();
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_program && m_program->m_modified) {
+        const int answer = AfxMessageBox(1001u, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        // A save that does not happen keeps the window: closing would lose the program.
+        if (answer == IDYES) {
+            if (!SaveProgram(m_untitled))
+                return;
+            SaveRecoveryCopy();
+        }
+    }
+    DeleteProgram();
+    if (m_parts)
+        theApp.WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0);
+    if (m_taughtPoints) {
+        m_taughtPoints->DeleteAll();
+        delete m_taughtPoints;
+        m_taughtPoints = nullptr;
+    }
+    m_taughtPathTarget = nullptr;
+    g_globalData.m_compTableX.RemoveAll();
+    g_globalData.m_compTableY.RemoveAll();
+    g_globalData.m_compTableZ.RemoveAll();
+    SaveBarState(kBarState);
+
+    DeleteRunList();
+    if (g_dro) {
+        delete g_dro;
+        g_dro = nullptr;
+    }
+    g_droOn = false;
+    if (m_parts && m_parts->resultList.GetSafeHwnd())
+        m_parts->resultList.ShowWindow(SW_HIDE);
+    delete m_profiler;
+    m_profiler = nullptr;
+
+    CWindowPlacement placement = GetWindowPlacementOf(*this);
+    placement.flags = IsZoomed() ? kPlacementRestoreToMaximized : 0;
+    WriteWindowPlacement(placement, "Settings", "WindowPos");
+
+    ClearHits();
+    DestroyWindow();
+}
+
+void CMainFrame::OnDestroy()
+{
+    SaveSystemSettings();
+    SaveProbeSystemSettings();
+    SaveCompSettings();
+    SaveDccSettings();
+    {
+        CProfileWriteBatch batch;
+        WriteProfileInt("Showcode", "Printhits", 0);
+        WriteProfileInt("Showcode", "Print Motion", 0);
+        WriteProfileInt("Showcode", "Showmode", 0);
+    }
+    FreeRecordList(&g_hitList, 'H');
+    CloseGenMsgBox();
+    delete m_profiler;
+    m_profiler = nullptr;
+    if (g_dro) {
+        delete g_dro;
+        g_dro = nullptr;
+    }
+    EnableScreenSaver();
+
+    if (g_jostrel == m_jostrel)
+        g_jostrel = nullptr;
+    if (g_pivorel == m_pivorel)
+        g_pivorel = nullptr;
+    m_jostrel = nullptr;
+    m_pivorel = nullptr;
+    m_ambrit = nullptr;
+    m_statusWin = nullptr;
+    AttachResultList(nullptr);
+    m_graphicWin = nullptr;
+    m_fullDro = nullptr;
+    m_parts.reset();
+    // The program ends with its main window.
+    if (theApp.m_pMainWnd == this)
+        AfxPostQuitMessage(0);
+}
+
+void CMainFrame::OnTimer(UINT_PTR)
+{
+    // Timer 5 steps the laser raster scan, which needs the laser scanner.
+}
+
+void CMainFrame::OnSize(UINT, int, int)
+{
+    LayoutChildren();
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CMainFrame::LayoutChildren()
+{
+    if (!m_hWnd || !m_parts || !m_statusWin)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int statusHeight = std::min(130, client.Height() / 3);
+    const int listWidth = client.Width() * 2 / 5;
+    const int top = client.top;
+    const int bottom = client.bottom - statusHeight;
+    m_parts->resultList.MoveWindow(client.left, top, listWidth, std::max(0, bottom - top));
+    m_graphicWin->MoveWindow(client.left + listWidth, top, client.Width() - listWidth, std::max(0, bottom - top));
+    m_statusWin->MoveWindow(client.left, bottom, client.Width(), statusHeight);
+}
+
+void CMainFrame::UpdateToolBarImages(UINT barId)
+{
+    if (!m_parts)
+        return;
+    CMainFrameParts& parts = *m_parts;
+    const bool offline = g_formatFlags.HasAny(Bitflags::kOffline);
+    if (barId == 310 || barId == 881) {
+        if (!parts.featureBar.GetSafeHwnd())
+            return;
+        const UINT image = offline ? 881 : g_optionFlags.IsBitSet(17) ? 341 : 310;
+        const std::vector<UINT>& buttons = ToolBarButtons(image);
+        parts.featureBar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
+        parts.featureBar.LoadBitmap(image);
+    } else if (barId == 312) {
+        if (!parts.constructionBar.GetSafeHwnd())
+            return;
+        parts.constructionBar.LoadBitmap(offline ? 880 : 312);
+    }
+}
+
+void CMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* neighbour)
+{
+    RecalcLayout();
+    CRect rect;
+    neighbour->GetWindowRect(&rect);
+    rect.left += 1;
+    rect.right += 1;
+    const DWORD style = neighbour->GetBarStyle();
+    UINT dock = AFX_IDW_DOCKBAR_TOP;
+    if (style & CBRS_ALIGN_TOP)
+        dock = AFX_IDW_DOCKBAR_TOP;
+    else if (style & CBRS_ALIGN_BOTTOM)
+        dock = AFX_IDW_DOCKBAR_BOTTOM;
+    else if (style & CBRS_ALIGN_LEFT)
+        dock = AFX_IDW_DOCKBAR_LEFT;
+    else if (style & CBRS_ALIGN_RIGHT)
+        dock = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, dock, &rect);
+}
+
+void CMainFrame::RestoreMainMenu()
+{
+    if (!m_hWnd)
+        return;
+    DestroyAcceleratorTable(m_hAccelTable);
+    m_hAccelTable = nullptr;
+    LoadMenuResource(FrameResource::kMainMenu);
+    LoadAccelTable(FrameResource::kNormalKeys);
+    RefreshRecentFileMenu();
+    DrawMenuBar();
+}
+
+void CMainFrame::UseReducedAccelerators()
+{
+    if (m_hWnd)
+        LoadAccelTable(FrameResource::kReducedKeys);
+}
+
+void CMainFrame::RefreshRecentFileMenu()
+{
+    CMenu* menu = GetMenu();
+    if (!menu)
+        return;
+    CMenu* file = menu->GetSubMenu(0);
+    if (!file)
+        return;
+    // Where the entries go: the first recent-file item, or the placeholder.
+    int position = -1;
+    for (int i = 0; i < file->GetMenuItemCount(); ++i) {
+        const UINT id = file->GetMenuItemID(i);
+        if (id >= 57616 && id <= 57620) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0)
+        return;
+    for (UINT id = 57616; id <= 57620; ++id)
+        file->DeleteMenu(id, MF_BYCOMMAND);
+    CRecentFileList recent;
+    recent.Read();
+    if (recent.GetCount() == 0) {
+        file->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | MF_GRAYED, 57616, "Recent Files");
+    } else {
+        for (int i = 0; i < recent.GetCount(); ++i)
+            file->InsertMenu(static_cast<UINT>(position + i), MF_BYPOSITION | MF_STRING, 57616 + static_cast<UINT>(i),
+                             Format("&%d %s", i + 1, recent.GetMenuText(i).c_str()));
+    }
+    DrawMenuBar();
+}
+
+void CMainFrame::OnUpdateFileSave(CCmdUI* ui)
+{
+    const bool hasFeatures = m_lastFeatureNumber >= 1;
+    ui->Enable(hasFeatures);
+    CMenu* menu = GetMenu();
+    if (!menu)
+        return;
+    // Save stays greyed for a program that has a file; Save As and Print need a feature.
+    if (ui->m_nID == 57603)
+        menu->EnableMenuItem(57603, MF_BYCOMMAND | (hasFeatures && m_untitled ? MF_ENABLED : MF_GRAYED));
+    else
+        menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (hasFeatures ? MF_ENABLED : MF_GRAYED));
+}
+
+void CMainFrame::OnUpdateLoadLastProgram(CCmdUI* ui)
+{
+    ui->Enable(CanLoadLastProgram());
+}
+
+void CMainFrame::OnUpdateRecentFile(CCmdUI* ui)
+{
+    CRecentFileList recent;
+    recent.Read();
+    ui->Enable(static_cast<int>(ui->m_nID - 57616) < recent.GetCount());
+}
+
+void CMainFrame::OnUpdateToggleOnScreenDro(CCmdUI* ui)
+{
+    if (CMenu* menu = GetMenu())
+        menu->CheckMenuItem(10141, MF_BYCOMMAND | (g_droOn ? MF_CHECKED : MF_UNCHECKED));
+    ui->SetCheck(g_droOn ? 1 : 0);
+}
+
+BOOL CMainFrame::OnFileOpenCommand(UINT id)
+{
+    return OnFileOpen(id) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnScrollResultsCommand(UINT id)
+{
+    return OnScrollResults(id) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnResultsScreenModeCommand(UINT id)
+{
+    return OnResultsScreenMode(id) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnShowHitsCommand(UINT id)
+{
+    return OnShowHits(id) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnReportFontSizeCommand(UINT id)
+{
+    return OnReportFontSize(id) ? TRUE : FALSE;
+}

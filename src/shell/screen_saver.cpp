@@ -1,0 +1,5 @@
+#include "shell/screen_saver.h"
+
+void DisableScreenSaver() {}
+
+void EnableScreenSaver() {}
