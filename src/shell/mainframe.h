@@ -493,6 +493,11 @@ public:
     void OnPerformSurfaceTracing();
     /// The circle CAD pick remembered when a circle command starts.
     int m_circleCadPick = 0;
+    /// Routes a measure, probe or scan command to its handler; false for other ids.
+    bool OnMeasureCommand(unsigned commandId);
+    /// Whether the command is one of those and, if so, whether it is enabled now. The scan
+    /// set-ups that need the scanning area stay greyed until it is built.
+    [[nodiscard]] bool GetMeasureCommandState(unsigned commandId, bool& enabled) const;
     // ---- end of the measure commands ----
 
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation

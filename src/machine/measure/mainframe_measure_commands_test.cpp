@@ -1,0 +1,119 @@
+// The measure commands reached by id, as the menu and the keys send them.
+#include "machine/measure/compute_test_support.h"
+
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/controls/number_pad.h"
+#include "shell/mainframe_resources.h"
+#include "support/test_paths.h"
+
+#include <algorithm>
+
+using namespace computetest;
+
+namespace {
+
+class CMainFrameMeasureCommandsTest : public ComputeTest {
+protected:
+    void SetUp() override
+    {
+        ComputeTest::SetUp();
+        SetProfileFolder(testsupport::MakeTempDir("measure-commands"));
+        g_optionFlags.SetWord(0);
+        UseTip(0.1);
+    }
+    void TearDown() override
+    {
+        SetProfileFolder("");
+        ComputeTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
+{
+    struct Case {
+        const char* name;
+        unsigned id;
+        int padKey;       // the number pad's answer, 0 when none is asked
+        int command;      // current command afterwards
+        int requiredHits;
+    };
+    const Case cases[] = {
+        {"m: line", 10052, 2, 10052, 2},     {"b: plane", 10056, 8, 10056, 4},
+        {"z: circle", 10054, 2, 10054, 4},   {"v: sphere", 10058, 6, 10058, 5},
+        {"c: cylinder", 10060, 2, 10060, 6}, {"n: cone", 10062, 6, 10062, 7},
+        {"key 8: point", 40017, 0, 10050, 1}, {".: 4 point intersect", 342, 4, 342, 4},
+        {",: slot / web", 436, 4, 436, 2},   {"<: oval slot", 441, 2, 441, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        if (c.padKey) {
+            auto press = [&c](CDialogScript& d) {
+                d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(c.padKey - 1)]);
+            };
+            script.OnDialog(CNumberPad::IDD, press);
+            if (c.id == 342)
+                script.OnDialog(CNumberPad::IDD, press);
+        }
+        m_frame.m_currentCommand = 0;
+        EXPECT_TRUE(m_frame.OnMeasureCommand(c.id));
+        EXPECT_EQ(m_frame.m_currentCommand, c.command);
+        EXPECT_EQ(m_frame.m_requiredHits, c.requiredHits);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(script.Remaining(), 0u);
+    }
+    EXPECT_FALSE(m_frame.OnMeasureCommand(57600));
+}
+
+TEST_F(CMainFrameMeasureCommandsTest, EveryMeasureKeyOfTheNormalTableIsRouted)
+{
+    const std::vector<ACCEL> keys = MainFrameAccelerators(FrameResource::kNormalKeys);
+    const unsigned ids[] = {10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059, 10060, 10061, 10062, 10063,
+                            40009, 40011, 40012, 40013, 40014, 40015, 40016, 40017, 40018, 342,   436,
+                            441,   689,   40021, 10189, 40045};
+    for (const unsigned id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [id](const ACCEL& a) { return a.cmd == id; }));
+        bool enabled = false;
+        EXPECT_TRUE(m_frame.GetMeasureCommandState(id, enabled));
+    }
+}
+
+TEST_F(CMainFrameMeasureCommandsTest, UpdateRules)
+{
+    struct Case {
+        const char* name;
+        unsigned id;
+        int runState;
+        bool editLock;
+        int tipType;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"point, idle", 10050, 0, false, 0, true},
+        {"point during a run", 10050, 2, false, 0, false},
+        {"point with the edit lock", 10050, 0, true, 0, false},
+        {"key 1 with an SP600 tip", 40009, 0, false, 6, false},
+        {"key 5 with an SP600 tip", 40014, 0, false, 6, true},
+        {"requalify during a run", 40192, 2, false, 0, false},
+        {"requalify idle", 40192, 0, false, 0, true},
+        {"auto-line needs the scanning area", 333, 0, false, 0, false},
+        {"scan method needs the scanning area", 567, 0, false, 0, false},
+        {"F2", 10189, 0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_runState = c.runState;
+        g_optionFlags.SetBit(4, c.editLock);
+        g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
+        bool enabled = !c.enabled;
+        ASSERT_TRUE(m_frame.GetMeasureCommandState(c.id, enabled));
+        EXPECT_EQ(enabled, c.enabled);
+    }
+    g_runState = 0;
+    bool enabled = false;
+    EXPECT_FALSE(m_frame.GetMeasureCommandState(57600, enabled));
+}
