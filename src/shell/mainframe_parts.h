@@ -5,6 +5,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/controller/pivorel.h"
+#include "machine/measure/program_compute_hooks.h"
 #include "platform/ui/app.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
@@ -43,5 +44,6 @@ struct CMainFrameParts {
     HCURSOR arrowCursor = nullptr;
     HCURSOR waitCursor = nullptr;
     std::unique_ptr<IwContext> kernelContext;
+    std::unique_ptr<CProgramComputeHooks> computeHooks;
     bool displayStrip = false; ///< "Display Strip" as read at creation
 };

@@ -11,6 +11,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/text_format.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -495,4 +496,24 @@ TEST_F(CMainWindowTest, ClosingTheWindowEndsTheEventLoop)
     frame->PostMessage(WM_CLOSE);
     EXPECT_EQ(theApp.Run(), 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST_F(CMainWindowTest, TheSimulatedMachineMovesTheReadouts)
+{
+    WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10141));
+    ASSERT_NE(g_dro, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(machine->OperatorPlaceProbe(5.0, 6.0, 7.0));
+    for (int i = 0; i < 50 && g_machinePosition[0] == 0.0; ++i)
+        AfxPumpMessagesFor(20);
+    EXPECT_NE(g_machinePosition[0], 0.0);
+    const std::string x = g_dro->m_values[0];
+    EXPECT_EQ(x, FormatValue(g_machinePosition[0], 3));
+    EXPECT_EQ(g_dro->GetDlgItemText(2139), x);
+    // The measure commands reach their handlers through the map.
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 10052));
 }

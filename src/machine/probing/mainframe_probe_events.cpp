@@ -384,6 +384,7 @@ bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAn
     VecCopy(m_currentPosition, point, 3);
     ApplyRotaryWorkSystem(point, rotaryAngle);
     VecCopy(g_machinePosition, point, 3);
+    UpdateReadouts(rotaryAngle);
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.
