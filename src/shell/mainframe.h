@@ -366,6 +366,59 @@ public:
     /// initialisation; calls its entry "DLLFunc1" (0, 0) and keeps it loaded when it has
     /// one, else unloads it. A failed load is reported.
     void RunSetupLibrary(const std::string& fileName);
+
+    // Run support (mainframe_commands.cpp).
+    /// The user messages of a run: a path is done, the next step.
+    static constexpr unsigned kPathDoneMessage = 0x401;
+    static constexpr unsigned kNextStepMessage = 0x403;
+    /// Finishes the current feature's measurement.
+    static constexpr unsigned kCompleteFeatureCommand = 293;
+    /// After every finished feature or step: measures again when asked, goes on with the
+    /// single steps, waits while the Target dialog or a pause holds the run, else marks
+    /// the step finished and, during a run, asks for the next one.
+    void AdvanceAfterFeature();
+    /// Command 798: pause and continue a run.
+    void OnPauseContinue();
+    /// The ten report offsets of one feature into another; nothing when either is null.
+    static void CopyReportOffsets(ent_tp* target, const ent_tp* source);
+    /// True, with message 1306, when the action repeats the previous one.
+    bool RefuseRepeatedAction(int previous, int next);
+    /// Command 40276: a plane at a typed distance from the one picked plane (during a run:
+    /// from the stored base and distance).
+    void OnConstructOffsetPlane();
+
+    // Machine commands (mainframe_machine_commands.cpp).
+    void OnMotorsOnOff();
+    /// Asks before homing; with the motors off, message 59211 and nothing else.
+    void OnStartHoming();
+    void OnSingleStep();
+    /// 854, 855, 856 toggle the X, Y, Z brake; 909 engages and 910 releases all. True.
+    bool OnBrakes(unsigned commandId);
+    void OnInterfaceConfiguration();
+    void OnAboutInterfaceController();
+    /// Command 40230 toggles automatic direction (option bit 17) when it is available
+    /// (bit 29); returns the new state.
+    bool OnAutoDirection();
+    /// Automatic direction can be switched on this controller.
+    [[nodiscard]] bool CanToggleAutoDirection() const;
+    /// Command 40192: re-qualification of the active ball tip on the reference sphere.
+    void OnReQualify();
+    /// Command 278: the re-qualification's hits are in.
+    void OnFinishReQualify();
+
+    bool m_brakeX = false;              ///< the X, Y and Z brakes are engaged
+    bool m_brakeY = false;
+    bool m_brakeZ = false;
+    bool m_singleStepMode = false;      ///< the controller moves one step at a time
+    int m_singleStepsLeft = 0;          ///< single steps of the run still to go
+    bool m_stepFinished = false;        ///< the run's current step is finished
+    bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
+
+private:
+    /// Posts to the frame window; nothing without one.
+    void PostFrameMessage(unsigned message, std::uintptr_t wParam = 0);
+
+public:
     // ---- end of shell commands ----
 
     /// Asks the operator for the name of a file to save; false when cancelled.

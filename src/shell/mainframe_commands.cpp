@@ -1,0 +1,172 @@
+// Shell commands of the main frame that belong to no single feature area: how a run goes
+// on after each feature, pause and continue, the offset plane, and small helpers the
+// feature areas share.
+#include "shell/mainframe.h"
+
+#include "machine/controller/jostrel.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/pcs_transform.h"
+#include "model/record_list.h"
+#include "model/unit_scale.h"
+#include "platform/string_table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/wnd.h"
+#include "shell/compute_hooks.h"
+#include "shell/controls/data_entry.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kPausedText = 801;
+constexpr unsigned kRepeatRefused = 1306;
+constexpr unsigned kOffsetPlaneTitle = 836;
+constexpr unsigned kNewValuePrompt = 624;
+constexpr std::int32_t kOffsetDistance = 40276; // attribute: the plane's offset
+constexpr std::int32_t kReferenceFeature = 1268; // attribute: the base feature's unique id
+
+} // namespace
+
+void CMainFrame::PostFrameMessage(unsigned message, std::uintptr_t wParam)
+{
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(message, wParam);
+}
+
+void CMainFrame::AdvanceAfterFeature()
+{
+    if (m_remeasureRequest) {
+        m_stepFinished = false;
+        FreeRecordList(&g_hitList, 'H');
+        m_remeasureRequest = false;
+        if (m_currentCommand == 278)
+            OnReQualify();
+        else
+            PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
+    } else if (m_singleStepsLeft > 0) {
+        FreeRecordList(&g_hitList, 'H');
+        PostFrameMessage(kPathDoneMessage);
+    } else if (m_targetDialogOpen) {
+        // The Target dialog goes on when the operator reaches the target.
+    } else if (m_runPaused) {
+        SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        if (m_jostrel)
+            m_jostrel->ModeJOY();
+    } else {
+        m_stepFinished = true;
+        if (g_runState > 0)
+            PostFrameMessage(kNextStepMessage);
+    }
+}
+
+void CMainFrame::OnPauseContinue()
+{
+    if (g_runState == 0)
+        return;
+    m_runPaused = !m_runPaused;
+    if (m_runPaused)
+        return;
+    m_stepFinished = true;
+    if (m_jostrel) {
+        m_jostrel->MotorsOn();
+        m_jostrel->ModeDCC();
+    }
+    if (g_runState > 0)
+        PostFrameMessage(kNextStepMessage);
+}
+
+void CMainFrame::CopyReportOffsets(ent_tp* target, const ent_tp* source)
+{
+    if (!target || !source)
+        return;
+    for (int i = 0; i < 10; ++i)
+        target->m_reportOffsets[i] = source->m_reportOffsets[i];
+}
+
+bool CMainFrame::RefuseRepeatedAction(int previous, int next)
+{
+    if (previous != next)
+        return false;
+    AfxMessageBox(kRepeatRefused, MB_ICONEXCLAMATION);
+    return true;
+}
+
+void CMainFrame::OnConstructOffsetPlane()
+{
+    if (!m_program)
+        return;
+    std::uint32_t baseId = 0;
+    double distance = 0.0;
+    if (g_runState > 0 && g_runFeature) {
+        const CDataArray* attributes = g_runFeature->m_attributes;
+        if (!attributes || !attributes->HasId(kReferenceFeature))
+            return;
+        const double id = attributes->GetScalar(kReferenceFeature);
+        if (id < 1.0)
+            return;
+        baseId = static_cast<std::uint32_t>(id);
+        // Kept in inches when the plane was made.
+        distance = attributes->GetScalar(kOffsetDistance);
+    } else {
+        if (m_pickNames.size() != 1)
+            return;
+        baseId = m_pickNames.front() / 10000;
+        CDataEntry entry;
+        entry.Setup(-32768.0, 0.0, 32767.0, 5, kOffsetPlaneTitle, kNewValuePrompt, false);
+        if (entry.DoModal() != IDOK)
+            return;
+        distance = entry.m_value / UnitScale(&g_formatFlags);
+    }
+    ent_tp* base = m_program->FindById(baseId);
+    if (!base || base->m_kind != Kind::Plane)
+        return;
+
+    // A positive distance moves towards the positive side of the normal's main axis,
+    // whichever way the base's normal points.
+    const double* n = base->m_geometry.plane.normal;
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length == 0.0)
+        return;
+    double offset[3];
+    int axis = 0;
+    for (int i = 0; i < 3; ++i) {
+        offset[i] = n[i] / length * distance;
+        if (std::fabs(n[i]) > std::fabs(n[axis]))
+            axis = i;
+    }
+    if ((distance > 0.0 && offset[axis] <= 0.0) || (distance <= 0.0 && offset[axis] > 0.0))
+        for (double& v : offset)
+            v = -v;
+    double point[3];
+    for (int i = 0; i < 3; ++i)
+        point[i] = base->m_geometry.plane.point[i] + offset[i];
+    double location[3];
+    MachineToPcs(location, point, g_currentPcs, true);
+
+    g_formatFlags.ClearBit(4);
+    ent_tp* plane = CreatePlaneFeature(point, n, location, g_currentPcs, 'C', 0, 0, g_formatFlags, nullptr,
+                                       base->m_planeCode);
+    if (!plane)
+        return;
+    if (m_computeHooks && g_runState == 0)
+        plane = m_computeHooks->EditFeatureTolerance(plane);
+    AddFeature(plane);
+    plane->m_directionCode = base->m_directionCode;
+    plane->m_constructionCode = 'O';
+    if (!plane->m_attributes)
+        plane->m_attributes = new CDataArray;
+    plane->m_attributes->AddScalar(kOffsetDistance, distance);
+    plane->m_attributes->AddScalar(kReferenceFeature, static_cast<double>(baseId));
+    if (g_runState > 0)
+        CopyRunFeatureSettings(plane);
+    SaveRecoveryCopy();
+    ShowFeatureResult(plane);
+    base->AddReference();
+    SaveRecoveryCopy();
+    AdvanceAfterFeature();
+}

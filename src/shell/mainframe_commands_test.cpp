@@ -1,0 +1,213 @@
+// Run support and the offset plane: what the frame asks for after a feature, pause and
+// continue, and a plane at a typed distance from the picked plane.
+#include "shell/mainframe.h"
+
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The application's main window: remembers every message posted to it.
+class CPostedFrame : public CFrameWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND || message >= 0x400)
+            posted.push_back({message, static_cast<unsigned>(wParam)});
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<unsigned, unsigned>> posted;
+};
+
+class CMainFrameCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("commands");
+        SetProfileFolder(m_dir + "/profile");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/");
+        m_frame = std::make_unique<CMainFrame>();
+        m_frame->OnStartSession();
+        ASSERT_TRUE(m_main.Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+        m_app.m_pMainWnd = &m_main;
+    }
+    void TearDown() override
+    {
+        m_app.m_pMainWnd = nullptr;
+        m_frame.reset();
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+    std::vector<std::pair<unsigned, unsigned>> Posted()
+    {
+        AfxPumpMessages();
+        auto posted = m_main.posted;
+        m_main.posted.clear();
+        return posted;
+    }
+    ent_tp* AddPlane(const double point[3], const double normal[3])
+    {
+        ent_tp* plane = m_frame->CreatePlaneFeature(point, normal, point, 0, 'M', 0, 0, g_formatFlags, nullptr, '8');
+        return m_frame->AddFeature(plane);
+    }
+
+    CScriptedDriver m_script;
+    CWinApp m_app;
+    CPostedFrame m_main;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::string m_dir;
+};
+
+using Posts = std::vector<std::pair<unsigned, unsigned>>;
+
+TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
+{
+    struct Case {
+        const char* name;
+        bool remeasure;
+        int singleSteps;
+        bool target;
+        bool paused;
+        int runState;
+        Posts posts;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"measure again", true, 0, false, false, 1, {{WM_COMMAND, 293}}, false},
+        {"single steps left", false, 2, false, false, 1, {{0x401, 0}}, false},
+        {"target dialog open", false, 0, true, false, 1, {}, false},
+        {"paused", false, 0, false, true, 1, {}, false},
+        {"running", false, 0, false, false, 1, {{0x403, 0}}, true},
+        {"no run", false, 0, false, false, 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_remeasureRequest = c.remeasure;
+        m_frame->m_singleStepsLeft = c.singleSteps;
+        m_frame->m_targetDialogOpen = c.target;
+        m_frame->m_runPaused = c.paused;
+        m_frame->m_stepFinished = false;
+        g_runState = c.runState;
+        g_hitList = new CObList(10);
+        g_hitList->AddTail(new hit_tp);
+        m_frame->AdvanceAfterFeature();
+        EXPECT_EQ(Posted(), c.posts);
+        EXPECT_EQ(m_frame->m_stepFinished, c.finished);
+        EXPECT_FALSE(m_frame->m_remeasureRequest);
+        if (c.remeasure || c.singleSteps) {
+            EXPECT_EQ(g_hitList, nullptr) << "the hits are let go";
+        }
+        if (c.paused) {
+            EXPECT_EQ(m_frame->GetStatusText(), LoadString(801));
+        }
+    }
+    g_runState = 0;
+}
+
+TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
+{
+    m_frame->OnPauseContinue();
+    EXPECT_FALSE(m_frame->m_runPaused) << "no run: nothing to pause";
+    g_runState = 1;
+    m_frame->OnPauseContinue();
+    EXPECT_TRUE(m_frame->m_runPaused);
+    EXPECT_EQ(Posted(), Posts{});
+    m_frame->OnPauseContinue();
+    EXPECT_FALSE(m_frame->m_runPaused);
+    EXPECT_TRUE(m_frame->m_stepFinished);
+    EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
+    g_runState = 0;
+}
+
+TEST_F(CMainFrameCommandsTest, RepeatedActionIsRefused)
+{
+    EXPECT_FALSE(m_frame->RefuseRepeatedAction(10041, 10042));
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+    EXPECT_TRUE(m_frame->RefuseRepeatedAction(10042, 10042));
+    EXPECT_EQ(m_script.LastMessage(), LoadString(1306));
+}
+
+TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
+{
+    struct Case { const char* name; double normal[3]; const char* typed; bool metric; double z; };
+    const Case cases[] = {
+        {"normal up, positive", {0, 0, 1}, "0.5", false, 1.5},
+        {"normal down, positive still moves up", {0, 0, -1}, "0.5", false, 1.5},
+        {"normal down, negative moves down", {0, 0, -1}, "-0.25", false, 0.75},
+        {"millimetres typed", {0, 0, 1}, "12.7", true, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_formatFlags.SetBit(0, c.metric);
+        const double point[3] = {2.0, 3.0, 1.0};
+        ent_tp* base = AddPlane(point, c.normal);
+        m_frame->m_pickNames = {base->GetId() * 10000};
+        m_script.OnDialog(844, [&](CDialogScript& d) {
+            d.Type(5022, c.typed);
+            d.Click(IDOK);
+        });
+        m_frame->OnConstructOffsetPlane();
+        EXPECT_TRUE(m_script.Errors().empty());
+        const auto* plane = static_cast<const ent_tp*>(m_frame->m_program->m_featureList->GetTail());
+        ASSERT_NE(plane, base);
+        EXPECT_EQ(plane->m_kind, Kind::Plane);
+        const double tolerance = 1e-12;
+        EXPECT_NEAR(plane->m_geometry.plane.point[2], c.z, tolerance);
+        EXPECT_NEAR(plane->m_geometry.plane.point[0], 2.0, tolerance);
+        EXPECT_EQ(plane->m_constructionCode, 'O');
+        EXPECT_EQ(plane->m_creationCode, 'C');
+        ASSERT_NE(plane->m_attributes, nullptr);
+        EXPECT_NEAR(plane->m_attributes->GetScalar(40276), c.z - 1.0, tolerance);
+        EXPECT_EQ(plane->m_attributes->GetScalar(1268), static_cast<double>(base->GetId()));
+        EXPECT_EQ(base->m_referenceCount, 1);
+    }
+    g_formatFlags.SetBit(0, false);
+}
+
+TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
+{
+    const double point[3] = {0, 0, 1};
+    const double up[3] = {0, 0, 1};
+    ent_tp* a = AddPlane(point, up);
+    ent_tp* b = AddPlane(point, up);
+    const double end[3] = {3, 0, 1};
+    ent_tp* line = m_frame->AddFeature(
+        m_frame->CreateLineOrPlaneFeature(point, end, point, 0, Kind::Line, 'M', 0, 0, g_formatFlags, nullptr, -1));
+    ASSERT_NE(line, nullptr);
+    const int count = m_frame->m_program->m_featureList->GetCount();
+    struct Case { const char* name; std::vector<std::uint32_t> picks; };
+    const Case cases[] = {{"no pick", {}},
+                          {"two picks", {a->GetId() * 10000, b->GetId() * 10000}},
+                          {"a line", {line->GetId() * 10000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_pickNames = c.picks;
+        if (c.picks.size() == 1)
+            m_script.OnDialog(844, [](CDialogScript& d) {
+                d.Type(5022, "1");
+                d.Click(IDOK);
+            });
+        m_frame->OnConstructOffsetPlane();
+        EXPECT_EQ(m_frame->m_program->m_featureList->GetCount(), count);
+    }
+    EXPECT_TRUE(m_script.Errors().empty());
+}
+
+} // namespace
