@@ -60,6 +60,16 @@ public:
     }
     static const AFX_MSGMAP* GetThisMessageMap();
     static inline const AFX_MSGMAP* (*s_messageMap)() = nullptr;
+    /// Commands the feature areas route by id (measuring, probing, scanning) go to their
+    /// router first; the shell installs it with the map.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        BOOL result = FALSE;
+        if (s_commandRouter && s_commandRouter(*this, nID, nCode, pExtra, pHandlerInfo, result))
+            return result;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    static inline bool (*s_commandRouter)(CMainFrame&, UINT, int, void*, AFX_CMDHANDLERINFO*, BOOL&) = nullptr;
 
     // The window (mainframe_window.cpp).
     /// Creates the window from resource 101 (menu, accelerators, title) with its bars and

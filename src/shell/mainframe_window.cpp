@@ -95,52 +95,12 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_COMMAND_EX(707, OnReportFontSizeCommand)
         ON_COMMAND_EX(708, OnReportFontSizeCommand)
         ON_LBN_SELCHANGE(7, OnResultListSelChange)
-        // The handlers of the feature areas.
-        ON_COMMAND_EX(10015, OnMeasureFeature)
-        ON_COMMAND_EX(10016, OnMeasureFeature)
-        ON_COMMAND_EX(10019, OnMeasureFeature)
-        ON_COMMAND_EX(10020, OnMeasureFeature)
-        ON_COMMAND_EX(10023, OnMeasureFeature)
-        ON_COMMAND_EX(10024, OnMeasureFeature)
-        ON_COMMAND_EX(10050, OnMeasureFeature)
-        ON_COMMAND_EX(10052, OnMeasureFeature)
-        ON_COMMAND_EX(10053, OnMeasureFeature)
-        ON_COMMAND_EX(10054, OnMeasureFeature)
-        ON_COMMAND_EX(10055, OnMeasureFeature)
-        ON_COMMAND_EX(10056, OnMeasureFeature)
-        ON_COMMAND_EX(10057, OnMeasureFeature)
-        ON_COMMAND_EX(10058, OnMeasureFeature)
-        ON_COMMAND_EX(10059, OnMeasureFeature)
-        ON_COMMAND_EX(10060, OnMeasureFeature)
-        ON_COMMAND_EX(10061, OnMeasureFeature)
-        ON_COMMAND_EX(10062, OnMeasureFeature)
-        ON_COMMAND_EX(10063, OnMeasureFeature)
-        ON_COMMAND_EX(40009, OnMeasurePointType)
-        ON_COMMAND_EX(40011, OnMeasurePointType)
-        ON_COMMAND_EX(40012, OnMeasurePointType)
-        ON_COMMAND_EX(40013, OnMeasurePointType)
-        ON_COMMAND_EX(40014, OnMeasurePointType)
-        ON_COMMAND_EX(40015, OnMeasurePointType)
-        ON_COMMAND_EX(40016, OnMeasurePointType)
-        ON_COMMAND_EX(40017, OnMeasurePointType)
-        ON_COMMAND_EX(40018, OnMeasurePointType)
-        ON_COMMAND(293, OnCompleteFeature)
-        ON_COMMAND(40021, OnEndMeasurement)
+        // The handlers of the feature areas that the map names; the measuring commands go
+        // through their router (RouteAreaCommand).
         ON_COMMAND(10181, OnSimulateHits)
-        ON_COMMAND(10189, OnAbortDccPoint)
-        ON_COMMAND(40045, OnAbortDccIntermediatePoint)
-        ON_COMMAND(342, OnFourPointIntersect)
-        ON_COMMAND(436, OnSlotWeb)
-        ON_COMMAND(441, OnOvalSlot)
-        ON_COMMAND(711, OnPerformSurfaceTracing)
-        ON_COMMAND(689, OnToggleProbeEnable)
-        ON_COMMAND(10153, OnToggleBeep)
-        ON_COMMAND(764, OnReQualPositionZone)
-        ON_COMMAND(765, OnReQualDiameterZone)
         ON_COMMAND(812, OnAutoQualificationSetup)
         ON_COMMAND(10184, OnAxisCompensationSetup)
         ON_COMMAND(817, OnManualTestPoints)
-        ON_COMMAND(525, OnContourAutoScan)
         ON_COMMAND(40039, OnSystemAdministration)
         ON_COMMAND_EX(841, OnRunExternalProgram)
         ON_COMMAND_EX(842, OnRunExternalProgram)
@@ -158,9 +118,35 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
     return &kMap;
 }
 
+// The measure, probe and scan commands: the machine link says which ids are its own,
+// whether each is enabled now, and carries them out.
+static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info,
+                             BOOL& result)
+{
+    if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
+        return false;
+    bool enabled = false;
+    if (!frame.GetMeasureCommandState(id, enabled))
+        return false;
+    if (code == CN_UPDATE_COMMAND_UI) {
+        if (info)
+            info->pTarget = &frame;
+        else
+            static_cast<CCmdUI*>(extra)->Enable(enabled);
+        result = TRUE;
+        return true;
+    }
+    // Some of these ids share the update rule only; their command is the map's.
+    if (info)
+        return false;
+    result = TRUE;
+    return !enabled || frame.OnMeasureCommand(id);
+}
+
 BOOL CMainFrame::CreateMainWindow()
 {
     s_messageMap = &CMainFrame::GetThisMessageMap;
+    s_commandRouter = &RouteAreaCommand;
     RegisterMainFrameResources();
     RegisterMainFrameBars();
     return LoadFrame(FrameResource::kMainMenu, WS_OVERLAPPEDWINDOW);

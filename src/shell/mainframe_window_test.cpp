@@ -514,6 +514,11 @@ TEST_F(CMainWindowTest, TheSimulatedMachineMovesTheReadouts)
     const std::string x = g_dro->m_values[0];
     EXPECT_EQ(x, FormatValue(g_machinePosition[0], 3));
     EXPECT_EQ(g_dro->GetDlgItemText(2139), x);
-    // The measure commands reach their handlers through the map.
+    // The measure commands reach their handlers through the frame's routing.
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 10052));
+    // Without a stylus the line command asks for one first: the question shows it ran.
+    const std::size_t shown = m_script.MessageBoxes().size();
+    m_script.AnswerMessageBox(IDNO);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10052));
+    EXPECT_EQ(m_script.MessageBoxes().size(), shown + 1);
 }
