@@ -465,6 +465,10 @@ bool CMainFrame::NewProgram(unsigned commandId)
     if (g_dro)
         g_dro->UpdateReadout();
     RestoreMainMenu();
+    // The report header opens each new program in the window: the operator names the part,
+    // or loads, recovers or runs a program from there.
+    if (m_hWnd && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
+        OnReportHeader(0);
     g_runFeature = nullptr;
     if (m_graphicWin)
         m_graphicWin->ResetGraphics();

@@ -73,19 +73,26 @@ protected:
     void TearDown() override
     {
         theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+        for (const std::string& e : m_script.Errors())
+            ADD_FAILURE() << e;
         EXPECT_EQ(m_script.Remaining(), 0u);
         SetProfileFolder("");
         ResetProgramGlobals();
     }
 
-    // Start-up as the program runs it, then the start-up command from the event loop.
+    // Start-up as the program runs it, then the start-up command from the event loop,
+    // whose new program opens the report header (left with Cancel).
     CMainFrame* Start()
     {
         if (!theApp.InitInstance())
             return nullptr;
+        CloseReportHeader();
         AfxPumpMessages();
         return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    }
+    void CloseReportHeader()
+    {
+        m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     }
 
     std::string Part(const std::string& name) const { return m_dir + "/parts/" + name; }
@@ -274,6 +281,7 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
     ASSERT_TRUE(frame->GetMenu());
     EXPECT_EQ(frame->GetMenu()->GetMenuString(57616, MF_BYCOMMAND).substr(0, 3), "&1 ");
 
+    CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
     EXPECT_TRUE(Numbered(frame->m_program).empty());
     EXPECT_EQ(frame->GetWindowText(), LoadString(101));
@@ -289,6 +297,7 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
 
     // Recover brings back the program as it stood at the last change.
     m_script.AnswerMessageBox(IDNO);
+    CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10014));
     EXPECT_EQ(Numbered(frame->m_program).size(), 3u);
