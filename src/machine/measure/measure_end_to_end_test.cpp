@@ -182,9 +182,9 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
 
-    // The results list shows the three features; the main window is kept as a picture.
+    // The results list shows the three features; the window is kept as a picture.
     EXPECT_GT(m_list.GetCount(), 6);
-    const std::string shot = testsupport::OutputDir() + "/main_window_after_measuring.png";
+    const std::string shot = testsupport::OutputDir() + "/measured_features_results.png";
     ASSERT_TRUE(m_window.SaveImage(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
 

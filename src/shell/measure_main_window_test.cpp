@@ -1,0 +1,163 @@
+// Kalvex as the operator starts it: an empty profile, the simulated machine chosen, the
+// block with its bore on the table; the measure keys reach the frame through its
+// accelerators and command map, the probe is driven by hand, and the measured features
+// show in the main window.
+#include "shell/mainframe.h"
+
+#include "devices/controller_table.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "results/result_win.h"
+#include "shell/cmm_interface.h"
+#include "shell/controls/number_pad.h"
+#include "shell/inspection_app.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTipRadius = 0.0625;
+
+class MeasureMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("measure-mainwin");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+    }
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    // The event loop runs until the machine has stopped (bounded, so a stuck machine fails).
+    static bool RunUntilIdle(CSimulatedMachine& machine)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        AfxPumpMessages();
+        while (!machine.IsIdle()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            AfxPumpMessages();
+        }
+        AfxPumpMessages();
+        return true;
+    }
+    void Probe(CSimulatedMachine& machine, double fx, double fy, double fz, double tx, double ty, double tz)
+    {
+        ASSERT_TRUE(machine.OperatorPlaceProbe(fx, fy, fz));
+        ASSERT_TRUE(RunUntilIdle(machine));
+        ASSERT_TRUE(machine.OperatorProbeAt(tx, ty, tz));
+        ASSERT_TRUE(RunUntilIdle(machine));
+    }
+    // A measure key pressed in the main window, the number pad answered with padKey.
+    void PressMeasureKey(CMainFrame& frame, UINT key, bool shift, int padKey)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+        });
+        CScriptedDriver::PressKeyIn(frame, key, shift);
+        AfxPumpMessages();
+    }
+
+    CScriptedDriver m_script;
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
+{
+    // Start-up on an empty profile: set the interface up, the simulated machine.
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(16));
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(theApp.InitInstance());
+    // The new program opens the report header; the operator leaves it.
+    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    AfxPumpMessages();
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->m_computeHooks, nullptr);
+    ASSERT_NE(frame->m_jostrel, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+
+    // The block on the table, and the probe's ball as the qualified tip.
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    // Quick hands: the test waits on the event loop's real clock.
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+
+    // b: a plane of the top face, probed from above (pad key 2: -Z).
+    PressMeasureKey(*frame, 'B', false, 2);
+    ASSERT_EQ(frame->m_currentCommand, 10056);
+    for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
+        Probe(*machine, x, y, 2.2, x, y, 1.9);
+    // z: the bore as a circle half an inch below the top face (pad key 2: ID).
+    PressMeasureKey(*frame, 'Z', false, 2);
+    ASSERT_EQ(frame->m_currentCommand, 10054);
+    for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
+        Probe(*machine, 9.5 + 0.3 * dx, 12.0 + 0.3 * dy, 1.5, 9.5 + 0.6 * dx, 12.0 + 0.6 * dy, 1.5);
+    EXPECT_TRUE(m_script.MessageBoxes().size() == 1) << m_script.LastMessage();
+
+    std::vector<const ent_tp*> features;
+    for (POSITION pos = frame->m_program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(frame->m_program->m_featureList->GetNext(pos));
+        if (f->m_kind == Kind::Plane || f->m_kind == Kind::Circle)
+            features.push_back(f);
+    }
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_NEAR(features[0]->m_geometry.plane.point[2], 2.0, 1e-6);
+    EXPECT_NEAR(features[1]->m_geometry.circle.radius, 0.5, 1e-6);
+    EXPECT_NEAR(features[1]->m_geometry.circle.centre[0], 9.5, 1e-6);
+    EXPECT_NEAR(features[1]->m_geometry.circle.centre[1], 12.0, 1e-6);
+    EXPECT_GT(frame->m_resultWin->GetCount(), 0);
+    EXPECT_EQ(frame->GetStatusText(), "Measure  ID Circle");
+
+    frame->MoveWindow(0, 0, 1280, 800);
+    AfxPumpMessages();
+    const std::string path = testsupport::OutputDir() + "/main_window_after_measuring.png";
+    ASSERT_TRUE(frame->SaveImage(path));
+    EXPECT_GT(fs::file_size(path), 1000u);
+}
