@@ -497,3 +497,21 @@ TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
     EXPECT_EQ(low[1], -7.0);
     EXPECT_EQ(low[2], -4.0);
 }
+
+TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
+{
+    g_runState = 2;
+    g_probeDirection = '2';
+    m_frame.m_stepFinished = false;
+    m_frame.m_currentCommand = 10056;
+    m_frame.m_requiredHits = 4;
+    Take({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}});
+    m_frame.OnCompleteFeature();
+    EXPECT_FALSE(m_frame.m_stepFinished);  // a hit is still missing
+    Take({{0, 2, 1}});
+    m_frame.OnCompleteFeature();
+    EXPECT_TRUE(m_frame.m_stepFinished);
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
+    g_runState = 0;
+}

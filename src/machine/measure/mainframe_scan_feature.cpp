@@ -101,6 +101,7 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
         m_probeDisabled = false;
     }
+    AdvanceAfterFeature();
     return record;
 }
 

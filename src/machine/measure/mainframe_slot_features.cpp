@@ -193,8 +193,10 @@ void CMainFrame::CompleteFourPointIntersect()
         return;
     }
     StoreSlotFeature(*this, record);
-    if (g_runState != 0)
+    if (g_runState != 0) {
+        AdvanceAfterFeature();
         return;
+    }
     if (AutoDirection())
         g_probeDirection = g_secondProbeDirection = 'E';
     ClearHits();
@@ -247,8 +249,10 @@ void CMainFrame::CompleteSlotWeb()
         return;
     }
     StoreSlotFeature(*this, record);
-    if (g_runState != 0)
+    if (g_runState != 0) {
+        AdvanceAfterFeature();
         return;
+    }
     if (AutoDirection())
         g_probeDirection = g_secondProbeDirection = 'E';
     RestartSlotWeb(*this);
@@ -297,8 +301,10 @@ void CMainFrame::CompleteOvalSlot()
         // Three hits that give no circle: the slot cannot be made; measure it again.
         m_computeHooks->ShowMessage("The least-squares solution did not converge!");
     }
-    if (g_runState != 0)
+    if (g_runState != 0) {
+        AdvanceAfterFeature();
         return;
+    }
     ClearHits();
     RestartOvalSlot(*this);
 }

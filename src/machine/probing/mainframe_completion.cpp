@@ -290,6 +290,9 @@ void CMainFrame::OnCompleteFeature()
         }
     }
 
+    // The run goes on (or measures again) after every completed feature.
+    if (completed)
+        AdvanceAfterFeature();
     if (completed && !keepHits)
         ClearHits();
     if (completed && !g_qualificationCompleted)
