@@ -515,3 +515,43 @@ TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
     g_runState = 0;
 }
+
+TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInches)
+{
+    g_formatFlags.SetBit(0);  // metric display
+    CScriptedDriver script;
+    script.OnDialog([](CDialogScript& d) {
+        EXPECT_EQ(d.Item(CDataEntry::kEntry)->GetWindowText(), "0.01270");  // 0.0005" shown in mm
+        d.Type(CDataEntry::kEntry, "0.0254");
+        d.Click(IDOK);
+    });
+    m_frame.OnReQualPositionZone();
+    EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
+
+    script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_frame.OnReQualPositionZone();
+    EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
+{
+    m_frame.OnPerformSurfaceTracing();
+    EXPECT_EQ(m_frame.m_currentCommand, 711);
+    Take({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    m_frame.OnToggleProbeEnable();
+    EXPECT_TRUE(m_frame.m_probeDisabled);
+    ent_tp* record = LastRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_kind, Kind::Line);
+    EXPECT_EQ(record->m_subtype, 521);
+    EXPECT_EQ(record->m_creationCode, 'S');
+    EXPECT_EQ(record->m_hitCount, 3);
+    EXPECT_EQ(m_frame.m_currentCommand, 711);  // tracing set up again
+    EXPECT_EQ(m_frame.m_hitCount, 0);
+
+    // Space again switches the probe back on; nothing more is stored.
+    m_frame.OnToggleProbeEnable();
+    EXPECT_FALSE(m_frame.m_probeDisabled);
+    EXPECT_EQ(LastRecord(), record);
+}
