@@ -529,6 +529,9 @@ public:
     /// A point at the current position; 1 when taken, 0 when the probe was toggled.
     int TakePointAtPosition();
     void OnToggleBeep();
+    /// File > Recover > Ref Sphere: after the operator's OK, five hits of the master tip on
+    /// the reference sphere (completed by the probe-hit event).
+    void OnRecoverRefSphere();
     /// The requalification tolerance zones of "PROBE SYSTEM", typed in display units.
     void OnReQualPositionZone();
     void OnReQualDiameterZone();

@@ -62,6 +62,7 @@ bool CMainFrame::OnMeasureCommand(unsigned id)
     case 40045: OnAbortDccIntermediatePoint(); return true;
     case 689: OnToggleProbeEnable(); return true;
     case 10153: OnToggleBeep(); return true;
+    case 1483: OnRecoverRefSphere(); return true;
     case 764: OnReQualPositionZone(); return true;
     case 765: OnReQualDiameterZone(); return true;
     case 342: OnFourPointIntersect(); return true;
@@ -89,7 +90,7 @@ bool CMainFrame::GetMeasureCommandState(unsigned id, bool& enabled) const
         return true;
     }
     if (IsMeasureStart(id) || IsPointKey(id) || id == 40021 || id == 10189 || id == 40045 || id == 689 ||
-        id == 10153 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711) {
+        id == 10153 || id == 1483 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711) {
         enabled = true;
         return true;
     }

@@ -555,3 +555,22 @@ TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStart
     EXPECT_FALSE(m_frame.m_probeDisabled);
     EXPECT_EQ(LastRecord(), record);
 }
+
+TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
+{
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDCANCEL);
+    m_frame.OnMeasureCommand(1483);
+    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.LastMessage().rfind("You are about to update the location of the reference sphere.", 0), 0u);
+
+    script.AnswerMessageBox(IDOK);
+    m_frame.OnMeasureCommand(1483);
+    EXPECT_EQ(m_frame.m_currentCommand, 1483);
+    EXPECT_EQ(m_frame.m_requiredHits, 5);
+    EXPECT_EQ(m_frame.m_hitsToGo, 5);
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+    EXPECT_FALSE(g_insideFeature);
+    EXPECT_EQ(m_frame.GetStatusText(), "Qualify Stylus (Ball)");
+}

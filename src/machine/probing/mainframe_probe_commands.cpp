@@ -158,3 +158,19 @@ bool CMainFrame::CanReQualify() const
 {
     return g_runState == 0;
 }
+
+void CMainFrame::OnRecoverRefSphere()
+{
+    if (AfxMessageBox(790, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        return;
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    g_insideFeature = false;
+    g_radiusSize = false;
+    g_planeCode = 0;
+    m_requiredHits = 5;
+    m_currentCommand = 1483;
+    SetStatusTextId(1035);
+    m_hitsToGo = 5;
+    for (double& v : m_directionSum)
+        v = 0.0;
+}
