@@ -242,8 +242,6 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
                 OnMeasurePointType(pointType);
             if (id == 508 || id == 511)
                 m_currentCommand = static_cast<std::int32_t>(id);
-            if (!cancelled)
-                return TRUE;  // the point-type command has completed the start
             break;
         }
         case 10052: case 10053: case 10056: case 10057: case 170: case 171: case 505:

@@ -574,3 +574,20 @@ TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
     EXPECT_FALSE(g_insideFeature);
     EXPECT_EQ(m_frame.GetStatusText(), "Qualify Stylus (Ball)");
 }
+
+TEST_F(CMainFrameMeasureTest, PointFromTheMenuTakesItsDirectionFromThePad)
+{
+    CScriptedDriver script;
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
+    m_frame.OnMeasureFeature(10050);
+    EXPECT_EQ(m_frame.m_currentCommand, 10050);
+    EXPECT_EQ(g_probeDirection, '8');
+    EXPECT_EQ(m_frame.m_requiredHits, 1);
+    EXPECT_EQ(m_frame.GetStatusText(), "Measure  +Z Point");
+
+    // A cancelled pad leaves no command.
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame.OnMeasureFeature(10050);
+    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
