@@ -18,8 +18,10 @@ CSingleInstanceLock::~CSingleInstanceLock()
 
 std::string CSingleInstanceLock::LockFolder()
 {
+    // The runtime folder when it really exists; a stale setting falls back to a private folder.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
+    struct stat st {};
+    if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
         return runtime;
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = Format("%s/kalvex-%u", tmp && *tmp ? tmp : "/tmp", static_cast<unsigned>(::getuid()));

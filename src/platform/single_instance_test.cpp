@@ -46,13 +46,22 @@ TEST(CSingleInstanceLockTest, PrivateFolderWithoutRuntimeFolder)
 {
     const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
     const std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    unsetenv("XDG_RUNTIME_DIR");
     setenv("TMPDIR", testsupport::MakeTempDir("lock").c_str(), 1);
-    const std::string folder = CSingleInstanceLock::LockFolder();
-    EXPECT_NE(folder.find("kalvex-"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_all);
+    // Unset, and set to a folder that does not exist (a stale session value).
+    for (const char* runtime : {static_cast<const char*>(nullptr), "/nonexistent/runtime"}) {
+        SCOPED_TRACE(runtime ? runtime : "unset");
+        if (runtime)
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        const std::string folder = CSingleInstanceLock::LockFolder();
+        EXPECT_NE(folder.find("kalvex-"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        CSingleInstanceLock lock;
+        EXPECT_TRUE(lock.Acquire("KalvexTestInstance"));
+    }
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     if (savedTmp.empty())
         unsetenv("TMPDIR");
