@@ -753,6 +753,8 @@ TEST_F(CMainFrameFileTest, RecoveryCopyNeverGoesToTheWorkingFolder)
     const std::string path = m_frame->GetRecoveryPath();
     const std::string data = std::getenv("XDG_DATA_HOME");
     EXPECT_EQ(path, data + "/Kalvex/" + LoadString(1023));
+    // A copy left in the working folder by an older build must not mask a new one.
+    std::filesystem::remove(LoadString(1023));
     m_frame->SaveRecoveryCopy();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(LoadString(1023)));
