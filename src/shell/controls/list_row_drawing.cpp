@@ -114,3 +114,19 @@ void DrawFullRow(CListCtrl& list, const DRAWITEMSTRUCT& item, const CListColours
         dc->SetBkColor(oldBackground);
     }
 }
+
+void RepaintFullRowSelection(CListCtrl& list, CWnd* other, bool fullRowSelection)
+{
+    if ((other && list.IsChild(other)) || !fullRowSelection || (list.GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
+        return;
+    CRect rect;
+    const int focused = list.GetNextItem(-1, LVNI_FOCUSED);
+    if (focused >= 0 && list.GetItemRect(focused, &rect, LVIR_BOUNDS))
+        list.InvalidateRect(&rect, FALSE);
+    if (!(list.GetStyle() & LVS_SHOWSELALWAYS)) {
+        for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+            if (list.GetItemRect(i, &rect, LVIR_BOUNDS))
+                list.InvalidateRect(&rect, FALSE);
+    }
+    list.UpdateWindow();
+}

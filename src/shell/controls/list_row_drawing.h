@@ -7,6 +7,7 @@
 #include <string>
 
 class CListCtrl;
+class CWnd;
 
 /// Item texts are kept to 259 characters (a 260-character buffer with its terminator).
 inline constexpr int kListTextLength = 260;
@@ -26,3 +27,7 @@ struct CListColours {
 
 /// Draws one row of an owner-drawn report list.
 void DrawFullRow(CListCtrl& list, const DRAWITEMSTRUCT& item, const CListColours& colours, int stateImageWidth);
+
+/// Repaints the focused and selected rows of a full-row report list when the focus moves to
+/// or from `other` (nothing when `other` is one of the list's own children).
+void RepaintFullRowSelection(CListCtrl& list, CWnd* other, bool fullRowSelection);

@@ -87,18 +87,7 @@ void CSortListCtrl::FreeItemData(LPARAM)
 
 void CSortListCtrl::RepaintSelection(CWnd* other)
 {
-    if ((other && IsChild(other)) || !m_fullRowSelection || (GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
-        return;
-    CRect rect;
-    const int focused = GetNextItem(-1, LVNI_FOCUSED);
-    if (focused >= 0 && GetItemRect(focused, &rect, LVIR_BOUNDS))
-        InvalidateRect(&rect, FALSE);
-    if (!(GetStyle() & LVS_SHOWSELALWAYS)) {
-        for (int i = GetNextItem(-1, LVNI_SELECTED); i >= 0; i = GetNextItem(i, LVNI_SELECTED))
-            if (GetItemRect(i, &rect, LVIR_BOUNDS))
-                InvalidateRect(&rect, FALSE);
-    }
-    UpdateWindow();
+    RepaintFullRowSelection(*this, other, m_fullRowSelection);
 }
 
 void CSortListCtrl::OnKillFocus(CWnd* newWnd)
