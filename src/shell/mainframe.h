@@ -118,6 +118,9 @@ public:
     void OnZeroDroY();
     void OnZeroDroZ();
     void OnZeroDroA();
+    /// Frees a closed on-screen read-out (the frame's private message).
+    LRESULT OnRetireDro(WPARAM, LPARAM);
+    static constexpr UINT kRetireDroMessage = 0x0450;
     /// Refreshes the read-outs and the dial after a position report.
     void UpdateReadouts(double rotaryAngle);
     /// The feature with the number in the current program; null without a program or list.
@@ -614,6 +617,7 @@ private:
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
     void DropTaughtPoints(bool appendToTarget);
+    void RetireDro(class CDro* dro);
     void DeleteRunList();
     void DeleteProgram();
 

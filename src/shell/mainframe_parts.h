@@ -11,6 +11,7 @@
 #include "platform/ui/tool_bar.h"
 #include "shell/ambrit.h"
 #include "shell/device_clock.h"
+#include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
 #include "results/result_win.h"
@@ -46,4 +47,5 @@ struct CMainFrameParts {
     std::unique_ptr<IwContext> kernelContext;
     std::unique_ptr<CProgramComputeHooks> computeHooks;
     bool displayStrip = false; ///< "Display Strip" as read at creation
+    std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
 };

@@ -10,6 +10,7 @@
 #include "platform/string_table.h"
 #include "shell/dro.h"
 #include "shell/full_dro.h"
+#include "shell/mainframe_parts.h"
 #include "shell/status_win.h"
 
 void CMainFrame::SetStatusText(const std::string& text)
@@ -55,9 +56,17 @@ void CMainFrame::SyncDroWindow()
         if (m_hWnd)
             SetFocus();
     } else if (!g_droOn && g_dro) {
-        delete g_dro;
+        CDro* dro = g_dro;
         g_dro = nullptr;
         g_droOn = false;
+        dro->DestroyWindow();
+        // The read-out may be the one asking (its close box): the object goes once its
+        // message is done.
+        if (m_parts && PostMessage(kRetireDroMessage)) {
+            RetireDro(dro);
+            return;
+        }
+        delete dro;
     }
 }
 
@@ -128,4 +137,16 @@ void CMainFrame::UpdateReadouts(double rotaryAngle)
         g_dro->UpdateReadout();
     if (m_statusWin)
         m_statusWin->SetRotaryAngle(rotaryAngle);
+}
+
+void CMainFrame::RetireDro(CDro* dro)
+{
+    m_parts->retiredDro.reset(dro);
+}
+
+LRESULT CMainFrame::OnRetireDro(WPARAM, LPARAM)
+{
+    if (m_parts)
+        m_parts->retiredDro.reset();
+    return 0;
 }

@@ -531,3 +531,24 @@ TEST_F(CMainWindowTest, TheSimulatedMachineMovesTheReadouts)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10052));
     EXPECT_EQ(m_script.MessageBoxes().size(), shown + 1);
 }
+
+TEST_F(CMainWindowTest, TheReadoutsCloseBoxSwitchesItOffAndKeepsItsPlace)
+{
+    WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10141));
+    ASSERT_NE(g_dro, nullptr);
+    EXPECT_TRUE(g_droOn);
+    g_dro->MoveWindow(30, 40, 260, 180);
+    g_dro->SendMessage(WM_CLOSE);
+    AfxPumpMessages();
+    EXPECT_EQ(g_dro, nullptr);
+    EXPECT_FALSE(g_droOn);
+    CWindowPlacement placement;
+    ASSERT_TRUE(ReadWindowPlacement(placement, "Settings", "DRO"));
+    EXPECT_EQ(placement.right - placement.left, 260);
+    // The menu's tick follows the switch.
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 10141));
+    EXPECT_FALSE(frame->GetMenu()->GetMenuState(10141, MF_BYCOMMAND) & MF_CHECKED);
+}
