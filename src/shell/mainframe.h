@@ -17,6 +17,7 @@
 
 class Bitflags;
 class CComputeHooks;
+class CDccErrorDlg;
 class CAmbrit;
 class CFullDro;
 class CGraphicWin;
@@ -364,6 +365,63 @@ public:
 
     // ---- Shell commands, screen layout and the command gate (mainframe_commands.cpp,
     // mainframe_screen.cpp, mainframe_admin.cpp) ----
+    // The command map below the window's entries (mainframe_command_map.cpp): the shell
+    // commands, the shared enable and check rules, the popup update pass.
+    static const AFX_MSGMAP* GetCommandMap();
+    /// A command handler for the id is in the frame's map.
+    [[nodiscard]] bool HasCommandHandler(UINT id) const;
+    /// The shared rules; each also greys a command that has no handler yet.
+    void OnUpdateNotRunning(CCmdUI* ui);
+    void OnUpdateProbeCommand(CCmdUI* ui);
+    /// Only on a machine that drives its axes: pause/continue (798) while a run is active,
+    /// the others while none is.
+    void OnUpdateDccCommand(CCmdUI* ui);
+    /// A program with features, no run, no edit lock.
+    void OnUpdateFeatureEdit(CCmdUI* ui);
+    /// Check marks of the beeper, hits, read-out, brakes, single step and whiskers; the
+    /// brakes and single step are enabled on a machine that drives its axes only.
+    void OnUpdateToggleCheck(CCmdUI* ui);
+    void OnUpdateLaserCommand(CCmdUI* ui);
+    void OnUpdateReQualify(CCmdUI* ui);
+    /// Checked while the tool bar with the id is shown.
+    void OnUpdateControlBarMenu(CCmdUI* ui);
+    void OnUpdateStylusRack(CCmdUI* ui);
+    void OnUpdateRackBayStatus(CCmdUI* ui);
+    void OnUpdateVordelFormTolerance(CCmdUI* ui);
+    void OnUpdateAmbrit(CCmdUI* ui);
+    void OnUpdateCindral(CCmdUI* ui);
+    void OnUpdateAutoDirection(CCmdUI* ui);
+    void OnUpdateAutoIpGeneration(CCmdUI* ui);
+    void OnUpdateRealTimeSpcSetup(CCmdUI* ui);
+    /// The frame's update pass, then each submenu entry takes the state of its first item.
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    /// Shows or hides the tool bar with the id. True.
+    BOOL OnToggleToolBar(UINT id);
+    /// Command 40230 through the map: the switch, then the feature bar's images.
+    void OnAutoDirectionCommand();
+    /// Command 620: the program's name to the tracking control.
+    void OnAmbrit();
+
+    // Controller events of the shell (mainframe_controller_events.cpp).
+    /// Event 3: a drive error. Halts the motion and shows the DCC error dialog with the
+    /// feature and step of the tag; ignored while the dialog is open. True.
+    bool OnJostrelError(short code, double tag);
+    /// Event 4: pendant and controller buttons (8 accept, 10 abort, 11 take a point, 1051
+    /// OK, 1052 abort the point). True.
+    bool OnJostrelButton(short code);
+    /// Continue of the DCC error dialog: closes it; after an unexpected probe trip during
+    /// a run, the path goes on (polled from a timer) once the probe is clear.
+    void CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex);
+    /// The timer of that wait; false for another timer.
+    bool OnDccResumeTimer(UINT_PTR id);
+    void PollDccResume();
+    using DccErrorDlgPtr = std::unique_ptr<CDccErrorDlg, void (*)(CDccErrorDlg*)>;
+    DccErrorDlgPtr m_dccErrorDlg{nullptr, nullptr};       ///< the DCC error dialog, or none
+    DccErrorDlgPtr m_closedDccErrorDlg{nullptr, nullptr}; ///< closed, freed at the next error
+    bool m_dccResumePending = false;    ///< waiting for the probe to be clear
+    int m_dccResumeFeature = 0;         ///< feature and hit the interrupted path goes on from
+    int m_dccResumeHit = 0;
+    int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
     /// Command 10012, and a new program with 0: the report header dialog. False when it
     /// ended without Accept; otherwise the texts are stored in the program and the results
     /// list is rebuilt.
@@ -428,6 +486,7 @@ public:
     bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
 
 private:
+    void EnableHandled(CCmdUI* ui, bool rule) const;
     /// Posts to the frame window; nothing without one.
     void PostFrameMessage(unsigned message, std::uintptr_t wParam = 0);
 

@@ -48,7 +48,6 @@ const UINT kIndicators[] = {ID_SEPARATOR, 236, 737, ID_INDICATOR_CAPS, ID_INDICA
 const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
 {
     using ThisClass = CMainFrame;
-    using TheBaseClass = CFrameWnd;
     static const AFX_MSGMAP_ENTRY kEntries[] = {
         ON_WM_CREATE()
         ON_WM_CLOSE()
@@ -114,7 +113,8 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_UPDATE_COMMAND_UI_RANGE(57616, 57620, OnUpdateRecentFile)
         ON_UPDATE_COMMAND_UI(10141, OnUpdateToggleOnScreenDro)
         AFX_MSGMAP_ENTRY{}};
-    static const AFX_MSGMAP kMap = {&TheBaseClass::GetThisMessageMap,
+    // Below these entries: the shell commands and the shared rules (mainframe_command_map.cpp).
+    static const AFX_MSGMAP kMap = {&CMainFrame::GetCommandMap,
                                     std::span<const AFX_MSGMAP_ENTRY>(kEntries, std::size(kEntries) - 1)};
     return &kMap;
 }
@@ -130,6 +130,10 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
     if (!frame.GetMeasureCommandState(id, enabled))
         return false;
     if (code == CN_UPDATE_COMMAND_UI) {
+        // Ids with a rule of the frame's map keep that rule; it asks the router whether
+        // the command can run now.
+        if (frame.FindMessageEntry(WM_COMMAND, CN_UPDATE_COMMAND_UI, id))
+            return false;
         if (info)
             info->pTarget = &frame;
         else
@@ -383,9 +387,10 @@ void CMainFrame::OnDestroy()
         AfxPostQuitMessage(0);
 }
 
-void CMainFrame::OnTimer(UINT_PTR)
+void CMainFrame::OnTimer(UINT_PTR id)
 {
     // Timer 5 steps the laser raster scan, which needs the laser scanner.
+    OnDccResumeTimer(id);
 }
 
 void CMainFrame::OnSize(UINT, int, int)

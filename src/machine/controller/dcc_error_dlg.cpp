@@ -143,6 +143,8 @@ void CDccErrorDlg::Close()
         EndDialog(IDOK);
     else if (m_hWnd)
         DestroyWindow();
+    if (m_closedHandler)
+        m_closedHandler();
 }
 
 void CDccErrorDlg::OnOK()

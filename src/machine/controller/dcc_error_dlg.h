@@ -64,6 +64,8 @@ public:
     bool m_stopOnOk = false;
     /// The owner's part of Continue (the main frame resumes the path).
     std::function<void(int errorCode, int flag, int featureNumber, int stepNumber)> m_continueHandler;
+    /// Called whenever the dialog closes, by OK or by Continue.
+    std::function<void()> m_closedHandler;
 
 private:
     void ApplyButtons();

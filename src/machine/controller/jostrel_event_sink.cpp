@@ -13,14 +13,14 @@ bool CJostrelEventSink::OnJostrelPosition(double x, double y, double z, double r
     return m_frame.OnJostrelPosition(x, y, z, rotaryAngle);
 }
 
-bool CJostrelEventSink::OnJostrelError(short, double)
+bool CJostrelEventSink::OnJostrelError(short code, double tag)
 {
-    return false;
+    return m_frame.OnJostrelError(code, tag);
 }
 
-bool CJostrelEventSink::OnJostrelButton(short)
+bool CJostrelEventSink::OnJostrelButton(short code)
 {
-    return false;
+    return m_frame.OnJostrelButton(code);
 }
 
 bool CJostrelEventSink::OnJostrelPathCode(double, double, double, double, double, double)

@@ -15,10 +15,12 @@ public:
                            double j, double k) override;
     /// Event 2: `CMainFrame::OnJostrelPosition`.
     bool OnJostrelPosition(double x, double y, double z, double rotaryAngle) override;
-    /// Events 3 to 5 (DCC errors, pendant keys, path codes) belong to the DCC error dialog
-    /// and the run engine; until the frame handles them they are reported unhandled (false).
+    /// Event 3: `CMainFrame::OnJostrelError`.
     bool OnJostrelError(short code, double tag) override;
+    /// Event 4: `CMainFrame::OnJostrelButton`.
     bool OnJostrelButton(short key) override;
+    /// Event 5 (path codes) belongs to the run engine; until the frame handles it, it is
+    /// reported unhandled (false).
     bool OnJostrelPathCode(double value1, double value2, double value3, double value4, double value5,
                            double pathCode) override;
 

@@ -1,0 +1,245 @@
+// The command map through the real main window offscreen: the enable rules of menu items
+// by run state, machine kind, probe type and edit lock; items nobody handles greyed;
+// accelerator tables swapped; drive errors and pendant keys from the simulated machine.
+#include "shell/mainframe.h"
+
+#include "devices/controller_table.h"
+#include "machine/controller/dcc_error_dlg.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "platform/profile.h"
+#include "platform/ui/accelerator.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/inspection_app.h"
+#include "shell/mainframe_resources.h"
+#include "shell/sys_admin_dlg.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CMainFrameCommandMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("commandmap");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+        WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
+        // The report header of the new program at start-up: left with Escape.
+        m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        ASSERT_TRUE(theApp.InitInstance());
+        AfxPumpMessages();
+        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+    }
+    void TearDown() override
+    {
+        g_runState = 0;
+        theApp.ExitInstance();
+        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    CScriptedDriver m_script;
+    CMainFrame* m_frame = nullptr;
+    std::string m_dir;
+};
+
+TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        int runState;
+        int dccMachine;
+        int probeType;   // -1: the default tip
+        bool editLock;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"engage brakes on a DCC machine", 909, 0, 1, -1, false, true},
+        {"engage brakes during a run", 909, 1, 1, -1, false, false},
+        {"engage brakes on a manual machine", 909, 0, 0, -1, false, false},
+        {"X brake on a DCC machine", 854, 1, 1, -1, false, true},
+        {"X brake on a manual machine", 854, 0, 0, -1, false, false},
+        {"single step on a manual machine", 903, 0, 0, -1, false, false},
+        {"measure a line", 10052, 0, 0, -1, false, true},
+        {"measure a line during a run", 10052, 1, 0, -1, false, false},
+        {"point", 10050, 0, 0, -1, false, true},
+        {"point with an SP600 tip", 10050, 0, 0, 6, false, false},
+        {"point under the edit lock", 10050, 0, 0, -1, true, false},
+        {"point during a run", 10050, 1, 0, -1, false, false},
+        {"ball-tip commands only with a laser tip", 546, 0, 0, -1, false, false},
+        {"re-qualify", 40192, 0, 0, -1, false, true},
+        {"re-qualify during a run", 40192, 1, 0, -1, false, false},
+        {"offset plane", 40276, 0, 0, -1, false, true},
+        {"offset plane during a run", 40276, 2, 0, -1, false, false},
+        {"system administration", 40039, 0, 0, -1, true, true},
+        {"system administration during a run", 40039, 1, 0, -1, false, false},
+        {"about the controller has no rule", 40236, 1, 0, -1, true, true},
+        {"Vordel form tolerance has no handler yet", 10630, 0, 0, -1, false, false},
+        {"delete after has no handler yet", 846, 0, 0, -1, false, false},
+        {"setup Gage R&R has no handler yet", 829, 0, 0, -1, false, false},
+        {"Gaussmeter is nobody's", 326, 0, 0, -1, false, false},
+        {"digital I/O is nobody's", 40043, 0, 0, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_runState = c.runState;
+        m_frame->m_dccMachine = c.dccMachine;
+        g_stylusDb.SetActiveTip(0, 0);
+        if (c.probeType >= 0)
+            g_stylusDb.SetActiveTip(3, c.probeType);
+        g_optionFlags.SetBit(4, c.editLock);
+        EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, c.id), c.enabled);
+    }
+    g_optionFlags.SetBit(4, false);
+    g_runState = 0;
+}
+
+// Commands without a menu item (keys, tool-bar buttons) ask the same rules.
+class CStateQuery : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    void SetCheck(int) override {}
+    bool enabled = true;
+};
+
+TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
+{
+    struct Case { const char* name; UINT id; int runState; int dccMachine; int probeType; bool enabled; };
+    const Case cases[] = {
+        {"pause/continue during a run on a DCC machine", 798, 1, 1, -1, true},
+        {"pause/continue without a run", 798, 0, 1, -1, false},
+        {"pause/continue on a manual machine", 798, 1, 0, -1, false},
+        {"point key 1", 40009, 0, 0, -1, true},
+        {"point key 1 with an SP600 tip", 40009, 0, 0, 6, false},
+        {"point key 5 with an SP600 tip", 40014, 0, 0, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_runState = c.runState;
+        m_frame->m_dccMachine = c.dccMachine;
+        g_stylusDb.SetActiveTip(0, 0);
+        if (c.probeType >= 0)
+            g_stylusDb.SetActiveTip(3, c.probeType);
+        CStateQuery query;
+        query.m_nID = c.id;
+        ASSERT_TRUE(m_frame->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &query, nullptr));
+        EXPECT_EQ(query.enabled, c.enabled);
+    }
+    g_runState = 0;
+}
+
+TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
+{
+    m_frame->m_dccMachine = 1;
+    m_frame->OnBrakes(909);
+    m_frame->OnBrakes(854);
+    CMenu* menu = m_frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, 854));
+    EXPECT_FALSE(menu->GetMenuState(854, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(menu->GetMenuState(855, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(menu->GetMenuState(856, MF_BYCOMMAND) & MF_CHECKED);
+
+    g_beeperOn = true;
+    CScriptedDriver::MenuItemEnabled(*m_frame, 10153);
+    EXPECT_TRUE(menu->GetMenuState(10153, MF_BYCOMMAND) & MF_CHECKED);
+    g_beeperOn = false;
+    CScriptedDriver::MenuItemEnabled(*m_frame, 10153);
+    EXPECT_FALSE(menu->GetMenuState(10153, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(CMainFrameCommandMapTest, MenuCommandsReachTheirHandlers)
+{
+    m_frame->m_dccMachine = 1;
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 909));
+    EXPECT_TRUE(m_frame->m_brakeX && m_frame->m_brakeY && m_frame->m_brakeZ);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 855));
+    EXPECT_FALSE(m_frame->m_brakeY);
+}
+
+TEST_F(CMainFrameCommandMapTest, SwappingTablesChangesWhichKeysWork)
+{
+    auto keys = [this] {
+        std::vector<ACCEL> table(static_cast<size_t>(CopyAcceleratorTable(m_frame->m_hAccelTable, nullptr, 0)));
+        CopyAcceleratorTable(m_frame->m_hAccelTable, table.data(), static_cast<int>(table.size()));
+        return table.size();
+    };
+    EXPECT_EQ(keys(), MainFrameAccelerators(FrameResource::kNormalKeys).size());
+
+    // F3 opens System Administration with the normal table...
+    m_script.OnDialog(CSysAdminDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F3);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+
+    // ...not with the reduced one, which an insertion loads.
+    m_frame->UseReducedAccelerators();
+    EXPECT_EQ(keys(), MainFrameAccelerators(FrameResource::kReducedKeys).size());
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F3);
+    AfxPumpMessages();
+
+    m_frame->RestoreMainMenu();
+    EXPECT_EQ(keys(), MainFrameAccelerators(FrameResource::kNormalKeys).size());
+    m_script.OnDialog(CSysAdminDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F3);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
+TEST_F(CMainFrameCommandMapTest, DriveErrorShowsFeatureAndStepOfTheTag)
+{
+    EXPECT_TRUE(m_frame->OnJostrelError(2, 12.00345));
+    ASSERT_TRUE(m_frame->m_dccErrorDlg);
+    CDccErrorDlg& dialog = *m_frame->m_dccErrorDlg;
+    EXPECT_TRUE(dialog.m_open);
+    EXPECT_EQ(dialog.GetFeatureNumber(), 12);
+    EXPECT_EQ(dialog.GetStepNumber(), 34);
+    EXPECT_EQ(dialog.GetDlgItemText(CDccErrorDlg::kTitle), "Unexpected Probe Trip");
+    EXPECT_EQ(dialog.GetDlgItemText(IDOK), "Abort");
+    EXPECT_TRUE(m_frame->m_dccErrorWaiting) << "hits wait for the operator";
+
+    // A second error while it is open changes nothing.
+    EXPECT_TRUE(m_frame->OnJostrelError(3, 7.0));
+    EXPECT_EQ(m_frame->m_dccErrorDlg.get(), &dialog);
+    EXPECT_EQ(dialog.GetFeatureNumber(), 12);
+
+    // The pendant's accept key continues.
+    EXPECT_TRUE(m_frame->OnJostrelButton(8));
+    AfxPumpMessages();
+    EXPECT_FALSE(m_frame->m_dccErrorDlg);
+    EXPECT_FALSE(m_frame->m_dccErrorWaiting);
+
+    // The abort key on an error that stops the program closes it.
+    EXPECT_TRUE(m_frame->OnJostrelError(4, 3.0001));
+    ASSERT_TRUE(m_frame->m_dccErrorDlg);
+    EXPECT_FALSE(m_frame->m_dccErrorDlg->GetDlgItem(CDccErrorDlg::kContinue)->IsWindowVisible());
+    EXPECT_TRUE(m_frame->OnJostrelButton(10));
+    EXPECT_FALSE(m_frame->m_dccErrorDlg->m_open);
+    EXPECT_FALSE(m_frame->m_dccErrorWaiting);
+}
+
+TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
+{
+    g_runState = 1;
+    EXPECT_TRUE(m_frame->OnJostrelError(2, 5.0003));
+    m_frame->CloseDccErrorDialog(2, 0, 5, 3);
+    EXPECT_TRUE(m_frame->m_dccResumePending) << "waits for the timer, the window stays usable";
+    AfxPumpMessagesFor(300);
+    EXPECT_FALSE(m_frame->m_dccResumePending) << "the simulated machine is clear: the wait ends";
+    g_runState = 0;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Controller events the shell handles: drive errors (event 3) with the DCC error dialog,
+// and the pendant and controller buttons (event 4).
+#include "shell/mainframe.h"
+
+#include "machine/controller/dcc_error_dlg.h"
+#include "machine/controller/dcc_error_table.h"
+#include "machine/controller/jostrel.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "platform/ob_list.h"
+#include "platform/soft_assert.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr UINT_PTR kDccResumeTimer = 7;
+constexpr UINT kDccResumePollMs = 100;
+constexpr short kAdvanceOneStep = 3;
+constexpr unsigned kTakePointCommand = 145;
+constexpr int kHandProbe = 4;
+
+void DeleteDccErrorDlg(CDccErrorDlg* dialog)
+{
+    delete dialog;
+}
+
+} // namespace
+
+bool CMainFrame::OnJostrelError(short code, double tag)
+{
+    if (m_dccErrorDlg && m_dccErrorDlg->m_open)
+        return true; // the first error stays on screen
+    m_closedDccErrorDlg.reset();
+    const DccErrorText text = DescribeDccError(code);
+    if (m_jostrel)
+        for (MotionCall call : text.calls)
+            call == MotionCall::Stop ? m_jostrel->StopMotion() : m_jostrel->AbortMotion();
+
+    m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(this), &DeleteDccErrorDlg);
+    CDccErrorDlg& dialog = *m_dccErrorDlg;
+    dialog.SetError(code, tag);
+    dialog.m_continueHandler = [this](int errorCode, int flag, int feature, int step) {
+        CloseDccErrorDialog(errorCode, flag, feature, step);
+    };
+    dialog.m_closedHandler = [this] { m_dccErrorWaiting = false; };
+    if (!dialog.CreateModeless())
+        DebugTrace("Failed to create the DCC error dialog\n");
+    m_dccErrorWaiting = dialog.m_open;
+    DebugTrace(Format("DCC Error: %d at rec %lf\n", code, tag));
+    return true;
+}
+
+bool CMainFrame::OnJostrelButton(short code)
+{
+    CDccErrorDlg* error = m_dccErrorDlg.get();
+    switch (code) {
+    case 8: // accept
+        if (error && error->m_open)
+            error->ContinueIfOpen();
+        break;
+    case 10: // abort
+        if (error && error->m_open)
+            error->OkIfOpen();
+        else if (!error)
+            OnAbortDccIntermediatePoint();
+        break;
+    case 11: // take a point
+        if (m_currentCommand == static_cast<std::int32_t>(kTakePointCommand)
+            || g_stylusDb.GetCurrentTipType() == kHandProbe) {
+            OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0,
+                              0.0, 1.0);
+        } else if (g_optionFlags.IsBitSet(23)) {
+            g_optionFlags.SetBit(22, !g_optionFlags.IsBitSet(22));
+            if (m_hWnd)
+                Invalidate();
+        }
+        break;
+    case 1051: // OK
+        if (m_singleStepMode && m_jostrel)
+            m_jostrel->SendControlCode(kAdvanceOneStep);
+        break;
+    case 1052: // abort the point
+        OnAbortDccPoint();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CMainFrame::CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex)
+{
+    if (m_dccErrorDlg) {
+        m_dccErrorDlg->m_open = false;
+        if (m_dccErrorDlg->m_hWnd)
+            m_dccErrorDlg->DestroyWindow();
+        // Freed later: this runs inside the dialog's own Continue.
+        m_closedDccErrorDlg = std::move(m_dccErrorDlg);
+    }
+    m_dccErrorWaiting = false;
+    if (errorCode != 2 || flag != 0 || g_runState <= 0)
+        return;
+    // The path goes on once the operator has moved the probe clear: the controller has
+    // left program motion or its motors are on again. Polled from a timer, so the window
+    // keeps working meanwhile.
+    m_dccResumeFeature = featureNumber;
+    m_dccResumeHit = hitIndex;
+    m_dccResumePending = true;
+    if (m_hWnd)
+        SetTimer(kDccResumeTimer, kDccResumePollMs);
+    else
+        PollDccResume();
+}
+
+void CMainFrame::PollDccResume()
+{
+    if (!m_dccResumePending || !m_jostrel || g_runState <= 0) {
+        m_dccResumePending = false;
+        if (m_hWnd)
+            KillTimer(kDccResumeTimer);
+        return;
+    }
+    if (m_jostrel->GetMode() == 1 && !m_jostrel->AreMotorsOn())
+        return;
+    m_dccResumePending = false;
+    if (m_hWnd)
+        KillTimer(kDccResumeTimer);
+    for (POSITION pos = m_runList ? m_runList->GetHeadPosition() : nullptr; pos;) {
+        auto* entry = dynamic_cast<ent_tp*>(m_runList->GetNext(pos));
+        if (!entry || entry->m_featureNumber != m_dccResumeFeature)
+            continue;
+        m_jostrel->ModeDCC();
+        m_jostrel->SetPointCount(static_cast<short>(m_requiredHits - m_hitCount));
+        m_dccResumedAt = m_dccResumeHit;
+    }
+}
+
+bool CMainFrame::OnDccResumeTimer(UINT_PTR id)
+{
+    if (id != kDccResumeTimer)
+        return false;
+    PollDccResume();
+    return true;
+}
