@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/message_map.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ const CDialogTemplateRegistration kTemplate(CCmmInterface::kTemplate, [] {
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CCmmInterface, CDialog)
+    ON_CONTROL_RANGE(BN_CLICKED, 5021, 5355, OnChoose)
+END_MESSAGE_MAP()
+
 UINT CmmInterfaceButton(int index)
 {
     return index >= 0 && index < 17 ? kButtons[index] : 0;
@@ -87,6 +92,13 @@ void CCmmInterface::DoDataExchange(CDataExchange* pDX)
         for (int i = 0; i < 17; ++i)
             CheckDlgButton(static_cast<int>(kButtons[i]), i == m_interface ? 1 : 0);
     }
+}
+
+void CCmmInterface::OnChoose(UINT id)
+{
+    for (UINT button : kButtons)
+        if (button != id)
+            CheckDlgButton(static_cast<int>(button), 0);
 }
 
 void CCmmInterface::OnOK()

@@ -4,6 +4,8 @@
 #include "platform/ui/dialog.h"
 
 class CCmmInterface : public CDialog {
+    DECLARE_MESSAGE_MAP()
+
 public:
     static constexpr UINT kTemplate = 2452;
     /// The first radio button of the group (index 0).
@@ -17,6 +19,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     /// Writes the chosen index (-1 when none is chosen) to "Interface".
     void OnOK() override;
+    /// One group across the group boxes: a click clears the other buttons.
+    void OnChoose(UINT id);
 
     /// The radio index: 0 to 16, -1 for none.
     int m_interface = -1;

@@ -1,0 +1,78 @@
+#include "shell/uom_confirmation.h"
+
+#include "model/ent_tp.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CUOMConfirmationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProfileFolder(testsupport::MakeTempDir("uom"));
+        ResetProgramGlobals();
+        m_frame.NewProgram(10001);
+    }
+    void TearDown() override
+    {
+        for (const std::string& e : m_script.Errors())
+            ADD_FAILURE() << e;
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+    int Steps() const { return m_frame.m_program ? m_frame.m_program->m_featureList->GetCount() : 0; }
+
+    CScriptedDriver m_script;
+    CMainFrame m_frame;
+};
+
+} // namespace
+
+TEST_F(CUOMConfirmationTest, ConfirmingTheActiveUnitChangesNothing)
+{
+    g_formatFlags.ClearBit(0);
+    const int steps = Steps();
+    m_script.OnDialog(CUOMConfirmation::kTemplate, [](CDialogScript& d) {
+        EXPECT_EQ(d.GetCheck(5021), 1);
+        EXPECT_EQ(d.GetCheck(5022), 0);
+        d.Click(IDOK);
+    });
+    CUOMConfirmation dialog(m_frame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_unit, 0);
+    EXPECT_FALSE(g_formatFlags.IsBitSet(0));
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(CUOMConfirmationTest, ChoosingTheOtherUnitSwitchesIt)
+{
+    g_formatFlags.ClearBit(0);
+    const int steps = Steps();
+    m_script.OnDialog(CUOMConfirmation::kTemplate, [](CDialogScript& d) {
+        d.Click(5022);
+        d.Click(IDOK);
+    });
+    CUOMConfirmation dialog(m_frame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(g_formatFlags.IsBitSet(0));
+    EXPECT_GT(Steps(), steps); // the unit change is a program step
+
+    // Cancel changes nothing.
+    m_script.OnDialog(CUOMConfirmation::kTemplate, [](CDialogScript& d) {
+        d.Click(5021);
+        d.Click(IDCANCEL);
+    });
+    CUOMConfirmation again(m_frame);
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(g_formatFlags.IsBitSet(0));
+}
