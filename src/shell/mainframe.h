@@ -19,6 +19,7 @@ class Bitflags;
 class CComputeHooks;
 class CDccErrorDlg;
 class CAmbrit;
+class CDro;
 class CFullDro;
 class CGraphicWin;
 class CJostrel;
@@ -676,7 +677,7 @@ private:
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
     void DropTaughtPoints(bool appendToTarget);
-    void RetireDro(class CDro* dro);
+    void RetireDro(CDro* dro);
     void DeleteRunList();
     void DeleteProgram();
 
