@@ -403,6 +403,37 @@ public:
     /// Command 620: the program's name to the tracking control.
     void OnAmbrit();
 
+    // Screen commands (mainframe_screen.cpp).
+    /// The view code a view command gives after the current one (a second Top shows the
+    /// reversed top, Isometric turns through 7 to 10); -1 for other commands.
+    [[nodiscard]] static int NextViewCode(unsigned commandId, int current);
+    /// The standard views and the out-of-tolerance whiskers (967) of the first record.
+    BOOL OnGraphicView(UINT commandId);
+    /// 40223 asks for a feature number and scrolls the results list to its first line;
+    /// 423, and 40223 during a run on a manual machine, restart the run from a feature.
+    BOOL OnJumpToFeature(UINT commandId);
+    /// 40234, 40235: the large read-out (and the on-screen one) between machine and part
+    /// coordinates; "Full DRO in MCS" keeps the choice.
+    void OnToggleFullDroMcs();
+    /// The context menu of the tool bars: the large read-out's (744 with machine
+    /// coordinates, else 745) in large read-out mode, else 321.
+    [[nodiscard]] UINT ContextMenuForBars() const;
+    /// A right click on a control bar shows its context menu (through the hook the shell
+    /// installs with the window); then the frame's own handling.
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (s_barContextMenu)
+            s_barContextMenu(*this, pMsg);
+        return CFrameWnd::PreTranslateMessage(pMsg);
+    }
+    static inline void (*s_barContextMenu)(CMainFrame&, const MSG*) = nullptr;
+    /// The hook: shows the bars' context menu for a right-button press on a control bar.
+    static void ShowBarContextMenu(CMainFrame& frame, const MSG* msg);
+    /// The stylus pane's text: number and diameter of a ball tip, "No Stylus" without one.
+    [[nodiscard]] std::string FormatActiveStylus() const;
+    void UpdateStylusPane();
+    void OnPaint();
+
     // Controller events of the shell (mainframe_controller_events.cpp).
     /// Event 3: a drive error. Halts the motion and shows the DCC error dialog with the
     /// feature and step of the tag; ignored while the dialog is open. True.

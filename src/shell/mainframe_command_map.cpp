@@ -56,6 +56,21 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
     using ThisClass = CMainFrame;
     static const AFX_MSGMAP_ENTRY kEntries[] = {
         ON_WM_INITMENUPOPUP()
+        ON_WM_PAINT()
+        // Views, the jump to a feature, the large read-out's coordinates.
+        ON_COMMAND_EX(10125, OnGraphicView)
+        ON_COMMAND_EX(10126, OnGraphicView)
+        ON_COMMAND_EX(10127, OnGraphicView)
+        ON_COMMAND_EX(10128, OnGraphicView)
+        ON_COMMAND_EX(10130, OnGraphicView)
+        ON_COMMAND_EX(204, OnGraphicView)
+        ON_COMMAND_EX(205, OnGraphicView)
+        ON_COMMAND_EX(555, OnGraphicView)
+        ON_COMMAND_EX(967, OnGraphicView)
+        ON_COMMAND_EX(40223, OnJumpToFeature)
+        ON_COMMAND_EX(423, OnJumpToFeature)
+        ON_COMMAND(40234, OnToggleFullDroMcs)
+        ON_COMMAND(40235, OnToggleFullDroMcs)
         // Machine commands and the run.
         ON_COMMAND(798, OnPauseContinue)
         ON_COMMAND_EX(854, OnBrakes)
@@ -214,7 +229,9 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     case 856: checked = m_brakeZ; break;
     case 903: checked = m_singleStepMode; break;
     case 967: {
-        const ent_tp* first = GetNthFeature(1, false);
+        const auto* first = HasFeatureList(*this) && !m_program->m_featureList->IsEmpty()
+                                ? dynamic_cast<const ent_tp*>(m_program->m_featureList->GetHead())
+                                : nullptr;
         checked = first && first->m_attributes && first->m_attributes->GetScalar(967) > 0.0;
         break;
     }

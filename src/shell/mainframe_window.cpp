@@ -152,6 +152,7 @@ BOOL CMainFrame::CreateMainWindow()
 {
     s_messageMap = &CMainFrame::GetThisMessageMap;
     s_commandRouter = &RouteAreaCommand;
+    s_barContextMenu = &CMainFrame::ShowBarContextMenu;
     RegisterMainFrameResources();
     RegisterMainFrameBars();
     return LoadFrame(FrameResource::kMainMenu, WS_OVERLAPPEDWINDOW);
