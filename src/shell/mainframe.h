@@ -11,6 +11,7 @@
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ class CStatusWin;
 class CProfiler;
 class Stylus_tp;
 class ent_tp;
+
+/// Undoes the program's features from its end back to and including the feature with
+/// the number: each pass takes the last element and undoes it (undoLast) while its number
+/// is at least that; the pass that undid the feature itself is the last. Ends early when
+/// an undo fails or removes nothing. Returns how many were undone.
+int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast);
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -489,6 +496,11 @@ public:
     /// Command 40276: a plane at a typed distance from the one picked plane (during a run:
     /// from the stored base and distance).
     void OnConstructOffsetPlane();
+    /// At the end of a run, with tracking on ("QX") and a program file: the run's times,
+    /// header texts, counters and program name to the tracking control.
+    void ReportRunToAmbrit();
+    std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
+    std::int64_t m_runEndTime = 0;
 
     // Machine commands (mainframe_machine_commands.cpp).
     void OnMotorsOnOff();

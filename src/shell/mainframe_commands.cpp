@@ -12,14 +12,20 @@
 #include "model/pcs_transform.h"
 #include "model/record_list.h"
 #include "model/unit_scale.h"
+#include "platform/date_time.h"
 #include "platform/string_table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
+#include "shell/ambrit.h"
 #include "shell/compute_hooks.h"
+#include "shell/external_programs.h"
+#include "shell/inspection_app.h"
 #include "shell/controls/data_entry.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -169,4 +175,39 @@ void CMainFrame::OnConstructOffsetPlane()
     base->AddReference();
     SaveRecoveryCopy();
     AdvanceAfterFeature();
+}
+
+void CMainFrame::ReportRunToAmbrit()
+{
+    if (!m_ambrit || m_titlePath.empty() || !theApp.GetProfileBool("SYSTEM SETTINGS", "QX", false))
+        return;
+    m_runEndTime = CTime::GetCurrentTime().GetTime();
+    for (int& counter : m_zoneCounters)
+        counter = 0;
+    RebuildResultList(false, false); // counts the run's values again
+    const std::array<std::string, 5> texts = {g_headerText7, g_headerText8, g_headerText9, g_headerOperator,
+                                              g_headerSerialNumber};
+    std::array<short, 5> counters{};
+    for (size_t i = 0; i < counters.size(); ++i)
+        counters[i] = static_cast<short>(m_zoneCounters[i]);
+    m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters, ProgramBaseName(m_titlePath));
+}
+
+int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast)
+{
+    int undone = 0;
+    while (program && program->m_featureList && !program->m_featureList->IsEmpty()) {
+        const auto* last = dynamic_cast<const ent_tp*>(program->m_featureList->GetTail());
+        const std::int32_t lastNumber = last ? last->m_featureNumber : 0;
+        if (lastNumber < number)
+            break;
+        const int before = program->m_featureList->GetCount();
+        // An undo that removes nothing would take the same element again for ever.
+        if (!undoLast() || program->m_featureList->GetCount() >= before)
+            break;
+        ++undone;
+        if (lastNumber <= number)
+            break;
+    }
+    return undone;
 }

@@ -2,6 +2,7 @@
 // continue, and a plane at a typed distance from the picked plane.
 #include "shell/mainframe.h"
 
+#include "devices/simulated_tracking.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -14,10 +15,13 @@
 #include "platform/ui/app.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/scripted_driver.h"
+#include "shell/ambrit.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -208,6 +212,68 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
         EXPECT_EQ(m_frame->m_program->m_featureList->GetCount(), count);
     }
     EXPECT_TRUE(m_script.Errors().empty());
+}
+
+TEST_F(CMainFrameCommandsTest, UndoBackToAFeatureStopsWhenNothingIsRemoved)
+{
+    const double point[3] = {0, 0, 1};
+    const double up[3] = {0, 0, 1};
+    for (int i = 0; i < 5; ++i)
+        AddPlane(point, up); // features 1 to 5
+    CObList& list = *m_frame->m_program->m_featureList;
+    const int all = list.GetCount();
+    auto removeLast = [&list] {
+        delete list.RemoveTail();
+        return true;
+    };
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 4, removeLast), 2);
+    EXPECT_EQ(list.GetCount(), all - 2);
+    EXPECT_EQ(static_cast<const ent_tp*>(list.GetTail())->m_featureNumber, 3);
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 9, removeLast), 0) << "nothing at or after 9";
+
+    struct Case { const char* name; std::function<bool()> undo; };
+    const Case cases[] = {{"an undo that fails", [] { return false; }},
+                          {"an undo that removes nothing", [] { return true; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 1, [&] { ++calls; return c.undo(); }), 0);
+        EXPECT_EQ(calls, 1) << "the loop ends instead of trying the same element again";
+        EXPECT_EQ(list.GetCount(), all - 2);
+    }
+}
+
+TEST_F(CMainFrameCommandsTest, FinishedRunIsReportedToTracking)
+{
+    CSimulatedTracking control;
+    CAmbrit tracking;
+    tracking.Attach(&control);
+    tracking.Activate();
+    m_frame->m_ambrit = &tracking;
+    m_frame->m_titlePath = m_dir + "/Bracket 7.PDX";
+    m_frame->m_runStartTime = 1700000000;
+    g_headerOperator = "Mia";
+    g_headerSerialNumber = "42";
+    g_headerText7 = "nest 1";
+
+    m_frame->ReportRunToAmbrit();
+    EXPECT_TRUE(control.GetRuns().empty()) << "tracking is off without QX";
+
+    WriteProfileInt("SYSTEM SETTINGS", "QX", 1);
+    m_frame->ReportRunToAmbrit();
+    ASSERT_EQ(control.GetRuns().size(), 1u);
+    const STrackedRun& run = control.GetRuns().front();
+    EXPECT_EQ(run.programName, "Bracket 7");
+    EXPECT_EQ(run.start.GetTime(), 1700000000);
+    EXPECT_EQ(run.end.GetTime(), m_frame->m_runEndTime);
+    EXPECT_GE(run.end.GetTime(), run.start.GetTime());
+    EXPECT_EQ(run.texts, (std::array<std::string, 5>{"nest 1", "", "", "Mia", "42"}));
+
+    m_frame->m_titlePath.clear();
+    m_frame->ReportRunToAmbrit();
+    EXPECT_EQ(control.GetRuns().size(), 1u) << "an untitled program is not tracked";
+    m_frame->m_ambrit = nullptr;
+    tracking.Attach(nullptr);
 }
 
 } // namespace
