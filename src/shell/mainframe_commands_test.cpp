@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/record_list.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -109,6 +110,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         m_frame->m_runPaused = c.paused;
         m_frame->m_stepFinished = false;
         g_runState = c.runState;
+        FreeRecordList(&g_hitList, 'H');
         g_hitList = new CObList(10);
         g_hitList->AddTail(new hit_tp);
         m_frame->AdvanceAfterFeature();
@@ -122,6 +124,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
             EXPECT_EQ(m_frame->GetStatusText(), LoadString(801));
         }
     }
+    FreeRecordList(&g_hitList, 'H');
     g_runState = 0;
 }
 
