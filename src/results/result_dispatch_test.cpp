@@ -92,7 +92,6 @@ protected:
     void SetUp() override
     {
         ResultsTestBase::SetUp();
-        m_program.m_featureList = new CObList;
         auto version = MakeFeature(Kind::Version, 0, 0);
         std::strcpy(version->m_geometry.version.lock, "~");
         Add(std::move(version), 1);

@@ -161,7 +161,7 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
                         1017u, 154u, 10080u, 5406u, 5407u, 5408u, 5409u, 5410u, 5411u})
         menu.EnableMenuItem(id, MF_BYCOMMAND | (IsResultCommandServed(id) ? MF_ENABLED : MF_GRAYED));
     if (!m.pointDirection)
-        menu.RemoveMenu(2, MF_BYPOSITION);
+        menu.DeleteMenu(2, MF_BYPOSITION); // a popup: deleting frees it, removing would not
 
     const bool step = f.m_kind == Kind::ProgramStep;
     const int subId = step ? f.m_geometry.step.subId : 0;

@@ -58,7 +58,6 @@ protected:
     {
         ResultsTestBase::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("result-win"));
-        m_program.m_featureList = new CObList;
         auto host = std::make_unique<ScriptedHost>(m_program);
         m_host = host.get();
         m_list.SetHost(std::move(host));

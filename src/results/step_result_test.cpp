@@ -164,7 +164,6 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
 TEST_F(FormatStepResultTest, NamesThePivotFeatureAndAxis)
 {
     MainObject program;
-    program.m_featureList = new CObList;
     auto* target = MakeFeature(Kind::Line, 12, 'A').release();
     target->SetId(77);
     program.m_featureList->AddTail(target);
