@@ -1,5 +1,5 @@
 // Kalvex: the application object starts the main window and runs the event loop.
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 int main()
 {

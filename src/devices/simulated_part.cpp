@@ -20,7 +20,7 @@ constexpr double kAxisTolerance = 1e-7;  // inches from a cone's axis counted as
 
 // ---- Reading ---------------------------------------------------------------------------
 
-struct SKeySpec {
+struct SKeyRule {
     const char* name;
     int arity;
 };
@@ -35,33 +35,33 @@ public:
     explicit CLineReader(const SLine& line) : m_line(line) {}
 
     // Words from `from` on as key/number groups; false with m_error set on the first fault.
-    bool ReadKeys(std::size_t from, const std::vector<SKeySpec>& specs, const std::string& kind)
+    bool ReadKeys(std::size_t from, const std::vector<SKeyRule>& rules, const std::string& kind)
     {
         std::size_t i = from;
         while (i < m_line.words.size()) {
             const std::string& key = m_line.words[i];
-            const auto spec = std::find_if(specs.begin(), specs.end(),
-                                           [&](const SKeySpec& s) { return key == s.name; });
-            if (spec == specs.end())
+            const auto rule = std::find_if(rules.begin(), rules.end(),
+                                           [&](const SKeyRule& s) { return key == s.name; });
+            if (rule == rules.end())
                 return Fail(Format("'%s' is not a key of %s", key.c_str(), kind.c_str()));
             if (Has(key))
                 return Fail(Format("'%s' given twice", key.c_str()));
             std::vector<double> values;
-            for (int n = 0; n < spec->arity; ++n) {
+            for (int n = 0; n < rule->arity; ++n) {
                 const std::size_t at = i + 1 + n;
                 if (at >= m_line.words.size())
-                    return Fail(Format("'%s' needs %d number%s, the line ends after %d", key.c_str(), spec->arity,
-                                       spec->arity == 1 ? "" : "s", n));
+                    return Fail(Format("'%s' needs %d number%s, the line ends after %d", key.c_str(), rule->arity,
+                                       rule->arity == 1 ? "" : "s", n));
                 double value = 0.0;
                 if (!ParseNumber(m_line.words[at], value))
-                    return Fail(Format("'%s' needs %d number%s, found '%s'", key.c_str(), spec->arity,
-                                       spec->arity == 1 ? "" : "s", m_line.words[at].c_str()));
+                    return Fail(Format("'%s' needs %d number%s, found '%s'", key.c_str(), rule->arity,
+                                       rule->arity == 1 ? "" : "s", m_line.words[at].c_str()));
                 if (std::abs(value) > kMaxMagnitude)
                     return Fail(Format("'%s' value %s is out of range", key.c_str(), m_line.words[at].c_str()));
                 values.push_back(value);
             }
             m_keys.emplace_back(key, std::move(values));
-            i += 1 + spec->arity;
+            i += 1 + rule->arity;
         }
         return true;
     }

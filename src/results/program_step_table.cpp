@@ -130,18 +130,18 @@ std::string Cut(std::string text)
 
 } // namespace
 
-bool MakeProgramStepSpec(int code, double value, const std::string& text, int lastFeatureNumber,
-                         ProgramStepSpec& spec)
+bool MakeProgramStepPlan(int code, double value, const std::string& text, int lastFeatureNumber,
+                         ProgramStepPlan& plan)
 {
-    ProgramStepSpec out;
+    ProgramStepPlan out;
     std::int16_t formSubId = 0;
     unsigned nameId = 0;
     if (FormStep(code, formSubId, nameId)) {
         out.subId = formSubId;
         const double shown = g_formatFlags.IsBitSet(0) ? value * UnitScale(nullptr) : value;
         out.text = LoadResString(nameId) + "=" + FormatValue(shown, g_displayPrecision);
-        spec = out;
-        spec.text = Cut(spec.text);
+        plan = out;
+        plan.text = Cut(plan.text);
         return true;
     }
     int pcs = 0;
@@ -244,6 +244,6 @@ bool MakeProgramStepSpec(int code, double value, const std::string& text, int la
     }
     }
     out.text = Cut(out.text);
-    spec = out;
+    plan = out;
     return true;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 /// One step to create.
-struct ProgramStepSpec {
+struct ProgramStepPlan {
     std::int16_t subId = 0;
     std::string text;        ///< Windows-1252, at most 80 characters
     std::int16_t value = 0;  ///< the record's 16-bit value
@@ -13,11 +13,11 @@ struct ProgramStepSpec {
     int pcsNumber = 0;
 };
 
-/// Fills spec for the command code with the argument value (display units for the form
+/// Fills plan for the command code with the argument value (display units for the form
 /// codes, converted with the program-wide format word) and text. lastFeatureNumber is the
-/// number of the last measurable feature (pivot and offset steps). False, with spec
+/// number of the last measurable feature (pivot and offset steps). False, with plan
 /// unchanged, for a code that records no step and for a value outside what the code's
 /// step takes (an axis or origin choice it has no text for, a PCS entry outside the
 /// table, a value that does not fit the record).
-bool MakeProgramStepSpec(int code, double value, const std::string& text, int lastFeatureNumber,
-                         ProgramStepSpec& spec);
+bool MakeProgramStepPlan(int code, double value, const std::string& text, int lastFeatureNumber,
+                         ProgramStepPlan& plan);

@@ -79,26 +79,26 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_formatFlags.SetBit(0, c.metric);
-        ProgramStepSpec spec;
-        spec.subId = -7;
-        const bool made = MakeProgramStepSpec(c.code, c.value, c.text, 7, spec);
+        ProgramStepPlan plan;
+        plan.subId = -7;
+        const bool made = MakeProgramStepPlan(c.code, c.value, c.text, 7, plan);
         ASSERT_EQ(made, c.expected.has_value());
         if (!made) {
-            EXPECT_EQ(spec.subId, -7); // left as it was
+            EXPECT_EQ(plan.subId, -7); // left as it was
             continue;
         }
-        EXPECT_EQ(spec.subId, c.expected->subId);
-        EXPECT_EQ(spec.text, c.expected->text);
-        EXPECT_EQ(spec.value, c.expected->value);
-        EXPECT_EQ(spec.establishesPcs, c.code == 1115);
+        EXPECT_EQ(plan.subId, c.expected->subId);
+        EXPECT_EQ(plan.text, c.expected->text);
+        EXPECT_EQ(plan.value, c.expected->value);
+        EXPECT_EQ(plan.establishesPcs, c.code == 1115);
     }
 }
 
 TEST_F(ProgramStepTableTest, CutsLongTextsTo80Characters)
 {
-    ProgramStepSpec spec;
-    ASSERT_TRUE(MakeProgramStepSpec(1148, 0.0, std::string(100, 'c'), 0, spec));
-    EXPECT_EQ(spec.text, std::string(80, 'c'));
+    ProgramStepPlan plan;
+    ASSERT_TRUE(MakeProgramStepPlan(1148, 0.0, std::string(100, 'c'), 0, plan));
+    EXPECT_EQ(plan.text, std::string(80, 'c'));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "model/global_data.h"
 #include "platform/profile.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 bool IsCommandAllowed(unsigned commandId)
 {

@@ -7,7 +7,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
 #include "shell/controls/dialog_default.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/readout_text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // System administration: the locks of the program-editing tools and of the passwords.
 #include "shell/mainframe.h"
 
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/sys_admin_dlg.h"
 
 void CMainFrame::OnSystemAdministration()

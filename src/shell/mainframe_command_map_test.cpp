@@ -12,7 +12,7 @@
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/mainframe_resources.h"
 #include "shell/sys_admin_dlg.h"
 #include "support/test_paths.h"

@@ -20,7 +20,7 @@
 #include "shell/ambrit.h"
 #include "shell/compute_hooks.h"
 #include "shell/external_programs.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/controls/data_entry.h"
 
 #include <array>

@@ -27,8 +27,8 @@
 #include "shell/dro.h"
 #include "shell/file_error_text.h"
 #include "shell/graphic_win.h"
-#include "shell/inspection_app.h"
-#include "shell/inspection_file.h"
+#include "shell/kalvex_app.h"
+#include "shell/program_file.h"
 #include "shell/recent_file_list.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "shell/compute_hooks.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 #include <cmath>
 #include <cstring>

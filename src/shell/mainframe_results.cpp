@@ -128,14 +128,14 @@ ent_tp* CMainFrame::AddProgramStep(int code, double value, const std::string& te
         m_resultWin->GetBuilder().ClearResultColumns();
     m_lastCommand = code;
     const ent_tp* last = GetNthFeature(-1, false);
-    ProgramStepSpec spec;
-    if (!MakeProgramStepSpec(code, value, text, last ? last->m_featureNumber : 0, spec))
+    ProgramStepPlan plan;
+    if (!MakeProgramStepPlan(code, value, text, last ? last->m_featureNumber : 0, plan))
         return nullptr;
-    ent_tp* record = CreateSpecialRecord(spec.subId, spec.text, spec.value, 'C', g_formatFlags);
+    ent_tp* record = CreateSpecialRecord(plan.subId, plan.text, plan.value, 'C', g_formatFlags);
     if (!record)
         return nullptr;
     AddFeature(record);
-    if (spec.establishesPcs && spec.pcsNumber == 1 && g_runState == 0 && m_program && m_program->m_featureList) {
+    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && m_program && m_program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
         for (POSITION pos = m_program->m_featureList->GetHeadPosition(); pos;) {
             auto* f = dynamic_cast<ent_tp*>(m_program->m_featureList->GetNext(pos));

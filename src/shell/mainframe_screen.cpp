@@ -22,7 +22,7 @@
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_parts.h"
 #include "shell/mainframe_resources.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "results/result_win.h"
 #include "shell/graphic_win.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_resources.h"
 #include "support/test_paths.h"

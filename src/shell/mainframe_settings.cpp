@@ -12,7 +12,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "machine/controller/jostrel.h"
 
 #include <algorithm>

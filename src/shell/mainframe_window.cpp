@@ -16,7 +16,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "shell/dro.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/mainframe_bars.h"
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"

@@ -26,7 +26,7 @@
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/motor_status.h"
 #include "shell/r_axis.h"
 #include "results/result_win.h"

@@ -21,7 +21,7 @@
 #include "results/result_win.h"
 #include "shell/cmm_interface.h"
 #include "shell/controls/number_pad.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

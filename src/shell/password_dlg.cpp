@@ -4,7 +4,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "shell/password_dlg.h"
 

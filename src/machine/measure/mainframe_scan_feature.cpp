@@ -15,7 +15,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "shell/compute_hooks.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/win_constants.h"
 #include "shell/controls/data_entry.h"
 #include "shell/controls/number_pad.h"
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 #include "platform/profile.h"
 #include "support/test_paths.h"

@@ -1,5 +1,5 @@
 // The inspection file's frame against bytes built by hand from the format rules.
-#include "shell/inspection_file.h"
+#include "shell/program_file.h"
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"

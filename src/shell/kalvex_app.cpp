@@ -1,4 +1,4 @@
-#include "shell/inspection_app.h"
+#include "shell/kalvex_app.h"
 
 #include "devices/controller_table.h"
 #include "platform/number_text.h"

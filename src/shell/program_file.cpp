@@ -1,4 +1,4 @@
-#include "shell/inspection_file.h"
+#include "shell/program_file.h"
 
 #include "model/ent_tp.h"
 #include "model/globals.h"
