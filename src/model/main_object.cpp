@@ -1,7 +1,6 @@
 #include "model/main_object.h"
 
 #include "model/ent_tp.h"
-#include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "platform/archive.h"
 #include "platform/ob_list.h"
@@ -18,24 +17,8 @@ MainObject::~MainObject()
 
 void MainObject::DeleteAllFeatures()
 {
-    if (!m_featureList)
-        return;
-    while (!m_featureList->IsEmpty()) {
-        POSITION head = m_featureList->GetHeadPosition();
-        auto* record = static_cast<ent_tp*>(m_featureList->GetAt(head));
-        if (!record) {
-            m_featureList->RemoveAt(head);
-            continue;
-        }
-        if (record->m_motionPath) {
-            record->m_motionPath->DeleteAll();
-            delete record->m_motionPath;
-            record->m_motionPath = nullptr;
-        }
-        DeleteFeatureRecord(m_featureList, &record, head);
-    }
-    delete m_featureList;
-    m_featureList = nullptr;
+    // Each record's destructor frees its motion path and attribute bag with it.
+    DeleteFeatureList(&m_featureList);
 }
 
 void MainObject::Serialize(CArchive& ar)

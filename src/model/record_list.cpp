@@ -30,3 +30,20 @@ void DeleteFeatureRecord(CObList* list, ent_tp** record, POSITION pos)
     delete feature;
     *record = nullptr;
 }
+
+void DeleteFeatureList(CObList** list)
+{
+    if (!list || !*list)
+        return;
+    CObList* owned = *list;
+    while (!owned->IsEmpty()) {
+        POSITION head = owned->GetHeadPosition();
+        auto* record = static_cast<ent_tp*>(owned->GetAt(head));
+        if (record)
+            DeleteFeatureRecord(owned, &record, head);
+        else
+            owned->RemoveAt(head);
+    }
+    delete owned;
+    *list = nullptr;
+}

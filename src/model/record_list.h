@@ -17,3 +17,7 @@ using POSITION = CObListPosition*;
 /// removes the element at `pos` from `list` when both are given, and sets *record to null.
 /// Nothing happens when *record is null. Never fails.
 void DeleteFeatureRecord(CObList* list, ent_tp** record, POSITION pos);
+
+/// Deletes every record of an owned feature list with all it owns (empty entries are
+/// dropped), then the list, and sets *list to null. A null list is left alone.
+void DeleteFeatureList(CObList** list);

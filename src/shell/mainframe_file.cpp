@@ -101,16 +101,7 @@ void CMainFrame::DeleteRunList()
 {
     if (!m_runList)
         return;
-    while (!m_runList->IsEmpty()) {
-        POSITION head = m_runList->GetHeadPosition();
-        auto* record = static_cast<ent_tp*>(m_runList->GetAt(head));
-        if (record)
-            DeleteFeatureRecord(m_runList, &record, head);
-        else
-            m_runList->RemoveAt(head);
-    }
-    delete m_runList;
-    m_runList = nullptr;
+    DeleteFeatureList(&m_runList);
     g_runFeature = nullptr;
 }
 

@@ -1,6 +1,9 @@
 // Builds expected archive bytes in tests by hand, field by field, from the format rules,
-// so golden fixtures never come from the code under test.
+// so golden fixtures never come from the code under test. A fluent companion of the
+// helpers in archive_bytes.h, whose class records and references it reuses.
 #pragma once
+#include "support/archive_bytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,12 +32,9 @@ public:
         return Chars(s);
     }
     /// A new class record: 0xFFFF, schema, name length, name.
-    ByteWriter& NewClass(std::uint16_t schema, const std::string& name)
-    {
-        return U16(0xFFFF).U16(schema).U16(static_cast<std::uint16_t>(name.size())).Chars(name);
-    }
+    ByteWriter& NewClass(std::uint16_t schema, const std::string& name) { return Append(ClassRecord(schema, name)); }
     /// A reference to the class with the given index.
-    ByteWriter& ClassRef(std::uint16_t index) { return U16(static_cast<std::uint16_t>(0x8000 | index)); }
+    ByteWriter& ClassRef(std::uint16_t index) { return Append(testsupport::ClassRef(index)); }
     ByteWriter& Null() { return U16(0); }
     ByteWriter& Append(const std::vector<std::uint8_t>& more)
     {
