@@ -1,0 +1,85 @@
+#include "statsout/varnoq_data.h"
+
+#include "platform/archive.h"
+#include "platform/text.h"
+#include "statsout/time_stamp_io.h"
+
+IMPLEMENT_SERIAL(CVarnoqData, CObject, CVarnoqData::kSchema | VERSIONABLE_SCHEMA)
+
+CVarnoqData::CVarnoqData() : m_timeStamp(COleDateTime::GetCurrentTime()) {}
+
+void CVarnoqData::Copy(const CVarnoqData& other)
+{
+    m_notIncluded = other.m_notIncluded;
+    m_value = other.m_value;
+    m_comment = other.m_comment;
+    m_timeStamp = other.m_timeStamp;
+    m_operator = other.m_operator;
+    m_serialNumber = other.m_serialNumber;
+    m_fixture1 = other.m_fixture1;
+    m_fixture2 = other.m_fixture2;
+    m_fixture3 = other.m_fixture3;
+    m_runIndex = other.m_runIndex;
+}
+
+void CVarnoqData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_notIncluded << m_value << m_comment;
+        SerializeTimeStamp(ar, m_timeStamp);
+        ar << m_operator << m_serialNumber << m_fixture1 << m_fixture2 << m_fixture3 << m_runIndex;
+        return;
+    }
+    const unsigned schema = ar.GetObjectSchema();
+    if (schema > kSchema)
+        ar.Fail(CArchiveException::badSchema,
+                Format("measurement schema %u is newer than this program reads (%u)", schema, kSchema));
+    ar >> m_notIncluded >> m_value >> m_comment;
+    SerializeTimeStamp(ar, m_timeStamp);
+    ar >> m_operator >> m_serialNumber >> m_fixture1 >> m_fixture2 >> m_fixture3;
+    if (schema >= 1)
+        ar >> m_runIndex;
+}
+
+std::string CVarnoqData::FormatValue(int decimals) const
+{
+    const int places = decimals < 0 ? m_precision : decimals;
+    return Format("%.*lf", places < 0 ? 0 : (places > 15 ? 15 : places), m_value);
+}
+
+std::string CVarnoqData::FormatTimeStamp() const
+{
+    return m_timeStamp.Format("%m/%d/%Y, %H:%M:%S");
+}
+
+std::string CVarnoqData::GetFixtureText() const
+{
+    if (m_fixture1.empty() && m_fixture2.empty() && m_fixture3.empty())
+        return {};
+    return "[ " + m_fixture1 + " \\ " + m_fixture2 + " \\ " + m_fixture3 + " ]";
+}
+
+bool CVarnoqData::IsSameDay(const COleDateTime& date) const
+{
+    return m_timeStamp.GetDayOfYear() == date.GetDayOfYear() && m_timeStamp.GetYear() == date.GetYear();
+}
+
+static bool FixtureMatches(const std::string& filter, const std::string& fixture)
+{
+    if (filter == "ANY")
+        return true;
+    if (filter == "NONE")
+        return fixture.empty();
+    return filter == fixture;
+}
+
+bool CVarnoqData::MatchesFixtures(const std::string& filter1, const std::string& filter2,
+                                  const std::string& filter3, bool andMode) const
+{
+    if (filter1 == "ANY" && filter2 == "ANY" && filter3 == "ANY")
+        return true;
+    const bool m1 = FixtureMatches(filter1, m_fixture1);
+    const bool m2 = FixtureMatches(filter2, m_fixture2);
+    const bool m3 = FixtureMatches(filter3, m_fixture3);
+    return andMode ? (m1 && m2 && m3) : (m1 || m2 || m3);
+}

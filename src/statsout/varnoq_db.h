@@ -1,0 +1,72 @@
+// The statistics database: the ".VNQ" file (a count and one object reference per
+// header, nothing else) and the holder both programs keep it in. Parsing and storing are
+// pure functions over bytes; the holder adds the file, written through a temporary file.
+#pragma once
+#include "platform/ob_list.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class CVarnoqObject;
+
+/// What a read or write of the database came to; the error names the cause and, for a
+/// damaged file, the byte offset.
+struct VarnoqResult {
+    std::string error; ///< empty on success
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+/// Parses a whole database image. On success the headers are appended to `headers`
+/// (CVarnoqObject records the caller then owns); on any failure, including bytes left
+/// after the last header, `headers` is unchanged. Never throws.
+[[nodiscard]] VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers);
+
+/// The file image of a header list (null: no list), newest schemas. Throws
+/// CArchiveException only when the list holds something that is not a header.
+[[nodiscard]] std::vector<std::uint8_t> StoreVarnoqDatabase(const CObList* headers);
+
+class CVarnoqDb {
+public:
+    /// Empty path, no list, both flags clear.
+    CVarnoqDb() = default;
+    /// Deletes every header (and with them their measurements and links), then the list.
+    ~CVarnoqDb();
+    CVarnoqDb(const CVarnoqDb&) = delete;
+    CVarnoqDb& operator=(const CVarnoqDb&) = delete;
+
+    /// Appends the file's headers to the list (creating it when missing). A missing file
+    /// reads as no headers. On failure the list is left exactly as it was.
+    [[nodiscard]] VarnoqResult Load(const std::string& path);
+    /// Writes the list to a temporary file in the same folder and renames it over the
+    /// path; on failure the old file is untouched.
+    [[nodiscard]] VarnoqResult Save(const std::string& path) const;
+    /// Load or Save; a failure is shown in a message box unless quiet. True on success.
+    bool LoadOrSave(bool store, bool quiet, const std::string& path);
+
+    /// The first header of that exact name, or null.
+    [[nodiscard]] POSITION FindFeature(const std::string& name) const;
+    [[nodiscard]] CVarnoqObject* FindHeader(const std::string& name) const;
+    /// The list, created when missing.
+    CObList& Headers();
+    [[nodiscard]] const CObList* GetHeaders() const { return m_headers; }
+    [[nodiscard]] int GetHeaderCount() const { return m_headers ? m_headers->GetCount() : 0; }
+    /// Appends a header the holder then owns.
+    void AddHeader(CVarnoqObject* header);
+    /// Removes and deletes the first header of that name; false when there is none.
+    bool RemoveHeader(const std::string& name);
+    /// Deletes every header; the list stays, empty.
+    void RemoveAllHeaders();
+
+    [[nodiscard]] const std::string& GetPath() const { return m_path; }
+    void SetPath(const std::string& path) { m_path = path; }
+
+    bool m_modified = false;
+    bool m_editUnlocked = false;
+    std::string m_secondText; ///< Kalvex keeps the serial number here
+
+private:
+    CObList* m_headers = nullptr;
+    std::string m_path;
+};

@@ -1,0 +1,360 @@
+#include "statsout/varnoq_object.h"
+
+#include "platform/archive.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+#include "statsout/time_stamp_io.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_paths.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_SERIAL(CVarnoqObject, CObject, CVarnoqObject::kSchema | VERSIONABLE_SCHEMA)
+
+namespace {
+
+constexpr unsigned kSortByTime = 32776;
+constexpr unsigned kSortByOperator = 32777;
+constexpr unsigned kSortByRunIndex = 32814;
+
+void FreeList(CObList*& list)
+{
+    DeleteArchivedObject(list); // deletes the elements, then the list
+    list = nullptr;
+}
+
+// A list read from a file must hold only records of the expected class.
+void CheckElements(CArchive& ar, const CObList* list, const CRuntimeClass* cls, const char* what)
+{
+    if (!list)
+        return;
+    int index = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos; ++index) {
+        const CObject* element = list->GetNext(pos);
+        if (!element || !element->IsKindOf(cls))
+            ar.Fail(CArchiveException::badClass,
+                    Format("%s %d is %s, not %s", what, index + 1,
+                           element ? element->GetRuntimeClass()->m_lpszClassName : "empty",
+                           cls->m_lpszClassName));
+    }
+}
+
+template <typename T>
+std::vector<T*> Elements(const CObList* list)
+{
+    std::vector<T*> out;
+    if (!list)
+        return out;
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        out.push_back(static_cast<T*>(list->GetNext(pos)));
+    return out;
+}
+
+bool SameRecord(const CVarnoqData& a, const CVarnoqData& b)
+{
+    return a.m_value == b.m_value && a.m_timeStamp.m_dt == b.m_timeStamp.m_dt &&
+           a.m_timeStamp.m_status == b.m_timeStamp.m_status && a.m_serialNumber == b.m_serialNumber;
+}
+
+} // namespace
+
+CVarnoqObject::CVarnoqObject() : m_created(COleDateTime::GetCurrentTime()) {}
+
+CVarnoqObject::~CVarnoqObject()
+{
+    FreeList(m_data);
+    FreeList(m_paths);
+}
+
+void CVarnoqObject::Copy(const CVarnoqObject& other)
+{
+    if (&other == this)
+        return;
+    m_nominal = other.m_nominal;
+    m_plusTol = other.m_plusTol;
+    m_minusTol = other.m_minusTol;
+    m_limit1Upper = other.m_limit1Upper;
+    m_limit1Lower = other.m_limit1Lower;
+    m_manualUcl = other.m_manualUcl;
+    m_manualLcl = other.m_manualLcl;
+    m_limit3Upper = other.m_limit3Upper;
+    m_limit3Lower = other.m_limit3Lower;
+    m_lookback = other.m_lookback;
+    m_subgroupSize = other.m_subgroupSize;
+    m_characteristic = other.m_characteristic;
+    m_featureId = other.m_featureId;
+    m_textA = other.m_textA;
+    m_textB = other.m_textB;
+    m_name = other.m_name;
+    m_date1 = other.m_date1;
+    m_date2 = other.m_date2;
+    m_date3 = other.m_date3;
+    m_flags = other.m_flags;
+    FreeList(m_data);
+    FreeList(m_paths);
+}
+
+void CVarnoqObject::CopyAll(const CVarnoqObject& other)
+{
+    if (&other == this)
+        return;
+    Copy(other);
+    m_created = other.m_created;
+    m_notCaptured = other.m_notCaptured;
+    for (const CVarnoqData* data : Elements<CVarnoqData>(other.m_data))
+        AddCopy(*data);
+    for (const CVarnoqPaths* link : Elements<CVarnoqPaths>(other.m_paths)) {
+        CVarnoqPaths* copy = AddPathLink(link->m_path, link->m_newestOnly);
+        copy->m_lastTaken = link->m_lastTaken;
+    }
+}
+
+void CVarnoqObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nominal << m_plusTol << m_minusTol << m_limit1Upper << m_limit1Lower << m_manualUcl
+           << m_manualLcl << m_limit3Upper << m_limit3Lower << m_lookback << m_subgroupSize << m_characteristic
+           << m_featureId << m_textA << m_textB << m_name;
+        SerializeTimeStamp(ar, m_created);
+        ar << m_notCaptured;
+        ar.WriteObject(m_data);
+        ar.WriteObject(m_paths);
+        SerializeTimeStamp(ar, m_date1);
+        SerializeTimeStamp(ar, m_date2);
+        SerializeTimeStamp(ar, m_date3);
+        m_flags.Serialize(ar);
+        return;
+    }
+
+    const unsigned schema = ar.GetObjectSchema();
+    if (schema > kSchema)
+        ar.Fail(CArchiveException::badSchema,
+                Format("header schema %u is newer than this program reads (%u)", schema, kSchema));
+    ar >> m_nominal >> m_plusTol >> m_minusTol >> m_limit1Upper >> m_limit1Lower >> m_manualUcl >> m_manualLcl >>
+        m_limit3Upper >> m_limit3Lower >> m_lookback >> m_subgroupSize >> m_characteristic >> m_featureId >>
+        m_textA >> m_textB >> m_name;
+    if (schema >= 1)
+        SerializeTimeStamp(ar, m_created);
+    if (schema >= 2)
+        ar >> m_notCaptured;
+    // Owned as soon as read, so a later failure frees them with the header.
+    m_data = ReadObjectAs<CObList>(ar);
+    CheckElements(ar, m_data, RUNTIME_CLASS(CVarnoqData), "measurement");
+    switch (schema) {
+    case 3: {
+        std::uint16_t oldFlags = 0; // that version's flag word, not used since
+        ar >> oldFlags;
+        break;
+    }
+    case 4:
+        m_flags.Serialize(ar);
+        break;
+    case 5:
+        SerializeTimeStamp(ar, m_date1);
+        SerializeTimeStamp(ar, m_date2);
+        SerializeTimeStamp(ar, m_date3);
+        m_flags.Serialize(ar);
+        break;
+    case 6:
+        m_paths = ReadObjectAs<CObList>(ar);
+        CheckElements(ar, m_paths, RUNTIME_CLASS(CVarnoqPaths), "path link");
+        SerializeTimeStamp(ar, m_date1);
+        SerializeTimeStamp(ar, m_date2);
+        SerializeTimeStamp(ar, m_date3);
+        m_flags.Serialize(ar);
+        break;
+    default:
+        break;
+    }
+}
+
+int CVarnoqObject::GetCount() const
+{
+    return m_data ? m_data->GetCount() : 0;
+}
+
+CVarnoqData* CVarnoqObject::AddMeasurement(double value, const std::string& comment, std::int32_t notIncluded,
+                                           const COleDateTime& stamp, const std::string& op,
+                                           const std::string& serial, const std::string& fixture1,
+                                           const std::string& fixture2, const std::string& fixture3,
+                                           std::int32_t runIndex)
+{
+    auto* data = new CVarnoqData;
+    data->m_value = value;
+    data->m_comment = comment;
+    data->m_notIncluded = notIncluded;
+    data->m_timeStamp = stamp;
+    data->m_operator = op;
+    data->m_serialNumber = serial;
+    data->m_fixture1 = fixture1;
+    data->m_fixture2 = fixture2;
+    data->m_fixture3 = fixture3;
+    data->m_runIndex = runIndex;
+    if (!m_data)
+        m_data = new CObList;
+    m_data->AddTail(data);
+    return data;
+}
+
+CVarnoqData* CVarnoqObject::AddCopy(const CVarnoqData& source)
+{
+    auto* data = new CVarnoqData;
+    data->Copy(source);
+    if (!m_data)
+        m_data = new CObList;
+    m_data->AddTail(data);
+    return data;
+}
+
+CVarnoqData* CVarnoqObject::GetMeasurement(int index) const
+{
+    if (!m_data || index < 0)
+        return nullptr;
+    POSITION pos = m_data->FindIndex(index);
+    return pos ? static_cast<CVarnoqData*>(m_data->GetAt(pos)) : nullptr;
+}
+
+COleDateTime CVarnoqObject::GetFirstDate() const
+{
+    if (!m_data)
+        return COleDateTime::GetCurrentTime();
+    COleDateTime first(9999, 12, 31, 1, 1, 1);
+    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+        if (data->IsActive() && data->m_timeStamp.m_dt < first.m_dt)
+            first = data->m_timeStamp;
+    return first;
+}
+
+COleDateTime CVarnoqObject::GetLastDate() const
+{
+    if (!m_data)
+        return COleDateTime::GetCurrentTime();
+    COleDateTime last;
+    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+        if (data->IsActive() && data->m_timeStamp.m_dt > last.m_dt)
+            last = data->m_timeStamp;
+    return last;
+}
+
+std::int32_t CVarnoqObject::GetLastRunIndex() const
+{
+    std::int32_t last = 0;
+    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+        last = std::max(last, data->m_runIndex);
+    return last;
+}
+
+void CVarnoqObject::RemoveAllMeasurements()
+{
+    FreeList(m_data);
+}
+
+CVarnoqData* CVarnoqObject::FindMeasurement(const CVarnoqData& record) const
+{
+    for (CVarnoqData* data : Elements<CVarnoqData>(m_data))
+        if (SameRecord(*data, record))
+            return data;
+    return nullptr;
+}
+
+bool CVarnoqObject::RemoveMeasurement(const CVarnoqData& record)
+{
+    if (!m_data)
+        return false;
+    for (POSITION pos = m_data->GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        auto* data = static_cast<CVarnoqData*>(m_data->GetNext(pos));
+        if (SameRecord(*data, record)) {
+            m_data->RemoveAt(at);
+            delete data;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVarnoqObject::SortMeasurements(unsigned command)
+{
+    if (!m_data)
+        return;
+    std::vector<CVarnoqData*> items = Elements<CVarnoqData>(m_data);
+    switch (command) {
+    case kSortByTime:
+        std::stable_sort(items.begin(), items.end(),
+                         [](auto* a, auto* b) { return a->m_timeStamp.m_dt < b->m_timeStamp.m_dt; });
+        break;
+    case kSortByOperator:
+        std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+            if (a->m_operator.empty() && b->m_operator.empty())
+                return a->m_runIndex < b->m_runIndex;
+            return a->m_operator < b->m_operator;
+        });
+        break;
+    case kSortByRunIndex:
+        std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->m_runIndex < b->m_runIndex; });
+        break;
+    default:
+        return;
+    }
+    m_data->RemoveAll();
+    for (CVarnoqData* data : items)
+        m_data->AddTail(data);
+}
+
+CVarnoqPaths* CVarnoqObject::AddPathLink(const std::string& path, std::int32_t newestOnly)
+{
+    auto* link = new CVarnoqPaths(path, newestOnly);
+    if (!m_paths)
+        m_paths = new CObList;
+    m_paths->AddTail(link);
+    return link;
+}
+
+CVarnoqPaths* CVarnoqObject::GetPathLink(int n) const
+{
+    if (!m_paths || n < 1)
+        return nullptr;
+    POSITION pos = m_paths->FindIndex(n - 1);
+    return pos ? static_cast<CVarnoqPaths*>(m_paths->GetAt(pos)) : nullptr;
+}
+
+bool CVarnoqObject::RemovePathLink(int n)
+{
+    if (!m_paths || n < 1)
+        return false;
+    POSITION pos = m_paths->FindIndex(n - 1);
+    if (!pos)
+        return false;
+    delete m_paths->GetAt(pos);
+    m_paths->RemoveAt(pos);
+    return true;
+}
+
+void CVarnoqObject::RemoveAllPathLinks()
+{
+    FreeList(m_paths);
+}
+
+int CVarnoqObject::GetPathCount() const
+{
+    return m_paths ? m_paths->GetCount() : 0;
+}
+
+void CVarnoqObject::SetDateRange(const COleDateTime& from, const COleDateTime& to, bool on)
+{
+    if (!on) {
+        m_dateFilterOn = false;
+        m_filterFrom = COleDateTime();
+        m_filterTo = COleDateTime();
+        return;
+    }
+    m_filterFrom = from;
+    m_filterTo = to;
+    m_dateFilterOn = from.m_dt <= to.m_dt;
+}
+
+bool CVarnoqObject::IsInDateRange(const COleDateTime& date) const
+{
+    return !m_dateFilterOn || (m_filterFrom.m_dt <= date.m_dt && date.m_dt <= m_filterTo.m_dt);
+}
