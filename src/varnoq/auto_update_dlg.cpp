@@ -1,0 +1,202 @@
+#include "varnoq/auto_update_dlg.h"
+
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "statsout/varnoq_paths.h"
+#include "varnoq/auto_update.h"
+#include "varnoq/varnoq_strings.h"
+
+namespace {
+
+using D = CAutoUpdateDlg;
+constexpr DWORD_PTR kLinkBase = 0x10000; // link items: kLinkBase * header number + link number
+
+const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+    using namespace dlg;
+    return CDialogTemplate(D::IDD, "Varnoq\xA9 Auto Update - Data Path Links", Column{
+        Row{Label("Characteristic Name:"), Static(D::kName).Width(260)},
+        Row{Tree(D::kTree).Size(420, 260),
+            Column{Push(D::kAddFile, "Add File"), Push(D::kNextFile, "Next File"), Push(D::kRemoveFile, "Remove File"),
+                   Push(D::kClearPaths, "Clear Paths"), Push(D::kExpandAll, "Expand All"),
+                   Push(D::kCollapseAll, "Collapse All"), Push(D::kRebuild, "ReBuild"), Stretch()}},
+        Check(D::kNewestOnly, "Append only newest data"),
+        Static(D::kMessage).Width(420),
+        Row{Stretch(), DefPush(IDOK, "OK")},
+    });
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAutoUpdateDlg, CDialog)
+    ON_BN_CLICKED(CAutoUpdateDlg::kAddFile, OnAddFile)
+    ON_BN_CLICKED(CAutoUpdateDlg::kNextFile, OnNextFile)
+    ON_BN_CLICKED(CAutoUpdateDlg::kRemoveFile, OnRemoveFile)
+    ON_BN_CLICKED(CAutoUpdateDlg::kClearPaths, OnClearPaths)
+    ON_BN_CLICKED(CAutoUpdateDlg::kExpandAll, OnExpandAll)
+    ON_BN_CLICKED(CAutoUpdateDlg::kCollapseAll, OnCollapseAll)
+    ON_BN_CLICKED(CAutoUpdateDlg::kRebuild, OnRebuild)
+    ON_NOTIFY(TVN_SELCHANGED, CAutoUpdateDlg::kTree, OnSelChanged)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CAutoUpdateDlg, CDialog)
+
+CAutoUpdateDlg::CAutoUpdateDlg(CVarnoqDb& db, CWnd* parent) : CDialog(IDD, parent), m_db(db) {}
+
+BOOL CAutoUpdateDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_tree.SubclassDlgItem(kTree, this);
+    FillTree();
+    return TRUE;
+}
+
+void CAutoUpdateDlg::FillTree()
+{
+    m_tree.DeleteAllItems();
+    const CObList* headers = m_db.GetHeaders();
+    DWORD_PTR k = 0;
+    for (POSITION pos = headers ? headers->GetHeadPosition() : nullptr; pos; ++k) {
+        const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
+        HTREEITEM root = m_tree.InsertItem(header->GetName());
+        m_tree.SetItemData(root, k);
+        for (int n = 1; n <= header->GetPathCount(); ++n)
+            m_tree.SetItemData(m_tree.InsertItem(header->GetPathLink(n)->m_path, root),
+                               kLinkBase * (k + 1) + static_cast<DWORD_PTR>(n));
+        if (m_expanded)
+            m_tree.Expand(root, TVE_EXPAND);
+    }
+    SetDlgItemText(kName, "");
+    UpdateButtons();
+}
+
+CVarnoqObject* CAutoUpdateDlg::SelectedHeader(int* link) const
+{
+    *link = 0;
+    HTREEITEM item = m_tree.GetSelectedItem();
+    if (!item || !m_db.GetHeaders())
+        return nullptr;
+    HTREEITEM root = m_tree.GetParentItem(item);
+    if (root)
+        *link = static_cast<int>(m_tree.GetItemData(item) % kLinkBase);
+    else
+        root = item;
+    POSITION pos = m_db.GetHeaders()->FindIndex(static_cast<int>(m_tree.GetItemData(root)));
+    return pos ? static_cast<CVarnoqObject*>(m_db.GetHeaders()->GetAt(pos)) : nullptr;
+}
+
+void CAutoUpdateDlg::UpdateButtons()
+{
+    int link = 0;
+    CVarnoqObject* header = SelectedHeader(&link);
+    GetDlgItem(kAddFile)->EnableWindow(link == 0);
+    GetDlgItem(kRemoveFile)->EnableWindow(header != nullptr);
+}
+
+void CAutoUpdateDlg::OnSelChanged(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    int link = 0;
+    CVarnoqObject* header = SelectedHeader(&link);
+    SetDlgItemText(kName, header ? header->GetName() : "");
+    CheckDlgButton(kNewestOnly, 0);
+    UpdateButtons();
+}
+
+std::string CAutoUpdateDlg::ChooseLinkFile()
+{
+    for (;;) {
+        CFileDialog dialog(TRUE, "VNQ", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Varnoq Db (*.VNQ)|*.VNQ|", this);
+        if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
+            return {};
+        if (IsReadableLink(dialog.GetPathName()))
+            return dialog.GetPathName();
+        if (AfxMessageBox(VarnoqString(216), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return {};
+    }
+}
+
+void CAutoUpdateDlg::OnAddFile()
+{
+    const std::string path = ChooseLinkFile();
+    if (path.empty() || !m_db.GetHeaders())
+        return;
+    const int newest = IsDlgButtonChecked(kNewestOnly) ? 1 : 0;
+    const CObList& headers = *m_db.GetHeaders();
+    for (POSITION pos = headers.GetHeadPosition(); pos;)
+        static_cast<CVarnoqObject*>(headers.GetNext(pos))->AddPathLink(path, newest);
+    m_changed = true;
+    FillTree();
+}
+
+void CAutoUpdateDlg::OnNextFile()
+{
+    const std::string path = ChooseLinkFile();
+    if (path.empty())
+        return;
+    const int newest = IsDlgButtonChecked(kNewestOnly) ? 1 : 0;
+    int link = 0;
+    CVarnoqObject* header = SelectedHeader(&link);
+    if (header && link > 0) {
+        CVarnoqPaths* changed = header->GetPathLink(link);
+        changed->m_path = path;
+        changed->m_newestOnly = newest;
+        changed->m_lastTaken = COleDateTime(); // the new file is taken whole at the next update
+    } else if (header) {
+        header->AddPathLink(path, newest);
+    } else if (m_db.GetHeaders()) {
+        const CObList& headers = *m_db.GetHeaders();
+        for (POSITION pos = headers.GetHeadPosition(); pos;)
+            static_cast<CVarnoqObject*>(headers.GetNext(pos))->AddPathLink(path, newest);
+    }
+    m_changed = true;
+    FillTree();
+}
+
+void CAutoUpdateDlg::OnRemoveFile()
+{
+    int link = 0;
+    CVarnoqObject* header = SelectedHeader(&link);
+    if (!header)
+        return;
+    if (link > 0)
+        header->RemovePathLink(link);
+    else
+        header->RemoveAllPathLinks();
+    m_changed = true;
+    FillTree();
+}
+
+void CAutoUpdateDlg::OnClearPaths()
+{
+    if (AfxMessageBox(VarnoqString(215), MB_YESNO | MB_ICONEXCLAMATION) != IDYES || !m_db.GetHeaders())
+        return;
+    const CObList& headers = *m_db.GetHeaders();
+    for (POSITION pos = headers.GetHeadPosition(); pos;)
+        static_cast<CVarnoqObject*>(headers.GetNext(pos))->RemoveAllPathLinks();
+    m_changed = true;
+    FillTree();
+}
+
+void CAutoUpdateDlg::OnExpandAll()
+{
+    m_expanded = true;
+    for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root))
+        m_tree.Expand(root, TVE_EXPAND);
+}
+
+void CAutoUpdateDlg::OnCollapseAll()
+{
+    m_expanded = false;
+    for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root))
+        m_tree.Expand(root, TVE_COLLAPSE);
+}
+
+void CAutoUpdateDlg::OnRebuild()
+{
+    FillTree();
+}

@@ -1,0 +1,58 @@
+// The File menu's database commands: New, Open, the recent files, Save, Save As and
+// Append with combining of equal headers. A load goes into a new holder and replaces
+// the open database only when it succeeded; a save that fails keeps the data, the
+// modified flag and the window.
+#pragma once
+#include "varnoq/recent_files.h"
+
+#include <string>
+
+class CVarnoqDb;
+class IVarnoqHost;
+class VarnoqDocument;
+
+class FileCommands {
+public:
+    static constexpr unsigned kNew = 57600;
+    static constexpr unsigned kOpen = 57601;
+    static constexpr unsigned kSave = 57603;
+    static constexpr unsigned kSaveAs = 57604;
+    static constexpr unsigned kRecentFirst = 57616;
+    static constexpr unsigned kRecentLast = 57619;
+    static constexpr unsigned kAppend = 32815;
+
+    FileCommands(VarnoqDocument& document, IVarnoqHost& host);
+
+    /// Asks to save a modified database first, then frees both databases.
+    void OnFileNew();
+    /// Open (57601), a recent file (57616 to 57619) or the file of an Append (32815):
+    /// asks to save a modified database first (not for Append); true when a file loaded.
+    bool OpenDatabase(unsigned id);
+    /// Stores under the database's path (Save As when it has none); the edit lock guards
+    /// the overwrite. False (with a message) when nothing was written.
+    bool OnFileSave();
+    /// Asks for a new path and stores there; the database keeps its old path on failure.
+    bool OnFileSaveAs();
+    /// Behind the edit lock: the append options, a file, then its headers added behind the
+    /// open ones, combined by name when chosen. The open database is marked modified.
+    void OnAppend();
+    /// Merges headers of equal name into the first of that name (dateControl 0: only
+    /// measurements newer than its newest, 1: all); without equal names nothing changes.
+    void CombineHeaders(int dateControl);
+    /// The start-up open of the path given on the command line; empty does nothing.
+    bool OpenCommandLineDatabase(const std::string& path);
+    /// Before the window closes: true when it may (saved, not modified, or the operator
+    /// said No); false keeps it open.
+    bool QueryClose();
+
+    [[nodiscard]] std::string RecentMenuText(int index);
+
+private:
+    bool SaveChangesFirst();
+    bool StoreAs(CVarnoqDb& db, const std::string& path);
+    void AfterLoad(const std::string& path);
+
+    VarnoqDocument& m_document;
+    IVarnoqHost& m_host;
+    CVarnoqRecentFiles m_recent;
+};

@@ -1,0 +1,167 @@
+#include "varnoq/record_commands.h"
+
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "varnoq/data_entry_dlg.h"
+#include "varnoq/edit_lock.h"
+#include "varnoq/header_dlg.h"
+#include "varnoq/varnoq_document.h"
+#include "varnoq/varnoq_host.h"
+
+RecordCommands::RecordCommands(VarnoqDocument& document, IVarnoqHost& host) : m_document(document), m_host(host) {}
+
+CVarnoqObject* RecordCommands::SelectedOpenHeader() const
+{
+    const std::string name = m_host.SelectedHeaderName();
+    CVarnoqDb* open = m_document.Open();
+    return name.empty() || !open ? nullptr : open->FindHeader(name);
+}
+
+void RecordCommands::Changed()
+{
+    m_document.Open()->m_modified = true;
+    m_document.RebuildWorking();
+    m_host.RefreshViews();
+    m_host.UpdateTitle();
+}
+
+void RecordCommands::OnEnterNewHeader()
+{
+    CVarnoqDb& open = m_document.EnsureOpen();
+    CVarnoqHeaderDlg dialog(&open, nullptr, m_host.DisplayPrecision(), m_host.HostWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    auto* header = new CVarnoqObject;
+    dialog.ApplyTo(*header);
+    header->m_limit1Upper = header->m_limit1Lower = 0.0; // the dialog's hidden limit texts start empty
+    header->m_limit3Upper = header->m_limit3Lower = 0.0;
+    open.AddHeader(header);
+    Changed();
+}
+
+void RecordCommands::OnEditHeader()
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header || !RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
+        return;
+    CVarnoqHeaderDlg dialog(m_document.Open(), header, m_host.DisplayPrecision(), m_host.HostWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.ApplyTo(*header);
+    Changed();
+}
+
+void RecordCommands::OnEnterNewDataPoints()
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header)
+        return;
+    int added = 0;
+    CDataEntryDlg last(nullptr);
+    for (;;) {
+        CDataEntryDlg dialog(m_host.HostWindow());
+        dialog.m_featureName = header->GetName();
+        dialog.m_operator = last.m_operator;
+        dialog.m_serial = last.m_serial;
+        dialog.m_fixture1 = last.m_fixture1;
+        dialog.m_fixture2 = last.m_fixture2;
+        dialog.m_fixture3 = last.m_fixture3;
+        if (dialog.DoModal() != IDOK)
+            break;
+        header->AddMeasurement(dialog.m_value, dialog.m_comment, 0, dialog.m_timeStamp, dialog.m_operator,
+                               dialog.m_serial, dialog.m_fixture1, dialog.m_fixture2, dialog.m_fixture3,
+                               header->GetLastRunIndex() + 1);
+        last.m_operator = dialog.m_operator;
+        last.m_serial = dialog.m_serial;
+        last.m_fixture1 = dialog.m_fixture1;
+        last.m_fixture2 = dialog.m_fixture2;
+        last.m_fixture3 = dialog.m_fixture3;
+        ++added;
+    }
+    if (added)
+        Changed();
+}
+
+void RecordCommands::OnEditDataPoint()
+{
+    const std::string name = m_host.SelectedHeaderName();
+    const int number = m_host.SelectedMeasurement();
+    CVarnoqDb* working = m_document.Working();
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!working || !header || number < 1)
+        return;
+    const CVarnoqObject* shown = working->FindHeader(name);
+    const CVarnoqData* record = shown ? shown->GetMeasurement(number - 1) : nullptr;
+    CVarnoqData* stored = record ? header->FindMeasurement(*record) : nullptr;
+    if (!stored)
+        return;
+
+    CVarnoqDb& open = *m_document.Open();
+    CDataEntryDlg dialog(m_host.HostWindow());
+    dialog.m_featureName = name;
+    dialog.m_value = stored->m_value;
+    dialog.m_comment = stored->m_comment;
+    dialog.m_operator = stored->m_operator;
+    dialog.m_serial = stored->m_serialNumber;
+    dialog.m_fixture1 = stored->m_fixture1;
+    dialog.m_fixture2 = stored->m_fixture2;
+    dialog.m_fixture3 = stored->m_fixture3;
+    dialog.m_timeStamp = stored->m_timeStamp;
+    dialog.m_editUnlocked = open.m_editUnlocked;
+    dialog.m_allowDelete = true;
+    if (dialog.DoModal() != IDOK)
+        return;
+    open.m_editUnlocked = dialog.m_editUnlocked;
+    if (dialog.m_deleteRequested) {
+        header->RemoveMeasurement(*stored);
+        Changed();
+        return;
+    }
+    // The dialog hands back the stored value and time exactly when their texts were not edited.
+    const bool valueChanged = dialog.m_value != stored->m_value;
+    const bool stampChanged = !(dialog.m_timeStamp == stored->m_timeStamp);
+    const bool guarded = valueChanged || stampChanged || dialog.m_operator != stored->m_operator ||
+                         dialog.m_serial != stored->m_serialNumber;
+    if (guarded && !RequestEditUnlock(open, m_host.HostWindow()))
+        return;
+    if (valueChanged)
+        stored->m_value = dialog.m_value;
+    if (stampChanged)
+        stored->m_timeStamp = dialog.m_timeStamp;
+    stored->m_comment = dialog.m_comment;
+    stored->m_operator = dialog.m_operator;
+    stored->m_serialNumber = dialog.m_serial;
+    stored->m_fixture1 = dialog.m_fixture1;
+    stored->m_fixture2 = dialog.m_fixture2;
+    stored->m_fixture3 = dialog.m_fixture3;
+    Changed();
+}
+
+void RecordCommands::OnRemoveRecord()
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header || !RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
+        return;
+    m_document.Open()->RemoveHeader(header->GetName());
+    Changed();
+}
+
+void RecordCommands::OnRemoveAllMeasurements()
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header || !RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
+        return;
+    header->RemoveAllMeasurements();
+    header->m_date1.m_dt = header->m_date2.m_dt = header->m_date3.m_dt = 0.0;
+    Changed();
+}
+
+void RecordCommands::OnSort(unsigned command)
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header)
+        return;
+    header->SortMeasurements(command);
+    Changed();
+}

@@ -1,0 +1,62 @@
+#include "varnoq/varnoq_profile.h"
+
+#include "platform/local_path.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "varnoq/varnoq_strings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+void UseVarnoqProfile()
+{
+    SetProfileProgram("Varnoq");
+}
+
+double ReadProfileDouble(std::string_view section, std::string_view entry, double defaultValue)
+{
+    const std::string text = GetProfileString(section, entry);
+    if (text.empty())
+        return defaultValue;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool WriteProfileDouble(std::string_view section, std::string_view entry, double value, int decimals)
+{
+    return WriteProfileString(section, entry, Format("%.*lf", decimals, value));
+}
+
+bool WriteProfileBool(std::string_view section, std::string_view entry, bool value)
+{
+    return WriteProfileInt(section, entry, value ? 1 : 0);
+}
+
+static std::string WithSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+static std::string VarnoqDataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string base = xdg && *xdg == '/' ? std::string(xdg) : HomeFolder() + "/.local/share";
+    return base + "/Varnoq/";
+}
+
+std::string SystemFolder()
+{
+    const std::string stored = GetProfileString("File Locations", "Default System Dir");
+    return WithSlash(stored.empty() ? VarnoqDataFolder() : ToLocalPath(stored));
+}
+
+std::string DatabaseFolder()
+{
+    return WithSlash(ToLocalPath(GetProfileString("File Locations", "Default SPC Dir", VarnoqString(195))));
+}
+
+std::string AsciiFolder()
+{
+    return WithSlash(ToLocalPath(GetProfileString("File Locations", "Default ASCII Dir", VarnoqString(196))));
+}

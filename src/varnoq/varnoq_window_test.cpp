@@ -1,0 +1,216 @@
+// Varnoq through its real main window and the scripted driver, as an operator works:
+// a new database, a header and 30 measurements typed in, saved, opened again, another
+// file appended and combined, saved again and compared with what is on disk.
+#include "varnoq/varnoq_dlg.h"
+
+#include "platform/file_io.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/ui/scripted_driver.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "varnoq/append_options_dlg.h"
+#include "varnoq/data_entry_dlg.h"
+#include "varnoq/edit_lock.h"
+#include "varnoq/header_dlg.h"
+#include "varnoq/varnoq_profile.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class VarnoqWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("varnoq_window");
+        UseVarnoqProfile();
+        SetProfileFolder(m_dir + "/profile");
+        m_window = std::make_unique<CVarnoqDlg>();
+        ASSERT_TRUE(m_window->CreateMainWindow());
+        m_window->ShowWindow(SW_SHOWNORMAL);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        for (const std::string& e : m_script.Errors())
+            ADD_FAILURE() << e;
+        SetProfileFolder("");
+        SetProfileProgram("Kalvex");
+    }
+
+    bool Choose(UINT id) { return CScriptedDriver::ChooseMenuItem(*m_window, id); }
+
+    // Another database, written by Kalvex's side of the format: "BORE 1" with two
+    // measurements older and three newer than those typed in, and "FLAT 2".
+    std::string WriteOtherDatabase()
+    {
+        CVarnoqDb other;
+        auto* bore = new CVarnoqObject;
+        bore->m_name = "BORE 1";
+        for (int i = 0; i < 5; ++i)
+            bore->AddMeasurement(26.0 + i, "", 0, COleDateTime(2025, 12, i < 2 ? 1 : 20, 9, i, 0), "Kal", "", "", "",
+                                 "", 100 + i);
+        other.AddHeader(bore);
+        auto* flat = new CVarnoqObject;
+        flat->m_name = "FLAT 2";
+        flat->m_notCaptured = 1;
+        flat->AddPathLink("/spc/line3.VNQ", 1);
+        for (int i = 0; i < 4; ++i)
+            flat->AddMeasurement(0.01 * i, "", 0, COleDateTime(2025, 12, 2, 10, i, 0), "", "", "", "", "", i + 1);
+        other.AddHeader(flat);
+        const std::string path = m_dir + "/other.VNQ";
+        EXPECT_TRUE(other.Save(path).ok());
+        return path;
+    }
+
+    std::string m_dir;
+    CScriptedDriver m_script;
+    std::unique_ptr<CVarnoqDlg> m_window;
+};
+
+TEST_F(VarnoqWindowTest, NewHeaderThirtyMeasurementsSaveReopenAppendCompare)
+{
+    const std::string path = m_dir + "/bracket.VNQ";
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_window, FileCommands::kSaveAs)) << "no database yet";
+    ASSERT_TRUE(Choose(FileCommands::kNew));
+    EXPECT_TRUE(m_script.MessageBoxes().empty()) << "New without changes asks nothing";
+
+    m_script.OnDialog(CVarnoqHeaderDlg::IDD, [](CDialogScript& d) {
+        d.Type(CVarnoqHeaderDlg::kName, "BORE 1");
+        d.Type(CVarnoqHeaderDlg::kNominal, "25.4");
+        d.Type(CVarnoqHeaderDlg::kPlus, "0.02");
+        EXPECT_EQ(d.Text(CVarnoqHeaderDlg::kMinus), "-0.020000") << "the minus follows the plus";
+        d.Type(CVarnoqHeaderDlg::kSize, "1");
+        d.Click(IDOK);
+        EXPECT_NE(d.Text(CVarnoqHeaderDlg::kMessage).find("incorrect subgroup size"), std::string::npos);
+        d.Type(CVarnoqHeaderDlg::kSize, "5");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(Choose(RecordCommands::kEnterNewHeader));
+    ASSERT_TRUE(m_window->SelectInTree("BORE 1"));
+
+    for (int i = 0; i < 30; ++i) {
+        m_script.OnDialog(CDataEntryDlg::IDD, [i](CDialogScript& d) {
+            EXPECT_EQ(d.Text(CDataEntryDlg::kFeatureId), "BORE 1");
+            d.Type(CDataEntryDlg::kValue, Format("%.4f", 25.39 + 0.001 * i));
+            d.Type(CDataEntryDlg::kDate, "12/09/2025");
+            d.Type(CDataEntryDlg::kTime, Format("08:%02d:00", i));
+            d.Type(CDataEntryDlg::kOperator, "Ann");
+            if (i == 0) {
+                d.Type(CDataEntryDlg::kTime, "25:00");
+                d.Click(IDOK);
+                EXPECT_NE(d.Text(CDataEntryDlg::kMessage).find("incorrectly formatted"), std::string::npos);
+                EXPECT_EQ(d.FocusId(), CDataEntryDlg::kTime);
+                d.Type(CDataEntryDlg::kTime, "08:00:00");
+            }
+            d.Click(IDOK);
+        });
+    }
+    m_script.OnDialog(CDataEntryDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    ASSERT_TRUE(Choose(RecordCommands::kEnterNewDataPoints));
+    const CVarnoqObject* typed = m_window->Document().Open()->FindHeader("BORE 1");
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->GetCount(), 30);
+    EXPECT_EQ(typed->GetMeasurement(29)->m_runIndex, 30);
+    EXPECT_EQ(typed->GetMeasurement(29)->FormatTimeStamp(), "12/09/2025, 08:29:00");
+    EXPECT_EQ(typed->m_subgroupSize, 5);
+
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_window, FileCommands::kSave));
+    ASSERT_TRUE(Choose(FileCommands::kSave)) << "no path yet: Save asks for one";
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_FALSE(m_window->Document().IsModified());
+    EXPECT_NE(m_window->GetWindowText().find(path), std::string::npos);
+
+    // Reopen through the recent-file list.
+    ASSERT_TRUE(Choose(FileCommands::kNew));
+    EXPECT_EQ(m_window->Document().Open(), nullptr);
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_window, FileCommands::kRecentFirst));
+    ASSERT_TRUE(Choose(FileCommands::kRecentFirst));
+    ASSERT_NE(m_window->Document().Open(), nullptr);
+    ASSERT_EQ(m_window->Document().Open()->GetPath(), path);
+    const CVarnoqObject* reopened = m_window->Document().Open()->FindHeader("BORE 1");
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetCount(), 30);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(reopened->GetMeasurement(i)->m_value, 25.39 + 0.001 * i);
+        EXPECT_EQ(reopened->GetMeasurement(i)->m_operator, "Ann");
+    }
+
+    // Append another file and combine equal headers, taking only newer measurements. The
+    // edit lock asks for a password first (set now, on first use).
+    const std::string other = WriteOtherDatabase();
+    m_script.OnDialog(CEditPasswordDlg::IDD, [](CDialogScript& d) {
+        d.Type(CEditPasswordDlg::kPasswordEdit, "s3cret");
+        d.Click(IDOK);
+    });
+    m_script.AnswerMessageBox(IDOK); // "setting the password for the first time"
+    m_script.OnDialog(CAppendOptionsDlg::IDD, [](CDialogScript& d) {
+        d.Click(CAppendOptionsDlg::kCombine);
+        d.Click(CAppendOptionsDlg::kOnlyNewer);
+        d.Click(IDOK);
+    });
+    m_script.ChooseFile(other);
+    ASSERT_TRUE(Choose(FileCommands::kAppend));
+    CVarnoqDb& open = *m_window->Document().Open();
+    EXPECT_EQ(open.GetPath(), path) << "the appended file does not become the database's file";
+    EXPECT_TRUE(open.m_modified);
+    ASSERT_EQ(open.GetHeaderCount(), 2);
+    EXPECT_EQ(open.FindHeader("BORE 1")->GetCount(), 33) << "the three newer measurements joined";
+    const CVarnoqObject* flat = open.FindHeader("FLAT 2");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->GetCount(), 4);
+    EXPECT_EQ(flat->m_notCaptured, 1) << "combining keeps every stored header field";
+    EXPECT_EQ(flat->GetPathCount(), 1);
+    EXPECT_EQ(Slurp(GetProfilePath()).find("s3cret"), std::string::npos) << "the password is never stored";
+    EXPECT_NE(Slurp(GetProfilePath()).find("pbkdf2-sha256$"), std::string::npos);
+
+    ASSERT_TRUE(Choose(FileCommands::kSave)) << "the lock is open already: no second question";
+    EXPECT_FALSE(open.m_modified);
+    CVarnoqDb back;
+    ASSERT_TRUE(back.Load(path).ok());
+    EXPECT_EQ(StoreVarnoqDatabase(back.GetHeaders()), StoreVarnoqDatabase(open.GetHeaders()));
+
+    ASSERT_TRUE(m_window->SelectInTree("BORE 1", 31));
+    EXPECT_EQ(m_window->SelectedMeasurement(), 31);
+    EXPECT_TRUE(m_window->SaveImage(testsupport::OutputDir() + "/varnoq_main_window.png"));
+}
+
+TEST_F(VarnoqWindowTest, CloseWithUnsavedDataAsksAndStaysWhenTheSaveFails)
+{
+    m_window->Document().EnsureOpen().AddHeader(new CVarnoqObject);
+    m_window->Document().Open()->m_modified = true;
+    m_window->Document().Open()->SetPath(m_dir + "/missing-folder/x.VNQ");
+    m_script.AnswerMessageBox(IDYES);  // save first?
+    m_script.AnswerMessageBox(IDOK);   // the save failed
+    m_window->OnClose();
+    EXPECT_NE(m_window->m_hWnd, nullptr) << "the window stays open";
+    EXPECT_TRUE(m_window->Document().IsModified());
+    ASSERT_EQ(m_script.MessageBoxes().size(), 2u);
+    EXPECT_NE(m_script.MessageBoxes()[1].text.find("could not be saved"), std::string::npos);
+
+    m_script.AnswerMessageBox(IDCANCEL);
+    m_window->OnClose();
+    EXPECT_NE(m_window->m_hWnd, nullptr);
+    m_script.AnswerMessageBox(IDNO);
+    m_window->OnClose();
+    EXPECT_EQ(m_window->m_hWnd, nullptr) << "No closes without saving";
+}
+
+} // namespace
