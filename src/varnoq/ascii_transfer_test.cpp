@@ -1,0 +1,107 @@
+// ASCII export lines written from the field rules, subgroup lines, and import of the
+// lines back, with titles, an ending line and a number that does not read.
+#include "varnoq/ascii_transfer.h"
+
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void FillDatabase(CVarnoqDb& db, int count, int subgroupSize)
+{
+    auto* h = new CVarnoqObject;
+    h->m_name = "CIR1";
+    h->m_subgroupSize = subgroupSize;
+    for (int i = 0; i < count; ++i)
+        h->AddMeasurement(1.5 + i, i == 0 ? "C1, C2" : "", 0, COleDateTime(2025, 12, 9, 14, 5, i), "Ann", "SN9",
+                          "F1", "", "F3", i + 1);
+    db.AddHeader(h);
+}
+
+TEST(AsciiExportTest, WritesEveryChosenFieldAndAnEmptyLineAfterEachHeader)
+{
+    CVarnoqDb db;
+    FillDatabase(db, 2, 1);
+    EXPECT_EQ(ExportText(db, "", ExportFields{}, 4),
+              "CIR1, 1.5000, 12/09/2025, 14:05:00, SN9, Ann, F1, , F3, C1, C2\r\n"
+              "CIR1, 2.5000, 12/09/2025, 14:05:01, SN9, Ann, F1, , F3, \r\n"
+              "\r\n");
+    ExportFields valuesAndDates;
+    valuesAndDates.featureId = valuesAndDates.op = valuesAndDates.fixtures = valuesAndDates.codes = false;
+    valuesAndDates.serial = false;
+    EXPECT_EQ(ExportText(db, "", valuesAndDates, 3), "1.500, 12/09/2025, 14:05:00\r\n2.500, 12/09/2025, 14:05:01\r\n\r\n");
+    EXPECT_EQ(ExportText(db, "OTHER", ExportFields{}, 3), "") << "only the named header";
+}
+
+TEST(AsciiExportTest, SubgroupLinesHoldTheHeadersSubgroupSize)
+{
+    CVarnoqDb db;
+    FillDatabase(db, 12, 5);
+    ExportFields fields;
+    fields.subgroups = true;
+    const std::string text = ExportText(db, "", fields, 1);
+    EXPECT_EQ(text, "1.5, 2.5, 3.5, 4.5, 5.5\r\n6.5, 7.5, 8.5, 9.5, 10.5\r\n11.5, 12.5\r\n\r\n");
+}
+
+TEST(AsciiImportTest, ReadsAnExportWithoutFeatureIdBack)
+{
+    CVarnoqDb db;
+    FillDatabase(db, 2, 1);
+    ExportFields fields;
+    fields.featureId = false;
+    const std::string text = "Title line\r\nSecond title\r\n" + ExportText(db, "", fields, 5) + "1.0\r\n";
+    const ImportResult result = ParseImportText(text, false);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_EQ(result.values.size(), 2u) << "titles skipped, the empty line ends the import";
+    EXPECT_TRUE(result.endedByText);
+    const CVarnoqData& original = *db.FindHeader("CIR1")->GetMeasurement(1);
+    const ImportedValue& back = result.values[1];
+    EXPECT_EQ(back.value, original.m_value);
+    EXPECT_EQ(back.stamp, original.m_timeStamp);
+    EXPECT_EQ(back.serial, "SN9");
+    EXPECT_EQ(back.op, "Ann");
+    EXPECT_EQ(back.fixture1, "F1");
+    EXPECT_EQ(back.fixture2, "");
+    EXPECT_EQ(back.fixture3, "F3");
+}
+
+TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool subgroups;
+        std::size_t values;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a bad number names its line", "1.0\n2.0\n-.x, 12/09/2025\n", false, 0, "Line 3 (\"-.x, 12/09/2025\")"},
+        {"subgroup values with the zero date", "1.2, 1.3, 1.4\n", true, 3, ""},
+        {"a sign alone in a subgroup line", "1.2 - 1.3\n", true, 0, "Line 1"},
+        {"the end of the file ends without a sort", "1\n2", false, 2, ""},
+        {"a date that does not read keeps the zero date", "3.5, 13/45/2025, 10:00\n", false, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult result = ParseImportText(c.text, c.subgroups);
+        EXPECT_EQ(result.values.size(), c.values);
+        if (*c.error) {
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        } else {
+            EXPECT_EQ(result.error, "");
+        }
+        for (const ImportedValue& v : result.values) {
+            if (c.subgroups) {
+                EXPECT_EQ(v.stamp, COleDateTime());
+            }
+        }
+    }
+    const ImportResult dated = ParseImportText("3.5, 13/45/2025, 10:00\n", false);
+    ASSERT_EQ(dated.values.size(), 1u);
+    EXPECT_EQ(dated.values[0].stamp.GetHour(), 10) << "the time of day still counts";
+}
+
+} // namespace
