@@ -2,7 +2,7 @@
 // Z, or radius and angle in polar display, with its own decimals, per-axis zero points and
 // a menu on the right mouse button. At most one exists, `g_dro`, while `g_droOn` is set.
 #pragma once
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 #include "shell/kalvex_app.h"
 #include "shell/readout_text.h"
 

@@ -2,7 +2,7 @@
 // whose results the list should show at its top.
 #pragma once
 #include "platform/ui/edit.h"
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include <string>
 

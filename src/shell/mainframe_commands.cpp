@@ -21,7 +21,7 @@
 #include "shell/compute_hooks.h"
 #include "shell/external_programs.h"
 #include "shell/kalvex_app.h"
-#include "shell/controls/data_entry.h"
+#include "controls/data_entry.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The number pad as the frame's machine link meets it.
 #include "shell/mainframe.h"
 
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 
 int CMainFrame::CancelNumberPadPick()
 {

@@ -7,7 +7,7 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/result_win.h"
 #include "shell/cmm_interface.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "shell/kalvex_app.h"
 #include "support/test_paths.h"
 

@@ -3,7 +3,7 @@
 // no caller handles the password itself.
 #pragma once
 #include "platform/ui/edit.h"
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include <string>
 

@@ -23,7 +23,7 @@
 #include "results/result_globals.h"
 #include "results/result_win.h"
 #include "shell/compute_hooks.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

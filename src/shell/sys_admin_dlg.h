@@ -1,7 +1,7 @@
 // "System Admin Mode Settings" (dialog 240): the edit-tools lock and the password lock,
 // which can be changed only after the part program's password was given.
 #pragma once
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 class CMainFrame;
 

@@ -20,8 +20,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "shell/compute_hooks.h"
-#include "shell/controls/data_entry.h"
-#include "shell/controls/number_pad.h"
+#include "controls/data_entry.h"
+#include "controls/number_pad.h"
 
 #include <algorithm>
 #include <limits>

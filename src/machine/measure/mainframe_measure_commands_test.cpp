@@ -3,7 +3,7 @@
 
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "shell/mainframe_resources.h"
 #include "support/test_paths.h"
 

@@ -6,7 +6,7 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "support/test_paths.h"
 
 #include <cmath>

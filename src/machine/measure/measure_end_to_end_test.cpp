@@ -24,7 +24,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 #include "shell/mainframe.h"
 #include "support/test_paths.h"
 

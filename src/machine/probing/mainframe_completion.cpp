@@ -17,7 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profiler.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "model/unit_scale.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "shell/controls/data_entry.h"
-#include "shell/controls/number_pad.h"
+#include "controls/data_entry.h"
+#include "controls/number_pad.h"
 #include "shell/kalvex_app.h"
 
 namespace {

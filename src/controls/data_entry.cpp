@@ -1,4 +1,4 @@
-#include "shell/controls/data_entry.h"
+#include "controls/data_entry.h"
 
 #include "platform/string_table.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 
 #include "model/global_data.h"
 #include "platform/ui/bitmap_resource.h"

@@ -3,7 +3,7 @@
 // `g_progress` points at it.
 #pragma once
 #include "platform/ui/progress_ctrl.h"
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include <string>
 

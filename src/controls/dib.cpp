@@ -1,4 +1,4 @@
-#include "shell/controls/dib.h"
+#include "controls/dib.h"
 
 #include "platform/archive.h"
 #include "platform/file_io.h"

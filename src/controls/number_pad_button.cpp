@@ -1,7 +1,7 @@
-#include "shell/controls/number_pad_button.h"
+#include "controls/number_pad_button.h"
 
 #include "platform/ui/message_map.h"
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 
 IMPLEMENT_DYNAMIC(CNumberPadButton, CButton)
 

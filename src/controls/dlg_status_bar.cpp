@@ -1,14 +1,14 @@
-#include "shell/controls/dlg_tool_bar.h"
+#include "controls/dlg_status_bar.h"
 
 #include "platform/ui/message_map.h"
 
-IMPLEMENT_DYNAMIC(CDlgToolBar, CToolBar)
+IMPLEMENT_DYNAMIC(CDlgStatusBar, CStatusBar)
 
-BEGIN_MESSAGE_MAP(CDlgToolBar, CToolBar)
+BEGIN_MESSAGE_MAP(CDlgStatusBar, CStatusBar)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
-LRESULT CDlgToolBar::OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM)
+LRESULT CDlgStatusBar::OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM)
 {
     CWnd* parent = GetParent();
     if (IsWindowVisible() && parent)

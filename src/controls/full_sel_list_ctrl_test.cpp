@@ -1,8 +1,8 @@
 // The owner-drawn lists on a parent window, driven through their messages and clicks.
-#include "shell/controls/feature_sort_list_ctrl.h"
-#include "shell/controls/full_sel_list_ctrl.h"
-#include "shell/controls/sort_list_ctrl.h"
-#include "shell/controls/tree_ctrl_sub.h"
+#include "controls/feature_sort_list_ctrl.h"
+#include "controls/full_sel_list_ctrl.h"
+#include "controls/sort_list_ctrl.h"
+#include "controls/tree_ctrl_sub.h"
 
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/dc.h"

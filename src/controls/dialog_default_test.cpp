@@ -1,5 +1,5 @@
 // The common dialog base on a dialog that places the reserved ids.
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include "model/global_data.h"
 #include "platform/ui/combo_box.h"

@@ -1,9 +1,9 @@
-#include "shell/controls/full_sel_list_ctrl.h"
+#include "controls/full_sel_list_ctrl.h"
 
 #include "platform/ui/accelerator.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/message_map.h"
-#include "shell/controls/list_row_drawing.h"
+#include "controls/list_row_drawing.h"
 
 IMPLEMENT_DYNAMIC(CFullSelListCtrl, CListCtrl)
 

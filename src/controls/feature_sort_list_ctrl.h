@@ -2,7 +2,7 @@
 // clicked column ("Feat" by kind icon, "Num" numerically, "Description" by text); a second
 // click on the same column turns the order round. The sort state is shared by all.
 #pragma once
-#include "shell/controls/full_sel_list_ctrl.h"
+#include "controls/full_sel_list_ctrl.h"
 
 class CFeatureSortListCtrl : public CFullSelListCtrl {
     DECLARE_DYNAMIC(CFeatureSortListCtrl)

@@ -1,4 +1,4 @@
-#include "shell/controls/int_format.h"
+#include "controls/int_format.h"
 
 #include <gtest/gtest.h>
 

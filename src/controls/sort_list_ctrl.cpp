@@ -1,9 +1,9 @@
-#include "shell/controls/sort_list_ctrl.h"
+#include "controls/sort_list_ctrl.h"
 
 #include "platform/soft_assert.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/message_map.h"
-#include "shell/controls/list_row_drawing.h"
+#include "controls/list_row_drawing.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 // The number pad through the scripted driver: which keys answer in each mode, typing,
 // Enter, probe hits and the keyboard-entry option.
-#include "shell/controls/number_pad.h"
+#include "controls/number_pad.h"
 
 #include "model/global_data.h"
 #include "platform/ui/button.h"

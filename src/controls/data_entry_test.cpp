@@ -1,5 +1,5 @@
 // The value entry dialog through the scripted driver, with the cases of its contract.
-#include "shell/controls/data_entry.h"
+#include "controls/data_entry.h"
 
 #include "platform/file_io.h"
 #include "platform/string_table.h"

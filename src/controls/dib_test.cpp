@@ -1,5 +1,5 @@
 // CDib against BMP files written by hand from the format rules, and against damaged ones.
-#include "shell/controls/dib.h"
+#include "controls/dib.h"
 
 #include "platform/archive.h"
 #include "platform/file_io.h"

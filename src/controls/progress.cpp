@@ -1,10 +1,10 @@
-#include "shell/controls/progress.h"
+#include "controls/progress.h"
 
 #include "platform/string_table.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
-#include "shell/controls/int_format.h"
+#include "controls/int_format.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 #pragma once
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
-#include "shell/controls/number_pad_button.h"
+#include "controls/number_pad_button.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shell/controls/dialog_default.h"
+#include "controls/dialog_default.h"
 
 #include "model/global_data.h"
 #include "platform/soft_assert.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/message_map.h"
-#include "shell/controls/int_format.h"
+#include "controls/int_format.h"
 
 #include <array>
 #include <memory>

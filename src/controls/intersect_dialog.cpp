@@ -1,10 +1,10 @@
-#include "shell/controls/intersect_dialog.h"
+#include "controls/intersect_dialog.h"
 
 #include "platform/string_table.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
-#include "shell/controls/int_format.h"
+#include "controls/int_format.h"
 
 namespace {
 

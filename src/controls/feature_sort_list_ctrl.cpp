@@ -1,4 +1,4 @@
-#include "shell/controls/feature_sort_list_ctrl.h"
+#include "controls/feature_sort_list_ctrl.h"
 
 #include "platform/ui/message_map.h"
 

@@ -1,14 +1,14 @@
 // The progress window, the intersection-point chooser and the dialog bars.
-#include "shell/controls/progress.h"
+#include "controls/progress.h"
 
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/controls/dlg_status_bar.h"
-#include "shell/controls/dlg_tool_bar.h"
-#include "shell/controls/intersect_dialog.h"
+#include "controls/dlg_status_bar.h"
+#include "controls/dlg_tool_bar.h"
+#include "controls/intersect_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/controls/list_row_drawing.h"
+#include "controls/list_row_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/controls/tree_ctrl_sub.h"
+#include "controls/tree_ctrl_sub.h"
 
 #include "platform/ui/message_map.h"
 
