@@ -31,7 +31,7 @@ test-unit: build
 # The file readers once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target platform_tests model_tests devices_tests machine_tests shell_tests results_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target platform_tests model_tests devices_tests machine_tests shell_tests results_tests probes_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/platform/platform_tests
@@ -48,6 +48,9 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/results/results_tests
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/probes/probes_tests --gtest_filter='StylusDb*:Qualif*'
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DKALVEX_BENCH=ON -DKALVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release

@@ -1,0 +1,183 @@
+#include "probes/qualification.h"
+
+#include "geometry/fit/hit_fits.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/settings_globals.h"
+#include "model/measure_globals.h"
+#include "model/record_list.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/unit_scale.h"
+#include "model/vector_math.h"
+#include "platform/profile.h"
+#include "platform/ui/message_box.h"
+#include "probes/probes_profile.h"
+#include "probes/stylus_db_ops.h"
+#include "probes/stylus_db_store.h"
+#include "probes/tip_activation.h"
+#include "probes/stylus_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kAutoCalibrateBall = 10016;
+constexpr int kSkipMultiPointCheckBit = 3;
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+bool IsBallCommand(int command)
+{
+    return command == 543 || InRange(command, 10015, 10018);
+}
+
+// Two unit vectors that with `axis` make a right-handed orthonormal frame.
+void FrameAbout(const double axis[3], double u[3], double v[3])
+{
+    const double helper[3] = {std::fabs(axis[0]) < 0.9 ? 1.0 : 0.0, std::fabs(axis[0]) < 0.9 ? 0.0 : 1.0, 0.0};
+    VecCross(u, axis, helper, 3);
+    VecNormalize(u, u, 3);
+    VecCross(v, axis, u, 3);
+}
+
+} // namespace
+
+double ReferenceSphereDiameter()
+{
+    return ProbesProfileDouble("PROBE SYSTEM", "Ref Sphere", 1.0);
+}
+
+bool IsQualificationCommand(int command)
+{
+    return command == 145 || IsBallCommand(command) || InRange(command, 10019, 10026);
+}
+
+QualificationFit FitQualification(int command)
+{
+    QualificationFit fit;
+    if (IsBallCommand(command)) {
+        FitSphere(fit.centre, fit.radius);
+        fit.planeCode = '9';
+        fit.fitted = fit.radius > 0.0;
+    } else if (IsQualificationCommand(command)) {
+        short pcs = 0;
+        fit.fitted = FitQualifyHits(fit.centre, fit.radius, pcs);
+        // The fit names the circle's plane in the current coordinate system.
+        fit.planeCode = g_planeCode == '6' || g_planeCode == '4' || g_planeCode == '2' ? g_planeCode : '9';
+    }
+    return fit;
+}
+
+double QualifiedTipDiameter(double fittedRadius, double sphereDiameter)
+{
+    return 2.0 * std::fabs(fittedRadius - sphereDiameter / 2.0);
+}
+
+bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool storeResult)
+{
+    const double sphereDiameter = ReferenceSphereDiameter();
+    const QualificationFit fit = FitQualification(command);
+    if (!IsQualificationCommand(command))
+        return false;
+    const double formError = host.RadialFormError(fit.centre, fit.planeCode);
+    if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(kSkipMultiPointCheckBit)) {
+        if (host.AskFormLimitExceeded(formError))
+            return false;
+        host.SetLastFormError(formError * UnitScale());
+    }
+    if (!(fit.radius > 0.0))
+        return false;
+    const double diameter = QualifiedTipDiameter(fit.radius, sphereDiameter);
+    host.SetPendingHits(-1);
+    if (storeResult)
+        StoreQualification(db, host, fit.centre, diameter);
+    host.SaveRecoveryCopy();
+    host.CloseGenMsgBox();
+    return storeResult;
+}
+
+void StoreQualification(StylusDb& db, IProbesHost& host, const double centre[3], double diameter)
+{
+    Stylus_tp* tip = db.m_qualifyTip;
+    if (!tip)
+        return;
+    if (tip == db.m_masterTip)
+        MarkTipsForRequalify(db);
+    tip->m_diameter = diameter;
+    VecCopy(tip->m_centre, centre, 3);
+    if (tip->m_probeType == Stylus_tp::kLaser) {
+        tip->m_rack = g_laserSensor;
+        tip->m_bay = g_laserDensity;
+    }
+    if (tip->m_tipNumber == -1)
+        tip->m_tipNumber = NextTipNumber(db);
+    db.ReplaceTip(tip);
+    SetActiveTip(db, host, tip->m_tipNumber, tip->m_probeType);
+    db.m_qualifyTip = nullptr;
+    (void)SaveStylusDb(db);
+    host.SetCurrentCommand(0);
+    host.SetStatusText(std::string());
+}
+
+std::vector<ProbeMove> AutoSpherePlan(double sphereRadius, const double probingDirection[3], const double hit[3],
+                                      int perRing, double standOff)
+{
+    std::vector<ProbeMove> moves;
+    double toward[3];
+    VecNormalize(toward, probingDirection, 3);
+    if (VecNorm(toward, 3) == 0.0 || sphereRadius <= 0.0)
+        return moves;
+    perRing = std::clamp(perRing, 3, 9);
+    // The sphere's centre estimated one sphere radius beyond the hit; the pole faces the probe.
+    double centre[3];
+    VecLinComb(centre, 1.0, hit, sphereRadius, toward, 3);
+    double pole[3];
+    VecScale(pole, -1.0, toward, 3);
+    double u[3];
+    double v[3];
+    FrameAbout(pole, u, v);
+    auto add = [&](const double w[3]) {
+        ProbeMove m{};
+        VecLinComb(m.approach, 1.0, centre, sphereRadius + standOff, w, 3);
+        VecCopy(m.target, centre, 3);
+        moves.push_back(m);
+    };
+    add(pole);
+    for (const double polarDegrees : {30.0, 60.0, 90.0}) {
+        const double polar = polarDegrees * std::numbers::pi / 180.0;
+        for (int k = 0; k < perRing; ++k) {
+            const double azimuth = 2.0 * std::numbers::pi * k / perRing;
+            double w[3];
+            for (int i = 0; i < 3; ++i)
+                w[i] = std::cos(polar) * pole[i] + std::sin(polar) * (std::cos(azimuth) * u[i] + std::sin(azimuth) * v[i]);
+            add(w);
+        }
+    }
+    return moves;
+}
+
+int AutoCalibrate(StylusDb&, IProbesHost& host, const double hit[3], const double probingDirection[3])
+{
+    const double radius = ReferenceSphereDiameter() / 2.0;
+    const int perRing = std::clamp(GetProfileInt("PROBE SYSTEM", "Hits per Ring", 4), 3, 9);
+    const double standOff = ProbesProfileDouble("PROBE SYSTEM", "Standoff", 0.25);
+    const std::vector<ProbeMove> moves = AutoSpherePlan(radius, probingDirection, hit, perRing, standOff);
+    if (moves.empty())
+        return 0;
+    const int total = static_cast<int>(moves.size());
+    host.SetCurrentCommand(kAutoCalibrateBall);
+    host.SetRequiredHits(total);
+    host.SetPendingHits(total);
+    host.SetHitCount(0);
+    host.SetBigStatusText(std::string());
+    FreeRecordList(&g_hitList, 'H');
+    if (AfxMessageBox("Press OK to start Auto Calibration", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        host.RunProbingMoves(moves);
+    return total;
+}

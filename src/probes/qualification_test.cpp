@@ -1,0 +1,207 @@
+// Qualification: the tip diameter from the fit, storing into the tip being qualified,
+// the form-error check, the automatic calibration's plan and arming.
+#include "probes/stylus_texts.h"
+#include "probes/qualification.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/record_list.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/vector_math.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "probes/probes_test_host.h"
+#include "probes/stylus_db_store.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+TEST(QualifiedTipDiameterTest, BallCentresOutsideOrInside)
+{
+    struct Case {
+        const char* name;
+        double fitted;
+        double sphere;
+        double expected;
+    };
+    const Case cases[] = {
+        {"outside a 1-inch sphere", 0.5625, 1.0, 0.125},
+        {"inside a ring", 0.4375, 1.0, 0.125},
+        {"25.4 mm sphere, 2.998 mm ball", 0.5 + 1.499 / 25.4, 1.0, 2.998 / 25.4},
+        {"edge finder on the surface", 0.5, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(QualifiedTipDiameter(c.fitted, c.sphere), c.expected, 1e-15);
+    }
+}
+
+class QualificationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("qualify");
+        SetProfileFolder(m_dir);
+        m_limit = g_multipointErrorLimit;
+        g_multipointErrorLimit = 0.001;
+    }
+    void TearDown() override
+    {
+        FreeRecordList(&g_hitList, 'H');
+        g_multipointErrorLimit = m_limit;
+        SetProfileFolder("");
+    }
+    // Hits of a ball of radius b on a sphere of diameter 1 about c: the pole and a ring.
+    static void SphereHits(const double c[3], double b)
+    {
+        FreeRecordList(&g_hitList, 'H');
+        g_hitList = new CObList;
+        const double r = 0.5 + b;
+        const double dirs[][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0},
+                                  {0.6, 0, 0.8}, {0, -0.6, 0.8}};
+        for (const auto& d : dirs) {
+            auto* hit = new hit_tp;
+            for (int i = 0; i < 3; ++i)
+                hit->m_position[i] = c[i] + r * d[i];
+            g_hitList->AddTail(hit);
+        }
+    }
+    static Stylus_tp* Ball(int number, const double c[3], double diameter = 0.1)
+    {
+        auto* tip = new Stylus_tp(number, Stylus_tp::kBall);
+        VecCopy(tip->m_centre, c, 3);
+        tip->m_diameter = diameter;
+        return tip;
+    }
+
+    std::string m_dir;
+    double m_limit = 0.0;
+    StylusDb m_db;
+    ScriptedProbesHost m_host;
+};
+
+TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
+{
+    const double c[3] = {3, 4, 5};
+    SphereHits(c, 0.0625);
+    m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
+    m_host.currentCommand = 10017;
+    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    Stylus_tp* tip = m_db.FindTip(1);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->m_diameter, 0.125, 1e-12);
+    EXPECT_NEAR(tip->m_centre[2], 5.0, 1e-12);
+    EXPECT_EQ(m_db.m_masterTip, tip);
+    EXPECT_EQ(m_db.GetCurrentTip(), tip);
+    EXPECT_EQ(m_db.m_qualifyTip, nullptr);
+    EXPECT_EQ(m_host.currentCommand, 0);
+    EXPECT_EQ(m_host.pendingHits, -1);
+    EXPECT_EQ(m_host.recoveryCopies, 1);
+    EXPECT_EQ(m_host.formErrorPlane, '9');
+    StylusDb saved;
+    EXPECT_EQ(LoadStylusDb(saved), StylusLoad::Loaded);
+    EXPECT_TRUE(saved.HasTip(1));
+}
+
+TEST_F(QualificationTest, RequalifyingTheMasterMarksOtherBallsAndKeepsNumbers)
+{
+    const double c[3] = {0, 0, 0};
+    m_db.ReplaceTip(Ball(1, c));
+    m_db.ReplaceTip(Ball(4, c));
+    auto* taper = new Stylus_tp(5, 1);
+    m_db.ReplaceTip(taper);
+    ASSERT_EQ(m_db.m_masterTip, m_db.FindTip(1));
+    const double moved[3] = {0.5, 0, 0};
+    SphereHits(moved, 0.05);
+    m_db.m_qualifyTip = m_db.FindTip(1);
+    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_EQ(m_db.FindTip(4)->m_probeType, probe_type::kPrequalifiedBall);
+    EXPECT_EQ(TipTypeText(m_db.FindTip(4)), "Pre-Qual Ball");
+    EXPECT_EQ(m_db.FindTip(5)->m_probeType, 1) << "only balls";
+    EXPECT_NEAR(m_db.FindTip(1)->m_centre[0], 0.5, 1e-12);
+    EXPECT_EQ(m_db.GetCount(), 4) << "kept its number, no new tip";
+}
+
+TEST_F(QualificationTest, FormErrorAboveTheLimitAsksAndMeasuringAgainStoresNothing)
+{
+    const double c[3] = {0, 0, 0};
+    SphereHits(c, 0.05);
+    m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
+    m_host.formError = 0.01;
+    m_host.measureAgain = true;
+    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_EQ(m_host.askedFormError, 0.01);
+    EXPECT_EQ(m_db.GetCount(), 1);
+    EXPECT_NE(m_db.m_qualifyTip, nullptr);
+    m_host.measureAgain = false;
+    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_EQ(m_host.lastFormError, 0.01);
+    EXPECT_TRUE(m_db.HasTip(1));
+}
+
+TEST_F(QualificationTest, WithoutTheCapturePageNothingIsStoredAndNoFitNoResult)
+{
+    const double c[3] = {0, 0, 0};
+    SphereHits(c, 0.05);
+    m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
+    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, false));
+    EXPECT_EQ(m_db.GetCount(), 1);
+    FreeRecordList(&g_hitList, 'H');
+    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, true)) << "no hits, no radius";
+    EXPECT_EQ(m_db.GetCount(), 1);
+    delete m_db.m_qualifyTip;
+    m_db.m_qualifyTip = nullptr;
+}
+
+TEST_F(QualificationTest, AutoSpherePlanIsThePoleAndThreeRings)
+{
+    const double down[3] = {0, 0, -2};
+    const double hit[3] = {1, 2, 3.6};
+    const std::vector<ProbeMove> moves = AutoSpherePlan(0.5, down, hit, 4, 0.25);
+    ASSERT_EQ(moves.size(), 13u);
+    const double centre[3] = {1, 2, 3.1};
+    for (const ProbeMove& m : moves) {
+        double d[3];
+        VecSub(d, m.approach, centre, 3);
+        EXPECT_NEAR(VecNorm(d, 3), 0.75, 1e-12);
+        EXPECT_GE(d[2], -1e-12) << "never below the equator";
+        EXPECT_NEAR(m.target[2], 3.1, 1e-12);
+    }
+    EXPECT_NEAR(moves[0].approach[2], 3.85, 1e-12);
+    EXPECT_EQ(AutoSpherePlan(0.5, down, hit, 12, 0.25).size(), 28u) << "at most 9 per ring";
+    const double none[3] = {0, 0, 0};
+    EXPECT_TRUE(AutoSpherePlan(0.5, none, hit, 4, 0.25).empty());
+}
+
+TEST_F(QualificationTest, AutoCalibrateArmsThirteenHitsAndMovesOnlyOnOk)
+{
+    const double down[3] = {0, 0, -1};
+    const double hit[3] = {1, 2, 3.6};
+    {
+        CScriptedDriver script;
+        script.AnswerMessageBox(IDCANCEL);
+        EXPECT_EQ(AutoCalibrate(m_db, m_host, hit, down), 13);
+        EXPECT_EQ(m_host.currentCommand, 10016);
+        EXPECT_EQ(m_host.requiredHits, 13);
+        EXPECT_EQ(m_host.pendingHits, 13);
+        EXPECT_TRUE(m_host.probingMoves.empty()) << "Cancel: the command stays armed for manual hits";
+        EXPECT_EQ(script.LastMessage(), "Press OK to start Auto Calibration");
+    }
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Hits per Ring", 5));
+    EXPECT_EQ(AutoCalibrate(m_db, m_host, hit, down), 16);
+    EXPECT_EQ(m_host.probingMoves.size(), 16u);
+}
+
+} // namespace

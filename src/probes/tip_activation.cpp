@@ -1,0 +1,229 @@
+#include "probes/tip_activation.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/ent_tp.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "probes/probes_host.h"
+#include "probes/stylus_db_store.h"
+#include "probes/stylus_texts.h"
+
+namespace {
+
+constexpr unsigned kRackNotRegistered = 208;
+constexpr unsigned kMoveBeforeMotorisedHead = 212;
+constexpr unsigned kSafeLocationForRotation = 27;
+constexpr unsigned kHardProbeChange = 49;
+constexpr unsigned kManualIndexChange = 559;
+constexpr int kLaserParameter = 32;
+
+bool IsMotorisedHeadModel(int model)
+{
+    return (model >= 8 && model <= 11) || model == 15;
+}
+
+// "%1", "%2", ... replaced by the arguments, as the framework's message formatting does.
+std::string FormatNumbered(std::string text, const std::vector<std::string>& args)
+{
+    for (std::size_t i = args.size(); i-- > 0;) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + args[i].size()))
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<ActivationStep> DecideActivation(const ActivationState& s)
+{
+    using A = ActivationAction;
+    std::vector<ActivationStep> steps;
+    bool handled = false;
+    const bool runs = s.runState != 0;
+
+    if (s.scr200 || s.mcr20) {
+        if (!s.rackOnline && s.tipBay != -1) {
+            steps.push_back({A::Message, static_cast<int>(kRackNotRegistered)});
+        } else if (s.rackOnline && s.tipBay >= 1 && s.tipBay <= 6) {
+            if (s.tipBay != s.loadedBay) {
+                steps.push_back({A::PickUp, s.tipBay});
+                handled = true;
+            } else if (s.headMotorised && !runs) {
+                steps.push_back({A::Message, static_cast<int>(kMoveBeforeMotorisedHead)});
+                steps.push_back({A::TurnHead});
+            } else if (s.headMotorised && !s.dccAligned) {
+                steps.push_back({A::Message, static_cast<int>(kSafeLocationForRotation)});
+                if (s.headNeedsTurn)
+                    steps.push_back({A::TurnHead});
+                steps.push_back({A::AdvanceRun});
+                handled = true;
+            } else if (s.headMotorised && s.runFeatureNumber == 1) {
+                if (s.headNeedsTurn)
+                    steps.push_back({A::TurnHead});
+                steps.push_back({A::AdvanceRun});
+                handled = true;
+            }
+        }
+    } else if (s.headMotorised) {
+        const auto conditionalTurn = [&] {
+            if (!s.headNeedsTurn || !s.headIndexed)
+                return false;
+            steps.push_back({A::Message, static_cast<int>(kSafeLocationForRotation)});
+            steps.push_back({A::TurnHead});
+            return true;
+        };
+        if (!s.dccMode) {
+            conditionalTurn();
+        } else if (runs && !s.dccAligned) {
+            if (conditionalTurn())
+                steps.push_back({A::Wait, 1500});
+        } else if (runs) {
+            if (!s.runHasFeature || s.runFeatureNumber == 1) {
+                if (!s.showMode)
+                    steps.push_back({A::Message, static_cast<int>(kSafeLocationForRotation)});
+                steps.push_back({A::TurnHead});
+            } else if (!s.runFeatureHasPath) {
+                steps.push_back({A::Message, static_cast<int>(kSafeLocationForRotation)});
+            }
+        } else {
+            steps.push_back({A::TurnHead});
+        }
+    }
+
+    if (runs && s.manualHead)
+        steps.push_back({A::ManualIndexPrompt});
+    if ((!runs && s.noCurrentCommand) || (s.runState > 0 && s.runHasFeature))
+        steps.push_back({A::StylusStep});
+    steps.push_back({A::RecoveryCopy});
+    if (runs && s.hardProbe)
+        steps.push_back({A::HardProbeNotice});
+    if (!handled)
+        steps.push_back({A::AdvanceRun});
+    return steps;
+}
+
+void SetActiveTip(StylusDb& db, IProbesHost& host, int tipNumber, int probeType)
+{
+    if (tipNumber < 0)
+        return;
+    const bool existed = db.HasTip(tipNumber);
+    db.SetActiveTip(tipNumber, probeType);
+    Stylus_tp* tip = db.GetCurrentTip();
+    if (existed && tip && tip->m_probeType == Stylus_tp::kLaser) {
+        g_laserDensity = tip->m_bay == 480 ? 480 : 240;
+        g_laserSensor = tip->m_rack;
+        host.LaserSet(kLaserParameter, g_laserSensor == 2 ? -1 : g_laserSensor, g_laserDensity == 480 ? 3 : 2);
+    }
+    if (!existed)
+        (void)SaveStylusDb(db);
+}
+
+bool IsHeadMotorised()
+{
+    return IsMotorisedHeadModel(GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1)) && g_optionFlags.HasAny(0x20);
+}
+
+bool IsRackOnline(bool mcr20)
+{
+    return GetProfileInt(mcr20 ? "MCR20" : "SCR200", "Rack 0 OnLine", 0) != 0;
+}
+
+ActivationState ReadActivationState(const StylusDb& db, IProbesHost& host)
+{
+    ActivationState s;
+    s.scr200 = g_optionFlags.HasAny(0x40);
+    s.mcr20 = g_optionFlags.HasAny(0x40000);
+    if (s.scr200 || s.mcr20)
+        s.rackOnline = IsRackOnline(!s.scr200);
+    const int headModel = GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1);
+    s.headMotorised = IsHeadMotorised();
+    s.manualHead = headModel >= 17 && headModel <= 19;
+    s.loadedBay = g_loadedBay;
+    if (const Stylus_tp* tip = db.GetCurrentTip()) {
+        s.tipBay = tip->m_bay;
+        s.headIndexed = tip->m_headIndexed == 1;
+        double a = 0.0;
+        double b = 0.0;
+        if (s.headMotorised && host.GetHeadAngles(a, b))
+            s.headNeedsTurn = a != tip->m_angleA || b != tip->m_angleB;
+    }
+    s.runState = g_runState;
+    s.runHasFeature = g_runFeature != nullptr;
+    s.runFeatureNumber = g_runFeature ? g_runFeature->m_featureNumber : 0;
+    s.runFeatureHasPath = g_runFeature && g_runFeature->m_motionPath;
+    s.dccMode = host.IsDccMode();
+    s.dccAligned = host.IsDccAligned();
+    s.showMode = GetProfileInt("Showcode", "Showmode", 0) != 0;
+    s.noCurrentCommand = host.GetCurrentCommand() == 0;
+    s.hardProbe = g_hardProbeSupport;
+    return s;
+}
+
+bool ActivateTip(StylusDb& db, IProbesHost& host, int tipNumber, bool force)
+{
+    if (tipNumber < 0)
+        return false;
+    if (db.GetCurrentTip() && db.GetCurrentTipNumber() == tipNumber && !force)
+        return false;
+    SetActiveTip(db, host, tipNumber, 0);
+    Stylus_tp* tip = db.GetCurrentTip();
+    for (const ActivationStep& step : DecideActivation(ReadActivationState(db, host))) {
+        switch (step.action) {
+        case ActivationAction::Message:
+            AfxMessageBox(static_cast<UINT>(step.value), MB_OK | MB_ICONEXCLAMATION);
+            break;
+        case ActivationAction::PickUp:
+            host.PickUpTip(step.value);
+            break;
+        case ActivationAction::TurnHead:
+            if (tip)
+                host.MoveHeadTo(tip->m_angleA, tip->m_angleB);
+            break;
+        case ActivationAction::Wait:
+            host.Wait(step.value);
+            break;
+        case ActivationAction::AdvanceRun:
+            host.AdvanceAfterFeature();
+            break;
+        case ActivationAction::ManualIndexPrompt: {
+            const int mode = host.GetMotionMode();
+            if (mode == 1)
+                host.SetMotionMode(0);
+            host.SetPromptOpen(true);
+            host.RedrawMainWindow();
+            AfxMessageBox(Format(LoadString(kManualIndexChange).c_str(), tipNumber,
+                                 TipLabelText(tip).c_str()),
+                          MB_OK | MB_ICONEXCLAMATION);
+            if (mode == 1 || host.IsDccAligned())
+                host.SetMotionMode(1);
+            host.SetPromptOpen(false);
+            break;
+        }
+        case ActivationAction::StylusStep:
+            if (tip && !host.AddStylusChangeStep(*tip))
+                return false;
+            host.CloseGenMsgBox();
+            host.SetStatusText(std::string());
+            break;
+        case ActivationAction::RecoveryCopy:
+            host.SaveRecoveryCopy();
+            host.RedrawMainWindow();
+            break;
+        case ActivationAction::HardProbeNotice:
+            if (tip)
+                AfxMessageBox(FormatNumbered(LoadString(kHardProbeChange),
+                                             {Format("%d", tip->m_tipNumber), TipTypeText(tip),
+                                              Format("%.*lf", g_displayPrecision, tip->m_diameter)}),
+                              MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+            break;
+        }
+    }
+    return true;
+}
