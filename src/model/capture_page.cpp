@@ -1,0 +1,3 @@
+#include "model/capture_page.h"
+
+ICapturePage* g_capturePage = nullptr;

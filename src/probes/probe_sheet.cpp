@@ -1,0 +1,24 @@
+#include "probes/probe_sheet.h"
+
+#include "model/stylus_db.h"
+#include "probes/tip_activation.h"
+
+ProbeSheet::ProbeSheet(const std::string& caption, CWnd* parent, ProbesContext& context)
+    : CPropertySheet(caption, parent), m_ctx(context)
+{
+    m_startTipNumber = m_ctx.db.GetCurrentTipNumber();
+}
+
+ProbeSheet::~ProbeSheet()
+{
+    const int now = m_ctx.db.GetCurrentTipNumber();
+    if (now != m_startTipNumber)
+        ActivateTip(m_ctx.db, m_ctx.host, now, false);
+}
+
+BOOL ProbeSheet::OnInitDialog()
+{
+    const BOOL result = CPropertySheet::OnInitDialog();
+    m_startTipNumber = m_ctx.db.GetCurrentTipNumber();
+    return result;
+}

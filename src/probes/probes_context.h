@@ -1,0 +1,22 @@
+// What the stylus pages share: the database they edit and the host around them.
+#pragma once
+
+class IProbesHost;
+class StylusDb;
+
+struct ProbesContext {
+    StylusDb& db;
+    IProbesHost& host;
+};
+
+/// Template ids of the manager's pages.
+namespace probe_page {
+inline constexpr unsigned kSelect = 403;
+inline constexpr unsigned kEnterDiameter = 409;
+inline constexpr unsigned kHead = 411;
+inline constexpr unsigned kRackBay = 419;
+inline constexpr unsigned kCapture = 485;
+inline constexpr unsigned kLaser = 828;
+inline constexpr unsigned kQualify = 4048;
+inline constexpr unsigned kReQualify = 4050;
+} // namespace probe_page

@@ -1,0 +1,184 @@
+#include "probes/probes_manager.h"
+
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "probes/probe_sheet.h"
+#include "probes/probes_host.h"
+#include "probes/stylus_capture_pts.h"
+#include "probes/stylus_db_store.h"
+#include "probes/stylus_name.h"
+#include "probes/stylus_qualify.h"
+#include "probes/stylus_select.h"
+#include "probes/tip_activation.h"
+#include "probes/stylus_texts.h"
+
+namespace {
+
+constexpr char kCaption[] = "Probes / Sensor Manager";
+constexpr std::uint32_t kReducedManagerOption = 0x8;
+constexpr std::uint32_t kEditLockOption = 0x10;
+
+} // namespace
+
+ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host) : m_ctx{db, host} {}
+
+void ProbesManager::LoadDatabase()
+{
+    (void)LoadStylusDb(m_ctx.db);
+}
+
+bool ProbesManager::SaveDatabase()
+{
+    return SaveStylusDb(m_ctx.db);
+}
+
+void ProbesManager::NotAvailable()
+{
+    AfxMessageBox("The stylus-change rack and the motorised head pages are not available in this version.",
+                  MB_OK | MB_ICONINFORMATION);
+}
+
+bool ProbesManager::RunProbeManager(unsigned id)
+{
+    if (g_optionFlags.HasAny(kReducedManagerOption) && id == kStylusManager)
+        id = kReducedManager;
+    switch (id) {
+    case kStylusManager:
+    case kReducedManager: {
+        // The laser, rack and head pages are not part of this manager yet; the pages that
+        // would go there stay and say so.
+        StylusSelect select(m_ctx);
+        StylusQualify qualify(m_ctx);
+        StylusCapturePts capture(m_ctx);
+        StylusEnterDia enterDiameter(m_ctx);
+        StylusReQualify reQualify(m_ctx);
+        {
+            ProbeSheet sheet(kCaption, m_ctx.host.GetMainWindow(), m_ctx);
+            for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&select, &qualify, &capture,
+                                                                             &enterDiameter, &reQualify})
+                sheet.AddPage(page);
+            sheet.SetWizardMode();
+            sheet.DoModal();
+            m_cancelled = select.m_cancelled;
+            if (g_capturePage == &capture)
+                g_capturePage = nullptr;
+        }
+        StylusDb& db = m_ctx.db;
+        if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
+            delete db.m_qualifyTip;
+        db.m_qualifyTip = nullptr;
+        if (IsQualificationCommandActive())
+            m_ctx.host.SetCurrentCommand(0);
+        break;
+    }
+    case kEnterDiameterTip:
+        EnterDiameterTip();
+        break;
+    case kRackBay:
+    case kHead:
+    case kRackSetupScr200:
+    case kRackSetupMcr20:
+    case kHeadRackScr200:
+    case kHeadRackMcr20:
+        NotAvailable();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool ProbesManager::IsQualificationCommandActive() const
+{
+    const int command = m_ctx.host.GetCurrentCommand();
+    return command == 145 || command == 543 || command == 577 || (command >= 10015 && command <= 10026);
+}
+
+void ProbesManager::EnterDiameterTip()
+{
+    double value = 0.0;
+    if (!m_ctx.host.AskValue(0, 0, 10, 0, 1355, 624, value))
+        return;
+    StylusDb& db = m_ctx.db;
+    db.Clear();
+    if (!db.m_qualifyTip)
+        db.m_qualifyTip = new Stylus_tp();
+    Stylus_tp* tip = db.m_qualifyTip;
+    tip->m_diameter = value;
+    tip->m_centre[0] = tip->m_centre[1] = tip->m_centre[2] = 0.0;
+    tip->m_probeType = probe_type::kEnteredDiameter;
+    tip->m_tipNumber = 1;
+    db.ReplaceTip(tip);
+    SetActiveTip(db, m_ctx.host, 1, probe_type::kEnteredDiameter);
+    db.m_qualifyTip = nullptr;
+    (void)SaveStylusDb(db);
+    m_ctx.host.SetCurrentCommand(0);
+    m_ctx.host.RedrawMainWindow();
+    ActivateTip(db, m_ctx.host, 1, false);
+}
+
+bool ProbesManager::OpenProbeManager(unsigned)
+{
+    RunProbeManager(kStylusManager);
+    return m_ctx.db.GetCurrentTip() != nullptr;
+}
+
+void ProbesManager::OnStylusDbManager()
+{
+    CStylusName dialog(m_ctx, m_ctx.host.GetMainWindow());
+    dialog.DoModal();
+}
+
+bool ProbesManager::CanRunProbeManager() const
+{
+    if (g_optionFlags.HasAny(kEditLockOption) || g_runState != 0)
+        return false;
+    return !(g_hardProbeSupport && m_ctx.host.GetHitCount() > 0);
+}
+
+bool ProbesManager::OnCommand(unsigned id)
+{
+    switch (id) {
+    case kStylusManager:
+    case kReducedManager:
+    case kEnterDiameterTip:
+    case kRackBay:
+    case kHead:
+        RunProbeManager(id);
+        return true;
+    case kStylusDbManager:
+        OnStylusDbManager();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProbesManager::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case kStylusManager:
+    case kReducedManager:
+    case kEnterDiameterTip:
+        enabled = CanRunProbeManager();
+        return true;
+    case kStylusDbManager:
+        enabled = g_runState == 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ProbesManager::ActiveTipText() const
+{
+    const Stylus_tp* tip = m_ctx.db.GetCurrentTip();
+    if (!tip)
+        return std::string();
+    return Format("Tip %d %s %s", tip->m_tipNumber, TipTypeText(tip).c_str(),
+                  TipDiameterText(tip).c_str());
+}

@@ -1,0 +1,56 @@
+// The probes area's object: the stylus database's file at start and close, the
+// "Probes / Sensor Manager" wizards by command id, the stylus database dialog, and the
+// commands the main frame routes here. It reaches the program through IProbesHost.
+#pragma once
+#include "probes/probes_context.h"
+
+#include <string>
+
+class IProbesHost;
+class StylusDb;
+
+class ProbesManager {
+public:
+    /// Command ids routed to the area.
+    enum : unsigned {
+        kStylusManager = 10028, kReducedManager = 10064, kEnterDiameterTip = 1355, kRackBay = 182, kHead = 227,
+        kStylusDbManager = 305, kRackSetupScr200 = 183, kRackSetupMcr20 = 283, kHeadRackScr200 = 234,
+        kHeadRackMcr20 = 284
+    };
+
+    ProbesManager(StylusDb& db, IProbesHost& host);
+
+    /// Reads the database file (start-up): a damaged file is set aside and reported.
+    void LoadDatabase();
+    /// Writes the database file (close, after changes); false when it failed (reported).
+    bool SaveDatabase();
+
+    /// Builds and runs the wizard of the id; always true.
+    bool RunProbeManager(unsigned id);
+    /// Opens the stylus manager from elsewhere in the program (a measure command without a
+    /// usable tip); the id is the command that asked. True when a tip is active afterwards.
+    bool OpenProbeManager(unsigned commandId);
+    /// The stylus database dialog (command 305).
+    void OnStylusDbManager();
+
+    /// Routes a command id; false when it is not the area's.
+    bool OnCommand(unsigned id);
+    /// The enable state of a routed command; false when the id is not the area's.
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const;
+    /// The manager may open: no edit lock, no run, and with hard-probe support no hit yet.
+    [[nodiscard]] bool CanRunProbeManager() const;
+
+    /// A run that opened the manager learns here whether the operator cancelled it.
+    [[nodiscard]] bool WasCancelled() const { return m_cancelled; }
+
+    /// The active tip for the status panes: "Tip 2 Ball 0.11800\"", empty without one.
+    [[nodiscard]] std::string ActiveTipText() const;
+
+private:
+    void EnterDiameterTip();
+    void NotAvailable();
+    [[nodiscard]] bool IsQualificationCommandActive() const;
+
+    ProbesContext m_ctx;
+    bool m_cancelled = false;
+};
