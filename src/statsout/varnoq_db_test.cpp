@@ -532,4 +532,30 @@ TEST(VarnoqDataTest, MatchesFixtureFilters)
     EXPECT_EQ(none.GetFixtureText(), "");
 }
 
+TEST(VarnoqObjectTest, DayAndMovingStatistics)
+{
+    CVarnoqObject h;
+    const COleDateTime day(2025, 12, 9, 0, 0, 0);
+    h.AddMeasurement(0.0, "", 0, COleDateTime(day.m_dt + 0.25), "", "", "", "", "", 1);
+    h.AddMeasurement(-0.2, "C1", 0, COleDateTime(day.m_dt + 0.5), "", "", "", "", "", 2);
+    h.AddMeasurement(9.0, "", 0, COleDateTime(day.m_dt + 0.75), "", "", "", "", "", -1); // not active
+    h.AddMeasurement(1.0, "", 0, COleDateTime(day.m_dt + 3.5), "", "", "", "", "", 3);
+    EXPECT_NEAR(h.GetDayRange(day), 0.2, 1e-15) << "largest 0, smallest -0.2";
+    EXPECT_NEAR(h.GetDayMean(day), -0.1, 1e-15);
+    EXPECT_EQ(h.GetDayRange(COleDateTime(day.m_dt + 1)), -2000000.0);
+    EXPECT_EQ(h.GetDayMean(COleDateTime(day.m_dt + 1)), 0.0);
+    EXPECT_TRUE(h.HasCodedMeasurementOnDay(day));
+    EXPECT_FALSE(h.HasCodedMeasurementOnDay(COleDateTime(day.m_dt + 3)));
+
+    double mean = 0, range = 0;
+    h.GetMovingStats(day, 5, mean, range);
+    EXPECT_NEAR(mean, -0.1 / 5, 1e-15) << "only the centre day has measurements";
+    EXPECT_NEAR(range, 0.2 / 5, 1e-15);
+    h.GetMovingStats(COleDateTime(day.m_dt + 2), 3, mean, range);
+    EXPECT_NEAR(mean, 1.0 / 3, 1e-15);
+    h.GetMovingStats(COleDateTime(day.m_dt + 20), 3, mean, range);
+    EXPECT_EQ(mean, 0.0);
+    EXPECT_EQ(h.GetDateRangeText(), "12/09/2025 - 12/12/2025");
+}
+
 } // namespace

@@ -237,6 +237,78 @@ COleDateTime CVarnoqObject::GetLastDate() const
     return last;
 }
 
+std::string CVarnoqObject::GetDateRangeText() const
+{
+    return GetFirstDate().Format("%m/%d/%Y") + " - " + GetLastDate().Format("%m/%d/%Y");
+}
+
+namespace {
+
+struct DayStats {
+    int count = 0;
+    double sum = 0.0;
+    double largest = -1000000.0;
+    double smallest = 1000000.0;
+};
+
+DayStats StatsOfDay(const CObList* list, const COleDateTime& day)
+{
+    DayStats s;
+    for (const CVarnoqData* data : Elements<CVarnoqData>(list)) {
+        if (!data->IsActive() || !data->IsSameDay(day))
+            continue;
+        ++s.count;
+        s.sum += data->m_value;
+        s.largest = std::max(s.largest, data->m_value);
+        s.smallest = std::min(s.smallest, data->m_value);
+    }
+    return s;
+}
+
+} // namespace
+
+double CVarnoqObject::GetDayMean(const COleDateTime& day) const
+{
+    const DayStats s = StatsOfDay(m_data, day);
+    return s.count ? s.sum / s.count : 0.0;
+}
+
+double CVarnoqObject::GetDayRange(const COleDateTime& day) const
+{
+    const DayStats s = StatsOfDay(m_data, day);
+    return s.count ? s.largest - s.smallest : -2000000.0;
+}
+
+bool CVarnoqObject::HasCodedMeasurementOnDay(const COleDateTime& day) const
+{
+    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+        if (data->IsActive() && data->IsSameDay(day) && !data->m_comment.empty())
+            return true;
+    return false;
+}
+
+void CVarnoqObject::GetMovingStats(const COleDateTime& centre, int window, double& mean, double& range) const
+{
+    mean = range = 0.0;
+    const int half = (window - 1) / 2;
+    double meanTotal = 0.0;
+    double rangeTotal = 0.0;
+    bool any = false;
+    for (int d = -half; d <= half; ++d) {
+        const DayStats s = StatsOfDay(m_data, COleDateTime(centre.GetDayValue() + d));
+        if (!s.count)
+            continue;
+        any = true;
+        meanTotal += s.sum / s.count;
+        rangeTotal += s.largest - s.smallest;
+    }
+    if (!any)
+        return;
+    const double divisor = window == 0 ? 1.0 : static_cast<double>(window);
+    mean = meanTotal / divisor;
+    range = rangeTotal / divisor;
+}
+
 std::int32_t CVarnoqObject::GetLastRunIndex() const
 {
     std::int32_t last = 0;

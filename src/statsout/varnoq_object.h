@@ -59,6 +59,18 @@ public:
     /// 01:01:01 and the zero date); the current time without a list.
     [[nodiscard]] COleDateTime GetFirstDate() const;
     [[nodiscard]] COleDateTime GetLastDate() const;
+    /// "first - last" of the active measurements as month-first dates.
+    [[nodiscard]] std::string GetDateRangeText() const;
+    /// Mean of the active measurements of the day; 0 when there are none.
+    [[nodiscard]] double GetDayMean(const COleDateTime& day) const;
+    /// Largest minus smallest active measurement of the day; -2000000 when there are none.
+    [[nodiscard]] double GetDayRange(const COleDateTime& day) const;
+    /// An active measurement of the day carries a comment (SPC codes).
+    [[nodiscard]] bool HasCodedMeasurementOnDay(const COleDateTime& day) const;
+    /// Means and ranges of the days centre - (L-1)/2 to centre + (L-1)/2, each summed over
+    /// the days with measurements and divided by L (days without any count as zero; L 0
+    /// divides by 1). Both 0 when no day of the window has measurements.
+    void GetMovingStats(const COleDateTime& centre, int window, double& mean, double& range) const;
     /// Largest run index; 0 without a list or when all are negative.
     [[nodiscard]] std::int32_t GetLastRunIndex() const;
     /// Deletes every measurement and the list.
