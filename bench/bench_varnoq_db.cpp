@@ -53,6 +53,24 @@ void BM_SaveDatabase(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The codec alone, without the file: bytes made and parsed in memory.
+void BM_StoreAndParseInMemory(benchmark::State& state)
+{
+    CVarnoqDb db;
+    Fill(db);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> image = StoreVarnoqDatabase(db.GetHeaders());
+        CObList headers;
+        if (!ParseVarnoqDatabase(image, headers).ok())
+            state.SkipWithError("parse failed");
+        bytes = image.size();
+        while (!headers.IsEmpty())
+            delete headers.RemoveHead();
+    }
+    state.SetBytesProcessed(2 * static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
 void BM_OpenDatabase(benchmark::State& state)
 {
     const std::string path = BenchPath();
@@ -78,4 +96,5 @@ void BM_OpenDatabase(benchmark::State& state)
 
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreAndParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
