@@ -44,9 +44,9 @@ Frame MakeFrame()
     return f;
 }
 
-FitPoint Place(const Frame& f, double x, double y, double z)
+Vec3 Place(const Frame& f, double x, double y, double z)
 {
-    FitPoint p;
+    Vec3 p;
     for (size_t i = 0; i < 3; ++i)
         p[i] = f.origin[i] + x * f.u[i] + y * f.v[i] + z * f.w[i];
     return p;
@@ -56,12 +56,12 @@ enum class Shape { Plane, Sphere, Circle, Line, Cylinder, Cone };
 
 // Points in measuring order: for cylinder and cone the first three on the first section
 // and the last three on the last.
-std::vector<FitPoint> Generate(Shape shape, size_t count)
+std::vector<Vec3> Generate(Shape shape, size_t count)
 {
     std::mt19937 engine(42);
     std::uniform_real_distribution<double> noise(-kNoise, kNoise);
     const Frame frame = MakeFrame();
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     points.reserve(count);
     const size_t perRing = 50;
     for (size_t k = 0; k < count; ++k) {
@@ -102,9 +102,9 @@ std::vector<FitPoint> Generate(Shape shape, size_t count)
     return points;
 }
 
-const std::vector<FitPoint>& Points(Shape shape, size_t count)
+const std::vector<Vec3>& Points(Shape shape, size_t count)
 {
-    static std::map<std::pair<Shape, size_t>, std::vector<FitPoint>> cache;
+    static std::map<std::pair<Shape, size_t>, std::vector<Vec3>> cache;
     auto& points = cache[{shape, count}];
     if (points.empty())
         points = Generate(shape, count);
@@ -132,7 +132,7 @@ void BM_SphereFit(benchmark::State& state)
 {
     const auto& points = Points(Shape::Sphere, static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        FitPoint centre{};
+        Vec3 centre{};
         double radius = 0.0;
         benchmark::DoNotOptimize(FitSpherePoints(points, centre, radius));
         benchmark::DoNotOptimize(radius);
@@ -146,7 +146,7 @@ void BM_CircleFit(benchmark::State& state)
     int passes = 0;
     for (auto _ : state) {
         CircleFitResult fit;
-        if (FitCirclePoints(points, fit) != CircleFitStatus::Fitted)
+        if (FitCirclePoints(points, fit) != FitStatus::Fitted)
             state.SkipWithError("circle fit failed");
         passes = fit.passes;
         benchmark::DoNotOptimize(fit);
@@ -158,7 +158,7 @@ void BM_QualifyCircleFit(benchmark::State& state)
 {
     const auto& points = Points(Shape::Circle, static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        FitPoint centre{};
+        Vec3 centre{};
         double radius = 0.0;
         benchmark::DoNotOptimize(FitQualifyCirclePoints(points, DominantNormalAxis(points), centre, radius));
         benchmark::DoNotOptimize(radius);
@@ -170,9 +170,10 @@ void BM_LineFit2D(benchmark::State& state)
 {
     const auto& points = Points(Shape::Line, static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        FitPoint start{};
-        FitPoint end{};
-        benchmark::DoNotOptimize(FitLine2DPoints(points, '2', start, end));
+        Vec3 start{};
+        Vec3 end{};
+        double spread = 0.0;
+        benchmark::DoNotOptimize(FitLine2DPoints(points, '2', start, end, spread));
         benchmark::DoNotOptimize(end);
     }
     Finish(state, 1);
@@ -184,7 +185,7 @@ void BM_CylinderFit(benchmark::State& state)
     int passes = 0;
     for (auto _ : state) {
         CylinderFitResult fit;
-        if (FitCylinderPoints(points, fit) != 0)
+        if (FitCylinderPoints(points, fit) != FitStatus::Fitted)
             state.SkipWithError("cylinder fit failed");
         passes = fit.passes;
         benchmark::DoNotOptimize(fit);
@@ -198,7 +199,7 @@ void BM_ConeFit(benchmark::State& state)
     int passes = 0;
     for (auto _ : state) {
         ConeFitResult fit;
-        if (FitConePoints(points, fit) != 0)
+        if (FitConePoints(points, fit) != FitStatus::Fitted)
             state.SkipWithError("cone fit failed");
         passes = fit.passes;
         benchmark::DoNotOptimize(fit);

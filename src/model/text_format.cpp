@@ -1,5 +1,6 @@
 #include "model/text_format.h"
 
+#include "model/direction_codes.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/settings_globals.h"
@@ -101,21 +102,9 @@ std::string DegreesTextToDms(const std::string& text, const Bitflags* flags)
 
 std::string ApproachDirText(char code)
 {
-    switch (code) {
-    case '1': return "-Y";
-    case '2': return "-Z";
-    case '3': return "IR";
-    case '4': return "-X";
-    case '6': return "+X";
-    case '7': return "OR";
-    case '8': return "+Z";
-    case '9': return "+Y";
-    case 'A': return "XY";
-    case 'B': return "YZ";
-    case 'C': return "ZX";
-    case 'E': return "Auto-Dir";
-    default: return "3D";
-    }
+    if (code == ToChar(ApproachCode::AutoDirection))
+        return ApproachCodeText(code);
+    return PlaneOrApproachText(code);
 }
 
 char GetCircleSizeMode()

@@ -67,7 +67,7 @@ QualificationFit FitQualification(int command)
         fit.fitted = fit.radius > 0.0;
     } else if (IsQualificationCommand(command)) {
         short pcs = 0;
-        fit.fitted = FitQualifyHits(fit.centre, fit.radius, pcs);
+        fit.fitted = FitQualifyHits(fit.centre, fit.radius, pcs) == FitStatus::Fitted;
         // The fit names the circle's plane in the current coordinate system.
         fit.planeCode = g_planeCode == '6' || g_planeCode == '4' || g_planeCode == '2' ? g_planeCode : '9';
     }

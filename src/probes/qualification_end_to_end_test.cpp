@@ -152,7 +152,7 @@ protected:
         }
         ASSERT_TRUE(m_clock.RunUntilIdle(6000000));
         ASSERT_EQ(g_hitList ? g_hitList->GetCount() : 0, 8);
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
         for (POSITION pos = g_hitList->GetHeadPosition(); pos;) {
             const auto* hit = static_cast<const hit_tp*>(g_hitList->GetNext(pos));
             double p[3];
@@ -160,7 +160,7 @@ protected:
             points.push_back({p[0], p[1], p[2]});
         }
         CircleFitResult fit;
-        ASSERT_EQ(FitCirclePoints(points, fit), CircleFitStatus::Fitted);
+        ASSERT_EQ(FitCirclePoints(points, fit), FitStatus::Fitted);
         centre[0] = fit.centre[0];
         centre[1] = fit.centre[1];
         diameter = 2.0 * (fit.radius + db.GetCurrentTipRadius());

@@ -11,7 +11,7 @@ constexpr int kMaxPasses = 300;
 constexpr double kNegligibleStep = 1e-12;
 
 struct Plane {
-    char code;
+    PlaneCode code;
     int u; // coordinate index of the first in-plane axis
     int v; // of the second
 };
@@ -19,37 +19,30 @@ struct Plane {
 Plane ChoosePlane(double sx, double sy, double sz)
 {
     if (sx > sz && sy > sz)
-        return {'2', 0, 1};
+        return {PlaneCode::XY, 0, 1};
     if (sx > sy && sz > sy)
-        return {'4', 0, 2};
+        return {PlaneCode::ZX, 0, 2};
     if (sy > sx && sz > sx)
-        return {'6', 2, 1};
+        return {PlaneCode::YZ, 2, 1};
     // Equal smallest spreads: the normal goes to Z, then Y, then X.
     if (sz <= sx && sz <= sy)
-        return {'2', 0, 1};
+        return {PlaneCode::XY, 0, 1};
     if (sy <= sx)
-        return {'4', 0, 2};
-    return {'6', 2, 1};
+        return {PlaneCode::ZX, 0, 2};
+    return {PlaneCode::YZ, 2, 1};
 }
 
 } // namespace
 
-CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResult& result)
+FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
 {
     if (points.size() <= 2)
-        return CircleFitStatus::TooFewPoints;
+        return FitStatus::TooFewPoints;
     const double count = static_cast<double>(points.size());
-    double c[3] = {0.0, 0.0, 0.0};
-    for (const FitPoint& p : points)
-        for (size_t i = 0; i < 3; ++i)
-            c[i] += p[i];
-    for (double& e : c)
-        e /= count;
-    double spread[3] = {0.0, 0.0, 0.0};
-    for (const FitPoint& p : points)
-        for (size_t i = 0; i < 3; ++i)
-            spread[i] += (p[i] - c[i]) * (p[i] - c[i]);
-    const Plane plane = ChoosePlane(spread[0], spread[1], spread[2]);
+    const Vec3 c = fitinternal::Centroid(points);
+    double scatter[3][3];
+    fitinternal::Scatter(points, c, scatter);
+    const Plane plane = ChoosePlane(scatter[0][0], scatter[1][1], scatter[2][2]);
     const size_t iu = static_cast<size_t>(plane.u);
     const size_t iv = static_cast<size_t>(plane.v);
     const double cu = c[iu];
@@ -57,7 +50,7 @@ CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResul
 
     // Algebraic start about the centroid: 2u a + 2v b + e = u^2 + v^2.
     double suu = 0.0, suv = 0.0, svv = 0.0, suq = 0.0, svq = 0.0, sq = 0.0;
-    for (const FitPoint& p : points) {
+    for (const Vec3& p : points) {
         const double u = p[iu] - cu;
         const double v = p[iv] - cv;
         const double q = u * u + v * v;
@@ -72,7 +65,7 @@ CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResul
     double m[4] = {4.0 * suu, 4.0 * suv, 4.0 * suv, 4.0 * svv};
     double rhs[2] = {2.0 * suq, 2.0 * svq};
     if (!fitinternal::SolveSmall(m, rhs, 2))
-        return CircleFitStatus::NotConverged;
+        return FitStatus::NotConverged;
     double a = rhs[0];
     double b = rhs[1];
     const double e = sq / count;
@@ -82,12 +75,12 @@ CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResul
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
         double jtj[3][3] = {};
         double jtr[3] = {};
-        for (const FitPoint& p : points) {
+        for (const Vec3& p : points) {
             const double du = p[iu] - cu - a;
             const double dv = p[iv] - cv - b;
             const double d = std::sqrt(du * du + dv * dv);
             if (!(d > 0.0))
-                return CircleFitStatus::NotConverged;
+                return FitStatus::NotConverged;
             const double row[3] = {-du / d, -dv / d, -1.0};
             const double r = radius - d;
             for (int i = 0; i < 3; ++i) {
@@ -98,22 +91,22 @@ CircleFitStatus FitCirclePoints(std::span<const FitPoint> points, CircleFitResul
         }
         double g[9] = {jtj[0][0], jtj[0][1], jtj[0][2], jtj[0][1], jtj[1][1], jtj[1][2], jtj[0][2], jtj[1][2], jtj[2][2]};
         if (!fitinternal::SolveSmall(g, jtr, 3))
-            return CircleFitStatus::NotConverged;
+            return FitStatus::NotConverged;
         a += jtr[0];
         b += jtr[1];
         radius += jtr[2];
         const double step = std::sqrt(jtr[0] * jtr[0] + jtr[1] * jtr[1] + jtr[2] * jtr[2]);
         if (!std::isfinite(step))
-            return CircleFitStatus::NotConverged;
+            return FitStatus::NotConverged;
         if (step <= kNegligibleStep * (1.0 + std::fabs(radius))) {
             result.planeCode = plane.code;
-            result.centre = {0.0, 0.0, 0.0};
+            result.centre = {};
             result.centre[iu] = cu + a;
             result.centre[iv] = cv + b;
             result.radius = radius;
             result.passes = pass;
-            return CircleFitStatus::Fitted;
+            return FitStatus::Fitted;
         }
     }
-    return CircleFitStatus::NotConverged;
+    return FitStatus::NotConverged;
 }

@@ -14,7 +14,7 @@ namespace {
 struct ArcCase {
     const char* name;
     int normalAxis;       // 2 Z (XY plane), 1 Y (ZX plane), 0 X (YZ plane)
-    FitPoint centre;      // on the normal axis: the plane's height
+    Vec3 centre;      // on the normal axis: the plane's height
     double radius;
     double startDegrees;
     double arcDegrees;
@@ -25,7 +25,7 @@ struct ArcCase {
 // Points on the arc moved radially by deviations orthogonal to 1, cos and sin of their
 // angles: the columns of the geometric fit's Jacobian at the true circle, which is then
 // the least-squares circle.
-std::vector<FitPoint> MakeArc(const ArcCase& c, std::uint32_t seed)
+std::vector<Vec3> MakeArc(const ArcCase& c, std::uint32_t seed)
 {
     const double start = c.startDegrees * std::numbers::pi / 180.0;
     const double arc = c.arcDegrees * std::numbers::pi / 180.0;
@@ -45,9 +45,9 @@ std::vector<FitPoint> MakeArc(const ArcCase& c, std::uint32_t seed)
     // In-plane axes as the fit names them: XY (x, y), ZX (x, z), YZ (z, y).
     const size_t u = k == 2 ? 0 : (k == 1 ? 0 : 2);
     const size_t v = k == 2 ? 1 : (k == 1 ? 2 : 1);
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     for (size_t i = 0; i < theta.size(); ++i) {
-        FitPoint p = c.centre;
+        Vec3 p = c.centre;
         p[u] += (c.radius + d[i]) * std::cos(theta[i]);
         p[v] += (c.radius + d[i]) * std::sin(theta[i]);
         points.push_back(p);
@@ -59,7 +59,7 @@ std::vector<FitPoint> MakeArc(const ArcCase& c, std::uint32_t seed)
 
 TEST(FitCirclePointsTest, FindsTheKnownLeastSquaresCircle)
 {
-    const FitPoint far{1000.0, -750.0, 420.0};
+    const Vec3 far{1000.0, -750.0, 420.0};
     const ArcCase cases[] = {
         {"full circle XY", 2, {1, 2, 0.5}, 0.5, 10, 360, 24, 1e-4},
         {"full circle ZX", 1, {2, 5, 3}, 1.0, 0, 360, 12, 1e-4},
@@ -74,11 +74,11 @@ TEST(FitCirclePointsTest, FindsTheKnownLeastSquaresCircle)
     };
     for (const ArcCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<FitPoint> points = MakeArc(c, 3);
+        const std::vector<Vec3> points = MakeArc(c, 3);
         CircleFitResult fit;
-        ASSERT_EQ(FitCirclePoints(points, fit), CircleFitStatus::Fitted);
-        EXPECT_EQ(fit.planeCode, c.normalAxis == 2 ? '2' : (c.normalAxis == 1 ? '4' : '6'));
-        FitPoint expected = c.centre;
+        ASSERT_EQ(FitCirclePoints(points, fit), FitStatus::Fitted);
+        EXPECT_EQ(ToChar(fit.planeCode), c.normalAxis == 2 ? '2' : (c.normalAxis == 1 ? '4' : '6'));
+        Vec3 expected = c.centre;
         expected[static_cast<size_t>(c.normalAxis)] = 0.0;
         EXPECT_LT(Distance(fit.centre, expected), 1e-9);
         EXPECT_NEAR(fit.radius, c.radius, 1e-9);
@@ -89,9 +89,9 @@ TEST(FitCirclePointsTest, ReachesTheMinimumNotTheAlgebraicStart)
 {
     // A 10 degree arc with 0.001 form: the algebraic circle lies tenths off here.
     const ArcCase c{"10 degree arc", 2, {0, 0, 0}, 1.0, 0, 10, 11, 1e-3};
-    const std::vector<FitPoint> points = MakeArc(c, 5);
+    const std::vector<Vec3> points = MakeArc(c, 5);
     CircleFitResult fit;
-    ASSERT_EQ(FitCirclePoints(points, fit), CircleFitStatus::Fitted);
+    ASSERT_EQ(FitCirclePoints(points, fit), FitStatus::Fitted);
     EXPECT_GT(fit.passes, 1);
     EXPECT_NEAR(fit.radius, 1.0, 1e-9);
 }
@@ -100,19 +100,19 @@ TEST(FitCirclePointsTest, PicksThePlaneOfTiedSmallestSpreadsByAFixedRule)
 {
     // Spreads about the centroid: x 2, y 8, z 2; X and Z tie for the smallest, and the
     // normal goes to Z.
-    const std::vector<FitPoint> points = {{1, 0, 1}, {-1, 0, -1}, {0, 2, 0}, {0, -2, 0}};
+    const std::vector<Vec3> points = {{1, 0, 1}, {-1, 0, -1}, {0, 2, 0}, {0, -2, 0}};
     CircleFitResult fit;
-    ASSERT_EQ(FitCirclePoints(points, fit), CircleFitStatus::Fitted);
-    EXPECT_EQ(fit.planeCode, '2');
+    ASSERT_EQ(FitCirclePoints(points, fit), FitStatus::Fitted);
+    EXPECT_EQ(ToChar(fit.planeCode), '2');
 }
 
 TEST(FitCirclePointsTest, RefusesTooFewPointsAndLines)
 {
     CircleFitResult fit;
     fit.radius = 7.0;
-    const std::vector<FitPoint> two = {{1, 0, 0}, {0, 1, 0}};
-    EXPECT_EQ(FitCirclePoints(two, fit), CircleFitStatus::TooFewPoints);
-    const std::vector<FitPoint> line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
-    EXPECT_EQ(FitCirclePoints(line, fit), CircleFitStatus::NotConverged);
+    const std::vector<Vec3> two = {{1, 0, 0}, {0, 1, 0}};
+    EXPECT_EQ(FitCirclePoints(two, fit), FitStatus::TooFewPoints);
+    const std::vector<Vec3> line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+    EXPECT_EQ(FitCirclePoints(line, fit), FitStatus::NotConverged);
     EXPECT_EQ(fit.radius, 7.0);
 }

@@ -29,7 +29,7 @@ struct ConeCase {
 // moves are made orthogonal to that residual's Jacobian columns 1, t, n.e1, n.e2,
 // (t + k rho) n.e1, (t + k rho) n.e2 taken at the moved points; the columns depend on the
 // moves, so the projection is repeated until it stands still.
-std::vector<FitPoint> MakeCone(const ConeCase& c, std::uint32_t seed)
+std::vector<Vec3> MakeCone(const ConeCase& c, std::uint32_t seed)
 {
     const double alpha = c.halfAngleDegrees * std::numbers::pi / 180.0;
     const double k = std::tan(alpha);
@@ -67,7 +67,7 @@ std::vector<FitPoint> MakeCone(const ConeCase& c, std::uint32_t seed)
         }
         ProjectOut(d, columns);
     }
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     for (size_t i = 0; i < n; ++i) {
         const auto p = local(i, d[i]);
         points.push_back(c.frame.Point(p[0], p[1], p[2]));
@@ -91,9 +91,9 @@ TEST(FitConePointsTest, FindsTheKnownLeastSquaresCone)
     };
     for (const ConeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<FitPoint> points = MakeCone(c, 11);
+        const std::vector<Vec3> points = MakeCone(c, 11);
         ConeFitResult fit;
-        ASSERT_EQ(FitConePoints(points, fit), 0);
+        ASSERT_EQ(FitConePoints(points, fit), FitStatus::Fitted);
         EXPECT_NEAR(fit.includedAngle, 2.0 * c.halfAngleDegrees * std::numbers::pi / 180.0, c.tolerance);
         EXPECT_LT(Distance(fit.apex, c.frame.origin), c.tolerance);
         EXPECT_GT(Dot(fit.direction, c.frame.w), 0.0);
@@ -106,14 +106,14 @@ TEST(FitConePointsTest, FindsTheKnownLeastSquaresCone)
 TEST(FitConePointsTest, ReportsTheEndsOfTheMeasuredZone)
 {
     // 90 degree cone, apex at (0, 0, 0), axis +Z: sections at z = 1 (radius 1) and z = 3.
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     for (double z : {1.0, 2.0, 3.0})
         for (int j = 0; j < 4; ++j) {
             const double a = j * std::numbers::pi / 2;
             points.push_back({z * std::cos(a), z * std::sin(a), z});
         }
     ConeFitResult fit;
-    ASSERT_EQ(FitConePoints(points, fit), 0);
+    ASSERT_EQ(FitConePoints(points, fit), FitStatus::Fitted);
     EXPECT_NEAR(fit.includedAngle, std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(fit.lowest[2], 1.0, 1e-12);
     EXPECT_NEAR(fit.highest[2], 3.0, 1e-12);
@@ -126,21 +126,22 @@ TEST(FitConePointsTest, RefusesTooFewPointsAndCylinders)
 {
     struct Case {
         const char* name;
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
+        FitStatus status;
     };
-    std::vector<FitPoint> cylinder;
+    std::vector<Vec3> cylinder;
     for (double z : {0.0, 1.0, 2.0})
         for (int j = 0; j < 4; ++j)
             cylinder.push_back({std::cos(j * 1.5), std::sin(j * 1.5), z});
     const Case cases[] = {
-        {"six points", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {2, 0, 1}, {0, 2, 1}, {-2, 0, 1}}},
-        {"a cylinder has no apex", cylinder},
+        {"six points", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {2, 0, 1}, {0, 2, 1}, {-2, 0, 1}}, FitStatus::TooFewPoints},
+        {"a cylinder has no apex", cylinder, FitStatus::Degenerate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConeFitResult fit;
         fit.includedAngle = 9.0;
-        EXPECT_EQ(FitConePoints(c.points, fit), -1);
+        EXPECT_EQ(FitConePoints(c.points, fit), c.status);
         EXPECT_EQ(fit.includedAngle, 9.0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/fit/fit_matrix.h"
 #include "geometry/fit/fit_vector.h"
+#include "model/vec3.h"
 #include "platform/soft_assert.h"
 
 #include <algorithm>
@@ -23,34 +24,26 @@ int ParamCount(short model)
     return model == kFitModelCone ? 8 : 7;
 }
 
-double Dot3(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // Unit direction, and the axis point moved to the foot of the perpendicular from the origin.
 void Normalise(double* p)
 {
-    const double length = std::sqrt(Dot3(p, p));
+    Vec3 a = Vec3::FromArray(p);
+    const double length = Norm(a);
     if (length > 0.0)
-        for (int i = 0; i < 3; ++i)
-            p[i] /= length;
-    const double along = Dot3(p, p + 3);
-    for (int i = 0; i < 3; ++i)
-        p[3 + i] -= along * p[i];
+        a /= length;
+    a.ToArray(p);
+    (Vec3::FromArray(p + 3) - Dot(a, Vec3::FromArray(p + 3)) * a).ToArray(p + 3);
 }
 
 // Residual of one point and its Jacobian row. Returns false for a point on the axis.
 template <bool Cone>
 inline bool PointRow(const double* x, const double* p, double& residual, double* row)
 {
-    const double* a = p;
-    const double* x0 = p + 3;
-    const double v[3] = {x[0] - x0[0], x[1] - x0[1], x[2] - x0[2]};
-    const double t = Dot3(v, a);
+    const Vec3 a = Vec3::FromArray(p);
+    const Vec3 v = Vec3::FromArray(x) - Vec3::FromArray(p + 3);
+    const double t = Dot(v, a);
     // The radial part taken directly, not as sqrt(|v|^2 - t^2), keeps its digits on long axes.
-    const double w[3] = {v[0] - t * a[0], v[1] - t * a[1], v[2] - t * a[2]};
-    const double rho = std::sqrt(Dot3(w, w));
+    const double rho = Norm(v - t * a);
     if (!(rho > 0.0))
         return false;
     const double inverse = 1.0 / rho;
@@ -92,8 +85,9 @@ void ConstraintRows(bool cone, const double* p, int n, double* c, double (*crow)
         crow[1][i] = 2.0 * p[i];
     }
     // The cone's values are those the normalisation has just made hold.
-    c[0] = cone ? 0.0 : Dot3(p + 3, p);
-    c[1] = cone ? 0.0 : Dot3(p, p) - 1.0;
+    const Vec3 a = Vec3::FromArray(p);
+    c[0] = cone ? 0.0 : Dot(Vec3::FromArray(p + 3), a);
+    c[1] = cone ? 0.0 : Dot(a, a) - 1.0;
 }
 
 // What one evaluation of the model gives the solver: the normal-equation sums of the
@@ -206,25 +200,26 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
     }
 }
 
-int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters, CFitMatrix& covariance, int n,
+FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters, CFitMatrix& covariance, int n,
                         int m, int* passes)
 {
     if (passes)
         *passes = 0;
-    KX_ASSERT(IsKnownModel(model), return -1);
-    KX_ASSERT(n == ParamCount(model) && m == kConstraints && parameters.Size() == n && points.Cols() == 3, return -1);
+    KX_ASSERT(IsKnownModel(model), return FitStatus::Degenerate);
+    KX_ASSERT(n == ParamCount(model) && m == kConstraints && parameters.Size() == n && points.Cols() == 3,
+              return FitStatus::Degenerate);
     const bool cone = model == kFitModelCone;
     const int count = points.Rows();
     const double freedom = count + m - n - 1e-12;
     if (count + m - n < 1)
-        return -1;
+        return FitStatus::TooFewPoints;
     double* p = parameters.Data();
     const int size = n + m;
 
     Evaluation e{};
     auto sigmaOf = [&](const Evaluation& ev) { return std::sqrt(ev.sumSquares / freedom); };
     if (!Evaluate(cone, points, p, n, e))
-        return -1;
+        return FitStatus::Degenerate;
     double sigma = sigmaOf(e);
     const double sigma0 = sigma;
     double lambda = 1.0;
@@ -261,7 +256,7 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
             rhs.Data()[n + r] = e.c[r];
         double parity = 1.0;
         if (lu.DecomposeStrict(index, parity) != 0)
-            return -1;
+            return FitStatus::Degenerate;
         lu.BackSubstitute(index, rhs);
         double dp[kMaxParams];
         for (int i = 0; i < n; ++i) {
@@ -272,7 +267,7 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
         if (d0 == 0.0)
             d0 = q;
         if (!Evaluate(cone, points, p, n, e))
-            return -1;
+            return FitStatus::Degenerate;
         sigma = sigmaOf(e);
 
         if (sigma > 1.000000000001 * sigmaPrev) {
@@ -283,7 +278,7 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
             }
             lambda *= 0.1;
             if (!Evaluate(cone, points, p, n, e))
-                return -1;
+                return FitStatus::Degenerate;
             sigma = sigmaOf(e);
             for (int step = 0; step < 4; ++step) {
                 double g[kMaxParams];
@@ -298,7 +293,7 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
                             cc[r][s] += e.crow[r][j] * e.crow[s][j];
                 const double det = cc[0][0] * cc[1][1] - cc[0][1] * cc[1][0];
                 if (!(det != 0.0))
-                    return -1;
+                    return FitStatus::Degenerate;
                 const double gInv[2][2] = {{cc[1][1] / det, -cc[0][1] / det}, {-cc[1][0] / det, cc[0][0] / det}};
                 double h[kMaxParams][2];
                 for (int j = 0; j < n; ++j)
@@ -330,14 +325,14 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
                     p[j] += dp[j];
                 }
                 if (!Evaluate(cone, points, p, n, e))
-                    return -1;
+                    return FitStatus::Degenerate;
                 sigma = sigmaOf(e);
             }
             if (sigma > sigma0 && lambda < 0.01 && q > d0)
-                return -1;
+                return FitStatus::NotConverged;
         }
         if (!std::isfinite(sigma))
-            return -1;
+            return FitStatus::NotConverged;
 
         if (SquaredNorm(dp, n) / (SquaredNorm(p, n) + 1e-16) < 1e-12) {
             // Covariance sigma^2 H A'A H, H the leading block of the last bordered inverse.
@@ -352,8 +347,8 @@ int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& param
                     h(row, col) = unit(row);
             }
             covariance = sigma * sigma * (h * lastAtA * h);
-            return 0;
+            return FitStatus::Fitted;
         }
     }
-    return -1;
+    return FitStatus::NotConverged;
 }

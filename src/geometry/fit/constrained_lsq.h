@@ -3,6 +3,7 @@
 // after a step that made the fit worse (after the constrained Gauss-Newton method in
 // Å. Björck, "Numerical Methods for Least Squares Problems", SIAM 1996, section 9.2).
 #pragma once
+#include "geometry/fit/fit_status.h"
 
 class CFitMatrix;
 class CFitVector;
@@ -23,9 +24,10 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
 
 /// Minimises the sum of squared point residuals of the model subject to x0 . a = 0 and
 /// a . a = 1, starting from parameters (size n, base 1), which receive the solution (also
-/// on failure: the last values tried). Returns 0 on convergence (relative step below 1e-6)
-/// with covariance (n x n, base 1) written; -1 when the fit gives up, does not converge in
-/// 10001 passes, meets a bordered system singular to working precision, a point on the
-/// axis, or has fewer points than n - m + 1. passes, when given, receives the passes run.
-[[nodiscard]] int SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters,
-                                      CFitMatrix& covariance, int n, int m, int* passes = nullptr);
+/// on failure: the last values tried). Fitted on convergence (relative step below 1e-6)
+/// with covariance (n x n, base 1) written; TooFewPoints with fewer points than n - m + 1;
+/// Degenerate for a bordered system singular to working precision or a point on the axis;
+/// NotConverged when the fit gives up or does not converge in 10001 passes. passes, when
+/// given, receives the passes run.
+[[nodiscard]] FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters,
+                                            CFitMatrix& covariance, int n, int m, int* passes = nullptr);

@@ -40,7 +40,7 @@ TEST(SolveConstrainedLsqTest, ConvergesOnPointsOfTheUnitCylinder)
     p(7) = 0.9;
     CFitMatrix covariance;
     int passes = 0;
-    ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2, &passes), 0);
+    ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2, &passes), FitStatus::Fitted);
     EXPECT_GT(passes, 1);
     EXPECT_NEAR(std::fabs(p(3)), 1.0, 1e-12);
     EXPECT_NEAR(p(1), 0.0, 1e-12);
@@ -63,7 +63,7 @@ TEST(SolveConstrainedLsqTest, ReturnsNormalisedParameters)
     p(6) = 0.3; // x0 not perpendicular to a
     p(7) = 1.2;
     CFitMatrix covariance;
-    ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2), 0);
+    ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2), FitStatus::Fitted);
     const double aa = p(1) * p(1) + p(2) * p(2) + p(3) * p(3);
     const double x0a = p(1) * p(4) + p(2) * p(5) + p(3) * p(6);
     EXPECT_NEAR(aa, 1.0, 1e-12);
@@ -81,7 +81,7 @@ TEST(SolveConstrainedLsqTest, RefusesTooFewPointsAndAPointOnTheAxis)
     p(3) = 1.0;
     p(7) = 1.0;
     CFitMatrix covariance;
-    EXPECT_EQ(SolveConstrainedLsq(kFitModelCylinder, five, p, covariance, 7, 2), -1);
+    EXPECT_EQ(SolveConstrainedLsq(kFitModelCylinder, five, p, covariance, 7, 2), FitStatus::TooFewPoints);
 
     CFitMatrix onAxis = UnitCylinderPoints();
     onAxis(3, 1) = 0.0;
@@ -89,7 +89,7 @@ TEST(SolveConstrainedLsqTest, RefusesTooFewPointsAndAPointOnTheAxis)
     CFitVector q(7, 1);
     q(3) = 1.0;
     q(7) = 1.0;
-    EXPECT_EQ(SolveConstrainedLsq(kFitModelCylinder, onAxis, q, covariance, 7, 2), -1);
+    EXPECT_EQ(SolveConstrainedLsq(kFitModelCylinder, onAxis, q, covariance, 7, 2), FitStatus::Degenerate);
     EXPECT_EQ(covariance.Rows(), 0);
 }
 
@@ -105,7 +105,7 @@ TEST(SolveConstrainedLsqTest, RefusesASingularBorderedSystem)
     p(3) = 1.0;
     p(7) = 1.0;
     CFitMatrix covariance;
-    EXPECT_EQ(SolveConstrainedLsq(kFitModelCone, ring, p, covariance, 8, 2), -1);
+    EXPECT_EQ(SolveConstrainedLsq(kFitModelCone, ring, p, covariance, 8, 2), FitStatus::Degenerate);
 }
 
 TEST(FitResidualsJacobianTest, MatchesCentralDifferences)

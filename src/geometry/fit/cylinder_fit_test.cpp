@@ -24,8 +24,8 @@ struct CylinderCase {
 };
 
 struct CylinderData {
-    std::vector<FitPoint> points;
-    FitPoint axisPoint;   // foot of the perpendicular from the points' centroid
+    std::vector<Vec3> points;
+    Vec3 axisPoint;   // foot of the perpendicular from the points' centroid
 };
 
 // Sections from z = 0 to z = length in measuring order; each point moved along its
@@ -55,14 +55,14 @@ CylinderData MakeCylinder(const CylinderCase& c, std::uint32_t seed)
     std::vector<double> d = RandomDeviations(n, c.deviation, seed);
     ProjectOut(d, columns);
     CylinderData data;
-    FitPoint centroid{};
+    Vec3 centroid{};
     for (size_t i = 0; i < n; ++i) {
         const double r = c.radius + d[i];
         data.points.push_back(c.frame.Point(r * std::cos(theta[i]), r * std::sin(theta[i]), z[i]));
         for (size_t j = 0; j < 3; ++j)
             centroid[j] += data.points.back()[j] / double(n);
     }
-    const FitPoint offset{centroid[0] - c.frame.origin[0], centroid[1] - c.frame.origin[1],
+    const Vec3 offset{centroid[0] - c.frame.origin[0], centroid[1] - c.frame.origin[1],
                           centroid[2] - c.frame.origin[2]};
     const double t = Dot(offset, c.frame.w);
     for (size_t j = 0; j < 3; ++j)
@@ -89,7 +89,7 @@ TEST(FitCylinderPointsTest, FindsTheKnownLeastSquaresCylinder)
         SCOPED_TRACE(c.name);
         const CylinderData data = MakeCylinder(c, 7);
         CylinderFitResult fit;
-        ASSERT_EQ(FitCylinderPoints(data.points, fit), 0);
+        ASSERT_EQ(FitCylinderPoints(data.points, fit), FitStatus::Fitted);
         EXPECT_NEAR(fit.diameter, 2.0 * c.radius, c.tolerance);
         EXPECT_LT(Distance(fit.axisPoint, data.axisPoint), c.tolerance);
         // The sense runs from the first section towards the last: +w.
@@ -105,18 +105,20 @@ TEST(FitCylinderPointsTest, RefusesTooFewOrDegeneratePoints)
 {
     struct Case {
         const char* name;
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
+        FitStatus status;
     };
     const Case cases[] = {
-        {"five points", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 1}, {0, 1, 1}}},
-        {"collinear start", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 3}, {0, 1, 3}, {-1, 0, 3}}},
-        {"both sections at one height", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {"five points", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 1}, {0, 1, 1}}, FitStatus::TooFewPoints},
+        {"collinear start", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 3}, {0, 1, 3}, {-1, 0, 3}}, FitStatus::Degenerate},
+        {"both sections at one height", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}},
+         FitStatus::Degenerate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CylinderFitResult fit;
         fit.diameter = 123.0;
-        EXPECT_EQ(FitCylinderPoints(c.points, fit), -1);
+        EXPECT_EQ(FitCylinderPoints(c.points, fit), c.status);
         EXPECT_EQ(fit.diameter, 123.0);
     }
 }

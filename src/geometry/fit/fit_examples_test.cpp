@@ -22,13 +22,13 @@ namespace {
 
 constexpr double kExact = 1e-12; // closed-form data: only rounding separates fit and answer
 
-std::vector<FitPoint> UnitCircle(const FitPoint& centre, int normalAxis, int count)
+std::vector<Vec3> UnitCircle(const Vec3& centre, int normalAxis, int count)
 {
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     const size_t k = static_cast<size_t>(normalAxis);
     for (int j = 0; j < count; ++j) {
         const double a = 2 * std::numbers::pi * j / count + 0.3;
-        FitPoint p = centre;
+        Vec3 p = centre;
         p[(k + 1) % 3] += std::cos(a);
         p[(k + 2) % 3] += std::sin(a);
         points.push_back(p);
@@ -36,7 +36,7 @@ std::vector<FitPoint> UnitCircle(const FitPoint& centre, int normalAxis, int cou
     return points;
 }
 
-void ExpectPoint(const FitPoint& actual, const FitPoint& expected)
+void ExpectPoint(const Vec3& actual, const Vec3& expected)
 {
     EXPECT_LT(Distance(actual, expected), kExact) << actual[0] << ", " << actual[1] << ", " << actual[2];
 }
@@ -49,9 +49,9 @@ TEST(FitExamplesTest, EveryWorkedExample)
         const char* name;
         std::function<void()> check;
     };
-    const std::vector<FitPoint> lineHits = {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}};
+    const std::vector<Vec3> lineHits = {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}};
     const double r = 0.5;
-    const std::vector<FitPoint> sixCylinderHits = {{0, r, 0}, {0, 0, r},  {0, -r, 0},
+    const std::vector<Vec3> sixCylinderHits = {{0, r, 0}, {0, 0, r},  {0, -r, 0},
                                                    {1, 0, r}, {1, -r, 0}, {1, 0, -r}};
     const Example examples[] = {
         {"inverse of [[1, 2], [3, 4]]",
@@ -70,16 +70,16 @@ TEST(FitExamplesTest, EveryWorkedExample)
         {"radius-1 circle about (2, 3) in the XY plane at z = 5",
          [] {
              CircleFitResult fit;
-             ASSERT_EQ(FitCirclePoints(UnitCircle({2, 3, 5}, 2, 4), fit), CircleFitStatus::Fitted);
-             EXPECT_EQ(fit.planeCode, '2');
+             ASSERT_EQ(FitCirclePoints(UnitCircle({2, 3, 5}, 2, 4), fit), FitStatus::Fitted);
+             EXPECT_EQ(ToChar(fit.planeCode), '2');
              EXPECT_NEAR(fit.radius, 1.0, kExact);
              ExpectPoint(fit.centre, {2, 3, 0});
          }},
         {"radius-1 circle about x = 2, z = 3 in the plane y = 5",
          [] {
              CircleFitResult fit;
-             ASSERT_EQ(FitCirclePoints(UnitCircle({2, 5, 3}, 1, 4), fit), CircleFitStatus::Fitted);
-             EXPECT_EQ(fit.planeCode, '4');
+             ASSERT_EQ(FitCirclePoints(UnitCircle({2, 5, 3}, 1, 4), fit), FitStatus::Fitted);
+             EXPECT_EQ(ToChar(fit.planeCode), '4');
              EXPECT_NEAR(fit.radius, 1.0, kExact);
              ExpectPoint(fit.centre, {2, 0, 3});
          }},
@@ -87,31 +87,37 @@ TEST(FitExamplesTest, EveryWorkedExample)
          [] {
              CircleFitResult fit;
              const auto three = UnitCircle({0, 0, 0}, 2, 3);
-             EXPECT_EQ(FitCirclePoints(three, fit), CircleFitStatus::Fitted);
+             EXPECT_EQ(FitCirclePoints(three, fit), FitStatus::Fitted);
              EXPECT_NEAR(fit.radius, 1.0, kExact);
-             EXPECT_EQ(FitCirclePoints(std::span(three).first(2), fit), CircleFitStatus::TooFewPoints);
+             EXPECT_EQ(FitCirclePoints(std::span(three).first(2), fit), FitStatus::TooFewPoints);
          }},
         {"line hits with code '2'",
          [&] {
-             FitPoint start{};
-             FitPoint end{};
-             EXPECT_EQ(FitLine2DPoints(lineHits, '2', start, end), 2.0);
+             Vec3 start{};
+             Vec3 end{};
+             double spread = 0.0;
+             ASSERT_EQ(FitLine2DPoints(lineHits, '2', start, end, spread), FitStatus::Fitted);
+             EXPECT_EQ(spread, 2.0);
              ExpectPoint(start, {0, 0, 0});
              ExpectPoint(end, {2, 2, 0});
          }},
         {"line hits with code 'A'",
          [&] {
-             FitPoint start{};
-             FitPoint end{};
-             EXPECT_EQ(FitLine2DPoints(lineHits, 'A', start, end), 2.0);
+             Vec3 start{};
+             Vec3 end{};
+             double spread = 0.0;
+             ASSERT_EQ(FitLine2DPoints(lineHits, 'A', start, end, spread), FitStatus::Fitted);
+             EXPECT_EQ(spread, 2.0);
              ExpectPoint(start, {0, 0, 1});
              ExpectPoint(end, {2, 2, 3});
          }},
         {"two line hits with code '9' keep their heights",
          [&] {
-             FitPoint start{};
-             FitPoint end{};
-             EXPECT_EQ(FitLine2DPoints(std::span(lineHits).first(2), '9', start, end), 0.0);
+             Vec3 start{};
+             Vec3 end{};
+             double spread = -1.0;
+             ASSERT_EQ(FitLine2DPoints(std::span(lineHits).first(2), '9', start, end, spread), FitStatus::Fitted);
+             EXPECT_EQ(spread, 0.0);
              ExpectPoint(start, {0, 0, 1});
              ExpectPoint(end, {1, 1, 2});
          }},
@@ -129,7 +135,7 @@ TEST(FitExamplesTest, EveryWorkedExample)
              p(4) = 0.02;
              p(7) = 1.1;
              CFitMatrix covariance;
-             ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2), 0);
+             ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2), FitStatus::Fitted);
              EXPECT_NEAR(std::fabs(p(3)), 1.0, kExact);
              EXPECT_NEAR(p(4), 0.0, kExact);
              EXPECT_NEAR(p(5), 0.0, kExact);
@@ -139,7 +145,7 @@ TEST(FitExamplesTest, EveryWorkedExample)
         {"six hits on a cylinder of radius 0.5 about X",
          [&] {
              CylinderFitResult fit;
-             ASSERT_EQ(FitCylinderPoints(sixCylinderHits, fit), 0);
+             ASSERT_EQ(FitCylinderPoints(sixCylinderHits, fit), FitStatus::Fitted);
              EXPECT_NEAR(fit.diameter, 1.0, kExact);
              ExpectPoint(fit.direction, {1, 0, 0});
              ExpectPoint(fit.axisPoint, {0.5, 0, 0});
@@ -148,40 +154,40 @@ TEST(FitExamplesTest, EveryWorkedExample)
          }},
         {"the same six hits reversed",
          [&] {
-             const std::vector<FitPoint> reversed(sixCylinderHits.rbegin(), sixCylinderHits.rend());
+             const std::vector<Vec3> reversed(sixCylinderHits.rbegin(), sixCylinderHits.rend());
              CylinderFitResult fit;
-             ASSERT_EQ(FitCylinderPoints(reversed, fit), 0);
+             ASSERT_EQ(FitCylinderPoints(reversed, fit), FitStatus::Fitted);
              ExpectPoint(fit.direction, {-1, 0, 0});
          }},
         {"five cylinder hits and six cone hits are too few",
          [&] {
              CylinderFitResult cylinder;
-             EXPECT_EQ(FitCylinderPoints(std::span(sixCylinderHits).first(5), cylinder), -1);
+             EXPECT_EQ(FitCylinderPoints(std::span(sixCylinderHits).first(5), cylinder), FitStatus::TooFewPoints);
              ConeFitResult cone;
-             EXPECT_EQ(FitConePoints(sixCylinderHits, cone), -1);
+             EXPECT_EQ(FitConePoints(sixCylinderHits, cone), FitStatus::TooFewPoints);
          }},
         {"cone from sections of radius 0.2 and 0.5",
          [] {
              // Half angle 30 degrees about +Z, apex at the origin.
              const double k = std::tan(std::numbers::pi / 6);
-             std::vector<FitPoint> points;
+             std::vector<Vec3> points;
              for (double radius : {0.2, 0.3, 0.4, 0.5})
                  for (int j = 0; j < 3; ++j) {
                      const double a = 2 * std::numbers::pi * j / 3 + radius;
                      points.push_back({radius * std::cos(a), radius * std::sin(a), radius / k});
                  }
              ConeFitResult fit;
-             ASSERT_EQ(FitConePoints(points, fit), 0);
+             ASSERT_EQ(FitConePoints(points, fit), FitStatus::Fitted);
              EXPECT_NEAR(fit.includedAngle, std::numbers::pi / 3, kExact);
              ExpectPoint(fit.apex, {0, 0, 0});
              ExpectPoint(fit.direction, {0, 0, 1});
          }},
         {"plane through (0,0,0), (1,0,0), (0,1,0) in any order",
          [] {
-             for (const auto& points : {std::vector<FitPoint>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                        std::vector<FitPoint>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}}) {
+             for (const auto& points : {std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                                        std::vector<Vec3>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}}) {
                  PlaneFitResult fit;
-                 ASSERT_TRUE(FitPlanePoints(points, fit));
+                 ASSERT_EQ(FitPlanePoints(points, fit), FitStatus::Fitted);
                  ExpectPoint(fit.normal, {0, 0, 1});
                  ExpectPoint(fit.point, {0, 0, 0});
                  EXPECT_NEAR(fit.sumSquares, 0.0, kExact);
@@ -189,10 +195,10 @@ TEST(FitExamplesTest, EveryWorkedExample)
          }},
         {"sphere through four points of the unit sphere about (1, 2, 3)",
          [] {
-             const std::vector<FitPoint> points = {{2, 2, 3}, {1, 3, 3}, {1, 2, 4}, {0, 2, 3}};
-             FitPoint centre{};
+             const std::vector<Vec3> points = {{2, 2, 3}, {1, 3, 3}, {1, 2, 4}, {0, 2, 3}};
+             Vec3 centre{};
              double radius = 0.0;
-             ASSERT_TRUE(FitSpherePoints(points, centre, radius));
+             ASSERT_EQ(FitSpherePoints(points, centre, radius), FitStatus::Fitted);
              ExpectPoint(centre, {1, 2, 3});
              EXPECT_NEAR(radius, 1.0, kExact);
          }},
@@ -200,9 +206,9 @@ TEST(FitExamplesTest, EveryWorkedExample)
          [] {
              const auto points = UnitCircle({1, 0.5, -0.5}, 0, 6);
              ASSERT_EQ(DominantNormalAxis(points), 0);
-             FitPoint centre{};
+             Vec3 centre{};
              double radius = 0.0;
-             ASSERT_TRUE(FitQualifyCirclePoints(points, 0, centre, radius));
+             ASSERT_EQ(FitQualifyCirclePoints(points, 0, centre, radius), FitStatus::Fitted);
              ExpectPoint(centre, {0, 0.5, -0.5});
              EXPECT_NEAR(radius, 1.0, kExact);
          }},

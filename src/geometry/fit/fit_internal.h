@@ -1,13 +1,57 @@
-// Small dense linear algebra shared by the closed-form fits; private to the fits.
+// Small dense linear algebra and point sums shared by the closed-form fits; private to
+// the fits.
 #pragma once
+#include "model/vec3.h"
+
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace fitinternal {
 
-inline double Dot3(const double* a, const double* b)
+/// Smallest and largest of a run of values; both 0 before the first.
+struct Extent {
+    double low = 0.0;
+    double high = 0.0;
+    bool empty = true;
+
+    void Add(double v)
+    {
+        low = empty ? v : std::fmin(low, v);
+        high = empty ? v : std::fmax(high, v);
+        empty = false;
+    }
+    [[nodiscard]] double Span() const { return high - low; }
+};
+
+/// Mean of the points; the origin for none.
+inline Vec3 Centroid(std::span<const Vec3> points)
 {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    Vec3 sum;
+    for (const Vec3& p : points)
+        sum += p;
+    return points.empty() ? sum : sum / static_cast<double>(points.size());
+}
+
+/// Scatter matrix of the points about c: the sum over the points of (p - c)(p - c)^T.
+inline void Scatter(std::span<const Vec3> points, Vec3 c, double (&s)[3][3])
+{
+    double sxx = 0.0, sxy = 0.0, sxz = 0.0, syy = 0.0, syz = 0.0, szz = 0.0;
+    for (const Vec3& p : points) {
+        const Vec3 d = p - c;
+        sxx += d.x * d.x;
+        sxy += d.x * d.y;
+        sxz += d.x * d.z;
+        syy += d.y * d.y;
+        syz += d.y * d.z;
+        szz += d.z * d.z;
+    }
+    s[0][0] = sxx;
+    s[0][1] = s[1][0] = sxy;
+    s[0][2] = s[2][0] = sxz;
+    s[1][1] = syy;
+    s[1][2] = s[2][1] = syz;
+    s[2][2] = szz;
 }
 
 /// Solves the n x n system a x = b (a row-major, both overwritten; x returned in b) by

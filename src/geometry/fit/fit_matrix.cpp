@@ -40,12 +40,12 @@ CFitMatrix::CFitMatrix(const CObList* hits, int base) : m_rows(0), m_cols(3), m_
     }
 }
 
-CFitMatrix::CFitMatrix(std::span<const FitPoint> points, int base)
+CFitMatrix::CFitMatrix(std::span<const Vec3> points, int base)
     : m_rows(static_cast<int>(points.size())), m_cols(3), m_base(base)
 {
     m_elements.reserve(points.size() * 3);
-    for (const FitPoint& p : points)
-        m_elements.insert(m_elements.end(), p.begin(), p.end());
+    for (const Vec3& p : points)
+        m_elements.insert(m_elements.end(), {p.x, p.y, p.z});
 }
 
 CFitMatrix::~CFitMatrix() = default;

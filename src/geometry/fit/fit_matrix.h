@@ -2,7 +2,7 @@
 // with Crout's LU decomposition for the constrained least-squares solver (W. H. Press
 // et al., "Numerical Recipes in C", 2nd ed., 1992, section 2.3).
 #pragma once
-#include "geometry/fit/fit_point.h"
+#include "model/vec3.h"
 
 #include <span>
 #include <vector>
@@ -22,7 +22,7 @@ public:
     /// One row per hit_tp of the list, in list order: x, y, z (inches). Null gives 0 x 3.
     CFitMatrix(const CObList* hits, int base);
     /// One row per point: x, y, z.
-    CFitMatrix(std::span<const FitPoint> points, int base);
+    CFitMatrix(std::span<const Vec3> points, int base);
     CFitMatrix(const CFitMatrix&) = default;
     CFitMatrix& operator=(const CFitMatrix&) = default;
     virtual ~CFitMatrix();

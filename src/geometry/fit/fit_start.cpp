@@ -25,28 +25,40 @@ void CentrePoints(CFitMatrix& points, CFitVector& centroid)
             x[3 * k + i] -= centroid.Data()[i];
 }
 
-bool CircleThrough3Points(const double* p1, const double* p2, const double* p3, double* centre, double& radius)
+bool CircleThrough3Points(Vec3 p1, Vec3 p2, Vec3 p3, Vec3& centre, double& radius)
 {
-    double d[3];
-    double w[3];
-    for (int i = 0; i < 3; ++i) {
-        d[i] = 0.5 * (p2[i] - p1[i]);
-        w[i] = 0.5 * (p3[i] - p1[i]);
-    }
-    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-    const double dw = d[0] * w[0] + d[1] * w[1] + d[2] * w[2];
-    const double ww = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    const Vec3 d = 0.5 * (p2 - p1);
+    const Vec3 w = 0.5 * (p3 - p1);
+    const double dd = Dot(d, d);
+    const double dw = Dot(d, w);
+    const double ww = Dot(w, w);
     // det = dd ww sin^2 of the angle between the chords: refuse below about 1e-6 rad.
     const double det = dd * ww - dw * dw;
     if (!(dd > 0.0 && ww > 0.0 && det > 1e-12 * dd * ww))
         return false;
     const double alpha = (dd * ww - dw * ww) / det;
     const double beta = (dd * ww - dw * dd) / det;
-    double u[3];
-    for (int i = 0; i < 3; ++i) {
-        u[i] = alpha * d[i] + beta * w[i];
-        centre[i] = p1[i] + u[i];
-    }
-    radius = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const Vec3 u = alpha * d + beta * w;
+    centre = p1 + u;
+    radius = Norm(u);
     return true;
+}
+
+FitStatus FindStartSections(const CFitMatrix& points, StartSections& sections)
+{
+    KX_ASSERT(points.Cols() == 3 && points.Rows() >= 3, return FitStatus::TooFewPoints);
+    const double* x = points.Data();
+    auto row = [x](int k) { return Vec3::FromArray(x + 3 * static_cast<size_t>(k)); };
+    const int last = points.Rows() - 1;
+    StartSections s;
+    if (!CircleThrough3Points(row(0), row(1), row(2), s.centre1, s.radius1)
+        || !CircleThrough3Points(row(last - 2), row(last - 1), row(last), s.centre2, s.radius2))
+        return FitStatus::Degenerate;
+    const Vec3 chord = s.centre2 - s.centre1;
+    s.separation = Norm(chord);
+    if (!(s.separation > 0.0))
+        return FitStatus::Degenerate;
+    s.axis = chord / s.separation;
+    sections = s;
+    return FitStatus::Fitted;
 }

@@ -2,7 +2,7 @@
 // chosen orthogonal to the fit's Jacobian, so that the known shape is the exact
 // least-squares answer (as in the reference-data method of ISO 10360-6).
 #pragma once
-#include "geometry/fit/fit_point.h"
+#include "model/vec3.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,31 +13,19 @@ namespace fittest {
 
 /// An orthonormal frame: origin and axes u, v, w in machine coordinates.
 struct Frame {
-    FitPoint origin{};
-    FitPoint u{1, 0, 0};
-    FitPoint v{0, 1, 0};
-    FitPoint w{0, 0, 1};
+    Vec3 origin{};
+    Vec3 u{1, 0, 0};
+    Vec3 v{0, 1, 0};
+    Vec3 w{0, 0, 1};
 
-    [[nodiscard]] FitPoint Point(double x, double y, double z) const
-    {
-        FitPoint p;
-        for (size_t i = 0; i < 3; ++i)
-            p[i] = origin[i] + x * u[i] + y * v[i] + z * w[i];
-        return p;
-    }
-    [[nodiscard]] FitPoint Direction(double x, double y, double z) const
-    {
-        FitPoint p;
-        for (size_t i = 0; i < 3; ++i)
-            p[i] = x * u[i] + y * v[i] + z * w[i];
-        return p;
-    }
+    [[nodiscard]] Vec3 Point(double x, double y, double z) const { return origin + x * u + y * v + z * w; }
+    [[nodiscard]] Vec3 Direction(double x, double y, double z) const { return x * u + y * v + z * w; }
 };
 
 /// The frame turned by rx about X, then ry about Y, then rz about Z (radians), at origin.
-inline Frame TurnedFrame(const FitPoint& origin, double rx, double ry, double rz)
+inline Frame TurnedFrame(const Vec3& origin, double rx, double ry, double rz)
 {
-    auto turn = [&](FitPoint p) {
+    auto turn = [&](Vec3 p) {
         double y = p[1] * std::cos(rx) - p[2] * std::sin(rx);
         double z = p[1] * std::sin(rx) + p[2] * std::cos(rx);
         p[1] = y;
@@ -60,22 +48,10 @@ inline Frame TurnedFrame(const FitPoint& origin, double rx, double ry, double rz
     return f;
 }
 
-inline double Dot(const FitPoint& a, const FitPoint& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-inline double Distance(const FitPoint& a, const FitPoint& b)
-{
-    const FitPoint d{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(Dot(d, d));
-}
-
 /// Angle between two directions in radians, either sense.
-inline double AxisAngle(const FitPoint& a, const FitPoint& b)
+inline double AxisAngle(const Vec3& a, const Vec3& b)
 {
-    const FitPoint c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    return std::atan2(std::sqrt(Dot(c, c)), std::fabs(Dot(a, b)));
+    return std::atan2(Norm(Cross(a, b)), std::fabs(Dot(a, b)));
 }
 
 /// Removes from d its components along the given columns (each of d's length), by

@@ -3,23 +3,22 @@
 #include "geometry/fit/hit_points.h"
 #include "geometry/fit/qualify_fit.h"
 #include "geometry/fit/sphere_fit.h"
+#include "model/direction_codes.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "platform/ob_list.h"
 
-#include <algorithm>
-
 void FitSphere(double centre[3], double& radius)
 {
     if (!g_hitList || g_hitList->GetCount() < 4)
         return;
-    const std::vector<FitPoint> points = HitPoints(g_hitList);
-    FitPoint c{};
+    const std::vector<Vec3> points = HitPoints(g_hitList);
+    Vec3 c;
     double r = 0.0;
-    if (!FitSpherePoints(points, c, r))
+    if (FitSpherePoints(points, c, r) != FitStatus::Fitted)
         return;
-    std::copy(c.begin(), c.end(), centre);
+    c.ToArray(centre);
     radius = r;
 }
 
@@ -27,23 +26,25 @@ int DominantHitNormalAxis()
 {
     if (!g_hitList || g_hitList->GetCount() < 2)
         return 2;
-    std::vector<FitPoint> points = HitPoints(g_hitList, g_currentPcs);
+    std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
     return DominantNormalAxis(points);
 }
 
-bool FitQualifyHits(double centre[3], double& radius, short& pcs)
+FitStatus FitQualifyHits(double centre[3], double& radius, short& pcs)
 {
     pcs = g_currentPcs;
     if (!g_hitList || g_hitList->GetCount() < 4)
-        return false;
+        return FitStatus::TooFewPoints;
     const int axis = DominantHitNormalAxis();
-    g_planeCode = axis == 0 ? '6' : (axis == 1 ? '4' : '2');
-    const std::vector<FitPoint> points = HitPoints(g_hitList, g_currentPcs);
-    FitPoint c{};
+    g_planeCode = ToChar(PlaneCodeNormalTo(axis));
+    const std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
+    Vec3 c;
     double r = 0.0;
-    if (!FitQualifyCirclePoints(points, axis, c, r))
-        return false;
-    PcsToMachine(centre, c.data(), g_currentPcs, true);
+    if (const FitStatus status = FitQualifyCirclePoints(points, axis, c, r); status != FitStatus::Fitted)
+        return status;
+    double inPcs[3];
+    c.ToArray(inPcs);
+    PcsToMachine(centre, inPcs, g_currentPcs, true);
     radius = r;
-    return true;
+    return FitStatus::Fitted;
 }

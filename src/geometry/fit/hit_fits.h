@@ -1,6 +1,7 @@
 // Fits of the global hit list `g_hitList` that the probing and qualification code call
 // directly: the algebraic sphere and the qualification circle with its plane.
 #pragma once
+#include "geometry/fit/fit_status.h"
 
 /// Algebraic sphere of `g_hitList` (machine coordinates, inches). Outputs unchanged
 /// without 4 hits or when the hits lie on one plane; radius 0 when the algebraic radius
@@ -13,5 +14,5 @@ void FitSphere(double centre[3], double& radius);
 
 /// Qualification circle of `g_hitList`: pcs receives `g_currentPcs` always; with 4 hits or
 /// more `g_planeCode` names the plane ('6' YZ, '4' ZX, '2' XY) and, when a circle is found,
-/// the centre (machine coordinates) and radius are written and true returned.
-[[nodiscard]] bool FitQualifyHits(double centre[3], double& radius, short& pcs);
+/// the centre (machine coordinates) and radius are written and Fitted returned.
+[[nodiscard]] FitStatus FitQualifyHits(double centre[3], double& radius, short& pcs);

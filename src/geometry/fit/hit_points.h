@@ -1,6 +1,6 @@
 // The positions of a hit list as fit points, in machine coordinates or in a PCS.
 #pragma once
-#include "geometry/fit/fit_point.h"
+#include "model/vec3.h"
 
 #include <vector>
 
@@ -8,4 +8,4 @@ class CObList;
 
 /// One point per hit_tp of the list, in list order; converted into PCS pcs unless pcs is
 /// 0 (the machine). A null list gives none.
-[[nodiscard]] std::vector<FitPoint> HitPoints(const CObList* hits, short pcs = 0);
+[[nodiscard]] std::vector<Vec3> HitPoints(const CObList* hits, short pcs = 0);

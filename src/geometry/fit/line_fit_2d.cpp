@@ -1,51 +1,41 @@
 #include "geometry/fit/line_fit_2d.h"
 
+#include "model/direction_codes.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int NormalAxis(char planeCode)
+FitStatus FitLine2DPoints(std::span<const Vec3> points, char planeCode, Vec3& start, Vec3& end, double& spread)
 {
-    switch (planeCode) {
-    case '4':
-    case 'C':
-        return 1;
-    case '6':
-    case 'B':
-        return 0;
-    default:
-        return 2;
-    }
-}
-
-} // namespace
-
-double FitLine2DPoints(std::span<const FitPoint> points, char planeCode, FitPoint& start, FitPoint& end)
-{
-    if (points.size() < 2 || planeCode == 0)
-        return kNoLine;
-    const size_t k = static_cast<size_t>(NormalAxis(planeCode));
+    if (points.size() < 2)
+        return FitStatus::TooFewPoints;
+    if (planeCode == 0)
+        return FitStatus::Degenerate;
+    // Any code that names no plane is taken as XY.
+    const int normal = PlaneNormalAxis(planeCode);
+    const size_t k = normal < 0 ? 2 : static_cast<size_t>(normal);
     const size_t i = (k + 1) % 3;
     const size_t j = (k + 2) % 3;
     if (points.size() == 2) {
         start = points[0];
         end = points[1];
-        if (planeCode != '9')
+        if (planeCode != ToChar(ApproachCode::PlusY))
             start[k] = end[k] = 0.0;
-        return 0.0;
+        spread = 0.0;
+        return FitStatus::Fitted;
     }
-    const bool project = planeCode == '2' || planeCode == '4' || planeCode == '6';
+    const PlaneCode plane = static_cast<PlaneCode>(planeCode);
+    const bool project = plane == PlaneCode::XY || plane == PlaneCode::ZX || plane == PlaneCode::YZ;
     double lowK = points[0][k];
     double highK = points[0][k];
-    FitPoint low = points[0];
-    FitPoint high = points[0];
+    Vec3 low = points[0];
+    Vec3 high = points[0];
     double ci = 0.0;
     double cj = 0.0;
-    for (const FitPoint& p : points) {
+    for (const Vec3& p : points) {
         lowK = std::min(lowK, p[k]);
         highK = std::max(highK, p[k]);
-        FitPoint q = p;
+        Vec3 q = p;
         if (project)
             q[k] = 0.0;
         for (size_t a = 0; a < 3; ++a) {
@@ -61,7 +51,7 @@ double FitLine2DPoints(std::span<const FitPoint> points, char planeCode, FitPoin
     ci /= count;
     cj /= count;
     double sii = 0.0, sij = 0.0, sjj = 0.0;
-    for (const FitPoint& p : points) {
+    for (const Vec3& p : points) {
         const double di = p[i] - ci;
         const double dj = p[j] - cj;
         sii += di * di;
@@ -80,5 +70,6 @@ double FitLine2DPoints(std::span<const FitPoint> points, char planeCode, FitPoin
         start[i] = ci + m * (low[j] - cj);
         end[i] = ci + m * (high[j] - cj);
     }
-    return std::fabs(highK - lowK);
+    spread = std::fabs(highK - lowK);
+    return FitStatus::Fitted;
 }

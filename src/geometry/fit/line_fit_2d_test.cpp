@@ -14,7 +14,7 @@ TEST(FitLine2DPointsTest, FindsTheKnownRegressionLine)
         char planeCode;
         size_t i;           // in-plane axis the regression runs along
         size_t j;           // the other in-plane axis
-        FitPoint base;      // where the line starts
+        Vec3 base;      // where the line starts
         double slope;       // d j / d i
         double deviation;
     };
@@ -34,20 +34,22 @@ TEST(FitLine2DPointsTest, FindsTheKnownRegressionLine)
         // Deviations in j orthogonal to 1 and t: the regression's normal equations.
         std::vector<double> e = RandomDeviations(t.size(), c.deviation, 31);
         ProjectOut(e, {std::vector<double>(t.size(), 1.0), t});
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
         for (size_t k = 0; k < t.size(); ++k) {
-            FitPoint p = c.base;
+            Vec3 p = c.base;
             p[c.i] += t[k];
             p[c.j] += c.slope * t[k] + e[k];
             points.push_back(p);
         }
-        FitPoint start{};
-        FitPoint end{};
-        EXPECT_EQ(FitLine2DPoints(points, c.planeCode, start, end), 0.0);
-        FitPoint expectedStart = c.base;
+        Vec3 start{};
+        Vec3 end{};
+        double spread = -1.0;
+        ASSERT_EQ(FitLine2DPoints(points, c.planeCode, start, end, spread), FitStatus::Fitted);
+        EXPECT_EQ(spread, 0.0);
+        Vec3 expectedStart = c.base;
         expectedStart[c.i] += t.front();
         expectedStart[c.j] += c.slope * t.front();
-        FitPoint expectedEnd = c.base;
+        Vec3 expectedEnd = c.base;
         expectedEnd[c.i] += t.back();
         expectedEnd[c.j] += c.slope * t.back();
         // Digit codes project onto the plane through the origin.
@@ -59,18 +61,24 @@ TEST(FitLine2DPointsTest, FindsTheKnownRegressionLine)
 
 TEST(FitLine2DPointsTest, TwoPointsAndNoLine)
 {
-    const std::vector<FitPoint> two = {{1, 2, 3}, {4, 5, 6}};
-    FitPoint start{};
-    FitPoint end{};
-    EXPECT_EQ(FitLine2DPoints(two, '2', start, end), 0.0);
+    const std::vector<Vec3> two = {{1, 2, 3}, {4, 5, 6}};
+    Vec3 start{};
+    Vec3 end{};
+    double spread = -1.0;
+    ASSERT_EQ(FitLine2DPoints(two, '2', start, end, spread), FitStatus::Fitted);
+    EXPECT_EQ(spread, 0.0);
     EXPECT_EQ(start[2], 0.0);
     EXPECT_EQ(end[0], 4.0);
-    EXPECT_EQ(FitLine2DPoints(two, '9', start, end), 0.0);
+    spread = -1.0;
+    ASSERT_EQ(FitLine2DPoints(two, '9', start, end, spread), FitStatus::Fitted);
+    EXPECT_EQ(spread, 0.0);
     EXPECT_EQ(start[2], 3.0);
     EXPECT_EQ(end[2], 6.0);
 
-    FitPoint untouched{7, 7, 7};
-    EXPECT_EQ(FitLine2DPoints(std::vector<FitPoint>{{1, 1, 1}}, '2', untouched, end), kNoLine);
-    EXPECT_EQ(FitLine2DPoints(two, 0, untouched, end), kNoLine);
+    Vec3 untouched{7, 7, 7};
+    spread = -1.0;
+    EXPECT_EQ(FitLine2DPoints(std::vector<Vec3>{{1, 1, 1}}, '2', untouched, end, spread), FitStatus::TooFewPoints);
+    EXPECT_EQ(FitLine2DPoints(two, 0, untouched, end, spread), FitStatus::Degenerate);
     EXPECT_EQ(untouched[0], 7.0);
+    EXPECT_EQ(spread, -1.0);
 }

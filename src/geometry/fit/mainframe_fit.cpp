@@ -23,9 +23,9 @@ constexpr int kFourPointPlaneBit = 28;
 constexpr int kUpperBoundaryPlane = 515;
 constexpr int kLowerBoundaryPlane = 516;
 
-void Copy(const FitPoint& from, double* to)
+void Copy(const Vec3& from, double* to)
 {
-    std::copy(from.begin(), from.end(), to);
+    from.ToArray(to);
 }
 
 } // namespace
@@ -34,13 +34,15 @@ int CMainFrame::FitCircle(const CObList* hits, double& radius, double centre[3])
 {
     if (!hits || hits->GetCount() <= 2)
         return -1;
-    const std::vector<FitPoint> points = HitPoints(hits, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
     CircleFitResult fit;
-    if (FitCirclePoints(points, fit) != CircleFitStatus::Fitted)
+    if (FitCirclePoints(points, fit) != FitStatus::Fitted)
         return 0;
     radius = fit.radius;
-    PcsToMachine(centre, fit.centre.data(), g_currentPcs, true);
-    g_planeCode = fit.planeCode;
+    double inPcs[3];
+    Copy(fit.centre, inPcs);
+    PcsToMachine(centre, inPcs, g_currentPcs, true);
+    g_planeCode = ToChar(fit.planeCode);
     return 1;
 }
 
@@ -48,11 +50,11 @@ double CMainFrame::FitLine2D(double start[3], double end[3], char planeCode)
 {
     if (!g_hitList || g_hitList->GetCount() < 2 || planeCode == 0)
         return kNoLine;
-    const std::vector<FitPoint> points = HitPoints(g_hitList, g_currentPcs);
-    FitPoint s{};
-    FitPoint e{};
-    const double spread = FitLine2DPoints(points, planeCode, s, e);
-    if (spread == kNoLine)
+    const std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
+    Vec3 s{};
+    Vec3 e{};
+    double spread = 0.0;
+    if (FitLine2DPoints(points, planeCode, s, e, spread) != FitStatus::Fitted)
         return kNoLine;
     Copy(s, start);
     Copy(e, end);
@@ -68,7 +70,7 @@ int CMainFrame::FitHitPlane(double normal[3], double point[3], double& sumSquare
     if (code != 'E' && g_hitList->GetCount() < needed)
         return 0;
     PlaneFitResult fit;
-    if (!FitPlanePoints(HitPoints(g_hitList), fit))
+    if (FitPlanePoints(HitPoints(g_hitList), fit) != FitStatus::Fitted)
         return 0;
     double shift = 0.0;
     if (subtype == kUpperBoundaryPlane)
@@ -91,7 +93,7 @@ int CMainFrame::FitCylinder(const CObList* hits, double& diameter, double axisPo
     if (!hits || hits->GetCount() <= 5)
         return -1;
     CylinderFitResult fit;
-    if (FitCylinderPoints(HitPoints(hits), fit) != 0)
+    if (FitCylinderPoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return -1;
     diameter = fit.diameter;
     Copy(fit.axisPoint, axisPoint);
@@ -107,7 +109,7 @@ int CMainFrame::FitCone(const CObList* hits, double& includedAngle, double apex[
     if (!hits || hits->GetCount() <= 6)
         return -1;
     ConeFitResult fit;
-    if (FitConePoints(HitPoints(hits), fit) != 0)
+    if (FitConePoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return -1;
     includedAngle = fit.includedAngle;
     Copy(fit.apex, apex);

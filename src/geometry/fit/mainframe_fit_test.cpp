@@ -24,13 +24,13 @@ protected:
     void TearDown() override { ResetProgramGlobals(); }
 
     // Replaces `g_hitList` with hits at the points (machine coordinates).
-    static void SetHits(const std::vector<FitPoint>& points)
+    static void SetHits(const std::vector<Vec3>& points)
     {
         ResetProgramGlobals();
         g_hitList = new CObList;
-        for (const FitPoint& p : points) {
+        for (const Vec3& p : points) {
             auto* hit = new hit_tp;
-            std::copy(p.begin(), p.end(), hit->m_position);
+            p.ToArray(hit->m_position);
             g_hitList->AddTail(hit);
         }
     }
@@ -51,9 +51,9 @@ protected:
     CMainFrame m_frame;
 };
 
-std::vector<FitPoint> CirclePoints(const Frame& frame, double radius, int count)
+std::vector<Vec3> CirclePoints(const Frame& frame, double radius, int count)
 {
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     for (int k = 0; k < count; ++k) {
         const double a = 2 * std::numbers::pi * k / count;
         points.push_back(frame.Point(1 + radius * std::cos(a), 2 + radius * std::sin(a), 3));
@@ -74,7 +74,7 @@ TEST_F(MainFrameFitTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
     EXPECT_EQ(g_planeCode, '2');
     EXPECT_NEAR(radius, 0.75, 1e-12);
     // The centre lies in the PCS plane z = 0, not at the hits' height 3.
-    const FitPoint expected = pcs.Point(1, 2, 0);
+    const Vec3 expected = pcs.Point(1, 2, 0);
     EXPECT_LT(Distance({centre[0], centre[1], centre[2]}, expected), 1e-12);
 }
 
@@ -158,14 +158,14 @@ TEST_F(MainFrameFitTest, CylinderAndConeNeedEnoughHits)
     double form = 9.0;
     EXPECT_EQ(m_frame.FitCylinder(nullptr, size, a, b, length, form), -1);
     EXPECT_EQ(m_frame.FitCone(nullptr, size, a, b, c, d, length, form), -1);
-    std::vector<FitPoint> hits;
+    std::vector<Vec3> hits;
     for (double z : {1.0, 2.0})
         for (int k = 0; k < 3; ++k)
             hits.push_back({0.5 * z * std::cos(2 * k), 0.5 * z * std::sin(2 * k), z});
     SetHits(hits);
     EXPECT_EQ(m_frame.FitCone(g_hitList, size, a, b, c, d, length, form), -1);
     EXPECT_EQ(size, 9.0);
-    SetHits(std::vector<FitPoint>(hits.begin(), hits.end() - 1));
+    SetHits(std::vector<Vec3>(hits.begin(), hits.end() - 1));
     EXPECT_EQ(m_frame.FitCylinder(g_hitList, size, a, b, length, form), -1);
     SetHits(hits);
     // A seventh hit between the sections keeps the last three on the second section.
@@ -197,14 +197,14 @@ TEST_F(MainFrameFitTest, QualificationCircleNamesItsPlane)
     EXPECT_EQ(DominantHitNormalAxis(), 2);
     SetHits({{0, 0, 0}, {1, 0, 0}});
     EXPECT_EQ(DominantHitNormalAxis(), 0);
-    std::vector<FitPoint> hits;
+    std::vector<Vec3> hits;
     for (int k = 0; k < 6; ++k)
         hits.push_back({1.0, 2 + 0.4 * std::cos(k), -1 + 0.4 * std::sin(k)});
     SetHits(hits);
     double centre[3] = {};
     double radius = 0.0;
     short pcs = -1;
-    ASSERT_TRUE(FitQualifyHits(centre, radius, pcs));
+    ASSERT_EQ(FitQualifyHits(centre, radius, pcs), FitStatus::Fitted);
     EXPECT_EQ(pcs, 0);
     EXPECT_EQ(g_planeCode, '6');
     EXPECT_EQ(centre[0], 0.0);

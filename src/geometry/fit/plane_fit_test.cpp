@@ -38,20 +38,20 @@ TEST(FitPlanePointsTest, FindsTheKnownLeastSquaresPlane)
         std::vector<std::vector<double>> columns = {std::vector<double>(x.size(), 1.0), x, y};
         std::vector<double> d = RandomDeviations(x.size(), c.deviation, 17);
         ProjectOut(d, columns);
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
         double sumSquares = 0.0;
         for (size_t i = 0; i < x.size(); ++i) {
             points.push_back(c.frame.Point(x[i], y[i], d[i]));
             sumSquares += d[i] * d[i];
         }
         PlaneFitResult fit;
-        ASSERT_TRUE(FitPlanePoints(points, fit));
-        FitPoint normal = c.frame.w;
+        ASSERT_EQ(FitPlanePoints(points, fit), FitStatus::Fitted);
+        Vec3 normal = c.frame.w;
         if (normal[2] < 0)
             normal = {-normal[0], -normal[1], -normal[2]};
         EXPECT_LT(Distance(fit.normal, normal), 1e-9);
         const double offset = Dot(normal, c.frame.origin);
-        const FitPoint foot{normal[0] * offset, normal[1] * offset, normal[2] * offset};
+        const Vec3 foot{normal[0] * offset, normal[1] * offset, normal[2] * offset};
         EXPECT_LT(Distance(fit.point, foot), 1e-9);
         EXPECT_NEAR(fit.sumSquares, sumSquares, 1e-15);
         const double sign = Dot(normal, c.frame.w);
@@ -63,29 +63,29 @@ TEST(FitPlanePointsTest, FindsTheKnownLeastSquaresPlane)
 
 TEST(FitPlanePointsTest, NormalPointsUpWhateverTheOrder)
 {
-    const std::vector<std::vector<FitPoint>> orders = {
+    const std::vector<std::vector<Vec3>> orders = {
         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}},
         {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}},
     };
     for (const auto& points : orders) {
         PlaneFitResult fit;
-        ASSERT_TRUE(FitPlanePoints(points, fit));
+        ASSERT_EQ(FitPlanePoints(points, fit), FitStatus::Fitted);
         EXPECT_NEAR(fit.normal[2], 1.0, 1e-15);
         EXPECT_NEAR(fit.point[2], 0.0, 1e-15);
         EXPECT_NEAR(fit.sumSquares, 0.0, 1e-30);
     }
     PlaneFitResult fit;
-    EXPECT_FALSE(FitPlanePoints({}, fit));
+    EXPECT_EQ(FitPlanePoints({}, fit), FitStatus::TooFewPoints);
 }
 
 TEST(FitPlanePointsTest, ReportsTheHighestAndLowestPoint)
 {
     // Heights 0, 0, 0 and 0.01 at the corners of a square: the fitted plane leaves the
     // points 0.0025 above and below it (to within the 0.005 rad tilt).
-    const std::vector<FitPoint> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.01}};
+    const std::vector<Vec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.01}};
     PlaneFitResult fit;
-    ASSERT_TRUE(FitPlanePoints(points, fit));
+    ASSERT_EQ(FitPlanePoints(points, fit), FitStatus::Fitted);
     EXPECT_GT(fit.normal[2], 0.99);
     EXPECT_NEAR(fit.highest, 0.0025, 1e-6);
     EXPECT_NEAR(fit.lowest, -0.0025, 1e-6);

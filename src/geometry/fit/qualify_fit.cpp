@@ -2,6 +2,7 @@
 
 #include "geometry/fit/fit_internal.h"
 #include "model/vector_math.h"
+#include "platform/soft_assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ bool CentreOf3(const double* p, const double* q, const double* r, double* centre
 
 } // namespace
 
-int DominantNormalAxis(std::span<const FitPoint> points)
+int DominantNormalAxis(std::span<const Vec3> points)
 {
     if (points.size() < 2)
         return 2;
@@ -43,10 +44,8 @@ int DominantNormalAxis(std::span<const FitPoint> points)
             for (size_t c = b + 1; c < count; ++c) {
                 double u[3];
                 double v[3];
-                for (size_t i = 0; i < 3; ++i) {
-                    u[i] = points[b][i] - points[a][i];
-                    v[i] = points[c][i] - points[a][i];
-                }
+                (points[b] - points[a]).ToArray(u);
+                (points[c] - points[a]).ToArray(v);
                 if (VecIsParallel(u, v, 3))
                     continue;
                 double n[3];
@@ -60,16 +59,17 @@ int DominantNormalAxis(std::span<const FitPoint> points)
     return best;
 }
 
-bool FitQualifyCirclePoints(std::span<const FitPoint> points, int axis, FitPoint& centre, double& radius)
+FitStatus FitQualifyCirclePoints(std::span<const Vec3> points, int axis, Vec3& centre, double& radius)
 {
-    if (points.size() < 4 || axis < 0 || axis > 2)
-        return false;
+    KX_ASSERT(axis >= 0 && axis <= 2, return FitStatus::Degenerate);
+    if (points.size() < 4)
+        return FitStatus::TooFewPoints;
     const size_t k = static_cast<size_t>(axis);
     const size_t i = (k + 1) % 3;
     const size_t j = (k + 2) % 3;
     double low[2] = {points[0][i], points[0][j]};
     double high[2] = {low[0], low[1]};
-    for (const FitPoint& p : points) {
+    for (const Vec3& p : points) {
         low[0] = std::min(low[0], p[i]);
         low[1] = std::min(low[1], p[j]);
         high[0] = std::max(high[0], p[i]);
@@ -97,7 +97,7 @@ bool FitQualifyCirclePoints(std::span<const FitPoint> points, int axis, FitPoint
     }
     double sii = 0.0, sij = 0.0, sjj = 0.0, si = 0.0, sj = 0.0;
     double siq = 0.0, sjq = 0.0, sq = 0.0;
-    for (const FitPoint& p : points) {
+    for (const Vec3& p : points) {
         const double qi = p[i] - c[0];
         const double qj = p[j] - c[1];
         const double q2 = qi * qi + qj * qj;
@@ -113,13 +113,13 @@ bool FitQualifyCirclePoints(std::span<const FitPoint> points, int axis, FitPoint
     double a[9] = {sii, sij, si, sij, sjj, sj, si, sj, static_cast<double>(points.size())};
     double b[3] = {-siq, -sjq, -sq};
     if (!fitinternal::SolveSmall(a, b, 3))
-        return false;
+        return FitStatus::Degenerate;
     const double r2 = b[0] * b[0] / 4.0 + b[1] * b[1] / 4.0 - b[2];
     if (!(r2 > 0.0))
-        return false;
-    centre = {0.0, 0.0, 0.0};
+        return FitStatus::Degenerate;
+    centre = {};
     centre[i] = c[0] - b[0] / 2.0;
     centre[j] = c[1] - b[1] / 2.0;
     radius = std::sqrt(r2);
-    return true;
+    return FitStatus::Fitted;
 }

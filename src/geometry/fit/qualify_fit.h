@@ -2,17 +2,18 @@
 // first points vote for, a robust centre from circles through consecutive points, and
 // the algebraic circle (Kasa) about that centre.
 #pragma once
-#include "geometry/fit/fit_point.h"
+#include "geometry/fit/fit_status.h"
+#include "model/vec3.h"
 
 #include <span>
 
 /// Axis (0 X, 1 Y, 2 Z) that the normals of the triples of the first 10 points point
 /// along most often; parallel triples do not vote; ties go to the first axis. 2 for fewer
 /// than 2 points, 0 for exactly 2.
-[[nodiscard]] int DominantNormalAxis(std::span<const FitPoint> points);
+[[nodiscard]] int DominantNormalAxis(std::span<const Vec3> points);
 
 /// Circle in the coordinate plane normal to axis (0..2): centre with 0 on that axis, and
-/// radius. Needs 4 points or more; false, outputs unchanged, for fewer, for a singular
-/// system or when the algebraic radius squared is not positive.
-[[nodiscard]] bool FitQualifyCirclePoints(std::span<const FitPoint> points, int axis, FitPoint& centre,
-                                          double& radius);
+/// radius. Needs 4 points or more. TooFewPoints, or Degenerate for a singular system or
+/// an algebraic radius squared that is not positive, leave the outputs unchanged.
+[[nodiscard]] FitStatus FitQualifyCirclePoints(std::span<const Vec3> points, int axis, Vec3& centre,
+                                               double& radius);

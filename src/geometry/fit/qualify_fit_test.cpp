@@ -13,7 +13,7 @@ TEST(DominantNormalAxisTest, VotesForTheNormalOfThePointTriples)
 {
     struct Case {
         const char* name;
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
         int axis;
     };
     const Case cases[] = {
@@ -32,15 +32,15 @@ TEST(DominantNormalAxisTest, VotesForTheNormalOfThePointTriples)
 TEST(FitQualifyCirclePointsTest, FitsTheCircleInThePlaneOfTheAxis)
 {
     // A circle of radius 0.3 about (y, z) = (2, -1) in the plane x = 1.
-    std::vector<FitPoint> points;
+    std::vector<Vec3> points;
     for (int k = 0; k < 8; ++k) {
         const double a = k * std::numbers::pi / 4 + 0.2;
         points.push_back({1.0, 2.0 + 0.3 * std::cos(a), -1.0 + 0.3 * std::sin(a)});
     }
     ASSERT_EQ(DominantNormalAxis(points), 0);
-    FitPoint centre{};
+    Vec3 centre{};
     double radius = 0.0;
-    ASSERT_TRUE(FitQualifyCirclePoints(points, 0, centre, radius));
+    ASSERT_EQ(FitQualifyCirclePoints(points, 0, centre, radius), FitStatus::Fitted);
     EXPECT_EQ(centre[0], 0.0);
     EXPECT_NEAR(centre[1], 2.0, 1e-14);
     EXPECT_NEAR(centre[2], -1.0, 1e-14);
@@ -49,11 +49,11 @@ TEST(FitQualifyCirclePointsTest, FitsTheCircleInThePlaneOfTheAxis)
 
 TEST(FitQualifyCirclePointsTest, RefusesTooFewPointsAndLines)
 {
-    FitPoint centre{5, 5, 5};
+    Vec3 centre{5, 5, 5};
     double radius = 5.0;
-    const std::vector<FitPoint> three = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
-    EXPECT_FALSE(FitQualifyCirclePoints(three, 2, centre, radius));
-    const std::vector<FitPoint> line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
-    EXPECT_FALSE(FitQualifyCirclePoints(line, 2, centre, radius));
+    const std::vector<Vec3> three = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    EXPECT_EQ(FitQualifyCirclePoints(three, 2, centre, radius), FitStatus::TooFewPoints);
+    const std::vector<Vec3> line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+    EXPECT_EQ(FitQualifyCirclePoints(line, 2, centre, radius), FitStatus::Degenerate);
     EXPECT_EQ(radius, 5.0);
 }

@@ -6,30 +6,28 @@
 #include "model/pcs_transform.h"
 #include "platform/ob_list.h"
 
-bool FitScanPlane(ent_tp& feature)
+FitStatus FitScanPlane(ent_tp& feature)
 {
     const int subtype = feature.m_subtype;
     if (subtype != kUpperBoundaryPlane && subtype != kLowerBoundaryPlane && subtype != kConvertToPlane)
-        return true;
+        return FitStatus::Fitted;
     if (!feature.m_hitList || feature.m_hitList->IsEmpty())
-        return false;
+        return FitStatus::TooFewPoints;
     PlaneFitResult fit;
-    if (!FitPlanePoints(HitPoints(feature.m_hitList), fit))
-        return false;
+    if (const FitStatus status = FitPlanePoints(HitPoints(feature.m_hitList), fit); status != FitStatus::Fitted)
+        return status;
     double offset = 0.0;
     if (subtype == kUpperBoundaryPlane)
         offset = fit.highest;
     else if (subtype == kLowerBoundaryPlane)
         offset = fit.lowest;
     PlaneGeometry& plane = feature.m_geometry.plane;
-    for (size_t i = 0; i < 3; ++i) {
-        if (feature.m_creationCode == 'F') {
-            plane.point[i] = fit.point[i] + offset * fit.normal[i];
-            plane.normal[i] = fit.normal[i];
-        } else {
-            plane.point[i] += offset * fit.normal[i];
-        }
+    if (feature.m_creationCode == 'F') {
+        (fit.point + offset * fit.normal).ToArray(plane.point);
+        fit.normal.ToArray(plane.normal);
+    } else {
+        (Vec3::FromArray(plane.point) + offset * fit.normal).ToArray(plane.point);
     }
     MachineToPcs(feature.m_location, plane.point, static_cast<short>(feature.m_pcsNumber), true);
-    return true;
+    return FitStatus::Fitted;
 }

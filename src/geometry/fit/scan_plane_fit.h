@@ -1,6 +1,7 @@
 // Re-fit of a scan plane from the feature's own hits: the boundary planes of a scan
 // ("Upper Boundary Plane" 515, "Lower Boundary Plane" 516) and "Convert to Plane" (588).
 #pragma once
+#include "geometry/fit/fit_status.h"
 
 class ent_tp;
 
@@ -14,5 +15,5 @@ inline constexpr int kConvertToPlane = 588;
 /// fitted through features ('F') takes the fitted point and normal; any other keeps its
 /// normal and has its point moved by the offset along the fitted normal. The plane block
 /// is in machine coordinates, the location the same point in the record's PCS.
-/// True when done or when the subtype is another; false without hits.
-[[nodiscard]] bool FitScanPlane(ent_tp& feature);
+/// Fitted when done or when the subtype is another; TooFewPoints without hits.
+[[nodiscard]] FitStatus FitScanPlane(ent_tp& feature);

@@ -52,7 +52,7 @@ TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
         feature.m_geometry.plane.point[2] = 0.5;
         feature.m_geometry.plane.normal[0] = 1.0; // kept unless fitted through features
         AddHits(feature);
-        ASSERT_TRUE(FitScanPlane(feature));
+        ASSERT_EQ(FitScanPlane(feature), FitStatus::Fitted);
         EXPECT_NEAR(feature.m_geometry.plane.point[2], c.expectedZ, 1e-15);
         EXPECT_NEAR(feature.m_location[2], c.expectedZ, 1e-15);
         EXPECT_EQ(feature.m_geometry.plane.normal[0], c.creation == 'F' ? 0.0 : 1.0);
@@ -64,9 +64,9 @@ TEST(FitScanPlaneTest, OtherSubtypesAreDoneAndMissingHitsFail)
     ent_tp other;
     other.m_subtype = 0;
     other.m_geometry.plane.point[2] = 3.0;
-    EXPECT_TRUE(FitScanPlane(other));
+    EXPECT_EQ(FitScanPlane(other), FitStatus::Fitted);
     EXPECT_EQ(other.m_geometry.plane.point[2], 3.0);
     ent_tp noHits;
     noHits.m_subtype = kConvertToPlane;
-    EXPECT_FALSE(FitScanPlane(noHits));
+    EXPECT_EQ(FitScanPlane(noHits), FitStatus::TooFewPoints);
 }

@@ -13,7 +13,7 @@ TEST(FitSpherePointsTest, FindsTheKnownAlgebraicSphere)
 {
     struct Case {
         const char* name;
-        FitPoint centre;
+        Vec3 centre;
         double radius;
         double polarDegrees; // cap from the pole down to this angle; 180 the whole sphere
         double deviation;    // of the algebraic residual |p - c|^2 - R^2, relative to 2R
@@ -26,7 +26,7 @@ TEST(FitSpherePointsTest, FindsTheKnownAlgebraicSphere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<FitPoint> directions;
+        std::vector<Vec3> directions;
         for (int i = 1; i <= 6; ++i)
             for (int j = 0; j < 8; ++j) {
                 const double polar = c.polarDegrees * std::numbers::pi / 180.0 * i / 6.0;
@@ -39,7 +39,7 @@ TEST(FitSpherePointsTest, FindsTheKnownAlgebraicSphere)
         // normal equations then hold at the true sphere. The points move with e, so the
         // projection is repeated until it stands still.
         std::vector<double> e = RandomDeviations(directions.size(), 2 * c.radius * c.deviation, 23);
-        std::vector<FitPoint> points(directions.size());
+        std::vector<Vec3> points(directions.size());
         for (int sweep = 0; sweep < 20; ++sweep) {
             std::vector<std::vector<double>> columns(4, std::vector<double>(directions.size()));
             for (size_t i = 0; i < directions.size(); ++i) {
@@ -57,9 +57,9 @@ TEST(FitSpherePointsTest, FindsTheKnownAlgebraicSphere)
             for (size_t k = 0; k < 3; ++k)
                 points[i][k] = c.centre[k] + r * directions[i][k];
         }
-        FitPoint centre{};
+        Vec3 centre{};
         double radius = 0.0;
-        ASSERT_TRUE(FitSpherePoints(points, centre, radius));
+        ASSERT_EQ(FitSpherePoints(points, centre, radius), FitStatus::Fitted);
         EXPECT_LT(Distance(centre, c.centre), 1e-9);
         EXPECT_NEAR(radius, c.radius, 1e-9);
     }
@@ -69,17 +69,18 @@ TEST(FitSpherePointsTest, LeavesTheOutputsForTooFewOrPlanarPoints)
 {
     struct Case {
         const char* name;
-        std::vector<FitPoint> points;
+        std::vector<Vec3> points;
+        FitStatus status;
     };
     const Case cases[] = {
-        {"three points", {{2, 2, 3}, {1, 3, 3}, {1, 2, 4}}},
-        {"four points on one circle", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}},
+        {"three points", {{2, 2, 3}, {1, 3, 3}, {1, 2, 4}}, FitStatus::TooFewPoints},
+        {"four points on one circle", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, FitStatus::Degenerate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FitPoint centre{9, 9, 9};
+        Vec3 centre{9, 9, 9};
         double radius = 9.0;
-        EXPECT_FALSE(FitSpherePoints(c.points, centre, radius));
+        EXPECT_EQ(FitSpherePoints(c.points, centre, radius), c.status);
         EXPECT_EQ(radius, 9.0);
         EXPECT_EQ(centre[0], 9.0);
     }
