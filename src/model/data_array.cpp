@@ -1,5 +1,6 @@
 #include "model/data_array.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_attrib.h"
 #include "model/profile_band_hook.h"
 #include "model/view_attrib.h"
@@ -12,24 +13,6 @@
 IMPLEMENT_SERIAL(CDataArray, CObArray, 0 | VERSIONABLE_SCHEMA)
 
 namespace {
-// Attribute ids this class interprets itself.
-constexpr std::int32_t kIdProfileZone = 461;
-constexpr std::int32_t kIdPctActive = 600;
-constexpr std::int32_t kSubPctOn = 592;
-constexpr std::int32_t kIdPrecision = 761;
-constexpr std::int32_t kIdClipping = 980;
-constexpr std::int32_t kSubDiameter = 1088;
-constexpr std::int32_t kIdReference = 1268;
-constexpr std::int32_t kIdViewVector1 = 10000;
-constexpr std::int32_t kIdViewVector2 = 10002;
-constexpr std::int32_t kIdViewVector3 = 10003;
-constexpr std::int32_t kIdTolBand = 59161;
-constexpr std::int32_t kIdBuildVectors = 961;
-constexpr std::int32_t kIdShowOot = 967;
-constexpr std::int32_t kIdShowDisks = 981;
-constexpr std::int32_t kIdUseClipping = 982;
-constexpr std::int32_t kIdShowWhiskers = 983;
-constexpr std::int32_t kIdReport = 1936;
 constexpr unsigned kStrParentheses = 769;
 constexpr std::int32_t kMaxPrecision = 8;
 constexpr double kMmPerInch = 25.4;
@@ -165,7 +148,7 @@ bool CDataArray::GetTripleScaled(std::int32_t id, std::int32_t subId, bool metri
         return false;
     }
     double factor = metric && !raw ? kMmPerInch : 1.0;
-    if (subId == kSubDiameter)
+    if (subId == attr::kDiameter)
         factor *= 2.0;
     for (int k = 0; k < 3; ++k)
         out[k] = a->m_values[k] * factor;
@@ -301,32 +284,32 @@ void CDataArray::SetPrecision(std::int32_t precision)
 {
     if (precision > kMaxPrecision || precision < 0)
         precision = kMaxPrecision;
-    SetInt(kIdPrecision, precision);
+    SetInt(attr::kPrecision, precision);
 }
 
 std::int32_t CDataArray::GetPrecision(std::int32_t def) const
 {
-    const CDataAttrib* a = Find(kIdPrecision);
+    const CDataAttrib* a = Find(attr::kPrecision);
     return a && a->m_subId != 0 ? a->m_subId : def;
 }
 
 int CDataArray::GetPctActive() const
 {
-    const CDataAttrib* a = Find(kIdPctActive);
+    const CDataAttrib* a = Find(attr::kProcessControl);
     if (!a)
         return -1;
-    return a->m_subId == kSubPctOn ? 1 : 0;
+    return a->m_subId == attr::kProcessControlOn ? 1 : 0;
 }
 
 void CDataArray::SetPctActive(std::int32_t subId)
 {
-    SetInt(kIdPctActive, subId);
+    SetInt(attr::kProcessControl, subId);
 }
 
 void CDataArray::OffsetRefs(int n)
 {
     for (int i = 0; i < GetSize(); ++i)
-        if (CDataAttrib* a = AttribAt(i); a && a->m_id == kIdReference)
+        if (CDataAttrib* a = AttribAt(i); a && a->m_id == attr::kReferencedFeature)
             a->m_values[0] += n;
 }
 
@@ -369,21 +352,21 @@ std::string CDataArray::FormatRefList(unsigned captionId, std::int32_t id, int m
 void CDataArray::SetMeasureVectors(std::int32_t displayMode, const double first[3], const double second[3],
                                    const double third[3])
 {
-    if (CDataAttrib* a = Find(kIdViewVector1)) {
+    if (CDataAttrib* a = Find(attr::kViewVector1)) {
         a->m_subId = displayMode;
         a->m_values[0] = first[0];
         a->m_values[1] = first[1];
         a->m_values[2] = first[2];
     } else {
-        Add(new CDataAttrib(kIdViewVector1, displayMode, first[0], first[1], first[2]));
+        Add(new CDataAttrib(attr::kViewVector1, displayMode, first[0], first[1], first[2]));
     }
-    SetTripleById(kIdViewVector2, second[0], second[1], second[2]);
-    SetTripleById(kIdViewVector3, third[0], third[1], third[2]);
+    SetTripleById(attr::kViewVector2, second[0], second[1], second[2]);
+    SetTripleById(attr::kViewVector3, third[0], third[1], third[2]);
 }
 
 void CDataArray::GetMeasureVectors(double first[3], double second[3], double third[3]) const
 {
-    const std::int32_t ids[] = {kIdViewVector1, kIdViewVector2, kIdViewVector3};
+    const std::int32_t ids[] = {attr::kViewVector1, attr::kViewVector2, attr::kViewVector3};
     double* outs[] = {first, second, third};
     for (int k = 0; k < 3; ++k) {
         GetVector(ids[k]).CopyTo(outs[k]);
@@ -398,7 +381,7 @@ bool CDataArray::EditProfileBand(bool metric)
 
     ProfileBandSettings s;
     double band[3];
-    if (!GetTripleScaled(kIdProfileZone, kIdProfileZone, metric, true, band)) {
+    if (!GetTripleScaled(attr::kProfileZone, attr::kProfileZone, metric, true, band)) {
         band[0] = 0.001;
         band[1] = -0.001;
         band[2] = 200.0;
@@ -407,24 +390,24 @@ bool CDataArray::EditProfileBand(bool metric)
     s.upperBand = band[0] * unit;
     s.lowerBand = band[1] * unit;
     s.whiskerLength = band[2];
-    s.controlTolerance = GetScalar(kIdTolBand);
-    s.clipping = GetScalar(kIdClipping);
-    s.displayAnalysis = HasId(kIdBuildVectors);
-    s.showDisks = HasId(kIdShowDisks);
-    s.useClipping = HasId(kIdUseClipping);
-    s.showWhiskers = HasId(kIdShowWhiskers);
-    s.displayOnlyOot = HasId(kIdShowOot);
-    s.reportVectorPoints = HasId(kIdReport);
+    s.controlTolerance = GetScalar(attr::kToleranceBand);
+    s.clipping = GetScalar(attr::kClipping);
+    s.displayAnalysis = HasId(attr::kBuildVectors);
+    s.showDisks = HasId(attr::kShowDisks);
+    s.useClipping = HasId(attr::kUseClipping);
+    s.showWhiskers = HasId(attr::kShowWhiskers);
+    s.displayOnlyOot = HasId(attr::kShowOutOfTolerance);
+    s.reportVectorPoints = HasId(attr::kReportVectorPoints);
 
     if (!editor(s))
         return false;
 
-    SetTriple(kIdProfileZone, kIdProfileZone, s.upperBand / unit, s.lowerBand / unit, s.whiskerLength);
-    SetScalar(kIdTolBand, s.controlTolerance);
-    SetScalar(kIdClipping, s.clipping);
+    SetTriple(attr::kProfileZone, attr::kProfileZone, s.upperBand / unit, s.lowerBand / unit, s.whiskerLength);
+    SetScalar(attr::kToleranceBand, s.controlTolerance);
+    SetScalar(attr::kClipping, s.clipping);
     const std::pair<std::int32_t, bool> flags[] = {
-        {kIdBuildVectors, s.displayAnalysis}, {kIdShowDisks, s.showDisks},     {kIdUseClipping, s.useClipping},
-        {kIdShowWhiskers, s.showWhiskers},    {kIdShowOot, s.displayOnlyOot}, {kIdReport, s.reportVectorPoints},
+        {attr::kBuildVectors, s.displayAnalysis}, {attr::kShowDisks, s.showDisks},     {attr::kUseClipping, s.useClipping},
+        {attr::kShowWhiskers, s.showWhiskers},    {attr::kShowOutOfTolerance, s.displayOnlyOot}, {attr::kReportVectorPoints, s.reportVectorPoints},
     };
     for (const auto& [id, on] : flags) {
         if (on)

@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 
 #include "model/angle_math.h"
+#include "model/attribute_ids.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -323,10 +324,10 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
     }
     case 22:
         if (m_creationCode == 'O') {
-            const IwVector3d c1 = m_attributes ? m_attributes->GetVector(925) : IwVector3d();
-            const IwVector3d c2 = m_attributes ? m_attributes->GetVector(926) : IwVector3d();
+            const IwVector3d c1 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre1) : IwVector3d();
+            const IwVector3d c2 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre2) : IwVector3d();
             double length = (c2 - c1).Length();
-            if (!(m_attributes && m_attributes->HasId(288)))
+            if (!(m_attributes && m_attributes->HasId(attr::kExtendedLength)))
                 length += FirstAttribute(*this, 923) + FirstAttribute(*this, 924);
             value = s * length;
         } else {

@@ -2,7 +2,9 @@
 // a base text by kind from string-table words, then the extras the caller asks for.
 #include "model/ent_tp.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
+#include "model/direction_codes.h"
 #include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -17,17 +19,6 @@
 
 namespace {
 
-constexpr int kIdProfileZone = 461;
-constexpr int kIdAveraging = 780;
-constexpr int kIdCadTransformOrient = 920;
-constexpr int kIdCadTransformAlign = 921;
-constexpr int kIdCadTransformOrigin = 922;
-constexpr int kIdBuildVectors = 961;
-constexpr int kIdPolylineReference = 997;
-constexpr int kIdCadFeature = 1049;
-constexpr int kIdDiameterEntry = 1088;
-constexpr int kIdReferencedFeatures = 1268;
-constexpr int kIdOffsetDistance = 40276;
 // Option bit 0x20: a motorised head is fitted.
 constexpr std::uint32_t kMotorisedHeadOption = 0x20;
 
@@ -193,17 +184,17 @@ std::string LineText(const ent_tp& f, Extras& extras)
 {
     const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
     if (f.m_subtype == 521) {
-        if (bag.HasId(kIdBuildVectors)) {
+        if (bag.HasId(attr::kBuildVectors)) {
             double band[3];
-            bag.GetTriple(kIdProfileZone, kIdProfileZone, band);
+            bag.GetTriple(attr::kProfileZone, attr::kProfileZone, band);
             const int precision = f.GetPrecision();
             extras.pointCount = false;
             return Format(LoadResString(989).c_str(), Format("%.*lf", precision, band[0]).c_str(),
                           Format("%.*lf", precision, band[1]).c_str());
         }
         std::string text = LoadResString(521);
-        if (bag.HasId(kIdPolylineReference)) {
-            const double reference = bag.GetScalar(kIdPolylineReference);
+        if (bag.HasId(attr::kPolylineReference)) {
+            const double reference = bag.GetScalar(attr::kPolylineReference);
             if (reference > 0.0)
                 text += Format(" (Ref. Feat. %d )", static_cast<int>(reference));
         }
@@ -245,10 +236,10 @@ std::string PlaneText(const ent_tp& f, Extras& extras)
     } else if (f.m_creationCode == 'C') {
         extras.labelId = 1303, extras.maximumCount = 6;
         const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
-        if (bag.HasId(kIdOffsetDistance)) {
+        if (bag.HasId(attr::kOffsetDistance)) {
             const std::string distance =
-                Format("%.*lf", f.GetPrecision(), bag.GetScalar(kIdOffsetDistance) * f.GetUnitScale());
-            const auto referenced = static_cast<std::uint32_t>(bag.GetNthScalar(kIdReferencedFeatures, 1, -1.0));
+                Format("%.*lf", f.GetPrecision(), bag.GetScalar(attr::kOffsetDistance) * f.GetUnitScale());
+            const auto referenced = static_cast<std::uint32_t>(bag.GetNthScalar(attr::kReferencedFeature, 1, -1.0));
             text += Format(LoadResString(837).c_str(), distance.c_str(), FeatureNumberOfId(referenced));
             extras.referenceList = false;
         }
@@ -398,7 +389,7 @@ std::string KindText(const ent_tp& f, Extras& extras)
         return Format(LoadResString(446).c_str(), FeatureNumberOfId(static_cast<std::uint32_t>(f.m_referenceNumber)));
     case Kind::CadTransformStep: {
         const struct { int id; unsigned textId; } steps[] = {
-            {kIdCadTransformOrigin, 969}, {kIdCadTransformAlign, 970}, {kIdCadTransformOrient, 971}};
+            {attr::kCadTertiaryDatum, 969}, {attr::kCadSecondaryDatum, 970}, {attr::kCadPrimaryDatum, 971}};
         for (const auto& step : steps) {
             const double number = bag.GetScalar(step.id);
             if (number > 0.0)
@@ -442,20 +433,7 @@ std::string KindText(const ent_tp& f, Extras& extras)
 
 std::string ent_tp::GetPlaneDirectionText() const
 {
-    switch (m_planeCode) {
-    case '1': return "-Y";
-    case '2': return "-Z";
-    case '3': return "IR";
-    case '4': return "-X";
-    case '6': return "+X";
-    case '7': return "OR";
-    case '8': return "+Z";
-    case '9': return "+Y";
-    case 'A': return "XY";
-    case 'B': return "YZ";
-    case 'C': return "ZX";
-    default: return "3D";
-    }
+    return PlaneOrApproachText(m_planeCode);
 }
 
 std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maximumLength, bool pointCount,
@@ -472,7 +450,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
 
     const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
     if (recallNote && m_creationCode == 'R') {
-        const int cadFeature = static_cast<int>(bag.GetScalar(kIdCadFeature));
+        const int cadFeature = static_cast<int>(bag.GetScalar(attr::kCadFeature));
         text += cadFeature != 0 ? Format(LoadResString(941).c_str(), cadFeature)
                                 : Format(LoadResString(1288).c_str(),
                                          FeatureNumberOfId(static_cast<std::uint32_t>(m_referenceNumber)));
@@ -485,14 +463,14 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
         // Without any numbered reference the list counts as empty, caption or not.
         const auto lookup = [](std::uint32_t id) { return FeatureNumberOfId(id); };
         const bool anyReference =
-            !bag.FormatRefList(0, kIdReferencedFeatures, extras.maximumCount, false, lookup).empty();
+            !bag.FormatRefList(0, attr::kReferencedFeature, extras.maximumCount, false, lookup).empty();
         if (anyReference)
-            text += bag.FormatRefList(extras.labelId, kIdReferencedFeatures, extras.maximumCount, true, lookup);
+            text += bag.FormatRefList(extras.labelId, attr::kReferencedFeature, extras.maximumCount, true, lookup);
         else if (m_creationCode == 'C' || m_creationCode == 'F')
             text = Format("%s - %s", text.c_str(), LoadResString(1302).c_str());
     }
-    if (bag.GetInt(kIdAveraging) != 0) {
-        const int runs = bag.CountId(kIdDiameterEntry);
+    if (bag.GetInt(attr::kAveraging) != 0) {
+        const int runs = bag.CountId(attr::kDiameter);
         if (runs > 1)
             text += Format(LoadResString(786).c_str(), runs);
     }

@@ -5,6 +5,7 @@
 
 #include "kernel/brep.h"
 #include "kernel/topology_solver.h"
+#include "model/attribute_ids.h"
 #include "model/cad_model.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -21,15 +22,6 @@
 
 namespace {
 
-constexpr int kZoneA = 591;
-constexpr int kZoneB = 592;
-constexpr int kZoneC = 593;
-constexpr int kProfileBand = 461;
-constexpr int kTolBandPercent = 59161;
-constexpr int kClipFactor = 980;
-constexpr int kUseClipping = 982;
-constexpr int kBuildVectors = 961;
-constexpr int kReportFlag = 1936;
 constexpr int kPrintCommand = 57607;
 constexpr int kCloudSubtype = 521;
 
@@ -58,20 +50,20 @@ std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, do
     row[0] = GetTolNominal(slot);
     const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
     double zoneA[3];
-    if (bag.GetTriple(kZoneA, zoneSubId, zoneA)) {
+    if (bag.GetTriple(attr::kZoneA, zoneSubId, zoneA)) {
         int level = -1;
         row[1] = zoneA[1];
         row[2] = zoneA[2];
         if (IsOutside(value, row[0], zoneA))
             level = 1;
         double zone[3];
-        if (bag.GetTriple(kZoneB, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
+        if (bag.GetTriple(attr::kZoneB, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
             level = 2;
             marker = "*";
             row[1] = zone[1];
             row[2] = zone[2];
         }
-        if (bag.GetTriple(kZoneC, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
+        if (bag.GetTriple(attr::kZoneC, zoneSubId, zone) && IsOutside(value, row[0], zone)) {
             level = 3;
             marker = "**";
             row[1] = zone[1];
@@ -114,7 +106,7 @@ int ent_tp::GetReportLineCount(int command) const
             return 0;
         case Kind::Line:
             if (m_subtype == kCloudSubtype)
-                return m_attributes && m_attributes->HasId(kBuildVectors) ? 19 : 2;
+                return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? 19 : 2;
             return either(1, (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 5 : 7);
         case Kind::Circle:
             return either(1, bilateral ? 5 : 7);
@@ -239,7 +231,7 @@ int ent_tp::ComputeCadDeviationHistogram(double minPoint[3], double maxPoint[3],
         counters[i] = 0;
     const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
     double band[3];
-    if (!bag.GetTriple(kProfileBand, kProfileBand, band))
+    if (!bag.GetTriple(attr::kProfileZone, attr::kProfileZone, band))
         return -1;
     const double upper = band[0], lower = band[1];
     const double w = (upper - lower) / 8.0;
@@ -247,9 +239,9 @@ int ent_tp::ComputeCadDeviationHistogram(double minPoint[3], double maxPoint[3],
         edges[0] = -6.0 * w;
     for (int i = 1; i < nBins; ++i)
         edges[i] = (i - 7) * w;
-    const double t = bag.GetScalar(kTolBandPercent);
+    const double t = bag.GetScalar(attr::kToleranceBand);
     const double r = g_stylusDb.GetTipRadius(m_probeNumber);
-    const double c = bag.HasId(kUseClipping) ? bag.GetScalar(kClipFactor) : 0.0;
+    const double c = bag.HasId(attr::kUseClipping) ? bag.GetScalar(attr::kClipping) : 0.0;
     double least = DBL_MAX, greatest = -1e7;
     int evaluated = 0;
     for (POSITION pos = m_hitList ? m_hitList->GetHeadPosition() : nullptr; pos;) {
@@ -305,7 +297,7 @@ bool ent_tp::ComputeCloudCadDeviations(CadDeviationRecord* records, int count, d
                                        double& lowerBand) const
 {
     const IwBrep* model = GetCadModel();
-    const bool reported = m_attributes && m_attributes->HasId(kReportFlag);
+    const bool reported = m_attributes && m_attributes->HasId(attr::kReportVectorPoints);
     if (m_kind != Kind::Line || m_subtype != kCloudSubtype || !reported || !model)
         return false;
     for (int i = 0; i < count; ++i)
@@ -314,7 +306,7 @@ bool ent_tp::ComputeCloudCadDeviations(CadDeviationRecord* records, int count, d
     if (!m_hitList)
         return false;
     double band[3];
-    m_attributes->GetTriple(kProfileBand, kProfileBand, band);
+    m_attributes->GetTriple(attr::kProfileZone, attr::kProfileZone, band);
     upperBand = band[0];
     lowerBand = band[1];
     int written = 0;

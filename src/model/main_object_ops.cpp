@@ -3,6 +3,7 @@
 #include "model/main_object.h"
 
 #include "kernel/vector3d.h"
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -539,7 +540,7 @@ std::string MainObject::GetCadFileName() const
     if (!m_featureList || m_featureList->IsEmpty())
         return {};
     const auto* first = static_cast<const ent_tp*>(m_featureList->GetHead());
-    return first ? CDataArray::OrEmpty(first->m_attributes).GetText(1648, 0) : std::string();
+    return first ? CDataArray::OrEmpty(first->m_attributes).GetText(attr::kCadFileName, 0) : std::string();
 }
 
 int MainObject::AccessHeaderValue(int operation, int value)
@@ -555,10 +556,10 @@ int MainObject::AccessHeaderValue(int operation, int value)
         return *first->m_attributes;
     };
     switch (operation) {
-    case 1024: bag().SetInt(1000, value); return 0;
-    case 1025: return CDataArray::OrEmpty(first->m_attributes).GetInt(1000);
-    case 1026: bag().SetInt(202, value); return 0;
-    case 1027: return CDataArray::OrEmpty(first->m_attributes).GetInt(202);
+    case 1024: bag().SetInt(attr::kStoredViewCount, value); return 0;
+    case 1025: return CDataArray::OrEmpty(first->m_attributes).GetInt(attr::kStoredViewCount);
+    case 1026: bag().SetInt(attr::kStoredViewKey, value); return 0;
+    case 1027: return CDataArray::OrEmpty(first->m_attributes).GetInt(attr::kStoredViewKey);
     case 1028: return first->m_attributes ? first->m_attributes->RemoveViewAttrib(value) : -1;
     default: return 0;
     }

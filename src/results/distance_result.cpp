@@ -1,6 +1,7 @@
 // Result lines of distances, angles, slots and webs, oval slots and four-point intersects.
 #include "results/result_formatters.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "results/result_format_internal.h"
 
@@ -114,7 +115,7 @@ void FormatOvalSlotResult(ResultLineBuilder& builder, ent_tp& feature)
     }
     const char code = feature.m_creationCode;
     ff.Line(code, kWidthLabel, ff.Value(25, false), Slot::U, false, 3);
-    const bool centreDistance = feature.m_attributes && feature.m_attributes->HasId(288);
+    const bool centreDistance = feature.m_attributes && feature.m_attributes->HasId(attr::kExtendedLength);
     ff.Line(code, centreDistance ? kDistanceLabel : kExtLengthLabel, ff.Value(22, false), Slot::V, false, 8);
     AxisRow first = kAxisX;
     AxisRow second = kAxisY;

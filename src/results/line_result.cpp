@@ -2,6 +2,7 @@
 // deviation histogram of a scanned polyline that carries a profile band.
 #include "results/result_formatters.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
@@ -73,7 +74,7 @@ void PolylineHistogram(FeatureFormat& ff)
         list.AddLine(Padded("", 16) + Format("%d", counters[0]) + " (" + Share(counters[0], total)
                          + "%) Data Points Outside Lower Profile Band",
                      0, itemData);
-    const double band = f.m_attributes ? f.m_attributes->GetScalar(59161) : 0.0;
+    const double band = f.m_attributes ? f.m_attributes->GetScalar(attr::kToleranceBand) : 0.0;
     if (band > 0.0) {
         const std::string bandText = FormatValue(band * 100.0, 2) + "%";
         if (counters[2] > 0)
@@ -191,7 +192,7 @@ void FormatLineResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     if (polyline) {
-        if (feature.m_attributes && feature.m_attributes->HasId(961))
+        if (feature.m_attributes && feature.m_attributes->HasId(attr::kBuildVectors))
             PolylineHistogram(ff);
         else
             ff.Emit();

@@ -2,6 +2,7 @@
 // points, cartesian or polar, bilateral or in position format.
 #include "results/result_formatters.h"
 
+#include "model/direction_codes.h"
 #include "results/result_format_internal.h"
 
 namespace {
@@ -19,11 +20,6 @@ struct PlaneRows {
     int angleBit;
     int radialSlot; // position-row slot of an IR or OR point's angle
 };
-
-bool IsAxisCode(char code)
-{
-    return code == '1' || code == '2' || code == '4' || code == '6' || code == '8' || code == '9';
-}
 
 PlaneRows RowsOfPlane(char plane)
 {
@@ -117,7 +113,7 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     const char plane = feature.m_planeCode;
-    if (IsAxisCode(plane)) {
+    if (IsAxisApproach(plane)) {
         // Axis points are always reported bilateral; the record keeps the format.
         feature.m_formatFlags.m_word &= ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
         feature.m_formatFlags.m_word |= Bitflags::kBilateral;

@@ -1,6 +1,8 @@
 #include "results/result_menu.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
+#include "model/direction_codes.h"
 #include "model/ent_tp.h"
 #include "model/text_format.h"
 #include "platform/ui/menu.h"
@@ -27,11 +29,6 @@ const CMenuRegistration kProfilerMenu(kResultProfilerMenu, [] {
     return std::vector<Item>{
         Popup("Profiler", {Command(494, "Activate (Update) Profiler"), Command(495, "Deactivate Profiler")})};
 });
-
-bool IsAxisCode(char code)
-{
-    return code == '1' || code == '2' || code == '4' || code == '6' || code == '8' || code == '9';
-}
 
 void Append(CMenu& menu, unsigned command, unsigned textId = 0)
 {
@@ -75,7 +72,7 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
         m.closesProfiler = true;
         if (f.m_creationCode == 'E') {
             m.editVpProfile = true;
-        } else if (IsAxisCode(f.m_planeCode)) {
+        } else if (IsAxisApproach(f.m_planeCode)) {
             m.recallAs3dPoint = true;
             m.pointDirection = f.CanDelete() && f.IsMeasured();
         }
@@ -155,7 +152,7 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
     const int precision = f.GetPrecision();
     if (precision >= 2 && precision <= 6)
         Check(menu, 40173 + static_cast<unsigned>(precision - 2), true);
-    Check(menu, 154, f.m_attributes && f.m_attributes->GetInt(154) != 0);
+    Check(menu, 154, f.m_attributes && f.m_attributes->GetInt(attr::kHideFromView) != 0);
     // Every served item of the fixed part is enabled, the others greyed.
     for (unsigned id : {40154u, 40155u, 40156u, 40157u, 208u, 40183u, 40173u, 40174u, 40175u, 40176u, 40177u, 40178u,
                         1017u, 154u, 10080u, 5406u, 5407u, 5408u, 5409u, 5410u, 5411u})

@@ -3,6 +3,7 @@
 #include "results/result_win.h"
 
 #include "geometry/fit/scan_plane_fit.h"
+#include "model/attribute_ids.h"
 #include "model/cad_model.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -117,7 +118,7 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         Bag(f).SetPrecision(0); // 0: the precision of the feature's units
         return true;
     case 154:
-        Bag(f).SetInt(154, Bag(f).GetInt(154) == 0 ? 1 : 0);
+        Bag(f).SetInt(attr::kHideFromView, Bag(f).GetInt(attr::kHideFromView) == 0 ? 1 : 0);
         return true;
     case 267:
         format.SetBit(0);
@@ -141,10 +142,10 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         format.SetBit(11, id == 275);
         return true;
     case 289:
-        if (Bag(f).HasId(288))
-            Bag(f).RemoveId(288);
+        if (Bag(f).HasId(attr::kExtendedLength))
+            Bag(f).RemoveId(attr::kExtendedLength);
         else
-            Bag(f).SetScalar(288, 0.0);
+            Bag(f).SetScalar(attr::kExtendedLength, 0.0);
         return true;
     case 319: {
         char* code = nullptr;
@@ -193,7 +194,7 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         f.m_constructionChoice = static_cast<std::int32_t>(id);
         return true;
     case 747:
-        Bag(f).SetInt(747, Bag(f).GetInt(747) == 747 ? 10054 : 747);
+        Bag(f).SetInt(attr::kArcOrFullCircle, Bag(f).GetInt(attr::kArcOrFullCircle) == 747 ? 10054 : 747);
         return true;
     default:
         return true;
