@@ -111,6 +111,28 @@ TEST_F(VarnoqDialogsTest, HelpViewerShowsTopicsFromItsFolderOnly)
     EXPECT_EQ(m_script.LastMessage(), "Can not locate help file");
 }
 
+TEST_F(VarnoqDialogsTest, ShippedHelpTopicsAllOpen)
+{
+    const HelpIndex index = ParseHelpIndex([] {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(std::string(VARNOQ_HELP_DIR) + "/Index.csv");
+        return std::string(bytes.begin(), bytes.end());
+    }());
+    ASSERT_EQ(index.topics.size(), 5u);
+    for (const HelpIndex::Topic& topic : index.topics) {
+        SCOPED_TRACE(topic.title);
+        m_script.OnDialog(CHelpViewerDlg::IDD, [&](CDialogScript& d) {
+            EXPECT_NE(d.Text(CHelpViewerDlg::kText), "");
+            if (topic.number == 1)
+                d.SaveImage(testsupport::OutputDir() + "/varnoq_help_viewer.png");
+            d.Click(IDOK);
+        });
+        CHelpViewerDlg viewer(topic.number);
+        viewer.m_folder = VARNOQ_HELP_DIR;
+        viewer.DoModal();
+    }
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
 TEST_F(VarnoqDialogsTest, PickedSpcCodeIsAddedToTheComment)
 {
     ASSERT_TRUE(WriteProfileString("File Locations", "Default System Dir", m_dir + "/system/"));
