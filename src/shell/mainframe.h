@@ -4,7 +4,7 @@
 // The methods of each area live in that area's mainframe_<area>.cpp; the window side
 // (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
 #pragma once
-#include "model/insert_state.h"
+#include "model/feature_store.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
@@ -39,24 +39,19 @@ class ent_tp;
 /// an undo fails or removes nothing. Returns how many were undone.
 int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast);
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
     // Inline, so that every area whose methods of the frame are tested can make one
     // without the shell: the window side is reached only through the window.
     CMainFrame() = default;
     /// Destroys the window (the destruction side of the frame runs then), then frees the
-    /// program, the run list and the taught motion points.
+    /// run list; the store frees the program and the taught motion points.
     ~CMainFrame() override
     {
         if (m_hWnd)
             DestroyWindow();
         m_parts.reset();
-        delete m_program;
         FreeRecordList(&m_runList, 'F');
-        if (m_taughtPoints) {
-            m_taughtPoints->DeleteAll();
-            delete m_taughtPoints;
-        }
     }
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -153,32 +148,6 @@ public:
     bool SaveCompSettings();
     bool SaveDccSettings();
 
-    // Fits of hit lists (geometry/fit/mainframe_fit.cpp). Inches; hits in machine coordinates.
-    /// Circle in the PCS plane of least spread of the hits (g_currentPcs); centre in machine
-    /// coordinates. 1 with `g_planeCode` set to the plane ('2', '4', '6'); -1 for a null list
-    /// or 2 hits or fewer; 0 when the fit finds no circle. Outputs change only on 1.
-    int FitCircle(const CObList* hits, double& radius, double centre[3]);
-    /// Line through the hits of `g_hitList` in the PCS plane of the code; end points in the
-    /// PCS. 0.0 for 2 hits, else the hits' spread along the plane's normal axis; 999.0,
-    /// outputs unchanged, without 2 hits or with code 0.
-    double FitLine2D(double start[3], double end[3], char planeCode);
-    /// Plane of `g_hitList` (machine coordinates): unit normal with Z up, the foot of the
-    /// perpendicular from the origin, the sum of squared distances and, when asked, the
-    /// flatness (largest minus smallest distance). Subtype 515 (516) moves the point to the
-    /// highest (lowest) hit. 0 without 3 hits (4 with option bit 28) unless code is 'E'.
-    int FitHitPlane(double normal[3], double point[3], double& sumSquares, char code, int subtype,
-                    double* flatness = nullptr);
-    /// Cylinder of the hits: 0, or -1 (outputs unchanged) for a null list, 5 hits or fewer
-    /// or a failed fit. Axis point nearest the hits' centroid, unit direction from the first
-    /// hits towards the last, length along the axis, form error.
-    int FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], double direction[3],
-                    double& length, double& formError);
-    /// Cone of the hits: 0, or -1 (outputs unchanged) for a null list, 6 hits or fewer, a
-    /// failed fit or no slope. Included angle in radians; the axis points level with the
-    /// lowest and highest hit along the direction.
-    int FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3], double lowest[3],
-                double highest[3], double& length, double& formError);
-
     // Feature computations (machine/measure/mainframe_compute.cpp).
     /// Largest minus smallest distance of the hits (hit_tp) from the centre (machine
     /// coordinates): in space for code '9'; otherwise in PCS pcs with '2' dropping Z, '4' Y
@@ -202,83 +171,12 @@ public:
     // The feature list (mainframe_features.cpp).
     /// Throws away the hits collected for the feature being measured.
     void ClearHits();
-    /// The n-th measurable feature from the start (n > 0) or the end (n < 0), from the
-    /// insertion point while an insertion is active; skipDeleted passes deleted features.
-    [[nodiscard]] ent_tp* GetNthFeature(short n, bool skipDeleted);
-    /// Numbers the numbered features 1, 2, 3 ... in list order.
-    void RenumberFeatures();
     /// The operator prompt of the status line.
-    void SetStatusText(const std::string& text);
+    void SetStatusText(const std::string& text) override;
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
     /// Menu 101 and its accelerators back after a special mode; without a window there
     /// is nothing to restore.
-    void RestoreMainMenu();
-
-    // Storing completed features (mainframe_store.cpp). Creators return the new record,
-    // or null when it is refused (too small) ; the caller passes it to AddFeature.
-    // Positions in inches, machine coordinates unless said; number 0 takes the next one.
-    ent_tp* AddFeature(ent_tp* record);
-    ent_tp* CreateHeaderRecord();
-    ent_tp* CreateSpecialRecord(std::int16_t subId, const std::string& text, std::int16_t stepValue,
-                                char creationCode, const Bitflags& format);
-    ent_tp* CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus);
-    ent_tp* CreatePointFeature(const double second[3], const double location[3], const double first[3],
-                               const double direction[3], std::int16_t pcs, char axisCode, char creationCode,
-                               std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
-                               CObList** hits, char planeCode);
-    /// As the other creators, then asks for a file name and writes the cloud's points
-    /// as text there (see the digitized-point file); cancelling writes nothing.
-    ent_tp* CreateDigitizedPointsFeature(const double location[3], const double vector[3], std::int16_t pcs,
-                                         char axisCode, char creationCode, std::int16_t number,
-                                         std::int16_t referenceNumber, const Bitflags& format, CObList** hits,
-                                         char planeCode);
-    /// kind 2 (line: first and second point) or 8 (plane: point and normal); planeCode -1
-    /// takes the working plane.
-    ent_tp* CreateLineOrPlaneFeature(const double first[3], const double second[3], const double location[3],
-                                     std::int16_t pcs, std::int16_t kind, char creationCode, std::int16_t number,
-                                     std::int16_t referenceNumber, const Bitflags& format, CObList** hits,
-                                     int planeCode);
-    ent_tp* CreatePlaneFeature(const double point[3], const double normal[3], const double location[3],
-                               std::int16_t pcs, char creationCode, std::int16_t number,
-                               std::int16_t referenceNumber, const Bitflags& format, CObList** hits, int planeCode);
-    /// angle in radians.
-    ent_tp* CreateAngleFeature(double angle, const double location[3], char planeCode, std::int16_t pcs,
-                               std::int16_t number, std::int16_t referenceNumber, const Bitflags& format);
-    ent_tp* CreateDistanceFeature(const double distance[3], char planeCode, std::int16_t pcs, std::int16_t number,
-                                  std::int16_t referenceNumber, char creationCode, const Bitflags& format,
-                                  CObList** hits);
-    /// kind 4 (circle) or 84 (thread location); angles in radians.
-    ent_tp* CreateCircleFeature(const double location[3], const double centre[3], const double normal[3],
-                                double radius, double startAngle, double secondAngle, std::int16_t count,
-                                std::int16_t pcs, char sizeCode, char creationCode, char planeCode,
-                                std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
-                                CObList** hits, char axisCode, std::int16_t kind);
-    /// includedAngle in degrees.
-    ent_tp* CreateConeFeature(const double axisPoint1[3], const double axisPoint2[3], const double location[3],
-                              double radius1, double radius2, std::int16_t pcs, char sizeCode, char creationCode,
-                              std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
-                              char planeCode, CObList** hits, double includedAngle);
-    ent_tp* CreateSphereFeature(const double centre[3], const double location[3], double radius, std::int16_t pcs,
-                                char sizeCode, char creationCode, std::int16_t number, std::int16_t referenceNumber,
-                                const Bitflags& format, char planeCode, CObList** hits);
-    ent_tp* CreateCylinderFeature(const double axisPoint1[3], const double axisPoint2[3], const double location[3],
-                                  double radius, std::int16_t pcs, char creationCode, char sizeCode,
-                                  std::int16_t number, std::int16_t referenceNumber, const Bitflags& format,
-                                  char planeCode, CObList** hits);
-
-    // Tolerance results, stored as program steps; a null format means the program's.
-    ent_tp* StoreAngularityRecord(double value, std::int32_t a, std::int32_t b, double c, double d,
-                                  const Bitflags* format);
-    ent_tp* StoreAngularityPlaneRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
-                                       double f, const Bitflags* format);
-    ent_tp* StoreAngularityCylRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
-                                     const Bitflags* format);
-    ent_tp* StoreParallelismRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
-                                   double tolerance, const Bitflags* format, std::int32_t datumId);
-    ent_tp* StorePerpendicularityRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
-                                        double tolerance, const Bitflags* format, std::int32_t datumId);
-    ent_tp* StoreConcentricityRecord(double value, std::int16_t toleratedKind, const Bitflags* format,
-                                     std::int32_t datumId);
+    void RestoreMainMenu() override;
 
     // Inspection files (mainframe_file.cpp).
     /// Reads the file into the current program, replacing it, and sets the coordinate-system
@@ -537,14 +435,6 @@ private:
 public:
     // ---- end of shell commands ----
 
-    /// Asks the operator for the name of a file to save; false when cancelled.
-    using SaveFilePrompt = bool (*)(std::string& path);
-    /// Installs the prompt the digitized-point file uses (the save-file dialog once the
-    /// window layer provides it; tests script it) and returns the one it replaces.
-    static SaveFilePrompt SetSaveFilePrompt(SaveFilePrompt prompt);
-    /// The text of the last file that could not be written, or empty.
-    [[nodiscard]] const std::string& GetLastFileError() const { return m_lastFileError; }
-
     // ---- Machine link (machine/): controller events, the hit list, completion, simulated hits ----
     // Readings arrive in the controller's unit, machine coordinates; everything kept is
     // corrected and in inches (reading_correction.h).
@@ -684,14 +574,8 @@ public:
     int m_dccMachine = 0;               ///< the controller drives the axes
     bool m_motionRibbon = false;        ///< the motor controls are shown
 
-    MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
-    std::int16_t m_featureCount = 0;    ///< numbered features
-    std::int16_t m_lastFeatureNumber = 0;
-    int m_elementCount = 0;             ///< list elements as last counted
     std::int16_t m_hitCount = 0;
-    std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
-    bool m_libraryInsert = false;       ///< a library entry is being inserted
-    CInsertState m_insertState;
+    FeatureStore m_store{this};         ///< the program, its numbering and insertion point
     std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
@@ -700,9 +584,6 @@ public:
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
-    CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)
-    CPmacArray* m_taughtPathTarget = nullptr; ///< the stored path that receives further taught points
-    double m_viewVectors[3][3] = {};    ///< the graphic window's current view
     std::string m_programPath;          ///< where Save writes
     std::string m_titlePath;            ///< the program as last opened or saved
     bool m_untitled = true;             ///< Save asks for a name
@@ -714,18 +595,12 @@ public:
     double m_ipPrevious[3] = {};
 
 private:
-    ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
-    void AttachMotionPath(ent_tp& record, bool taught);
-    void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF);
-    ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
-
     void DropTaughtPoints(bool appendToTarget);
     void RetireDro(CDro* dro);
     void DeleteRunList();
     void DeleteProgram();
 
     std::string m_statusText;
-    std::string m_lastFileError;
     std::string m_title;
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.

@@ -43,7 +43,7 @@ bool EditLocked()
 
 bool HasFeatureList(const CMainFrame& frame)
 {
-    return frame.m_program && frame.m_program->m_featureList;
+    return frame.m_store.m_program && frame.m_store.m_program->m_featureList;
 }
 
 } // namespace
@@ -229,8 +229,8 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     case 856: checked = m_brakeZ; break;
     case 903: checked = m_singleStepMode; break;
     case 967: {
-        const auto* first = HasFeatureList(*this) && !m_program->m_featureList->IsEmpty()
-                                ? dynamic_cast<const ent_tp*>(m_program->m_featureList->GetHead())
+        const auto* first = HasFeatureList(*this) && !m_store.m_program->m_featureList->IsEmpty()
+                                ? dynamic_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead())
                                 : nullptr;
         checked = first && first->m_attributes && first->m_attributes->GetScalar(967) > 0.0;
         break;
@@ -276,8 +276,8 @@ void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
         ui->Enable(FALSE);
         return;
     }
-    const ent_tp* feature = m_insertState.IsActive() ? m_program->FindByNumber(m_insertAfterNumber)
-                                                     : GetNthFeature(-1, false);
+    const ent_tp* feature = m_store.m_insertState.IsActive() ? m_store.m_program->FindByNumber(m_store.m_insertAfterNumber)
+                                                     : m_store.GetNthFeature(-1, false);
     bool rule = false;
     if (feature && feature->m_pcsNumber == g_currentPcs) {
         switch (feature->m_kind) {

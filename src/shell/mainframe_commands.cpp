@@ -104,7 +104,7 @@ bool CMainFrame::RefuseRepeatedAction(int previous, int next)
 
 void CMainFrame::OnConstructOffsetPlane()
 {
-    if (!m_program)
+    if (!m_store.m_program)
         return;
     std::uint32_t baseId = 0;
     double distance = 0.0;
@@ -128,7 +128,7 @@ void CMainFrame::OnConstructOffsetPlane()
             return;
         distance = entry.m_value / UnitScale(&g_formatFlags);
     }
-    ent_tp* base = m_program->FindById(baseId);
+    ent_tp* base = m_store.m_program->FindById(baseId);
     if (!base || base->m_kind != Kind::Plane)
         return;
 
@@ -155,13 +155,20 @@ void CMainFrame::OnConstructOffsetPlane()
     MachineToPcs(location, point, g_currentPcs, true);
 
     g_formatFlags.ClearBit(4);
-    ent_tp* plane = CreatePlaneFeature(point, n, location, g_currentPcs, 'C', 0, 0, g_formatFlags, nullptr,
-                                       base->m_planeCode);
+    PlaneFields fields;
+    fields.point = point;
+    fields.normal = n;
+    fields.location = location;
+    fields.pcs = g_currentPcs;
+    fields.creationCode = 'C';
+    fields.format = g_formatFlags;
+    fields.planeCode = base->m_planeCode;
+    ent_tp* plane = m_store.CreatePlaneFeature(fields);
     if (!plane)
         return;
     if (m_computeHooks && g_runState == 0)
         plane = m_computeHooks->EditFeatureTolerance(plane);
-    AddFeature(plane);
+    m_store.AddFeature(plane);
     plane->m_directionCode = base->m_directionCode;
     plane->m_constructionCode = 'O';
     if (!plane->m_attributes)

@@ -69,8 +69,15 @@ protected:
     }
     ent_tp* AddPlane(const double point[3], const double normal[3])
     {
-        ent_tp* plane = m_frame->CreatePlaneFeature(point, normal, point, 0, 'M', 0, 0, g_formatFlags, nullptr, '8');
-        return m_frame->AddFeature(plane);
+        PlaneFields fields;
+        fields.point = point;
+        fields.normal = normal;
+        fields.location = point;
+        fields.creationCode = 'M';
+        fields.format = g_formatFlags;
+        fields.planeCode = '8';
+        ent_tp* plane = m_frame->m_store.CreatePlaneFeature(fields);
+        return m_frame->m_store.AddFeature(plane);
     }
 
     CScriptedDriver m_script;
@@ -172,7 +179,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
         });
         m_frame->OnConstructOffsetPlane();
         EXPECT_TRUE(m_script.Errors().empty());
-        const auto* plane = static_cast<const ent_tp*>(m_frame->m_program->m_featureList->GetTail());
+        const auto* plane = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
         ASSERT_NE(plane, base);
         EXPECT_EQ(plane->m_kind, Kind::Plane);
         const double tolerance = 1e-12;
@@ -195,10 +202,17 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
     ent_tp* a = AddPlane(point, up);
     ent_tp* b = AddPlane(point, up);
     const double end[3] = {3, 0, 1};
-    ent_tp* line = m_frame->AddFeature(
-        m_frame->CreateLineOrPlaneFeature(point, end, point, 0, Kind::Line, 'M', 0, 0, g_formatFlags, nullptr, -1));
+    LineFields fields;
+    fields.kind = Kind::Line;
+    fields.first = point;
+    fields.second = end;
+    fields.location = point;
+    fields.creationCode = 'M';
+    fields.format = g_formatFlags;
+    fields.workingPlane = true;
+    ent_tp* line = m_frame->m_store.AddFeature(m_frame->m_store.CreateLineOrPlaneFeature(fields));
     ASSERT_NE(line, nullptr);
-    const int count = m_frame->m_program->m_featureList->GetCount();
+    const int count = m_frame->m_store.m_program->m_featureList->GetCount();
     struct Case { const char* name; std::vector<std::uint32_t> picks; };
     const Case cases[] = {{"no pick", {}},
                           {"two picks", {a->GetId() * 10000, b->GetId() * 10000}},
@@ -212,7 +226,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
                 d.Click(IDOK);
             });
         m_frame->OnConstructOffsetPlane();
-        EXPECT_EQ(m_frame->m_program->m_featureList->GetCount(), count);
+        EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), count);
     }
     EXPECT_TRUE(m_script.Errors().empty());
 }
@@ -223,16 +237,16 @@ TEST_F(CMainFrameCommandsTest, UndoBackToAFeatureStopsWhenNothingIsRemoved)
     const double up[3] = {0, 0, 1};
     for (int i = 0; i < 5; ++i)
         AddPlane(point, up); // features 1 to 5
-    CObList& list = *m_frame->m_program->m_featureList;
+    CObList& list = *m_frame->m_store.m_program->m_featureList;
     const int all = list.GetCount();
     auto removeLast = [&list] {
         delete list.RemoveTail();
         return true;
     };
-    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 4, removeLast), 2);
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 4, removeLast), 2);
     EXPECT_EQ(list.GetCount(), all - 2);
     EXPECT_EQ(static_cast<const ent_tp*>(list.GetTail())->m_featureNumber, 3);
-    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 9, removeLast), 0) << "nothing at or after 9";
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 9, removeLast), 0) << "nothing at or after 9";
 
     struct Case { const char* name; std::function<bool()> undo; };
     const Case cases[] = {{"an undo that fails", [] { return false; }},
@@ -240,7 +254,7 @@ TEST_F(CMainFrameCommandsTest, UndoBackToAFeatureStopsWhenNothingIsRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_program, 1, [&] { ++calls; return c.undo(); }), 0);
+        EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 1, [&] { ++calls; return c.undo(); }), 0);
         EXPECT_EQ(calls, 1) << "the loop ends instead of trying the same element again";
         EXPECT_EQ(list.GetCount(), all - 2);
     }

@@ -84,17 +84,17 @@ bool IsNumberedKind(int kind)
 
 void CMainFrame::DropTaughtPoints(bool appendToTarget)
 {
-    if (!m_taughtPoints)
+    if (!m_store.m_taughtPoints)
         return;
-    if (appendToTarget && m_taughtPathTarget) {
-        for (int i = 0; i < m_taughtPoints->GetSize(); ++i)
-            m_taughtPathTarget->Add(m_taughtPoints->GetAt(i));
-        m_taughtPoints->RemoveAll();
+    if (appendToTarget && m_store.m_taughtPathTarget) {
+        for (int i = 0; i < m_store.m_taughtPoints->GetSize(); ++i)
+            m_store.m_taughtPathTarget->Add(m_store.m_taughtPoints->GetAt(i));
+        m_store.m_taughtPoints->RemoveAll();
     } else {
-        m_taughtPoints->DeleteAll();
+        m_store.m_taughtPoints->DeleteAll();
     }
-    delete m_taughtPoints;
-    m_taughtPoints = nullptr;
+    delete m_store.m_taughtPoints;
+    m_store.m_taughtPoints = nullptr;
 }
 
 void CMainFrame::DeleteRunList()
@@ -107,14 +107,14 @@ void CMainFrame::DeleteRunList()
 
 void CMainFrame::DeleteProgram()
 {
-    if (!m_program)
+    if (!m_store.m_program)
         return;
     // The taught points are meant for a motion path of this program.
     DropTaughtPoints(false);
-    m_taughtPathTarget = nullptr;
-    m_program->DeleteAllFeatures();
-    delete m_program;
-    m_program = nullptr;
+    m_store.m_taughtPathTarget = nullptr;
+    m_store.m_program->DeleteAllFeatures();
+    delete m_store.m_program;
+    m_store.m_program = nullptr;
 }
 
 std::string CMainFrame::GetRecoveryPath() const
@@ -157,7 +157,7 @@ bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
     g_pcsSerial = file.header.pcsSerial;
     for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
         g_pcsTable[i] = file.pcsTable[i];
-    m_program = file.program.release();
+    m_store.m_program = file.program.release();
     m_loaded = true;
     if (scanSteps)
         ScanProgramSteps(true);
@@ -166,7 +166,7 @@ bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
 
 bool CMainFrame::SaveProgram(bool askForName)
 {
-    if (!m_program)
+    if (!m_store.m_program)
         return false;
     if ((askForName || m_programPath.empty()) && !PromptFileName(false, m_programPath, 'G'))
         return false;
@@ -176,7 +176,7 @@ bool CMainFrame::SaveProgram(bool askForName)
     const InspectionFileHeader header{g_activePcs, g_maxPcs, g_currentPcs, g_pcsSerial};
     try {
         const std::vector<std::uint8_t> bytes = WriteInspectionFile(
-            header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1), m_program);
+            header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1), m_store.m_program);
         WriteFileAtomically(m_programPath, bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
@@ -192,7 +192,7 @@ bool CMainFrame::SaveProgram(bool askForName)
 
     if (!isRecoveryCopy) {
         m_untitled = false;
-        m_program->m_modified = 0;
+        m_store.m_program->m_modified = 0;
         m_titlePath = m_programPath;
         CRecentFileList recent;
         recent.Read();
@@ -253,7 +253,7 @@ bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
 
 void CMainFrame::SaveRecoveryCopy()
 {
-    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_program)
+    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.m_program)
         return;
     const std::string kept = m_programPath;
     m_programPath = GetRecoveryPath();
@@ -285,15 +285,15 @@ void CMainFrame::UpdateTitle()
 
 void CMainFrame::ScanProgramSteps(bool takeFlags)
 {
-    if (!m_program || !m_program->m_featureList)
+    if (!m_store.m_program || !m_store.m_program->m_featureList)
         return;
-    CObList* list = m_program->m_featureList;
-    m_elementCount = static_cast<std::int16_t>(list->GetCount());
-    m_featureCount = 0;
-    m_lastFeatureNumber = 0;
+    CObList* list = m_store.m_program->m_featureList;
+    m_store.m_elementCount = static_cast<std::int16_t>(list->GetCount());
+    m_store.m_featureCount = 0;
+    m_store.m_lastFeatureNumber = 0;
     auto raiseLast = [this](std::int32_t number) {
-        if (number > m_lastFeatureNumber)
-            m_lastFeatureNumber = static_cast<std::int16_t>(number);
+        if (number > m_store.m_lastFeatureNumber)
+            m_store.m_lastFeatureNumber = static_cast<std::int16_t>(number);
     };
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
@@ -314,7 +314,7 @@ void CMainFrame::ScanProgramSteps(bool takeFlags)
             }
         }
         if (IsNumberedKind(f->m_kind)) {
-            ++m_featureCount;
+            ++m_store.m_featureCount;
             raiseLast(f->m_featureNumber);
         } else if (f->m_kind == Kind::StylusChange) {
             if (f->m_subtype != 1455)
@@ -332,14 +332,14 @@ void CMainFrame::ScanProgramSteps(bool takeFlags)
             g_maxPcs = 1;
         if (g_pcsSerial < 0)
             g_pcsSerial = 0;
-        if (const ent_tp* last = GetNthFeature(-1, true))
+        if (const ent_tp* last = m_store.GetNthFeature(-1, true))
             g_formatFlags.SetWord(last->m_formatFlags.GetWord());
     }
 }
 
 void CMainFrame::StoreReportHeader()
 {
-    if (!m_program)
+    if (!m_store.m_program)
         return;
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
@@ -352,9 +352,9 @@ void CMainFrame::StoreReportHeader()
     };
     for (const auto& [key, text] : entries) {
         const std::string value = *text; // the entry may be the working copy itself
-        m_program->CreateHeaderEntries(key, value, true);
+        m_store.m_program->CreateHeaderEntries(key, value, true);
     }
-    m_program->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
+    m_store.m_program->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
     SaveRecoveryCopy();
 }
 
@@ -362,7 +362,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
 {
     // Asked before anything is reset, so Cancel, or a save that does not happen, leaves
     // the program and the settings as they were.
-    if (m_program && m_program->m_modified == 1 && commandId == kFileNew
+    if (m_store.m_program && m_store.m_program->m_modified == 1 && commandId == kFileNew
         && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus)) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -377,7 +377,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
     g_reportFilter = 0xFFFFu;
     DeleteRunList();
     DropTaughtPoints(false);
-    m_taughtPathTarget = nullptr;
+    m_store.m_taughtPathTarget = nullptr;
     delete m_profiler;
     m_profiler = nullptr;
     {
@@ -432,19 +432,19 @@ bool CMainFrame::NewProgram(unsigned commandId)
     ResetCoordinateSystems();
     UpdateTitle();
 
-    if (m_program) {
-        m_program->DeleteAllFeatures();
-        m_program->m_modified = 0;
+    if (m_store.m_program) {
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_modified = 0;
     }
-    m_elementCount = 0;
-    m_featureCount = 0;
-    m_lastFeatureNumber = 0;
-    AddFeature(CreateHeaderRecord());
-    m_program->m_modified = 0;
-    m_program->CreateHeaderEntries(0, std::string(), false);
-    if (!m_program->m_featureList)
+    m_store.m_elementCount = 0;
+    m_store.m_featureCount = 0;
+    m_store.m_lastFeatureNumber = 0;
+    m_store.AddFeature(m_store.CreateHeaderRecord());
+    m_store.m_program->m_modified = 0;
+    m_store.m_program->CreateHeaderEntries(0, std::string(), false);
+    if (!m_store.m_program->m_featureList)
         return true;
-    if (m_program->m_featureList->IsEmpty()) {
+    if (m_store.m_program->m_featureList->IsEmpty()) {
         DeleteProgram();
         return true;
     }
@@ -472,13 +472,13 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
     g_formatFlags.SetWord(format);
 
-    if (m_program && m_program->m_modified && m_featureCount > 0) {
+    if (m_store.m_program && m_store.m_program->m_modified && m_store.m_featureCount > 0) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return true;
         if (answer == IDYES) {
             DropTaughtPoints(true);
-            m_taughtPathTarget = nullptr;
+            m_store.m_taughtPathTarget = nullptr;
             // Always with the Save As dialog; a save that does not happen opens nothing.
             if (!SaveProgram(true))
                 return true;
@@ -501,7 +501,7 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     if (!LoadProgram(path, true))
         return true; // reported; the open program stays as it was
 
-    if (!m_program || !m_program->m_featureList || m_program->m_featureList->IsEmpty()) {
+    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
         // A file without features starts a new program, as a failed start-up load does.
         DeleteProgram();
         m_untitled = true;
@@ -512,13 +512,13 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
         UpdateTitle();
         return true;
     }
-    m_program->m_modified = 1;
+    m_store.m_program->m_modified = 1;
     m_programPath = path;
     m_titlePath = path;
     recent.Add(path);
     recent.Write();
     RefreshRecentFileMenu();
-    m_program->LoadHeaderTexts();
+    m_store.m_program->LoadHeaderTexts();
     StoreReportHeader();
     if (m_graphicWin)
         m_graphicWin->ResetGraphics();
@@ -541,7 +541,7 @@ void CMainFrame::OnFileSave()
 
 void CMainFrame::OnFileSaveAs()
 {
-    if (m_taughtPoints && m_taughtPathTarget)
+    if (m_store.m_taughtPoints && m_store.m_taughtPathTarget)
         DropTaughtPoints(true);
     SaveProgram(true);
     UpdateTitle();
@@ -576,7 +576,7 @@ void CMainFrame::OnRecoverPart()
     }
     DeleteRunList();
     m_programPath = kept;
-    if (!m_program || !m_program->m_featureList || m_program->m_featureList->IsEmpty()) {
+    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
         DeleteProgram();
         m_untitled = true;
         m_programPath.clear();
@@ -585,16 +585,16 @@ void CMainFrame::OnRecoverPart()
         m_programPath = kept;
         return;
     }
-    m_program->m_modified = 1;
+    m_store.m_program->m_modified = 1;
     RebuildResultList(false, true);
 }
 
 void CMainFrame::OnStartSession()
 {
-    if (m_program && m_program->m_featureList) {
-        m_program->DeleteAllFeatures();
-        m_program->m_featureList = new CObList(10);
-        m_program->m_modified = 0;
+    if (m_store.m_program && m_store.m_program->m_featureList) {
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList(10);
+        m_store.m_program->m_modified = 0;
     }
     for (double& v : g_machinePosition)
         v = 0.0;

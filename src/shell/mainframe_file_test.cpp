@@ -134,11 +134,11 @@ protected:
     // Appends a numbered feature as storing does: next number, modified program.
     ent_tp* Store(ent_tp* record)
     {
-        record->m_featureNumber = ++m_frame->m_lastFeatureNumber;
-        ++m_frame->m_featureCount;
+        record->m_featureNumber = ++m_frame->m_store.m_lastFeatureNumber;
+        ++m_frame->m_store.m_featureCount;
         record->m_uniqueId = ++g_lastFeatureId;
-        m_frame->m_program->m_featureList->AddTail(record);
-        m_frame->m_program->m_modified = 1;
+        m_frame->m_store.m_program->m_featureList->AddTail(record);
+        m_frame->m_store.m_program->m_modified = 1;
         return record;
     }
 
@@ -273,8 +273,8 @@ int NumberedFeatures(const MainObject* program)
 
 TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
 {
-    ASSERT_TRUE(m_frame->m_program);
-    const MainObject& program = *m_frame->m_program;
+    ASSERT_TRUE(m_frame->m_store.m_program);
+    const MainObject& program = *m_frame->m_store.m_program;
     // The version record, then the eleven header steps.
     ASSERT_EQ(program.m_featureList->GetCount(), 12);
     const auto* first = static_cast<const ent_tp*>(program.m_featureList->GetHead());
@@ -282,7 +282,7 @@ TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
     EXPECT_STREQ(first->m_geometry.version.marker, "583027");
     EXPECT_EQ(program.m_modified, 0);
     EXPECT_TRUE(m_frame->m_untitled);
-    EXPECT_EQ(m_frame->m_lastFeatureNumber, 0);
+    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, 0);
     EXPECT_EQ(m_frame->GetTitle(), LoadString(101));
 }
 
@@ -298,7 +298,7 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     g_pcsTable[1].m_axisFlags[0] = 1;
     g_pcsTable[3].m_type = 'F';
     const view_tp savedEntry1 = g_pcsTable[1];
-    const auto expected = CopyProgram(*m_frame->m_program);
+    const auto expected = CopyProgram(*m_frame->m_store.m_program);
 
     const std::string path = Part("bracket.PDX");
     m_operator.m_files = {path};
@@ -309,7 +309,7 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(m_operator.m_dialogs[0].pattern, "*.PDX");
     EXPECT_EQ(m_operator.m_dialogs[0].description, "Inspection File (*.PDX)");
     EXPECT_EQ(m_operator.m_dialogs[0].initialFolder, m_dir + "/parts/");
-    EXPECT_EQ(m_frame->m_program->m_modified, 0);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0);
     EXPECT_FALSE(m_frame->m_untitled);
     EXPECT_EQ(m_frame->m_titlePath, path);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), path);
@@ -319,7 +319,7 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(std::string(bytes.begin() + 656 + 6, bytes.begin() + 656 + 16), "MainObject");
 
     m_frame->OnFileNew(); // saved: no question
-    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
     EXPECT_EQ(g_currentPcs, 0);
     EXPECT_TRUE(m_frame->m_untitled);
     EXPECT_TRUE(m_frame->m_titlePath.empty());
@@ -329,8 +329,8 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     ASSERT_EQ(m_operator.m_dialogs.size(), 2u);
     EXPECT_TRUE(m_operator.m_dialogs[1].open);
     EXPECT_EQ(m_operator.m_dialogs[1].title, "Enter the name of the Inspection File to Open.");
-    ASSERT_TRUE(m_frame->m_program);
-    ExpectSameProgram(*m_frame->m_program, expected);
+    ASSERT_TRUE(m_frame->m_store.m_program);
+    ExpectSameProgram(*m_frame->m_store.m_program, expected);
     EXPECT_EQ(g_maxPcs, 3);
     EXPECT_EQ(g_activePcs, 2);
     EXPECT_EQ(g_currentPcs, 1);
@@ -339,13 +339,13 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(g_pcsTable[1].m_axisFlags[0], 1);
     EXPECT_EQ(g_pcsTable[3].m_type, 'F');
     // The count takes the eleven header steps too.
-    EXPECT_EQ(m_frame->m_featureCount, 13);
-    EXPECT_EQ(m_frame->m_lastFeatureNumber, 2);
+    EXPECT_EQ(m_frame->m_store.m_featureCount, 13);
+    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, 2);
     // The header takes the unit of the last feature and the file's name.
-    const MainObject& program = *m_frame->m_program;
+    const MainObject& program = *m_frame->m_store.m_program;
     EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
     EXPECT_EQ(program.FindProgramEntry(1648)->m_label, "bracket");
-    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
     EXPECT_FALSE(m_frame->m_untitled);
     EXPECT_EQ(m_frame->m_titlePath, path);
     const std::string shown = path.size() <= 40 ? path : "..." + path.substr(path.size() - 40);
@@ -418,7 +418,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
     ASSERT_TRUE(m_frame->SaveProgram(false));
     std::vector<std::uint8_t> bytes = FileBytes(good);
     m_frame->UpdateTitle();
-    m_frame->m_program->m_modified = 1;
+    m_frame->m_store.m_program->m_modified = 1;
 
     std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
     std::vector<std::uint8_t> hugeTable = bytes;
@@ -431,7 +431,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         SCOPED_TRACE(c.name);
         const std::string path = Part(std::string(c.name) + ".PDX");
         WriteFileAtomically(path, c.bytes);
-        MainObject* before = m_frame->m_program;
+        MainObject* before = m_frame->m_store.m_program;
         const auto expected = CopyProgram(*before);
         const std::string titleBefore = m_frame->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
@@ -443,9 +443,9 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         ASSERT_EQ(m_operator.m_messages.size(), 2u);
         EXPECT_EQ(m_operator.m_messages[0], "Save the active document");
         EXPECT_EQ(m_operator.m_messages[1], path + c.text);
-        EXPECT_EQ(m_frame->m_program, before);
-        ExpectSameProgram(*m_frame->m_program, expected);
-        EXPECT_EQ(m_frame->m_program->m_modified, 1);
+        EXPECT_EQ(m_frame->m_store.m_program, before);
+        ExpectSameProgram(*m_frame->m_store.m_program, expected);
+        EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
         EXPECT_EQ(m_frame->m_titlePath, good);
         EXPECT_EQ(m_frame->GetTitle(), titleBefore);
         EXPECT_EQ(g_maxPcs, 1);
@@ -475,7 +475,7 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
         EXPECT_FALSE(m_frame->LoadProgram(c.path, true));
         ASSERT_EQ(m_operator.m_messages.size(), 1u);
         EXPECT_EQ(m_operator.m_messages[0], c.text);
-        EXPECT_EQ(NumberedFeatures(m_frame->m_program), 2);
+        EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
     }
     // A failed save says why and keeps the old file.
     m_frame->m_programPath = m_dir + "/plain/file/x.PDX";
@@ -486,7 +486,7 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
     EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
     EXPECT_TRUE(m_frame->m_titlePath.empty());
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
@@ -514,7 +514,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
-    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
     EXPECT_TRUE(m_frame->m_titlePath.empty());
     for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
         EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
@@ -532,13 +532,13 @@ TEST_F(CMainFrameFileTest, SavingOverALongerFileLeavesOnlyTheNewContents)
     EXPECT_LT(bytes.size(), junk.size());
     EXPECT_EQ(std::count(bytes.end() - 16, bytes.end(), 0xAB), 0);
     EXPECT_TRUE(m_frame->LoadProgram(path, true));
-    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 2);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
 }
 
 TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
 {
     StoreSampleFeatures();
-    MainObject* program = m_frame->m_program;
+    MainObject* program = m_frame->m_store.m_program;
     m_frame->m_programPath = Part("kept.PDX");
     m_frame->m_titlePath = Part("kept.PDX");
     m_frame->m_untitled = false;
@@ -547,7 +547,7 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
 
     m_operator.m_answers = {IDCANCEL};
     EXPECT_TRUE(m_frame->OnFileOpen(57601)); // no file dialog follows
-    EXPECT_EQ(m_frame->m_program, program);
+    EXPECT_EQ(m_frame->m_store.m_program, program);
 
     m_operator.m_answers = {IDCANCEL};
     EXPECT_FALSE(m_frame->NewProgram(57600));
@@ -563,7 +563,7 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
         EXPECT_EQ(c, "Kalvex");
     EXPECT_EQ(m_operator.m_types[0], MB_YESNOCANCEL | MB_ICONQUESTION);
 
-    EXPECT_EQ(m_frame->m_program, program);
+    EXPECT_EQ(m_frame->m_store.m_program, program);
     EXPECT_EQ(NumberedFeatures(program), 2);
     EXPECT_EQ(program->m_modified, 1);
     EXPECT_EQ(m_frame->m_programPath, Part("kept.PDX"));
@@ -581,30 +581,30 @@ TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
     m_operator.m_files = {Part("first.PDX")};
     EXPECT_FALSE(m_frame->NewProgram(57600));
     EXPECT_TRUE(fs::exists(Part("first.PDX")));
-    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
     EXPECT_TRUE(m_frame->m_untitled);
 }
 
 TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
 {
     StoreSampleFeatures();
-    const auto expected = CopyProgram(*m_frame->m_program);
+    const auto expected = CopyProgram(*m_frame->m_store.m_program);
     m_frame->SaveRecoveryCopy();
     const std::string recovery = m_dir + "/parts/RECOVER.TMP";
     ASSERT_TRUE(fs::exists(recovery));
-    EXPECT_EQ(m_frame->m_program->m_modified, 1); // the copy is no save
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1); // the copy is no save
     EXPECT_TRUE(m_frame->m_untitled);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 
     m_operator.m_answers = {IDNO};
     m_frame->OnFileNew();
-    EXPECT_EQ(NumberedFeatures(m_frame->m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
     m_frame->m_programPath = Part("before.PDX");
 
     m_frame->OnRecoverPart();
-    ASSERT_TRUE(m_frame->m_program);
-    ExpectSameProgram(*m_frame->m_program, expected);
-    EXPECT_EQ(m_frame->m_program->m_modified, 1);
+    ASSERT_TRUE(m_frame->m_store.m_program);
+    ExpectSameProgram(*m_frame->m_store.m_program, expected);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
     EXPECT_FALSE(m_frame->m_untitled);
     EXPECT_EQ(m_frame->m_programPath, Part("before.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
@@ -618,12 +618,12 @@ TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
     EXPECT_FALSE(fs::exists(m_dir + "/parts/RECOVER.TMP"));
 
     // Recover then finds nothing: the message, and the program stays.
-    MainObject* program = m_frame->m_program;
+    MainObject* program = m_frame->m_store.m_program;
     m_operator.m_answers = {IDOK};
     m_frame->OnRecoverPart();
     ASSERT_EQ(m_operator.m_messages.size(), 1u);
     EXPECT_EQ(m_operator.m_messages[0], "The file could not be located.");
-    EXPECT_EQ(m_frame->m_program, program);
+    EXPECT_EQ(m_frame->m_store.m_program, program);
 }
 
 TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
@@ -637,7 +637,7 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
     EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("a.PDX"));
 
     // Opening recent entry 2 puts it on top.
-    m_frame->m_program->m_modified = 0;
+    m_frame->m_store.m_program->m_modified = 0;
     EXPECT_TRUE(m_frame->OnFileOpen(57617));
     EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
@@ -646,7 +646,7 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
 
     // A file that does not load stays out of the list.
     std::ofstream(Part("junk.PDX")) << "not an inspection";
-    m_frame->m_program->m_modified = 0;
+    m_frame->m_store.m_program->m_modified = 0;
     m_operator.m_files = {Part("junk.PDX")};
     m_operator.m_answers = {IDOK};
     EXPECT_TRUE(m_frame->OnFileOpen(57601));
@@ -654,7 +654,7 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
     EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
 
     // Load Last opens the newest entry.
-    m_frame->m_program->m_modified = 0;
+    m_frame->m_store.m_program->m_modified = 0;
     m_operator.m_answers.clear();
     WriteProfileString("Recent File List", "File1", Part("b.PDX"));
     m_frame->OnLoadLastProgram();
@@ -667,7 +667,7 @@ TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
     auto* step = new ent_tp;
     step->m_kind = Kind::PcsState;
     step->m_geometry.pcsState = {3, 2, 5};
-    m_frame->m_program->m_featureList->AddTail(step);
+    m_frame->m_store.m_program->m_featureList->AddTail(step);
     StoreSampleFeatures();
     g_maxPcs = 3;
     m_frame->m_programPath = Part("state.PDX");
@@ -678,8 +678,8 @@ TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
     EXPECT_EQ(g_activePcs, 3);
     EXPECT_EQ(g_currentPcs, 2);
     EXPECT_EQ(g_graphicDisplayMode, 5);
-    for (POSITION pos = m_frame->m_program->m_featureList->GetHeadPosition(); pos;)
-        EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_program->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;)
+        EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);
     // The last measurable feature gives the format word.
     EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kBilateral | Bitflags::kMetric);
 }
@@ -696,7 +696,7 @@ TEST_F(CMainFrameFileTest, OlderHeaderStepsFillTheHeaderTexts)
         step->m_kind = Kind::ProgramStep;
         step->m_geometry.step.subId = s.subId;
         step->m_label = s.text;
-        m_frame->m_program->m_featureList->AddTail(step);
+        m_frame->m_store.m_program->m_featureList->AddTail(step);
     }
     for (int running : {1, 0}) {
         SCOPED_TRACE(running);

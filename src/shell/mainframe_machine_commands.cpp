@@ -214,7 +214,7 @@ void CMainFrame::OnFinishReQualify()
     // The same tip made active again recomputes its offsets.
     g_stylusDb.SetActiveTip(tip->m_tipNumber, tip->m_probeType);
 
-    ent_tp* step = CreateSpecialRecord(200, std::string(), 0, 'C', g_formatFlags);
+    ent_tp* step = m_store.CreateSpecialRecord(200, std::string(), 0, 'C', g_formatFlags);
     step->m_reportOffsets[0] = newDiameter;
     step->m_reportOffsets[1] = newDiameter - oldDiameter;
     step->m_hitCount = m_requiredHits;
@@ -223,7 +223,7 @@ void CMainFrame::OnFinishReQualify()
     for (int i = 0; i < 3; ++i)
         step->m_location[i] = oldCentre[i] - centre[i];
     std::memcpy(step->m_geometry.bytes + 248, &formError, sizeof formError);
-    AddFeature(step);
+    m_store.AddFeature(step);
     ShowFeatureResult(step);
     SetStatusText(std::string());
     ClearHits();

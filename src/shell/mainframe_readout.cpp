@@ -37,9 +37,9 @@ void CMainFrame::SetStatusTextId(unsigned id)
 
 ent_tp* CMainFrame::GetFeatureByNumber(std::int32_t number) const
 {
-    if (!m_program || !m_program->m_featureList || m_program->m_featureList->IsEmpty())
+    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty())
         return nullptr;
-    return m_program->FindByNumber(number);
+    return m_store.m_program->FindByNumber(number);
 }
 
 void CMainFrame::SyncDroWindow()

@@ -21,8 +21,8 @@ namespace {
 // Ends an active feature insertion; the commands pass on once the list is rebuilt.
 void EndInsertion(CMainFrame& frame)
 {
-    frame.m_insertState.Deactivate();
-    frame.m_insertAfterNumber = 0;
+    frame.m_store.m_insertState.Deactivate();
+    frame.m_store.m_insertAfterNumber = 0;
     if (g_insertSavedPcs != -1)
         g_currentPcs = g_insertSavedPcs;
 }
@@ -37,7 +37,7 @@ void ShowInList(CMainFrame& frame, ent_tp& feature)
 {
     ResultLineBuilder& builder = frame.m_resultWin->GetBuilder();
     builder.SetZoneCounters(frame.m_zoneCounters);
-    if (ShowFeatureLines(builder, feature, frame.m_program, frame.m_titlePath))
+    if (ShowFeatureLines(builder, feature, frame.m_store.m_program, frame.m_titlePath))
         frame.m_lastCommand = frame.m_currentCommand;
     else
         frame.m_lastCommand = 0;
@@ -47,7 +47,7 @@ void ShowInList(CMainFrame& frame, ent_tp& feature)
 class CFrameResultHost : public IResultListHost {
 public:
     explicit CFrameResultHost(CMainFrame& frame) : m_frame(frame) {}
-    MainObject* GetProgram() override { return m_frame.m_program; }
+    MainObject* GetProgram() override { return m_frame.m_store.m_program; }
     std::vector<std::uint32_t> GetPickNames() override { return m_frame.m_pickNames; }
     void RebuildResultList() override { m_frame.RebuildResultList(true, false); }
     void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
@@ -80,21 +80,21 @@ void CMainFrame::OnResultListSelChange()
     if (!m_resultWin || g_runState != 0)
         return;
     g_runFeature = nullptr;
-    m_pickNames = PickNamesFromSelection(*m_resultWin, m_program);
+    m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.m_program);
     SyncResultSelection();
 }
 
 void CMainFrame::SyncResultSelection()
 {
     if (m_resultWin)
-        SelectPickedLines(*m_resultWin, m_program, m_pickNames);
+        SelectPickedLines(*m_resultWin, m_store.m_program, m_pickNames);
 }
 
 void CMainFrame::ShowFeatureResult(ent_tp* feature)
 {
     if (!m_resultWin || !feature)
         return;
-    if (m_insertState.IsActive()) {
+    if (m_store.m_insertState.IsActive()) {
         // The rebuild shows the feature in its place among the others.
         RebuildResultList(true, false);
         return;
@@ -109,15 +109,15 @@ void CMainFrame::RebuildResultList(bool onlyWhenVisible, bool replayCad)
         return;
     // An active insertion ends before the rebuild: ended by its first feature, it would
     // start a second rebuild in the middle of this one.
-    const bool insertion = m_insertState.IsActive();
+    const bool insertion = m_store.m_insertState.IsActive();
     if (insertion)
         EndInsertion(*this);
     ResultRebuildHooks hooks;
     hooks.showFeature = [this](ent_tp& f) { ShowInList(*this, f); };
     m_resultWin->SetZoneCounters(m_zoneCounters);
-    std::int16_t count = static_cast<std::int16_t>(m_elementCount);
-    RebuildResultLines(*m_resultWin, m_program, replayCad, hooks, count);
-    m_elementCount = count;
+    std::int16_t count = static_cast<std::int16_t>(m_store.m_elementCount);
+    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, count);
+    m_store.m_elementCount = count;
     if (insertion)
         PassOnCommand(*this);
 }
@@ -127,18 +127,18 @@ ent_tp* CMainFrame::AddProgramStep(int code, double value, const std::string& te
     if (m_resultWin)
         m_resultWin->GetBuilder().ClearResultColumns();
     m_lastCommand = code;
-    const ent_tp* last = GetNthFeature(-1, false);
+    const ent_tp* last = m_store.GetNthFeature(-1, false);
     ProgramStepPlan plan;
     if (!MakeProgramStepPlan(code, value, text, last ? last->m_featureNumber : 0, plan))
         return nullptr;
-    ent_tp* record = CreateSpecialRecord(plan.subId, plan.text, plan.value, 'C', g_formatFlags);
+    ent_tp* record = m_store.CreateSpecialRecord(plan.subId, plan.text, plan.value, 'C', g_formatFlags);
     if (!record)
         return nullptr;
-    AddFeature(record);
-    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && m_program && m_program->m_featureList) {
+    m_store.AddFeature(record);
+    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && m_store.m_program && m_store.m_program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
-        for (POSITION pos = m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = dynamic_cast<ent_tp*>(m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos));
             if (f && f->m_motionPath)
                 f->m_motionPath->ConvertToPcs(g_currentPcs);
         }

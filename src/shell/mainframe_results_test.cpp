@@ -32,7 +32,7 @@ protected:
         g_displayPrecision = 4;
         m_frame.m_resultWin = &m_list;
         // Every program starts with its header record, which the list does not show.
-        m_frame.AddFeature(m_frame.CreateHeaderRecord());
+        m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
     }
     void TearDown() override
     {
@@ -49,9 +49,9 @@ protected:
         f->m_creationCode = 'M';
         f->m_planeCode = '6';
         f->m_location[0] = x;
-        f->m_featureNumber = ++m_frame.m_lastFeatureNumber;
+        f->m_featureNumber = ++m_frame.m_store.m_lastFeatureNumber;
         f->AssignId();
-        return m_frame.AddFeature(f);
+        return m_frame.m_store.AddFeature(f);
     }
 
     std::string Step(const ent_tp& step) const
@@ -92,13 +92,13 @@ TEST_F(MainFrameResultsTest, EndsAnInsertionByRebuildingOnce)
 {
     StorePoint(1.0);
     ent_tp* second = StorePoint(2.0);
-    m_frame.m_insertState.Activate();
-    m_frame.m_insertAfterNumber = 1;
+    m_frame.m_store.m_insertState.Activate();
+    m_frame.m_store.m_insertAfterNumber = 1;
     g_insertSavedPcs = 3;
     m_frame.m_currentCommand = 10051;
     m_frame.ShowFeatureResult(second);
-    EXPECT_FALSE(m_frame.m_insertState.IsActive());
-    EXPECT_EQ(m_frame.m_insertAfterNumber, 0);
+    EXPECT_FALSE(m_frame.m_store.m_insertState.IsActive());
+    EXPECT_EQ(m_frame.m_store.m_insertAfterNumber, 0);
     EXPECT_EQ(g_currentPcs, 3);
     EXPECT_EQ(m_frame.m_currentCommand, 0);
     EXPECT_EQ(m_frame.m_lastCommand, 10051);
@@ -137,15 +137,15 @@ TEST_F(MainFrameResultsTest, RecordsProgramSteps)
     EXPECT_EQ(step->m_geometry.step.subId, 135);
     EXPECT_EQ(Step(*step), "X Z Origin Set");
     EXPECT_EQ(step->m_creationCode, 'C');
-    EXPECT_EQ(step->m_featureNumber, m_frame.m_lastFeatureNumber);
-    EXPECT_EQ(m_frame.m_program->m_featureList->GetTail(), step);
+    EXPECT_EQ(step->m_featureNumber, m_frame.m_store.m_lastFeatureNumber);
+    EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetTail(), step);
     EXPECT_EQ(m_frame.m_lastCommand, 1118);
 }
 
 TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
 {
     StorePoint(1.0);
-    const int before = m_frame.m_program->m_featureList->GetCount();
+    const int before = m_frame.m_store.m_program->m_featureList->GetCount();
     struct Case {
         const char* name;
         int code;
@@ -161,7 +161,7 @@ TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_frame.AddProgramStep(c.code, c.value, std::string()), nullptr);
-        EXPECT_EQ(m_frame.m_program->m_featureList->GetCount(), before);
+        EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetCount(), before);
     }
 }
 

@@ -114,11 +114,11 @@ void CMainFrame::OnToggleFeatureListDump()
     }
     m_resultWin->RemoveAllLines();
     m_resultWin->SetRedraw(FALSE);
-    if (m_program && m_program->m_featureList) {
-        m_elementCount = static_cast<std::int16_t>(m_program->m_featureList->GetCount());
+    if (m_store.m_program && m_store.m_program->m_featureList) {
+        m_store.m_elementCount = static_cast<std::int16_t>(m_store.m_program->m_featureList->GetCount());
         int position = 0;
-        for (POSITION pos = m_program->m_featureList->GetHeadPosition(); pos; ++position) {
-            const auto* f = dynamic_cast<const ent_tp*>(m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos; ++position) {
+            const auto* f = dynamic_cast<const ent_tp*>(m_store.m_program->m_featureList->GetNext(pos));
             if (!f)
                 continue;
             m_resultWin->AddLine(Format("Position: %d %d ", position, f->m_kind)

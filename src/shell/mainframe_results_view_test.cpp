@@ -31,7 +31,7 @@ protected:
         g_inchPrecision[0] = 4;
         g_metricPrecision[0] = 3;
         m_frame.AttachResultList(&m_list);
-        m_frame.AddFeature(m_frame.CreateHeaderRecord());
+        m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
     }
     void TearDown() override
     {
@@ -43,7 +43,7 @@ protected:
 
     const ent_tp& LastRecord() const
     {
-        return *static_cast<const ent_tp*>(m_frame.m_program->m_featureList->GetTail());
+        return *static_cast<const ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
     }
 
     CMainFrame m_frame;
@@ -92,7 +92,7 @@ TEST_F(MainFrameResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_displayPrecision, 4);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 731);
-    EXPECT_EQ(m_frame.m_program->m_featureList->GetCount(), 3);
+    EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetCount(), 3);
 
     m_frame.OnToggleCartesianPolar();
     EXPECT_TRUE(g_formatFlags.IsBitSet(1));
@@ -127,7 +127,7 @@ TEST_F(MainFrameResultsViewTest, ListsTheFeatureListAndComesBack)
     point->m_creationCode = 'M';
     point->m_planeCode = '6';
     point->m_featureNumber = 1;
-    m_frame.AddFeature(point);
+    m_frame.m_store.AddFeature(point);
     m_frame.OnToggleFeatureListDump();
     EXPECT_TRUE(g_featureListDump);
     ASSERT_EQ(m_list.GetCount(), 2);

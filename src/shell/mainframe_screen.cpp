@@ -67,7 +67,7 @@ BOOL CMainFrame::OnGraphicView(UINT commandId)
         return FALSE;
     }
     if (commandId == static_cast<UINT>(kOotWhiskers)) {
-        ent_tp* first = FirstRecord(m_program);
+        ent_tp* first = FirstRecord(m_store.m_program);
         if (!first)
             return FALSE;
         if (!first->m_attributes)
@@ -85,7 +85,7 @@ BOOL CMainFrame::OnJumpToFeature(UINT commandId)
         PostFrameMessage(kRestartFromFeature);
         return TRUE;
     }
-    CJumpToFeatureDlg dialog(m_lastFeatureNumber, m_hWnd ? this : nullptr);
+    CJumpToFeatureDlg dialog(m_store.m_lastFeatureNumber, m_hWnd ? this : nullptr);
     if (dialog.DoModal() != IDOK)
         return TRUE;
     if (m_resultWin) {

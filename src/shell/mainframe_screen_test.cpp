@@ -119,7 +119,7 @@ TEST_F(CMainFrameScreenTest, WhiskersSwitchFollowsTheFirstRecord)
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 967));
     EXPECT_FALSE(menu->GetMenuState(967, MF_BYCOMMAND) & MF_CHECKED);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 967));
-    const auto* first = static_cast<const ent_tp*>(frame->m_program->m_featureList->GetHead());
+    const auto* first = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetHead());
     ASSERT_NE(first->m_attributes, nullptr);
     EXPECT_EQ(first->m_attributes->GetScalar(967), 1.0);
     CScriptedDriver::MenuItemEnabled(*frame, 967);
@@ -152,7 +152,7 @@ TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
     CMainFrame frame;
     CResultWin results;
     frame.m_resultWin = &results;
-    frame.m_lastFeatureNumber = 3;
+    frame.m_store.m_lastFeatureNumber = 3;
     const int itemData[] = {0, 10000, 0, 0, 20000, 0, 30000, 0};
     for (int data : itemData)
         results.AddLine("line", 0, data);

@@ -304,7 +304,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
 void CMainFrame::OnClose()
 {
-    if (m_program && m_program->m_modified) {
+    if (m_store.m_program && m_store.m_program->m_modified) {
         const int answer = AfxMessageBox(1001u, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
@@ -318,12 +318,12 @@ void CMainFrame::OnClose()
     DeleteProgram();
     if (m_parts)
         theApp.WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0);
-    if (m_taughtPoints) {
-        m_taughtPoints->DeleteAll();
-        delete m_taughtPoints;
-        m_taughtPoints = nullptr;
+    if (m_store.m_taughtPoints) {
+        m_store.m_taughtPoints->DeleteAll();
+        delete m_store.m_taughtPoints;
+        m_store.m_taughtPoints = nullptr;
     }
-    m_taughtPathTarget = nullptr;
+    m_store.m_taughtPathTarget = nullptr;
     g_globalData.m_compTableX.RemoveAll();
     g_globalData.m_compTableY.RemoveAll();
     g_globalData.m_compTableZ.RemoveAll();
@@ -512,7 +512,7 @@ void CMainFrame::RefreshRecentFileMenu()
 
 void CMainFrame::OnUpdateFileSave(CCmdUI* ui)
 {
-    const bool hasFeatures = m_lastFeatureNumber >= 1;
+    const bool hasFeatures = m_store.m_lastFeatureNumber >= 1;
     ui->Enable(hasFeatures);
     CMenu* menu = GetMenu();
     if (!menu)

@@ -112,24 +112,51 @@ protected:
         }
         Bitflags measured;
         measured.SetWord(Bitflags::kBilateral | Bitflags::kFromHits);
-        ent_tp* circle = frame.CreateCircleFeature(centre, centre, normal, 0.375, 0.0, 6.283185307179585, 4, 0,
-                                                   '2', 'M', '2', 0, 0, measured, &g_hitList, '2', Kind::Circle);
+        CircleFields circleFields;
+        circleFields.kind = Kind::Circle;
+        circleFields.location = centre;
+        circleFields.centre = centre;
+        circleFields.normal = normal;
+        circleFields.radius = 0.375;
+        circleFields.secondAngle = 6.283185307179585;
+        circleFields.count = 4;
+        circleFields.sizeCode = '2';
+        circleFields.creationCode = 'M';
+        circleFields.planeCode = '2';
+        circleFields.axisCode = '2';
+        circleFields.format = measured;
+        circleFields.hits = &g_hitList;
+        ent_tp* circle = frame.m_store.CreateCircleFeature(circleFields);
         ASSERT_TRUE(circle);
         circle->m_label = "Bore A";
-        frame.AddFeature(circle);
+        frame.m_store.AddFeature(circle);
 
         const double point[3] = {0.0, 0.0, 0.125};
         Bitflags plain;
-        ent_tp* plane = frame.CreatePlaneFeature(point, normal, point, 0, 'C', 0, 0, plain, nullptr, '2');
+        PlaneFields planeFields;
+        planeFields.point = point;
+        planeFields.normal = normal;
+        planeFields.location = point;
+        planeFields.creationCode = 'C';
+        planeFields.format = plain;
+        planeFields.planeCode = '2';
+        ent_tp* plane = frame.m_store.CreatePlaneFeature(planeFields);
         ASSERT_TRUE(plane);
-        frame.AddFeature(plane);
+        frame.m_store.AddFeature(plane);
 
         const double radius = 0.5;
         const double sphereCentre[3] = {3.0, 4.0, 5.0};
-        ent_tp* sphere = frame.CreateSphereFeature(sphereCentre, sphereCentre, radius, 0, '6', 'C', 0, 0, plain, '9',
-                                                   nullptr);
+        SphereFields sphereFields;
+        sphereFields.centre = sphereCentre;
+        sphereFields.location = sphereCentre;
+        sphereFields.radius = radius;
+        sphereFields.sizeCode = '6';
+        sphereFields.creationCode = 'C';
+        sphereFields.format = plain;
+        sphereFields.planeCode = '9';
+        ent_tp* sphere = frame.m_store.CreateSphereFeature(sphereFields);
         ASSERT_TRUE(sphere);
-        frame.AddFeature(sphere);
+        frame.m_store.AddFeature(sphere);
         frame.SaveRecoveryCopy();
     }
 
@@ -209,8 +236,8 @@ TEST_F(CMainWindowTest, FirstStartAsksForTheInterfaceAndRunsTheSimulatedMachine)
     EXPECT_EQ(status->GetItemID(2), 737u);
 
     // The start-up command made the first, empty program.
-    ASSERT_NE(frame->m_program, nullptr);
-    EXPECT_EQ(static_cast<const ent_tp*>(frame->m_program->m_featureList->GetHead())->m_kind, Kind::Version);
+    ASSERT_NE(frame->m_store.m_program, nullptr);
+    EXPECT_EQ(static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetHead())->m_kind, Kind::Version);
     EXPECT_EQ(frame->m_statusWin->GetStatusText(), "Kalvex Ready...");
 }
 
@@ -263,7 +290,7 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*frame, 57604)) << "Save As needs a feature";
     StoreFeatures(*frame);
     std::vector<std::unique_ptr<ent_tp>> expected;
-    for (const ent_tp* f : Numbered(frame->m_program))
+    for (const ent_tp* f : Numbered(frame->m_store.m_program))
         expected.push_back(std::make_unique<ent_tp>(*f));
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_TRUE(fs::exists(Part("RECOVER.TMP")));
@@ -283,12 +310,12 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
 
     CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
-    EXPECT_TRUE(Numbered(frame->m_program).empty());
+    EXPECT_TRUE(Numbered(frame->m_store.m_program).empty());
     EXPECT_EQ(frame->GetWindowText(), LoadString(101));
 
     m_script.ChooseFile(Part("bracket.PDX"));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57601));
-    const std::vector<const ent_tp*> loaded = Numbered(frame->m_program);
+    const std::vector<const ent_tp*> loaded = Numbered(frame->m_store.m_program);
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
@@ -300,8 +327,8 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
     CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10014));
-    EXPECT_EQ(Numbered(frame->m_program).size(), 3u);
-    EXPECT_EQ(frame->m_program->m_modified, 1);
+    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
+    EXPECT_EQ(frame->m_store.m_program->m_modified, 1);
 }
 
 TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
@@ -310,7 +337,7 @@ TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     StoreFeatures(*frame);
-    MainObject* program = frame->m_program;
+    MainObject* program = frame->m_store.m_program;
     std::vector<std::uint8_t> damaged(100, 0);
     damaged[2] = 0x0F; // highest PCS 9999
     damaged[3] = 0x27;
@@ -321,8 +348,8 @@ TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57601));
     EXPECT_EQ(m_script.LastMessage(), Part("damaged.PDX") + "\nThe file is damaged or is not an inspection file.");
-    EXPECT_EQ(frame->m_program, program);
-    EXPECT_EQ(Numbered(frame->m_program).size(), 3u);
+    EXPECT_EQ(frame->m_store.m_program, program);
+    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
     EXPECT_EQ(ReadFileBytes(Part("damaged.PDX")), damaged);
 }
 
@@ -336,13 +363,13 @@ TEST_F(CMainWindowTest, CancelInTheExitQuestionKeepsTheWindow)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57665));
     EXPECT_EQ(m_script.LastMessage(), "Save File Before Exit?");
     ASSERT_NE(frame->GetSafeHwnd(), nullptr);
-    EXPECT_EQ(Numbered(frame->m_program).size(), 3u);
+    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
 
     // No: the window goes, the placement and settings are kept.
     m_script.AnswerMessageBox(IDNO);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57665));
     EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
-    EXPECT_EQ(frame->m_program, nullptr);
+    EXPECT_EQ(frame->m_store.m_program, nullptr);
     CWindowPlacement placement;
     EXPECT_TRUE(ReadWindowPlacement(placement, "Settings", "WindowPos"));
     EXPECT_FALSE(GetProfileString("SYSTEM SETTINGS", "cflags").empty());

@@ -55,7 +55,7 @@ std::string DisplayName(const std::string& path)
 
 int ProgramSteps(const CMainFrame& frame)
 {
-    return frame.m_program && frame.m_program->m_featureList ? frame.m_program->m_featureList->GetCount() : 0;
+    return frame.m_store.m_program && frame.m_store.m_program->m_featureList ? frame.m_store.m_program->m_featureList->GetCount() : 0;
 }
 
 } // namespace

@@ -81,7 +81,7 @@ void CSysAdminDlg::OnPassword()
         passwordLock->EnableWindow(FALSE);
         return;
     }
-    ent_tp* version = VersionRecord(m_frame.m_program);
+    ent_tp* version = VersionRecord(m_frame.m_store.m_program);
     if (!version)
         return;
     CPasswordDlg password(this);

@@ -30,7 +30,7 @@ protected:
         SetProfileFolder("");
         ResetProgramGlobals();
     }
-    int Steps() const { return m_frame.m_program ? m_frame.m_program->m_featureList->GetCount() : 0; }
+    int Steps() const { return m_frame.m_store.m_program ? m_frame.m_store.m_program->m_featureList->GetCount() : 0; }
 
     CScriptedDriver m_script;
     CMainFrame m_frame;

@@ -2,6 +2,7 @@
 
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_fields.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -11,6 +12,7 @@
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
+#include "model/text_format.h"
 #include "model/unit_scale.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
@@ -28,6 +30,16 @@ namespace {
 constexpr std::int32_t kReferenceAttribute = 1268; // "Ref. Feature No."
 
 } // namespace
+
+void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3])
+{
+    fields.pcs = g_currentPcs;
+    fields.creationCode = mode;
+    fields.format = g_formatFlags;
+    fields.hits = &g_hitList;
+    fields.sizeCode = GetCircleSizeMode();
+    fields.location = location;
+}
 
 bool RemeasureForForm(CMainFrame& frame, double formError)
 {
@@ -47,7 +59,7 @@ ent_tp* Store(CMainFrame& frame, ent_tp* record)
         return nullptr;
     if (frame.m_computeHooks)
         record = frame.m_computeHooks->EditFeatureTolerance(record);
-    return frame.AddFeature(record);
+    return frame.m_store.AddFeature(record);
 }
 
 void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences)
@@ -56,12 +68,12 @@ void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences
         return;
     if (mode == 'F')
         record->m_stepParameter = g_constructCount;
-    if (addReferences && g_runState <= 0 && frame.m_program) {
+    if (addReferences && g_runState <= 0 && frame.m_store.m_program) {
         for (const std::uint32_t id : frame.m_selectedIds) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;
             record->m_attributes->AddScalar(kReferenceAttribute, static_cast<double>(id));
-            if (ent_tp* source = frame.m_program->FindById(id))
+            if (ent_tp* source = frame.m_store.m_program->FindById(id))
                 source->AddReference();
         }
     }

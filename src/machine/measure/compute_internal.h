@@ -4,6 +4,7 @@
 
 class CMainFrame;
 class ent_tp;
+struct FeatureFields;
 
 namespace computestep {
 
@@ -25,6 +26,10 @@ ent_tp* Store(CMainFrame& frame, ent_tp* record);
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
 void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences = false);
+
+/// The fields every fitted feature takes: the current PCS, the global format word, the
+/// hits of `g_hitList`, the circle size mode, the creation code and the report location.
+void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3]);
 
 /// Message box with the string table text of the id.
 void Message(CMainFrame& frame, unsigned stringId);

@@ -95,9 +95,9 @@ protected:
     /// The last record of the program, or null.
     ent_tp* LastRecord() const
     {
-        if (!m_frame.m_program || !m_frame.m_program->m_featureList || m_frame.m_program->m_featureList->IsEmpty())
+        if (!m_frame.m_store.m_program || !m_frame.m_store.m_program->m_featureList || m_frame.m_store.m_program->m_featureList->IsEmpty())
             return nullptr;
-        return static_cast<ent_tp*>(m_frame.m_program->m_featureList->GetTail());
+        return static_cast<ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
     }
 
     CMainFrame m_frame;

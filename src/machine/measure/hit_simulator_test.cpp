@@ -189,8 +189,8 @@ TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
         }
     }
     // The sixth hit completes the slot, and the command waits for the next one.
-    ASSERT_NE(m_frame.m_program, nullptr);
-    const auto* slot = static_cast<const ent_tp*>(m_frame.m_program->m_featureList->GetTail());
+    ASSERT_NE(m_frame.m_store.m_program, nullptr);
+    const auto* slot = static_cast<const ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
     EXPECT_EQ(slot->m_kind, 4096);
     EXPECT_EQ(slot->m_creationCode, 'O');
     EXPECT_EQ(m_frame.m_currentCommand, 441);

@@ -2,6 +2,7 @@
 #include "shell/mainframe.h"
 
 #include "geometry/construct/axis_button_labels.h"
+#include "geometry/fit/hit_list_fits.h"
 #include "geometry/fit/line_fit_2d.h"
 #include "geometry/fit/scan_plane_fit.h"
 #include "machine/measure/compute_internal.h"
@@ -144,8 +145,17 @@ void CMainFrame::ComputeLine(char mode, bool addReferences)
                 g_lineAxisCode = codes[axis];
     }
 
-    ent_tp* record = CreateLineOrPlaneFeature(start, end, intercepts, g_currentPcs, Kind::Line, mode, 0, 0,
-                                              g_formatFlags, &g_hitList, -1);
+    LineFields fields;
+    fields.kind = Kind::Line;
+    fields.first = start;
+    fields.second = end;
+    fields.location = intercepts;
+    fields.pcs = g_currentPcs;
+    fields.creationCode = mode;
+    fields.format = g_formatFlags;
+    fields.hits = &g_hitList;
+    fields.workingPlane = true;
+    ent_tp* record = m_store.CreateLineOrPlaneFeature(fields);
     record = computestep::Store(*this, record);
     computestep::AfterStore(*this, record, mode, addReferences);
     computestep::Refresh(*this);
@@ -175,7 +185,16 @@ void CMainFrame::ComputePlane(char mode, bool addReferences)
     const char code = (g_runState > 0 && g_runFeature) ? g_runFeature->m_directionCode : g_probeDirection;
     g_lineAxisCode = g_planeCode = code;
 
-    ent_tp* record = CreatePlaneFeature(point, normal, point, g_currentPcs, mode, 0, 0, g_formatFlags, &g_hitList, -1);
+    PlaneFields fields;
+    fields.point = point;
+    fields.normal = normal;
+    fields.location = point;
+    fields.pcs = g_currentPcs;
+    fields.creationCode = mode;
+    fields.format = g_formatFlags;
+    fields.hits = &g_hitList;
+    fields.workingPlane = true;
+    ent_tp* record = m_store.CreatePlaneFeature(fields);
     record = computestep::Store(*this, record);
     if (record) {
         if (mode == 'F')

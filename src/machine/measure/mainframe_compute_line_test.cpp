@@ -139,7 +139,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
         auto* source = new ent_tp;
         source->m_kind = Kind::Point;
         source->SetId(id);
-        m_frame.AddFeature(source);
+        m_frame.m_store.AddFeature(source);
         sources.push_back(source);
     }
     m_frame.m_selectedIds = {41, 42};

@@ -3,6 +3,7 @@
 // size is corrected by the tip, grown inside a bore and shrunk on a boss.
 #include "shell/mainframe.h"
 
+#include "geometry/fit/hit_list_fits.h"
 #include "geometry/fit/hit_fits.h"
 #include "machine/measure/compute_internal.h"
 #include "machine/measure/feature_compensation.h"
@@ -108,9 +109,18 @@ void CMainFrame::ComputeCircle(char mode, bool addReferences)
     const double startAngle = std::atan2(first[v], first[u]);
     const double endAngle = std::atan2(last[v], last[u]);
     const double normal[3] = {0.0, 0.0, 1.0};
-    ent_tp* record = CreateCircleFeature(centrePcs, centre, normal, radius, startAngle, endAngle, fitPcs,
-                                         g_currentPcs, GetCircleSizeMode(), mode, g_planeCode, 0, 0, g_formatFlags,
-                                         &g_hitList, 'C', Kind::Circle);
+    CircleFields fields;
+    computestep::SetMeasuredFields(fields, mode, centrePcs);
+    fields.kind = Kind::Circle;
+    fields.centre = centre;
+    fields.normal = normal;
+    fields.radius = radius;
+    fields.startAngle = startAngle;
+    fields.secondAngle = endAngle;
+    fields.count = fitPcs;
+    fields.planeCode = g_planeCode;
+    fields.axisCode = 'C';
+    ent_tp* record = m_store.CreateCircleFeature(fields);
     record = computestep::Store(*this, record);
     if (record && mode == 'F')
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
@@ -139,8 +149,12 @@ void CMainFrame::ComputeSphere(char mode)
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
     g_planeCode = g_lineAxisCode;
-    ent_tp* record = CreateSphereFeature(centre, centrePcs, radius, g_currentPcs, GetCircleSizeMode(), mode, 0, 0,
-                                         g_formatFlags, '5', &g_hitList);
+    SphereFields fields;
+    computestep::SetMeasuredFields(fields, mode, centrePcs);
+    fields.centre = centre;
+    fields.radius = radius;
+    fields.planeCode = '5';
+    ent_tp* record = m_store.CreateSphereFeature(fields);
     record = computestep::Store(*this, record);
     computestep::AfterStore(*this, record, mode);
     computestep::Refresh(*this);
@@ -179,8 +193,13 @@ void CMainFrame::ComputeCylinder(char mode)
     double pierce[3];
     computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
-    ent_tp* record = CreateCylinderFeature(e2, e1, pierce, radius, g_currentPcs, mode, GetCircleSizeMode(), 0, 0,
-                                           g_formatFlags, axisPlane, &g_hitList);
+    CylinderFields fields;
+    computestep::SetMeasuredFields(fields, mode, pierce);
+    fields.axisPoint1 = e2;
+    fields.axisPoint2 = e1;
+    fields.radius = radius;
+    fields.planeCode = axisPlane;
+    ent_tp* record = m_store.CreateCylinderFeature(fields);
     record = computestep::Store(*this, record);
     computestep::AfterStore(*this, record, mode);
     computestep::Refresh(*this);
@@ -216,9 +235,15 @@ void CMainFrame::ComputeCone(char mode)
         ends.largeRadius += sign * offset;
         ends.smallRadius += sign * offset;
     }
-    ent_tp* record = CreateConeFeature(ends.large, ends.small, pierce, ends.largeRadius, ends.smallRadius,
-                                       g_currentPcs, GetCircleSizeMode(), mode, 0, 0, g_formatFlags, axisPlane,
-                                       &g_hitList, angle * kDegreesPerRadian);
+    ConeFields fields;
+    computestep::SetMeasuredFields(fields, mode, pierce);
+    fields.axisPoint1 = ends.large;
+    fields.axisPoint2 = ends.small;
+    fields.radius1 = ends.largeRadius;
+    fields.radius2 = ends.smallRadius;
+    fields.planeCode = axisPlane;
+    fields.includedAngle = angle * kDegreesPerRadian;
+    ent_tp* record = m_store.CreateConeFeature(fields);
     record = computestep::Store(*this, record);
     computestep::AfterStore(*this, record, mode);
     computestep::Refresh(*this);

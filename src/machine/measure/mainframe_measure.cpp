@@ -36,6 +36,25 @@ constexpr unsigned kEnterNewValue = 624;
 constexpr int kCompensatedBit = 4;
 constexpr int kBilateralBit = 7;
 
+// A point from the hits of `g_hitList` in the current PCS, with the global format word.
+PointFields PointAt(const double surface[3], const double pcsPoint[3], const double compensated[3],
+                    const double approach[3], char code, char creationCode, std::int32_t command)
+{
+    PointFields fields;
+    fields.second = surface;
+    fields.location = pcsPoint;
+    fields.first = compensated;
+    fields.direction = approach;
+    fields.pcs = g_currentPcs;
+    fields.axisCode = code;
+    fields.planeCode = code;
+    fields.creationCode = creationCode;
+    fields.format = g_formatFlags;
+    fields.hits = &g_hitList;
+    fields.subtype = command;
+    return fields;
+}
+
 bool InRange(unsigned value, unsigned low, unsigned high)
 {
     return value >= low && value <= high;
@@ -324,18 +343,16 @@ void CMainFrame::CompletePointFeature(char mode)
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
-        record = CreatePointFeature(surface, pcsPoint, compensated, approach, g_currentPcs, code, 'M', 0, 0,
-                                    g_formatFlags, &g_hitList, code);
+        record = m_store.CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, code, 'M', m_currentCommand));
         if (record && m_computeHooks)
             record = m_computeHooks->EditFeatureTolerance(record);
-        record = AddFeature(record);
+        record = m_store.AddFeature(record);
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         MachineToPcsVector(approach, m_approachVector, g_currentPcs);
-        record = CreatePointFeature(surface, pcsPoint, compensated, approach, g_currentPcs, '5', 'E', 0, 0,
-                                    g_formatFlags, &g_hitList, '5');
-        record = AddFeature(record);
+        record = m_store.CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, '5', 'E', m_currentCommand));
+        record = m_store.AddFeature(record);
     }
     if (record) {
         if (g_runState != 0)
@@ -354,7 +371,15 @@ void CMainFrame::CompleteDigitizedPoints()
         return;
     g_formatFlags.SetBit(kCompensatedBit);
     const double zero[3] = {0.0, 0.0, 0.0};
-    ent_tp* record = CreateDigitizedPointsFeature(zero, zero, 0, 'S', 'M', 0, 0, g_formatFlags, &g_hitList, '5');
+    DigitizedPointsFields fields;
+    fields.location = zero;
+    fields.vector = zero;
+    fields.axisCode = 'S';
+    fields.creationCode = 'M';
+    fields.format = g_formatFlags;
+    fields.hits = &g_hitList;
+    fields.planeCode = '5';
+    ent_tp* record = m_store.CreateDigitizedPointsFeature(fields);
     if (!record)
         return;
     if (record->m_hitList && record->m_hitList->GetCount() > 1) {
@@ -376,7 +401,7 @@ void CMainFrame::CompleteDigitizedPoints()
         record->m_attributes->SetTripleById(5643, low[0], low[1], low[2]);
     }
     CopyRunFeatureSettings(record);
-    record = AddFeature(record);
+    record = m_store.AddFeature(record);
     if (record && m_computeHooks)
         m_computeHooks->FeatureStored(record);
     if (m_computeHooks)

@@ -56,16 +56,16 @@ protected:
         g_formatFlags.SetWord(0);
         UseTip(kTipDiameter);
         // A frame as started: no program, no measurement, nothing taught.
-        delete m_frame.m_program;
-        m_frame.m_program = nullptr;
-        m_frame.m_featureCount = m_frame.m_lastFeatureNumber = 0;
+        delete m_frame.m_store.m_program;
+        m_frame.m_store.m_program = nullptr;
+        m_frame.m_store.m_featureCount = m_frame.m_store.m_lastFeatureNumber = 0;
         m_frame.m_currentCommand = 0;
         m_frame.m_hitCount = 0;
         m_frame.m_hitsToGo = -1;
-        if (m_frame.m_taughtPoints) {
-            m_frame.m_taughtPoints->DeleteAll();
-            delete m_frame.m_taughtPoints;
-            m_frame.m_taughtPoints = nullptr;
+        if (m_frame.m_store.m_taughtPoints) {
+            m_frame.m_store.m_taughtPoints->DeleteAll();
+            delete m_frame.m_store.m_taughtPoints;
+            m_frame.m_store.m_taughtPoints = nullptr;
         }
     }
     void TearDown() override
@@ -83,7 +83,7 @@ protected:
     }
     int StoredCount() const
     {
-        return m_frame.m_program && m_frame.m_program->m_featureList ? m_frame.m_program->m_featureList->GetCount()
+        return m_frame.m_store.m_program && m_frame.m_store.m_program->m_featureList ? m_frame.m_store.m_program->m_featureList->GetCount()
                                                                      : 0;
     }
     static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
@@ -432,33 +432,33 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
         m_frame.m_currentCommand = 10056;
         m_frame.m_requiredHits = 4;
         Take({{0, 0, 0}});
-        delete m_frame.m_taughtPoints;
-        m_frame.m_taughtPoints = new CPmacArray;
+        delete m_frame.m_store.m_taughtPoints;
+        m_frame.m_store.m_taughtPoints = new CPmacArray;
         for (const int type : c.types) {
             auto* point = new CPmacPt;
             point->SetType(type);
-            m_frame.m_taughtPoints->Add(point);
+            m_frame.m_store.m_taughtPoints->Add(point);
         }
         m_frame.OnAbortDccPoint();
-        ASSERT_EQ(m_frame.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
+        ASSERT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
         for (std::size_t n = 0; n < c.remaining.size(); ++n)
-            EXPECT_EQ(static_cast<CPmacPt*>(m_frame.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
+            EXPECT_EQ(static_cast<CPmacPt*>(m_frame.m_store.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
                       c.remaining[n]);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
 {
-    m_frame.m_taughtPoints = new CPmacArray;
+    m_frame.m_store.m_taughtPoints = new CPmacArray;
     for (const int type : {1, 0}) {
         auto* point = new CPmacPt;
         point->SetType(type);
-        m_frame.m_taughtPoints->Add(point);
+        m_frame.m_store.m_taughtPoints->Add(point);
     }
     m_frame.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_frame.m_taughtPoints->GetSize(), 1);
+    EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);
     m_frame.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_frame.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
+    EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
 }
 
 TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)

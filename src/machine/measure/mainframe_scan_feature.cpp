@@ -33,9 +33,9 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     record->m_axisCode = g_probeDirection;
     record->m_planeCode = g_planeCode;
     record->m_directionCode = g_planeCode;
-    ++m_featureCount;
-    ++m_lastFeatureNumber;
-    record->m_featureNumber = m_lastFeatureNumber;
+    ++m_store.m_featureCount;
+    ++m_store.m_lastFeatureNumber;
+    record->m_featureNumber = m_store.m_lastFeatureNumber;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
@@ -46,11 +46,11 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     if (g_runState == 0) {
-        if (m_taughtPoints) {
-            m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = m_taughtPoints;
-            m_taughtPathTarget = m_taughtPoints;
-            m_taughtPoints = nullptr;
+        if (m_store.m_taughtPoints) {
+            m_store.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = m_store.m_taughtPoints;
+            m_store.m_taughtPathTarget = m_store.m_taughtPoints;
+            m_store.m_taughtPoints = nullptr;
         }
         record->m_constructionCode = command;
     } else {
@@ -89,7 +89,7 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     }
 
     record->AssignId();
-    AddFeature(record);
+    m_store.AddFeature(record);
     CopyRunFeatureSettings(record);
     if (m_computeHooks) {
         m_computeHooks->FeatureStored(record);

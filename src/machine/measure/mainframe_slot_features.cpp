@@ -2,6 +2,7 @@
 // web from two opposite walls, and an oval slot from two circles of three hits each.
 #include "shell/mainframe.h"
 
+#include "geometry/fit/hit_list_fits.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -71,23 +72,23 @@ ent_tp* NewSlotFeature(CMainFrame& frame, char creationCode)
 void StoreSlotFeature(CMainFrame& frame, ent_tp* record)
 {
     if (g_runState == 0) {
-        if (frame.m_taughtPoints) {
-            frame.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = frame.m_taughtPoints;
-            frame.m_taughtPathTarget = frame.m_taughtPoints;
-            frame.m_taughtPoints = nullptr;
+        if (frame.m_store.m_taughtPoints) {
+            frame.m_store.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = frame.m_store.m_taughtPoints;
+            frame.m_store.m_taughtPathTarget = frame.m_store.m_taughtPoints;
+            frame.m_store.m_taughtPoints = nullptr;
         }
     } else if (g_runFeature && g_runFeature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
         *record->m_motionPath = *g_runFeature->m_motionPath;
     }
     record->AssignId();
-    ++frame.m_featureCount;
-    ++frame.m_lastFeatureNumber;
-    record->m_featureNumber = frame.m_lastFeatureNumber;
+    ++frame.m_store.m_featureCount;
+    ++frame.m_store.m_lastFeatureNumber;
+    record->m_featureNumber = frame.m_store.m_lastFeatureNumber;
     if (frame.m_computeHooks)
         record = frame.m_computeHooks->EditFeatureTolerance(record);
-    frame.AddFeature(record);
+    frame.m_store.AddFeature(record);
     frame.CopyRunFeatureSettings(record);
     if (frame.m_computeHooks) {
         frame.m_computeHooks->FeatureStored(record);

@@ -31,8 +31,8 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("slots"));
         g_optionFlags.SetWord(0);
         UseTip(kTipDiameter);
-        delete m_frame.m_program;
-        m_frame.m_program = nullptr;
+        delete m_frame.m_store.m_program;
+        m_frame.m_store.m_program = nullptr;
         m_frame.m_currentCommand = 0;
         m_frame.m_hitCount = 0;
     }

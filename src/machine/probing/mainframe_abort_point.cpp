@@ -72,7 +72,7 @@ void CMainFrame::OnAbortDccPoint()
         break;
     }
 
-    if (m_taughtPoints && m_taughtPoints->GetSize() > 0) {
+    if (m_store.m_taughtPoints && m_store.m_taughtPoints->GetSize() > 0) {
         DebugTrace("Aborting DCC Pt Start\n");
         if (m_dccMachine && m_jostrel) {
             WarnIfNotReady(*m_jostrel);
@@ -81,11 +81,11 @@ void CMainFrame::OnAbortDccPoint()
         // The measured point, its two stand-off points and the item before them.
         // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
-        while (m_taughtPoints->GetSize() > 0 && counted < 3) {
-            const auto* next = dynamic_cast<const CPmacPt*>(m_taughtPoints->GetAt(m_taughtPoints->GetUpperBound()));
+        while (m_store.m_taughtPoints->GetSize() > 0 && counted < 3) {
+            const auto* next = dynamic_cast<const CPmacPt*>(m_store.m_taughtPoints->GetAt(m_store.m_taughtPoints->GetUpperBound()));
             if (next && next->GetType() == 1 && counted > 0)
                 break;
-            CObject* item = TakeLast(*m_taughtPoints);
+            CObject* item = TakeLast(*m_store.m_taughtPoints);
             if (auto* point = dynamic_cast<CPmacPt*>(item)) {
                 if (point->GetType() == 1) {
                     ++counted;
@@ -110,7 +110,7 @@ void CMainFrame::OnAbortDccPoint()
 
 void CMainFrame::OnAbortDccIntermediatePoint()
 {
-    if (!m_taughtPoints || m_taughtPoints->GetSize() == 0)
+    if (!m_store.m_taughtPoints || m_store.m_taughtPoints->GetSize() == 0)
         return;
     DebugTrace("Aborting DCC IP Start\n");
     const bool drive = m_dccMachine && m_jostrel;
@@ -118,7 +118,7 @@ void CMainFrame::OnAbortDccIntermediatePoint()
         WarnIfNotReady(*m_jostrel);
         m_jostrel->ModeDCC();
     }
-    CObject* last = m_taughtPoints->GetAt(m_taughtPoints->GetUpperBound());
+    CObject* last = m_store.m_taughtPoints->GetAt(m_store.m_taughtPoints->GetUpperBound());
     if (auto* point = dynamic_cast<CPmacPt*>(last)) {
         if (point->GetType() == 0) {
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
@@ -126,10 +126,10 @@ void CMainFrame::OnAbortDccIntermediatePoint()
             DebugTrace(Format("AbortIP BckIP: %lf %lf %lf\n", x, y, z));
             if (drive)
                 m_jostrel->MoveToBlended(x, y, z, 0.0);
-            delete TakeLast(*m_taughtPoints);
+            delete TakeLast(*m_store.m_taughtPoints);
         }
     } else {
-        delete TakeLast(*m_taughtPoints);
+        delete TakeLast(*m_store.m_taughtPoints);
     }
     if (drive) {
         m_jostrel->LeaveProgramMotion();

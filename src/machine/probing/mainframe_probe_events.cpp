@@ -155,8 +155,8 @@ bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAn
     }
 
     if (!runActive) {
-        if (!m_taughtPoints)
-            m_taughtPoints = new CPmacArray;
+        if (!m_store.m_taughtPoints)
+            m_store.m_taughtPoints = new CPmacArray;
         if (m_currentCommand == kClipPlaneLowerZ) {
             m_currentCommand = 0;
             m_hitsToGo = -1;
@@ -185,7 +185,7 @@ namespace {
 
 void RecordTaughtHit(CMainFrame& f, const double point[3], double rotaryAngle)
 {
-    CPmacArray& path = *f.m_taughtPoints;
+    CPmacArray& path = *f.m_store.m_taughtPoints;
     const int command = f.m_currentCommand;
     if (TeachesNothing(command))
         return;
@@ -232,7 +232,7 @@ void RecordTaughtOther(CMainFrame& f, const double point[3], double rotaryAngle)
     VecCopy(f.m_ipLatest, point, 3);
     double pcs[3];
     ToPcs(point, pcs);
-    AppendTaughtPoint(*f.m_taughtPoints, 0, pcs, rotaryAngle);
+    AppendTaughtPoint(*f.m_store.m_taughtPoints, 0, pcs, rotaryAngle);
 }
 
 void KeepHitDirection(CMainFrame& f, const double point[3], double i, double j, double k)
@@ -392,11 +392,11 @@ bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAn
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);
-        if (!m_taughtPoints)
-            m_taughtPoints = new CPmacArray;
+        if (!m_store.m_taughtPoints)
+            m_store.m_taughtPoints = new CPmacArray;
         double pcs[3];
         ToPcs(point, pcs);
-        AppendTaughtPoint(*m_taughtPoints, 0, pcs, rotaryAngle);
+        AppendTaughtPoint(*m_store.m_taughtPoints, 0, pcs, rotaryAngle);
     }
 
     if (m_currentCommand == kSurfaceTracing && !m_probeDisabled &&

@@ -105,7 +105,7 @@ protected:
     // The points taught so far; once a completed feature has taken them, its path.
     const CPmacArray* Taught() const
     {
-        return m_frame.m_taughtPoints ? m_frame.m_taughtPoints : m_frame.m_taughtPathTarget;
+        return m_frame.m_store.m_taughtPoints ? m_frame.m_store.m_taughtPoints : m_frame.m_store.m_taughtPathTarget;
     }
     const CPmacPt& TaughtAt(int index) const { return *static_cast<const CPmacPt*>(Taught()->GetAt(index)); }
     int TaughtCount() const { return Taught() ? Taught()->GetSize() : 0; }
@@ -371,8 +371,8 @@ TEST_F(CMainFrameProbeEventsTest, TeachingTableByCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        if (m_frame.m_taughtPoints)
-            m_frame.m_taughtPoints->DeleteAll();
+        if (m_frame.m_store.m_taughtPoints)
+            m_frame.m_store.m_taughtPoints->DeleteAll();
         Measure(c.command);
         Hit({0, 0, 0});
         ASSERT_EQ(TaughtCount(), static_cast<int>(c.firstTypes.size()));

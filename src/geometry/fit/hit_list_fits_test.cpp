@@ -1,5 +1,5 @@
-// The main frame's fits of hit lists: hit lists in, PCS and plane codes, outputs kept on failure.
-#include "shell/mainframe.h"
+// Fits of hit lists: hit lists in, PCS and plane codes, outputs kept on failure.
+#include "geometry/fit/hit_list_fits.h"
 
 #include "geometry/fit/fit_test_support.h"
 #include "geometry/fit/hit_fits.h"
@@ -18,7 +18,7 @@ using namespace fittest;
 
 namespace {
 
-class MainFrameFitTest : public ::testing::Test {
+class HitListFitsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetProgramGlobals(); }
     void TearDown() override { ResetProgramGlobals(); }
@@ -47,8 +47,6 @@ protected:
         }
         g_currentPcs = 1;
     }
-
-    CMainFrame m_frame;
 };
 
 std::vector<Vec3> CirclePoints(const Frame& frame, double radius, int count)
@@ -63,14 +61,14 @@ std::vector<Vec3> CirclePoints(const Frame& frame, double radius, int count)
 
 } // namespace
 
-TEST_F(MainFrameFitTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
+TEST_F(HitListFitsTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
 {
     const Frame pcs = TurnedFrame({100, 50, -20}, 0.3, 0.2, 0.9);
     SetHits(CirclePoints(pcs, 0.75, 8));
     SetPcs(pcs);
     double radius = 0.0;
     double centre[3] = {};
-    ASSERT_EQ(m_frame.FitCircle(g_hitList, radius, centre), 1);
+    ASSERT_EQ(FitCircle(g_hitList, radius, centre), 1);
     EXPECT_EQ(g_planeCode, '2');
     EXPECT_NEAR(radius, 0.75, 1e-12);
     // The centre lies in the PCS plane z = 0, not at the hits' height 3.
@@ -78,57 +76,57 @@ TEST_F(MainFrameFitTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
     EXPECT_LT(Distance({centre[0], centre[1], centre[2]}, expected), 1e-12);
 }
 
-TEST_F(MainFrameFitTest, CircleFailuresLeaveTheOutputs)
+TEST_F(HitListFitsTest, CircleFailuresLeaveTheOutputs)
 {
     double radius = 5.0;
     double centre[3] = {5, 5, 5};
-    EXPECT_EQ(m_frame.FitCircle(nullptr, radius, centre), -1);
+    EXPECT_EQ(FitCircle(nullptr, radius, centre), -1);
     SetHits({{0, 0, 0}, {1, 0, 0}});
-    EXPECT_EQ(m_frame.FitCircle(g_hitList, radius, centre), -1);
+    EXPECT_EQ(FitCircle(g_hitList, radius, centre), -1);
     SetHits({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}});
     g_planeCode = '3';
-    EXPECT_EQ(m_frame.FitCircle(g_hitList, radius, centre), 0);
+    EXPECT_EQ(FitCircle(g_hitList, radius, centre), 0);
     EXPECT_EQ(radius, 5.0);
     EXPECT_EQ(centre[0], 5.0);
     EXPECT_EQ(g_planeCode, '3');
 }
 
-TEST_F(MainFrameFitTest, LineEndsComeBackInThePcs)
+TEST_F(HitListFitsTest, LineEndsComeBackInThePcs)
 {
     const Frame pcs = TurnedFrame({10, 0, 0}, 0.0, 0.0, std::numbers::pi / 2);
     SetHits({pcs.Point(0, 0, 1), pcs.Point(1, 1, 2), pcs.Point(2, 2, 3)});
     SetPcs(pcs);
     double start[3] = {};
     double end[3] = {};
-    EXPECT_NEAR(m_frame.FitLine2D(start, end, '2'), 2.0, 1e-12);
+    EXPECT_NEAR(FitLine2D(start, end, '2'), 2.0, 1e-12);
     EXPECT_LT(Distance({start[0], start[1], start[2]}, {0, 0, 0}), 1e-12);
     EXPECT_LT(Distance({end[0], end[1], end[2]}, {2, 2, 0}), 1e-12);
 
     double untouched[3] = {7, 7, 7};
-    EXPECT_EQ(m_frame.FitLine2D(untouched, end, 0), 999.0);
+    EXPECT_EQ(FitLine2D(untouched, end, 0), 999.0);
     SetHits({{1, 1, 1}});
-    EXPECT_EQ(m_frame.FitLine2D(untouched, end, '2'), 999.0);
+    EXPECT_EQ(FitLine2D(untouched, end, '2'), 999.0);
     ResetProgramGlobals();
-    EXPECT_EQ(m_frame.FitLine2D(untouched, end, '2'), 999.0);
+    EXPECT_EQ(FitLine2D(untouched, end, '2'), 999.0);
     EXPECT_EQ(untouched[0], 7.0);
 }
 
-TEST_F(MainFrameFitTest, PlaneNeedsThreeHitsOrFourWithTheOptionOrNoneForVectorPoints)
+TEST_F(HitListFitsTest, PlaneNeedsThreeHitsOrFourWithTheOptionOrNoneForVectorPoints)
 {
     double normal[3] = {};
     double point[3] = {};
     double sumSquares = -1.0;
     SetHits({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
-    EXPECT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'M', 0), 1);
+    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0), 1);
     EXPECT_NEAR(point[2], 1.0, 1e-15);
     g_optionFlags.SetBit(28);
-    EXPECT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'M', 0), 0);
-    EXPECT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'E', 0), 1);
+    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0), 0);
+    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'E', 0), 1);
     ResetProgramGlobals();
-    EXPECT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'E', 0), 0);
+    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'E', 0), 0);
 }
 
-TEST_F(MainFrameFitTest, BoundaryPlanesMoveToTheHighestOrLowestHit)
+TEST_F(HitListFitsTest, BoundaryPlanesMoveToTheHighestOrLowestHit)
 {
     // Heights 0, 0, 0, 0 and 0.01 on a horizontal plane: four hits at the corners and one
     // in the middle, so the fitted plane stays horizontal.
@@ -137,17 +135,17 @@ TEST_F(MainFrameFitTest, BoundaryPlanesMoveToTheHighestOrLowestHit)
     double point[3] = {};
     double sumSquares = 0.0;
     double flatness = 0.0;
-    ASSERT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'M', 0, &flatness), 1);
+    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0, &flatness), 1);
     EXPECT_NEAR(point[2], 0.002, 1e-15);
     EXPECT_NEAR(flatness, 0.01, 1e-15);
     EXPECT_NEAR(sumSquares, 4 * 0.002 * 0.002 + 0.008 * 0.008, 1e-18);
-    ASSERT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'M', 515), 1);
+    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 515), 1);
     EXPECT_NEAR(point[2], 0.01, 1e-15);
-    ASSERT_EQ(m_frame.FitHitPlane(normal, point, sumSquares, 'M', 516), 1);
+    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 516), 1);
     EXPECT_NEAR(point[2], 0.0, 1e-15);
 }
 
-TEST_F(MainFrameFitTest, CylinderAndConeNeedEnoughHits)
+TEST_F(HitListFitsTest, CylinderAndConeNeedEnoughHits)
 {
     double size = 9.0;
     double a[3] = {9, 9, 9};
@@ -156,22 +154,22 @@ TEST_F(MainFrameFitTest, CylinderAndConeNeedEnoughHits)
     double d[3] = {9, 9, 9};
     double length = 9.0;
     double form = 9.0;
-    EXPECT_EQ(m_frame.FitCylinder(nullptr, size, a, b, length, form), -1);
-    EXPECT_EQ(m_frame.FitCone(nullptr, size, a, b, c, d, length, form), -1);
+    EXPECT_EQ(FitCylinder(nullptr, size, a, b, length, form), -1);
+    EXPECT_EQ(FitCone(nullptr, size, a, b, c, d, length, form), -1);
     std::vector<Vec3> hits;
     for (double z : {1.0, 2.0})
         for (int k = 0; k < 3; ++k)
             hits.push_back({0.5 * z * std::cos(2 * k), 0.5 * z * std::sin(2 * k), z});
     SetHits(hits);
-    EXPECT_EQ(m_frame.FitCone(g_hitList, size, a, b, c, d, length, form), -1);
+    EXPECT_EQ(FitCone(g_hitList, size, a, b, c, d, length, form), -1);
     EXPECT_EQ(size, 9.0);
     SetHits(std::vector<Vec3>(hits.begin(), hits.end() - 1));
-    EXPECT_EQ(m_frame.FitCylinder(g_hitList, size, a, b, length, form), -1);
+    EXPECT_EQ(FitCylinder(g_hitList, size, a, b, length, form), -1);
     SetHits(hits);
     // A seventh hit between the sections keeps the last three on the second section.
     hits.insert(hits.begin() + 3, {0.75 * std::cos(1.0), 0.75 * std::sin(1.0), 1.5});
     SetHits(hits);
-    ASSERT_EQ(m_frame.FitCone(g_hitList, size, a, b, c, d, length, form), 0);
+    ASSERT_EQ(FitCone(g_hitList, size, a, b, c, d, length, form), 0);
     EXPECT_NEAR(size, 2 * std::atan(0.5), 1e-12);
     EXPECT_NEAR(a[2], 0.0, 1e-12);
     EXPECT_NEAR(c[2], 1.0, 1e-12);
@@ -179,7 +177,7 @@ TEST_F(MainFrameFitTest, CylinderAndConeNeedEnoughHits)
     EXPECT_NEAR(length, 1.0, 1e-12);
 }
 
-TEST_F(MainFrameFitTest, SphereOfTheHitList)
+TEST_F(HitListFitsTest, SphereOfTheHitList)
 {
     double centre[3] = {9, 9, 9};
     double radius = 9.0;
@@ -192,7 +190,7 @@ TEST_F(MainFrameFitTest, SphereOfTheHitList)
     EXPECT_NEAR(centre[1], 2.0, 1e-14);
 }
 
-TEST_F(MainFrameFitTest, QualificationCircleNamesItsPlane)
+TEST_F(HitListFitsTest, QualificationCircleNamesItsPlane)
 {
     EXPECT_EQ(DominantHitNormalAxis(), 2);
     SetHits({{0, 0, 0}, {1, 0, 0}});

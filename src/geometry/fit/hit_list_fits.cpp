@@ -1,5 +1,5 @@
-// The main frame's fits of hit lists: hits to points, the numeric fit, results back.
-#include "shell/mainframe.h"
+// Fits of hit lists: hits to points, the numeric fit, results back.
+#include "geometry/fit/hit_list_fits.h"
 
 #include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
@@ -30,7 +30,7 @@ void Copy(const Vec3& from, double* to)
 
 } // namespace
 
-int CMainFrame::FitCircle(const CObList* hits, double& radius, double centre[3])
+int FitCircle(const CObList* hits, double& radius, double centre[3])
 {
     if (!hits || hits->GetCount() <= 2)
         return -1;
@@ -46,7 +46,7 @@ int CMainFrame::FitCircle(const CObList* hits, double& radius, double centre[3])
     return 1;
 }
 
-double CMainFrame::FitLine2D(double start[3], double end[3], char planeCode)
+double FitLine2D(double start[3], double end[3], char planeCode)
 {
     if (!g_hitList || g_hitList->GetCount() < 2 || planeCode == 0)
         return kNoLine;
@@ -61,7 +61,7 @@ double CMainFrame::FitLine2D(double start[3], double end[3], char planeCode)
     return spread;
 }
 
-int CMainFrame::FitHitPlane(double normal[3], double point[3], double& sumSquares, char code, int subtype,
+int FitHitPlane(double normal[3], double point[3], double& sumSquares, char code, int subtype,
                             double* flatness)
 {
     if (!g_hitList)
@@ -87,7 +87,7 @@ int CMainFrame::FitHitPlane(double normal[3], double point[3], double& sumSquare
     return 1;
 }
 
-int CMainFrame::FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], double direction[3],
+int FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], double direction[3],
                             double& length, double& formError)
 {
     if (!hits || hits->GetCount() <= 5)
@@ -103,7 +103,7 @@ int CMainFrame::FitCylinder(const CObList* hits, double& diameter, double axisPo
     return 0;
 }
 
-int CMainFrame::FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3],
+int FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3],
                         double lowest[3], double highest[3], double& length, double& formError)
 {
     if (!hits || hits->GetCount() <= 6)

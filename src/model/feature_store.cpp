@@ -1,0 +1,231 @@
+// The feature store's document side: numbering, AddFeature at the end or the insertion
+// point, the n-th measurable feature, and the records that are not geometry (header,
+// program steps, stylus changes).
+#include "model/feature_store.h"
+
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/feature_store_internal.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/pmac_array.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+
+#include <cstring>
+
+FeatureStore::~FeatureStore()
+{
+    delete m_program;
+    if (m_taughtPoints) {
+        m_taughtPoints->DeleteAll();
+        delete m_taughtPoints;
+    }
+}
+
+// A new record with its unique id and its number: the caller's, else the next one.
+ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber)
+{
+    auto* record = new ent_tp;
+    if (assignId)
+        record->AssignId();
+    ++m_featureCount;
+    if (advanceNumber)
+        ++m_lastFeatureNumber;
+    record->m_featureNumber = number != 0 ? number : m_lastFeatureNumber;
+    return record;
+}
+
+// The taught motion points (outside a run) or a copy of the run feature's path.
+void FeatureStore::AttachMotionPath(ent_tp& record, bool taught)
+{
+    if (g_runState == 0) {
+        if (!taught || !m_taughtPoints)
+            return;
+        m_taughtPoints->ConvertToPcs(record.m_pcsNumber);
+        record.m_motionPath = m_taughtPoints;
+        m_taughtPathTarget = m_taughtPoints;
+        m_taughtPoints = nullptr;
+    } else if (g_runFeature && g_runFeature->m_motionPath) {
+        record.m_motionPath = new CPmacArray;
+        *record.m_motionPath = *g_runFeature->m_motionPath;
+    }
+}
+
+ent_tp* FeatureStore::AddFeature(ent_tp* record)
+{
+    if (!record)
+        return nullptr;
+    record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
+    if (record->m_featureNumber > 0) {
+        // A run restores this view when it reaches the feature.
+        if (!record->m_attributes)
+            record->m_attributes = new CDataArray;
+        record->m_attributes->SetMeasureVectors(g_graphicDisplayMode, m_viewVectors[0], m_viewVectors[1],
+                                                m_viewVectors[2]);
+    }
+    if (g_runState > 0 && g_runFeature) {
+        record->m_printFlags = g_runFeature->m_printFlags;
+        record->m_spcFlags = g_runFeature->m_spcFlags;
+    }
+    if (!m_program)
+        m_program = new MainObject;
+    m_program->m_modified = 1;
+    CObList* list = m_program->m_featureList;
+    if (!list)
+        list = m_program->m_featureList = new CObList(10);
+
+    if (m_insertState.IsActive() || m_libraryInsert) {
+        const POSITION after = m_program->FindPositionByNumber(m_insertAfterNumber);
+        if (after)
+            list->InsertAfter(after, record);
+        else
+            list->AddTail(record);
+        RenumberFeatures();
+        if (m_libraryInsert)
+            ++m_insertAfterNumber;
+        if (m_host)
+            m_host->RestoreMainMenu();
+    } else {
+        list->AddTail(record);
+    }
+    record->m_linked = g_linkedInsert ? 1 : 0;
+    return record;
+}
+
+ent_tp* FeatureStore::CreateHeaderRecord()
+{
+    auto* record = new ent_tp;
+    record->m_kind = Kind::Version;
+    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    std::strcpy(record->m_geometry.version.marker, "583027");
+    std::strcpy(record->m_geometry.version.lock, "~");
+    record->m_featureNumber = 0;
+    return record;
+}
+
+ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string& text, std::int16_t stepValue,
+                                          char creationCode, const Bitflags& format)
+{
+    ent_tp* record;
+    if (subId < 0) {
+        // Unnumbered steps leave the counters alone.
+        record = new ent_tp;
+        record->AssignId();
+        record->m_featureNumber = 0;
+    } else {
+        record = NewNumberedRecord(0, true, true);
+    }
+    record->m_kind = Kind::ProgramStep;
+    record->m_geometry.step.value = stepValue;
+    record->m_creationCode = creationCode;
+    record->m_linked = g_linkedInsert ? 1 : 0;
+    record->m_formatFlags.SetWord(format.GetWord());
+    record->m_geometry.step.subId = subId;
+    featurestore::SetStepText(*record, text, 263);
+    if (subId == 200 || subId == 755 || subId == 756)
+        AttachMotionPath(*record, true);
+    return record;
+}
+
+ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus)
+{
+    auto* record = new ent_tp;
+    record->AssignId();
+    ++m_featureCount;
+    if (subtype == 1455) {
+        record->m_featureNumber = 0;
+    } else {
+        ++m_lastFeatureNumber;
+        record->m_featureNumber = m_lastFeatureNumber;
+    }
+    record->m_kind = Kind::StylusChange;
+    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_probeNumber = static_cast<std::int16_t>(stylus.m_tipNumber);
+    StylusChangeGeometry& g = record->m_geometry.stylus;
+    g.tipNumber = static_cast<std::int16_t>(stylus.m_tipNumber);
+    g.tipDiameter = stylus.m_diameter;
+    g.headAngleA = stylus.m_angleA;
+    g.headAngleB = stylus.m_angleB;
+    g.rack1 = static_cast<std::int16_t>(stylus.m_rack);
+    g.rack2 = static_cast<std::int16_t>(stylus.m_bay);
+    record->m_subtype = subtype;
+    record->m_constructionCode = stylus.m_probeType;
+    AttachMotionPath(*record, true);
+    return record;
+}
+
+// Kinds the operand commands count: the measurable geometry, and lines unless they were
+// made by projection ('P').
+static bool CountsAsFeature(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Point:
+    case Kind::Circle:
+    case Kind::Plane:
+    case Kind::Cylinder:
+    case Kind::Cone:
+    case Kind::Sphere:
+    case Kind::ThreadLocation:
+    case Kind::Intersect4:
+        return true;
+    case Kind::Line:
+        return f.m_creationCode != 'P';
+    default:
+        return false;
+    }
+}
+
+ent_tp* FeatureStore::GetNthFeature(short n, bool skipDeleted)
+{
+    if (!m_program || !m_program->m_featureList)
+        return nullptr;
+    CObList* list = m_program->m_featureList;
+    m_elementCount = list->GetCount();
+    const int wanted = n < 0 ? -n : n;
+    if (n == 0 || wanted > m_elementCount)
+        return nullptr;
+
+    // While an insertion is going on, counting starts at the insertion point.
+    POSITION pos;
+    int limit;
+    if (m_insertState.IsActive() || m_libraryInsert) {
+        pos = m_program->FindPositionByNumber(m_insertAfterNumber);
+        limit = n > 0 ? m_elementCount - m_insertAfterNumber : m_insertAfterNumber;
+    } else {
+        pos = n > 0 ? list->GetHeadPosition() : list->GetTailPosition();
+        limit = m_elementCount;
+    }
+    m_elementCount = limit;
+
+    int counted = 0;
+    for (int visited = 0; pos && visited < limit; ++visited) {
+        auto* f = static_cast<ent_tp*>(n > 0 ? list->GetNext(pos) : list->GetPrev(pos));
+        if (!f || (skipDeleted && f->m_formatFlags.IsBitSet(12)))
+            continue;
+        if (CountsAsFeature(*f) && ++counted == wanted)
+            return f;
+    }
+    return nullptr;
+}
+
+void FeatureStore::RenumberFeatures()
+{
+    if (!m_program || !m_program->m_featureList)
+        return;
+    CObList* list = m_program->m_featureList;
+    m_elementCount = list->GetCount();
+    m_lastFeatureNumber = 0;
+    m_featureCount = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* f = static_cast<ent_tp*>(list->GetNext(pos));
+        if (f && f->m_featureNumber > 0) {
+            ++m_featureCount;
+            ++m_lastFeatureNumber;
+            f->m_featureNumber = m_lastFeatureNumber;
+        }
+    }
+}

@@ -1,0 +1,106 @@
+// The part program as a document of numbered features: the program itself, its numbering,
+// the insertion point, and the creators that turn a measurement, construction, program
+// step or stylus change into a record that AddFeature puts into the program. The main
+// frame owns one; the areas that store features reach it through their host.
+#pragma once
+#include "model/feature_fields.h"
+#include "model/insert_state.h"
+
+#include <cstdint>
+#include <string>
+
+class CPmacArray;
+class MainObject;
+class Stylus_tp;
+class ent_tp;
+
+/// What the store asks of the window around it.
+class IFeatureStoreHost {
+public:
+    virtual ~IFeatureStoreHost() = default;
+    /// The main menu back after a feature went in at the insertion point.
+    virtual void RestoreMainMenu() = 0;
+    /// The operator prompt of the status line.
+    virtual void SetStatusText(const std::string& text) = 0;
+};
+
+class FeatureStore {
+public:
+    /// Without a host nothing is shown.
+    explicit FeatureStore(IFeatureStoreHost* host = nullptr) : m_host(host) {}
+    /// Frees the program and the taught motion points.
+    ~FeatureStore();
+    FeatureStore(const FeatureStore&) = delete;
+    FeatureStore& operator=(const FeatureStore&) = delete;
+
+    // Creators return the new record, or null when it is refused (too small); the caller
+    // passes it to AddFeature. Each counts the feature and, for number 0, takes the next
+    // number.
+    /// Puts the record at the end of the program (made when there is none) or after the
+    /// insertion point; records the current view and stylus. Null stays null.
+    ent_tp* AddFeature(ent_tp* record);
+    ent_tp* CreateHeaderRecord();
+    /// subId below 0: an unnumbered step.
+    ent_tp* CreateSpecialRecord(std::int16_t subId, const std::string& text, std::int16_t stepValue,
+                                char creationCode, const Bitflags& format);
+    ent_tp* CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus);
+    ent_tp* CreatePointFeature(const PointFields& f);
+    /// As the other creators, then asks for a file name and writes the cloud's points
+    /// as text there (see the digitized-point file); cancelling writes nothing.
+    ent_tp* CreateDigitizedPointsFeature(const DigitizedPointsFields& f);
+    ent_tp* CreateLineOrPlaneFeature(const LineFields& f);
+    ent_tp* CreatePlaneFeature(const PlaneFields& f);
+    ent_tp* CreateAngleFeature(const AngleFields& f);
+    ent_tp* CreateDistanceFeature(const DistanceFields& f);
+    ent_tp* CreateCircleFeature(const CircleFields& f);
+    ent_tp* CreateConeFeature(const ConeFields& f);
+    ent_tp* CreateSphereFeature(const SphereFields& f);
+    ent_tp* CreateCylinderFeature(const CylinderFields& f);
+
+    // Tolerance results, stored as program steps; a null format means the program's.
+    ent_tp* StoreAngularityRecord(double value, std::int32_t a, std::int32_t b, double c, double d,
+                                  const Bitflags* format);
+    ent_tp* StoreAngularityPlaneRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
+                                       double f, const Bitflags* format);
+    ent_tp* StoreAngularityCylRecord(double value, std::int32_t a, std::int32_t b, double c, double d, double e,
+                                     const Bitflags* format);
+    ent_tp* StoreParallelismRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
+                                   double tolerance, const Bitflags* format, std::int32_t datumId);
+    ent_tp* StorePerpendicularityRecord(double value, std::int16_t toleratedKind, std::int32_t directionBits,
+                                        double tolerance, const Bitflags* format, std::int32_t datumId);
+    ent_tp* StoreConcentricityRecord(double value, std::int16_t toleratedKind, const Bitflags* format,
+                                     std::int32_t datumId);
+
+    /// The n-th measurable feature from the start (n > 0) or the end (n < 0), from the
+    /// insertion point while an insertion is active; skipDeleted passes deleted features.
+    [[nodiscard]] ent_tp* GetNthFeature(short n, bool skipDeleted);
+    /// Numbers the numbered features 1, 2, 3 ... in list order.
+    void RenumberFeatures();
+
+    /// Asks the operator for the name of a file to save; false when cancelled.
+    using SaveFilePrompt = bool (*)(std::string& path);
+    /// Installs the prompt the digitized-point file uses (the save-file dialog once the
+    /// window layer provides it; tests script it) and returns the one it replaces.
+    static SaveFilePrompt SetSaveFilePrompt(SaveFilePrompt prompt);
+    /// The text of the last file that could not be written, or empty.
+    [[nodiscard]] const std::string& GetLastFileError() const { return m_lastFileError; }
+
+    MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
+    std::int16_t m_featureCount = 0;    ///< numbered features
+    std::int16_t m_lastFeatureNumber = 0;
+    int m_elementCount = 0;             ///< list elements as last counted
+    std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
+    bool m_libraryInsert = false;       ///< a library entry is being inserted
+    CInsertState m_insertState;
+    CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)
+    CPmacArray* m_taughtPathTarget = nullptr; ///< the stored path that receives further taught points
+    double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
+
+private:
+    ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
+    void AttachMotionPath(ent_tp& record, bool taught);
+    ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
+
+    IFeatureStoreHost* m_host;
+    std::string m_lastFileError;
+};
