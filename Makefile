@@ -51,6 +51,7 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/probes/probes_tests --gtest_filter='StylusDb*:Qualif*'
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target statsout_tests && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/statsout/statsout_tests
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DKALVEX_BENCH=ON -DKALVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
