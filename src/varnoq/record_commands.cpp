@@ -57,26 +57,25 @@ void RecordCommands::OnEnterNewDataPoints()
     CVarnoqObject* header = SelectedOpenHeader();
     if (!header)
         return;
+    // Each new entry starts with the texts of the one before: a batch shares them.
+    struct Texts {
+        std::string op, serial, fixture1, fixture2, fixture3;
+    } last;
     int added = 0;
-    CDataEntryDlg last(nullptr);
     for (;;) {
         CDataEntryDlg dialog(m_host.HostWindow());
         dialog.m_featureName = header->GetName();
-        dialog.m_operator = last.m_operator;
-        dialog.m_serial = last.m_serial;
-        dialog.m_fixture1 = last.m_fixture1;
-        dialog.m_fixture2 = last.m_fixture2;
-        dialog.m_fixture3 = last.m_fixture3;
+        dialog.m_operator = last.op;
+        dialog.m_serial = last.serial;
+        dialog.m_fixture1 = last.fixture1;
+        dialog.m_fixture2 = last.fixture2;
+        dialog.m_fixture3 = last.fixture3;
         if (dialog.DoModal() != IDOK)
             break;
         header->AddMeasurement(dialog.m_value, dialog.m_comment, 0, dialog.m_timeStamp, dialog.m_operator,
                                dialog.m_serial, dialog.m_fixture1, dialog.m_fixture2, dialog.m_fixture3,
                                header->GetLastRunIndex() + 1);
-        last.m_operator = dialog.m_operator;
-        last.m_serial = dialog.m_serial;
-        last.m_fixture1 = dialog.m_fixture1;
-        last.m_fixture2 = dialog.m_fixture2;
-        last.m_fixture3 = dialog.m_fixture3;
+        last = {dialog.m_operator, dialog.m_serial, dialog.m_fixture1, dialog.m_fixture2, dialog.m_fixture3};
         ++added;
     }
     if (added)
