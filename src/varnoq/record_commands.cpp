@@ -3,6 +3,8 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "platform/text.h"
+#include "varnoq/batch_print_dlg.h"
 #include "varnoq/data_entry_dlg.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/header_dlg.h"
@@ -162,5 +164,27 @@ void RecordCommands::OnSort(unsigned command)
     if (!header)
         return;
     header->SortMeasurements(command);
+    Changed();
+}
+
+void RecordCommands::OnBatchPrintingSetup()
+{
+    CVarnoqObject* header = SelectedOpenHeader();
+    if (!header || !RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
+        return;
+    CBatchPrintDlg dialog(m_host.HostWindow());
+    dialog.m_group = Format("Feat. ID : %s", header->GetName().c_str());
+    dialog.FromFlags(header->m_flags.m_flags);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!dialog.m_applyToAll) {
+        header->m_flags.m_flags = dialog.ToFlags(header->m_flags.m_flags);
+    } else {
+        const CObList& headers = *m_document.Open()->GetHeaders();
+        for (POSITION pos = headers.GetHeadPosition(); pos;) {
+            auto* each = static_cast<CVarnoqObject*>(headers.GetNext(pos));
+            each->m_flags.m_flags = dialog.ToFlags(each->m_flags.m_flags);
+        }
+    }
     Changed();
 }

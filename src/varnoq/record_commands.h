@@ -18,6 +18,7 @@ public:
     static constexpr unsigned kSortOnDate = 32776;
     static constexpr unsigned kSortOnOperator = 32777;
     static constexpr unsigned kSortOnLocatorIndex = 32814;
+    static constexpr unsigned kBatchPrintingSetup = 32822;
 
     RecordCommands(VarnoqDocument& document, IVarnoqHost& host);
 
@@ -37,6 +38,9 @@ public:
     void OnRemoveAllMeasurements();
     /// Sorts the selected header's measurements (32776, 32777, 32814).
     void OnSort(unsigned command);
+    /// Behind the edit lock: the selected header's batch-print charts (flag bits 2 to 9),
+    /// or with "Apply to All" every header's.
+    void OnBatchPrintingSetup();
 
 private:
     CVarnoqObject* SelectedOpenHeader() const;

@@ -9,6 +9,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "varnoq/ascii_commands.h"
+#include "varnoq/batch_print_dlg.h"
 #include "varnoq/data_entry_dlg.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/file_commands.h"
@@ -109,6 +110,7 @@ TEST_F(RecordCommandsTest, EditLockGuardsEveryCommandThatChangesStoredData)
     const Case cases[] = {
         {"Remove Record", [&] { m_commands.OnRemoveRecord(); }},
         {"Remove All Measurements", [&] { m_commands.OnRemoveAllMeasurements(); }},
+        {"Batch Printing", [&] { m_commands.OnBatchPrintingSetup(); }},
         {"Edit Header", [&] { m_commands.OnEditHeader(); }},
         {"Import Data", [&] { ascii.ImportData(); }},
         {"Subgroup Import", [&] { ascii.OnSubgroupImport(); }},
@@ -178,6 +180,38 @@ TEST_F(RecordCommandsTest, EditDataPointChangesTextsFreelyAndValuesBehindTheLock
     m_script.AnswerMessageBox(IDYES);
     m_commands.OnEditDataPoint();
     EXPECT_EQ(Header().GetCount(), 2) << "the lock stays open for this database";
+}
+
+TEST_F(RecordCommandsTest, BatchPrintingChoicesAreFlagBitsTwoToNine)
+{
+    auto* other = new CVarnoqObject;
+    other->m_name = "FLAT";
+    other->m_flags.m_flags = 0x80000001u;
+    m_document.Open()->AddHeader(other);
+    Header().m_flags.m_flags = (1u << 6) | (1u << 31);
+    OpenLock();
+    m_script.OnDialog(CBatchPrintDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.GetCheck(CBatchPrintDlg::kFirstCheck + 3), 1) << "Raw Data is bit 6";
+        EXPECT_EQ(d.GetCheck(CBatchPrintDlg::kFirstCheck + 4), 0) << "Range is bit 5";
+        EXPECT_EQ(d.Text(CBatchPrintDlg::kGroup), "Feat. ID : DIA");
+        EXPECT_FALSE(d.IsEnabled(CBatchPrintDlg::kFirstCheck + 6));
+        d.Click(CBatchPrintDlg::kFirstCheck + 4);     // Range
+        d.Click(CBatchPrintDlg::kFirstCheck + 7);     // X-Bar and Range
+        d.Click(IDOK);
+    });
+    m_commands.OnBatchPrintingSetup();
+    EXPECT_EQ(Header().m_flags.m_flags, (1u << 5) | (1u << 6) | (1u << 9) | (1u << 31)) << "other bits kept";
+    EXPECT_EQ(other->m_flags.m_flags, 0x80000001u);
+
+    m_script.OnDialog(CBatchPrintDlg::IDD, [](CDialogScript& d) {
+        d.Click(CBatchPrintDlg::kApplyToAll);
+        EXPECT_EQ(d.Text(CBatchPrintDlg::kNote), "Apply these setting to all features.");
+        d.Click(IDOK);
+    });
+    m_commands.OnBatchPrintingSetup();
+    EXPECT_EQ(m_document.Open()->FindHeader("FLAT")->m_flags.m_flags,
+              0x80000001u | (1u << 5) | (1u << 6) | (1u << 9));
+    EXPECT_TRUE(m_document.IsModified());
 }
 
 } // namespace

@@ -46,6 +46,7 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                         Command(R::kEditDataPoint, "Edit Data Point"), Separator(),
                         Command(R::kRemoveRecord, "&Remove Record"),
                         Command(R::kRemoveAllMeasurements, "Remove All Measurements")}),
+        Popup("Control &Attributes", {Command(R::kBatchPrintingSetup, "Batch &Printing")}),
         Popup("&Varnoq Options", {Command(A::kConfigureExportFields, "Configure &Export Fields"),
                                   Command(V::kManageSpcCodes, "Manage &SPC Codes db")}),
         Popup("&Help", {Command(V::kHelpTopics, "Help &Topics"), Command(V::kAbout, "&About")}),
@@ -77,6 +78,7 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_COMMAND(RecordCommands::kEditDataPoint, OnEditDataPoint)
     ON_COMMAND(RecordCommands::kRemoveRecord, OnRemoveRecord)
     ON_COMMAND(RecordCommands::kRemoveAllMeasurements, OnRemoveAllMeasurements)
+    ON_COMMAND(RecordCommands::kBatchPrintingSetup, OnBatchPrintingSetup)
     ON_COMMAND(RecordCommands::kSortOnDate, OnSortOnDate)
     ON_COMMAND(RecordCommands::kSortOnOperator, OnSortOnOperator)
     ON_COMMAND(RecordCommands::kSortOnLocatorIndex, OnSortOnLocatorIndex)
@@ -97,6 +99,7 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_UPDATE_COMMAND_UI(RecordCommands::kEnterNewDataPoints, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(RecordCommands::kRemoveRecord, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(RecordCommands::kRemoveAllMeasurements, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(RecordCommands::kBatchPrintingSetup, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(RecordCommands::kSortOnDate, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(RecordCommands::kSortOnOperator, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(RecordCommands::kSortOnLocatorIndex, OnUpdateNeedsSelection)

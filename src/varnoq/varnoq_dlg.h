@@ -72,6 +72,7 @@ private:
     void OnEditDataPoint() { m_records.OnEditDataPoint(); }
     void OnRemoveRecord() { m_records.OnRemoveRecord(); }
     void OnRemoveAllMeasurements() { m_records.OnRemoveAllMeasurements(); }
+    void OnBatchPrintingSetup() { m_records.OnBatchPrintingSetup(); }
     void OnSortOnDate() { m_records.OnSort(RecordCommands::kSortOnDate); }
     void OnSortOnOperator() { m_records.OnSort(RecordCommands::kSortOnOperator); }
     void OnSortOnLocatorIndex() { m_records.OnSort(RecordCommands::kSortOnLocatorIndex); }
