@@ -31,6 +31,18 @@ TEST(SpcNotesTest, BytesFollowTheArchiveLayout)
     cut.pop_back();
     EXPECT_FALSE(ParseSpcNotes(cut, back).ok());
     EXPECT_EQ(back, notes) << "a failed read leaves the notes";
+
+    // Every flipped bit reads or is refused; a refusal leaves the notes.
+    for (std::size_t i = 0; i < w.Bytes().size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<std::uint8_t> flipped = w.Bytes();
+            flipped[i] ^= static_cast<std::uint8_t>(1u << bit);
+            std::vector<SpcNote> read = notes;
+            if (!ParseSpcNotes(flipped, read).ok()) {
+                EXPECT_EQ(read, notes);
+            }
+        }
+    }
 }
 
 TEST(SpcNotesTest, DialogAppendsReplacesAndWritesOnOk)
