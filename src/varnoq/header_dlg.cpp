@@ -167,10 +167,10 @@ void CVarnoqHeaderDlg::OnOK()
         message = VarnoqString(186);
     if (message.empty()) {
         for (const auto& [text, label] : numbers) {
-            const bool optional = text == &m_ucl || text == &m_lcl;
-            if (text->empty() && (optional || text != &m_nominal))
-                continue; // empty tolerances and limits count as 0
-            if (optional && *text == VarnoqString(171))
+            // Empty tolerances and limits count as 0; "Auto-Dir" is what Clear Data leaves
+            // in the limits.
+            const bool isLimit = text == &m_ucl || text == &m_lcl;
+            if ((text != &m_nominal && text->empty()) || (isLimit && *text == VarnoqString(171)))
                 continue;
             if (!ParseNumber(*text, number)) {
                 message = Format("The %s \"%s\" is not a number.", label, text->c_str());
