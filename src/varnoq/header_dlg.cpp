@@ -194,8 +194,8 @@ void CVarnoqHeaderDlg::OnOK()
         (void)ParseNumber(m_plus, plus);
         (void)ParseNumber(m_minus, minus);
         CProfileWriteBatch batch;
-        (void)WriteProfileDouble("Header", "Last Plus", plus, 8);
-        (void)WriteProfileDouble("Header", "Last Minus", minus, 8);
+        (void)WriteProfileString("Header", "Last Plus", Format("%.8lf", plus));
+        (void)WriteProfileString("Header", "Last Minus", Format("%.8lf", minus));
         (void)WriteProfileInt("Header", "Last Sub", m_size);
         (void)WriteProfileInt("Header", "Last Lookback", m_lookback);
         (void)batch.Commit();

@@ -21,16 +21,6 @@ double ReadProfileDouble(std::string_view section, std::string_view entry, doubl
     return std::strtod(text.c_str(), nullptr);
 }
 
-bool WriteProfileDouble(std::string_view section, std::string_view entry, double value, int decimals)
-{
-    return WriteProfileString(section, entry, Format("%.*lf", decimals, value));
-}
-
-bool WriteProfileBool(std::string_view section, std::string_view entry, bool value)
-{
-    return WriteProfileInt(section, entry, value ? 1 : 0);
-}
-
 static std::string WithSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/')
