@@ -35,14 +35,15 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     }
 }
 
-// The leading run of number characters as a value; false when the run is no number.
+// A run of number characters as a value; false unless the whole run is one number, so
+// "1..2" or "1.2-3" is reported rather than read as its first part.
 bool ConvertRun(std::string_view run, double& value)
 {
     const std::string text(run);
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || errno == ERANGE || !std::isfinite(v))
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
         return false;
     value = v;
     return true;

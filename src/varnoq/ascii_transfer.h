@@ -42,7 +42,8 @@ struct ImportResult {
     std::string error;        ///< names the line; no values then
 };
 
-/// Reads import lines. Plain: lines before the first that starts with a number are
+/// Reads import lines; a run of number characters that is not one whole number ("1..2")
+/// names its line in the error. Plain: lines before the first that starts with a number are
 /// skipped, a later such line ends the import; each line is value, date, time, serial
 /// number, operator and three fixtures. Subgroup mode: every number on every line.
 [[nodiscard]] ImportResult ParseImportText(std::string_view text, bool subgroupMode);
