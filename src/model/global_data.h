@@ -2,7 +2,7 @@
 // the program reaches its members (`g_formatFlags` is `g_globalData.m_formatFlags`, ...).
 // One instance, used from the user-interface thread only.
 #pragma once
-#include "geometry/kind_mask.h"
+#include "model/kind_mask.h"
 #include "model/axis_mask.h"
 #include "model/comp_table.h"
 #include "model/flag_words.h"

@@ -10,10 +10,13 @@ void DebugTrace(std::string_view text);
 void SoftAssertFailed(const char* condition, const char* file, int line);
 
 /// KX_ASSERT(index < GetCount(), return nullptr);
-#define KX_ASSERT(cond, action)                              \
-    do {                                                     \
-        if (!(cond)) {                                       \
-            SoftAssertFailed(#cond, __FILE__, __LINE__);     \
-            action;                                          \
-        }                                                    \
+/// The action runs in the caller's own scope, so `continue` and `break` act on the caller's
+/// loop or switch. Needs the trailing semicolon; an `if` around it needs braces before an `else`.
+#define KX_ASSERT(cond, action)                      \
+    if (static_cast<bool>(cond)) {                   \
+    } else {                                         \
+        SoftAssertFailed(#cond, __FILE__, __LINE__); \
+        action;                                      \
+    }                                                \
+    do {                                             \
     } while (false)

@@ -1,5 +1,5 @@
 // The feature-kind mask of the constructions: one 32-bit word behind a virtual
-// destructor. Header only, so the settings object in the model can hold one.
+// destructor. In the model, below the constructions, because the settings object holds one.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "geometry/kind_mask.h"
+#include "model/kind_mask.h"
 
 #include <gtest/gtest.h>
 
