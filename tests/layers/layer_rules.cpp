@@ -99,13 +99,17 @@ LayerRules ParseLayerRules(std::string_view text)
             rules.errors.push_back(where + "level \"" + head[1] + "\" is not a number of 0 or more");
             return;
         }
-        rule.target = "kx_" + rule.name;
         if (head.size() == 3) {
-            if (head[2].rfind("target=", 0) != 0 || head[2].size() == 7) {
-                rules.errors.push_back(where + "expected target=<name>, found \"" + head[2] + "\"");
+            std::string list = head[2];
+            std::replace(list.begin(), list.end(), ',', ';');
+            if (list.rfind("target=", 0) == 0)
+                rule.targets = SplitList(std::string_view(list).substr(7));
+            if (rule.targets.empty()) {
+                rules.errors.push_back(where + "expected target=<name>[,<name>...], found \"" + head[2] + "\"");
                 return;
             }
-            rule.target = head[2].substr(7);
+        } else {
+            rule.targets = {"kx_" + rule.name};
         }
         for (const std::string& area : Words(std::string_view(line).substr(colon + 1)))
             rule.mayLink.insert(area);
@@ -181,7 +185,8 @@ public:
         : m_rules(rules), m_links(links), m_exceptions(exceptions)
     {
         for (const auto& [name, rule] : rules.areas)
-            m_areaOfTarget[rule.target] = name;
+            for (const std::string& target : rule.targets)
+                m_areaOfTarget[target] = name;
     }
 
     void CheckRules()
@@ -233,7 +238,8 @@ public:
     void CheckLinks()
     {
         for (const auto& [name, rule] : m_rules.areas) {
-            CheckTargetLinks(name, rule, rule.target);
+            for (const std::string& target : rule.targets)
+                CheckTargetLinks(name, rule, target);
             CheckTargetLinks(name, rule, name + "_tests");
         }
     }
@@ -244,10 +250,16 @@ public:
         const AreaRule* rule = m_rules.Find(area);
         if (!rule)
             return;  // reported by CheckFolders
-        std::string target = rule->target;
+        // A test file belongs to the area's test program; any other file to the area's targets.
+        std::vector<std::string> targets = rule->targets;
         if (EndsWith(file.path, "_test.cpp") && m_links.Has(area + "_tests"))
-            target = area + "_tests";
-        const std::set<std::string> reachable = Reachable(*rule, target);
+            targets = {area + "_tests"};
+        std::set<std::string> reachable;
+        for (const std::string& target : targets)
+            reachable.merge(Reachable(*rule, target));
+        std::string targetNames;
+        for (const std::string& target : targets)
+            targetNames += (targetNames.empty() ? "" : " or ") + target;
         for (const auto& [line, header] : file.includes) {
             const std::string other = FirstComponent(header);
             const AreaRule* otherRule = m_rules.Find(other);
@@ -258,7 +270,7 @@ public:
                 fault = other + " is level " + std::to_string(otherRule->level) + ", above " + area + " (level " +
                         std::to_string(rule->level) + ")";
             else if (!reachable.count(other))
-                fault = target + " does not link " + other;
+                fault = targetNames + " does not link " + other;
             else if (EndsWith(header, "_internal.h"))
                 fault = "a header private to " + other;
             if (fault.empty())

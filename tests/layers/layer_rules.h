@@ -13,7 +13,7 @@ namespace layers {
 struct AreaRule {
     std::string name;                 ///< folder under src/
     int level = 0;                    ///< 0 lowest
-    std::string target;               ///< CMake target that builds it; kx_<name> unless named
+    std::vector<std::string> targets; ///< CMake targets built from it; kx_<name> unless named
     std::set<std::string> mayLink;    ///< areas this one may link (and so include)
 };
 
@@ -24,7 +24,7 @@ struct LayerRules {
     const AreaRule* Find(std::string_view area) const;
 };
 
-/// Reads "name level [target=<t>] : area area ..." lines; '#' starts a comment.
+/// Reads "name level [target=<t>[,<t>...]] : area area ..." lines; '#' starts a comment.
 LayerRules ParseLayerRules(std::string_view text);
 
 /// Link lists of the CMake targets, as the build writes them: per line

@@ -14,7 +14,7 @@ model    1 : platform
 geometry 3 : platform model
 machine  3 : platform model geometry
 shell    5 : platform model geometry machine
-app      6 target=kalvex : shell
+app      6 target=kalvex,varnoq : shell model
 )";
 
 // The build as it should be: each area links what its rule allows.
@@ -24,7 +24,8 @@ constexpr const char* kLinks = "kx_platform||$<LINK_ONLY:Qt6::Widgets>\n"
                                "kx_machine|kx_geometry;kx_model|kx_geometry;kx_model\n"
                                "machine_tests|kx_machine;kx_testsupport;GTest::gtest|\n"
                                "kx_shell|kx_machine|kx_machine\n"
-                               "kalvex|kx_shell|\n";
+                               "kalvex|kx_shell|\n"
+                               "varnoq|kx_model|\n";
 
 const std::vector<std::string> kFolders = {"platform", "model", "geometry", "machine", "shell", "app"};
 
@@ -52,7 +53,8 @@ TEST(LayerRulesTest, AcceptsIncludesOfOwnLevelAndBelowThroughTheLinks)
 {
     const CheckResult r = Check({{"machine/probing/hits.cpp", {{1, "machine/probing/hits.h"}, {2, "geometry/fit.h"},
                                                                {3, "platform/archive.h"}, {4, "support/x.h"}}},
-                                 {"app/main.cpp", {{1, "shell/mainframe.h"}, {2, "model/globals.h"}}}});
+                                 {"app/main.cpp", {{1, "shell/mainframe.h"}, {2, "model/globals.h"}}},
+                                 {"app/varnoq_main.cpp", {{1, "model/globals.h"}}}});
     EXPECT_TRUE(r.violations.empty()) << r.violations.front();
 }
 
