@@ -5,6 +5,23 @@
 std::string VarnoqString(unsigned id)
 {
     static const std::map<unsigned, const char*> kTable = {
+        {102, "Varnoq Ready...."},
+        {107, "Raw Data"},
+        {108, "X-Bar Chart"},
+        {110, "Histogram"},
+        {112, "Range Chart"},
+        {114, "Moving Average"},
+        {116, "Moving Range"},
+        {118, "Sigma Chart"},
+        {137, "The Process has exceeded the Calculated Upper/Lower Control Limit. Corrective action is required."},
+        {141, "Control Limits \xb1" "3 Sigma"},
+        {142, "Control Limits \xb1" "6 Sigma"},
+        {145, "Failed Test 1 (Out-of-Control) "},
+        {146, "Failed Test 2 ( 2 of 3 in 'C') "},
+        {147, "Failed Test 3 (8 Points on one side) "},
+        {148, "Failed Test 4 ( 4 of 5 in 'B' or beyond)"},
+        {154, "There are insufficient data points to create a chart !"},
+        {163, "The Process has exceeded the Upper/Lower Specification Limit. Corrective action is required."},
         {125, "Not Included"},
         {126, "Included"},
         {127, "%d/%m/%Y"},
