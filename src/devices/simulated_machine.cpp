@@ -4,6 +4,7 @@
 #include "devices/example_parts.h"
 #include "devices/interface_type.h"
 #include "devices/jostrel_events.h"
+#include "devices/simulator_pendant.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -82,7 +83,13 @@ CSimulatedMachine::CSimulatedMachine(CDeviceScheduler& scheduler, const SSimulat
     }
 }
 
-CSimulatedMachine::~CSimulatedMachine() = default;
+CSimulatedMachine::~CSimulatedMachine()
+{
+    // The pendant's window goes first: it calls into the machine while it lives.
+    if (m_pendant)
+        m_pendant->DestroyWindow();
+    m_pendant.reset();
+}
 
 // ---- Settings and the part --------------------------------------------------------------
 
@@ -97,6 +104,8 @@ std::string CSimulatedMachine::ApplySettings(const SSimulatedMachineSettings& se
     m_settings.homePosition = settings.homePosition;
     m_settings.tableCentreX = settings.tableCentreX;
     m_settings.tableCentreY = settings.tableCentreY;
+    m_settings.showPendant = settings.showPendant;
+    SetPartPlacement(settings.partOffset, settings.partRotation);
     if (settings.rotarySpeed > 0.0)
         m_settings.rotarySpeed = settings.rotarySpeed;
     SetTipRadius(settings.tipRadius);
@@ -131,6 +140,39 @@ void CSimulatedMachine::SetPart(std::optional<CSimulatedPart> part)
     InvalidatePlans();
 }
 
+std::string CSimulatedMachine::LoadPart(const std::string& partFile)
+{
+    if (partFile.empty()) {
+        SetPart(std::nullopt);
+        m_settings.partFile.clear();
+        m_partError.clear();
+        return {};
+    }
+    SPartParseResult loaded = LoadPartSetting(partFile);
+    m_partError = loaded.error;
+    if (!loaded.part)
+        return m_partError;
+    SetPart(std::move(loaded.part));
+    m_settings.partFile = partFile;
+    return {};
+}
+
+void CSimulatedMachine::SetPartPlacement(SSimVector offset, double rotationDegrees)
+{
+    if (!IsFinite(offset) || !std::isfinite(rotationDegrees))
+        return;
+    m_settings.partOffset = offset;
+    m_settings.partRotation = rotationDegrees;
+    InvalidatePlans();
+}
+
+void CSimulatedMachine::ShowPendant()
+{
+    if (!m_pendant)
+        m_pendant = std::make_unique<CSimulatorPendant>(*this);
+    m_pendant->Open();
+}
+
 void CSimulatedMachine::SetTipRadius(double radius)
 {
     if (!(std::isfinite(radius) && radius >= 0.0))
@@ -160,6 +202,16 @@ void CSimulatedMachine::SetNoise(double sigma, std::uint32_t seed)
 
 void CSimulatedMachine::ResetController()
 {
+    if (m_settings.showPendant && !m_pendantOffered) {
+        // The host resets the controller once it is ready for events: the pendant the
+        // profile asks for opens then, from the event loop.
+        m_pendantOffered = true;
+        std::weak_ptr<int> alive = m_alive;
+        m_scheduler.Post(0, [alive, this] {
+            if (alive.lock())
+                ShowPendant();
+        });
+    }
     Halt();
     m_dcc = false;
     m_singleStep = false;
@@ -211,15 +263,18 @@ void CSimulatedMachine::SetJoystickMatrix(const double rows[9])
 void CSimulatedMachine::SendControlCode(short code)
 {
     switch (code) {
-    case JostrelControlCode::kConfigure:
-        if (m_configureHandler) {
-            std::weak_ptr<int> alive = m_alive;
-            m_scheduler.Post(0, [alive, this] {
-                if (alive.lock() && m_configureHandler)
-                    m_configureHandler();
-            });
-        }
+    case JostrelControlCode::kConfigure: {
+        std::weak_ptr<int> alive = m_alive;
+        m_scheduler.Post(0, [alive, this] {
+            if (!alive.lock())
+                return;
+            if (m_configureHandler)
+                m_configureHandler();
+            else
+                ShowPendant();
+        });
         return;
+    }
     case JostrelControlCode::kSingleStepOn:
         m_singleStep = true;
         m_stepAllowed = false;
@@ -502,11 +557,13 @@ std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSim
 {
     if (!m_part)
         return std::nullopt;
-    // The part turns with the rotary table: look for the contact in the part's own frame.
+    // The part turns with the rotary table and stands where it was placed: look for the
+    // contact in the frame of its file.
     const double cx = m_settings.tableCentreX;
     const double cy = m_settings.tableCentreY;
-    const SSimVector start = TurnAboutZ(from, cx, cy, -m_angle);
-    const SSimVector d = TurnAboutZ(direction, 0.0, 0.0, -m_angle);
+    const SSimVector onTable = TurnAboutZ(from, cx, cy, -m_angle);
+    const SSimVector start = TurnAboutZ(onTable - m_settings.partOffset, cx, cy, -m_settings.partRotation);
+    const SSimVector d = TurnAboutZ(direction, 0.0, 0.0, -m_angle - m_settings.partRotation);
     std::optional<SPartContact> contact = m_part->FirstContact(start, d, length, m_settings.tipRadius);
     if (contact)
         contact->centre = from + contact->distance * direction;
@@ -650,6 +707,8 @@ void CSimulatedMachine::EmitPosition()
         return;
     m_lastReported = m_position;
     m_lastReportedAngle = m_angle;
+    if (m_pendant)
+        m_pendant->ShowPosition();
     const SSimVector p = ToController(m_position);
     const double angle = m_angle;
     Emit([p, angle](CJostrelEvents& sink) { sink.OnJostrelPosition(p.x, p.y, p.z, angle); });
@@ -664,6 +723,8 @@ void CSimulatedMachine::EmitHit(SSimVector centre, short code, double tag, SSimV
         const double nz = Gaussian();
         centre = centre + SSimVector{nx, ny, nz} * sigma;
     }
+    if (m_pendant && code == JostrelHitCode::kTrigger)
+        m_pendant->ShowHit(centre);
     const SSimVector p = ToController(centre);
     const double angle = m_angle;
     Emit([p, angle, code, tag, direction](CJostrelEvents& sink) {

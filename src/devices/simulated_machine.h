@@ -34,6 +34,7 @@
 #include <string>
 
 class CDeviceScheduler;
+class CSimulatorPendant;
 
 /// What moves the machine, as the operator sees it.
 enum class EMachineMode { Manual, Joystick, Dcc };
@@ -92,6 +93,12 @@ public:
     [[nodiscard]] const SSimulatedMachineSettings& GetSettings() const { return m_settings; }
     /// Puts a part on the table (none: an empty table).
     void SetPart(std::optional<CSimulatedPart> part);
+    /// Loads the part of a part setting (empty: none, "example:<name>" or a file) and keeps
+    /// it in the settings; one that cannot be loaded keeps the table as it is and returns
+    /// its message, empty when all went well.
+    std::string LoadPart(const std::string& partFile);
+    /// Where the part stands (see SSimulatedMachineSettings::partOffset): inches, degrees.
+    void SetPartPlacement(SSimVector offset, double rotationDegrees);
     [[nodiscard]] const std::optional<CSimulatedPart>& GetPart() const { return m_part; }
     /// Message of the last part that could not be loaded; empty when the last load went well.
     [[nodiscard]] const std::string& GetPartError() const { return m_partError; }
@@ -140,8 +147,14 @@ public:
     /// stop the program motion as the matching fault would.
     void InjectError(short code);
     /// Called (from the event loop) when the host asks for the controller's configuration
-    /// (control code 0).
+    /// (control code 0). Without a handler the pendant opens.
     void SetConfigureHandler(std::function<void()> handler) { m_configureHandler = std::move(handler); }
+
+    // ---- The pendant ----
+    /// Opens the pendant window (made on first use) and brings it to the front.
+    void ShowPendant();
+    /// The pendant, null until it was first opened.
+    [[nodiscard]] CSimulatorPendant* GetPendant() const { return m_pendant.get(); }
 
 private:
     enum class EMoveKind { Linear, Probe, Rotate };
@@ -198,6 +211,8 @@ private:
     double Gaussian();
 
     CDeviceScheduler& m_scheduler;
+    std::unique_ptr<CSimulatorPendant> m_pendant;
+    bool m_pendantOffered = false;
     std::shared_ptr<int> m_alive;
     CJostrelEvents* m_sink = nullptr;
     std::deque<std::function<void(CJostrelEvents&)>> m_outbox;

@@ -27,6 +27,10 @@ SSimulatedMachineSettings LoadSimulatorSettings()
     if (type >= -32768 && type <= 32767)
         s.interfaceType = static_cast<short>(type);
     s.partFile = GetProfileString(kSection, "Part File", s.partFile);
+    s.partOffset = {ReadDouble("Part Offset X", 0.0, -1000.0, 1000.0), ReadDouble("Part Offset Y", 0.0, -1000.0, 1000.0),
+                    ReadDouble("Part Offset Z", 0.0, -1000.0, 1000.0)};
+    s.partRotation = ReadDouble("Part Rotation", 0.0, -360.0, 360.0);
+    s.showPendant = GetProfileInt(kSection, "Show Pendant", s.showPendant) != 0;
     s.tipRadius = ReadDouble("Tip Radius", s.tipRadius, 0.0, 10.0);
     s.noise = ReadDouble("Noise", s.noise, 0.0, 1.0);
     s.seed = static_cast<std::uint32_t>(GetProfileInt(kSection, "Seed", static_cast<int>(s.seed)));
@@ -43,6 +47,11 @@ bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)
     CProfileWriteBatch batch;
     bool ok = WriteProfileInt(kSection, "Interface Type", s.interfaceType);
     ok = WriteProfileString(kSection, "Part File", s.partFile) && ok;
+    ok = WriteProfileString(kSection, "Part Offset X", FormatFixed(s.partOffset.x, 6)) && ok;
+    ok = WriteProfileString(kSection, "Part Offset Y", FormatFixed(s.partOffset.y, 6)) && ok;
+    ok = WriteProfileString(kSection, "Part Offset Z", FormatFixed(s.partOffset.z, 6)) && ok;
+    ok = WriteProfileString(kSection, "Part Rotation", FormatFixed(s.partRotation, 6)) && ok;
+    ok = WriteProfileInt(kSection, "Show Pendant", s.showPendant ? 1 : 0) && ok;
     ok = WriteProfileString(kSection, "Tip Radius", FormatFixed(s.tipRadius, 8)) && ok;
     ok = WriteProfileString(kSection, "Noise", FormatFixed(s.noise, 8)) && ok;
     ok = WriteProfileInt(kSection, "Seed", static_cast<int>(s.seed)) && ok;

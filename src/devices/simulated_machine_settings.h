@@ -12,6 +12,13 @@ struct SSimulatedMachineSettings {
     short interfaceType = 4;
     /// Part on the table: empty for none, a file path, or "example:<name>" (example_parts.h).
     std::string partFile;
+    /// Where the part stands: shifted by `partOffset` (inches) from where its file puts it,
+    /// after a turn of `partRotation` degrees (counter-clockwise seen from above) about the
+    /// vertical line through the table centre.
+    SSimVector partOffset{};
+    double partRotation = 0.0;
+    /// Open the pendant window when the controller starts.
+    bool showPendant = false;
     /// Radius of the probe's ball, inches.
     double tipRadius = 1.0 / 25.4;
     /// Standard deviation of the noise added to each reported hit, per axis, inches; 0 none.
@@ -39,7 +46,8 @@ struct SSimulatedMachineSettings {
 /// The settings stored under "Simulator"; absent or unusable entries keep their defaults.
 [[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings();
 
-/// Stores the settings that the profile keeps ("Interface Type", "Part File", "Tip Radius",
-/// "Noise", "Seed", "Step Time", "Start Homed", "Start Motors On"); false when the profile
-/// could not be written.
+/// Stores the settings that the profile keeps ("Interface Type", "Part File", "Part Offset X",
+/// "Part Offset Y", "Part Offset Z", "Part Rotation", "Show Pendant", "Tip Radius", "Noise",
+/// "Seed", "Step Time", "Start Homed", "Start Motors On"); false when the profile could not
+/// be written.
 bool SaveSimulatorSettings(const SSimulatedMachineSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "platform/soft_assert.h"
 #include "platform/text.h"
+#include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
 
 #include <QAbstractScrollArea>
@@ -62,39 +63,8 @@ struct PostedMessage : QEvent {
 
 UINT VirtualKeyOf(const QKeyEvent* e)
 {
-    const int k = e->key();
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return (e->modifiers() & Qt::KeypadModifier) ? VK_NUMPAD0 + static_cast<UINT>(k - Qt::Key_0)
-                                                     : static_cast<UINT>(k);
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return static_cast<UINT>(k);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-        return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
-    case Qt::Key_Plus: return VK_ADD;
-    case Qt::Key_Minus: return VK_SUBTRACT;
-    case Qt::Key_Slash: return VK_DIVIDE;
-    default: return 0;
-    }
+    return VirtualKeyOfKey(e->key(), e->nativeScanCode(), (e->modifiers() & Qt::KeypadModifier) != 0,
+                           (e->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)

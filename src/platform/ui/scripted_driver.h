@@ -117,6 +117,13 @@ public:
     static void ClickAt(CWnd& window, CPoint point, bool control = false);
     /// A click on a list control's column header.
     static void ClickColumnHeader(CWnd& list, int column);
+    /// Keyboard layouts whose key events PressLayoutKeyIn makes.
+    enum class EKeyboardLayout { Us, German, French };
+    /// Presses the key that sits where a US keyboard has `usKey` (a digit or a capital
+    /// letter), as that layout's keyboard delivers it: the layout's key code and character
+    /// for the modifiers, and the key's scan code.
+    static void PressLayoutKeyIn(CWnd& window, EKeyboardLayout layout, char usKey, bool shift, bool control = false,
+                                 bool alt = false);
     /// Types one character in a window, as the key that makes it (a capital letter with
     /// Shift); the frame's character accelerators apply.
     static void TypeCharIn(CWnd& window, char c);

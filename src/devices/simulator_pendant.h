@@ -1,0 +1,71 @@
+// The simulated machine's pendant, standing in for a machine's joystick box: a small window
+// that jogs the probe, probes along an axis, shows the position and places the part. Its
+// moves are the operator's (CSimulatedMachine::Operator...), so a touch comes back through
+// the controller's events exactly as a trip of a real probe would.
+#pragma once
+#include "devices/sim_vector.h"
+#include "platform/ui/dialog.h"
+
+#include <string>
+
+class CSimulatedMachine;
+
+class CSimulatorPendant : public CDialog {
+    DECLARE_MESSAGE_MAP()
+
+public:
+    /// Control ids of the pendant window.
+    enum : UINT {
+        kPositionX = 2101, kPositionY, kPositionZ,
+        kJogXMinus = 2111, kJogXPlus, kJogYMinus, kJogYPlus, kJogZMinus, kJogZPlus,
+        kSlow = 2121, kFast,
+        kProbeDirection = 2131, kProbeTravel, kProbe,
+        kPartChoice = 2141, kPartX, kPartY, kPartZ, kPartRotation, kPlacePart,
+        kOpenAtStart = 2151, kStatus,
+    };
+    /// Jog steps, inches.
+    static constexpr double kSlowStep = 0.1;
+    static constexpr double kFastStep = 1.0;
+
+    /// The machine must outlive the pendant (it owns it).
+    explicit CSimulatorPendant(CSimulatedMachine& machine);
+    ~CSimulatorPendant() override;
+
+    /// Creates the window on first use and shows it in front.
+    void Open();
+
+    /// Jogs by the slow or fast step along axis 0 (X), 1 (Y), 2 (Z), `sign` +1 or -1.
+    /// False (with the reason on the status line) when the machine does not take it.
+    bool Jog(int axis, int sign, bool fast);
+    /// Drives the probe from where it stands along the chosen direction, at most the travel
+    /// in the window; the touch comes back through the controller's events.
+    bool Probe();
+    /// Loads the part chosen in the window and places it as the window says; the choice is
+    /// kept in the profile. False, nothing changed and the reason on the status line, on a
+    /// value that is not a number or a part that cannot be loaded.
+    bool PlacePart();
+
+    /// The machine moved: the read-outs follow.
+    void ShowPosition();
+    /// A probe touch at that ball centre (inches), for the status line.
+    void ShowHit(SSimVector centre);
+
+    [[nodiscard]] std::string GetStatus() const;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override {}
+    void OnCancel() override;
+
+private:
+    void OnJogButton(UINT id);
+    void OnProbe() { Probe(); }
+    void OnPlacePart() { PlacePart(); }
+    void OnOpenAtStart();
+    void SetStatus(const std::string& text);
+    void FillPartChoice();
+    [[nodiscard]] bool EditHasFocus() const;
+
+    CSimulatedMachine& m_machine;
+    std::string m_lastStatus;
+};
