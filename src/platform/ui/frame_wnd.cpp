@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/accelerator.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/control_bar.h"
 #include "platform/ui/menu.h"
@@ -50,6 +51,10 @@ void ConnectPopup(QMenu* qmenu, HMENU menu, UINT index, HWND frame)
         if (wnd->GetMenu() && Contains(wnd->GetMenu()->m_hMenu, menu))
             FillMenu(qmenu, menu, frame);
     });
+    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [frame] {
+        if (auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame)))
+            wnd->EndCommandPrompt();
+    });
 }
 
 void FillMenu(QMenu* qmenu, HMENU menu, HWND frame)
@@ -65,7 +70,14 @@ void FillMenu(QMenu* qmenu, HMENU menu, HWND frame)
             sub->setEnabled(enabled);
             ConnectPopup(sub, e.popup, index, frame);
         } else {
-            QAction* action = qmenu->addAction(MnemonicToQt(e.text));
+            std::string text = e.text;
+            auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame));
+            if (wnd && text.find('\t') == std::string::npos) {
+                // The item shows the key of its accelerator, as the table has it now.
+                if (const std::string key = AcceleratorTextFor(wnd->m_hAccelTable, e.id); !key.empty())
+                    text += "\t" + key;
+            }
+            QAction* action = qmenu->addAction(MnemonicToQt(text));
             action->setEnabled(enabled);
             action->setProperty("kx_id", e.id);
             if (e.state & MF_CHECKED) {
@@ -74,10 +86,16 @@ void FillMenu(QMenu* qmenu, HMENU menu, HWND frame)
             }
             const UINT id = e.id;
             QObject::connect(action, &QAction::triggered, action, [frame, id] {
+                if (auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame)))
+                    wnd->EndCommandPrompt();
                 if (CWnd* wnd = CWnd::FromHandle(frame)) {
                     CDispatchScope scope;
                     GuardedCall([&] { wnd->SendMessage(WM_COMMAND, id); });
                 }
+            });
+            QObject::connect(action, &QAction::hovered, action, [frame, id] {
+                if (auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame)))
+                    wnd->ShowCommandPrompt(id);
             });
         }
         ++index;
@@ -359,4 +377,47 @@ void CFrameWnd::SetMessageText(const std::string& text)
 void CFrameWnd::SetMessageText(UINT stringId)
 {
     SetMessageText(LoadString(stringId));
+}
+
+void CFrameWnd::ShowCommandPrompt(UINT id)
+{
+    auto* bar = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR));
+    if (!bar)
+        return;
+    if (!m_promptShown) {
+        m_messageBeforePrompt = bar->GetPaneText(0);
+        m_promptShown = true;
+    }
+    bar->SetPaneText(0, CommandPrompt(id, MenuCaptionOf(id)));
+}
+
+void CFrameWnd::EndCommandPrompt()
+{
+    if (!m_promptShown)
+        return;
+    m_promptShown = false;
+    SetMessageText(m_messageBeforePrompt);
+}
+
+namespace {
+const MenuEntry* FindMenuItem(HMENU menu, UINT id)
+{
+    if (!menu)
+        return nullptr;
+    for (const MenuEntry& e : menu->items) {
+        if (e.popup) {
+            if (const MenuEntry* found = FindMenuItem(e.popup, id))
+                return found;
+        } else if (!e.separator && e.id == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string CFrameWnd::MenuCaptionOf(UINT id) const
+{
+    const MenuEntry* item = m_menu ? FindMenuItem(m_menu->m_hMenu, id) : nullptr;
+    return item ? item->text : std::string();
 }

@@ -58,6 +58,12 @@ public:
     /// Text in the status bar's message pane.
     void SetMessageText(const std::string& text);
     void SetMessageText(UINT stringId);
+    /// The command's prompt in the message pane while the pointer rests on its menu item or
+    /// tool-bar button; EndCommandPrompt puts back the text that was there before.
+    void ShowCommandPrompt(UINT id);
+    void EndCommandPrompt();
+    /// The command's caption in the frame's menu; empty when the menu has no such item.
+    [[nodiscard]] std::string MenuCaptionOf(UINT id) const;
 
     /// The layer's own: registers a bar created with this frame as parent.
     void AddControlBar(CControlBar* bar);
@@ -68,6 +74,10 @@ protected:
     CMenu* m_menu = nullptr;
     CMenu* m_ownedMenu = nullptr;
     DWORD m_dockStyle = 0;
+
+private:
+    std::string m_messageBeforePrompt;
+    bool m_promptShown = false;
 };
 
 inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;

@@ -2,10 +2,13 @@
 
 #include "platform/ui/frame_wnd.h"
 
+#include "platform/ui/command_text.h"
+
 #include "platform/ui/gdi_internal.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QToolBar>
 
 #include <map>
@@ -25,6 +28,35 @@ std::map<UINT, ToolBarResource>& Registry()
     static auto* map = new std::map<UINT, ToolBarResource>();
     return *map;
 }
+
+// The frame that shows the bar's prompts: its dock site, else its parent.
+CFrameWnd* FrameOf(HWND bar)
+{
+    HWND__* p = Peer(bar);
+    if (!p || !p->wnd)
+        return nullptr;
+    auto* self = static_cast<CControlBar*>(p->wnd);
+    if (self->m_pDockSite)
+        return self->m_pDockSite;
+    return dynamic_cast<CFrameWnd*>(self->GetParent());
+}
+
+// Puts the frame's message pane back when the pointer leaves the bar.
+class PromptEnd : public QObject {
+public:
+    PromptEnd(QObject* parent, HWND bar) : QObject(parent), m_bar(bar) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+            if (CFrameWnd* frame = FrameOf(m_bar))
+                frame->EndCommandPrompt();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND m_bar;
+};
 
 // Enables and checks one button.
 class CToolCmdUI : public CCmdUI {
@@ -114,6 +146,10 @@ void CToolBar::Rebuild()
     if (!bar)
         return;
     bar->clear();
+    if (!bar->property("kx_prompt_end").toBool()) {
+        bar->installEventFilter(new PromptEnd(bar, m_hWnd));
+        bar->setProperty("kx_prompt_end", true);
+    }
     const QImage strip = m_bitmapId ? LoadResourceImage(m_bitmapId) : QImage();
     const HWND h = m_hWnd;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
@@ -122,11 +158,23 @@ void CToolBar::Rebuild()
             bar->addSeparator();
             continue;
         }
-        QAction* action = bar->addAction(QString::number(b.id));
+        const CFrameWnd* frame = FrameOf(h);
+        const std::string tip = CommandTip(b.id, frame ? frame->MenuCaptionOf(b.id) : std::string());
+        QAction* action = bar->addAction(ToQt(tip.empty() ? std::to_string(b.id) : tip));
+        action->setToolTip(action->text());
         if (!strip.isNull() && (b.image + 1) * m_imageWidth <= strip.width())
             action->setIcon(QIcon(QPixmap::fromImage(strip.copy(b.image * m_imageWidth, 0, m_imageWidth, strip.height()))));
         action->setProperty("kx_index", static_cast<int>(i));
         const UINT id = b.id;
+        QObject::connect(action, &QAction::hovered, action, [h, id, action] {
+            if (CFrameWnd* site = FrameOf(h)) {
+                // The menu may have come after the bar: the tip follows it.
+                const std::string text = CommandTip(id, site->MenuCaptionOf(id));
+                if (!text.empty())
+                    action->setToolTip(ToQt(text));
+                site->ShowCommandPrompt(id);
+            }
+        });
         QObject::connect(action, &QAction::triggered, action, [h, id] {
             HWND__* p = Peer(h);
             if (!p)
