@@ -30,6 +30,8 @@ constexpr std::array<UINT, 9> kLinePictures = {113, 114, 115, 116, 117, 118, 119
 constexpr std::array<UINT, 9> kDirectionPictures = {113, 114, 10024, 116, 117, 118, 10023, 120, 121};
 constexpr std::array<UINT, 9> kPlanePictures = {103, 104, 106, 107, 108, 109, 110, 111, 112};
 constexpr std::array<UINT, 9> kChoicePictures = {122, 123, 124, 125, 126, 127, 719, 129, 130};
+// The size-method pictures of keys 2, 4, 6 and 8 (ID, IR, OD, OR).
+constexpr UINT kSizePictures[] = {2104, 2107, 2109, 2111};
 // The plane variant's pictures of keys 2, 4, 6 and 8.
 constexpr UINT kVariantPictures[] = {161, 112, 112, 160};
 constexpr int kVariantKeys[] = {2, 4, 6, 8};
@@ -109,6 +111,9 @@ void RegisterNumberPadBitmaps()
                                                             {161, "-Y"}, {160, "+Y"}};
     for (const auto& p : planes)
         Register(p.id, [p](CDC& dc) { Label(dc, p.text, RGB(0, 0, 0)); });
+    const struct { UINT id; const char* text; } methods[] = {{2104, "ID"}, {2107, "IR"}, {2109, "OD"}, {2111, "OR"}};
+    for (const auto& m : methods)
+        Register(m.id, [m](CDC& dc) { Label(dc, m.text, RGB(128, 0, 96)); });
     const struct { UINT id; const char* text; } choices[] = {{123, "2"}, {125, "4"}, {127, "6"}, {719, "E"}, {130, "9"}};
     for (const auto& c : choices)
         Register(c.id, [c](CDC& dc) { Label(dc, c.text, RGB(0, 0, 160)); });
@@ -161,12 +166,60 @@ UINT CNumberPad::PictureOf(int mode, int key, bool planeVariant)
     return (*pictures)[static_cast<size_t>(key - 1)];
 }
 
+UINT CNumberPad::SizePictureOf(int key)
+{
+    for (size_t i = 0; i < std::size(kVariantKeys); ++i)
+        if (kVariantKeys[i] == key)
+            return kSizePictures[i];
+    return 0;
+}
+
+std::string CNumberPad::TipOf(int mode, int key, bool planeVariant, bool sizeLabels)
+{
+    if (!AnswerOf(mode, key, true, planeVariant) || mode == kChoice)
+        return {};
+    if (mode == kPlane) {
+        const char* const size[] = {"", "ID: inside diameter", "", "IR: inside radius", "", "OD: outside diameter",
+                                    "", "OR: outside radius", ""};
+        const char* const plane[] = {"", "-Z", "", "-X", "", "+X", "", "+Z", ""};
+        const char* const variant[] = {"", "-Y", "", "", "", "", "", "+Y", ""};
+        if (sizeLabels)
+            return size[key - 1];
+        return planeVariant ? variant[key - 1] : plane[key - 1];
+    }
+    // Direction pads: the keys stand where the directions point, seen from the front.
+    const char* const direction[] = {"Probe toward -Y", "Probe toward -Z", "Inside (IR)", "Probe toward -X",
+                                     "3D: any direction", "Probe toward +X", "Outside (OR)", "Probe toward +Z",
+                                     "Probe toward +Y"};
+    return direction[key - 1];
+}
+
+void CNumberPad::SetTips()
+{
+    if (!m_hWnd)
+        return;
+    if (!m_tips.m_hWnd && !m_tips.Create(this))
+        return;
+    for (int key = 1; key <= 9; ++key) {
+        CNumberPadButton& button = m_keys[static_cast<size_t>(key - 1)];
+        if (!button.m_hWnd)
+            continue;
+        m_tips.DelTool(&button);
+        const std::string tip = TipOf(m_mode, key, m_planeVariant, m_sizeLabels);
+        if (!tip.empty())
+            m_tips.AddTool(&button, tip);
+    }
+}
+
 void CNumberPad::LoadPictures()
 {
     for (int key = 1; key <= 9; ++key) {
         CBitmap& picture = m_pictures[static_cast<size_t>(key - 1)];
         picture.DeleteObject();
-        if (const UINT id = PictureOf(m_mode, key, m_planeVariant))
+        UINT id = PictureOf(m_mode, key, m_planeVariant);
+        if (m_sizeLabels && m_mode == kPlane && SizePictureOf(key))
+            id = SizePictureOf(key);
+        if (id)
             picture.LoadBitmap(id);
         if (m_keys[static_cast<size_t>(key - 1)].m_hWnd)
             m_keys[static_cast<size_t>(key - 1)].SetBitmap(picture.m_hObject);
@@ -208,6 +261,7 @@ BOOL CNumberPad::OnInitDialog()
     CDialog::OnInitDialog();
     for (size_t k = 0; k < m_keys.size(); ++k)
         m_keys[k].SetBitmap(m_pictures[k].m_hObject);
+    SetTips();
     return TRUE;
 }
 
@@ -276,6 +330,21 @@ int CNumberPad::AskPlane(bool planeVariant)
     pad.SetMode(kPlane);
     pad.SetPlaneVariant(planeVariant);
     return pad.Ask();
+}
+
+int CNumberPad::AskSizeMode()
+{
+    CNumberPad& pad = g_numberPad;
+    RegisterNumberPadBitmaps();
+    pad.m_sizeLabels = true;
+    // A mode already set keeps its pictures: load the method names over them.
+    if (pad.m_mode == kPlane && !pad.m_planeVariant)
+        pad.LoadPictures();
+    const int result = AskPlane(false);
+    pad.m_sizeLabels = false;
+    if (pad.m_mode == kPlane)
+        pad.LoadPictures();
+    return result;
 }
 
 int CNumberPad::CancelPick()

@@ -4,10 +4,12 @@
 // `g_numberPad`, serves the whole program through the four static helpers.
 #pragma once
 #include "platform/ui/dialog.h"
+#include "platform/ui/tool_tip_ctrl.h"
 #include "platform/ui/gdi_objects.h"
 #include "controls/number_pad_button.h"
 
 #include <array>
+#include <string>
 
 class CNumberPad : public CDialog {
     DECLARE_DYNAMIC(CNumberPad)
@@ -36,6 +38,9 @@ public:
     static int AskDirection(UINT commandId, bool extraKeyAllowed);
     /// The plane pad, as AskDirection.
     static int AskPlane(bool planeVariant);
+    /// The plane pad asking the circle-size method ("Select Rad/Dia Method"): keys 2, 4, 6
+    /// and 8 show ID, IR, OD and OR; as AskPlane(false) otherwise.
+    static int AskSizeMode();
     /// A probe hit: ends a direction or plane pad with -2 (returns 0); leaves a choice pad
     /// open (returns -1); 0 when no pad is open.
     static int CancelPick();
@@ -52,6 +57,11 @@ public:
     [[nodiscard]] static char AnswerOf(int mode, int key, bool extraKeyAllowed, bool planeVariant);
     /// The picture resource of a key in a mode.
     [[nodiscard]] static UINT PictureOf(int mode, int key, bool planeVariant);
+    /// The size-method picture of a key of the plane pad (2 ID, 4 IR, 6 OD, 8 OR); 0 for others.
+    [[nodiscard]] static UINT SizePictureOf(int key);
+    /// The tool tip of a key in a mode: the direction, plane or method it answers; empty
+    /// for a key that answers nothing there.
+    [[nodiscard]] static std::string TipOf(int mode, int key, bool planeVariant, bool sizeLabels);
 
     BOOL OnInitDialog() override;
     /// Enter: the default beep; the pad stays open.
@@ -65,7 +75,11 @@ private:
     int Ask();
     void LoadPictures();
 
+    void SetTips();
+
     std::array<CNumberPadButton, 9> m_keys;
+    CToolTipCtrl m_tips;
+    bool m_sizeLabels = false;
     int m_mode = 0;
     std::array<CBitmap, 9> m_pictures;
     bool m_extraKey = false;

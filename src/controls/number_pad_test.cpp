@@ -203,3 +203,48 @@ TEST(CNumberPadTest, AskingWhileThePadIsOpenChangesNothing)
 }
 
 } // namespace
+
+TEST(CNumberPadTest, KeysTellTheirDirectionOrMethodAsTips)
+{
+    struct Case { const char* name; int mode; int key; bool variant, sizeLabels; const char* tip; };
+    const Case cases[] = {
+        {"line pad -Y", CNumberPad::kLineDirection, 1, false, false, "Probe toward -Y"},
+        {"line pad +Z", CNumberPad::kLineDirection, 8, false, false, "Probe toward +Z"},
+        {"line pad key 3 answers nothing", CNumberPad::kLineDirection, 3, false, false, ""},
+        {"circle pad inside", CNumberPad::kDirection, 3, false, false, "Inside (IR)"},
+        {"size method ID", CNumberPad::kPlane, 2, false, true, "ID: inside diameter"},
+        {"size method OR", CNumberPad::kPlane, 8, false, true, "OR: outside radius"},
+        {"plane pad -X", CNumberPad::kPlane, 4, false, false, "-X"},
+        {"plane variant +Y", CNumberPad::kPlane, 8, true, false, "+Y"},
+        {"choice pad has no tips", CNumberPad::kChoice, 2, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CNumberPad::TipOf(c.mode, c.key, c.variant, c.sizeLabels), c.tip);
+    }
+}
+
+TEST(CNumberPadTest, TheSizeMethodPadShowsTheMethodsWithTips)
+{
+    CScriptedDriver script;
+    std::string tip;
+    script.OnDialog([&](CDialogScript& d) {
+        d.Hover(KeyId(6));
+        tip = d.ShownToolTip();
+        d.Click(KeyId(6));
+    });
+    EXPECT_EQ(CNumberPad::AskSizeMode(), 0);
+    EXPECT_EQ(g_numberPad.m_result, '6');
+    EXPECT_EQ(tip, "OD: outside diameter");
+    EXPECT_EQ(CNumberPad::SizePictureOf(6), 2109u);
+    EXPECT_EQ(CNumberPad::SizePictureOf(5), 0u);
+
+    // The plane pad asked for a plane keeps its plane labels.
+    script.OnDialog([&](CDialogScript& d) {
+        d.Hover(KeyId(4));
+        tip = d.ShownToolTip();
+        d.Click(KeyId(4));
+    });
+    EXPECT_EQ(CNumberPad::AskPlane(false), 0);
+    EXPECT_EQ(tip, "-X");
+}

@@ -32,9 +32,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDeviceScheduler;
 class CSimulatorPendant;
+
+/// One reading of the Test key: the ball's centre (controller unit) and the unit probing
+/// direction.
+struct SSimulatedTestHit {
+    SSimVector centre;
+    SSimVector direction;
+};
 
 /// What moves the machine, as the operator sees it.
 enum class EMachineMode { Manual, Joystick, Dcc };
@@ -146,6 +154,12 @@ public:
     /// Raises error event 3 with the tag of the move under way (0 when none); codes 1 to 4
     /// stop the program motion as the matching fault would.
     void InjectError(short code);
+    /// The Test key: `count` hits on the part's face of that kind nearest the probe, each
+    /// found by probing the part as a touch would (so holes and other faces count), spread
+    /// over the face (cylinders and cones at `levels` heights), with the machine's noise.
+    /// Fewer when the face has no room for them; none without a part or such a face. The
+    /// probe does not move.
+    [[nodiscard]] std::vector<SSimulatedTestHit> TakeTestHits(EPartPrimitive kind, int count, int levels = 1);
     /// Called (from the event loop) when the host asks for the controller's configuration
     /// (control code 0). Without a handler the pendant opens.
     void SetConfigureHandler(std::function<void()> handler) { m_configureHandler = std::move(handler); }
@@ -202,6 +216,8 @@ private:
 
     [[nodiscard]] std::optional<SPartContact> FindContact(SSimVector from, SSimVector direction, double length) const;
     [[nodiscard]] SSimVector ToController(SSimVector point) const;
+    [[nodiscard]] SSimVector PartToWorld(SSimVector point) const;
+    [[nodiscard]] SSimVector PartDirectionToWorld(SSimVector direction) const;
     void EmitPosition();
     void EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy);
     void EmitError(short code, double tag);

@@ -8,6 +8,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/system_metrics.h"
 
 #include <charconv>
 #include <cmath>
@@ -97,8 +98,16 @@ CSimulatorPendant::~CSimulatorPendant()
 
 void CSimulatorPendant::Open()
 {
-    if (!GetSafeHwnd() && !Create(kTemplateName))
-        return;
+    if (!GetSafeHwnd()) {
+        if (!Create(kTemplateName))
+            return;
+        // At the right edge of the screen, beside the main window's read-outs.
+        CRect rect;
+        GetWindowRect(&rect);
+        const int left = GetSystemMetrics(SM_CXSCREEN) - rect.Width();
+        if (left > 0)
+            MoveWindow(left, 0, rect.Width(), rect.Height());
+    }
     ShowWindow(SW_SHOW);
     BringWindowToTop();
 }

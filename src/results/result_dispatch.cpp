@@ -226,12 +226,17 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
         FormatDeletedFeature(builder);
         return false;
     }
+    // The formatters read the feature's own word from the global one while it is shown;
+    // afterwards the program's word comes back, or the next feature measured would take
+    // this one's hidden and unit bits with it.
+    const std::uint32_t programWord = g_formatFlags.GetWord();
     g_formatFlags.AssignFrom(feature.m_formatFlags, true);
     Dispatch(builder, feature, program, programPath);
     if (GetProfileInt("Showcode", "Printhits", 0) != 0)
         builder.AddHitListing(feature);
     if (GetProfileInt("Showcode", "Print Motion", 0) != 0)
         builder.AddMotionListing(&feature);
+    g_formatFlags.SetWord(programWord);
     return true;
 }
 
@@ -239,6 +244,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                         std::int16_t& featureCount)
 {
     ResultLineBuilder& b = list.GetBuilder();
+    const std::uint32_t programWord = g_formatFlags.GetWord(); // each shown feature borrows it
     g_optionFlags.ClearBit(15);
     list.RemoveAllLines();
     list.SetRedraw(false);
@@ -311,6 +317,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 AddNoOutOfToleranceMessage(b);
         }
     }
+    g_formatFlags.SetWord(programWord);
     g_formatFlags.ClearBit(12);
     list.SetRedraw(true);
     return completed;

@@ -5,12 +5,16 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr char kSystem[] = "SYSTEM SETTINGS";
 constexpr char kStatisticsProgram[] = "varnoq";
 constexpr char kGageStudyProgram[] = "quarrin";
-constexpr char kSystemCalculator[] = "/usr/bin/gnome-calculator";
+// Calculators tried in order when none is configured; scripts/setup installs the first.
+constexpr const char* kSystemCalculators[] = {"/usr/bin/speedcrunch", "/usr/bin/gnome-calculator",
+                                              "/usr/bin/galculator", "/usr/bin/kcalc", "/usr/bin/xcalc"};
 constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
 
 bool IsAbsolute(const std::string& path)
@@ -23,6 +27,15 @@ std::string WithSlash(std::string folder)
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+std::string FindSystemCalculator()
+{
+    for (const char* candidate : kSystemCalculators) {
+        if (::access(candidate, X_OK) == 0)
+            return candidate;
+    }
+    return kSystemCalculators[0];
 }
 
 } // namespace
@@ -57,7 +70,7 @@ SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& progr
         break;
     case ExternalCommand::kCalculator: {
         const std::string configured = GetProfileString(kSystem, "Calculator Program");
-        program.executable = IsAbsolute(configured) ? configured : kSystemCalculator;
+        program.executable = IsAbsolute(configured) ? configured : FindSystemCalculator();
         break;
     }
     default:

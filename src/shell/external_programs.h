@@ -25,7 +25,8 @@ struct SExternalProgram {
 /// folder, else the program folder) with the statistics database of the program, the
 /// folder "Default Varnoq Dir" and the program's name with ".VNQ", as one argument; 841
 /// the Gage R&R program of the program folder; 842 the calculator of "SYSTEM SETTINGS"/
-/// "Calculator Program" (an absolute path) or the system's. Empty for other commands.
+/// "Calculator Program" (an absolute path), else the first installed of SpeedCrunch and the
+/// usual desktop calculators (SpeedCrunch when none is). Empty for other commands.
 [[nodiscard]] SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& programPath);
 
 /// The program's file name without folder and extension.

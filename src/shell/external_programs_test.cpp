@@ -69,9 +69,9 @@ TEST_F(ExternalProgramsTest, EachCommandStartsItsOwnProgram)
          {"/data/spc/Bracket 7.VNQ"}},
         {"a relative program folder is not used", 1186, "", "bin", "", programFolder + "/varnoq", {}},
         {"Gage R&R program", 841, "/parts/a.PDX", "", "", programFolder + "/quarrin", {}},
-        {"system calculator", 842, "", "", "", "/usr/bin/gnome-calculator", {}},
+        {"system calculator", 842, "", "", "", "/usr/bin/speedcrunch", {}},
         {"configured calculator", 842, "", "", "/usr/local/bin/calc", "/usr/local/bin/calc", {}},
-        {"a relative calculator is not used", 842, "", "", "calc", "/usr/bin/gnome-calculator", {}},
+        {"a relative calculator is not used", 842, "", "", "calc", "/usr/bin/speedcrunch", {}},
         {"no program", 40039, "", "", "", "", {}},
     };
     for (const Case& c : cases) {

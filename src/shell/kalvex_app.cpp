@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "shell/cmm_interface.h"
+#include "shell/crash_recovery.h"
 #include "shell/mainframe.h"
 #include "shell/screen_saver.h"
 
@@ -66,10 +67,18 @@ float CInspectionApp::GetProfileFloat(std::string_view section, std::string_view
     return static_cast<float>(TextToDouble(text));
 }
 
+BOOL CInspectionApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_help.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr int kNotChosen = 99;
+constexpr unsigned kRecoverPartCommand = 10014; // File > Recover > Part
 
 // No interface yet (99), or one whose controller could not be made (-1): ask again.
 bool NeedsInterface(int value)
@@ -94,6 +103,14 @@ BOOL CInspectionApp::InitInstance()
         interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
         if (NeedsInterface(interfaceValue))
             return FALSE;
+        // A first start on the simulated machine opens its pendant, the only way to move
+        // the probe without hardware; the pendant's own box turns that off.
+        if (interfaceValue == kSimulatorInterface && ::GetProfileString("Simulator", "Show Pendant").empty()) {
+            (void)::WriteProfileInt("Simulator", "Show Pendant", 1);
+            // And a part to measure on the table, which the pendant can change.
+            if (::GetProfileString("Simulator", "Part File").empty())
+                (void)::WriteProfileString("Simulator", "Part File", "example:block_with_bore");
+        }
     }
     WriteProfileDouble(kSystem, "Version", 500000001.0, 1);
 
@@ -112,12 +129,20 @@ BOOL CInspectionApp::InitInstance()
     m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWNORMAL);
     frame->UpdateTitle();
+    // Asked before the new program's report header can write the recovery copy.
+    const ERecoveryChoice recovery = OfferRecovery(MarkRunningAndCheckUncleanEnd(), frame->GetRecoveryPath());
     frame->PostMessage(WM_COMMAND, 1004);
+    if (recovery == ERecoveryChoice::Recover)
+        frame->PostMessage(WM_COMMAND, kRecoverPartCommand);
     return TRUE;
 }
 
 int CInspectionApp::ExitInstance()
 {
+    m_help.CloseWindow();
+    if (m_pMainWnd)
+        MarkCleanExit();
+    HoldRecoveryCopy(false);
     CWnd* frame = m_pMainWnd;
     m_pMainWnd = nullptr;
     delete frame;

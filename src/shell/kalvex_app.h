@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/single_instance.h"
 #include "platform/ui/app.h"
+#include "shell/help/help_commands.h"
 
 #include <string_view>
 
@@ -36,7 +37,12 @@ public:
     /// As GetProfileDouble, narrowed to float.
     [[nodiscard]] float GetProfileFloat(std::string_view section, std::string_view entry, float defaultValue);
 
+    /// The Help menu's commands go to the help object, the rest as the base routes them.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    [[nodiscard]] CHelpCommands& Help() { return m_help; }
+
 private:
+    CHelpCommands m_help;
     CSingleInstanceLock m_instanceLock; ///< held for the life of the process
 };
 

@@ -4,6 +4,8 @@
 // through a temporary file, so a damaged file or a failed save never costs the program.
 #include "shell/mainframe.h"
 
+#include "shell/crash_recovery.h"
+
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -253,7 +255,7 @@ bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
 
 void CMainFrame::SaveRecoveryCopy()
 {
-    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.m_program)
+    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.m_program || IsRecoveryCopyHeld())
         return;
     const std::string kept = m_programPath;
     m_programPath = GetRecoveryPath();
@@ -442,6 +444,9 @@ bool CMainFrame::NewProgram(unsigned commandId)
     m_store.AddFeature(m_store.CreateHeaderRecord());
     m_store.m_program->m_modified = 0;
     m_store.m_program->CreateHeaderEntries(0, std::string(), false);
+    // The header entries keep the hidden bit (0x40) they were made with; the program's word
+    // drops it, or every feature measured next would copy it and hide its values.
+    g_formatFlags.SetWord(g_formatFlags.GetWord() & ~Bitflags::kNotPrinted);
     if (!m_store.m_program->m_featureList)
         return true;
     if (m_store.m_program->m_featureList->IsEmpty()) {
@@ -523,6 +528,8 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     if (m_graphicWin)
         m_graphicWin->ResetGraphics();
     RebuildResultList(false, true);
+    // A program just read is what its file holds: nothing to save until it changes.
+    m_store.m_program->m_modified = 0;
     UpdateTitle();
     return true;
 }
@@ -569,6 +576,8 @@ void CMainFrame::OnLoadLastProgram()
 
 void CMainFrame::OnRecoverPart()
 {
+    // Reading the copy is the operator's decision about it.
+    HoldRecoveryCopy(false);
     const std::string kept = m_programPath;
     if (!LoadProgram(GetRecoveryPath(), true)) {
         m_programPath = kept;

@@ -345,12 +345,17 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     const MainObject& program = *m_frame->m_store.m_program;
     EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
     EXPECT_EQ(program.FindProgramEntry(1648)->m_label, "bracket");
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0) << "a program just read has nothing to save";
     EXPECT_FALSE(m_frame->m_untitled);
     EXPECT_EQ(m_frame->m_titlePath, path);
     const std::string shown = path.size() <= 40 ? path : "..." + path.substr(path.size() - 40);
     EXPECT_EQ(m_frame->GetTitle(), LoadString(101) + " < " + shown + " >");
     EXPECT_TRUE(m_operator.m_messages.empty());
+
+    // File > New right after: no question about saving the unchanged program.
+    m_frame->OnFileNew();
+    EXPECT_TRUE(m_operator.m_messages.empty());
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
 }
 
 TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)

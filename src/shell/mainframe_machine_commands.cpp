@@ -2,6 +2,8 @@
 // controller's configuration and about box, automatic direction, re-qualification.
 #include "shell/mainframe.h"
 
+#include "devices/controller_table.h"
+
 #include "geometry/fit/hit_fits.h"
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
@@ -140,7 +142,9 @@ void CMainFrame::OnAboutInterfaceController()
 {
     CloseGenMsgBox();
     const short type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
-    if (type == 10 || type == 11 || type == 12 || type == 35) {
+    // The simulated machine reports a motion controller's type, but it is none.
+    const bool simulator = m_jostrel && GetProfileInt("SYSTEM SETTINGS", "Interface", 99) == kSimulatorInterface;
+    if (simulator || type == 10 || type == 11 || type == 12 || type == 35) {
         // These controllers describe themselves.
         const std::string about = m_jostrel->AboutBox();
         if (!about.empty())

@@ -3,6 +3,7 @@
 // the reference sphere.
 #include "shell/mainframe.h"
 
+#include "devices/controller_table.h"
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
@@ -148,6 +149,14 @@ TEST_F(CMainFrameMachineTest, AboutShowsTheInterfaceText)
     m_frame->OnAboutInterfaceController();
     EXPECT_EQ(g_genMsgBox, nullptr);
     EXPECT_EQ(m_script.LastMessage(), m_machine->GetAboutText());
+    // So does the simulated machine when it is the interface, whatever type it reports.
+    m_script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface));
+    Use(Machine(4, true));
+    m_frame->OnAboutInterfaceController();
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    EXPECT_EQ(m_script.LastMessage(), m_machine->GetAboutText());
+    EXPECT_NE(m_script.LastMessage().find("simulated machine"), std::string::npos);
 }
 
 TEST_F(CMainFrameMachineTest, AutoDirectionNeedsItsOptionAndController)

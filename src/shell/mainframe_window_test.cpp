@@ -322,8 +322,8 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
         ExpectSameFeature(*loaded[i], *expected[i]);
     }
 
-    // Recover brings back the program as it stood at the last change.
-    m_script.AnswerMessageBox(IDNO);
+    // Recover brings back the program as it stood at the last change. The program just
+    // opened is unchanged, so New asks nothing about saving it.
     CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10014));

@@ -3,6 +3,8 @@
 // completion of points and digitized point clouds; the settings a run's feature keeps.
 #include "shell/mainframe.h"
 
+#include "machine/probing/stylus_prompt.h"
+
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr unsigned kNoStylus = 178;
 constexpr unsigned kSelectDirection = 1245;
 constexpr unsigned kSelectSizeMode = 1246;
 constexpr unsigned kSurfaceDigitizing = 1388;
@@ -164,12 +165,8 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
         }
     }
     if (!CanStartCommand(id, 0)) {
-        if (!g_stylusDb.GetCurrentTip()) {
-            // The stylus manager belongs to the probe area; without it a refused start
-            // simply ends here.
-            if (AfxMessageBox(kNoStylus, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-                return TRUE;
-        }
+        if (!g_stylusDb.GetCurrentTip() && !AskForStylus(id))
+            return TRUE;
         CloseGenMsgBox();
         if (!g_stylusDb.GetCurrentTip())
             return TRUE;
@@ -280,7 +277,7 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
             if (automatic) {
                 SetSizeModeFromPad('E');
                 g_planeCode = 0;
-            } else if (CNumberPad::AskPlane(false) == -1) {
+            } else if (CNumberPad::AskSizeMode() == -1) {
                 cancelled = true;
             } else {
                 SetSizeModeFromPad(g_numberPad.m_result);

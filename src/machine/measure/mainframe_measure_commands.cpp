@@ -2,6 +2,9 @@
 // reach them: one entry that routes an id to its handler, one that says whether it is on.
 #include "shell/mainframe.h"
 
+#include "machine/measure/escape_command.h"
+#include "model/globals.h"
+
 namespace {
 
 bool InRange(unsigned value, unsigned low, unsigned high)
@@ -71,6 +74,7 @@ bool CMainFrame::OnMeasureCommand(unsigned id)
     case 525: OnContourAutoScan(); return true;
     case 711: OnPerformSurfaceTracing(); return true;
     case 825: return true;  // posted as the end of a scanning-probe scan; nothing of its own
+    case 10188: EndWaitingCommandOnEscape(*this); return true;
     default: return false;
     }
 }
@@ -90,7 +94,8 @@ bool CMainFrame::GetMeasureCommandState(unsigned id, bool& enabled) const
         return true;
     }
     if (IsMeasureStart(id) || IsPointKey(id) || id == 40021 || id == 10189 || id == 40045 || id == 689 ||
-        id == 10153 || id == 1483 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711) {
+        id == 10153 || id == 1483 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711 ||
+        (id == 10188 && g_runState == 0)) {
         enabled = true;
         return true;
     }

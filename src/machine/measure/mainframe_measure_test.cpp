@@ -193,6 +193,41 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Point");
 }
 
+TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
+{
+    g_probeDirection = '2';
+    m_frame.m_currentCommand = 10054;
+    m_frame.m_requiredHits = 8;
+    Take(Ring({1, 1, 0}, 0.5, 4));
+    m_frame.m_singleStepMode = true;
+    m_frame.OnEndMeasurement();
+    EXPECT_FALSE(m_frame.m_singleStepMode);
+    EXPECT_EQ(StoredCount(), 0) << "the feature is not completed";
+    EXPECT_EQ(HitCount(), 4);
+    EXPECT_EQ(m_frame.m_requiredHits, 8);
+
+    m_frame.OnEndMeasurement();
+    ASSERT_NE(LastRecord(), nullptr);
+    EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
+}
+
+TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
+{
+    g_probeDirection = '1';
+    m_frame.m_currentCommand = 10050;
+    m_frame.m_requiredHits = 1;
+    m_frame.SetStatusText("Measure  -Y Point");
+    ASSERT_TRUE(m_frame.OnMeasureCommand(10188));
+    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    EXPECT_EQ(m_frame.GetStatusText(), "");
+
+    g_runState = 1;
+    m_frame.m_currentCommand = 10050;
+    bool enabled = true;
+    EXPECT_FALSE(m_frame.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
+    g_runState = 0;
+}
+
 TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
 {
     struct Case {

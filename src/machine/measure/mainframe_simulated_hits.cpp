@@ -2,14 +2,20 @@
 // handlers exactly as the controller's would.
 #include "shell/mainframe.h"
 
+#include "machine/controller/jostrel.h"
 #include "machine/measure/hit_simulator.h"
+#include "machine/measure/part_test_hits.h"
 #include "machine/measure/test_point.h"
 #include "model/global_data.h"
 
 void CMainFrame::OnSimulateHits()
 {
     const double tag = g_stylusDb.GetCurrentTipNumber() * 0.000001;
-    const SSimulatedPress press = g_hitSimulator.NextPress(m_currentCommand);
+    // On the simulated machine with a part, the hits still wanted come from the part.
+    const int wanted = m_requiredHits > m_hitCount ? m_requiredHits - m_hitCount : 1;
+    SSimulatedPress press = PartTestPress(m_jostrel ? m_jostrel->GetControl() : nullptr, m_currentCommand, wanted);
+    if (press.readings.empty())
+        press = g_hitSimulator.NextPress(m_currentCommand);
     if (press.requiredHits >= 0)
         m_requiredHits = static_cast<std::int16_t>(press.requiredHits);
     for (const SSimulatedReading& r : press.readings) {

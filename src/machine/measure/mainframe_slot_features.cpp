@@ -262,7 +262,7 @@ void CMainFrame::CompleteSlotWeb()
 void CMainFrame::OnOvalSlot()
 {
     SetStatusTextId(1246);
-    if (CNumberPad::AskPlane(false) != -1) {
+    if (CNumberPad::AskSizeMode() != -1) {
         SetCircleSizeMode(g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
         g_planeCode = 0;
     }

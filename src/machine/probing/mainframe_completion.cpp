@@ -309,6 +309,11 @@ void CMainFrame::OnCompleteFeature()
 
 void CMainFrame::OnEndMeasurement()
 {
+    // With single-step motion on, F5 only switches it off; the feature is not completed.
+    if (m_singleStepMode) {
+        OnSingleStep();
+        return;
+    }
     switch (m_currentCommand) {
     case 149:
         if (m_hitCount > 0)

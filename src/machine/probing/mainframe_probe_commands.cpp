@@ -13,11 +13,11 @@
 #include "platform/ui/win_constants.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
+#include "machine/probing/stylus_prompt.h"
 #include "shell/kalvex_app.h"
 
 namespace {
 
-constexpr unsigned kNoStylus = 178;
 constexpr unsigned kEnterNewValue = 624;
 constexpr unsigned kPositionZoneTitle = 764;
 constexpr unsigned kDiameterZoneTitle = 765;
@@ -69,11 +69,8 @@ bool CMainFrame::OnMeasurePointType(unsigned id)
     const char direction = DirectionOfKey(id);
     if (direction == 0)
         return false;
-    if (!g_stylusDb.GetCurrentTip()) {
-        // Without the stylus manager a refusal and an acceptance both end here.
-        AfxMessageBox(kNoStylus, MB_YESNO | MB_ICONEXCLAMATION);
+    if (!g_stylusDb.GetCurrentTip() && !AskForStylus(id))
         return false;
-    }
     if (direction == 'P') {
         if (CNumberPad::AskPlane(false) == -1)
             return true;

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace kxui;
@@ -16,6 +17,37 @@ QTextBrowser* BrowserOf(const CWnd* window)
 {
     QWidget* w = WidgetOf(window);
     return w ? w->findChild<QTextBrowser*>() : nullptr;
+}
+
+// A heading as a link names it: lower case, blanks as '-', other punctuation dropped.
+QString Slug(const QString& heading)
+{
+    QString slug;
+    for (const QChar c : heading.trimmed().toLower()) {
+        if (c.isLetterOrNumber() || c == '-' || c == '_')
+            slug += c;
+        else if (c.isSpace())
+            slug += '-';
+    }
+    return slug;
+}
+
+// Puts the heading named by its text or its link name at the top of the view.
+bool ScrollToSection(QTextBrowser* browser, const QString& wanted)
+{
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        const QString text = block.text().trimmed();
+        if (text != wanted && Slug(text) != wanted)
+            continue;
+        // Scroll to the end first, so that making the heading visible brings it to the top.
+        browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+        browser->setTextCursor(QTextCursor(block));
+        browser->ensureCursorVisible();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -30,8 +62,12 @@ bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8
         auto* layout = new QVBoxLayout(w);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* browser = new QTextBrowser(w);
-        browser->setOpenLinks(true);
-        browser->setOpenExternalLinks(false);
+        // Links lead to sections of the document itself; nothing outside is opened.
+        browser->setOpenLinks(false);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& url) {
+            if (url.hasFragment())
+                ScrollToSection(browser, url.fragment());
+        });
         layout->addWidget(browser);
     }
     SetWindowText(title);
@@ -44,19 +80,8 @@ bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8
     if (QWidget* w = WidgetOf(this))
         w->activateWindow();
     browser->verticalScrollBar()->setValue(0);
-    if (!section.empty()) {
-        const QString wanted = QString::fromUtf8(section.c_str());
-        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
-            if (block.blockFormat().headingLevel() > 0 && block.text().trimmed() == wanted) {
-                QTextCursor cursor(block);
-                browser->setTextCursor(cursor);
-                // Put the heading at the top: scroll to the end first, then back to it.
-                browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
-                browser->ensureCursorVisible();
-                break;
-            }
-        }
-    }
+    if (!section.empty())
+        ScrollToSection(browser, QString::fromUtf8(section.c_str()));
     return true;
 }
 
@@ -66,15 +91,24 @@ std::string CHelpWindow::ShownText() const
     return browser ? browser->toPlainText().toStdString() : std::string();
 }
 
-std::string CHelpWindow::TopHeading() const
+bool CHelpWindow::ShowsHeading(const std::string& heading) const
 {
     const QTextBrowser* browser = BrowserOf(this);
     if (!browser)
-        return {};
-    const QTextCursor top = browser->cursorForPosition(QPoint(4, 4));
-    for (QTextBlock block = top.block(); block.isValid(); block = block.previous()) {
-        if (block.blockFormat().headingLevel() > 0)
-            return block.text().trimmed().toStdString();
+        return false;
+    const QString wanted = QString::fromUtf8(heading.c_str());
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0 || block.text().trimmed() != wanted)
+            continue;
+        const QRect shown = browser->cursorRect(QTextCursor(block));
+        return browser->viewport()->rect().contains(shown);
     }
-    return {};
+    return false;
+}
+
+bool CHelpWindow::FollowLink(const std::string& link)
+{
+    QTextBrowser* browser = BrowserOf(this);
+    const QUrl url(QString::fromUtf8(link.c_str()));
+    return browser && url.hasFragment() && ScrollToSection(browser, url.fragment());
 }

@@ -13,6 +13,9 @@ public:
     bool Show(const std::string& title, const std::string& markdownUtf8, const std::string& section = {});
     /// The document as the window shows it, as plain text (UTF-8); empty without a window.
     [[nodiscard]] std::string ShownText() const;
-    /// The heading at the top of the view; empty without a window.
-    [[nodiscard]] std::string TopHeading() const;
+    /// Whether the heading is in view, whole; false without a window.
+    [[nodiscard]] bool ShowsHeading(const std::string& heading) const;
+    /// Follows a link of the document as a click does ("#start-up"); false when it leads
+    /// to no section.
+    bool FollowLink(const std::string& link);
 };

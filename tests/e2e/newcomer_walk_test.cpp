@@ -1,0 +1,270 @@
+// The first hour as a newcomer walks it, in the real main window (offscreen, the operator's
+// answers scripted): a fresh profile, the interface question answered with the simulator,
+// the pendant places the example block, the probe jogged and probed from the pendant onto
+// a plane, a bore and a sphere, the result lines show the part's geometry; save, exit,
+// start again, open, the same lines. A picture of each step goes to the test output.
+#include "devices/simulated_machine.h"
+#include "devices/simulator_pendant.h"
+#include "machine/controller/jostrel.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/profile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/result_win.h"
+#include "shell/cmm_interface.h"
+#include "controls/number_pad.h"
+#include "shell/kalvex_app.h"
+#include "shell/mainframe.h"
+#include "shell/proghead.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTipRadius = 0.0625;
+constexpr double kNoise = 0.0001; // inches, per axis
+constexpr double kClearZ = 4.0;   // above the block and its ball
+// Four standard deviations of a fitted value from few hits: the part's geometry within it.
+constexpr double kWithinNoise = 4.0 * kNoise;
+
+class NewcomerWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("newcomer");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+        m_shots = testsupport::OutputDir() + "/newcomer";
+        fs::create_directories(m_shots);
+    }
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    CMainFrame& Frame() { return *dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
+    CSimulatedMachine& Machine() { return *dynamic_cast<CSimulatedMachine*>(Frame().m_jostrel->GetControl()); }
+
+    void Shot(const std::string& name, CWnd& window)
+    {
+        AfxPumpMessages();
+        const std::string path = m_shots + "/" + name + ".png";
+        EXPECT_TRUE(window.SaveImage(path)) << path;
+    }
+
+    // The event loop runs until the machine has stopped (bounded, so a stuck machine fails).
+    bool RunUntilIdle()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        AfxPumpMessages();
+        while (!Machine().IsIdle()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            AfxPumpMessages();
+        }
+        AfxPumpMessages();
+        return true;
+    }
+
+    // The operator takes the probe near a spot by hand, jogs the last step with the
+    // pendant, then probes along one of the pendant's directions.
+    void ProbeFromPendant(SSimVector near, int jogAxis, int jogSign, int direction, double travel)
+    {
+        CSimulatorPendant& pendant = *Machine().GetPendant();
+        // Up clear of the part, across, down: a move that touched the part would be a hit.
+        const SSimVector at = Machine().GetPosition();
+        for (const SSimVector step : {SSimVector{at.x, at.y, kClearZ}, SSimVector{near.x, near.y, kClearZ}, near}) {
+            ASSERT_TRUE(Machine().OperatorMoveTo(step.x, step.y, step.z));
+            ASSERT_TRUE(RunUntilIdle());
+        }
+        ASSERT_TRUE(pendant.Jog(jogAxis, jogSign, false));
+        ASSERT_TRUE(RunUntilIdle());
+        CDialogScript window(pendant);
+        window.Select(CSimulatorPendant::kProbeDirection, direction);
+        window.Type(CSimulatorPendant::kProbeTravel, std::to_string(travel));
+        window.Click(CSimulatorPendant::kProbe);
+        ASSERT_TRUE(RunUntilIdle());
+    }
+
+    // A measure key in the main window, the number pad answered with padKey.
+    void PressMeasureKey(char key, int padKey)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+        });
+        CScriptedDriver::TypeCharIn(Frame(), key);
+        AfxPumpMessages();
+    }
+
+    std::vector<std::string> ResultLines()
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < Frame().m_resultWin->GetCount(); ++i)
+            lines.push_back(Frame().m_resultWin->GetText(i));
+        return lines;
+    }
+
+    // The value of the first line after the feature's heading that holds the label.
+    static double ValueAfter(const std::vector<std::string>& lines, const std::string& heading,
+                             const std::string& label)
+    {
+        bool inFeature = false;
+        for (const std::string& line : lines) {
+            size_t from = 0;
+            if (!inFeature) {
+                from = line.find(heading);
+                if (from == std::string::npos)
+                    continue;
+                inFeature = true; // the feature's own line may hold its size
+            }
+            if (const size_t at = line.find(label, from); at != std::string::npos)
+                return std::strtod(line.c_str() + at + label.size(), nullptr);
+        }
+        ADD_FAILURE() << "no " << label << " after " << heading << " in " << ::testing::PrintToString(lines);
+        return NAN;
+    }
+
+    // The lines from the table's column titles on.
+    static std::vector<std::string> FeatureLines(const std::vector<std::string>& lines)
+    {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind(" No.|", 0) == 0)
+                return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
+        }
+        return {};
+    }
+
+    void StartProgram()
+    {
+        ASSERT_TRUE(theApp.InitInstance());
+        AfxPumpMessages();
+        ASSERT_NE(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd), nullptr);
+        Frame().MoveWindow(0, 0, 1280, 800);
+    }
+
+    CScriptedDriver m_script;
+    std::string m_dir;
+    std::string m_shots;
+};
+
+} // namespace
+
+TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
+{
+    // The first start: the interface question, answered with the simulated machine; the
+    // report header of the new program, accepted.
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(16));
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CProghead::IDD, [this](CDialogScript& d) {
+        EXPECT_TRUE(d.SaveImage(m_shots + "/01-report-header.png"));
+        d.Click(IDOK);
+    });
+    StartProgram();
+    Shot("02-main-window", Frame());
+
+    // The pendant came up with the program, the block on the table.
+    CSimulatorPendant* pendant = Machine().GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    EXPECT_TRUE(pendant->IsWindowVisible());
+    {
+        CDialogScript window(*pendant);
+        window.Select(CSimulatorPendant::kPartChoice, 1); // block_with_bore
+        window.Type(CSimulatorPendant::kPartX, "0");
+        window.Click(CSimulatorPendant::kPlacePart);
+    }
+    EXPECT_EQ(Machine().GetSettings().partFile, "example:block_with_bore");
+    Shot("03-pendant", *pendant);
+
+    // Quick hands and a little noise; the stylus as a qualified ball until the stylus
+    // manager qualifies it on the reference sphere.
+    SSimulatedMachineSettings settings = Machine().GetSettings();
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    settings.noise = kNoise;
+    settings.seed = 7;
+    ASSERT_EQ(Machine().ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    Machine().SetProbeSpeed(20.0);
+    Machine().SetTraverseSpeed(50.0);
+
+    // b: the top face as a plane, probed from above (pad key 2: -Z).
+    PressMeasureKey('b', 2);
+    ASSERT_EQ(Frame().m_currentCommand, 10056);
+    for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
+        ProbeFromPendant({x, y, 2.6}, 2, -1, 0, 1.0);
+    Shot("04-plane", Frame());
+
+    // z: the bore as a circle, an inch below the top face (pad key 2: ID).
+    PressMeasureKey('z', 2);
+    ASSERT_EQ(Frame().m_currentCommand, 10054);
+    const struct { double dx, dy; int direction; } sides[] = {{1, 0, 3}, {0, 1, 5}, {-1, 0, 2}, {0, -1, 4}};
+    for (const auto& s : sides)
+        ProbeFromPendant({9.5 - 0.1 * s.dx, 12.0 - 0.1 * s.dy, 1.0}, s.dx != 0 ? 0 : 1,
+                         static_cast<int>(s.dx + s.dy), s.direction, 1.0);
+    Shot("05-bore", Frame());
+
+    // v: the ball on the top face as a sphere (pad key 6: OD): the top, then four sides.
+    PressMeasureKey('v', 6);
+    ASSERT_EQ(Frame().m_currentCommand, 10058);
+    ProbeFromPendant({12.5, 12.0, 3.9}, 2, -1, 0, 1.0);
+    const struct { double dx, dy; int direction; } around[] = {{1, 0, 2}, {-1, 0, 3}, {0, 1, 4}, {0, -1, 5}};
+    for (const auto& a : around)
+        ProbeFromPendant({12.5 + 1.1 * a.dx, 12.0 + 1.1 * a.dy, 2.75}, a.dx != 0 ? 0 : 1,
+                         -static_cast<int>(a.dx + a.dy), a.direction, 1.0);
+    Shot("06-sphere", Frame());
+
+    const std::vector<std::string> lines = ResultLines();
+    // The plane's pierce point lies at X = Y = 0, about 12 inches from hits 3 inches apart:
+    // its noise is the hits' noise times that lever.
+    EXPECT_NEAR(ValueAfter(lines, "Plane", " Z="), 2.0, kWithinNoise * (1.0 + 12.0 / 3.0));
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " ID="), 1.0, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " X="), 9.5, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " Y="), 12.0, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " X="), 12.5, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Y="), 12.0, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Z="), 2.75, kWithinNoise);
+
+    // Save, exit.
+    const std::string path = m_dir + "/parts/FIRST.PDX";
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57604));
+    ASSERT_TRUE(fs::exists(path));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57665));
+    AfxPumpMessages();
+    theApp.ExitInstance();
+    ResetProgramGlobals();
+
+    // Start again: no question this time; open the saved program: the same lines.
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    StartProgram();
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57601));
+    AfxPumpMessages();
+    Shot("07-reopened", Frame());
+    // The same feature lines; the header now names the file.
+    EXPECT_EQ(FeatureLines(ResultLines()), FeatureLines(lines));
+    EXPECT_FALSE(FeatureLines(lines).empty());
+}
