@@ -2,7 +2,6 @@
 // reach them: one entry that routes an id to its handler, one that says whether it is on.
 #include "shell/mainframe.h"
 
-#include "machine/measure/escape_command.h"
 #include "model/globals.h"
 
 namespace {
@@ -43,6 +42,18 @@ bool IsMeasureStart(unsigned id)
     default:
         return InRange(id, 10052, 10063);
     }
+}
+
+// Esc (command 10188) outside a run: the measuring command that waits for hits ends, its
+// hits dropped and its prompt cleared, so a point started by a stray digit key is left.
+void EndWaitingCommandOnEscape(CMainFrame& frame)
+{
+    if (g_runState != 0 || frame.m_currentCommand == 0)
+        return;
+    frame.CloseGenMsgBox();
+    frame.m_currentCommand = 0;
+    frame.ClearHits();
+    frame.SetStatusText(std::string());
 }
 
 bool IsPointKey(unsigned id)
