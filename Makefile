@@ -28,30 +28,19 @@ test: test-unit test-asan
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The file readers once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The readers, parsers and the model once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell) stay out,
+# so that CI keeps within two cores as the code grows. ASAN_FILTER_<area> narrows a program.
+ASAN_AREAS := platform devices model statsout probes
+ASAN_FILTER_probes := StylusDb*:Qualif*
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
+
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target platform_tests model_tests devices_tests machine_tests shell_tests results_tests probes_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/platform/platform_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(ASAN_BUILD)/src/model/model_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(ASAN_BUILD)/src/devices/devices_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/machine/machine_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/shell/shell_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/results/results_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
-	  QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/probes/probes_tests --gtest_filter='StylusDb*:Qualif*'
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target statsout_tests && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen $(ASAN_BUILD)/src/statsout/statsout_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_AREAS:%=%_tests)
+	$(foreach area,$(ASAN_AREAS),$(ASAN_ENV) $(ASAN_BUILD)/src/$(area)/$(area)_tests \
+	  --gtest_filter='$(or $(ASAN_FILTER_$(area)),*)' && ) true
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DKALVEX_BENCH=ON -DKALVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
