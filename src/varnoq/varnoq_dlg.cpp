@@ -15,6 +15,8 @@
 #include "varnoq/notes_dlg.h"
 #include "varnoq/varnoq_strings.h"
 
+#include <algorithm>
+
 namespace {
 
 using V = CVarnoqDlg;
@@ -46,6 +48,9 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                         Command(R::kEditDataPoint, "Edit Data Point"), Separator(),
                         Command(R::kRemoveRecord, "&Remove Record"),
                         Command(R::kRemoveAllMeasurements, "Remove All Measurements")}),
+        Popup("Cha&rt Selection", {Command(chart_id::kXBar, "&X-Bar"), Command(chart_id::kRawData, "Raw &Data"),
+                                   Command(chart_id::kHistogram, "&Histogram"), Command(chart_id::kRange, "&Range"),
+                                   Command(chart_id::kSigma, "&Sigma")}),
         Popup("Control &Attributes", {Command(R::kBatchPrintingSetup, "Batch &Printing")}),
         Popup("&Varnoq Options", {Command(A::kConfigureExportFields, "Configure &Export Fields"),
                                   Command(V::kManageSpcCodes, "Manage &SPC Codes db")}),
@@ -85,6 +90,9 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_COMMAND(CVarnoqDlg::kManageSpcCodes, OnManageSpcCodes)
     ON_COMMAND(CVarnoqDlg::kHelpTopics, OnHelpTopics)
     ON_COMMAND(CVarnoqDlg::kAbout, OnAbout)
+    ON_COMMAND_RANGE(chart_id::kXBar, chart_id::kSigma, OnChartSelection)
+    ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
+    ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
     ON_UPDATE_COMMAND_UI(FileCommands::kSave, OnUpdateSave)
     ON_UPDATE_COMMAND_UI(FileCommands::kSaveAs, OnUpdateNeedsDatabase)
     ON_UPDATE_COMMAND_UI(FileCommands::kAppend, OnUpdateNeedsDatabase)
@@ -127,14 +135,102 @@ BOOL CVarnoqDlg::CreateMainWindow()
                            TVS_SHOWSELALWAYS,
                        client, this, kTree))
         return FALSE;
+    if (!m_chart.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, kChart))
+        return FALSE;
+    m_chart.SetPointClickedHandler([this](short index) { return OnChartPointClicked(index); });
+    if (!m_panelText.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, client, this, kPanel))
+        return FALSE;
+    LayoutChildren(client.Width(), client.Height());
     UpdateTitle();
     return TRUE;
 }
 
 void CVarnoqDlg::OnSize(UINT, int cx, int cy)
 {
+    LayoutChildren(cx, cy);
+}
+
+void CVarnoqDlg::LayoutChildren(int cx, int cy)
+{
+    // The tree on the left; the chart beside it with the statistics panel below.
+    const int treeWidth = std::min(260, cx / 3);
+    const int panelHeight = 150;
     if (m_tree.m_hWnd)
-        m_tree.MoveWindow(0, 0, cx, cy);
+        m_tree.MoveWindow(0, 0, treeWidth, cy);
+    if (m_chart.m_hWnd)
+        m_chart.MoveWindow(treeWidth + 4, 0, std::max(0, cx - treeWidth - 4), std::max(0, cy - panelHeight));
+    if (m_panelText.m_hWnd)
+        m_panelText.MoveWindow(treeWidth + 8, std::max(0, cy - panelHeight) + 4, std::max(0, cx - treeWidth - 12),
+                               panelHeight - 8);
+}
+
+bool CVarnoqDlg::ShowChart(UINT id)
+{
+    const std::string name = SelectedHeaderName();
+    const CVarnoqDb* working = m_document.Working();
+    CVarnoqObject* header = working && !name.empty() ? working->FindHeader(name) : nullptr;
+    m_currentChart = id;
+    m_chartSettings.precision = m_precision;
+    if (!header) {
+        m_panel = ChartPanel{};
+        m_panel.message = VarnoqString(102);
+        m_chart.ClearPoints();
+        m_chartedHeader.clear();
+    } else {
+        m_panel = DrawChart(id, *header, m_chart, m_chartSettings);
+        m_chartedHeader = name;
+    }
+    if (m_panelText.m_hWnd)
+        m_panelText.SetWindowText(PanelText());
+    return header != nullptr;
+}
+
+std::string CVarnoqDlg::PanelText() const
+{
+    std::string text = m_panel.title;
+    if (!m_panel.dateRange.empty())
+        text += (text.empty() ? "" : "    ") + m_panel.dateRange;
+    for (int row = 0; row < 5; ++row) {
+        std::string line;
+        if (!m_panel.labels[row].empty())
+            line = m_panel.labels[row] + " " + m_panel.values[row];
+        if (!m_panel.labels[row + 5].empty()) {
+            line.resize(std::max<std::size_t>(line.size(), 44), ' ');
+            line += "  " + m_panel.labels[row + 5] + " " + m_panel.values[row + 5];
+        }
+        if (!line.empty())
+            text += "\n" + line;
+    }
+    if (!m_panel.message.empty())
+        text += "\n" + m_panel.message;
+    return text;
+}
+
+bool CVarnoqDlg::OnChartPointClicked(short index)
+{
+    // Raw data points are measurement positions; other charts mark no single measurement.
+    if (m_currentChart == chart_id::kRawData && !m_chartedHeader.empty())
+        SelectInTree(m_chartedHeader, index + 1);
+    return true;
+}
+
+void CVarnoqDlg::OnUpdateChartSelection(CCmdUI* ui)
+{
+    ui->Enable(!ChartName(ui->m_nID).empty());
+    ui->SetCheck(ui->m_nID == m_currentChart);
+}
+
+void CVarnoqDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    const std::string name = SelectedHeaderName();
+    if (name != m_chartedHeader)
+        ShowChart(m_currentChart);
+    const int measurement = SelectedMeasurement();
+    if (m_currentChart == chart_id::kRawData && measurement > 0)
+        m_chart.HighlightPoint(static_cast<short>(measurement - 1), 2);
+    else
+        m_chart.HighlightPoint(-1, 0);
 }
 
 void CVarnoqDlg::OnClose()
@@ -185,6 +281,7 @@ void CVarnoqDlg::RefreshViews()
     }
     if (!selectedName.empty())
         SelectInTree(selectedName, selectedMeasurement);
+    ShowChart(m_currentChart);
 }
 
 bool CVarnoqDlg::SelectInTree(const std::string& headerName, int measurement)

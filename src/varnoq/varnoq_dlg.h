@@ -4,8 +4,11 @@
 // the statistics window come beside the tree.
 #pragma once
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/static.h"
 #include "platform/ui/tree_ctrl.h"
 #include "varnoq/ascii_commands.h"
+#include "varnoq/chart.h"
+#include "varnoq/chart_view.h"
 #include "varnoq/file_commands.h"
 #include "varnoq/record_commands.h"
 #include "varnoq/varnoq_document.h"
@@ -22,6 +25,8 @@ class CVarnoqDlg : public CFrameWnd, public IVarnoqHost {
 public:
     static constexpr UINT kMenu = 130;
     static constexpr UINT kTree = 1001;
+    static constexpr UINT kChart = 1000;
+    static constexpr UINT kPanel = 1010;
     static constexpr UINT kAbout = 16;
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
@@ -54,11 +59,26 @@ public:
     RecordCommands& Records() { return m_records; }
     AsciiCommands& Ascii() { return m_ascii; }
     CTreeCtrl& Tree() { return m_tree; }
+    CChart& Chart() { return m_chart; }
+
+    /// Draws chart `id` (a chart selection command) for the selected feature and makes it
+    /// current; false when no feature is selected.
+    bool ShowChart(UINT id);
+    [[nodiscard]] UINT CurrentChart() const { return m_currentChart; }
+    [[nodiscard]] const ChartPanel& Panel() const { return m_panel; }
+    /// The panel as shown below the chart.
+    [[nodiscard]] std::string PanelText() const;
+    /// A point of the chart was clicked: its measurement is selected in the tree.
+    bool OnChartPointClicked(short index);
 
     void OnClose();
 
 private:
     void OnSize(UINT type, int cx, int cy);
+    void OnChartSelection(UINT id) { ShowChart(id); }
+    void OnUpdateChartSelection(CCmdUI* ui);
+    void OnTreeSelChanged(NMHDR* header, LRESULT* result);
+    void LayoutChildren(int cx, int cy);
     void OnFileNew() { m_file.OnFileNew(); }
     void OnFileOpen() { m_file.OpenDatabase(FileCommands::kOpen); }
     void OnRecentFile(UINT id) { m_file.OpenDatabase(id); }
@@ -100,5 +120,11 @@ private:
     RecordCommands m_records;
     AsciiCommands m_ascii;
     CTreeCtrl m_tree;
+    CChart m_chart;
+    CStatic m_panelText;
+    ChartPanel m_panel;
+    ChartSettings m_chartSettings;
+    UINT m_currentChart = chart_id::kXBar;
+    std::string m_chartedHeader;
     int m_precision = 5;
 };

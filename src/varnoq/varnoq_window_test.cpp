@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -214,3 +215,52 @@ TEST_F(VarnoqWindowTest, CloseWithUnsavedDataAsksAndStaysWhenTheSaveFails)
 }
 
 } // namespace
+
+TEST_F(VarnoqWindowTest, ChartsOfTheSelectedHeaderWithTheirPanel)
+{
+    // 40 measurements of "BORE 1", subgroups of 4, around 25.4 with a slow wave.
+    CVarnoqDb db;
+    auto* bore = new CVarnoqObject;
+    bore->m_name = "BORE 1";
+    bore->m_nominal = 25.4;
+    bore->m_plusTol = 0.05;
+    bore->m_minusTol = -0.05;
+    bore->m_subgroupSize = 4;
+    for (int i = 0; i < 40; ++i)
+        bore->AddMeasurement(25.4 + 0.01 * std::sin(i * 0.9) + 0.004 * std::cos(i * 2.3), i == 9 ? "Burr" : "", 0,
+                             COleDateTime(2026, 1, 5 + i / 8, 8, i % 8, 0), "", "", "", "", "", i);
+    db.AddHeader(bore);
+    const std::string path = testsupport::OutputDir() + "/varnoq_charts.VNQ"; // kept for a look by hand
+    ASSERT_TRUE(db.Save(path).ok());
+
+    m_window->OpenCommandLineDatabase(path);
+    ASSERT_TRUE(m_window->SelectInTree("BORE 1"));
+    struct Case {
+        UINT id;
+        const char* file;
+        const char* panelLabel;
+    };
+    const Case cases[] = {
+        {chart_id::kXBar, "xbar", "LCL / UCL :"},         {chart_id::kRange, "range", "Average Range:"},
+        {chart_id::kSigma, "sigma", "Ave. Std Dev."},     {chart_id::kHistogram, "histogram", "Cell Width"},
+        {chart_id::kRawData, "raw_data", "Total Defects :"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Choose(c.id));
+        EXPECT_EQ(m_window->CurrentChart(), c.id);
+        EXPECT_FALSE(m_window->Chart().State().points.empty());
+        EXPECT_NE(m_window->PanelText().find(c.panelLabel), std::string::npos) << m_window->PanelText();
+        EXPECT_NE(m_window->PanelText().find("BORE 1"), std::string::npos);
+        EXPECT_TRUE(m_window->SaveImage(testsupport::OutputDir() + "/varnoq_chart_" + c.file + ".png"));
+    }
+    // X-bar limits on the panel: ten subgroups of four.
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+    EXPECT_EQ(m_window->Panel().values[1], "10");
+    EXPECT_EQ(m_window->Chart().State().points.size(), 10u);
+    // A click on a raw data point selects its measurement.
+    ASSERT_TRUE(Choose(chart_id::kRawData));
+    EXPECT_TRUE(m_window->OnChartPointClicked(9));
+    EXPECT_EQ(m_window->SelectedMeasurement(), 10);
+    EXPECT_EQ(m_window->Chart().State().highlighted, 9);
+}

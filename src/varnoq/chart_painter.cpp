@@ -1,0 +1,248 @@
+#include "varnoq/chart_painter.h"
+
+#include "platform/text.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "varnoq/chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+constexpr COLORREF kFrame = RGB(0, 0, 0);
+constexpr COLORREF kData = RGB(0, 0, 160);
+constexpr COLORREF kCoded = RGB(200, 0, 200);
+constexpr COLORREF kControl = RGB(210, 0, 0);
+constexpr COLORREF kSpec = RGB(0, 120, 210);
+constexpr COLORREF kCentre = RGB(0, 150, 0);
+constexpr COLORREF kNominal = RGB(100, 100, 100);
+constexpr COLORREF kZone = RGB(170, 170, 170);
+constexpr COLORREF kBar = RGB(120, 160, 230);
+constexpr COLORREF kMoving = RGB(230, 120, 0);
+
+int Scaled(const CRect& area, int pixels)
+{
+    // A printed page has far more units than a window: scale the fixed sizes with it.
+    const int reference = 400;
+    return std::max(1, pixels * std::max(area.Height(), reference) / reference);
+}
+
+int ValueToY(const CRect& plot, double low, double high, double v)
+{
+    const double t = (v - low) / (high - low);
+    return plot.bottom - static_cast<int>(std::lround(t * plot.Height()));
+}
+
+std::string Number(const ChartState& s, double v) { return Format("%.*f", s.precision, v); }
+
+void DrawLevel(CDC& dc, const CRect& plot, double low, double high, const ChartLine& line, COLORREF color,
+               int style, int width, const char* name, const ChartState& s)
+{
+    if (!line.shown || line.value < low || line.value > high)
+        return;
+    CPen pen(style, width, color);
+    CPen* old = dc.SelectObject(&pen);
+    const int y = ValueToY(plot, low, high, line.value);
+    dc.MoveTo(plot.left, y);
+    dc.LineTo(plot.right, y);
+    dc.SelectObject(old);
+    if (name) {
+        dc.SetTextColor(color);
+        const std::string text = std::string(name) + " " + Number(s, line.value);
+        const CSize extent = dc.GetTextExtent(text);
+        // The nominal's label sits at the left so it never covers the centre line's.
+        const int x = color == kNominal ? plot.left + 2 : plot.right - extent.cx - 2;
+        dc.TextOut(x, y - extent.cy, text);
+    }
+}
+} // namespace
+
+CRect ChartPlotArea(const CRect& area)
+{
+    CRect plot = area;
+    plot.left += Scaled(area, 70);
+    plot.right -= Scaled(area, 12);
+    plot.top += Scaled(area, 26);
+    plot.bottom -= Scaled(area, 22);
+    if (plot.right <= plot.left)
+        plot.right = plot.left + 1;
+    if (plot.bottom <= plot.top)
+        plot.bottom = plot.top + 1;
+    return plot;
+}
+
+void ChartValueRange(const ChartState& s, double& low, double& high)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    auto take = [&](double v) {
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    };
+    for (const ChartPoint& p : s.points) {
+        take(p.value);
+        if (s.dailyMode && p.marker != -1)
+            take(p.movingValue);
+    }
+    for (const ChartLine* line : {&s.centre, &s.upperControl, &s.lowerControl, &s.upperSpec, &s.lowerSpec, &s.nominal})
+        if (line->shown)
+            take(line->value);
+    if (s.histogramMode)
+        take(0);
+    if (lo > hi)
+        lo = 0, hi = 1;
+    low = s.axisMinFixed ? s.axisMin : lo;
+    high = s.axisMaxFixed ? s.axisMax : hi;
+    if (!s.axisMinFixed && !s.axisMaxFixed) {
+        const double margin = (high - low) * 0.05;
+        low -= margin;
+        high += margin;
+    }
+    if (!(high > low) || !std::isfinite(low) || !std::isfinite(high)) {
+        const double centre = std::isfinite(low) ? low : 0.0;
+        const double half = std::max(std::fabs(centre) * 0.05, 0.0005);
+        low = centre - half;
+        high = centre + half;
+    }
+}
+
+std::vector<CPoint> ChartPointPositions(const ChartState& s, const CRect& area)
+{
+    const CRect plot = ChartPlotArea(area);
+    double low = 0, high = 1;
+    ChartValueRange(s, low, high);
+    std::vector<CPoint> positions;
+    const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        const int x = plot.left + static_cast<int>((i + 0.5) * step);
+        const double v = std::clamp(s.points[i].value, low, high);
+        positions.push_back({x, ValueToY(plot, low, high, v)});
+    }
+    return positions;
+}
+
+void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
+{
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(area);
+    dc.FillSolidRect(area, kBackground);
+    dc.SetBkMode(TRANSPARENT);
+    CFont font;
+    font.CreateFont(Scaled(area, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CFont titleFont;
+    titleFont.CreateFont(Scaled(area, 15), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CFont* oldFont = dc.SelectObject(&titleFont);
+    const int thin = s.heavyLines ? Scaled(area, 2) : 1;
+    const int thick = s.heavyLines ? Scaled(area, 3) : 2;
+
+    dc.SetTextColor(kFrame);
+    CRect titleBox(area.left, area.top + 2, area.right, area.top + Scaled(area, 24));
+    dc.DrawText(s.title, &titleBox, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc.SelectObject(&font);
+
+    const CRect plot = ChartPlotArea(area);
+    double low = 0, high = 1;
+    ChartValueRange(s, low, high);
+
+    // The device context keeps pointers to what is selected: every pen and brush lives
+    // to the end of the drawing.
+    CPen framePen(PS_SOLID, thin, kFrame), barPen(PS_SOLID, 1, kData), movingPen(PS_SOLID, thick, kMoving);
+    CPen dataPen(PS_SOLID, thin, kData), markPen(PS_SOLID, thick, kControl);
+    CBrush bar(kBar), plain(kData), coded(kCoded);
+
+    // Frame and value axis with five divisions.
+    CPen* oldPen = dc.SelectObject(&framePen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(plot);
+    for (int i = 0; i <= 5; ++i) {
+        const double v = low + (high - low) * i / 5;
+        const int y = ValueToY(plot, low, high, v);
+        dc.MoveTo(plot.left - Scaled(area, 4), y);
+        dc.LineTo(plot.left, y);
+        const std::string text = Number(s, v);
+        const CSize extent = dc.GetTextExtent(text);
+        dc.TextOut(plot.left - Scaled(area, 6) - extent.cx, y - extent.cy / 2, text);
+    }
+
+    const std::vector<CPoint> positions = ChartPointPositions(s, area);
+    const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    if (s.histogramMode || s.barStyle == 1 || s.graphBars) {
+        dc.SelectObject(&barPen);
+        CBrush* oldBrush = dc.SelectObject(&bar);
+        const int base = ValueToY(plot, low, high, std::clamp(s.histogramMode ? 0.0 : low, low, high));
+        const int half = std::max(1, static_cast<int>(step * (s.histogramMode ? 0.5 : 0.3)));
+        for (const CPoint& p : positions)
+            dc.Rectangle(p.x - half, std::min(p.y, base), p.x + half, std::max(p.y, base) + 1);
+        dc.SelectObject(oldBrush);
+        dc.SelectStockObject(NULL_BRUSH);
+    }
+
+    DrawLevel(dc, plot, low, high, s.zones[0], kZone, PS_DOT, 1, nullptr, s);
+    DrawLevel(dc, plot, low, high, s.zones[1], kZone, PS_DOT, 1, nullptr, s);
+    DrawLevel(dc, plot, low, high, s.zones[2], kZone, PS_DOT, 1, nullptr, s);
+    DrawLevel(dc, plot, low, high, s.zones[3], kZone, PS_DOT, 1, nullptr, s);
+    DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
+    DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
+    DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
+    DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
+    DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
+    DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
+
+    if (s.dailyMode) {
+        dc.SelectObject(&movingPen);
+        bool started = false;
+        for (std::size_t i = 0; i < s.points.size(); ++i) {
+            if (s.points[i].marker == -1)
+                continue;
+            const int y = ValueToY(plot, low, high, std::clamp(s.points[i].movingValue, low, high));
+            if (started)
+                dc.LineTo(positions[i].x, y);
+            else
+                dc.MoveTo(positions[i].x, y);
+            started = true;
+        }
+    }
+
+    if (!s.histogramMode) {
+        dc.SelectObject(&dataPen);
+        if (s.pointLines && positions.size() > 1)
+            dc.Polyline(positions.data(), static_cast<int>(positions.size()));
+        const int r = Scaled(area, 3);
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const ChartPoint& p = s.points[i];
+            const CPoint& at = positions[i];
+            dc.SelectObject(p.tag != 0 ? &coded : &plain);
+            if (p.tag != 0)
+                dc.Rectangle(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+            else
+                dc.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+            if (!p.label.empty()) {
+                dc.SetTextColor(kCoded);
+                dc.TextOut(at.x + r + 2, at.y - r - dc.GetTextExtent(p.label).cy, p.label);
+            }
+        }
+        dc.SelectStockObject(NULL_BRUSH);
+    }
+
+    // Point numbers along the bottom, thinned to fit.
+    dc.SetTextColor(kFrame);
+    const int labelEvery = std::max(1, static_cast<int>(dc.GetTextExtent("0000").cx / std::max(1.0, step)) + 1);
+    for (std::size_t i = 0; i < positions.size(); i += labelEvery) {
+        const std::string text = Format("%d", s.points[i].index);
+        const CSize extent = dc.GetTextExtent(text);
+        dc.TextOut(positions[i].x - extent.cx / 2, plot.bottom + Scaled(area, 3), text);
+    }
+
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (s.points[i].index == s.highlighted) {
+            dc.SelectObject(&markPen);
+            const int r = Scaled(area, 7);
+            dc.Ellipse(positions[i].x - r, positions[i].y - r, positions[i].x + r + 1, positions[i].y + r + 1);
+        }
+
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldFont);
+    dc.RestoreDC(saved);
+}

@@ -1,0 +1,147 @@
+#include "varnoq/chart.h"
+
+#include "platform/ui/dc.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/scripted_driver.h"
+#include "varnoq/chart_painter.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+void FillSample(CChart& chart)
+{
+    chart.Title("X-Bar Chart");
+    chart.Precision(3);
+    const double values[] = {10.0, 10.2, 9.9, 10.4, 10.1};
+    for (short i = 0; i < 5; ++i)
+        chart.AddPoint(i, i == 3 ? 1 : 0, values[i]);
+    chart.SetCenterLine(10.1, 1);
+    chart.SetUpperControlLimit(10.35, 1);
+    chart.SetLowerControlLimit(9.85, 1);
+    chart.SetUpperSpecLimit(10.5, 1);
+    chart.SetLowerSpecLimit(9.5, 1);
+    chart.SetAxisMinimum(9.4, 1);
+    chart.SetAxisMaximum(10.6, 1);
+}
+
+int CountColour(CBitmap& bitmap, int width, int height, bool (*match)(COLORREF))
+{
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (match(bitmap.GetPixel(x, y)))
+                ++n;
+    return n;
+}
+bool IsRed(COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 60 && GetBValue(c) < 60; }
+} // namespace
+
+TEST(CChartTest, PointsBeyondTheShownLines)
+{
+    struct Case {
+        const char* name;
+        double value;
+        long kind;
+        bool hideLines;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"inside the control lines", 10.2, 1, false, false},
+        {"above the upper control line", 10.36, 1, false, true},
+        {"below the lower control line", 9.8, 1, false, true},
+        {"on the control line is inside", 10.35, 1, false, false},
+        {"beyond the control lines but inside the tolerance", 10.4, 0, false, false},
+        {"beyond the upper specification line", 10.51, 0, false, true},
+        {"hidden lines judge nothing", 11.0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        chart.SetCenterLine(10.1, 1);
+        chart.SetUpperControlLimit(10.35, !c.hideLines);
+        chart.SetLowerControlLimit(9.85, !c.hideLines);
+        chart.SetUpperSpecLimit(10.5, !c.hideLines);
+        chart.SetLowerSpecLimit(9.5, !c.hideLines);
+        chart.AddPoint(0, 0, 10.1);
+        chart.AddPoint(1, 0, c.value);
+        EXPECT_EQ(chart.HasPointsBeyond(c.kind) != FALSE, c.beyond);
+    }
+}
+
+TEST(CChartTest, ResetStepsClearPointsZonesAndHighlight)
+{
+    CChart chart;
+    FillSample(chart);
+    chart.SetZoneLine(10.3, 2, 1);
+    chart.SetZoneLine(9.9, -2, 1);
+    chart.HighlightPoint(2, 2);
+    EXPECT_TRUE(chart.State().zones[0].shown);
+    EXPECT_TRUE(chart.State().zones[3].shown);
+    EXPECT_EQ(chart.State().highlighted, 2);
+    chart.SetZoneLine(0, -3, 0);
+    chart.ClearPoints();
+    for (const ChartLine& zone : chart.State().zones)
+        EXPECT_FALSE(zone.shown);
+    EXPECT_TRUE(chart.State().points.empty());
+    EXPECT_EQ(chart.State().highlighted, -1);
+    EXPECT_FALSE(chart.HasPointsBeyond(1));
+}
+
+TEST(CChartTest, LabelGivenBeforeItsPointStaysWithIt)
+{
+    CChart chart;
+    chart.SetPointLabel(4, "Burr");
+    chart.AddPoint(3, 0, 1.0);
+    chart.AddPoint(4, 1, 2.0);
+    ASSERT_EQ(chart.State().points.size(), 2u);
+    EXPECT_EQ(chart.State().points[0].label, "");
+    EXPECT_EQ(chart.State().points[1].label, "Burr");
+}
+
+TEST(CChartTest, PrintChartDrawsIntoTheGivenRectangleOnly)
+{
+    CChart chart;
+    FillSample(chart);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(400, 300));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(0, 255, 0));
+    const CRect target(50, 40, 350, 260);
+    chart.PrintChart(&dc, &target);
+    dc.SelectObject(old);
+    // Outside the rectangle the green stays; inside, the red control lines are drawn.
+    EXPECT_EQ(bitmap.GetPixel(10, 10), RGB(0, 255, 0));
+    EXPECT_EQ(bitmap.GetPixel(390, 290), RGB(0, 255, 0));
+    EXPECT_EQ(bitmap.GetPixel(target.left + 2, target.top + 2), RGB(255, 255, 255));
+    EXPECT_GT(CountColour(bitmap, 400, 300, IsRed), 100);
+}
+
+TEST(CChartTest, ClickOnAPointReportsItsIndex)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "chart", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420), nullptr, 0));
+    CChart chart;
+    ASSERT_TRUE(chart.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 380), &frame, 1000));
+    frame.ShowWindow(SW_SHOWNORMAL);
+    FillSample(chart);
+    std::vector<short> clicked;
+    chart.SetPointClickedHandler([&](short index) {
+        clicked.push_back(index);
+        return true;
+    });
+    CRect client;
+    chart.GetClientRect(&client);
+    const std::vector<CPoint> at = ChartPointPositions(chart.State(), client);
+    ASSERT_EQ(at.size(), 5u);
+    CScriptedDriver::ClickAt(chart, at[3]);
+    CScriptedDriver::ClickAt(chart, CPoint(at[1].x + 1, at[1].y + 2));
+    CScriptedDriver::ClickAt(chart, CPoint(client.left + 2, client.top + 2)); // no point there
+    EXPECT_EQ(clicked, (std::vector<short>{3, 1}));
+    EXPECT_TRUE(chart.SaveImage(testsupport::OutputDir() + "/varnoq_chart_control.png"));
+}

@@ -1,0 +1,300 @@
+#include "varnoq/chart_view.h"
+
+#include "platform/text.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_flags.h"
+#include "statsout/varnoq_object.h"
+#include "varnoq/chart.h"
+#include "varnoq/chart_statistics.h"
+#include "varnoq/control_tests.h"
+#include "varnoq/varnoq_strings.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+struct Values {
+    std::vector<double> values;
+    std::vector<bool> coded;
+    std::vector<std::string> comments;
+};
+
+Values ReadValues(const CVarnoqObject& header)
+{
+    Values v;
+    for (int i = 0; i < header.GetCount(); ++i) {
+        const CVarnoqData* d = header.GetMeasurement(i);
+        if (!d || !header.IsInDateRange(d->m_timeStamp))
+            continue;
+        v.values.push_back(d->GetValue());
+        v.coded.push_back(!d->GetComment().empty());
+        v.comments.push_back(d->GetComment());
+    }
+    return v;
+}
+
+bool AnyCoded(const Values& v, int start, int n)
+{
+    for (int i = start; i < start + n && i < static_cast<int>(v.coded.size()); ++i)
+        if (v.coded[i])
+            return true;
+    return false;
+}
+
+class Panel {
+public:
+    Panel(ChartPanel& p, int precision) : m_p(p), m_precision(precision) {}
+    std::string Num(double v) const { return Format("%.*f", m_precision, v); }
+    std::string Pair(double a, double b) const { return Num(a) + " / " + Num(b); }
+    std::string Opt(const std::optional<double>& v) const { return v ? Num(*v) : std::string("-"); }
+    void Left(int row, const std::string& label, const std::string& value) { Set(row - 1, label, value); }
+    void Right(int row, const std::string& label, const std::string& value) { Set(row + 4, label, value); }
+
+private:
+    void Set(int slot, const std::string& label, const std::string& value)
+    {
+        m_p.labels[slot] = label;
+        m_p.values[slot] = value;
+    }
+    ChartPanel& m_p;
+    int m_precision;
+};
+
+void ResetChart(CChart& chart, int precision)
+{
+    chart.SetHistogramMode(0);
+    chart.SetDailyMode(0);
+    chart.ClearPoints();
+    chart.Precision(static_cast<short>(precision));
+    chart.SetAxisMaximum(1.0, 0);
+    chart.SetAxisMinimum(0.0, 0);
+    chart.SetCenterLine(0, 0);
+    chart.SetUpperSpecLimit(0, 0);
+    chart.SetLowerSpecLimit(0, 0);
+    chart.SetNominalLine(0, 0);
+    chart.SetUpperControlLimit(0, 0);
+    chart.SetLowerControlLimit(0, 0);
+    chart.SetZoneLine(0, -3, 0);
+    chart.SetBarStyle(0);
+    chart.SetPointLines(1);
+}
+
+void SpecLines(CChart& chart, const CVarnoqObject& h)
+{
+    chart.SetNominalLine(h.GetNominal(), 1);
+    chart.SetUpperSpecLimit(h.GetUpperLimit(), 1);
+    chart.SetLowerSpecLimit(h.GetLowerLimit(), 1);
+}
+
+void Zones(CChart& chart, double centre, double z, bool shown)
+{
+    chart.SetZoneLine(centre + 2 * z, 2, shown);
+    chart.SetZoneLine(centre + z, 1, shown);
+    chart.SetZoneLine(centre - z, -1, shown);
+    chart.SetZoneLine(centre - 2 * z, -2, shown);
+}
+
+void ControlWarning(CChart& chart, ChartPanel& panel)
+{
+    if (chart.HasPointsBeyond(1))
+        panel.warning = VarnoqString(137);
+}
+
+void DrawXBar(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    SpecLines(chart, h);
+    std::optional<ManualLimits> manual;
+    if (h.m_flags.IsSet(CVarnoqFlags::kManualLimits))
+        manual = ManualLimits{h.m_manualUcl, h.m_manualLcl};
+    const auto result = ComputeXBarChart(v.values, h.m_subgroupSize, manual);
+    if (!result.Ok()) {
+        panel.message = result.ErrorText();
+        return;
+    }
+    const XBarChart& c = result.Value();
+    const int n = c.groups.size;
+    for (std::size_t i = 0; i < c.groups.means.size(); ++i)
+        chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+                       c.groups.means[i]);
+    const int count = static_cast<int>(v.values.size());
+    p.Left(1, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, count));
+    p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.means.size())));
+    p.Left(3, "Subgroup Size:", Format("%d", n));
+    p.Left(4, "Nominal", p.Num(h.GetNominal()));
+    p.Left(5, "LSL / USL", p.Pair(h.GetLowerLimit(), h.GetUpperLimit()));
+    p.Right(1, c.manual ? "Manual Control Limits" : "LCL / UCL :", p.Pair(c.lcl, c.ucl));
+    p.Right(2, "X-Bar Center", p.Num(c.centre));
+    p.Right(3, c.manual ? "Std. Dev. (Manual Control)" : "Std. Dev. (RBar/d2)", p.Num(c.sigmaMean));
+    Zones(chart, c.centre, c.sigmaMean, s.threeControlLevels);
+    chart.SetCenterLine(c.centre, 1);
+    chart.SetUpperControlLimit(c.ucl, 1);
+    chart.SetLowerControlLimit(c.lcl, 1);
+    chart.SetAxisMaximum(std::max(c.axisTop, h.GetUpperLimit()), 1);
+    chart.SetAxisMinimum(std::min(c.axisBottom, h.GetLowerLimit()), 1);
+    ControlWarning(chart, panel);
+    const Capability cap = ComputeCapability(c.centre, h.GetLowerLimit(), h.GetUpperLimit(), c.sigmaWithin,
+                                             SampleStdDeviation(v.values).value_or(0.0));
+    p.Right(4, "CpK / PpK", p.Opt(cap.cpk) + " / " + p.Opt(cap.ppk));
+    p.Right(5, "Cp / Cr", p.Opt(cap.cp) + " / " + p.Opt(cap.cr));
+    panel.message = ControlTestMessage(RunControlTests(c.groups.means, c.centre, c.sigmaMean, 3));
+}
+
+void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    const auto result = ComputeSigmaChart(v.values, h.m_subgroupSize, s.sigmaLimit);
+    if (!result.Ok()) {
+        panel.message = result.ErrorText();
+        return;
+    }
+    const SigmaChart& c = result.Value();
+    const int n = c.groups.size;
+    chart.SetCenterLine(c.sBar, 1);
+    chart.SetUpperControlLimit(c.ucl, 1);
+    chart.SetLowerControlLimit(c.lcl, 1);
+    Zones(chart, c.sBar, c.sigmaOfSigmas * (s.sigmaLimit == 6 ? 2 : 1), s.threeControlLevels);
+    chart.SetAxisMinimum(c.axisBottom, 1);
+    chart.SetAxisMaximum(c.axisTop, 1);
+    for (std::size_t i = 0; i < c.sigmas.size(); ++i)
+        chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+                       c.sigmas[i]);
+    ControlWarning(chart, panel);
+    p.Left(1, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, static_cast<int>(v.values.size())));
+    p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.sigmas.size())));
+    p.Left(3, "Subgroup Size:", Format("%d", n));
+    p.Right(1, VarnoqString(s.sigmaLimit == 6 ? 142 : 141), p.Pair(c.lcl, c.ucl));
+    p.Right(2, "Ave. Std Dev.", p.Num(c.sBar));
+    p.Right(3, "Std. Dev.", p.Num(c.sigmaOfSigmas));
+    panel.message = ControlTestMessage(RunControlTests(c.sigmas, c.sBar, c.sigmaOfSigmas, s.sigmaLimit));
+}
+
+void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    const auto result = ComputeRangeChart(v.values, h.m_subgroupSize, s.sigmaLimit);
+    if (!result.Ok()) {
+        panel.message = result.ErrorText();
+        return;
+    }
+    const RangeChart& c = result.Value();
+    const int n = c.groups.size;
+    for (std::size_t i = 0; i < c.groups.ranges.size(); ++i)
+        chart.AddPoint(static_cast<short>(i + 1), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+                       c.groups.ranges[i]);
+    chart.SetUpperControlLimit(c.ucl, 1);
+    chart.SetLowerControlLimit(c.lcl, c.lcl != 0);
+    Zones(chart, c.rBar, c.sigmaRange * (s.sigmaLimit == 6 ? 2 : 1), s.threeControlLevels);
+    chart.SetAxisMaximum(c.axisTop, 1);
+    chart.SetAxisMinimum(c.axisBottom, 1);
+    chart.SetCenterLine(c.rBar, 1);
+    ControlWarning(chart, panel);
+    const int used = static_cast<int>(c.groups.ranges.size()) * n;
+    p.Left(1, "Maximum Range:", p.Num(c.largestRange));
+    p.Left(2, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, c.groups.skip + used));
+    p.Left(3, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.ranges.size())));
+    p.Left(4, "Subgroup Size:", Format("%d", n));
+    p.Right(1, "Average Range:", p.Num(c.rBar));
+    p.Right(2, "Std. Dev.", p.Num(c.sigmaRange));
+    p.Right(3, "LCL / UCL :", p.Pair(c.lcl, c.ucl));
+}
+
+void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s,
+                   ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    chart.SetBarStyle(1);
+    chart.SetHistogramMode(1);
+    chart.SetPointLines(0);
+    SpecLines(chart, h);
+    const auto result = ComputeHistogram(v.values, s.histogramCells);
+    if (!result.Ok()) {
+        panel.message = result.ErrorText();
+        return;
+    }
+    const Histogram& c = result.Value();
+    const double sigma = SubgroupSigma(v.values, std::max(1, static_cast<int>(h.m_subgroupSize))).value_or(0.0);
+    chart.SetCenterLine(c.mean, 1);
+    chart.SetFirstCellCentre(c.bounds.front() + c.cellWidth / 2);
+    chart.SetCellWidth(c.cellWidth);
+    chart.SetAxisMaximum(1.1 * c.largestCount, 1);
+    chart.SetAxisMinimum(0, 1);
+    for (std::size_t i = 0; i < c.counts.size(); ++i)
+        chart.AddPoint(static_cast<short>(i), static_cast<double>(i), c.counts[i]);
+    p.Left(1, "Nominal", p.Num(h.GetNominal()));
+    p.Left(2, "Tolerance Limits", p.Pair(h.GetLowerLimit(), h.GetUpperLimit()));
+    p.Left(3, "Cell Width", p.Num(c.cellWidth));
+    p.Right(1, "Sigma", p.Num(sigma));
+    p.Right(2, VarnoqString(s.sigmaLimit == 6 ? 142 : 141),
+            p.Pair(c.mean - s.sigmaLimit * sigma, c.mean + s.sigmaLimit * sigma));
+    p.Right(3, "Mean", p.Num(c.mean));
+}
+
+void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    SpecLines(chart, h);
+    const int n = std::max(1, static_cast<int>(h.m_subgroupSize));
+    const int count = static_cast<int>(v.values.size());
+    if (count < std::max(n, 2)) {
+        panel.message = VarnoqString(154);
+        return;
+    }
+    const int skip = count % n;
+    int defects = 0;
+    double low = v.values[skip], high = low, sum = 0;
+    for (int i = skip; i < count; ++i) {
+        const double x = v.values[i];
+        if (x > h.GetUpperLimit() || x < h.GetLowerLimit())
+            ++defects;
+        if (v.coded[i])
+            chart.SetPointLabel(static_cast<short>(i), v.comments[i]);
+        chart.AddPoint(static_cast<short>(i), v.coded[i] ? 1 : 0, x);
+        low = std::min(low, x);
+        high = std::max(high, x);
+        sum += x;
+    }
+    p.Left(1, "Data Points Used :", Format("%d - %d", skip + 1, count));
+    p.Left(2, "Total Defects :", Format("%d", defects));
+    p.Left(3, "Total Range :", p.Num(high - low));
+    p.Left(4, VarnoqString(108), p.Num(sum / (count - skip)));
+    p.Right(1, "Upper Tolerance Limit :", p.Num(h.GetUpperLimit()));
+    p.Right(2, "Nominal", p.Num(h.GetNominal()));
+    p.Right(3, "Lower Tolerance Limit :", p.Num(h.GetLowerLimit()));
+    if (chart.HasPointsBeyond(0))
+        panel.warning = VarnoqString(163);
+}
+} // namespace
+
+std::string ChartName(UINT id)
+{
+    switch (id) {
+    case chart_id::kXBar: return VarnoqString(108);
+    case chart_id::kRawData: return VarnoqString(107);
+    case chart_id::kHistogram: return VarnoqString(110);
+    case chart_id::kRange: return VarnoqString(112);
+    case chart_id::kSigma: return VarnoqString(118);
+    default: return {};
+    }
+}
+
+ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart, const ChartSettings& settings)
+{
+    ChartPanel panel;
+    ResetChart(chart, settings.precision);
+    const Values values = ReadValues(header);
+    panel.dateRange = header.GetDateRangeText();
+    switch (id) {
+    case chart_id::kXBar: DrawXBar(header, values, chart, settings, panel); break;
+    case chart_id::kRawData: DrawRawData(header, values, chart, settings, panel); break;
+    case chart_id::kHistogram: DrawHistogram(header, values, chart, settings, panel); break;
+    case chart_id::kRange: DrawRange(header, values, chart, settings, panel); break;
+    case chart_id::kSigma: DrawSigma(header, values, chart, settings, panel); break;
+    default: panel.message = VarnoqString(102); return panel;
+    }
+    const std::string name = ChartName(id);
+    chart.Title(name);
+    panel.title = name + " / " + header.GetName();
+    return panel;
+}

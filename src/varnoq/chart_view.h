@@ -1,0 +1,46 @@
+// Fills the chart control and the statistics panel with one chart of one feature
+// header: X-bar, raw data, histogram, range and sigma charts.
+#pragma once
+#include "platform/ui/win_types.h"
+
+#include <array>
+#include <string>
+
+class CChart;
+class CVarnoqObject;
+
+/// Command ids of the chart selection menu.
+namespace chart_id {
+inline constexpr UINT kXBar = 104;
+inline constexpr UINT kRawData = 106;
+inline constexpr UINT kHistogram = 109;
+inline constexpr UINT kRange = 111;
+inline constexpr UINT kSigma = 117;
+} // namespace chart_id
+
+struct ChartSettings {
+    int precision = 4;
+    /// 3 or 6.
+    int sigmaLimit = 3;
+    bool threeControlLevels = true;
+    int histogramCells = 10;
+};
+
+/// The panel below the chart: rows 1..5 left are entries 0..4, right 5..9.
+struct ChartPanel {
+    std::string title;
+    std::string message;
+    std::string dateRange;
+    std::array<std::string, 10> labels;
+    std::array<std::string, 10> values;
+    /// The out-of-limits warning the chart raises, empty when none.
+    std::string warning;
+};
+
+/// The name of a chart id ("X-Bar Chart", ...), empty for an unknown id.
+[[nodiscard]] std::string ChartName(UINT id);
+/// Resets the control, then draws chart `id` of the header into it. A chart that cannot
+/// be drawn (too few points, unsupported subgroup size) leaves the control empty and
+/// says why on the message line.
+[[nodiscard]] ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart,
+                                   const ChartSettings& settings);

@@ -1,0 +1,144 @@
+#include "varnoq/chart_view.h"
+
+#include "statsout/varnoq_flags.h"
+#include "statsout/varnoq_object.h"
+#include "varnoq/chart.h"
+#include "varnoq/chart_constants.h"
+#include "varnoq/varnoq_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+std::unique_ptr<CVarnoqObject> Header(const std::vector<double>& values, int subgroup, double nominal = 10.0,
+                                      double tol = 0.5)
+{
+    auto h = std::make_unique<CVarnoqObject>();
+    h->m_name = "BORE 1";
+    h->m_nominal = nominal;
+    h->m_plusTol = tol;
+    h->m_minusTol = -tol;
+    h->m_subgroupSize = subgroup;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        h->AddMeasurement(values[i], "", 0, COleDateTime(2026, 3, 1, 8, static_cast<int>(i), 0), "", "", "", "", "",
+                          static_cast<int>(i));
+    return h;
+}
+
+// The worked example of the statistics tests: n = 3, N = 7, 9.0 left out; centre 10.1,
+// R-bar 0.3, sigma of the means 0.3 / (1.693 sqrt 3) = 0.10231, limits 9.79308 / 10.40692.
+const std::vector<double> kWorked = {9.0, 10.0, 10.2, 9.8, 10.1, 10.3, 10.2};
+} // namespace
+
+TEST(DrawChartTest, XBarPanelOfTheWorkedExample)
+{
+    const auto h = Header(kWorked, 3);
+    CChart chart;
+    ChartSettings settings;
+    settings.precision = 5;
+    const ChartPanel p = DrawChart(chart_id::kXBar, *h, chart, settings);
+    EXPECT_EQ(p.title, "X-Bar Chart / BORE 1");
+    EXPECT_EQ(p.labels[0], "Data Points Used :");
+    EXPECT_EQ(p.values[0], "2 - 7");
+    EXPECT_EQ(p.values[1], "2");
+    EXPECT_EQ(p.values[2], "3");
+    EXPECT_EQ(p.values[4], "9.50000 / 10.50000");
+    EXPECT_EQ(p.labels[5], "LCL / UCL :");
+    EXPECT_EQ(p.values[5], "9.79308 / 10.40692");
+    EXPECT_EQ(p.values[6], "10.10000");
+    // Cpk = 0.4 * 1.693 / 0.9 = 0.75244 and Cp = 1.0 * 1.693 / 1.8 = 0.94056.
+    EXPECT_EQ(p.values[8].substr(0, 7), "0.75244");
+    EXPECT_EQ(p.values[9].substr(0, 7), "0.94056");
+    EXPECT_EQ(chart.State().points.size(), 2u);
+    EXPECT_TRUE(chart.State().upperControl.shown);
+    EXPECT_EQ(chart.State().title, "X-Bar Chart");
+}
+
+TEST(DrawChartTest, TooFewOrUnsupportedGiveAnEmptyChartWithAMessage)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+        int count, subgroup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"x-bar with N = 2n - 1", chart_id::kXBar, 5, 3, VarnoqString(154)},
+        {"range with one measurement", chart_id::kRange, 1, 2, VarnoqString(154)},
+        {"sigma with no measurement", chart_id::kSigma, 0, 2, VarnoqString(154)},
+        {"raw data with one measurement", chart_id::kRawData, 1, 1, VarnoqString(154)},
+        {"histogram of nothing", chart_id::kHistogram, 0, 1, VarnoqString(154)},
+        {"x-bar beyond the tables", chart_id::kXBar, 60, 26,
+         "A subgroup size of 26 is not supported: control charts need 2 to 25."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values;
+        for (int i = 0; i < c.count; ++i)
+            values.push_back(10 + 0.1 * std::sin(i));
+        const auto h = Header(values, c.subgroup);
+        CChart chart;
+        chart.AddPoint(0, 0, 5.0); // left from an earlier chart
+        const ChartPanel p = DrawChart(c.id, *h, chart, {});
+        EXPECT_EQ(p.message, c.message);
+        EXPECT_TRUE(chart.State().points.empty());
+        EXPECT_FALSE(chart.State().upperControl.shown);
+    }
+}
+
+TEST(DrawChartTest, RangeLowerLimitBelowZeroIsHidden)
+{
+    const auto h = Header(kWorked, 3);
+    CChart chart;
+    const ChartPanel p = DrawChart(chart_id::kRange, *h, chart, {});
+    EXPECT_FALSE(chart.State().lowerControl.shown);
+    EXPECT_EQ(chart.State().axisMin, 0.0);
+    EXPECT_EQ(p.values[7].substr(0, 6), "0.0000");
+    ASSERT_EQ(chart.State().points.size(), 2u);
+    EXPECT_EQ(chart.State().points[0].index, 1); // subgroups counted from 1
+}
+
+TEST(DrawChartTest, XBarRunTestsAndWarning)
+{
+    // Eight subgroups of 2 with the same spread, all above the last one's centre pull:
+    // the last subgroup far above the rest fails test 1 against the drawn limits.
+    std::vector<double> values;
+    for (int g = 0; g < 9; ++g) {
+        values.push_back(10.0);
+        values.push_back(10.1);
+    }
+    values.push_back(11.0);
+    values.push_back(11.1);
+    const auto h = Header(values, 2, 10.0, 2.0);
+    CChart chart;
+    const ChartPanel p = DrawChart(chart_id::kXBar, *h, chart, {});
+    EXPECT_EQ(p.message.rfind(VarnoqString(145), 0), 0u) << p.message;
+    EXPECT_EQ(p.warning, VarnoqString(137));
+}
+
+TEST(DrawChartTest, HistogramCellsAndLines)
+{
+    const auto h = Header({0, 1, 2, 3.9, 4, 6, 8, 9.5, 10}, 1, 5.0, 6.0);
+    CChart chart;
+    ChartSettings settings;
+    settings.histogramCells = 5;
+    const ChartPanel p = DrawChart(chart_id::kHistogram, *h, chart, settings);
+    ASSERT_EQ(chart.State().points.size(), 5u);
+    EXPECT_EQ(chart.State().points[4].value, 3.0);
+    EXPECT_TRUE(chart.State().histogramMode);
+    EXPECT_EQ(p.labels[2], "Cell Width");
+    EXPECT_EQ(p.values[2], "2.0000");
+}
+
+TEST(DrawChartTest, RawDataCountsDefectsAndWarns)
+{
+    const auto h = Header({10.0, 10.6, 9.9, 9.3}, 1);
+    CChart chart;
+    const ChartPanel p = DrawChart(chart_id::kRawData, *h, chart, {});
+    EXPECT_EQ(p.values[1], "2");
+    EXPECT_EQ(p.warning, VarnoqString(163));
+    EXPECT_EQ(chart.State().points.size(), 4u);
+}
