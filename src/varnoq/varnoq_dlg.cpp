@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "platform/ui/cmd_target.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
@@ -10,6 +11,7 @@
 #include "statsout/varnoq_object.h"
 #include "varnoq/auto_update.h"
 #include "varnoq/auto_update_dlg.h"
+#include "varnoq/chart_print.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/help_viewer_dlg.h"
 #include "varnoq/notes_dlg.h"
@@ -33,6 +35,7 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                         Popup("Recent Files", {Command(F::kRecentFirst, "1"), Command(F::kRecentFirst + 1, "2"),
                                                Command(F::kRecentFirst + 2, "3"), Command(F::kRecentLast, "4")}),
                         Command(F::kSave, "&Save"), Command(F::kSaveAs, "Save &As..."), Command(F::kAppend, "Appe&nd"),
+                        Command(V::kPrintCurrentChart, "Print Current Chart...\tCtrl+p"),
                         Separator(), Command(A::kExportDatabase, "Export Database"),
                         Command(A::kExportSelectedRecord, "Export Selected Record"),
                         Popup("Import Tools", {Command(A::kImportData, "Import Data"),
@@ -93,6 +96,8 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_COMMAND_RANGE(chart_id::kXBar, chart_id::kSigma, OnChartSelection)
     ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
     ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
+    ON_COMMAND(CVarnoqDlg::kPrintCurrentChart, OnPrintCurrentChart)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kPrintCurrentChart, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(FileCommands::kSave, OnUpdateSave)
     ON_UPDATE_COMMAND_UI(FileCommands::kSaveAs, OnUpdateNeedsDatabase)
     ON_UPDATE_COMMAND_UI(FileCommands::kAppend, OnUpdateNeedsDatabase)
@@ -212,6 +217,19 @@ bool CVarnoqDlg::OnChartPointClicked(short index)
     if (m_currentChart == chart_id::kRawData && !m_chartedHeader.empty())
         SelectInTree(m_chartedHeader, index + 1);
     return true;
+}
+
+void CVarnoqDlg::OnPrintCurrentChart()
+{
+    // No printer stands behind the platform: the page goes to a PDF file the operator names.
+    CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Document (*.pdf)|*.pdf|",
+                       this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    ShowChart(m_currentChart);
+    std::string error;
+    if (!PrintChartToPdf(dialog.GetPathName(), m_chart, m_panel, m_printHeavyLines, error))
+        AfxMessageBox(error, MB_ICONEXCLAMATION);
 }
 
 void CVarnoqDlg::OnUpdateChartSelection(CCmdUI* ui)

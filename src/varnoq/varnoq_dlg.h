@@ -27,6 +27,7 @@ public:
     static constexpr UINT kTree = 1001;
     static constexpr UINT kChart = 1000;
     static constexpr UINT kPanel = 1010;
+    static constexpr UINT kPrintCurrentChart = 57607;
     static constexpr UINT kAbout = 16;
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
@@ -77,6 +78,7 @@ private:
     void OnSize(UINT type, int cx, int cy);
     void OnChartSelection(UINT id) { ShowChart(id); }
     void OnUpdateChartSelection(CCmdUI* ui);
+    void OnPrintCurrentChart();
     void OnTreeSelChanged(NMHDR* header, LRESULT* result);
     void LayoutChildren(int cx, int cy);
     void OnFileNew() { m_file.OnFileNew(); }
@@ -126,5 +128,6 @@ private:
     ChartSettings m_chartSettings;
     UINT m_currentChart = chart_id::kXBar;
     std::string m_chartedHeader;
+    bool m_printHeavyLines = false;
     int m_precision = 5;
 };

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -263,4 +264,38 @@ TEST_F(VarnoqWindowTest, ChartsOfTheSelectedHeaderWithTheirPanel)
     EXPECT_TRUE(m_window->OnChartPointClicked(9));
     EXPECT_EQ(m_window->SelectedMeasurement(), 10);
     EXPECT_EQ(m_window->Chart().State().highlighted, 9);
+}
+
+TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
+{
+    CVarnoqDb db;
+    auto* pin = new CVarnoqObject;
+    pin->m_name = "PIN 7";
+    pin->m_nominal = 0.25;
+    pin->m_plusTol = 0.002;
+    pin->m_minusTol = -0.002;
+    pin->m_subgroupSize = 5;
+    for (int i = 0; i < 50; ++i)
+        pin->AddMeasurement(0.25 + 0.0004 * std::sin(i * 1.7), "", 0, COleDateTime(2026, 2, 1 + i / 10, 9, i % 10, 0),
+                            "", "", "", "", "", i);
+    db.AddHeader(pin);
+    const std::string dbPath = m_dir + "/pin.VNQ";
+    ASSERT_TRUE(db.Save(dbPath).ok());
+    m_window->OpenCommandLineDatabase(dbPath);
+    ASSERT_TRUE(m_window->SelectInTree("PIN 7"));
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+
+    const std::string pdf = testsupport::OutputDir() + "/varnoq_xbar_page.pdf";
+    fs::remove(pdf);
+    m_script.ChooseFile(pdf);
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPrintCurrentChart));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
+    const std::string page = Slurp(text);
+    for (const std::string& expected : {std::string("X-Bar Chart / PIN 7"), std::string("LCL / UCL :"),
+                                        m_window->Panel().values[5], std::string("CpK / PpK"), std::string("UCL")}) {
+        SCOPED_TRACE(expected);
+        EXPECT_NE(page.find(expected), std::string::npos);
+    }
 }

@@ -1,0 +1,30 @@
+// A device context onto the pages of a PDF file, the stand-in for a printer: the same
+// drawing code that paints a window prints a page. Written to a temporary file in the
+// target's folder and renamed over the target when the document ends.
+#pragma once
+#include "platform/ui/dc.h"
+
+#include <memory>
+#include <string>
+
+class CPdfDC : public CDC {
+public:
+    /// Page units per inch of the drawing (the page is letter size, 8.5 x 11 in).
+    static constexpr int kUnitsPerInch = 300;
+
+    CPdfDC();
+    ~CPdfDC() override;
+
+    /// Starts the document and its first page; false when the file cannot be made.
+    BOOL StartDoc(const std::string& path, bool landscape = false);
+    /// Ends the current page and starts another.
+    BOOL NewPage();
+    /// Finishes the file and puts it in place; false (and no file) when that fails.
+    BOOL EndDoc();
+    /// The whole page in page units, from (0, 0).
+    [[nodiscard]] CRect PageRect() const;
+
+private:
+    struct Pdf;
+    std::unique_ptr<Pdf> m_pdf;
+};
