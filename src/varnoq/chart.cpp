@@ -4,6 +4,7 @@
 #include "platform/ui/message_map.h"
 #include "varnoq/chart_painter.h"
 
+#include <cmath>
 #include <cstdlib>
 
 BEGIN_MESSAGE_MAP(CChart, CWnd)
@@ -168,6 +169,8 @@ std::optional<short> CChart::HitTest(CPoint at) const
     std::optional<short> best;
     int bestDistance = kReach * kReach + 1;
     for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (!std::isfinite(m_state.points[i].value))
+            continue;
         const int dx = positions[i].x - at.x, dy = positions[i].y - at.y;
         const int distance = m_state.histogramMode ? dx * dx : dx * dx + dy * dy;
         if (distance < bestDistance) {

@@ -117,7 +117,8 @@ std::vector<CPoint> ChartPointPositions(const ChartState& s, const CRect& area)
     const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
     for (std::size_t i = 0; i < s.points.size(); ++i) {
         const int x = plot.left + static_cast<int>((i + 0.5) * step);
-        const double v = std::clamp(s.points[i].value, low, high);
+        // A day without measurements has no value: it keeps its place on the bottom.
+        const double v = std::isfinite(s.points[i].value) ? std::clamp(s.points[i].value, low, high) : low;
         positions.push_back({x, ValueToY(plot, low, high, v)});
     }
     return positions;
@@ -196,6 +197,8 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             if (s.points[i].marker == -1)
                 continue;
+            if (!std::isfinite(s.points[i].movingValue))
+                continue;
             const int y = ValueToY(plot, low, high, std::clamp(s.points[i].movingValue, low, high));
             if (started)
                 dc.LineTo(positions[i].x, y);
@@ -207,12 +210,18 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 
     if (!s.histogramMode) {
         dc.SelectObject(&dataPen);
-        if (s.pointLines && positions.size() > 1)
-            dc.Polyline(positions.data(), static_cast<int>(positions.size()));
+        if (s.pointLines)
+            for (std::size_t i = 1; i < positions.size(); ++i)
+                if (std::isfinite(s.points[i - 1].value) && std::isfinite(s.points[i].value)) {
+                    dc.MoveTo(positions[i - 1].x, positions[i - 1].y);
+                    dc.LineTo(positions[i].x, positions[i].y);
+                }
         const int r = Scaled(area, 3);
         for (std::size_t i = 0; i < positions.size(); ++i) {
             const ChartPoint& p = s.points[i];
             const CPoint& at = positions[i];
+            if (!std::isfinite(p.value))
+                continue;
             dc.SelectObject(p.tag != 0 ? &coded : &plain);
             if (p.tag != 0)
                 dc.Rectangle(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);

@@ -10,6 +10,7 @@
 #include "varnoq/varnoq_strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -265,6 +266,62 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
     if (chart.HasPointsBeyond(0))
         panel.warning = VarnoqString(163);
 }
+// Day values of a moving chart: the day's mean or range (none on a day without
+// measurements) and the mean or range of the window centred on it.
+void DrawMoving(const CVarnoqObject& h, bool average, CChart& chart, const ChartSettings& s, ChartPanel& panel)
+{
+    Panel p(panel, s.precision);
+    if (h.GetCount() == 0) {
+        panel.message = VarnoqString(154);
+        return;
+    }
+    const int window = std::max(1, s.movingWindow | 1);
+    const int half = (window - 1) / 2;
+    const double firstDay = std::floor(h.GetFirstDate().m_dt), lastDay = std::floor(h.GetLastDate().m_dt);
+    const int days = static_cast<int>(lastDay - firstDay) + 1;
+    if (window >= days) {
+        panel.message = VarnoqString(154);
+        return;
+    }
+    std::vector<double> moving(days, std::nan(""));
+    double low = HUGE_VAL, high = -HUGE_VAL, sum = 0;
+    int count = 0;
+    for (int i = half; i <= days - 1 - half; ++i) {
+        double mean = 0, range = 0;
+        h.GetMovingStats(COleDateTime(firstDay + i), window, mean, range);
+        moving[i] = average ? mean : range;
+        low = std::min(low, moving[i]);
+        high = std::max(high, moving[i]);
+        sum += moving[i];
+        ++count;
+    }
+    for (int i = 0; i < days; ++i) {
+        const COleDateTime day(firstDay + i);
+        const bool outside = i < half || i > days - 1 - half;
+        const short marker = outside ? -1 : (i == half || i == days - 1 - half) ? -2 : 1;
+        bool any = false;
+        for (int m = 0; m < h.GetCount() && !any; ++m)
+            any = h.GetMeasurement(m)->IsSameDay(day);
+        const double value = !any ? std::nan("") : average ? h.GetDayMean(day) : h.GetDayRange(day);
+        chart.AddDailyPoint(marker, h.HasCodedMeasurementOnDay(day) ? 1 : 0, value, moving[i]);
+    }
+    chart.SetDailyMode(1);
+    const double centre = sum / count;
+    if (average) {
+        const AxisRange axis = MovingChartAxis(h.GetLowerLimit(), h.GetUpperLimit());
+        SpecLines(chart, h);
+        chart.SetAxisMaximum(std::max(axis.top, high), 1);
+        chart.SetAxisMinimum(std::min(axis.bottom, low), 1);
+    }
+    chart.SetCenterLine(centre, 1);
+    const COleDateTime first(firstDay), last(lastDay);
+    p.Left(1, "Date Range", first.Format("%m/%d/%Y") + " to " + last.Format("%m/%d/%Y"));
+    p.Left(2, "Moving Average (Days)", Format("%d", window));
+    p.Right(1, VarnoqString(average ? 114 : 116), p.Num(centre));
+    p.Right(2, "Total Range", p.Num(high - low));
+    p.Right(3, "Tolerance Limits", p.Pair(h.GetUpperLimit(), h.GetLowerLimit()));
+    p.Right(4, "Nominal", p.Num(h.GetNominal()));
+}
 } // namespace
 
 std::string ChartName(UINT id)
@@ -275,6 +332,8 @@ std::string ChartName(UINT id)
     case chart_id::kHistogram: return VarnoqString(110);
     case chart_id::kRange: return VarnoqString(112);
     case chart_id::kSigma: return VarnoqString(118);
+    case chart_id::kMovingAverage: return VarnoqString(114);
+    case chart_id::kMovingRange: return VarnoqString(116);
     default: return {};
     }
 }
@@ -291,6 +350,8 @@ ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart, const 
     case chart_id::kHistogram: DrawHistogram(header, values, chart, settings, panel); break;
     case chart_id::kRange: DrawRange(header, values, chart, settings, panel); break;
     case chart_id::kSigma: DrawSigma(header, values, chart, settings, panel); break;
+    case chart_id::kMovingAverage: DrawMoving(header, true, chart, settings, panel); break;
+    case chart_id::kMovingRange: DrawMoving(header, false, chart, settings, panel); break;
     default: panel.message = VarnoqString(102); return panel;
     }
     const std::string name = ChartName(id);

@@ -15,6 +15,8 @@ inline constexpr UINT kXBar = 104;
 inline constexpr UINT kRawData = 106;
 inline constexpr UINT kHistogram = 109;
 inline constexpr UINT kRange = 111;
+inline constexpr UINT kMovingAverage = 113;
+inline constexpr UINT kMovingRange = 115;
 inline constexpr UINT kSigma = 117;
 } // namespace chart_id
 
@@ -24,6 +26,8 @@ struct ChartSettings {
     int sigmaLimit = 3;
     bool threeControlLevels = true;
     int histogramCells = 10;
+    /// Width of the moving window in days, odd.
+    int movingWindow = 3;
 };
 
 /// The panel below the chart: rows 1..5 left are entries 0..4, right 5..9.

@@ -142,3 +142,71 @@ TEST(DrawChartTest, RawDataCountsDefectsAndWarns)
     EXPECT_EQ(p.warning, VarnoqString(163));
     EXPECT_EQ(chart.State().points.size(), 4u);
 }
+
+namespace {
+// Measurements on given days of March 2026 (two per day at 8:00 and 9:00).
+std::unique_ptr<CVarnoqObject> Daily(const std::vector<std::pair<int, std::pair<double, double>>>& days)
+{
+    auto h = std::make_unique<CVarnoqObject>();
+    h->m_name = "FLAT 2";
+    h->m_nominal = 1.0;
+    h->m_plusTol = 0.5;
+    h->m_minusTol = -0.5;
+    h->m_subgroupSize = 2;
+    int serial = 0;
+    for (const auto& [day, values] : days) {
+        h->AddMeasurement(values.first, "", 0, COleDateTime(2026, 3, day, 8, 0, 0), "", "", "", "", "", serial++);
+        h->AddMeasurement(values.second, "", 0, COleDateTime(2026, 3, day, 9, 0, 0), "", "", "", "", "", serial++);
+    }
+    return h;
+}
+} // namespace
+
+TEST(DrawChartTest, MovingChartsNeedMoreDaysThanTheWindow)
+{
+    // Three calendar days with a window of three: nothing to move over.
+    const auto h = Daily({{1, {1.0, 1.2}}, {2, {1.1, 1.1}}, {3, {0.9, 1.3}}});
+    for (UINT id : {chart_id::kMovingAverage, chart_id::kMovingRange}) {
+        CChart chart;
+        const ChartPanel p = DrawChart(id, *h, chart, {});
+        EXPECT_EQ(p.message, VarnoqString(154));
+        EXPECT_TRUE(chart.State().points.empty());
+    }
+}
+
+TEST(DrawChartTest, MovingAverageOverFiveDaysWithAGap)
+{
+    // Days 1..5, day 3 without measurements. Day means 1.1, 1.1, -, 1.0, 0.8 and ranges
+    // 0.2, 0, -, 0.2, 0.4. Windows of three days centred on days 2..4 divide by 3:
+    // averages (1.1+1.1)/3, (1.1+1.0)/3, (1.0+0.8)/3; ranges 0.2/3, 0.2/3, 0.6/3.
+    const auto h = Daily({{1, {1.0, 1.2}}, {2, {1.1, 1.1}}, {4, {0.9, 1.1}}, {5, {0.6, 1.0}}});
+    CChart chart;
+    ChartSettings settings;
+    settings.precision = 3;
+    const ChartPanel p = DrawChart(chart_id::kMovingAverage, *h, chart, settings);
+    const auto& points = chart.State().points;
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_TRUE(chart.State().dailyMode);
+    const int markers[] = {-1, -2, 1, -2, -1};
+    const double moving[] = {2.2 / 3, 2.1 / 3, 1.8 / 3};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(points[i].marker, markers[i]);
+        if (i >= 1 && i <= 3)
+            EXPECT_NEAR(points[i].movingValue, moving[i - 1], 1e-12);
+    }
+    EXPECT_TRUE(std::isnan(points[2].value)); // no measurements that day
+    EXPECT_NEAR(points[4].value, 0.8, 1e-12);
+    EXPECT_EQ(p.values[0], "03/01/2026 to 03/05/2026");
+    EXPECT_EQ(p.values[1], "3");
+    EXPECT_EQ(p.values[7], "1.500 / 0.500");
+    EXPECT_NEAR(chart.State().centre.value, (2.2 + 2.1 + 1.8) / 9, 1e-12);
+    // The axis keeps a tenth of the tolerance beyond both limits.
+    EXPECT_NEAR(chart.State().axisMax, 1.6, 1e-12);
+    EXPECT_NEAR(chart.State().axisMin, 0.4, 1e-12);
+
+    CChart rangeChart;
+    DrawChart(chart_id::kMovingRange, *h, rangeChart, settings);
+    EXPECT_NEAR(rangeChart.State().points[3].movingValue, 0.6 / 3, 1e-12);
+    EXPECT_NEAR(rangeChart.State().points[0].value, 0.2, 1e-12);
+}

@@ -53,6 +53,8 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                         Command(R::kRemoveAllMeasurements, "Remove All Measurements")}),
         Popup("Cha&rt Selection", {Command(chart_id::kXBar, "&X-Bar"), Command(chart_id::kRawData, "Raw &Data"),
                                    Command(chart_id::kHistogram, "&Histogram"), Command(chart_id::kRange, "&Range"),
+                                   Command(chart_id::kMovingAverage, "&Moving Average"),
+                                   Command(chart_id::kMovingRange, "M&oving Range"),
                                    Command(chart_id::kSigma, "&Sigma")}),
         Popup("Control &Attributes", {Command(R::kBatchPrintingSetup, "Batch &Printing")}),
         Popup("&Varnoq Options", {Command(A::kConfigureExportFields, "Configure &Export Fields"),

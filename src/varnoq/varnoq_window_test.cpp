@@ -245,6 +245,8 @@ TEST_F(VarnoqWindowTest, ChartsOfTheSelectedHeaderWithTheirPanel)
         {chart_id::kXBar, "xbar", "LCL / UCL :"},         {chart_id::kRange, "range", "Average Range:"},
         {chart_id::kSigma, "sigma", "Ave. Std Dev."},     {chart_id::kHistogram, "histogram", "Cell Width"},
         {chart_id::kRawData, "raw_data", "Total Defects :"},
+        {chart_id::kMovingAverage, "moving_average", "Moving Average (Days)"},
+        {chart_id::kMovingRange, "moving_range", "Total Range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
