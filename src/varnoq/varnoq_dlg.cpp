@@ -1,5 +1,6 @@
 #include "varnoq/varnoq_dlg.h"
 
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/file_dialog.h"
@@ -56,7 +57,14 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                                    Command(chart_id::kMovingAverage, "&Moving Average"),
                                    Command(chart_id::kMovingRange, "M&oving Range"),
                                    Command(chart_id::kSigma, "&Sigma")}),
-        Popup("Control &Attributes", {Command(R::kBatchPrintingSetup, "Batch &Printing")}),
+        Popup("Control &Attributes",
+              {Popup("Digital Readout Precision",
+                     {Command(V::kPrecisionFirst, "2"), Command(V::kPrecisionFirst + 1, "3"),
+                      Command(V::kPrecisionFirst + 2, "4"), Command(V::kPrecisionFirst + 3, "5"),
+                      Command(V::kPrecisionLast, "6")}),
+               Command(V::kDrawControlLevels, "Draw 3 Control Levels"), Command(V::kUseLimitsTests, "Use Limits Tests"),
+               Command(V::kPrintHeavyLines, "Print Heavy Lines"), Command(V::kShowGraphBars, "Show &Graph Bars"),
+               Separator(), Command(R::kBatchPrintingSetup, "Batch &Printing")}),
         Popup("&Varnoq Options", {Command(A::kConfigureExportFields, "Configure &Export Fields"),
                                   Command(V::kManageSpcCodes, "Manage &SPC Codes db")}),
         Popup("&Help", {Command(V::kHelpTopics, "Help &Topics"), Command(V::kAbout, "&About")}),
@@ -99,6 +107,13 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
     ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
     ON_COMMAND(CVarnoqDlg::kPrintCurrentChart, OnPrintCurrentChart)
+    ON_COMMAND_RANGE(CVarnoqDlg::kPrecisionFirst, CVarnoqDlg::kPrecisionLast, OnPrecision)
+    ON_UPDATE_COMMAND_UI_RANGE(CVarnoqDlg::kPrecisionFirst, CVarnoqDlg::kPrecisionLast, OnUpdatePrecision)
+    ON_COMMAND(CVarnoqDlg::kDrawControlLevels, OnDrawControlLevels)
+    ON_COMMAND(CVarnoqDlg::kUseLimitsTests, OnUseLimitsTests)
+    ON_COMMAND(CVarnoqDlg::kPrintHeavyLines, OnPrintHeavyLines)
+    ON_COMMAND(CVarnoqDlg::kShowGraphBars, OnShowGraphBars)
+    ON_UPDATE_COMMAND_UI_RANGE(CVarnoqDlg::kDrawControlLevels, CVarnoqDlg::kShowGraphBars, OnUpdateDisplaySwitch)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kPrintCurrentChart, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(FileCommands::kSave, OnUpdateSave)
     ON_UPDATE_COMMAND_UI(FileCommands::kSaveAs, OnUpdateNeedsDatabase)
@@ -148,6 +163,10 @@ BOOL CVarnoqDlg::CreateMainWindow()
     if (!m_panelText.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, client, this, kPanel))
         return FALSE;
     LayoutChildren(client.Width(), client.Height());
+    m_printHeavyLines = GetProfileInt("Varnoq", "Prt Heavy", 0) != 0;
+    m_chartSettings.histogramCells = std::clamp(GetProfileInt("Varnoq", "Histogram Cnt", 10), 4, 200);
+    const int lookback = GetProfileInt("Varnoq", "Moving Average Lookback", 3);
+    m_chartSettings.movingWindow = lookback >= 3 && lookback <= 1056 && lookback % 2 == 1 ? lookback : 3;
     UpdateTitle();
     return TRUE;
 }
@@ -184,8 +203,12 @@ bool CVarnoqDlg::ShowChart(UINT id)
         m_chart.ClearPoints();
         m_chartedHeader.clear();
     } else {
+        m_chart.SetGraphBars(m_showGraphBars);
+        m_chart.SetGraphBarsEx(m_showGraphBars);
         m_panel = DrawChart(id, *header, m_chart, m_chartSettings);
         m_chartedHeader = name;
+        if (m_useLimitsTests && !m_panel.warning.empty())
+            AfxMessageBox(m_panel.warning, MB_ICONEXCLAMATION);
     }
     if (m_panelText.m_hWnd)
         m_panelText.SetWindowText(PanelText());
@@ -232,6 +255,52 @@ void CVarnoqDlg::OnPrintCurrentChart()
     std::string error;
     if (!PrintChartToPdf(dialog.GetPathName(), m_chart, m_panel, m_printHeavyLines, error))
         AfxMessageBox(error, MB_ICONEXCLAMATION);
+}
+
+void CVarnoqDlg::OnPrecision(UINT id)
+{
+    m_precision = 2 + static_cast<int>(id - kPrecisionFirst);
+    RefreshViews(); // the tree's value texts and the chart use the precision
+}
+
+void CVarnoqDlg::OnUpdatePrecision(CCmdUI* ui)
+{
+    ui->SetCheck(m_precision == 2 + static_cast<int>(ui->m_nID - kPrecisionFirst));
+}
+
+void CVarnoqDlg::OnDrawControlLevels()
+{
+    m_chartSettings.threeControlLevels = !m_chartSettings.threeControlLevels;
+    ShowChart(m_currentChart);
+}
+
+void CVarnoqDlg::OnUseLimitsTests()
+{
+    m_useLimitsTests = !m_useLimitsTests;
+    ShowChart(m_currentChart);
+}
+
+void CVarnoqDlg::OnPrintHeavyLines()
+{
+    m_printHeavyLines = !m_printHeavyLines;
+    WriteProfileInt("Varnoq", "Prt Heavy", m_printHeavyLines ? 1 : 0);
+}
+
+void CVarnoqDlg::OnShowGraphBars()
+{
+    m_showGraphBars = !m_showGraphBars;
+    ShowChart(m_currentChart);
+}
+
+void CVarnoqDlg::OnUpdateDisplaySwitch(CCmdUI* ui)
+{
+    switch (ui->m_nID) {
+    case kDrawControlLevels: ui->SetCheck(m_chartSettings.threeControlLevels); break;
+    case kUseLimitsTests: ui->SetCheck(m_useLimitsTests); break;
+    case kPrintHeavyLines: ui->SetCheck(m_printHeavyLines); break;
+    case kShowGraphBars: ui->SetCheck(m_showGraphBars); break;
+    default: break;
+    }
 }
 
 void CVarnoqDlg::OnUpdateChartSelection(CCmdUI* ui)

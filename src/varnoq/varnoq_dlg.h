@@ -28,6 +28,12 @@ public:
     static constexpr UINT kChart = 1000;
     static constexpr UINT kPanel = 1010;
     static constexpr UINT kPrintCurrentChart = 57607;
+    static constexpr UINT kPrecisionFirst = 32794; ///< 2 decimal places, to 32798 for 6
+    static constexpr UINT kPrecisionLast = 32798;
+    static constexpr UINT kDrawControlLevels = 32800;
+    static constexpr UINT kUseLimitsTests = 32801;
+    static constexpr UINT kPrintHeavyLines = 32802;
+    static constexpr UINT kShowGraphBars = 32803;
     static constexpr UINT kAbout = 16;
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
@@ -79,6 +85,13 @@ private:
     void OnChartSelection(UINT id) { ShowChart(id); }
     void OnUpdateChartSelection(CCmdUI* ui);
     void OnPrintCurrentChart();
+    void OnPrecision(UINT id);
+    void OnUpdatePrecision(CCmdUI* ui);
+    void OnDrawControlLevels();
+    void OnUseLimitsTests();
+    void OnPrintHeavyLines();
+    void OnShowGraphBars();
+    void OnUpdateDisplaySwitch(CCmdUI* ui);
     void OnTreeSelChanged(NMHDR* header, LRESULT* result);
     void LayoutChildren(int cx, int cy);
     void OnFileNew() { m_file.OnFileNew(); }
@@ -129,5 +142,7 @@ private:
     UINT m_currentChart = chart_id::kXBar;
     std::string m_chartedHeader;
     bool m_printHeavyLines = false;
+    bool m_useLimitsTests = false;
+    bool m_showGraphBars = false;
     int m_precision = 5;
 };

@@ -15,6 +15,7 @@
 #include "varnoq/edit_lock.h"
 #include "varnoq/header_dlg.h"
 #include "varnoq/varnoq_profile.h"
+#include "varnoq/varnoq_strings.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -300,4 +301,38 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
         SCOPED_TRACE(expected);
         EXPECT_NE(page.find(expected), std::string::npos);
     }
+}
+
+TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)
+{
+    CVarnoqDb db;
+    auto* hole = new CVarnoqObject;
+    hole->m_name = "HOLE 3";
+    hole->m_nominal = 1.0;
+    hole->m_plusTol = 0.01;
+    hole->m_minusTol = -0.01;
+    hole->m_subgroupSize = 2;
+    // Nine steady subgroups and a last one far above: beyond the drawn UCL.
+    for (int i = 0; i < 20; ++i)
+        hole->AddMeasurement(i < 18 ? 1.0 + 0.001 * (i % 2) : 1.02, "", 0, COleDateTime(2026, 2, 1, 9, i, 0), "", "",
+                             "", "", "", i);
+    db.AddHeader(hole);
+    const std::string dbPath = m_dir + "/hole.VNQ";
+    ASSERT_TRUE(db.Save(dbPath).ok());
+    m_window->OpenCommandLineDatabase(dbPath);
+    ASSERT_TRUE(m_window->SelectInTree("HOLE 3"));
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPrecisionFirst)); // 2 places
+    EXPECT_EQ(m_window->Panel().values[3], "1.00");
+    EXPECT_TRUE(m_window->Chart().State().zones[0].shown);
+    ASSERT_TRUE(Choose(CVarnoqDlg::kDrawControlLevels));
+    EXPECT_FALSE(m_window->Chart().State().zones[0].shown);
+
+    m_script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Choose(CVarnoqDlg::kUseLimitsTests));
+    EXPECT_EQ(m_script.LastMessage(), VarnoqString(137));
+
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPrintHeavyLines));
+    EXPECT_EQ(GetProfileInt("Varnoq", "Prt Heavy", 0), 1);
 }
