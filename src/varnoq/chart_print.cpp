@@ -8,6 +8,24 @@
 
 #include <algorithm>
 
+namespace {
+// One panel's rows in a column of the statistics box.
+void PanelColumn(CDC& dc, const ChartPanel& panel, int x, int width, int top, int row)
+{
+    dc.TextOut(x, top, panel.title);
+    int line = 1;
+    for (int slot = 0; slot < 10; ++slot) {
+        if (panel.labels[slot].empty())
+            continue;
+        const int y = top + row * line++;
+        dc.TextOut(x, y, panel.labels[slot]);
+        dc.TextOut(x + width / 2, y, panel.values[slot]);
+    }
+    if (!panel.message.empty())
+        dc.TextOut(x, top + row * line, panel.message);
+}
+} // namespace
+
 void PrintChartPage(CDC& dc, const CRect& page, int unitsPerInch, CChart& chart, const ChartPanel& panel,
                     bool heavyLines)
 {
@@ -59,6 +77,51 @@ bool PrintChartToPdf(const std::string& path, CChart& chart, const ChartPanel& p
         return false;
     }
     PrintChartPage(pdf, pdf.PageRect(), CPdfDC::kUnitsPerInch, chart, panel, heavyLines);
+    if (!pdf.EndDoc()) {
+        error = "Unable to write the file " + path + ".";
+        return false;
+    }
+    return true;
+}
+
+bool PrintXBarRangeToPdf(const std::string& path, const CVarnoqObject& header, const ChartSettings& settings,
+                         bool heavyLines, std::string& error)
+{
+    CChart xbar, range;
+    const ChartPanel xbarPanel = DrawChart(chart_id::kXBar, header, xbar, settings);
+    const ChartPanel rangePanel = DrawChart(chart_id::kRange, header, range, settings);
+    CPdfDC pdf;
+    if (!pdf.StartDoc(path)) {
+        error = "Unable to create the file " + path + ".";
+        return false;
+    }
+    const int unit = CPdfDC::kUnitsPerInch;
+    const CRect page = pdf.PageRect();
+    const CRect area(page.left + unit / 2, page.top + unit / 2, page.right - unit / 2, page.bottom - unit / 2);
+    // Each chart takes 35 percent of the printable height; the statistics the rest.
+    const int h = area.Height() * 35 / 100;
+    const CRect top(area.left, area.top, area.right, area.top + h);
+    const CRect bottom(area.left, top.bottom + unit / 10, area.right, top.bottom + unit / 10 + h);
+    for (CChart* chart : {&xbar, &range}) {
+        chart->SetHeavyLines(heavyLines ? 1 : 0);
+        chart->PrintChart(&pdf, chart == &xbar ? &top : &bottom);
+        chart->SetHeavyLines(0);
+    }
+    CFont font;
+    font.CreateFont(unit / 8, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CPen framePen(PS_SOLID, std::max(1, unit / 100), RGB(0, 0, 0));
+    const int saved = pdf.SaveDC();
+    pdf.SetBkMode(TRANSPARENT);
+    pdf.SetTextColor(RGB(0, 0, 0));
+    pdf.SelectObject(&font);
+    pdf.SelectObject(&framePen);
+    pdf.SelectStockObject(NULL_BRUSH);
+    const CRect box(area.left, bottom.bottom + unit / 10, area.right, area.bottom);
+    pdf.Rectangle(box);
+    const int half = box.Width() / 2, row = unit / 5;
+    PanelColumn(pdf, xbarPanel, box.left + unit / 10, half - unit / 5, box.top + unit / 10, row);
+    PanelColumn(pdf, rangePanel, box.left + half + unit / 10, half - unit / 5, box.top + unit / 10, row);
+    pdf.RestoreDC(saved);
     if (!pdf.EndDoc()) {
         error = "Unable to write the file " + path + ".";
         return false;

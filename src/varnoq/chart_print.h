@@ -7,7 +7,9 @@
 
 class CDC;
 class CChart;
+class CVarnoqObject;
 struct ChartPanel;
+struct ChartSettings;
 
 /// Draws the page into `page` (device units) with half-inch margins; `unitsPerInch`
 /// scales the margins and the text. Heavy lines are used for the page and dropped after.
@@ -18,3 +20,8 @@ void PrintChartPage(CDC& dc, const CRect& page, int unitsPerInch, CChart& chart,
 /// file cannot be written.
 [[nodiscard]] bool PrintChartToPdf(const std::string& path, CChart& chart, const ChartPanel& panel, bool heavyLines,
                                    std::string& error);
+
+/// The X-bar and range page of one header: both charts one above the other and their
+/// statistics side by side. False with `error` set when the file cannot be written.
+[[nodiscard]] bool PrintXBarRangeToPdf(const std::string& path, const CVarnoqObject& header,
+                                       const ChartSettings& settings, bool heavyLines, std::string& error);

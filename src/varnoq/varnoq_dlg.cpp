@@ -37,6 +37,7 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                                                Command(F::kRecentFirst + 2, "3"), Command(F::kRecentLast, "4")}),
                         Command(F::kSave, "&Save"), Command(F::kSaveAs, "Save &As..."), Command(F::kAppend, "Appe&nd"),
                         Command(V::kPrintCurrentChart, "Print Current Chart...\tCtrl+p"),
+                        Command(V::kPrintXBarAndRange, "Print X-Bar and Range"),
                         Separator(), Command(A::kExportDatabase, "Export Database"),
                         Command(A::kExportSelectedRecord, "Export Selected Record"),
                         Popup("Import Tools", {Command(A::kImportData, "Import Data"),
@@ -107,6 +108,8 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
     ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
     ON_COMMAND(CVarnoqDlg::kPrintCurrentChart, OnPrintCurrentChart)
+    ON_COMMAND(CVarnoqDlg::kPrintXBarAndRange, OnPrintXBarAndRange)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kPrintXBarAndRange, OnUpdateNeedsSelection)
     ON_COMMAND_RANGE(CVarnoqDlg::kPrecisionFirst, CVarnoqDlg::kPrecisionLast, OnPrecision)
     ON_UPDATE_COMMAND_UI_RANGE(CVarnoqDlg::kPrecisionFirst, CVarnoqDlg::kPrecisionLast, OnUpdatePrecision)
     ON_COMMAND(CVarnoqDlg::kDrawControlLevels, OnDrawControlLevels)
@@ -244,7 +247,7 @@ bool CVarnoqDlg::OnChartPointClicked(short index)
     return true;
 }
 
-void CVarnoqDlg::OnPrintCurrentChart()
+void CVarnoqDlg::OnPrint(UINT id)
 {
     // No printer stands behind the platform: the page goes to a PDF file the operator names.
     CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Document (*.pdf)|*.pdf|",
@@ -253,7 +256,17 @@ void CVarnoqDlg::OnPrintCurrentChart()
         return;
     ShowChart(m_currentChart);
     std::string error;
-    if (!PrintChartToPdf(dialog.GetPathName(), m_chart, m_panel, m_printHeavyLines, error))
+    bool printed = false;
+    if (id == kPrintXBarAndRange) {
+        const CVarnoqDb* working = m_document.Working();
+        const CVarnoqObject* header = working ? working->FindHeader(SelectedHeaderName()) : nullptr;
+        if (!header)
+            return;
+        printed = PrintXBarRangeToPdf(dialog.GetPathName(), *header, m_chartSettings, m_printHeavyLines, error);
+    } else {
+        printed = PrintChartToPdf(dialog.GetPathName(), m_chart, m_panel, m_printHeavyLines, error);
+    }
+    if (!printed)
         AfxMessageBox(error, MB_ICONEXCLAMATION);
 }
 

@@ -28,6 +28,7 @@ public:
     static constexpr UINT kChart = 1000;
     static constexpr UINT kPanel = 1010;
     static constexpr UINT kPrintCurrentChart = 57607;
+    static constexpr UINT kPrintXBarAndRange = 32820;
     static constexpr UINT kPrecisionFirst = 32794; ///< 2 decimal places, to 32798 for 6
     static constexpr UINT kPrecisionLast = 32798;
     static constexpr UINT kDrawControlLevels = 32800;
@@ -84,7 +85,9 @@ private:
     void OnSize(UINT type, int cx, int cy);
     void OnChartSelection(UINT id) { ShowChart(id); }
     void OnUpdateChartSelection(CCmdUI* ui);
-    void OnPrintCurrentChart();
+    void OnPrintCurrentChart() { OnPrint(kPrintCurrentChart); }
+    void OnPrintXBarAndRange() { OnPrint(kPrintXBarAndRange); }
+    void OnPrint(UINT id);
     void OnPrecision(UINT id);
     void OnUpdatePrecision(CCmdUI* ui);
     void OnDrawControlLevels();

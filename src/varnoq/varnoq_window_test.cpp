@@ -301,6 +301,18 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
         SCOPED_TRACE(expected);
         EXPECT_NE(page.find(expected), std::string::npos);
     }
+
+    // The X-bar and range page carries both charts and both panels.
+    const std::string both = testsupport::OutputDir() + "/varnoq_xbar_range_page.pdf";
+    fs::remove(both);
+    m_script.ChooseFile(both);
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPrintXBarAndRange));
+    ASSERT_EQ(std::system(("pdftotext -layout '" + both + "' '" + both + ".txt'").c_str()), 0);
+    const std::string combined = Slurp(both + ".txt");
+    for (const char* expected : {"X-Bar Chart / PIN 7", "Range Chart / PIN 7", "Average Range:", "X-Bar Center"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_NE(combined.find(expected), std::string::npos);
+    }
 }
 
 TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)
