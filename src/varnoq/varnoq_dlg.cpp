@@ -167,6 +167,8 @@ BOOL CVarnoqDlg::CreateMainWindow()
         return FALSE;
     LayoutChildren(client.Width(), client.Height());
     m_printHeavyLines = GetProfileInt("Varnoq", "Prt Heavy", 0) != 0;
+    const UINT stored = static_cast<UINT>(GetProfileInt("Varnoq", "Current Chart", chart_id::kXBar));
+    m_currentChart = ChartName(stored).empty() ? chart_id::kXBar : stored;
     m_chartSettings.histogramCells = std::clamp(GetProfileInt("Varnoq", "Histogram Cnt", 10), 4, 200);
     const int lookback = GetProfileInt("Varnoq", "Moving Average Lookback", 3);
     m_chartSettings.movingWindow = lookback >= 3 && lookback <= 1056 && lookback % 2 == 1 ? lookback : 3;
@@ -210,6 +212,7 @@ bool CVarnoqDlg::ShowChart(UINT id)
         m_chart.SetGraphBarsEx(m_showGraphBars);
         m_panel = DrawChart(id, *header, m_chart, m_chartSettings);
         m_chartedHeader = name;
+        WriteProfileInt("Varnoq", "Current Chart", static_cast<int>(id));
         if (m_useLimitsTests && !m_panel.warning.empty())
             AfxMessageBox(m_panel.warning, MB_ICONEXCLAMATION);
     }

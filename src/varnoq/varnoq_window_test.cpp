@@ -347,4 +347,11 @@ TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)
 
     ASSERT_TRUE(Choose(CVarnoqDlg::kPrintHeavyLines));
     EXPECT_EQ(GetProfileInt("Varnoq", "Prt Heavy", 0), 1);
+
+    // The chart last drawn is the one a new window starts with.
+    ASSERT_TRUE(Choose(chart_id::kSigma));
+    m_window.reset();
+    m_window = std::make_unique<CVarnoqDlg>();
+    ASSERT_TRUE(m_window->CreateMainWindow());
+    EXPECT_EQ(m_window->CurrentChart(), chart_id::kSigma);
 }
