@@ -53,7 +53,7 @@ double ReferenceSphereDiameter()
     return ProbesProfileDouble("PROBE SYSTEM", "Ref Sphere", 1.0);
 }
 
-bool IsQualificationCommand(int command)
+bool IsStylusQualificationCommand(int command)
 {
     return command == 145 || IsBallCommand(command) || InRange(command, 10019, 10026);
 }
@@ -65,7 +65,7 @@ QualificationFit FitQualification(int command)
         FitSphere(fit.centre, fit.radius);
         fit.planeCode = '9';
         fit.fitted = fit.radius > 0.0;
-    } else if (IsQualificationCommand(command)) {
+    } else if (IsStylusQualificationCommand(command)) {
         short pcs = 0;
         fit.fitted = FitQualifyHits(fit.centre, fit.radius, pcs) == FitStatus::Fitted;
         // The fit names the circle's plane in the current coordinate system.
@@ -83,7 +83,7 @@ bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool st
 {
     const double sphereDiameter = ReferenceSphereDiameter();
     const QualificationFit fit = FitQualification(command);
-    if (!IsQualificationCommand(command))
+    if (!IsStylusQualificationCommand(command))
         return false;
     const double formError = host.RadialFormError(fit.centre, fit.planeCode);
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(kSkipMultiPointCheckBit)) {

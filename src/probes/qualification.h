@@ -13,7 +13,7 @@ class StylusDb;
 
 /// True for the ball (543, 10015 to 10018), cylinder and video (145, 10019 to 10022) and
 /// taper (10023 to 10026) qualification commands.
-[[nodiscard]] bool IsQualificationCommand(int command);
+[[nodiscard]] bool IsStylusQualificationCommand(int command);
 
 /// The fit of the current hits (`g_hitList`) for a qualification command: a sphere for
 /// the ball commands, else a circle in the hits' working plane.

@@ -578,6 +578,7 @@ public:
     FeatureStore m_store{this};         ///< the program, its numbering and insertion point
     std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
+    std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists
     double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
     double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
     bool m_remeasureRequest = false;    ///< the run measures the current feature again

@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "shell/compute_hooks.h"
 #include "shell/kalvex_app.h"
+#include "shell/probes_host.h"
 
 #include <cmath>
 #include <cstring>
@@ -217,6 +218,8 @@ void CMainFrame::OnFinishReQualify()
     std::memcpy(tip->m_centre, centre, sizeof centre);
     // The same tip made active again recomputes its offsets.
     g_stylusDb.SetActiveTip(tip->m_tipNumber, tip->m_probeType);
+    if (m_probes)
+        (void)m_probes->manager.SaveDatabase();
 
     ent_tp* step = m_store.CreateSpecialRecord(200, std::string(), 0, 'C', g_formatFlags);
     step->m_reportOffsets[0] = newDiameter;

@@ -20,6 +20,7 @@
 #include "shell/mainframe_bars.h"
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"
+#include "shell/probes_host.h"
 #include "shell/recent_file_list.h"
 #include "shell/screen_saver.h"
 #include "shell/window_placement.h"
@@ -127,6 +128,16 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
     if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
         return false;
     bool enabled = false;
+    if (frame.m_probes && frame.m_probes->manager.OnUpdateCommand(id, enabled)) {
+        result = TRUE;
+        if (info)
+            info->pTarget = &frame;
+        else if (code == CN_UPDATE_COMMAND_UI)
+            static_cast<CCmdUI*>(extra)->Enable(enabled);
+        else if (enabled)
+            frame.m_probes->manager.OnCommand(id);
+        return true;
+    }
     if (!frame.GetMeasureCommandState(id, enabled))
         return false;
     if (code == CN_UPDATE_COMMAND_UI) {
@@ -297,6 +308,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
     parts.kernelContext = std::make_unique<IwContext>();
     parts.computeHooks = InstallProgramComputeHooks(*this);
+    m_probes = {new CProbesLink(*this), [](CProbesLink* probes) { delete probes; }};
+    m_probes->manager.LoadDatabase();
     RefreshRecentFileMenu();
     LayoutChildren();
     return 0;
@@ -344,6 +357,8 @@ void CMainFrame::OnClose()
     placement.flags = IsZoomed() ? kPlacementRestoreToMaximized : 0;
     WriteWindowPlacement(placement, "Settings", "WindowPos");
 
+    if (m_probes)
+        (void)m_probes->manager.SaveDatabase();
     ClearHits();
     DestroyWindow();
 }

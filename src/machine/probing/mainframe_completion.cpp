@@ -5,6 +5,7 @@
 
 #include "machine/probing/probing_globals.h"
 #include "model/global_data.h"
+#include "model/capture_page.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pmac_array.h"
@@ -280,6 +281,13 @@ void CMainFrame::OnCompleteFeature()
         default:
             // Qualification and the rack set-up complete through the stylus pages; every
             // other command ends here.
+            if (g_capturePage && ((command >= 10015 && command <= 10026) || command == 145 || command == 543)) {
+                if (in)
+                    g_capturePage->CompleteQualification(command);
+                else
+                    g_capturePage->SetHitCount(m_requiredHits - m_hitCount);
+                return;
+            }
             if ((command >= 10015 && command <= 10026) || command == 145 || command == 170 || command == 171 ||
                 command == 172 || command == 174 || command == 177)
                 return;

@@ -10,6 +10,7 @@
 #include "machine/probing/reading_correction.h"
 #include "machine/probing/taught_path.h"
 #include "model/global_data.h"
+#include "model/capture_page.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
@@ -173,6 +174,12 @@ bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAn
 
     if (code != kTrigger)
         return true;
+    if (m_currentCommand == 577 && g_capturePage) {
+        // The hit along the stylus normal starts the capture page's automatic calibration.
+        const double direction[3] = {i, j, k};
+        g_capturePage->AutoCalibrate(point, direction);
+        return true;
+    }
     if (AutoDirection())
         KeepHitDirection(*this, point, i, j, k);
     AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);

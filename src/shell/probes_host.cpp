@@ -1,0 +1,238 @@
+#include "shell/probes_host.h"
+
+#include "controls/data_entry.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/pivorel.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/stylus_db.h"
+#include "model/global_data.h"
+#include "platform/ui/message_box.h"
+#include "shell/compute_hooks.h"
+#include "shell/mainframe.h"
+#include "shell/status_win.h"
+
+CProbesLink::CProbesLink(CMainFrame& frame) : host(frame), manager(g_stylusDb, host) {}
+
+CWnd* CProbesHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+int CProbesHost::GetCurrentCommand()
+{
+    return m_frame.m_currentCommand;
+}
+
+void CProbesHost::SetCurrentCommand(int command)
+{
+    m_frame.m_currentCommand = command;
+}
+
+void CProbesHost::StartMeasure(unsigned command)
+{
+    m_frame.OnMeasureFeature(command);
+}
+
+int CProbesHost::GetHitCount()
+{
+    return m_frame.m_hitCount;
+}
+
+void CProbesHost::SetHitCount(int hits)
+{
+    m_frame.m_hitCount = static_cast<std::int16_t>(hits);
+}
+
+void CProbesHost::SetRequiredHits(int hits)
+{
+    m_frame.m_requiredHits = static_cast<std::int16_t>(hits);
+}
+
+void CProbesHost::SetPendingHits(int hits)
+{
+    m_frame.m_hitsToGo = hits;
+}
+
+void CProbesHost::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CProbesHost::SetBigStatusText(const std::string& text)
+{
+    if (m_frame.m_statusWin)
+        m_frame.m_statusWin->SetStatusText(text);
+}
+
+bool CProbesHost::IsDccMode()
+{
+    return m_frame.m_dccMachine != 0;
+}
+
+bool CProbesHost::IsDccAligned()
+{
+    return false;  // the run's alignment for automatic motion comes with the run engine
+}
+
+double CProbesHost::RadialFormError(const double centre[3], char planeCode)
+{
+    return m_frame.RadialFormError(centre, g_hitList, planeCode, static_cast<short>(g_currentPcs));
+}
+
+bool CProbesHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
+                           unsigned promptId, double& value)
+{
+    CDataEntry entry(GetMainWindow());
+    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(messageId), static_cast<int>(promptId), false);
+    if (entry.DoModal() != IDOK)
+        return false;
+    value = entry.m_value;
+    return true;
+}
+
+bool CProbesHost::AskFormLimitExceeded(double formError)
+{
+    return m_frame.m_computeHooks && m_frame.m_computeHooks->AskFormLimitExceeded(formError);
+}
+
+void CProbesHost::SetLastFormError(double formError)
+{
+    g_lastFormError = formError;
+}
+
+void CProbesHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+void CProbesHost::CloseGenMsgBox()
+{
+    m_frame.CloseGenMsgBox();
+}
+
+void CProbesHost::RedrawMainWindow()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.Invalidate();
+}
+
+void CProbesHost::AdvanceAfterFeature()
+{
+    m_frame.AdvanceAfterFeature();
+}
+
+void CProbesHost::AbortDccPoint()
+{
+    m_frame.OnAbortDccPoint();
+}
+
+void CProbesHost::EndMeasurement()
+{
+    m_frame.OnEndMeasurement();
+}
+
+void CProbesHost::ToggleProbeEnable()
+{
+    m_frame.OnToggleProbeEnable();
+}
+
+void CProbesHost::CollectScanLine()
+{
+    // No laser line scanner is built: nothing to collect.
+}
+
+MainObject* CProbesHost::GetProgram()
+{
+    return m_frame.m_store.m_program;
+}
+
+int CProbesHost::GetFeatureCounter()
+{
+    return m_frame.m_store.m_lastFeatureNumber;
+}
+
+bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)
+{
+    ent_tp* record = m_frame.m_store.CreateStylusRecord(1121, tip);
+    ent_tp* added = record ? m_frame.m_store.AddFeature(record) : nullptr;
+    if (!added)
+        return false;
+    m_frame.ShowFeatureResult(added);
+    return true;
+}
+
+bool CProbesHost::GetHeadAngles(double& angleA, double& angleB)
+{
+    if (!m_frame.m_pivorel)
+        return false;
+    angleA = m_frame.m_pivorel->GetAngleA();
+    angleB = m_frame.m_pivorel->GetAngleB();
+    return true;
+}
+
+void CProbesHost::MoveHeadTo(double angleA, double angleB)
+{
+    if (m_frame.m_pivorel)
+        m_frame.m_pivorel->MoveHeadTo(angleA, angleB);
+}
+
+int CProbesHost::GetMotionMode()
+{
+    return m_frame.m_jostrel ? m_frame.m_jostrel->GetMode() : 0;
+}
+
+void CProbesHost::SetMotionMode(int mode)
+{
+    if (!m_frame.m_jostrel)
+        return;
+    if (mode == 1)
+        m_frame.m_jostrel->ModeDCC();
+    else
+        m_frame.m_jostrel->ModeJOY();
+}
+
+void CProbesHost::SetPromptOpen(bool)
+{
+    // The operator's answer is modal: no hit reaches the frame meanwhile.
+}
+
+void CProbesHost::Wait(int)
+{
+    // The simulated head turns at once.
+}
+
+bool CProbesHost::PickUpTip(int)
+{
+    AfxMessageBox("The stylus-change rack is not available in this version.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void CProbesHost::FeedHeadEvent()
+{
+    const double* p = m_frame.m_rawPosition;
+    m_frame.OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+}
+
+bool CProbesHost::RunProbingMoves(const std::vector<ProbeMove>& moves)
+{
+    CJostrel* controller = m_frame.m_jostrel;
+    if (!controller || !m_frame.m_dccMachine)
+        return false;
+    controller->ModeDCC();
+    // Each point from above its approach, so that no move crosses the sphere.
+    constexpr double kClearance = 2.0;
+    for (const ProbeMove& m : moves) {
+        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
+        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
+        controller->ProbeAt(m.target[0], m.target[1], m.target[2], 0.0);
+        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
+        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
+    }
+    return true;
+}
+
+void CProbesHost::LaserSet(int, int, int)
+{
+    // No laser line scanner is built: the parameters stay with the tip.
+}

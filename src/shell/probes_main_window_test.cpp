@@ -1,0 +1,148 @@
+// The stylus manager in the started program: the Qualify command opens it, a ball of
+// 2.998 mm is qualified on the 1-inch reference sphere by hand on the simulated machine,
+// made active, and the database is in the configuration folder.
+#include "shell/mainframe.h"
+
+#include "controls/number_pad.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/file_io.h"
+#include "platform/profile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/property_page.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "probes/stylus_db_store.h"
+#include "probes/stylus_select.h"
+#include "shell/cmm_interface.h"
+#include "shell/kalvex_app.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kBall = 2.998 / 25.4;  // inches
+
+bool RunUntilIdle(CSimulatedMachine& machine)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    AfxPumpMessages();
+    while (!machine.IsIdle()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        AfxPumpMessages();
+    }
+    AfxPumpMessages();
+    return true;
+}
+
+UINT ActivePage(CDialogScript& d)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
+    return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
+}
+
+class ProbesMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("probes-mainwin");
+        SetProfileFolder(m_dir + "/profile");
+        fs::create_directories(m_dir + "/parts");
+        ResetProgramGlobals();
+        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+    }
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+        SetProfileFolder("");
+        ResetProgramGlobals();
+    }
+
+    CScriptedDriver m_script;
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheSphere)
+{
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(16));
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(theApp.InitInstance());
+    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    AfxPumpMessages();
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+
+    // The reference sphere, 25.4 mm, on the table; the probe carries a 2.998 mm ball.
+    const std::string part = m_dir + "/parts/sphere.part";
+    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = part;
+    settings.tipRadius = kBall / 2;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+
+    m_script.OnDialog([&](CDialogScript& d) {
+        ASSERT_EQ(ActivePage(d), 403u);
+        d.Click(ID_WIZNEXT);
+        d.Select(5557, 0);
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(ActivePage(d), 485u);
+        EXPECT_EQ(frame->m_currentCommand, 10017);
+        EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/probes_capture_in_main_window.png"));
+        // Five hits by hand: the pole and four round the sphere 45 degrees down.
+        const double c[3] = {10, 12, 3};
+        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
+                                   {0, -0.7071, 0.7071}};
+        for (const auto& w : dirs) {
+            if (ActivePage(d) != 485u)
+                break;
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(c[0], c[1], c[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        EXPECT_EQ(ActivePage(d), 403u) << "a stored qualification goes back to the select page";
+        d.Click(StylusSelect::kSetActive);
+    });
+    CScriptedDriver::PressKeyIn(*frame, 'W');
+    AfxPumpMessages();
+
+    const Stylus_tp* tip = g_stylusDb.FindTip(1);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->m_diameter, kBall, 1e-6);
+    EXPECT_NEAR(tip->m_centre[2], 3.0, 1e-6);
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+    EXPECT_EQ(g_stylusDb.m_masterTip, tip);
+    EXPECT_TRUE(fs::exists(GetProfileFolder() + "/Stylus.db"));
+}
