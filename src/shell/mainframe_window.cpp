@@ -3,6 +3,7 @@
 // the File menu's update handlers.
 #include "shell/mainframe.h"
 
+#include "machine/probing/stylus_prompt.h"
 #include "model/comp_table.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
@@ -310,6 +311,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.computeHooks = InstallProgramComputeHooks(*this);
     m_probes = {new CProbesLink(*this), [](CProbesLink* probes) { delete probes; }};
     m_probes->manager.LoadDatabase();
+    // Message 178's Yes opens the stylus manager.
+    SetStylusManagerOpener([this](unsigned commandId) {
+        if (m_probes)
+            m_probes->manager.OpenProbeManager(commandId);
+    });
     RefreshRecentFileMenu();
     LayoutChildren();
     return 0;
@@ -359,6 +365,7 @@ void CMainFrame::OnClose()
 
     if (m_probes)
         (void)m_probes->manager.SaveDatabase();
+    SetStylusManagerOpener({});
     ClearHits();
     DestroyWindow();
 }
