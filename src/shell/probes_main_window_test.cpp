@@ -146,3 +146,42 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
     EXPECT_EQ(g_stylusDb.m_masterTip, tip);
     EXPECT_TRUE(fs::exists(GetProfileFolder() + "/Stylus.db"));
 }
+
+TEST_F(ProbesMainWindowTest, MessageAboutNoStylusOpensTheManagerOnYes)
+{
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(16));
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(theApp.InitInstance());
+    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    AfxPumpMessages();
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(g_stylusDb.GetCurrentTip(), nullptr);
+
+    // A measure command without a tip: message 178, Yes, the manager; an entered-diameter
+    // tip defined there is set active, and the command goes on.
+    m_script.AnswerMessageBox(IDYES);
+    bool managerShown = false;
+    m_script.OnDialog([&](CDialogScript& d) {
+        managerShown = ActivePage(d) == 403u;
+        d.Click(ID_WIZNEXT);
+        d.Select(5557, 3);
+        d.Click(ID_WIZNEXT);
+        d.Type(5564, "0.125");
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(ActivePage(d), 403u);
+        d.Select(StylusSelect::kList, 0);
+        d.Click(StylusSelect::kSetActive);
+    });
+    // The point command then asks its direction; the operator leaves it.
+    m_script.OnDialog(102, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->OnMeasureFeature(10050);
+    AfxPumpMessages();
+    EXPECT_TRUE(managerShown);
+    EXPECT_NE(m_script.MessageBoxes().back().text.find("Stylus Manager"), std::string::npos);
+    ASSERT_NE(g_stylusDb.GetCurrentTip(), nullptr);
+    EXPECT_EQ(g_stylusDb.GetCurrentTip()->m_diameter, 0.125);
+}
