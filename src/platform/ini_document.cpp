@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 static bool IsBlank(char c)
 {
@@ -43,6 +44,15 @@ bool CIniDocument::NamesEqual(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+std::string CIniDocument::FoldName(std::string_view name)
+{
+    name = Trim(name);
+    std::string out(name.size(), '\0');
+    std::transform(name.begin(), name.end(), out.begin(),
+                   [](char c) { return static_cast<char>(FoldCase(static_cast<unsigned char>(c))); });
+    return out;
 }
 
 static bool NeedsQuotes(std::string_view value)
@@ -170,7 +180,9 @@ std::string CIniDocument::Serialize() const
             out += "[" + section.name + "]\n";
         for (const Line& line : section.lines) {
             out += line.raw;
-            out += '\n';
+            // Parse takes one CR before the LF as the line end; a CR that belongs to the
+            // line itself keeps one written after it, so a rewrite does not eat it.
+            out += !line.raw.empty() && line.raw.back() == '\r' ? "\r\n" : "\n";
         }
     }
     return out;
@@ -214,52 +226,88 @@ static bool ValidKeyName(std::string_view name)
            name.find_first_of("=\r\n") == std::string_view::npos;
 }
 
+CIniDocument::Section& CIniDocument::SectionForWrite(std::string_view section)
+{
+    if (Section* s = FindSection(section))
+        return *s;
+    // A blank line between sections, as people lay the file out by hand.
+    Section& last = m_sections.back();
+    if (!last.lines.empty() || last.hasHeader) {
+        if (last.lines.empty() || !Trim(last.lines.back().raw).empty())
+            last.lines.push_back(Line{});
+    }
+    m_sections.push_back(Section{std::string(Trim(section)), true, {}});
+    return m_sections.back();
+}
+
 bool CIniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!ValidSectionName(section) || !ValidKeyName(key))
+    const std::pair<std::string, std::string> entry{std::string(key), std::string(value)};
+    return SetEntries(section, {&entry, 1});
+}
+
+bool CIniDocument::SetEntries(std::string_view section, std::span<const std::pair<std::string, std::string>> entries)
+{
+    if (!ValidSectionName(section))
         return false;
-    Section* s = FindSection(section);
-    if (!s) {
-        // A blank line between sections, as people lay the file out by hand.
-        Section& last = m_sections.back();
-        if (!last.lines.empty() || last.hasHeader) {
-            if (last.lines.empty() || !Trim(last.lines.back().raw).empty())
-                last.lines.push_back(Line{});
+    for (const auto& [key, value] : entries)
+        if (!ValidKeyName(key))
+            return false;
+    if (entries.empty())
+        return true;
+    Section& s = SectionForWrite(section);
+    // Where each key is now: the first entry of it, as Set finds it; index past the
+    // section's lines for the new ones.
+    std::unordered_map<std::string, size_t> where;
+    for (size_t i = 0; i < s.lines.size(); ++i)
+        if (s.lines[i].isEntry)
+            where.emplace(FoldName(s.lines[i].key), i);
+    std::vector<Line> added;
+    for (const auto& [key, value] : entries) {
+        const auto [it, isNew] = where.emplace(FoldName(key), s.lines.size() + added.size());
+        if (isNew) {
+            Line line;
+            line.isEntry = true;
+            line.key = std::string(Trim(key));
+            added.push_back(std::move(line));
         }
-        m_sections.push_back(Section{std::string(Trim(section)), true, {}});
-        s = &m_sections.back();
+        Line& line = it->second < s.lines.size() ? s.lines[it->second] : added[it->second - s.lines.size()];
+        line.value = value;
+        line.raw = line.key + "=" + EncodeValue(value);
     }
-    for (Line& line : s->lines) {
-        if (line.isEntry && NamesEqual(line.key, key)) {
-            line.value = std::string(value);
-            line.raw = line.key + "=" + EncodeValue(value);
-            return true;
-        }
-    }
-    Line line;
-    line.isEntry = true;
-    line.key = std::string(Trim(key));
-    line.value = std::string(value);
-    line.raw = line.key + "=" + EncodeValue(value);
     // New entries go before the blank lines that end the section.
-    auto at = s->lines.end();
-    while (at != s->lines.begin() && !std::prev(at)->isEntry && Trim(std::prev(at)->raw).empty())
+    auto at = s.lines.end();
+    while (at != s.lines.begin() && !std::prev(at)->isEntry && Trim(std::prev(at)->raw).empty())
         --at;
-    s->lines.insert(at, std::move(line));
+    s.lines.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     return true;
+}
+
+std::vector<std::pair<std::string, std::string>> CIniDocument::Entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (const Section* s = FindSection(section)) {
+        for (const Line& line : s->lines)
+            if (line.isEntry)
+                out.emplace_back(line.key, line.value);
+    }
+    return out;
 }
 
 bool CIniDocument::Remove(std::string_view section, std::string_view key)
 {
-    Section* s = FindSection(section);
-    if (!s)
-        return false;
-    const auto it = std::find_if(s->lines.begin(), s->lines.end(),
-                                 [&](const Line& line) { return line.isEntry && NamesEqual(line.key, key); });
-    if (it == s->lines.end())
-        return false;
-    s->lines.erase(it);
-    return true;
+    // Every copy goes, in every section of the name: a duplicate left behind would be
+    // found again by the next reader.
+    bool removed = false;
+    for (Section& s : m_sections) {
+        if (!s.hasHeader || !NamesEqual(s.name, section))
+            continue;
+        const auto end = std::remove_if(s.lines.begin(), s.lines.end(),
+                                        [&](const Line& line) { return line.isEntry && NamesEqual(line.key, key); });
+        removed = removed || end != s.lines.end();
+        s.lines.erase(end, s.lines.end());
+    }
+    return removed;
 }
 
 bool CIniDocument::RemoveSection(std::string_view section)

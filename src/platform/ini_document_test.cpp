@@ -95,3 +95,36 @@ TEST(CIniDocumentTest, RemovesEntriesAndSections)
     EXPECT_FALSE(doc.RemoveSection("b"));
     EXPECT_EQ(doc.Serialize(), "[A]\ny=2\n");
 }
+
+TEST(CIniDocumentTest, RewriteKeepsTheText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR CR LF loses no CR", "[S]\r\r\nk=1\r\r\n; note\r\r\r\n"},
+        {"lone CR inside a line", "[S]\nk=a\rb\n"},
+        {"CR LF", "[S]\r\nk=1\r\n"},
+        {"no final line end", "[S]\nk=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CIniDocument first = CIniDocument::Parse(c.text);
+        const std::string once = first.Serialize();
+        const std::string twice = CIniDocument::Parse(once).Serialize();
+        EXPECT_EQ(twice, once);
+        EXPECT_EQ(CIniDocument::Parse(twice).Get("S", "k"), first.Get("S", "k"));
+    }
+    EXPECT_EQ(CIniDocument::Parse("; note\r\r\n").Serialize(), "; note\r\r\n");
+}
+
+TEST(CIniDocumentTest, RemoveTakesEveryDuplicate)
+{
+    CIniDocument doc = CIniDocument::Parse("[A]\nk=1\nK=2\nother=3\n[B]\nk=4\n[a]\n k =5\n");
+    EXPECT_TRUE(doc.Remove("a", "k"));
+    EXPECT_FALSE(doc.Get("A", "k"));
+    EXPECT_FALSE(CIniDocument::Parse(doc.Serialize()).Get("A", "k"));
+    EXPECT_EQ(doc.Serialize(), "[A]\nother=3\n[B]\nk=4\n[a]\n");
+    EXPECT_FALSE(doc.Remove("a", "k"));
+}

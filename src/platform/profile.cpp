@@ -332,6 +332,33 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                   [&](CIniDocument& doc) { return doc.Set(section, key, value); });
 }
 
+CIniDocument GetPrivateProfileDocument(std::string_view fileName)
+{
+    if (!IsPlainFileName(fileName))
+        return {};
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return Load(state, FolderLocked(state) + "/" + std::string(fileName)).doc;
+}
+
+bool ModifyPrivateProfile(std::string_view fileName, const std::function<bool(CIniDocument&)>& change)
+{
+    if (!IsPlainFileName(fileName))
+        return false;
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::string path = FolderLocked(state) + "/" + std::string(fileName);
+    // The change works on a copy, so a refused change leaves the cached document whole.
+    CachedFile& file = Load(state, path);
+    CIniDocument changed = file.doc;
+    return Modify(state, path, [&](CIniDocument& doc) {
+        if (!change(changed))
+            return false;
+        doc = std::move(changed);
+        return true;
+    });
+}
+
 bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, std::string_view fileName)
 {
     if (!IsPlainFileName(fileName))

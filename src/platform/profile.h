@@ -4,7 +4,10 @@
 // never in the working directory. Section and entry names ignore case; values keep their
 // bytes. Every write replaces the file atomically.
 #pragma once
+#include "platform/ini_document.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +74,16 @@ private:
 /// Writes a private profile entry; false when the name or the file is unusable.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view fileName);
+
+/// The whole private profile file as a document, read once: for tables of thousands of
+/// entries, where one call per entry would scan the file each time. Empty for an absent,
+/// unreadable or unusable file name.
+[[nodiscard]] CIniDocument GetPrivateProfileDocument(std::string_view fileName);
+
+/// Applies `change` to the file's document and writes the file once (or at the end of
+/// the enclosing batch). False, and the file left as it was, when the change returns
+/// false or the file cannot be read or written.
+bool ModifyPrivateProfile(std::string_view fileName, const std::function<bool(CIniDocument&)>& change);
 
 /// Removes a private profile entry; true when the file no longer holds it.
 bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, std::string_view fileName);

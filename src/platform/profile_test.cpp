@@ -198,3 +198,15 @@ TEST_F(CProfileTest, PrivateProfileWriteAndDelete)
     EXPECT_EQ(GetPrivateProfileString("boot", "SCRNSAVE.EXE", "", 256, "System.ini"), "");
     EXPECT_EQ(ReadText(m_dir + "/System.ini"), "[boot]\n");
 }
+
+TEST_F(CProfileTest, DeleteRemovesEveryDuplicateOfTheEntry)
+{
+    WriteText(m_dir + "/Kalvex.ini", "[S]\nk=1\nK=2\nkeep=3\n");
+    WriteText(m_dir + "/System.ini", "[boot]\nsaver=a\nsaver=b\n");
+    EXPECT_TRUE(DeleteProfileEntry("S", "k"));
+    EXPECT_EQ(GetProfileString("S", "k", "gone"), "gone");
+    EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\nkeep=3\n");
+    EXPECT_TRUE(DeletePrivateProfileEntry("boot", "saver", "System.ini"));
+    ResetProfileCache();
+    EXPECT_EQ(GetPrivateProfileString("boot", "saver", "gone", 256, "System.ini"), "gone");
+}

@@ -12,8 +12,10 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/ui/message_box.h"
 #include "shell/kalvex_app.h"
 #include "machine/controller/jostrel.h"
+#include "machine/probing/linear_comp_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +27,6 @@ constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr const char* kProbe = "PROBE SYSTEM";
 constexpr const char* kComp = "COMP SETTINGS";
 constexpr const char* kDcc = "DCC Settings";
-constexpr const char* kLinearErrorFile = "Lerror.DAT";
-
-// A crafted count must not make the reader loop for ever; real tables hold a few hundred points.
-constexpr int kMaxCompPoints = 10000;
 
 // Defaults of the five tolerance presets.
 struct PresetDefaults {
@@ -208,17 +206,14 @@ void CMainFrame::LoadNonLinearComp()
         table->RemoveAll();
 
     for (int axis = 0; axis < 3; ++axis) {
-        const std::string countText = GetPrivateProfileString(
-            "Number of Entries", Format("Number of Entries %d", axis), "0", 10, kLinearErrorFile);
-        const int count = std::min(TextToInt(countText), kMaxCompPoints);
-        const std::string nominalSection = Format("Nominal Data %d", axis);
-        const std::string actualSection = Format("Actual Data %d", axis);
+        // One read of the file per axis; an axis with a value that is not finite is left
+        // uncompensated rather than corrected by garbage.
+        std::string error;
         CLinErrorEntry* previous = nullptr;
-        for (int i = 0; i < count; ++i) {
+        for (const SCompPoint& point : ReadCompAxis(axis, &error)) {
             auto* entry = new CLinErrorEntry;
-            const std::string key = Format("value %d", i);
-            entry->m_nominal = TextToDouble(GetPrivateProfileString(nominalSection, key, "0", 255, kLinearErrorFile));
-            entry->m_actual = TextToDouble(GetPrivateProfileString(actualSection, key, "0", 255, kLinearErrorFile));
+            entry->m_nominal = point.nominal;
+            entry->m_actual = point.actual;
             if (!previous) {
                 entry->m_slope = entry->m_nominal == 0.0 ? 1.0 : entry->m_actual / entry->m_nominal;
             } else {
@@ -229,6 +224,8 @@ void CMainFrame::LoadNonLinearComp()
             tables[axis]->Add(entry);
             previous = entry;
         }
+        if (!error.empty())
+            AfxMessageBox(error + "\nThe axis is not compensated.", MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/lin_error_entry.h"
 #include "model/settings_globals.h"
 #include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
 #include "platform/string_table.h"
 #include "machine/controller/jostrel.h"
 #include "support/test_paths.h"
@@ -499,4 +500,17 @@ TEST_F(CMainFrameSettingsTest, LinearErrorCountIsReadFromNineCharacters)
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1234567890\n");
     m_frame.LoadNonLinearComp();
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 10000);
+}
+
+TEST_F(CMainFrameSettingsTest, LinearErrorAxisWithAValueThatIsNotFiniteIsNotUsed)
+{
+    CScriptedDriver script;
+    WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=1\n"
+                "[Nominal Data 0]\nvalue 0=inf\n[Actual Data 0]\nvalue 0=1\n"
+                "[Nominal Data 1]\nvalue 0=2\n[Actual Data 1]\nvalue 0=2.002\n");
+    m_frame.LoadNonLinearComp();
+    EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
+    EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 1);
+    EXPECT_EQ(script.LastMessage(), "Lerror.DAT [Nominal Data 0] value 0: \"inf\" is not a finite number\n"
+                                    "The axis is not compensated.");
 }

@@ -87,8 +87,11 @@ void CLinearComp::ShowAxis(int axis)
 {
     m_selecting = true;
     m_list.RemoveAll();
-    for (const SCompPoint& point : ReadCompAxis(axis))
+    std::string error;
+    for (const SCompPoint& point : ReadCompAxis(axis, &error))
         m_list.AddPoint(point);
+    if (!error.empty())
+        MessageBox(error, "Linear Error Compensation Data", MB_OK | MB_ICONEXCLAMATION);
     m_list.SortByColumn(0);
     m_selecting = false;
     m_selectedRow = -1;

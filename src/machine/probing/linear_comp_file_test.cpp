@@ -1,11 +1,14 @@
 #include "machine/probing/linear_comp_file.h"
 
+#include "platform/ini_document.h"
 #include "platform/profile.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -117,4 +120,60 @@ TEST_F(LinearCompFileTest, FailedWriteReportsFalse)
     EXPECT_FALSE(WriteCompAxis(0, points));
     SetProfileFolder(m_dir);
     EXPECT_EQ(ReadText(), "x");
+}
+
+TEST_F(LinearCompFileTest, HugeValuesRoundTripWhole)
+{
+    // 1e256 with 8 decimals is 266 characters: all of them are read.
+    const SCompPoint points[] = {{1e256, -1e256}, {-0.5, 1.7976931348623157e308}};
+    ASSERT_TRUE(WriteCompAxis(0, points));
+    ResetProfileCache();
+    EXPECT_EQ(ReadCompAxis(0), (std::vector<SCompPoint>{{1e256, -1e256}, {-0.5, 1.7976931348623157e308}}));
+}
+
+TEST_F(LinearCompFileTest, RefusesToWriteValuesThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const SCompPoint good[] = {{1, 1.001}};
+    ASSERT_TRUE(WriteCompAxis(0, good));
+    const std::string before = ReadText();
+    for (const SCompPoint& bad : {SCompPoint{inf, 1}, SCompPoint{1, -inf}, SCompPoint{std::nan(""), 1}}) {
+        const SCompPoint points[] = {{2, 2.002}, bad};
+        EXPECT_FALSE(WriteCompAxis(0, points));
+        EXPECT_EQ(ReadText(), before);
+    }
+}
+
+TEST_F(LinearCompFileTest, RefusesAnAxisHoldingAValueThatIsNotFinite)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {{"inf", "inf"}, {"signed infinity", "-INF"}, {"nan", "NaN"}, {"beyond the range", "1e400"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(std::string("[Number of Entries]\nNumber of Entries 0=2\nNumber of Entries 1=1\n"
+                              "[Nominal Data 0]\nvalue 0=1\nvalue 1=2\n[Actual Data 0]\nvalue 0=1\nvalue 1=") +
+                  c.value + "\n[Nominal Data 1]\nvalue 0=3\n[Actual Data 1]\nvalue 0=3.003\n");
+        std::string error;
+        EXPECT_TRUE(ReadCompAxis(0, &error).empty());
+        EXPECT_EQ(error, std::string("Lerror.DAT [Actual Data 0] value 1: \"") + c.value + "\" is not a finite number");
+        EXPECT_EQ(ReadCompAxis(1, &error), (std::vector<SCompPoint>{{3, 3.003}})) << "other axes are read";
+        EXPECT_EQ(error, "");
+    }
+}
+
+TEST(LinearCompDocumentTest, ReadsAndWritesTheDocumentInMemory)
+{
+    CIniDocument file = CIniDocument::Parse("[Number of Entries]\nnumber of entries 0=2\n"
+                                            "[NOMINAL DATA 0]\nVALUE 1=2\nvalue 0=1\nvalue 0=9\n"
+                                            "[Actual Data 0]\nvalue 0=1.5\n");
+    // Names ignore case, the first of duplicate keys wins, missing keys read as 0.
+    EXPECT_EQ(ReadCompAxis(file, 0).points, (std::vector<SCompPoint>{{1, 1.5}, {2, 0}}));
+    const SCompPoint points[] = {{4, 4.004}};
+    ASSERT_TRUE(WriteCompAxis(file, 0, points));
+    EXPECT_EQ(ReadCompAxis(file, 0).points, (std::vector<SCompPoint>{{4, 4.004}}));
+    EXPECT_EQ(file.Get("Nominal Data 0", "value 1"), "2") << "keys past the count stay";
+    EXPECT_FALSE(WriteCompAxis(file, 3, points));
 }
