@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/soft_assert.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/bmp_file.h"
 #include "platform/ui/message_box.h"
 
 #include <cstring>
@@ -24,64 +25,6 @@ const char kInvalid[] = "Invalid bitmap file";
 std::uint32_t Le32(const std::uint8_t* p)
 {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    PutLe16(out, v);
-    PutLe16(out, v >> 16);
-}
-
-// The colour entries by the header's rule; -1 for a bit count the rule does not know.
-int RuleEntries(const BITMAPINFOHEADER& h)
-{
-    if (h.biClrUsed != 0)
-        return h.biClrUsed > 256 ? -1 : static_cast<int>(h.biClrUsed);
-    switch (h.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    case 16: case 24: case 32: return 0;
-    default: return -1;
-    }
-}
-
-// What a header must satisfy for this class to hold and draw it: a 40-byte header, a known
-// bit count and compression, a sane size, no more colours than the bit count allows. The
-// image size it implies (0 when it implies none) goes to `imageSize`.
-bool UsableHeader(const BITMAPINFOHEADER& h, std::uint64_t& imageSize)
-{
-    const int bpp = h.biBitCount;
-    if (h.biSize != kInfoHeaderSize || h.biPlanes != 1)
-        return false;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return false;
-    if (!(h.biCompression == BI_RGB || (h.biCompression == BI_RLE8 && bpp == 8) || (h.biCompression == BI_RLE4 && bpp == 4)))
-        return false;
-    if (h.biWidth <= 0 || h.biWidth > kMaxDibDimension || h.biHeight == 0 || h.biHeight > kMaxDibDimension
-        || h.biHeight < -kMaxDibDimension || (h.biCompression != BI_RGB && h.biHeight < 0))
-        return false;
-    const int entries = RuleEntries(h);
-    if (entries < 0 || (bpp <= 8 && entries > (1 << bpp)))
-        return false;
-    const std::uint64_t needed =
-        DibRowSize(h.biWidth, bpp) * static_cast<std::uint64_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
-    if (h.biCompression == BI_RGB) {
-        if (h.biSizeImage != 0 && h.biSizeImage < needed)
-            return false;
-        imageSize = h.biSizeImage != 0 ? h.biSizeImage : needed;
-    } else {
-        if (h.biSizeImage == 0)
-            return false;
-        imageSize = h.biSizeImage;
-    }
-    return imageSize <= 0xFFFFFFFFu;
 }
 
 // A source of bytes: read exactly n bytes, or tell how many are left.
@@ -114,7 +57,7 @@ CDib::CDib(int width, int height, int bitsPerPixel)
     h.biWidth = width;
     h.biHeight = height;
     h.biBitCount = static_cast<WORD>(bitsPerPixel);
-    const int entries = RuleEntries(h);
+    const int entries = DibColorEntries(h);
     KX_ASSERT(entries >= 0, return);
     h.biClrUsed = h.biClrImportant = static_cast<DWORD>(entries);
     m_header = AllocBlock(kInfoHeaderSize + static_cast<size_t>(entries) * sizeof(RGBQUAD));
@@ -137,7 +80,7 @@ void CDib::ComputeMetrics()
 {
     if (!m_header)
         return;
-    int entries = RuleEntries(*m_header);
+    int entries = DibColorEntries(*m_header);
     KX_ASSERT(entries >= 0, entries = 0);
     m_colorEntries = entries;
     m_colorTable = reinterpret_cast<RGBQUAD*>(reinterpret_cast<std::uint8_t*>(m_header) + kInfoHeaderSize);
@@ -190,7 +133,7 @@ BOOL CDib::SetFromMemory(BITMAPINFOHEADER* header, BOOL owned, HGLOBAL block)
     m_headerOwnership = !owned ? kNotOwned : block ? kGlobal : kHeap;
     m_globalBlock = owned ? block : nullptr;
     std::uint64_t imageSize = 0;
-    if (!UsableHeader(*header, imageSize)) {
+    if (!DibHeaderUsable(*header, imageSize)) {
         Clear(); // frees what was handed over
         return FALSE;
     }
@@ -204,41 +147,20 @@ BOOL CDib::SetFromMemory(BITMAPINFOHEADER* header, BOOL owned, HGLOBAL block)
 bool CDib::Read(std::span<const std::uint8_t> bytes, size_t& used, std::string& message)
 {
     used = 0;
-    if (bytes.size() < kFileHeaderSize) {
-        message = "read error 1";
+    SBmpLayout layout;
+    if (!ParseBmpLayout(bytes, layout, message))
         return false;
-    }
-    if (bytes[0] != 'B' || bytes[1] != 'M') {
-        message = kInvalid;
-        return false;
-    }
-    // Header and colour table are the bytes up to the image offset; the size field is not used.
-    const std::uint32_t offset = Le32(bytes.data() + 10);
-    if (offset < kFileHeaderSize + kInfoHeaderSize || offset > bytes.size()) {
-        message = kInvalid;
-        return false;
-    }
-    const size_t headerBytes = offset - kFileHeaderSize;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bytes.data() + kFileHeaderSize, kInfoHeaderSize);
-    std::uint64_t imageSize = 0;
-    if (!UsableHeader(h, imageSize)
-        || kInfoHeaderSize + static_cast<size_t>(RuleEntries(h)) * sizeof(RGBQUAD) > headerBytes
-        || imageSize > bytes.size() - offset) {
-        message = kInvalid;
-        return false;
-    }
-    BITMAPINFOHEADER* header = AllocBlock(headerBytes);
-    std::memcpy(header, bytes.data() + kFileHeaderSize, headerBytes);
-    auto* image = new std::uint8_t[std::max<std::uint64_t>(imageSize, 1)];
-    std::memcpy(image, bytes.data() + offset, static_cast<size_t>(imageSize));
+    BITMAPINFOHEADER* header = AllocBlock(layout.headerBytes);
+    std::memcpy(header, bytes.data() + kFileHeaderSize, layout.headerBytes);
+    auto* image = new std::uint8_t[std::max<std::size_t>(layout.imageSize, 1)];
+    std::memcpy(image, bytes.data() + layout.imageOffset, layout.imageSize);
     m_header = header;
     m_headerOwnership = kHeap;
     m_image = image;
     m_imageOwnership = kHeap;
     ComputeMetrics();
     BuildPalette();
-    used = offset + static_cast<size_t>(imageSize);
+    used = layout.imageOffset + layout.imageSize;
     return true;
 }
 
@@ -270,26 +192,8 @@ BOOL CDib::ReadBmp(const std::string& path)
 
 std::vector<std::uint8_t> CDib::WriteBmp() const
 {
-    std::vector<std::uint8_t> out;
-    if (!m_header)
-        return out;
-    const std::uint32_t table = static_cast<std::uint32_t>(m_colorEntries) * sizeof(RGBQUAD);
-    const std::uint32_t offset = static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize) + table;
-    out.reserve(offset + m_imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    PutLe32(out, offset + m_imageSize);
-    PutLe16(out, 0);
-    PutLe16(out, 0);
-    PutLe32(out, offset);
-    const auto* header = reinterpret_cast<const std::uint8_t*>(m_header);
-    out.insert(out.end(), header, header + kInfoHeaderSize + table);
     // A bitmap without image bytes yet is written blank.
-    if (m_image)
-        out.insert(out.end(), m_image, m_image + m_imageSize);
-    else
-        out.resize(out.size() + m_imageSize, 0);
-    return out;
+    return WriteBmpFile(m_header, m_colorEntries, m_image, m_imageSize);
 }
 
 BOOL CDib::WriteBmp(const std::string& path) const
@@ -494,7 +398,7 @@ void CDib::Serialize(CArchive& ar)
     BITMAPINFOHEADER h;
     std::memcpy(&h, bytes.data() + kFileHeaderSize, kInfoHeaderSize);
     std::uint64_t imageSize = 0;
-    if (!UsableHeader(h, imageSize) || imageSize > ar.Remaining())
+    if (!DibHeaderUsable(h, imageSize) || imageSize > ar.Remaining())
         ar.Fail(CArchiveException::genericException, kInvalid);
     bytes.resize(offset + static_cast<size_t>(imageSize));
     ar.Read(bytes.data() + offset, static_cast<size_t>(imageSize));

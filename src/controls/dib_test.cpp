@@ -102,6 +102,22 @@ Bmp SixteenColours()
     return bmp;
 }
 
+// 62 bytes in all that declare a 32768 x 32768 run-length image: decoded as declared it
+// would take gigabytes.
+Bmp HugeRunLength()
+{
+    Bmp bmp;
+    bmp.width = 32768;
+    bmp.height = 32768;
+    bmp.bitCount = 8;
+    bmp.compression = 1;
+    bmp.clrUsed = 1;
+    bmp.table = {0xFFFFFF};
+    bmp.image = {255, 0, 0, 1};
+    bmp.sizeImage = static_cast<std::uint32_t>(bmp.image.size());
+    return bmp;
+}
+
 COLORREF PixelAfterDraw(CDib& dib, int x, int y, int width, int height)
 {
     CBitmap bitmap;
@@ -200,6 +216,7 @@ TEST(CDibTest, RefusesDamagedFilesWithAMessage)
         {"huge width", with([](Bmp& b) { b.width = 0x7FFFFFFF; }), "Invalid bitmap file"},
         {"bit count 7", with([](Bmp& b) { b.bitCount = 7; }), "Invalid bitmap file"},
         {"run-length 24-bit", with([](Bmp& b) { b.compression = 1; }), "Invalid bitmap file"},
+        {"60-byte run-length file declaring 32768 x 32768", HugeRunLength().Build(), "Invalid bitmap file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +368,7 @@ TEST(CDibTest, ABadBitmapInAnArchiveFailsTheArchive)
 {
     Bmp longer = ThreeByTwo();
     longer.sizeImage = 5000;
-    for (const Bytes& bytes : {longer.Build(), Bytes{'B', 'M', 1, 2}, Bytes{'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}}) {
+    for (const Bytes& bytes : {longer.Build(), HugeRunLength().Build(), Bytes{'B', 'M', 1, 2}, Bytes{'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}}) {
         CArchive load(bytes);
         CDib dib;
         EXPECT_THROW(dib.Serialize(load), CArchiveException);
@@ -371,6 +388,12 @@ TEST(CDibTest, TakesABitmapFromMemory)
     EXPECT_EQ(dib.m_colorEntries, 16);
     EXPECT_EQ(dib.m_image, block->bytes.get() + 40 + 64);
     EXPECT_EQ(PixelAfterDraw(dib, 1, 1, 2, 2), RGB(0, 0, 255));
+
+    // The header of a huge run-length image with its few bytes: refused before any drawing.
+    const Bytes huge = HugeRunLength().Build();
+    HGLOBAL hugeBlock = GlobalAllocBlock(huge.size() - 14);
+    std::copy(huge.begin() + 14, huge.end(), hugeBlock->bytes.get());
+    EXPECT_FALSE(dib.SetFromMemory(reinterpret_cast<BITMAPINFOHEADER*>(hugeBlock->bytes.get()), TRUE, hugeBlock));
 
     BITMAPINFOHEADER bad;
     bad.biWidth = 2;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace kxui;
 
@@ -596,6 +597,8 @@ HBITMAP CreateDIBitmap(CDC*, const BITMAPINFOHEADER* header, DWORD init, const v
     if (!header)
         return nullptr;
     if (!(init & CBM_INIT)) {
+        if (!DibSizeFits(*header, std::numeric_limits<std::uint64_t>::max()))
+            return nullptr;
         QImage blank(header->biWidth, std::abs(static_cast<int>(header->biHeight)), QImage::Format_RGB32);
         if (blank.isNull())
             return nullptr;
@@ -608,8 +611,7 @@ HBITMAP CreateDIBitmap(CDC*, const BITMAPINFOHEADER* header, DWORD init, const v
 
 HBITMAP CreateDIBSection(CDC*, const BITMAPINFOHEADER* info, UINT, void** bits)
 {
-    if (!info || info->biCompression != BI_RGB || info->biWidth <= 0 || info->biHeight == 0
-        || info->biWidth > kMaxDibDimension || std::abs(static_cast<long>(info->biHeight)) > kMaxDibDimension)
+    if (!info || info->biCompression != BI_RGB || !DibSizeFits(*info, std::numeric_limits<std::uint64_t>::max()))
         return nullptr;
     auto* data = new CGdiData;
     data->type = CGdiData::Type::Bitmap;

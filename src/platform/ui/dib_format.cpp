@@ -18,6 +18,8 @@ bool Dimensions(const BITMAPINFOHEADER& h, int& width, int& height)
 {
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > kMaxDibDimension || std::abs(static_cast<long>(h.biHeight)) > kMaxDibDimension)
         return false;
+    if (static_cast<std::uint64_t>(h.biWidth) * static_cast<std::uint64_t>(std::abs(static_cast<long>(h.biHeight))) > kMaxDibPixels)
+        return false;
     width = h.biWidth;
     height = static_cast<int>(std::abs(static_cast<long>(h.biHeight)));
     return true;
@@ -75,6 +77,59 @@ bool DecodeRle(const BITMAPINFOHEADER& h, std::span<const RGBQUAD> table, std::s
 
 } // namespace
 
+bool DibSizeFits(const BITMAPINFOHEADER& h, std::uint64_t bytesPresent)
+{
+    int width = 0, height = 0;
+    if (!Dimensions(h, width, height))
+        return false;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4)
+        return (pixels + kMaxRlePixelsPerByte - 1) / kMaxRlePixelsPerByte <= bytesPresent;
+    return true;
+}
+
+int DibColorEntries(const BITMAPINFOHEADER& h)
+{
+    if (h.biClrUsed != 0)
+        return h.biClrUsed > 256 ? -1 : static_cast<int>(h.biClrUsed);
+    switch (h.biBitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    case 16: case 24: case 32: return 0;
+    default: return -1;
+    }
+}
+
+bool DibHeaderUsable(const BITMAPINFOHEADER& h, std::uint64_t& imageSize)
+{
+    const int bpp = h.biBitCount;
+    if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biPlanes != 1)
+        return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    if (!(h.biCompression == BI_RGB || (h.biCompression == BI_RLE8 && bpp == 8) || (h.biCompression == BI_RLE4 && bpp == 4)))
+        return false;
+    if (h.biWidth <= 0 || h.biWidth > kMaxDibDimension || h.biHeight == 0 || h.biHeight > kMaxDibDimension
+        || h.biHeight < -kMaxDibDimension || (h.biCompression != BI_RGB && h.biHeight < 0))
+        return false;
+    const int entries = DibColorEntries(h);
+    if (entries < 0 || (bpp <= 8 && entries > (1 << bpp)))
+        return false;
+    const std::uint64_t needed =
+        DibRowSize(h.biWidth, bpp) * static_cast<std::uint64_t>(h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
+    if (h.biCompression == BI_RGB) {
+        if (h.biSizeImage != 0 && h.biSizeImage < needed)
+            return false;
+        imageSize = h.biSizeImage != 0 ? h.biSizeImage : needed;
+    } else {
+        if (h.biSizeImage == 0)
+            return false;
+        imageSize = h.biSizeImage;
+    }
+    return imageSize <= 0xFFFFFFFFu && DibSizeFits(h, imageSize);
+}
+
 std::uint64_t DibRowSize(std::int64_t width, int bitCount)
 {
     if (width <= 0 || bitCount <= 0)
@@ -86,7 +141,8 @@ bool DecodeDib(const BITMAPINFOHEADER& h, std::span<const RGBQUAD> table, std::s
                std::vector<std::uint32_t>& pixels)
 {
     int width = 0, height = 0;
-    if (!Dimensions(h, width, height))
+    // The size is tied to the bytes present before the pixels are allocated.
+    if (!Dimensions(h, width, height) || !DibSizeFits(h, bits.size()))
         return false;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
     const int bpp = h.biBitCount;

@@ -44,6 +44,29 @@ inline constexpr DWORD CBM_INIT = 4;
 /// Largest width and height the layer decodes (a safeguard against absurd headers).
 inline constexpr int kMaxDibDimension = 32768;
 
+/// Most pixels the layer decodes: 32 M pixels, 128 MB once decoded.
+inline constexpr std::uint64_t kMaxDibPixels = std::uint64_t{1} << 25;
+
+/// Most pixels a run-length image may declare per byte of its bits. A run of 2 bytes
+/// paints at most 255 pixels, so real images stay far below; a few bytes that declare
+/// a huge image are refused before anything is allocated.
+inline constexpr std::uint64_t kMaxRlePixelsPerByte = 256;
+
+/// True when the header's image is one the layer may decode from `bytesPresent` bytes of
+/// bits: sane width and height, at most kMaxDibPixels, and for run-length images at most
+/// kMaxRlePixelsPerByte pixels per byte present. Uncompressed bits are checked row by row
+/// by the decoder itself.
+[[nodiscard]] bool DibSizeFits(const BITMAPINFOHEADER& header, std::uint64_t bytesPresent);
+
+/// The colour-table entries by the header's rule; -1 for a bit count it does not know or
+/// more than 256 colours used.
+[[nodiscard]] int DibColorEntries(const BITMAPINFOHEADER& header);
+
+/// What a header must satisfy to be held and drawn: 40 bytes, one plane, a known bit
+/// count and compression, a sane size (DibSizeFits for the image it implies), no more
+/// colours than the bit count allows. The image size it implies goes to `imageSize`.
+[[nodiscard]] bool DibHeaderUsable(const BITMAPINFOHEADER& header, std::uint64_t& imageSize);
+
 /// The pixels as 0xAARRGGBB (alpha 0xFF), top row first. False when the format is not
 /// one of 1, 4, 8, 16 (5-5-5), 24, 32 bits uncompressed or 4- and 8-bit run-length
 /// encoded, or when the bits are too few for the header.

@@ -78,6 +78,34 @@ TEST(DecodeDibTest, RunsThatOverflowTheImageOrTheBytesDoNoHarm)
     EXPECT_FALSE(DecodeDib(Header(2, 1, 4, BI_RLE4), table, std::vector<BYTE>{0, 9, 0x11}, pixels));
 }
 
+TEST(DecodeDibTest, SizeIsTiedToTheBytesPresentAndCapped)
+{
+    struct Case {
+        const char* name;
+        BITMAPINFOHEADER header;
+        std::uint64_t bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"60-byte run-length image of 32768 x 32768", Header(32768, 32768, 8, BI_RLE8), 60, false},
+        {"run-length 4-bit of 32768 x 32768 in 1 MB", Header(32768, 32768, 4, BI_RLE4), 1 << 20, false},
+        {"run-length 100 x 100 in 40 bytes", Header(100, 100, 8, BI_RLE8), 40, true},
+        {"run-length 100 x 100 in 39 bytes", Header(100, 100, 8, BI_RLE8), 39, false},
+        {"uncompressed beyond the pixel cap", Header(8192, 8192, 24), std::uint64_t{1} << 40, false},
+        {"uncompressed at the pixel cap", Header(8192, 4096, 24), std::uint64_t{1} << 40, true},
+        {"no bytes for a run-length image", Header(1, 1, 8, BI_RLE8), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DibSizeFits(c.header, c.bytes), c.fits);
+    }
+    // The 60 bytes are refused before the pixels are allocated.
+    std::vector<std::uint32_t> pixels;
+    const std::vector<BYTE> sixty(60, 0);
+    EXPECT_FALSE(DecodeDib(Header(32768, 32768, 8, BI_RLE8), {}, sixty, pixels));
+    EXPECT_TRUE(pixels.empty());
+}
+
 TEST(EncodeDibTest, RoundTripsThroughDecoding)
 {
     const RGBQUAD table[] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}};
