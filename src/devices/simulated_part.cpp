@@ -255,6 +255,10 @@ bool ReadCone(CLineReader& reader, double scale, SPartPrimitive& p)
     if (!(degrees > 0.0 && degrees < 90.0))
         return reader.Fail("angle must lie between 0 and 90 degrees");
     p.halfAngle = degrees * std::numbers::pi / 180.0;
+    // The contact shifts the apex by r / sin(half-angle): an angle so small that its sine
+    // is no normal number would make a cone no probe ever touches.
+    if (!std::isnormal(std::sin(p.halfAngle)) || !std::isfinite(1.0 / std::tan(p.halfAngle)))
+        return reader.Fail(Format("angle %g degrees is too small to simulate", degrees));
     if (reader.Has("range")) {
         const std::vector<double>& range = reader.Values("range");
         p.rangeFrom = range[0] * scale;

@@ -64,6 +64,8 @@ TEST(CSimulatedPartTest, RejectsBadLinesWithLineAndReason)
         {"zero size", "plane at 0 0 0 normal 0 0 1 size 0 2 udir 1 0 0", "line 1: size must be greater than 0"},
         {"zero length", "cylinder at 0 0 0 axis 0 0 1 radius 1 length 0", "line 1: length must be greater than 0"},
         {"flat cone", "cone at 0 0 0 axis 0 0 1 angle 90", "line 1: angle must lie between 0 and 90 degrees"},
+        {"cone angle rounding to 0 radians", "sphere at 0 0 0 radius 1\ncone at 0 0 0 axis 0 0 1 angle 4e-323",
+         "line 2: angle 3.95253e-323 degrees is too small to simulate"},
         {"reversed range", "cone at 0 0 0 axis 0 0 1 angle 30 range 2 1", "line 1: 'range' needs 0 <= H1 < H2"},
         {"negative range", "cone at 0 0 0 axis 0 0 1 angle 30 range -1 1", "line 1: 'range' needs 0 <= H1 < H2"},
         {"late units", "sphere at 0 0 0 radius 1\nunits mm", "line 2: 'units' must come before the first primitive"},
