@@ -111,6 +111,25 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         ::unlink(temp.c_str());
         ThrowFile(path, error, "cannot replace");
     }
+    // The rename lives in the folder: until the folder is on disk too, a power cut may
+    // bring back the old file (or none) after a save that reported success.
+    SyncFolderOf(path);
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowFile(path, errno, "cannot open the folder of");
+    // Some file systems cannot sync a folder (EINVAL): there is nothing more to do there.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        ThrowFile(path, error, "cannot sync the folder of");
+    }
+    ::close(fd);
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& text)

@@ -4,6 +4,8 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 
+#include <cerrno>
+
 std::string FileErrorText(int cause)
 {
     // Causes 1 to 14 map onto 59181 and 59168 to 59180; 0 has a text of its own.
@@ -11,6 +13,13 @@ std::string FileErrorText(int cause)
                                         59174, 59175, 59176, 59177, 59178, 59179, 59180};
     const bool known = cause >= 0 && cause < static_cast<int>(std::size(kIds));
     return LoadString(known ? kIds[cause] : 59181);
+}
+
+std::string FileErrorText(const CFileException& error)
+{
+    if (error.m_osError == EFBIG)
+        return "The file would exceed the largest file size this system allows.";
+    return FileErrorText(error.m_cause);
 }
 
 std::string ArchiveErrorText(const CArchiveException& error, const std::string& path)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 TEST(FileErrorTextTest, EachCauseHasItsText)
 {
     const char* texts[] = {
@@ -37,4 +39,11 @@ TEST(FileErrorTextTest, ArchiveErrorsNameTheFile)
               "/p/a.PDX\nThe file ends before the inspection it holds is complete.");
     EXPECT_EQ(ArchiveErrorText(CArchiveException(CArchiveException::badClass, "x"), "/p/a%s.PDX"),
               "/p/a%s.PDX\nThe file is damaged or is not an inspection file.");
+}
+
+TEST(FileErrorTextTest, FileSizeLimitHasAClearText)
+{
+    EXPECT_EQ(FileErrorText(CFileException(CFileException::genericException, "/p/a.PDX", EFBIG, "x")),
+              "The file would exceed the largest file size this system allows.");
+    EXPECT_EQ(FileErrorText(CFileException(CFileException::diskFull, "/p/a.PDX", ENOSPC, "x")), "The disk is full.");
 }

@@ -140,7 +140,7 @@ bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
         file = ReadInspectionFile(bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        AfxMessageBox(FileErrorText(e.m_cause), MB_OK);
+        AfxMessageBox(FileErrorText(e), MB_OK);
         return false;
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
@@ -182,7 +182,7 @@ bool CMainFrame::SaveProgram(bool askForName)
         WriteFileAtomically(m_programPath, bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        AfxMessageBox(FileErrorText(e.m_cause), MB_OK);
+        AfxMessageBox(FileErrorText(e), MB_OK);
         AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
         return false;
     } catch (const CArchiveException& e) {

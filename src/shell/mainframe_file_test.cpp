@@ -515,7 +515,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
-    EXPECT_EQ(m_operator.m_messages[0], "An unknown error occured...!");
+    EXPECT_EQ(m_operator.m_messages[0], "The file would exceed the largest file size this system allows.");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");

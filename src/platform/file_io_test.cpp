@@ -1,0 +1,54 @@
+// Crash-safe writes: a failed write leaves the old file, a finished one syncs its folder.
+#include "platform/file_io.h"
+
+#include "platform/exceptions.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+TEST(WriteFileAtomicallyTest, FileSizeLimitReportsEfbigAndKeepsTheOldFile)
+{
+    const std::string dir = testsupport::MakeTempDir("file_io");
+    const std::string path = dir + "/big.dat";
+    WriteFileAtomically(path, std::string("old"));
+    // A file-size limit makes the write fail for every user, root included.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    int osError = 0;
+    try {
+        WriteFileAtomically(path, std::string(1000, 'x'));
+    } catch (const CFileException& e) {
+        osError = e.m_osError;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(osError, EFBIG);
+    const std::vector<std::uint8_t> left = ReadFileBytes(path);
+    EXPECT_EQ(std::string(left.begin(), left.end()), "old");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1) << "temporary left behind";
+}
+
+TEST(SyncFolderOfTest, SyncsAnExistingFolderAndReportsAMissingOne)
+{
+    const std::string dir = testsupport::MakeTempDir("file_io");
+    EXPECT_NO_THROW(SyncFolderOf(dir + "/any.dat"));
+    EXPECT_NO_THROW(SyncFolderOf("relative.dat")) << "the working folder";
+    try {
+        SyncFolderOf(dir + "/missing/any.dat");
+        ADD_FAILURE() << "a missing folder cannot be synced";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    }
+}
