@@ -2,10 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 GENERATOR  := -G Ninja
 
-.PHONY: all setup configure build run test test-unit test-asan bench clean
+.PHONY: all setup configure build run test test-unit test-asan test-fuzz fuzz bench clean
 
 all: build
 
@@ -23,7 +25,7 @@ run: build
 	  echo "No display: starting Kalvex under xvfb-run"; xvfb-run -a $(BUILD)/src/kalvex; \
 	else $(BUILD)/src/kalvex; fi
 
-test: test-unit test-asan
+test: test-unit test-asan test-fuzz
 
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -42,10 +44,18 @@ test-asan: setup
 	$(foreach area,$(ASAN_AREAS),$(ASAN_ENV) $(ASAN_BUILD)/src/$(area)/$(area)_tests \
 	  --gtest_filter='$(or $(ASAN_FILTER_$(area)),*)' && ) true
 
+# Every file reader under libFuzzer: the seed corpus, then 30 s of new inputs per target.
+test-fuzz: setup
+	FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/run ci 30
+
+# A longer run: FUZZ_SECONDS per target (make fuzz FUZZ_SECONDS=3600); see the README.
+fuzz: setup
+	FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/run long $(FUZZ_SECONDS)
+
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DKALVEX_BENCH=ON -DKALVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,40 @@
+// The statistics database (".VNQ"): a file that parses stores, and what it stored parses
+// again and stores the same bytes. Every failure is a result with a text, never a throw.
+#include "platform/archive.h"
+#include "platform/ob_list.h"
+#include "statsout/varnoq_db.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+// Owns the headers a parse hands over.
+struct Headers {
+    CObList list;
+    ~Headers()
+    {
+        while (!list.IsEmpty())
+            DeleteArchivedObject(list.RemoveHead());
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Headers first;
+    const VarnoqResult result = ParseVarnoqDatabase(std::span<const std::uint8_t>(data, size), first.list);
+    if (!result.ok()) {
+        if (!first.list.IsEmpty())
+            __builtin_trap(); // a failed parse handed over headers
+        return 0;
+    }
+    const std::vector<std::uint8_t> stored = StoreVarnoqDatabase(&first.list);
+    Headers second;
+    if (!ParseVarnoqDatabase(stored, second.list).ok() || StoreVarnoqDatabase(&second.list) != stored)
+        __builtin_trap(); // parse, store, parse, store changed the bytes
+    return 0;
+}
