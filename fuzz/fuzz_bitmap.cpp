@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BITMAPINFOHEADER plain = layout.header;
     plain.biCompression = BI_RGB;
     plain.biSizeImage = 0;
+    plain.biClrUsed = plain.biClrImportant = 0; // written without the table true colour never uses
     std::vector<BYTE> bits(DibRowSize(plain.biWidth, bpp) * height);
     std::vector<std::uint32_t> again;
     if (!EncodeDib(plain, {}, pixels, bits) || !DecodeDib(plain, {}, bits, again) || again != pixels)

@@ -5,12 +5,15 @@
 #include "model/ent_tp.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "model/tol_tp.h"
 #include "model/view_tp.h"
 #include "platform/archive.h"
 #include "platform/ini_document.h"
 #include "platform/ob_list.h"
 #include "platform/ui/bmp_file.h"
+#include "probes/stylus_db_file.h"
 #include "shell/program_file.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -194,6 +197,22 @@ void VarnoqSeeds()
         DeleteArchivedObject(headers.RemoveHead());
 }
 
+void StylusSeeds()
+{
+    StylusDb empty;
+    Put("stylus", "tip-0.db", StylusDbBytes(empty));
+    StylusDb db;
+    for (int number = 1; number <= 2; ++number) {
+        auto* tip = new Stylus_tp(number, 1);
+        tip->m_diameter = 0.0787 * number;
+        tip->m_centre[0] = 0.5 * number;
+        tip->m_label = number == 1 ? "Star +X" : "Long 4 mm";
+        db.AddTail(tip);
+    }
+    db.SetActiveTip(2, 1);
+    Put("stylus", "two-tips.db", StylusDbBytes(db));
+}
+
 void PartSeeds(const std::filesystem::path& parts)
 {
     for (const auto& entry : std::filesystem::directory_iterator(parts)) {
@@ -218,6 +237,7 @@ int main(int argc, char** argv)
     BitmapSeeds();
     InspectionSeeds();
     VarnoqSeeds();
+    StylusSeeds();
     PartSeeds(argv[2]);
     return 0;
 }
