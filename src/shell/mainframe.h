@@ -4,6 +4,7 @@
 // The methods of each area live in that area's mainframe_<area>.cpp; the window side
 // (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
 #pragma once
+#include "machine/compute/feature_computations.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
@@ -38,6 +39,10 @@ class ent_tp;
 /// is at least that; the pass that undid the feature itself is the last. Ends early when
 /// an undo fails or removes nothing. Returns how many were undone.
 int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast);
+
+class CMainFrame;
+/// The frame's computations, reaching the frame through the shell's host.
+[[nodiscard]] std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -148,26 +153,6 @@ public:
     bool SaveCompSettings();
     bool SaveDccSettings();
 
-    // Feature computations (machine/measure/mainframe_compute.cpp).
-    /// Largest minus smallest distance of the hits (hit_tp) from the centre (machine
-    /// coordinates): in space for code '9'; otherwise in PCS pcs with '2' dropping Z, '4' Y
-    /// and '6' X. 0 for a null or empty list.
-    double RadialFormError(const double centre[3], const CObList* points, char code, short pcs);
-    /// Turns a plane normal (machine coordinates) out of the material, against the probing
-    /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
-    /// direction of another axis becomes that axis' default ('6', '9' or '2').
-    void OrientPlaneNormal(double normal[3]);
-    /// The hits of `g_hitList` into a stored feature of the kind: fit, form test, tip
-    /// compensation, codes, record. mode: 'M' measured (the hits are ball centres and are
-    /// compensated by the active tip), 'F' fitted through selected features (no tip, and no
-    /// form test for lines, planes and circles), 'S' a compensated line, 'Y' a line of the
-    /// rack set-up. A refused fit shows its message and stores nothing; the hits then stay.
-    void ComputeLine(char mode, bool addReferences);
-    void ComputePlane(char mode, bool addReferences);
-    void ComputeCircle(char mode, bool addReferences);
-    void ComputeSphere(char mode);
-    void ComputeCylinder(char mode);
-    void ComputeCone(char mode);
     // The feature list (mainframe_features.cpp).
     /// Throws away the hits collected for the feature being measured.
     void ClearHits();
@@ -576,6 +561,7 @@ public:
 
     std::int16_t m_hitCount = 0;
     FeatureStore m_store{this};         ///< the program, its numbering and insertion point
+    std::unique_ptr<FeatureComputations> m_computations{NewFrameComputations(*this)}; ///< hits into features
     std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists

@@ -18,7 +18,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
 #include "shell/ambrit.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "shell/external_programs.h"
 #include "shell/kalvex_app.h"
 #include "controls/data_entry.h"

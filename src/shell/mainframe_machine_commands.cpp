@@ -17,7 +17,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "shell/kalvex_app.h"
 #include "shell/probes_host.h"
 
@@ -194,7 +194,8 @@ void CMainFrame::OnFinishReQualify()
     double centre[3] = {};
     double radius = 0.0;
     FitSphere(centre, radius);
-    const double formError = RadialFormError(centre, g_hitList, '9', static_cast<short>(g_currentPcs));
+    const double formError =
+        FeatureComputations::RadialFormError(centre, g_hitList, '9', static_cast<short>(g_currentPcs));
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(3)) {
         const bool measureAgain = m_computeHooks && m_computeHooks->AskFormLimitExceeded(formError);
         if (measureAgain) {

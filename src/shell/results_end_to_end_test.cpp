@@ -22,7 +22,7 @@
 #include "results/result_dispatch.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "controls/number_pad.h"
 #include "support/test_paths.h"
 

@@ -21,7 +21,7 @@
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
 

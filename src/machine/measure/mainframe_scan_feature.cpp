@@ -14,7 +14,7 @@
 #include "platform/ob_list.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "shell/kalvex_app.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "controls/number_pad.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Four-point intersect, slot / web and oval slot through the real main frame.
-#include "machine/measure/compute_test_support.h"
+#include "machine/compute/compute_test_support.h"
 
 #include "model/data_array.h"
 #include "model/text_format.h"

@@ -1,7 +1,7 @@
 // What the feature computations report to in the running program: message boxes through
 // the modal driver, the pierce-axis dialog, the results list and the recovery copy.
 #pragma once
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 
 #include <memory>
 

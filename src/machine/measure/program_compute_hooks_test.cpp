@@ -3,7 +3,7 @@
 #include "machine/measure/program_compute_hooks.h"
 
 #include "geometry/construct/axis_button_labels.h"
-#include "machine/measure/compute_test_support.h"
+#include "machine/compute/compute_test_support.h"
 #include "model/measure_globals.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
@@ -33,7 +33,7 @@ TEST_F(CProgramComputeHooksTest, RefusedFitShowsItsMessage)
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     SetHits({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
-    m_frame.ComputeCylinder('M');
+    m_frame.m_computations->ComputeCylinder('M');
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.LastMessage(), "Unable to produce a well defined cylinder from gathered points.");
     EXPECT_NE(script.MessageBoxes()[0].type & MB_ICONEXCLAMATION, 0u);

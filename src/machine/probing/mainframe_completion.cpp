@@ -136,14 +136,14 @@ void CMainFrame::OnCompleteFeature()
                     g_planeCode = g_numberPad.m_result;
                 }
                 m_hitsToGo = -1;
-                ComputeLine('M', false);
+                m_computations->ComputeLine('M', false);
                 completed = true;
             }
             prompt = DirectionPrompt(kLineWord);
             break;
         case 333:
             if (in) {
-                ComputeLine('A', false);
+                m_computations->ComputeLine('A', false);
                 completed = keepHits = true;
             }
             prompt = DirectionPrompt(kLineWord);
@@ -154,7 +154,7 @@ void CMainFrame::OnCompleteFeature()
         case 187:
             if (in) {
                 const bool automatic = command == 176 || command == 187;
-                ComputeCircle(automatic ? 'A' : 'M', false);
+                m_computations->ComputeCircle(automatic ? 'A' : 'M', false);
                 completed = true;
                 keepHits = automatic;
             }
@@ -164,7 +164,7 @@ void CMainFrame::OnCompleteFeature()
         case 10057:
         case 505:
             if (in) {
-                ComputePlane('M', false);
+                m_computations->ComputePlane('M', false);
                 completed = true;
             }
             prompt = DirectionPrompt(kPlaneWord);
@@ -172,7 +172,7 @@ void CMainFrame::OnCompleteFeature()
         case 10058:
         case 10059:
             if (in) {
-                ComputeSphere('M');
+                m_computations->ComputeSphere('M');
                 completed = true;
             }
             prompt = SizePrompt(kSphereWord);
@@ -195,9 +195,9 @@ void CMainFrame::OnCompleteFeature()
             if (in) {
                 if (cylinder) {
                     m_hitsToGo = -1;
-                    ComputeCylinder('M');
+                    m_computations->ComputeCylinder('M');
                 } else {
-                    ComputeCone('M');
+                    m_computations->ComputeCone('M');
                 }
                 completed = true;
             }
@@ -237,7 +237,7 @@ void CMainFrame::OnCompleteFeature()
         case 264:
             prompt = LoadResString(264);
             if (in) {
-                ComputePlane('E', false);
+                m_computations->ComputePlane('E', false);
                 m_currentCommand = m_dccMachine ? 238 : 287;
                 m_requiredHits = 1;
                 completed = true;
@@ -254,7 +254,7 @@ void CMainFrame::OnCompleteFeature()
             break;
         case 291:
             if (in) {
-                ComputePlane('E', false);
+                m_computations->ComputePlane('E', false);
                 completed = true;
             }
             prompt = LoadResString(264);

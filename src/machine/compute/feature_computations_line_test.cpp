@@ -1,5 +1,5 @@
 // Line and plane computations: tip compensation, exchanged ends, the report axis.
-#include "machine/measure/compute_test_support.h"
+#include "machine/compute/compute_test_support.h"
 
 #include "model/data_array.h"
 #include "model/flag_words.h"
@@ -34,7 +34,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
         g_planeCode = '2';
         g_probeDirection = c.probe;
         SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
-        m_frame.ComputeLine(c.mode, false);
+        m_frame.m_computations->ComputeLine(c.mode, false);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Line);
@@ -54,7 +54,7 @@ TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
     g_probeDirection = '1';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = '6';
-    m_frame.ComputeLine('M', false);
+    m_frame.m_computations->ComputeLine('M', false);
     ASSERT_EQ(m_hooks.pierceLabels.size(), 1u);
     EXPECT_EQ(m_hooks.piercePrompt, "Select which axis pierce point to report.");
     EXPECT_EQ(m_hooks.pierceLabels[0].captions[2], "&Z = n/a");
@@ -68,7 +68,7 @@ TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = -1;
-    m_frame.ComputeLine('M', false);
+    m_frame.m_computations->ComputeLine('M', false);
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_NE(g_hitList, nullptr);
 }
@@ -77,7 +77,7 @@ TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
 {
     g_planeCode = '2';
     SetHits({{1, 1, 0}, {1, 1, 5}});
-    m_frame.ComputeLine('M', false);
+    m_frame.m_computations->ComputeLine('M', false);
     EXPECT_EQ(LastRecord(), nullptr);
     ASSERT_EQ(m_hooks.messages.size(), 1u);
     EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined line from gathered points.");
@@ -88,7 +88,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     UseTip(0.2);
     g_probeDirection = '2';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_frame.ComputePlane('M', false);
+    m_frame.m_computations->ComputePlane('M', false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Plane);
@@ -106,7 +106,7 @@ TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
     UseTip(0.2);
     g_probeDirection = '8';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_frame.ComputePlane('M', false);
+    m_frame.m_computations->ComputePlane('M', false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->m_geometry.plane.normal[2], -1.0, 1e-15);
@@ -119,13 +119,13 @@ TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
     g_probeDirection = '2';
     SetHits({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.002}});
     m_hooks.remeasure = true;
-    m_frame.ComputePlane('M', false);
+    m_frame.m_computations->ComputePlane('M', false);
     ASSERT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_NEAR(m_hooks.formQuestions[0], 0.002, 1e-15);
     EXPECT_EQ(LastRecord(), nullptr);
 
     m_hooks.formQuestions.clear();
-    m_frame.ComputePlane('F', false);
+    m_frame.m_computations->ComputePlane('F', false);
     EXPECT_TRUE(m_hooks.formQuestions.empty());
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_planeCode, '5');
@@ -146,7 +146,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
     g_constructCount = 2;
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {4, 1, 0}});
-    m_frame.ComputeLine('F', true);
+    m_frame.m_computations->ComputeLine('F', true);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->m_attributes, nullptr);
@@ -158,7 +158,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
 
     // Without references asked for, the sources stay free.
     SetHits({{0, 2, 0}, {4, 2, 0}});
-    m_frame.ComputeLine('F', false);
+    m_frame.m_computations->ComputeLine('F', false);
     EXPECT_EQ(sources[0]->m_referenceCount, 1);
 }
 
@@ -171,7 +171,7 @@ TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
     // The hits were probed moving -Y.
     m_frame.m_directionSum[1] = -3.0;
     SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
-    m_frame.ComputeLine('M', false);
+    m_frame.m_computations->ComputeLine('M', false);
     EXPECT_EQ(g_probeDirection, '1');
     EXPECT_EQ(m_frame.m_directionSum[1], 0.0);
     ASSERT_NE(LastRecord(), nullptr);

@@ -1,14 +1,17 @@
-// The main frame's computations of the features whose size depends on the side of the
+// The computations of the features whose size depends on the side of the
 // material: circle, sphere, cylinder and cone. The fits run through ball centres; the
 // size is corrected by the tip, grown inside a bore and shrunk on a boss.
-#include "shell/mainframe.h"
+#include "machine/compute/feature_computations.h"
 
-#include "geometry/fit/hit_list_fits.h"
 #include "geometry/fit/hit_fits.h"
-#include "machine/measure/compute_internal.h"
+#include "geometry/fit/hit_list_fits.h"
+#include "machine/compute/compute_hooks.h"
+#include "machine/compute/compute_host.h"
+#include "machine/compute/compute_internal.h"
 #include "machine/measure/feature_compensation.h"
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -20,7 +23,6 @@
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
-#include "shell/compute_hooks.h"
 
 #include <cmath>
 
@@ -57,7 +59,7 @@ void HitInPcs(const hit_tp* hit, short pcs, double out[3])
 
 } // namespace
 
-void CMainFrame::ComputeCircle(char mode, bool addReferences)
+void FeatureComputations::ComputeCircle(char mode, bool addReferences)
 {
     g_planeCode = '2';
     double radius = 0.0;
@@ -65,12 +67,12 @@ void CMainFrame::ComputeCircle(char mode, bool addReferences)
     const int fitted = FitCircle(g_hitList, radius, centre);
     if (fitted < 0) {
         // Two hits or fewer give no circle: refused like a circle of no size.
-        computestep::Message(*this, kNoSolution);
+        computestep::Message(m_host, kNoSolution);
         return;
     }
     if (fitted == 0) {
-        if (m_computeHooks)
-            m_computeHooks->ShowMessage(kNotConverged);
+        if (m_host.GetHooks())
+            m_host.GetHooks()->ShowMessage(kNotConverged);
         return;
     }
     const short fitPcs = g_currentPcs;
@@ -81,22 +83,22 @@ void CMainFrame::ComputeCircle(char mode, bool addReferences)
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
     if (mode == 'M' || mode == 'A') {
         if (AutoDirection()) {
-            MachineToPcs(m_offsetHit, m_offsetHit, g_currentPcs, true);
-            g_insideFeature = IsInsideCircle(m_offsetHit, centrePcs, g_planeCode, radius);
+            MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), g_currentPcs, true);
+            g_insideFeature = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
         }
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     if (radius <= kSmallestCircle) {
-        computestep::Message(*this, kNoSolution);
+        computestep::Message(m_host, kNoSolution);
         return;
     }
     if (mode != 'F') {
         const double form = RadialFormError(centre, g_hitList, g_planeCode, g_currentPcs);
-        if (computestep::RemeasureForForm(*this, form))
+        if (computestep::RemeasureForForm(m_host, form))
             return;
     }
-    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+    if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
 
     // The arc runs from the first hit to the last, as angles about the centre in the plane.
@@ -120,15 +122,15 @@ void CMainFrame::ComputeCircle(char mode, bool addReferences)
     fields.count = fitPcs;
     fields.planeCode = g_planeCode;
     fields.axisCode = 'C';
-    ent_tp* record = m_store.CreateCircleFeature(fields);
-    record = computestep::Store(*this, record);
+    ent_tp* record = m_host.GetStore().CreateCircleFeature(fields);
+    record = computestep::Store(m_host, record);
     if (record && mode == 'F')
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
-    computestep::AfterStore(*this, record, mode, addReferences);
-    computestep::Refresh(*this);
+    computestep::AfterStore(m_host, record, mode, addReferences);
+    computestep::Refresh(m_host);
 }
 
-void CMainFrame::ComputeSphere(char mode)
+void FeatureComputations::ComputeSphere(char mode)
 {
     double centre[3] = {0.0, 0.0, 0.0};
     double radius = 0.0;
@@ -137,14 +139,14 @@ void CMainFrame::ComputeSphere(char mode)
         return;
     if (mode == 'M' || mode == 'A') {
         if (AutoDirection())
-            g_insideFeature = IsInsideSphere(m_offsetHit, centre, radius);
+            g_insideFeature = IsInsideSphere(m_host.GetOffsetHit(), centre, radius);
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     const double form = RadialFormError(centre, g_hitList, '9', g_currentPcs);
-    if (computestep::RemeasureForForm(*this, form))
+    if (computestep::RemeasureForForm(m_host, form))
         return;
-    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+    if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
@@ -154,13 +156,13 @@ void CMainFrame::ComputeSphere(char mode)
     fields.centre = centre;
     fields.radius = radius;
     fields.planeCode = '5';
-    ent_tp* record = m_store.CreateSphereFeature(fields);
-    record = computestep::Store(*this, record);
-    computestep::AfterStore(*this, record, mode);
-    computestep::Refresh(*this);
+    ent_tp* record = m_host.GetStore().CreateSphereFeature(fields);
+    record = computestep::Store(m_host, record);
+    computestep::AfterStore(m_host, record, mode);
+    computestep::Refresh(m_host);
 }
 
-void CMainFrame::ComputeCylinder(char mode)
+void FeatureComputations::ComputeCylinder(char mode)
 {
     double diameter = 0.0;
     double point[3];
@@ -168,10 +170,10 @@ void CMainFrame::ComputeCylinder(char mode)
     double length = 0.0;
     double form = 0.0;
     if (FitCylinder(g_hitList, diameter, point, direction, length, form) < 0) {
-        computestep::Message(*this, kNoCylinder);
+        computestep::Message(m_host, kNoCylinder);
         return;
     }
-    if (computestep::RemeasureForForm(*this, form))
+    if (computestep::RemeasureForForm(m_host, form))
         return;
     // Ends symmetric about the axis point nearest the hits' centroid.
     double e1[3];
@@ -180,12 +182,12 @@ void CMainFrame::ComputeCylinder(char mode)
     VecLinComb(e2, 1.0, e1, -length, direction, 3);
     if (mode == 'M') {
         if (AutoDirection())
-            g_insideFeature = IsInsideCylinder(m_offsetHit, e1, e2, diameter / 2);
+            g_insideFeature = IsInsideCylinder(m_host.GetOffsetHit(), e1, e2, diameter / 2);
         diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     double radius = diameter / 2;
-    if (computestep::EvaluateSizeAveraging(*this, radius) == 0)
+    if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
     double axis[3];
     VecSub(axis, e1, e2, 3);
@@ -199,13 +201,13 @@ void CMainFrame::ComputeCylinder(char mode)
     fields.axisPoint2 = e1;
     fields.radius = radius;
     fields.planeCode = axisPlane;
-    ent_tp* record = m_store.CreateCylinderFeature(fields);
-    record = computestep::Store(*this, record);
-    computestep::AfterStore(*this, record, mode);
-    computestep::Refresh(*this);
+    ent_tp* record = m_host.GetStore().CreateCylinderFeature(fields);
+    record = computestep::Store(m_host, record);
+    computestep::AfterStore(m_host, record, mode);
+    computestep::Refresh(m_host);
 }
 
-void CMainFrame::ComputeCone(char mode)
+void FeatureComputations::ComputeCone(char mode)
 {
     double angle = 0.0;
     double apex[3] = {0.0, 0.0, 0.0};
@@ -215,10 +217,10 @@ void CMainFrame::ComputeCone(char mode)
     double length = 0.0;
     double form = 0.0;
     if (FitCone(g_hitList, angle, apex, direction, lowest, highest, length, form) < 0) {
-        computestep::Message(*this, kNoCone);
+        computestep::Message(m_host, kNoCone);
         return;
     }
-    if (computestep::RemeasureForForm(*this, form))
+    if (computestep::RemeasureForForm(m_host, form))
         return;
     const char axisPlane = computestep::AxisPlaneCode(direction, g_currentPcs);
     double pierce[3];
@@ -229,7 +231,7 @@ void CMainFrame::ComputeCone(char mode)
     if (mode == 'M') {
         g_formatFlags.SetBit(computestep::kCompensatedBit);
         if (AutoDirection())
-            g_insideFeature = IsInsideCone(m_offsetHit, ends.large, ends.small, m_directionSum);
+            g_insideFeature = IsInsideCone(m_host.GetOffsetHit(), ends.large, ends.small, m_host.GetDirectionSum());
         const double offset = ConeTipOffset(g_stylusDb.GetCurrentTipRadius(), angle);
         const double sign = g_insideFeature ? 1.0 : -1.0;
         ends.largeRadius += sign * offset;
@@ -243,8 +245,8 @@ void CMainFrame::ComputeCone(char mode)
     fields.radius2 = ends.smallRadius;
     fields.planeCode = axisPlane;
     fields.includedAngle = angle * kDegreesPerRadian;
-    ent_tp* record = m_store.CreateConeFeature(fields);
-    record = computestep::Store(*this, record);
-    computestep::AfterStore(*this, record, mode);
-    computestep::Refresh(*this);
+    ent_tp* record = m_host.GetStore().CreateConeFeature(fields);
+    record = computestep::Store(m_host, record);
+    computestep::AfterStore(m_host, record, mode);
+    computestep::Refresh(m_host);
 }

@@ -1,13 +1,16 @@
-// The main frame's feature computations and the form and orientation helpers they share.
-#include "shell/mainframe.h"
+// The feature computations of lines and planes, and the form and orientation helpers they share.
+#include "machine/compute/feature_computations.h"
 
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/fit/hit_list_fits.h"
 #include "geometry/fit/line_fit_2d.h"
 #include "geometry/fit/scan_plane_fit.h"
-#include "machine/measure/compute_internal.h"
+#include "machine/compute/compute_hooks.h"
+#include "machine/compute/compute_host.h"
+#include "machine/compute/compute_internal.h"
 #include "machine/measure/feature_compensation.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -19,7 +22,6 @@
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
-#include "shell/compute_hooks.h"
 
 #include <algorithm>
 
@@ -31,7 +33,16 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 
 } // namespace
 
-double CMainFrame::RadialFormError(const double centre[3], const CObList* points, char code, short pcs)
+FeatureComputations::FeatureComputations(IComputeHost& host) : m_host(host) {}
+
+FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost)
+{
+}
+
+FeatureComputations::~FeatureComputations() = default;
+
+double FeatureComputations::RadialFormError(const double centre[3], const CObList* points, char code, short pcs)
 {
     if (!points || points->IsEmpty())
         return 0.0;
@@ -67,7 +78,7 @@ double CMainFrame::RadialFormError(const double centre[3], const CObList* points
     return largest - smallest;
 }
 
-void CMainFrame::OrientPlaneNormal(double normal[3])
+void FeatureComputations::OrientPlaneNormal(double normal[3])
 {
     double n[3];
     MachineToPcsVector(n, normal, g_currentPcs);
@@ -90,17 +101,17 @@ void CMainFrame::OrientPlaneNormal(double normal[3])
         VecScale(normal, -1.0, normal, 3);
 }
 
-void CMainFrame::ComputeLine(char mode, bool addReferences)
+void FeatureComputations::ComputeLine(char mode, bool addReferences)
 {
     double start[3];
     double end[3];
     // Ends closer than the creator's smallest line get the message instead of a silent refusal.
     if (FitLine2D(start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
-        computestep::Message(*this, kNoLineMessage);
+        computestep::Message(m_host, kNoLineMessage);
         return;
     }
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit))
-        g_probeDirection = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], true);
+        g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);
 
     // Tip: both ends move by the radius along the approach, perpendicular to the line.
     double approach[3];
@@ -125,15 +136,15 @@ void CMainFrame::ComputeLine(char mode, bool addReferences)
     const double form = computestep::LineStraightness(start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
-    if (mode != 'F' && computestep::RemeasureForForm(*this, form))
+    if (mode != 'F' && computestep::RemeasureForForm(m_host, form))
         return;
 
     if (g_runState > 0 && g_runFeature) {
         g_lineAxisCode = g_runFeature->m_directionCode;
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
-        if (m_computeHooks) {
+        if (m_host.GetHooks()) {
             const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, g_planeCode);
-            const int code = m_computeHooks->AskPierceAxis(labels, LoadString(kPierceAxisPrompt));
+            const int code = m_host.GetHooks()->AskPierceAxis(labels, LoadString(kPierceAxisPrompt));
             if (code < 0)
                 return;
             g_lineAxisCode = static_cast<char>(code);
@@ -155,13 +166,13 @@ void CMainFrame::ComputeLine(char mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &g_hitList;
     fields.workingPlane = true;
-    ent_tp* record = m_store.CreateLineOrPlaneFeature(fields);
-    record = computestep::Store(*this, record);
-    computestep::AfterStore(*this, record, mode, addReferences);
-    computestep::Refresh(*this);
+    ent_tp* record = m_host.GetStore().CreateLineOrPlaneFeature(fields);
+    record = computestep::Store(m_host, record);
+    computestep::AfterStore(m_host, record, mode, addReferences);
+    computestep::Refresh(m_host);
 }
 
-void CMainFrame::ComputePlane(char mode, bool addReferences)
+void FeatureComputations::ComputePlane(char mode, bool addReferences)
 {
     double normal[3];
     double point[3];
@@ -170,10 +181,10 @@ void CMainFrame::ComputePlane(char mode, bool addReferences)
     if (!FitHitPlane(normal, point, sumSquares, mode, 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
-    if (mode != 'F' && computestep::RemeasureForForm(*this, flatness))
+    if (mode != 'F' && computestep::RemeasureForForm(m_host, flatness))
         return;
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != 'F')
-        g_probeDirection = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], true);
+        g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);
     OrientPlaneNormal(normal);
 
     if (mode == 'M' && g_probeDirection != '5' && g_probeDirection != 'D') {
@@ -194,8 +205,8 @@ void CMainFrame::ComputePlane(char mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &g_hitList;
     fields.workingPlane = true;
-    ent_tp* record = m_store.CreatePlaneFeature(fields);
-    record = computestep::Store(*this, record);
+    ent_tp* record = m_host.GetStore().CreatePlaneFeature(fields);
+    record = computestep::Store(m_host, record);
     if (record) {
         if (mode == 'F')
             record->m_planeCode = '5';
@@ -204,6 +215,6 @@ void CMainFrame::ComputePlane(char mode, bool addReferences)
             (void)FitScanPlane(*record);
         }
     }
-    computestep::AfterStore(*this, record, mode, addReferences);
-    computestep::Refresh(*this);
+    computestep::AfterStore(m_host, record, mode, addReferences);
+    computestep::Refresh(m_host);
 }

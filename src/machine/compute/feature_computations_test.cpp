@@ -1,5 +1,5 @@
 // Form error about a centre and the orientation of plane normals.
-#include "shell/mainframe.h"
+#include "machine/compute/feature_computations.h"
 
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class MainFrameComputeTest : public ::testing::Test {
+class FeatureComputationsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetProgramGlobals(); }
     void TearDown() override
@@ -34,32 +34,31 @@ protected:
         return m_list;
     }
 
-    CMainFrame m_frame;
     CObList m_list;
     std::vector<hit_tp*> m_hits;
 };
 
 } // namespace
 
-TEST_F(MainFrameComputeTest, RadialFormErrorIsTheSpreadOfDistances)
+TEST_F(FeatureComputationsTest, RadialFormErrorIsTheSpreadOfDistances)
 {
     const double centre[3] = {0, 0, 0};
     CObList& hits = Hits({{1.0, 0, 0}, {0, 1.002, 0}, {-0.999, 0, 0}});
-    EXPECT_NEAR(m_frame.RadialFormError(centre, &hits, '9', 0), 0.003, 1e-15);
-    EXPECT_EQ(m_frame.RadialFormError(centre, nullptr, '9', 0), 0.0);
+    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, &hits, '9', 0), 0.003, 1e-15);
+    EXPECT_EQ(FeatureComputations::RadialFormError(centre, nullptr, '9', 0), 0.0);
 }
 
-TEST_F(MainFrameComputeTest, RadialFormErrorDropsTheNormalAxisOfThePlane)
+TEST_F(FeatureComputationsTest, RadialFormErrorDropsTheNormalAxisOfThePlane)
 {
     // Hits on a circle of radius 1 about the Z axis, at different heights.
     const double centre[3] = {0, 0, 10};
     CObList& hits = Hits({{1, 0, 0}, {0, 1, 3}, {-1, 0, -2}});
-    EXPECT_NEAR(m_frame.RadialFormError(centre, &hits, '2', 0), 0.0, 1e-15);
-    EXPECT_GT(m_frame.RadialFormError(centre, &hits, '9', 0), 1.0);
-    EXPECT_GT(m_frame.RadialFormError(centre, &hits, '6', 0), 1.0);
+    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, &hits, '2', 0), 0.0, 1e-15);
+    EXPECT_GT(FeatureComputations::RadialFormError(centre, &hits, '9', 0), 1.0);
+    EXPECT_GT(FeatureComputations::RadialFormError(centre, &hits, '6', 0), 1.0);
 }
 
-TEST_F(MainFrameComputeTest, PlaneNormalPointsAgainstTheProbingDirection)
+TEST_F(FeatureComputationsTest, PlaneNormalPointsAgainstTheProbingDirection)
 {
     struct Case {
         const char* name;
@@ -84,7 +83,7 @@ TEST_F(MainFrameComputeTest, PlaneNormalPointsAgainstTheProbingDirection)
         SCOPED_TRACE(c.name);
         g_probeDirection = c.probe;
         double n[3] = {c.normal[0], c.normal[1], c.normal[2]};
-        m_frame.OrientPlaneNormal(n);
+        FeatureComputations::OrientPlaneNormal(n);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(n[i], c.expected[i]);
         EXPECT_EQ(g_probeDirection, c.probeAfter);

@@ -12,7 +12,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "shell/mainframe.h"
 
 #include <gtest/gtest.h>

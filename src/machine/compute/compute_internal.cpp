@@ -1,8 +1,11 @@
-#include "machine/measure/compute_internal.h"
+#include "machine/compute/compute_internal.h"
 
+#include "machine/compute/compute_hooks.h"
+#include "machine/compute/compute_host.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_fields.h"
+#include "model/feature_store.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -17,8 +20,6 @@
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
-#include "shell/compute_hooks.h"
-#include "shell/mainframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,62 +42,62 @@ void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3
     fields.location = location;
 }
 
-bool RemeasureForForm(CMainFrame& frame, double formError)
+bool RemeasureForForm(IComputeHost& host, double formError)
 {
     if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
         return false;
     g_lastFormError = formError * UnitScale();
-    if (!frame.m_computeHooks || !frame.m_computeHooks->AskFormLimitExceeded(formError))
+    if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
-    if (g_runState > 0 && !frame.m_dccMachine)
-        frame.m_remeasureRequest = true;
+    if (g_runState > 0 && !host.IsDccMachine())
+        host.RequestRemeasure();
     return true;
 }
 
-ent_tp* Store(CMainFrame& frame, ent_tp* record)
+ent_tp* Store(IComputeHost& host, ent_tp* record)
 {
     if (!record)
         return nullptr;
-    if (frame.m_computeHooks)
-        record = frame.m_computeHooks->EditFeatureTolerance(record);
-    return frame.m_store.AddFeature(record);
+    if (host.GetHooks())
+        record = host.GetHooks()->EditFeatureTolerance(record);
+    return host.GetStore().AddFeature(record);
 }
 
-void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences)
+void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReferences)
 {
     if (!record)
         return;
     if (mode == 'F')
         record->m_stepParameter = g_constructCount;
-    if (addReferences && g_runState <= 0 && frame.m_store.m_program) {
-        for (const std::uint32_t id : frame.m_selectedIds) {
+    if (addReferences && g_runState <= 0 && host.GetStore().m_program) {
+        for (const std::uint32_t id : host.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;
             record->m_attributes->AddScalar(kReferenceAttribute, static_cast<double>(id));
-            if (ent_tp* source = frame.m_store.m_program->FindById(id))
+            if (ent_tp* source = host.GetStore().m_program->FindById(id))
                 source->AddReference();
         }
     }
-    if (frame.m_computeHooks)
-        frame.m_computeHooks->FeatureStored(record);
+    if (host.GetHooks())
+        host.GetHooks()->FeatureStored(record);
 }
 
-void Message(CMainFrame& frame, unsigned stringId)
+void Message(IComputeHost& host, unsigned stringId)
 {
-    if (frame.m_computeHooks)
-        frame.m_computeHooks->ShowMessage(LoadString(stringId));
+    if (host.GetHooks())
+        host.GetHooks()->ShowMessage(LoadString(stringId));
 }
 
-void Refresh(CMainFrame& frame)
+void Refresh(IComputeHost& host)
 {
-    if (frame.m_computeHooks)
-        frame.m_computeHooks->Refresh();
-    frame.SaveRecoveryCopy();
+    if (host.GetHooks())
+        host.GetHooks()->Refresh();
+    host.SaveRecoveryCopy();
 }
 
-int EvaluateSizeAveraging(CMainFrame& frame, double& radius)
+int EvaluateSizeAveraging(IComputeHost& host, double& radius)
 {
-    return frame.m_computeHooks ? frame.m_computeHooks->EvaluateSizeAveraging(radius) : -1;
+    return host.GetHooks() ? host.GetHooks()->EvaluateSizeAveraging(radius) : -1;
 }
 
 char AxisPlaneCode(const double direction[3], short pcs)

@@ -2,7 +2,7 @@
 // sheet, messages, the final refresh, and the codes derived from directions.
 #pragma once
 
-class CMainFrame;
+class IComputeHost;
 class ent_tp;
 struct FeatureFields;
 
@@ -17,28 +17,28 @@ inline constexpr int kAutoDirectionBit = 17;
 /// The form test of the common pattern: a form error (inches) above the limit, with the
 /// test switched on, asks the operator. True when the computation must end because the
 /// operator measures again (a non-DCC run is then asked to re-measure).
-[[nodiscard]] bool RemeasureForForm(CMainFrame& frame, double formError);
+[[nodiscard]] bool RemeasureForForm(IComputeHost& host, double formError);
 
 /// A new record through the tolerance sheet into the feature list; null for null.
-ent_tp* Store(CMainFrame& frame, ent_tp* record);
+ent_tp* Store(IComputeHost& host, ent_tp* record);
 
 /// After storing: construct count in mode 'F'; with addReferences outside a run, the
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
-void AfterStore(CMainFrame& frame, ent_tp* record, char mode, bool addReferences = false);
+void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// hits of `g_hitList`, the circle size mode, the creation code and the report location.
 void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3]);
 
 /// Message box with the string table text of the id.
-void Message(CMainFrame& frame, unsigned stringId);
+void Message(IComputeHost& host, unsigned stringId);
 
 /// Graphics and window through the hooks, then the recovery copy, after a computation.
-void Refresh(CMainFrame& frame);
+void Refresh(IComputeHost& host);
 
 /// Size averaging of a run; -1 (no averaging) without hooks.
-[[nodiscard]] int EvaluateSizeAveraging(CMainFrame& frame, double& radius);
+[[nodiscard]] int EvaluateSizeAveraging(IComputeHost& host, double& radius);
 
 /// Plane code of the coordinate plane normal to a direction's dominant axis in the PCS:
 /// '6' X, '4' Y, '2' Z.

@@ -1,0 +1,42 @@
+// The feature computations: the hits of `g_hitList` into a stored feature of each kind
+// (fit, form test, tip compensation, codes, record), and the form and orientation helpers
+// they share. The main frame owns one and routes completion to it.
+#pragma once
+#include <memory>
+
+class CObList;
+class IComputeHost;
+
+class FeatureComputations {
+public:
+    /// The host outlives the computations.
+    explicit FeatureComputations(IComputeHost& host);
+    /// The computations own the host.
+    explicit FeatureComputations(std::unique_ptr<IComputeHost> host);
+    ~FeatureComputations();
+    FeatureComputations(const FeatureComputations&) = delete;
+    FeatureComputations& operator=(const FeatureComputations&) = delete;
+
+    /// Largest minus smallest distance of the hits (hit_tp) from the centre (machine
+    /// coordinates): in space for code '9'; otherwise in PCS pcs with '2' dropping Z, '4' Y
+    /// and '6' X. 0 for a null or empty list.
+    [[nodiscard]] static double RadialFormError(const double centre[3], const CObList* points, char code, short pcs);
+    /// Turns a plane normal (machine coordinates) out of the material, against the probing
+    /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
+    /// direction of another axis becomes that axis' default ('6', '9' or '2').
+    static void OrientPlaneNormal(double normal[3]);
+    /// mode: 'M' measured (the hits are ball centres and are compensated by the active
+    /// tip), 'F' fitted through selected features (no tip, and no form test for lines,
+    /// planes and circles), 'S' a compensated line, 'Y' a line of the rack set-up. A
+    /// refused fit shows its message and stores nothing; the hits then stay.
+    void ComputeLine(char mode, bool addReferences);
+    void ComputePlane(char mode, bool addReferences);
+    void ComputeCircle(char mode, bool addReferences);
+    void ComputeSphere(char mode);
+    void ComputeCylinder(char mode);
+    void ComputeCone(char mode);
+
+private:
+    std::unique_ptr<IComputeHost> m_ownedHost;
+    IComputeHost& m_host;
+};

@@ -1,0 +1,34 @@
+// The feature computations reach the main frame through this host: its store, hooks,
+// picks, run flags and the hit link's direction sums.
+#include "shell/mainframe.h"
+
+#include "machine/compute/compute_host.h"
+
+namespace {
+
+class CFrameComputeHost : public IComputeHost {
+public:
+    explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
+    FeatureStore& GetStore() override { return m_frame.m_store; }
+    CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
+    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
+    void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
+    const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }
+    double* GetDirectionSum() override { return m_frame.m_directionSum; }
+    double* GetOffsetHit() override { return m_frame.m_offsetHit; }
+    char DominantAxisCode(double i, double j, double k, bool reset) override
+    {
+        return m_frame.DominantAxisCode(i, j, k, reset);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
+{
+    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame));
+}
