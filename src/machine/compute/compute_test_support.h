@@ -1,5 +1,5 @@
-// A main frame with scripted neighbours for the feature computation tests: hits in
-// `g_hitList`, an active ball tip, and hooks that record what the computation asked.
+// The feature computations with a scripted host for their tests: hits in `g_hitList`,
+// an active ball tip, and a host and hooks that record what the computation asked.
 #pragma once
 #include "geometry/construct/axis_button_labels.h"
 #include "model/ent_tp.h"
@@ -13,11 +13,17 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "machine/compute/compute_hooks.h"
-#include "shell/mainframe.h"
+#include "machine/compute/compute_host.h"
+#include "machine/compute/feature_computations.h"
+#include "machine/probing/hit_direction.h"
+#include "model/feature_store.h"
+#include "model/pcs_transform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,36 @@ public:
     int refreshes = 0;
 };
 
+class ScriptedComputeHost : public IComputeHost {
+public:
+    FeatureStore& GetStore() override { return store; }
+    CComputeHooks* GetHooks() override { return hooks; }
+    void SaveRecoveryCopy() override { ++recoveryCopies; }
+    bool IsDccMachine() override { return dccMachine; }
+    void RequestRemeasure() override { remeasureRequest = true; }
+    const std::vector<std::uint32_t>& GetSelectedIds() override { return selectedIds; }
+    double* GetDirectionSum() override { return directionSum; }
+    double* GetOffsetHit() override { return offsetHit; }
+    char DominantAxisCode(double i, double j, double k, bool reset) override
+    {
+        const double direction[3] = {i, j, k};
+        double pcs[3];
+        MachineToPcsVector(pcs, direction, g_currentPcs);
+        if (reset)
+            std::fill(std::begin(directionSum), std::end(directionSum), 0.0);
+        return DirectionCode(pcs);
+    }
+
+    FeatureStore store;
+    CComputeHooks* hooks = nullptr;
+    int recoveryCopies = 0;
+    bool dccMachine = false;
+    bool remeasureRequest = false;
+    std::vector<std::uint32_t> selectedIds;
+    double directionSum[3] = {};
+    double offsetHit[3] = {};
+};
+
 class ComputeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +105,7 @@ protected:
         g_insideFeature = true;
         g_multipointErrorLimit = 0.001;
         m_hooks = ScriptedHooks();
-        m_frame.m_computeHooks = &m_hooks;
+        m_host.hooks = &m_hooks;
     }
     void TearDown() override { ResetProgramGlobals(); }
 
@@ -95,12 +131,13 @@ protected:
     /// The last record of the program, or null.
     ent_tp* LastRecord() const
     {
-        if (!m_frame.m_store.m_program || !m_frame.m_store.m_program->m_featureList || m_frame.m_store.m_program->m_featureList->IsEmpty())
+        if (!m_host.store.m_program || !m_host.store.m_program->m_featureList || m_host.store.m_program->m_featureList->IsEmpty())
             return nullptr;
-        return static_cast<ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
+        return static_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetTail());
     }
 
-    CMainFrame m_frame;
+    ScriptedComputeHost m_host;
+    FeatureComputations m_computations{m_host};
     ScriptedHooks m_hooks;
 };
 

@@ -5,7 +5,6 @@
 #include "model/flag_words.h"
 
 #include <cmath>
-#include <filesystem>
 
 using namespace computetest;
 
@@ -34,7 +33,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
         g_planeCode = '2';
         g_probeDirection = c.probe;
         SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
-        m_frame.m_computations->ComputeLine(c.mode, false);
+        m_computations.ComputeLine(c.mode, false);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Line);
@@ -54,7 +53,7 @@ TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
     g_probeDirection = '1';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = '6';
-    m_frame.m_computations->ComputeLine('M', false);
+    m_computations.ComputeLine('M', false);
     ASSERT_EQ(m_hooks.pierceLabels.size(), 1u);
     EXPECT_EQ(m_hooks.piercePrompt, "Select which axis pierce point to report.");
     EXPECT_EQ(m_hooks.pierceLabels[0].captions[2], "&Z = n/a");
@@ -68,7 +67,7 @@ TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = -1;
-    m_frame.m_computations->ComputeLine('M', false);
+    m_computations.ComputeLine('M', false);
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_NE(g_hitList, nullptr);
 }
@@ -77,7 +76,7 @@ TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
 {
     g_planeCode = '2';
     SetHits({{1, 1, 0}, {1, 1, 5}});
-    m_frame.m_computations->ComputeLine('M', false);
+    m_computations.ComputeLine('M', false);
     EXPECT_EQ(LastRecord(), nullptr);
     ASSERT_EQ(m_hooks.messages.size(), 1u);
     EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined line from gathered points.");
@@ -88,7 +87,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     UseTip(0.2);
     g_probeDirection = '2';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_frame.m_computations->ComputePlane('M', false);
+    m_computations.ComputePlane('M', false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Plane);
@@ -98,7 +97,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_EQ(g_lineAxisCode, '2');
     // The computation ends with the graphics refresh and the recovery copy.
     EXPECT_EQ(m_hooks.refreshes, 1);
-    EXPECT_TRUE(std::filesystem::exists(m_frame.GetRecoveryPath()));
+    EXPECT_EQ(m_host.recoveryCopies, 1);
 }
 
 TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
@@ -106,7 +105,7 @@ TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
     UseTip(0.2);
     g_probeDirection = '8';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_frame.m_computations->ComputePlane('M', false);
+    m_computations.ComputePlane('M', false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->m_geometry.plane.normal[2], -1.0, 1e-15);
@@ -119,13 +118,13 @@ TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
     g_probeDirection = '2';
     SetHits({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.002}});
     m_hooks.remeasure = true;
-    m_frame.m_computations->ComputePlane('M', false);
+    m_computations.ComputePlane('M', false);
     ASSERT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_NEAR(m_hooks.formQuestions[0], 0.002, 1e-15);
     EXPECT_EQ(LastRecord(), nullptr);
 
     m_hooks.formQuestions.clear();
-    m_frame.m_computations->ComputePlane('F', false);
+    m_computations.ComputePlane('F', false);
     EXPECT_TRUE(m_hooks.formQuestions.empty());
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_planeCode, '5');
@@ -139,14 +138,14 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
         auto* source = new ent_tp;
         source->m_kind = Kind::Point;
         source->SetId(id);
-        m_frame.m_store.AddFeature(source);
+        m_host.store.AddFeature(source);
         sources.push_back(source);
     }
-    m_frame.m_selectedIds = {41, 42};
+    m_host.selectedIds = {41, 42};
     g_constructCount = 2;
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {4, 1, 0}});
-    m_frame.m_computations->ComputeLine('F', true);
+    m_computations.ComputeLine('F', true);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->m_attributes, nullptr);
@@ -158,7 +157,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
 
     // Without references asked for, the sources stay free.
     SetHits({{0, 2, 0}, {4, 2, 0}});
-    m_frame.m_computations->ComputeLine('F', false);
+    m_computations.ComputeLine('F', false);
     EXPECT_EQ(sources[0]->m_referenceCount, 1);
 }
 
@@ -169,11 +168,11 @@ TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
     g_planeCode = '2';
     g_probeDirection = '9';
     // The hits were probed moving -Y.
-    m_frame.m_directionSum[1] = -3.0;
+    m_host.directionSum[1] = -3.0;
     SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
-    m_frame.m_computations->ComputeLine('M', false);
+    m_computations.ComputeLine('M', false);
     EXPECT_EQ(g_probeDirection, '1');
-    EXPECT_EQ(m_frame.m_directionSum[1], 0.0);
+    EXPECT_EQ(m_host.directionSum[1], 0.0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_NEAR(LastRecord()->m_geometry.line.start[1], 0.9, 1e-12);
 }

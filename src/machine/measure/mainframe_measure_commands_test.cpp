@@ -1,5 +1,5 @@
 // The measure commands reached by id, as the menu and the keys send them.
-#include "machine/compute/compute_test_support.h"
+#include "machine/measure/compute_test_support.h"
 
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -13,11 +13,11 @@ using namespace computetest;
 
 namespace {
 
-class CMainFrameMeasureCommandsTest : public ComputeTest {
+class CMainFrameMeasureCommandsTest : public FrameComputeTest {
 protected:
     void SetUp() override
     {
-        ComputeTest::SetUp();
+        FrameComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure-commands"));
         g_optionFlags.SetWord(0);
         UseTip(0.1);
@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         SetProfileFolder("");
-        ComputeTest::TearDown();
+        FrameComputeTest::TearDown();
     }
 };
 

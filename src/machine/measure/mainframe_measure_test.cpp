@@ -1,7 +1,7 @@
 // Measure commands and feature completion through the real main frame: the completion by
 // command, the cylinder and cone guidance, the repeated measure key, the point keys and
 // taking back the last hit.
-#include "machine/compute/compute_test_support.h"
+#include "machine/measure/compute_test_support.h"
 
 #include "machine/probing/gen_msg_box.h"
 #include "model/data_array.h"
@@ -46,11 +46,11 @@ UINT KeyId(int key)
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
 
-class CMainFrameMeasureTest : public ComputeTest {
+class CMainFrameMeasureTest : public FrameComputeTest {
 protected:
     void SetUp() override
     {
-        ComputeTest::SetUp();
+        FrameComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure"));
         g_optionFlags.SetWord(0);
         g_formatFlags.SetWord(0);
@@ -72,7 +72,7 @@ protected:
     {
         m_frame.CloseGenMsgBox();
         SetProfileFolder("");
-        ComputeTest::TearDown();
+        FrameComputeTest::TearDown();
     }
     // Hits taken by the frame's own hit intake, as the probe-hit event adds them.
     void Take(const std::vector<Point>& points)

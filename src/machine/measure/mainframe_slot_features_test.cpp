@@ -1,5 +1,5 @@
 // Four-point intersect, slot / web and oval slot through the real main frame.
-#include "machine/compute/compute_test_support.h"
+#include "machine/measure/compute_test_support.h"
 
 #include "model/data_array.h"
 #include "model/text_format.h"
@@ -23,11 +23,11 @@ UINT KeyId(int key)
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
 
-class CMainFrameSlotFeaturesTest : public ComputeTest {
+class CMainFrameSlotFeaturesTest : public FrameComputeTest {
 protected:
     void SetUp() override
     {
-        ComputeTest::SetUp();
+        FrameComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("slots"));
         g_optionFlags.SetWord(0);
         UseTip(kTipDiameter);
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         SetProfileFolder("");
-        ComputeTest::TearDown();
+        FrameComputeTest::TearDown();
     }
     void Take(const std::vector<Point>& points)
     {

@@ -3,24 +3,24 @@
 #include "machine/measure/program_compute_hooks.h"
 
 #include "geometry/construct/axis_button_labels.h"
-#include "machine/compute/compute_test_support.h"
+#include "machine/measure/compute_test_support.h"
 #include "model/measure_globals.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 
 namespace {
 
-class CProgramComputeHooksTest : public computetest::ComputeTest {
+class CProgramComputeHooksTest : public computetest::FrameComputeTest {
 protected:
     void SetUp() override
     {
-        ComputeTest::SetUp();
+        FrameComputeTest::SetUp();
         m_installed = InstallProgramComputeHooks(m_frame);
     }
     void TearDown() override
     {
         m_frame.m_computeHooks = nullptr;
-        ComputeTest::TearDown();
+        FrameComputeTest::TearDown();
     }
     std::unique_ptr<CProgramComputeHooks> m_installed;
 };
