@@ -8,7 +8,7 @@
 #include "model/stylus_db.h"
 #include "model/global_data.h"
 #include "platform/ui/message_box.h"
-#include "shell/compute_hooks.h"
+#include "machine/compute/compute_hooks.h"
 #include "shell/mainframe.h"
 #include "shell/status_win.h"
 
@@ -77,7 +77,7 @@ bool CProbesHost::IsDccAligned()
 
 double CProbesHost::RadialFormError(const double centre[3], char planeCode)
 {
-    return m_frame.RadialFormError(centre, g_hitList, planeCode, static_cast<short>(g_currentPcs));
+    return FeatureComputations::RadialFormError(centre, g_hitList, planeCode, static_cast<short>(g_currentPcs));
 }
 
 bool CProbesHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
