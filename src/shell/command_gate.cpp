@@ -2,7 +2,7 @@
 
 #include "model/global_data.h"
 #include "platform/profile.h"
-#include "shell/kalvex_app.h"
+#include "platform/typed_profile.h"
 
 bool IsCommandAllowed(unsigned commandId)
 {
@@ -13,7 +13,7 @@ bool IsCommandAllowed(unsigned commandId)
         return indexing && g_optionFlags.IsBitSet(5);
     }
     case GateQuestion::kEditToolsLocked:
-        return theApp.GetProfileBool("SYSTEM SETTINGS", "KDM", false);
+        return GetProfileBool("SYSTEM SETTINGS", "KDM", false);
     default:
         return false;
     }

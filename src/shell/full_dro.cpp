@@ -3,11 +3,11 @@
 #include "model/global_data.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
 #include "controls/dialog_default.h"
-#include "shell/kalvex_app.h"
 #include "shell/readout_text.h"
 
 namespace {
@@ -53,7 +53,7 @@ void RegisterFullDroBitmaps()
 CFullDro::CFullDro()
 {
     m_decimals = GetProfileInt(kSystem, "Full DRO Dec", 3);
-    m_useMcs = theApp.GetProfileBool(kSystem, "Full DRO in MCS", false);
+    m_useMcs = GetProfileBool(kSystem, "Full DRO in MCS", false);
     m_angleDecimals = GetProfileInt(kSystem, "Full DRO ang", 3);
 }
 

@@ -148,10 +148,10 @@ public:
     /// Empties and refills the X, Y and Z compensation tables from "Lerror.DAT".
     void LoadNonLinearComp();
     /// The savers return false when the profile could not be written.
-    bool SaveSystemSettings();
-    bool SaveProbeSystemSettings();
-    bool SaveCompSettings();
-    bool SaveDccSettings();
+    [[nodiscard]] bool SaveSystemSettings();
+    [[nodiscard]] bool SaveProbeSystemSettings();
+    [[nodiscard]] bool SaveCompSettings();
+    [[nodiscard]] bool SaveDccSettings();
 
     // The feature list (mainframe_features.cpp).
     /// Throws away the hits collected for the feature being measured.

@@ -14,13 +14,13 @@
 #include "model/unit_scale.h"
 #include "platform/date_time.h"
 #include "platform/string_table.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
 #include "shell/ambrit.h"
 #include "machine/compute/compute_hooks.h"
 #include "shell/external_programs.h"
-#include "shell/kalvex_app.h"
 #include "controls/data_entry.h"
 
 #include <array>
@@ -186,7 +186,7 @@ void CMainFrame::OnConstructOffsetPlane()
 
 void CMainFrame::ReportRunToAmbrit()
 {
-    if (!m_ambrit || m_titlePath.empty() || !theApp.GetProfileBool("SYSTEM SETTINGS", "QX", false))
+    if (!m_ambrit || m_titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
         return;
     m_runEndTime = CTime::GetCurrentTime().GetTime();
     for (int& counter : m_zoneCounters)

@@ -14,6 +14,7 @@
 #include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "model/wcs_tp.h"
+#include "platform/typed_profile.h"
 #include "results/result_win.h"
 #include "scanning/profiler.h"
 #include "platform/exceptions.h"
@@ -29,7 +30,6 @@
 #include "shell/dro.h"
 #include "shell/file_error_text.h"
 #include "shell/graphic_win.h"
-#include "shell/kalvex_app.h"
 #include "shell/program_file.h"
 #include "shell/recent_file_list.h"
 
@@ -411,7 +411,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
     g_runFileName.clear();
     g_runState = 0;
     g_insertingLibrary = false;
-    g_hardProbeSupport = theApp.GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
+    g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
     g_headerText7.clear();
     g_headerText8.clear();
     g_headerText9.clear();

@@ -16,9 +16,9 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "machine/compute/compute_hooks.h"
-#include "shell/kalvex_app.h"
 #include "shell/probes_host.h"
 
 #include <cmath>
@@ -190,7 +190,7 @@ void CMainFrame::OnReQualify()
 
 void CMainFrame::OnFinishReQualify()
 {
-    const double sphereDiameter = theApp.GetProfileDouble("PROBE SYSTEM", "Ref Sphere", 1.0);
+    const double sphereDiameter = GetProfileDouble("PROBE SYSTEM", "Ref Sphere", 1.0);
     double centre[3] = {};
     double radius = 0.0;
     FitSphere(centre, radius);

@@ -15,14 +15,15 @@
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/control_bar.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "results/result_win.h"
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
-#include "shell/kalvex_app.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_parts.h"
 #include "shell/mainframe_resources.h"
@@ -106,7 +107,8 @@ void CMainFrame::OnToggleFullDroMcs()
 {
     if (m_fullDro && m_fullDro->m_hWnd) {
         m_fullDro->m_useMcs = !m_fullDro->m_useMcs;
-        theApp.WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", m_fullDro->m_useMcs);
+        if (!WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", m_fullDro->m_useMcs))
+            AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     }
     if (g_dro && g_dro->m_hWnd)
         g_dro->m_useMcs = !g_dro->m_useMcs;
@@ -116,7 +118,7 @@ UINT CMainFrame::ContextMenuForBars() const
 {
     if (!g_optionFlags.IsBitSet(27))
         return FrameResource::kToolBarMenu;
-    return theApp.GetProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", false) ? FrameResource::kFullDroMcsMenu
+    return GetProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", false) ? FrameResource::kFullDroMcsMenu
                                                                               : FrameResource::kFullDroPcsMenu;
 }
 

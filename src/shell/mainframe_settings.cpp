@@ -12,8 +12,8 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
-#include "shell/kalvex_app.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/linear_comp_file.h"
 
@@ -103,8 +103,8 @@ void CMainFrame::LoadSystemSettings()
     g_runState = 0;
     g_resultValueLimit = 5000.0;
 
-    g_beeperOn = theApp.GetProfileBool(kSystem, "Beeper On", true);
-    g_displayHits = theApp.GetProfileBool(kSystem, "Display Hits", true);
+    g_beeperOn = GetProfileBool(kSystem, "Beeper On", true);
+    g_displayHits = GetProfileBool(kSystem, "Display Hits", true);
     g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
     g_dateFormat = GetProfileInt(kSystem, "date format", 0);
     m_crossHatch = GetProfileInt(kSystem, "Cross Hatch", 4);
@@ -113,35 +113,36 @@ void CMainFrame::LoadSystemSettings()
     const int oldOptions = GetProfileInt(kSystem, "cflags settings", 0);
     if (oldOptions != 0) {
         g_optionFlags.SetWord(static_cast<std::uint32_t>(oldOptions));
-        theApp.WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
-        (void)WriteProfileInt(kSystem, "cflags settings", 0);
+        // The old key goes only once the new one holds the word, or the options are lost.
+        if (WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1))
+            (void)WriteProfileInt(kSystem, "cflags settings", 0);
     }
 
     g_reportCompanyName = GetProfileString(kSystem, "Rprt Comp Name", "");
-    g_toleranceMode = theApp.GetProfileBool(kSystem, "Tol", false);
-    SetBit(g_formatFlags, 0, theApp.GetProfileFlag(kSystem, "uom", 0) != 0);
-    SetBit(g_formatFlags, 11, theApp.GetProfileFlag(kSystem, "dms", 0) != 0);
-    SetBit(g_formatFlags, 1, theApp.GetProfileFlag(kSystem, "pol", 0) != 0);
+    g_toleranceMode = GetProfileBool(kSystem, "Tol", false);
+    SetBit(g_formatFlags, 0, GetProfileFlag(kSystem, "uom", 0) != 0);
+    SetBit(g_formatFlags, 11, GetProfileFlag(kSystem, "dms", 0) != 0);
+    SetBit(g_formatFlags, 1, GetProfileFlag(kSystem, "pol", 0) != 0);
     g_formatFlags.ClearBit(2);
-    g_droOn = theApp.GetProfileBool(kSystem, "DRO On", false);
-    g_resultsFullScreen = theApp.GetProfileBool(kSystem, "Display", false);
-    m_reverseHitVector = theApp.GetProfileBool(kSystem, "Vector", false);
+    g_droOn = GetProfileBool(kSystem, "DRO On", false);
+    g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
+    m_reverseHitVector = GetProfileBool(kSystem, "Vector", false);
 
-    g_optionFlags.SetWord(OptionWordFromDouble(theApp.GetProfileDouble(kSystem, "cflags", 4098.0)));
+    g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
 
-    g_multipointErrorLimit = theApp.GetProfileDouble(kSystem, "Multipoint Error Limit", 0.001);
-    g_ipGeneration = theApp.GetProfileDouble(kSystem, "IP Generation", 0.1);
+    g_multipointErrorLimit = GetProfileDouble(kSystem, "Multipoint Error Limit", 0.001);
+    g_ipGeneration = GetProfileDouble(kSystem, "IP Generation", 0.1);
     if (g_ipGeneration < 0.01)
         g_ipGeneration = 0.01;
-    g_positionalTol = theApp.GetProfileDouble(kSystem, "Positional Tolerance", 0.002);
+    g_positionalTol = GetProfileDouble(kSystem, "Positional Tolerance", 0.002);
 
-    g_laserExposure = theApp.GetProfileDouble(kProbe, "Exposure", 0.008333333333333);
+    g_laserExposure = GetProfileDouble(kProbe, "Exposure", 0.008333333333333);
     g_laserSensor = GetProfileInt(kProbe, "Sensor", 0);
     g_laserDensity = GetProfileInt(kProbe, "Density", 240);
 
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
-            entry.values[n] = theApp.GetProfileDouble(kSystem, Format(entry.format, n),
+            entry.values[n] = GetProfileDouble(kSystem, Format(entry.format, n),
                                                       entry.defaultOf(kPresetDefaults[n]));
         for (const PresetInt& entry : kPresetInts)
             entry.values[n] = GetProfileInt(kSystem, Format(entry.format, n), kPresetDefaults[n].*entry.defaultValue);
@@ -174,27 +175,27 @@ void CMainFrame::LoadProbeRackSettings()
 void CMainFrame::LoadCompSettings()
 {
     auto scale = [](const char* entry) {
-        const double value = theApp.GetProfileDouble(kComp, entry, 1.0);
+        const double value = GetProfileDouble(kComp, entry, 1.0);
         return value == 0.0 ? 1.0 : value;
     };
     g_axisScaleX = scale("X Axis Liner Error Comp");
     g_axisScaleY = scale("Y Axis Liner Error Comp");
     g_axisScaleZ = scale("Z Axis Liner Error Comp");
-    g_axisScaleA = theApp.GetProfileDouble(kComp, "A Axis Liner Error Comp", 1.0);
-    g_nonLinearComp = theApp.GetProfileBool(kComp, "NonLinear", false);
+    g_axisScaleA = GetProfileDouble(kComp, "A Axis Liner Error Comp", 1.0);
+    g_nonLinearComp = GetProfileBool(kComp, "NonLinear", false);
     LoadNonLinearComp();
 }
 
 void CMainFrame::LoadDccSettings()
 {
     m_dccMachine = GetProfileInt(kDcc, "DCC", 0);
-    g_dccStandOff = theApp.GetProfileDouble(kDcc, "StandOff", 0.2);
-    g_vecPointStandOff = theApp.GetProfileDouble(kSystem, "Vec Point SO", 0.15);
-    g_dccOverTravel = theApp.GetProfileDouble(kDcc, "OverTravel", 0.1);
-    g_traverseSpeed = theApp.GetProfileDouble(kDcc, "Traverse Speed", 10.0);
-    g_probingSpeed = theApp.GetProfileDouble(kDcc, "Probing Speed", 0.2);
-    g_blending = theApp.GetProfileFlag(kDcc, "Blending", 0);
-    m_motionRibbon = theApp.GetProfileBool(kDcc, "Motion Ribbon", false);
+    g_dccStandOff = GetProfileDouble(kDcc, "StandOff", 0.2);
+    g_vecPointStandOff = GetProfileDouble(kSystem, "Vec Point SO", 0.15);
+    g_dccOverTravel = GetProfileDouble(kDcc, "OverTravel", 0.1);
+    g_traverseSpeed = GetProfileDouble(kDcc, "Traverse Speed", 10.0);
+    g_probingSpeed = GetProfileDouble(kDcc, "Probing Speed", 0.2);
+    g_blending = GetProfileFlag(kDcc, "Blending", 0);
+    m_motionRibbon = GetProfileBool(kDcc, "Motion Ribbon", false);
     if (m_dccMachine == 0)
         m_motionRibbon = false;
 }
@@ -229,19 +230,20 @@ void CMainFrame::LoadNonLinearComp()
     }
 }
 
+// In the savers a failed write shows in the batch's Commit, which each returns.
 bool CMainFrame::SaveSystemSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kSystem, "Variable Precision", g_displayPrecision);
-    theApp.WriteProfileBool(kSystem, "Beeper On", g_beeperOn);
-    theApp.WriteProfileBool(kSystem, "Display Hits", g_displayHits);
-    theApp.WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
-    theApp.WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
+    (void)WriteProfileBool(kSystem, "Beeper On", g_beeperOn);
+    (void)WriteProfileBool(kSystem, "Display Hits", g_displayHits);
+    (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
+    (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
     (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
-    theApp.WriteProfileBool(kSystem, "Vector", m_reverseHitVector);
+    (void)WriteProfileBool(kSystem, "Vector", m_reverseHitVector);
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
-            theApp.WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);
+            (void)WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);
         for (const PresetInt& entry : kPresetInts)
             (void)WriteProfileInt(kSystem, Format(entry.format, n), entry.values[n]);
     }
@@ -255,7 +257,7 @@ bool CMainFrame::SaveProbeSystemSettings()
     (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_loadedBay);
     (void)WriteProfileInt(kProbe, "SCR200 Bay Requested", g_requestedBay);
     (void)WriteProfileInt(kProbe, "SCR200", static_cast<int>(g_scrFlagsWord.GetWord()));
-    theApp.WriteProfileDouble(kProbe, "Exposure", g_laserExposure, 6);
+    (void)WriteProfileDouble(kProbe, "Exposure", g_laserExposure, 6);
     (void)WriteProfileInt(kProbe, "Sensor", g_laserSensor);
     (void)WriteProfileInt(kProbe, "Density", g_laserDensity);
     return batch.Commit();
@@ -264,11 +266,11 @@ bool CMainFrame::SaveProbeSystemSettings()
 bool CMainFrame::SaveCompSettings()
 {
     CProfileWriteBatch batch;
-    theApp.WriteProfileDouble(kComp, "X Axis Liner Error Comp", g_axisScaleX, 8);
-    theApp.WriteProfileDouble(kComp, "Y Axis Liner Error Comp", g_axisScaleY, 8);
-    theApp.WriteProfileDouble(kComp, "Z Axis Liner Error Comp", g_axisScaleZ, 8);
-    theApp.WriteProfileDouble(kComp, "A Axis Liner Error Comp", g_axisScaleA, 8);
-    theApp.WriteProfileBool(kComp, "NonLinear", g_nonLinearComp);
+    (void)WriteProfileDouble(kComp, "X Axis Liner Error Comp", g_axisScaleX, 8);
+    (void)WriteProfileDouble(kComp, "Y Axis Liner Error Comp", g_axisScaleY, 8);
+    (void)WriteProfileDouble(kComp, "Z Axis Liner Error Comp", g_axisScaleZ, 8);
+    (void)WriteProfileDouble(kComp, "A Axis Liner Error Comp", g_axisScaleA, 8);
+    (void)WriteProfileBool(kComp, "NonLinear", g_nonLinearComp);
     return batch.Commit();
 }
 
@@ -276,11 +278,11 @@ bool CMainFrame::SaveDccSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kDcc, "DCC", m_dccMachine);
-    theApp.WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
-    theApp.WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
-    theApp.WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);
-    theApp.WriteProfileDouble(kDcc, "Probing Speed", g_probingSpeed, 8);
-    theApp.WriteProfileFlag(kDcc, "Blending", g_blending);
-    theApp.WriteProfileBool(kDcc, "Motion Ribbon", m_motionRibbon);
+    (void)WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
+    (void)WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
+    (void)WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);
+    (void)WriteProfileDouble(kDcc, "Probing Speed", g_probingSpeed, 8);
+    (void)WriteProfileFlag(kDcc, "Blending", g_blending);
+    (void)WriteProfileBool(kDcc, "Motion Ribbon", m_motionRibbon);
     return batch.Commit();
 }

@@ -12,6 +12,7 @@
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -201,7 +202,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     // The controls run on the device clock, a hidden child of the frame.
     if (!parts.clock.Create(this, kDeviceClockId))
         return -1;
-    parts.displayStrip = theApp.GetProfileFlag(kSystem, "Display Strip", 0) != 0;
+    parts.displayStrip = GetProfileFlag(kSystem, "Display Strip", 0) != 0;
     const int interfaceValue = GetProfileInt(kSystem, "Interface", 99);
     if (!parts.controller.Create(interfaceValue, parts.clock, &parts.sink)) {
         DebugTrace(Format("no controller for interface %d (child %u)\n", interfaceValue, kControllerChildId));
@@ -224,7 +225,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
-    if (theApp.GetProfileFlag(kSystem, "QX", 0))
+    if (GetProfileFlag(kSystem, "QX", 0))
         parts.tracking.Activate();
 
     // The head indexes once forth and back, so that it reports where it stands.
@@ -335,8 +336,8 @@ void CMainFrame::OnClose()
         }
     }
     DeleteProgram();
-    if (m_parts)
-        theApp.WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0);
+    if (m_parts && !WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0))
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     if (m_store.m_taughtPoints) {
         m_store.m_taughtPoints->DeleteAll();
         delete m_store.m_taughtPoints;
@@ -372,10 +373,12 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
-    SaveSystemSettings();
-    SaveProbeSystemSettings();
-    SaveCompSettings();
-    SaveDccSettings();
+    bool saved = SaveSystemSettings();
+    saved = SaveProbeSystemSettings() && saved;
+    saved = SaveCompSettings() && saved;
+    saved = SaveDccSettings() && saved;
+    if (!saved)
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     {
         CProfileWriteBatch batch;
         WriteProfileInt("Showcode", "Printhits", 0);

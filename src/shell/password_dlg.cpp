@@ -1,10 +1,10 @@
 #include "shell/password_dlg.h"
 
 #include "model/password_lock.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
-#include "shell/kalvex_app.h"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ void CPasswordDlg::OnOK()
         return;
     const bool setsPassword = m_context == kFastStartContext || m_context == kSystemAdminContext;
     if (setsPassword && IsLockUnset(m_expected)) {
-        if (theApp.GetProfileBool("SYSTEM SETTINGS", "APC", false)) {
+        if (GetProfileBool("SYSTEM SETTINGS", "APC", false)) {
             AfxMessageBox(kNotAuthorised, MB_ICONEXCLAMATION);
             m_result = FALSE;
             Wipe(m_typed);

@@ -175,6 +175,24 @@ TEST_F(CPasswordDlgTest, OkStoresTheLocksAndTheGateAnswersFromThem)
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "KDM", -1), 0);
 }
 
+TEST_F(CPasswordDlgTest, OkStaysOpenWithAMessageWhenTheLocksCannotBeStored)
+{
+    // A folder where the profile file should be: the lock writes fail.
+    SetProfileFolder(m_dir + "/blocked");
+    fs::create_directories(m_dir + "/blocked/Kalvex.ini");
+    bool openAfterOk = false;
+    m_script.OnDialog(CSysAdminDlg::IDD, [&](CDialogScript& d) {
+        d.Click(IDOK);
+        openAfterOk = d.IsOpen();
+        d.Click(IDCANCEL);
+    });
+    m_script.AnswerMessageBox(IDOK);
+    m_frame->OnSystemAdministration();
+    EXPECT_TRUE(openAfterOk);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find("could not be written"), std::string::npos);
+}
+
 TEST_F(CPasswordDlgTest, OlderClearTextLockReadFromAFileIsHashedOnceGiven)
 {
     // A program as older versions wrote it: the password in the clear in the lock field.

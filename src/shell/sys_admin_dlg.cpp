@@ -4,11 +4,11 @@
 #include "model/main_object.h"
 #include "model/password_lock.h"
 #include "platform/ob_list.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
-#include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "shell/password_dlg.h"
 
@@ -67,8 +67,14 @@ void CSysAdminDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    theApp.WriteProfileFlag("SYSTEM SETTINGS", "KDM", m_editToolsLock);
-    theApp.WriteProfileFlag("SYSTEM SETTINGS", "APC", m_passwordLock);
+    // A lock the profile did not take would be off again at the next start: say so and
+    // stay open, so the operator can retry or cancel knowingly.
+    const bool editLockStored = WriteProfileFlag("SYSTEM SETTINGS", "KDM", m_editToolsLock);
+    const bool passwordLockStored = WriteProfileFlag("SYSTEM SETTINGS", "APC", m_passwordLock);
+    if (!editLockStored || !passwordLockStored) {
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
+        return;
+    }
     EndDialog(IDOK);
 }
 

@@ -1,6 +1,9 @@
 // Varnoq's settings in its own profile ("Varnoq.ini" under the XDG configuration folder):
-// the typed helpers and the folders the file commands start in.
+// the reader of decimal texts and the folders the file commands start in; the typed
+// writers are the platform's.
 #pragma once
+#include "platform/typed_profile.h"
+
 #include <string>
 #include <string_view>
 

@@ -12,10 +12,10 @@
 #include "model/text_format.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "machine/compute/compute_hooks.h"
-#include "shell/kalvex_app.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
         bag().AddScalar(193, m_tracingSpacing);
         bag().AddScalar(961, 0.0);
         bag().AddScalar(983, 0.0);
-        const double high = theApp.GetProfileDouble("TOLERANCE", "Profile Band High", 0.01);
-        const double whisker = theApp.GetProfileDouble("TOLERANCE", "Whisker", 500.0);
+        const double high = GetProfileDouble("TOLERANCE", "Profile Band High", 0.01);
+        const double whisker = GetProfileDouble("TOLERANCE", "Whisker", 500.0);
         bag().SetTripleById(461, high, -high, whisker);
         break;
     }

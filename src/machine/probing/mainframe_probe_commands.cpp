@@ -9,12 +9,12 @@
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
 #include "machine/probing/stylus_prompt.h"
-#include "shell/kalvex_app.h"
 
 namespace {
 
@@ -54,12 +54,13 @@ char DirectionOfPlaneKey(char key)
 
 void EditZone(const char* entry, double fallback, unsigned title)
 {
-    const double value = theApp.GetProfileDouble("PROBE SYSTEM", entry, fallback) * UnitScale();
+    const double value = GetProfileDouble("PROBE SYSTEM", entry, fallback) * UnitScale();
     CDataEntry dialog;
     dialog.Setup(0.0001, value, 25.0, 5, static_cast<int>(title), static_cast<int>(kEnterNewValue), false);
     if (dialog.DoModal() != IDOK)
         return;
-    theApp.WriteProfileDouble("PROBE SYSTEM", entry, dialog.m_value / UnitScale(), 10);
+    if (!WriteProfileDouble("PROBE SYSTEM", entry, dialog.m_value / UnitScale(), 10))
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
 }
 
 } // namespace
