@@ -3,10 +3,9 @@
 #include "model/globals.h"
 
 #include "model/global_data.h"
-#include "model/measure_globals.h"
 #include "model/record_list.h"
-#include "model/wcs_tp.h"
 #include "model/settings_globals.h"
+#include "platform/global_resets.h"
 
 view_tp g_pcsTable[kPcsTableSize];
 CGlobalData g_globalData;
@@ -79,7 +78,10 @@ std::int16_t RaiseMaxPcs()
     return g_maxPcs;
 }
 
-void ResetProgramGlobals()
+namespace {
+
+// The PCS table, the settings object and the scalars; a non-null hit list is freed.
+void ResetModelGlobals()
 {
     for (view_tp& entry : g_pcsTable)
         entry = view_tp();
@@ -96,7 +98,8 @@ void ResetProgramGlobals()
     g_runTargetReached = 0;
     for (double& v : g_machinePosition)
         v = 0.0;
-    g_wcs = wcs_tp();
-    ResetSettingsGlobals();
-    ResetMeasureGlobals();
 }
+
+[[maybe_unused]] const bool kResetRegistered = RegisterGlobalReset(1, "model", &ResetModelGlobals);
+
+} // namespace

@@ -2,6 +2,7 @@
 // values, and the reset that puts every program-wide global back to its start.
 #pragma once
 #include "model/view_tp.h"
+#include "platform/global_resets.h"  // ResetProgramGlobals, which resets the globals below
 
 #include <cstdint>
 
@@ -30,7 +31,3 @@ extern double g_machinePosition[3];       ///< probe position, machine coordinat
 /// Raises `g_maxPcs` by one for a new PCS, holding it at 399; returns the new value.
 std::int16_t RaiseMaxPcs();
 
-/// Puts every program-wide global (settings object, PCS table, scalars, rotary system)
-/// back to its start value, the profile-backed settings included; a non-null hit list is
-/// freed. For tests and a new session.
-void ResetProgramGlobals();

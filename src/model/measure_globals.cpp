@@ -1,6 +1,7 @@
 #include "model/measure_globals.h"
 
 #include "model/global_data.h"
+#include "platform/global_resets.h"
 
 char& g_planeCode = g_globalData.m_workPlaneCode;
 char& g_probeDirection = g_globalData.m_directionCode;
@@ -22,3 +23,6 @@ void ResetMeasureGlobals()
     g_formErrorDialogOpen = 0;
     g_tolerancingOn = false;
 }
+
+[[maybe_unused]] static const bool kResetRegistered =
+    RegisterGlobalReset(1, "model measure state", &ResetMeasureGlobals);

@@ -1,5 +1,7 @@
 #include "model/settings_globals.h"
 
+#include "platform/global_resets.h"
+
 #include <algorithm>
 
 int g_dateFormat;
@@ -66,3 +68,6 @@ void ResetSettingsGlobals()
     g_dccStandOff = g_vecPointStandOff = g_dccOverTravel = g_traverseSpeed = g_probingSpeed = 0.0;
     g_graphicDisplayMode = 0;
 }
+
+[[maybe_unused]] static const bool kResetRegistered =
+    RegisterGlobalReset(1, "model settings", &ResetSettingsGlobals);

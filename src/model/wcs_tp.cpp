@@ -3,6 +3,7 @@
 #include "model/globals.h"
 #include "model/vector_math.h"
 #include "platform/archive.h"
+#include "platform/global_resets.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
@@ -13,6 +14,9 @@
 IMPLEMENT_SERIAL(wcs_tp, CObject, 1)
 
 wcs_tp g_wcs;
+
+[[maybe_unused]] static const bool kResetRegistered =
+    RegisterGlobalReset(1, "model rotary system", [] { g_wcs = wcs_tp(); });
 
 namespace {
 

@@ -1,10 +1,22 @@
 // Shared main of every test program: the user's configuration, data and home folders are
-// moved to a private scratch folder first, so no test reads or writes the real profile.
+// moved to a private scratch folder first, so no test reads or writes the real profile, and
+// every program-wide global goes back to its start after each test.
+#include "platform/global_resets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+
+namespace {
+
+// Runs after the test's fixture is destroyed, so a frame the test owned is gone first.
+class ResetGlobalsAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetProgramGlobals(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +34,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetGlobalsAfterEachTest);
     const int rc = RUN_ALL_TESTS();
     std::error_code ec;
     fs::remove_all(root, ec);

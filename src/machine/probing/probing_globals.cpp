@@ -1,5 +1,7 @@
 #include "machine/probing/probing_globals.h"
 
+#include "platform/global_resets.h"
+
 int g_programDcc = 0;
 double g_reportedRotaryAngle = 0.0;
 bool g_qualificationCompleted = false;
@@ -10,3 +12,6 @@ void ResetProbingGlobals()
     g_reportedRotaryAngle = 0.0;
     g_qualificationCompleted = false;
 }
+
+[[maybe_unused]] static const bool kResetRegistered =
+    RegisterGlobalReset(3, "machine probing", &ResetProbingGlobals);
