@@ -1,6 +1,7 @@
 #include "controls/dialog_default.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/ui/bitmap_resource.h"
@@ -129,7 +130,7 @@ BOOL CDialogDefault::OnInitDialog()
     RegisterDialogDefaultBitmaps();
     m_toolTips.Create(this, 0);
     // Read once, as the dialog opens.
-    m_toolTips.Activate(g_optionFlags.IsBitSet(1));
+    m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));
     CBitmapButton* zero[] = {&m_zeroX, &m_zeroY, &m_zeroZ};
     for (size_t i = 0; i < std::size(kZeroButtons); ++i) {
         const ButtonPictures& b = kZeroButtons[i];

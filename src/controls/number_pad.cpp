@@ -1,6 +1,7 @@
 #include "controls/number_pad.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
@@ -306,7 +307,7 @@ int CNumberPad::AskChoice(bool extraKeyAllowed)
 int CNumberPad::AskDirection(UINT commandId, bool extraKeyAllowed)
 {
     CNumberPad& pad = g_numberPad;
-    if (g_optionFlags.IsBitSet(17)) {
+    if (g_optionFlags.IsBitSet(optionbit::kAutoDirection)) {
         pad.m_result = 'E';
         return -2;
     }
@@ -321,7 +322,7 @@ int CNumberPad::AskDirection(UINT commandId, bool extraKeyAllowed)
 int CNumberPad::AskPlane(bool planeVariant)
 {
     CNumberPad& pad = g_numberPad;
-    if (g_optionFlags.IsBitSet(17)) {
+    if (g_optionFlags.IsBitSet(optionbit::kAutoDirection)) {
         pad.m_result = 'E';
         return -2;
     }

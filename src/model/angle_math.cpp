@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/number_text.h"
 
 #include <climits>
@@ -85,7 +86,7 @@ void VecPlaneAngles(const double* v, double& xy, double& yz, double& zx)
 double ParseAngle(std::string_view text)
 {
     const double v = TextToDouble(text);
-    if (!g_formatFlags.IsBitSet(11) || !std::isfinite(v))
+    if (!g_formatFlags.IsBitSet(formatbit::kDms) || !std::isfinite(v))
         return v;
     const double sign = v < 0.0 ? -1.0 : 1.0;
     const double magnitude = std::fabs(v);

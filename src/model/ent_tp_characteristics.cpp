@@ -9,6 +9,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
 #include "model/settings_globals.h"
@@ -24,9 +25,6 @@
 #include <cstring>
 
 namespace {
-
-// Bit 24 of the option word: true positions from the displayed (rounded) values.
-constexpr int kRoundTruePositionBit = 24;
 
 short PcsOf(const ent_tp& f) { return static_cast<short>(f.m_pcsNumber); }
 
@@ -159,7 +157,7 @@ bool IsAngleSlot(int n)
 
 double ent_tp::GetUnitScale() const
 {
-    return m_formatFlags.IsBitSet(0) ? 25.4 : 1.0;
+    return m_formatFlags.IsBitSet(formatbit::kMetric) ? 25.4 : 1.0;
 }
 
 double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
@@ -186,7 +184,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
             value = s * m_location[index];
             break;
         case Kind::Plane:
-            value = GetValueInPcs(pcs, false, m_formatFlags.IsBitSet(0) && !raw, index);
+            value = GetValueInPcs(pcs, false, m_formatFlags.IsBitSet(formatbit::kMetric) && !raw, index);
             break;
         default:
             break;
@@ -399,7 +397,7 @@ std::string ent_tp::FormatCharacteristicValue(int index, int precision, bool isS
                                               bool raw) const
 {
     const double value = GetCharacteristicValue(index, false, raw);
-    if (anglesAsDms && m_formatFlags.IsBitSet(11) && IsAngleIndex(index))
+    if (anglesAsDms && m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleIndex(index))
         return FormatDms(value);
     return Format(isSigned ? "%+5.*lf" : "%5.*lf", precision, value);
 }
@@ -453,19 +451,19 @@ double ent_tp::GetGdtNominal() const
 std::string ent_tp::FormatTolNominal(int n) const
 {
     const double v = GetTolNominal(n);
-    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
 }
 
 std::string ent_tp::FormatTolPlus(int n) const
 {
     const double v = GetTolPlus(n);
-    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
 }
 
 std::string ent_tp::FormatTolMinus(int n) const
 {
     const double v = GetTolMinus(n);
-    return m_formatFlags.IsBitSet(11) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
 }
 
 double ent_tp::GetTruePosition() const
@@ -483,7 +481,7 @@ double ent_tp::GetTruePosition() const
     ToleranceSlot table[kToleranceSlots];
     FillToleranceTable(*this, table, false);
     double sum = 0.0;
-    if (m_formatFlags.IsBitSet(1)) {
+    if (m_formatFlags.IsBitSet(formatbit::kPolar)) {
         // Polar nominal: only the two in-plane deviations.
         const double e = table[13].nominal;
         const double w = table[16].nominal / kDegreesPerRadian;
@@ -493,7 +491,7 @@ double ent_tp::GetTruePosition() const
             sum += d * d;
         }
     } else {
-        const bool rounded = g_optionFlags.IsBitSet(kRoundTruePositionBit);
+        const bool rounded = g_optionFlags.IsBitSet(optionbit::kGdtReducedPrecision);
         for (int i = 0; i < count; ++i) {
             const double nominal = table[axes[i]].nominal;
             const double actual = GetCharacteristicValue(axes[i], false, true);
@@ -523,7 +521,7 @@ double ent_tp::GetTruePositionAngle() const
     ToleranceSlot table[kToleranceSlots];
     FillToleranceTable(*this, table, false);
     double nominal[2] = {table[axes[0]].nominal, table[axes[1]].nominal};
-    if (m_formatFlags.IsBitSet(1)) {
+    if (m_formatFlags.IsBitSet(formatbit::kPolar)) {
         const double e = table[13].nominal;
         const double w = table[16].nominal / kDegreesPerRadian;
         nominal[0] = e * std::cos(w);
@@ -538,7 +536,7 @@ double ent_tp::GetTruePositionAngle() const
 std::string ent_tp::FormatTruePositionAngle() const
 {
     const double angle = GetTruePositionAngle();
-    return m_formatFlags.IsBitSet(11) ? FormatDms(angle) : Format("%5.*lf", g_displayPrecision, angle);
+    return m_formatFlags.IsBitSet(formatbit::kDms) ? FormatDms(angle) : Format("%5.*lf", g_displayPrecision, angle);
 }
 
 double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
@@ -553,9 +551,9 @@ double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
         const double upper = table[3].nominal + table[3].plus;
         const double lower = table[3].nominal + table[3].minus;
         const bool inside = mode == '2' || mode == '4';
-        if (m_formatFlags.IsBitSet(9))
+        if (m_formatFlags.IsBitSet(formatbit::kLmc))
             bonus = inside ? upper - actual : actual - lower;
-        else if (m_formatFlags.IsBitSet(8))
+        else if (m_formatFlags.IsBitSet(formatbit::kMmc))
             bonus = inside ? actual - lower : upper - actual;
     }
     if (bonus < 0.0)

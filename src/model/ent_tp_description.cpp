@@ -8,6 +8,7 @@
 #include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -18,9 +19,6 @@
 #include <cstring>
 
 namespace {
-
-// Option bit 0x20: a motorised head is fitted.
-constexpr std::uint32_t kMotorisedHeadOption = 0x20;
 
 // What a kind's base text decides for the extras that follow.
 struct Extras {
@@ -132,7 +130,7 @@ std::string TipDiameterText(const Stylus_tp* tip)
 {
     if (!tip)
         return std::string();
-    if (g_formatFlags.IsBitSet(0))
+    if (g_formatFlags.IsBitSet(formatbit::kMetric))
         return Format("%.*lfmm", 4, tip->m_diameter * 25.4);
     return Format("%.*lf\"", 5, tip->m_diameter);
 }
@@ -144,7 +142,7 @@ std::string TipBayText(const Stylus_tp* tip)
 
 std::string TipHeadAnglesText(const Stylus_tp& tip)
 {
-    if (!g_optionFlags.HasAny(kMotorisedHeadOption))
+    if (!g_optionFlags.IsBitSet(optionbit::kIndexingHead))
         return std::string();
     const std::string a = tip.m_angleA == Stylus_tp::kAngleNotSet ? std::string() : Format(" A:%.*lf\xB0", 1, tip.m_angleA);
     const std::string b = tip.m_angleB == Stylus_tp::kAngleNotSet ? std::string() : Format("B:%.*lf\xB0", 1, tip.m_angleB);
@@ -443,7 +441,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
     std::string text;
     if (!m_label.empty())
         text = m_label;
-    else if (m_formatFlags.IsBitSet(12))
+    else if (m_formatFlags.IsBitSet(formatbit::kDeleted))
         text = LoadResString(1297);
     else
         text = KindText(*this, extras);

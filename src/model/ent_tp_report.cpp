@@ -10,6 +10,7 @@
 #include "model/data_array.h"
 #include "model/global_data.h"
 #include "model/hit_tp.h"
+#include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
@@ -81,9 +82,9 @@ std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, do
 
 int ent_tp::GetReportLineCount(int command) const
 {
-    const bool hidden = m_formatFlags.IsBitSet(6);
-    const bool polar = m_formatFlags.IsBitSet(1);
-    const bool bilateral = m_formatFlags.IsBitSet(7);
+    const bool hidden = m_formatFlags.IsBitSet(formatbit::kNotPrinted);
+    const bool polar = m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool bilateral = m_formatFlags.IsBitSet(formatbit::kBilateral);
     const char code = m_planeCode;
     auto either = [hidden](int whenHidden, int otherwise) { return hidden ? whenHidden : otherwise; };
     auto in = [code](const char* set) {
@@ -164,7 +165,7 @@ int ent_tp::GetReportLineCount(int command) const
         }
     }
     // The concise report.
-    if (hidden || m_formatFlags.IsBitSet(12))
+    if (hidden || m_formatFlags.IsBitSet(formatbit::kDeleted))
         return 0;
     switch (m_kind) {
     case Kind::Point:
@@ -200,7 +201,7 @@ int ent_tp::GetReportLineCount(int command) const
 int ent_tp::GetPrecision() const
 {
     const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
-    const int preset = m_formatFlags.IsBitSet(0) ? g_metricPrecision[column] : g_inchPrecision[column];
+    const int preset = m_formatFlags.IsBitSet(formatbit::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
     const int p = CDataArray::OrEmpty(m_attributes).GetPrecision(preset);
     return p > 0 ? p : 4;
 }

@@ -58,7 +58,7 @@ std::int16_t MinimumHits(std::int16_t kind)
 // otherwise it counts the kind's minimum.
 void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF)
 {
-    const bool fromHits = format.IsBitSet(4) || (moveForF && record.m_creationCode == 'F');
+    const bool fromHits = format.IsBitSet(formatbit::kFromHits) || (moveForF && record.m_creationCode == 'F');
     if (hits && (fromHits || record.m_creationCode == 'R')) {
         CopyHits(&record, hits, true);
         record.m_hitCount = static_cast<std::int16_t>(ListCount(record.m_hitList));
@@ -104,7 +104,7 @@ ent_tp* FeatureStore::CreatePointFeature(const PointFields& f)
     g.mark = 0;
     TakeHits(*record, f.hits, f.format, false);
     record->m_hitCount = 1;
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
 
@@ -116,7 +116,7 @@ ent_tp* FeatureStore::CreateDigitizedPointsFeature(const DigitizedPointsFields& 
     Copy3(record->m_geometry.point.position, f.vector);
     TakeHits(*record, f.hits, f.format, false);
     record->m_hitCount = static_cast<std::int16_t>(ListCount(record->m_hitList));
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
 
     std::string path;
     if (g_saveFilePrompt && g_saveFilePrompt(path) && !path.empty()) {
@@ -155,7 +155,7 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     Copy3(record->m_geometry.line.start, f.first);
     Copy3(record->m_geometry.line.end, f.second);
     TakeHits(*record, f.hits, f.format, true);
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
 
@@ -212,7 +212,7 @@ ent_tp* FeatureStore::CreateCircleFeature(const CircleFields& f)
     g.count = f.count;
     g.sizeMode = f.sizeCode;
     TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
 
@@ -233,7 +233,7 @@ ent_tp* FeatureStore::CreateConeFeature(const ConeFields& f)
     g.formCode = 0;
     g.gaugeValue = 0.0;
     TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
 
@@ -249,7 +249,7 @@ ent_tp* FeatureStore::CreateSphereFeature(const SphereFields& f)
     g.radius = f.radius;
     g.sizeMode = f.sizeCode;
     TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
 
@@ -266,6 +266,6 @@ ent_tp* FeatureStore::CreateCylinderFeature(const CylinderFields& f)
     g.radius = f.radius;
     g.sizeMode = f.sizeCode;
     TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(4));
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }

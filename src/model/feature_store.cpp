@@ -204,7 +204,7 @@ ent_tp* FeatureStore::GetNthFeature(short n, bool skipDeleted)
     int counted = 0;
     for (int visited = 0; pos && visited < limit; ++visited) {
         auto* f = static_cast<ent_tp*>(n > 0 ? list->GetNext(pos) : list->GetPrev(pos));
-        if (!f || (skipDeleted && f->m_formatFlags.IsBitSet(12)))
+        if (!f || (skipDeleted && f->m_formatFlags.IsBitSet(formatbit::kDeleted)))
             continue;
         if (CountsAsFeature(*f) && ++counted == wanted)
             return f;

@@ -1,6 +1,7 @@
 // The flag words: one 32-bit word per purpose (display format, SPC, print and offset
 // selections, options, stylus rack, report filter), each its own archived class.
 #pragma once
+#include "model/option_bits.h"
 #include "platform/object.h"
 
 #include <cstdint>
@@ -37,18 +38,18 @@ protected:
 class Bitflags : public CFlagWord {
     DECLARE_SERIAL(Bitflags)
 public:
-    static constexpr std::uint32_t kMetric = 0x1;
-    static constexpr std::uint32_t kPolar = 0x2;
-    static constexpr std::uint32_t kFromHits = 0x10;
-    static constexpr std::uint32_t kOffline = 0x20;
-    static constexpr std::uint32_t kNotPrinted = 0x40;
-    static constexpr std::uint32_t kBilateral = 0x80;
-    static constexpr std::uint32_t kMmc = 0x100;
-    static constexpr std::uint32_t kLmc = 0x200;
-    static constexpr std::uint32_t kRfs = 0x400;
+    static constexpr std::uint32_t kMetric = 1u << formatbit::kMetric;
+    static constexpr std::uint32_t kPolar = 1u << formatbit::kPolar;
+    static constexpr std::uint32_t kFromHits = 1u << formatbit::kFromHits;
+    static constexpr std::uint32_t kOffline = 1u << formatbit::kOffline;
+    static constexpr std::uint32_t kNotPrinted = 1u << formatbit::kNotPrinted;
+    static constexpr std::uint32_t kBilateral = 1u << formatbit::kBilateral;
+    static constexpr std::uint32_t kMmc = 1u << formatbit::kMmc;
+    static constexpr std::uint32_t kLmc = 1u << formatbit::kLmc;
+    static constexpr std::uint32_t kRfs = 1u << formatbit::kRfs;
     static constexpr std::uint32_t kToleranceFormats = 0x780;
-    static constexpr std::uint32_t kDms = 0x800;
-    static constexpr std::uint32_t kDeleted = 0x1000;
+    static constexpr std::uint32_t kDms = 1u << formatbit::kDms;
+    static constexpr std::uint32_t kDeleted = 1u << formatbit::kDeleted;
 
     /// Bilateral (0x80).
     Bitflags() : CFlagWord(kBilateral) {}
@@ -126,18 +127,18 @@ public:
 class CMMflags : public CFlagWord {
     DECLARE_SERIAL(CMMflags)
 public:
-    static constexpr std::uint32_t kToolTips = 1u << 1;
-    static constexpr std::uint32_t kFastAccessMenus = 1u << 2;
-    static constexpr std::uint32_t kHeadModel21 = 1u << 3;
-    static constexpr std::uint32_t kIndexingHead = 1u << 5;
-    static constexpr std::uint32_t kFirstRackType = 1u << 6;
-    static constexpr std::uint32_t kAutoDirection = 1u << 17;
-    static constexpr std::uint32_t kSecondRackType = 1u << 18;
-    static constexpr std::uint32_t kIpGeneration = 1u << 23;
-    static constexpr std::uint32_t kGdtReducedPrecision = 1u << 24;
-    static constexpr std::uint32_t kLargeReadout = 1u << 27;
-    static constexpr std::uint32_t kAutoDirectionDefault = 1u << 29;
-    static constexpr std::uint32_t kNoRecoveryCopy = 1u << 31;
+    static constexpr std::uint32_t kToolTips = 1u << optionbit::kToolTips;
+    static constexpr std::uint32_t kFastAccessMenus = 1u << optionbit::kFastAccessMenus;
+    static constexpr std::uint32_t kHeadModel21 = 1u << optionbit::kHeadModel21;
+    static constexpr std::uint32_t kIndexingHead = 1u << optionbit::kIndexingHead;
+    static constexpr std::uint32_t kFirstRackType = 1u << optionbit::kFirstRackType;
+    static constexpr std::uint32_t kAutoDirection = 1u << optionbit::kAutoDirection;
+    static constexpr std::uint32_t kSecondRackType = 1u << optionbit::kSecondRackType;
+    static constexpr std::uint32_t kIpGeneration = 1u << optionbit::kIpGeneration;
+    static constexpr std::uint32_t kGdtReducedPrecision = 1u << optionbit::kGdtReducedPrecision;
+    static constexpr std::uint32_t kLargeReadout = 1u << optionbit::kLargeReadout;
+    static constexpr std::uint32_t kAutoDirectionDefault = 1u << optionbit::kAutoDirectionDefault;
+    static constexpr std::uint32_t kNoRecoveryCopy = 1u << optionbit::kNoRecoveryCopy;
 
     /// Bits 1 and 12 (0x1002).
     CMMflags() : CFlagWord(0x1002) {}

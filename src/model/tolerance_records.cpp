@@ -104,6 +104,6 @@ ent_tp* FeatureStore::StoreConcentricityRecord(double value, std::int16_t tolera
     ent_tp* record = StoreToleranceResult(value, 323, 1109, format);
     PutAt(*record, 216, toleratedKind);
     PutAt(*record, 264, datumId);
-    record->m_formatFlags.ClearBit(4);
+    record->m_formatFlags.ClearBit(formatbit::kFromHits);
     return record;
 }

@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "model/settings_globals.h"
 #include "model/measure_globals.h"
+#include "model/option_bits.h"
 #include "model/record_list.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kAutoCalibrateBall = 10016;
-constexpr int kSkipMultiPointCheckBit = 3;
 
 bool InRange(int value, int low, int high)
 {
@@ -86,7 +86,7 @@ bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool st
     if (!IsStylusQualificationCommand(command))
         return false;
     const double formError = host.RadialFormError(fit.centre, fit.planeCode);
-    if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(kSkipMultiPointCheckBit)) {
+    if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
         if (host.AskFormLimitExceeded(formError))
             return false;
         host.SetLastFormError(formError * UnitScale());

@@ -1,6 +1,7 @@
 #include "probes/stylus_qualify.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/string_table.h"
@@ -348,7 +349,7 @@ BOOL StylusEnterDia::OnSetActive()
     m_promptText = LoadString(1355);
     SetDlgItemText(static_cast<int>(kPrompt), m_promptText);
     SetDlgItemText(static_cast<int>(kDiameter), "");
-    m_shownMetric = g_formatFlags.IsBitSet(0);
+    m_shownMetric = g_formatFlags.IsBitSet(formatbit::kMetric);
     ShowUnit();
     return TRUE;
 }

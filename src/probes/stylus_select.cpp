@@ -2,6 +2,7 @@
 
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -80,7 +81,7 @@ BOOL StylusSelect::OnInitDialog()
     m_toolTips.AddTool(GetDlgItem(static_cast<int>(kList)), LoadString(5538));
     m_toolTips.AddTool(GetDlgItem(static_cast<int>(kSetActive)), LoadString(1488));
     m_toolTips.AddTool(GetDlgItem(static_cast<int>(kRemove)), LoadString(12));
-    m_toolTips.Activate(g_optionFlags.IsBitSet(1));
+    m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));
     return TRUE;
 }
 

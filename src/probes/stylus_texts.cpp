@@ -1,6 +1,7 @@
 #include "probes/stylus_texts.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "model/stylus_tp.h"
 #include "platform/text.h"
 
@@ -58,7 +59,7 @@ std::string TipDiameterText(const Stylus_tp* tip)
 {
     if (!tip)
         return std::string();
-    if (g_formatFlags.IsBitSet(0))
+    if (g_formatFlags.IsBitSet(formatbit::kMetric))
         return Format("%.*lfmm", 4, tip->m_diameter * 25.4);
     return Format("%.*lf\"", 5, tip->m_diameter);
 }

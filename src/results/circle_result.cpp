@@ -2,6 +2,7 @@
 // the true-position pair in the position formats, and the direction of a circle in space.
 #include "results/result_formatters.h"
 
+#include "model/option_bits.h"
 #include "results/result_format_internal.h"
 
 void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
@@ -25,8 +26,8 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
                         feature);
 
     const char plane = feature.m_planeCode;
-    const bool polar = feature.m_formatFlags.IsBitSet(1);
-    const bool bilateral = feature.m_formatFlags.IsBitSet(7);
+    const bool polar = feature.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool bilateral = feature.m_formatFlags.IsBitSet(formatbit::kBilateral);
     const AxisRow* axes[2] = {nullptr, nullptr};
     switch (plane) {
     case '2': axes[0] = &kAxisX, axes[1] = &kAxisY; break;

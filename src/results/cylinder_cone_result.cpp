@@ -3,6 +3,7 @@
 #include "results/result_formatters.h"
 
 #include "model/cone_services.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -23,7 +24,7 @@ int PresetColumn()
 // The feature's size in display units as text: the metric or inch preset's decimals.
 std::string PresetLength(const ent_tp& f, double inches)
 {
-    if (f.m_formatFlags.IsBitSet(0))
+    if (f.m_formatFlags.IsBitSet(formatbit::kMetric))
         return FormatValue(inches * UnitScale(&f.m_formatFlags), g_metricPrecision[PresetColumn()]);
     return FormatValue(inches, g_inchPrecision[PresetColumn()]);
 }
@@ -43,8 +44,8 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     b.AddTextLine(0, ResultLabel::PiercePoint);
 
     const char plane = f.m_planeCode;
-    const bool polar = f.m_formatFlags.IsBitSet(1);
-    const bool bilateral = f.m_formatFlags.IsBitSet(7);
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     const AxisRow* axes[2] = {nullptr, nullptr};
     unsigned polarLabel = 0;
     switch (plane) {
@@ -148,7 +149,7 @@ void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
                               + PresetLength(feature, 2.0 * cone.gaugeValue));
         break;
     case 3:
-        if (feature.m_formatFlags.IsBitSet(1)) {
+        if (feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
             ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
             ff.Line(code, ResultLabel::Axy, ff.Value(19), Slot::I, true, 5);
             ff.Line(code, ResultLabel::Ayz, ff.Value(20), Slot::J, true, 6);

@@ -3,6 +3,7 @@
 
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
+#include "model/option_bits.h"
 #include "results/result_format_internal.h"
 
 namespace {
@@ -33,7 +34,7 @@ void FormatDistanceResult(ResultLineBuilder& builder, ent_tp& feature)
     builder.BeginFeatureLines(feature);
     const char plane = feature.m_planeCode;
     const char code = feature.m_creationCode;
-    if (feature.m_formatFlags.IsBitSet(1) && feature.IsPlanarDistance()) {
+    if (feature.m_formatFlags.IsBitSet(formatbit::kPolar) && feature.IsPlanarDistance()) {
         ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
         if (plane == '5' || plane == 'D') {
             ff.Line(code, ResultLabel::Axy, ff.Value(19, false), Slot::I, true, 5);
@@ -152,7 +153,7 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
     const auto supplementaryLine = [&]() {
         ff.Line(code, ResultLabel::SupAngle, ff.Value(supplementary, false), Slot::None, true, -1);
     };
-    if (feature.m_formatFlags.IsBitSet(1)) {
+    if (feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
         ff.Line(code, ResultLabel::Angle, ff.Value(16), Slot::W, true, 9);
         // Outside the three principal planes there is no angle of the hit lines to name.
@@ -164,7 +165,7 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
         AxisRow first = kAxisX;
         AxisRow second = kAxisY;
         PlaneAxes(plane, first, second);
-        if (feature.m_formatFlags.IsBitSet(7)) {
+        if (feature.m_formatFlags.IsBitSet(formatbit::kBilateral)) {
             ff.Line(code, first);
             ff.Line(code, second);
             hitLinesLine();

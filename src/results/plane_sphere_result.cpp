@@ -1,6 +1,7 @@
 // Result lines of planes (pierce point and attitude) and spheres (size and location).
 #include "results/result_formatters.h"
 
+#include "model/option_bits.h"
 #include "model/unit_scale.h"
 #include "results/result_format_internal.h"
 
@@ -69,11 +70,11 @@ void FormatSphereResult(ResultLineBuilder& builder, ent_tp& feature)
     const AxisRow angles[3] = {{ResultLabel::Axy, 4, Slot::I, 5},
                                {ResultLabel::Ayz, 5, Slot::J, 6},
                                {ResultLabel::Azx, 6, Slot::K, 7}};
-    if (!feature.m_formatFlags.IsBitSet(1)) {
+    if (!feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         ff.Line(code, kAxisX);
         ff.Line(code, kAxisY);
         ff.Line(code, kAxisZ);
-    } else if (feature.m_formatFlags.IsBitSet(7) || !TolerancingOn()) {
+    } else if (feature.m_formatFlags.IsBitSet(formatbit::kBilateral) || !TolerancingOn()) {
         ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
         for (const AxisRow& a : angles)
             ff.Line(code, a.label, ff.Value(a.index), a.slot, true, a.bit);

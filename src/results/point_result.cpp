@@ -3,6 +3,7 @@
 #include "results/result_formatters.h"
 
 #include "model/direction_codes.h"
+#include "model/option_bits.h"
 #include "results/result_format_internal.h"
 
 namespace {
@@ -37,8 +38,8 @@ void PlanePointRows(FeatureFormat& ff, char plane)
 {
     const ent_tp& f = ff.f;
     const PlaneRows rows = RowsOfPlane(plane);
-    const bool polar = f.m_formatFlags.IsBitSet(1);
-    const bool bilateral = f.m_formatFlags.IsBitSet(7);
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     const bool radial = f.m_subtype == 211 || f.m_subtype == 212;
     const char code = f.m_creationCode;
 
@@ -77,8 +78,8 @@ void SpacePointRows(FeatureFormat& ff)
 {
     const ent_tp& f = ff.f;
     const char code = f.m_creationCode;
-    const bool bilateral = f.m_formatFlags.IsBitSet(7);
-    if (f.m_formatFlags.IsBitSet(1)) {
+    const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
+    if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         const AxisRow angles[3] = {{ResultLabel::Axy, 19, Slot::I, 5},
                                    {ResultLabel::Ayz, 20, Slot::J, 6},
                                    {ResultLabel::Azx, 21, Slot::K, 7}};

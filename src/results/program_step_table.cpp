@@ -2,6 +2,7 @@
 
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -138,7 +139,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
     unsigned nameId = 0;
     if (FormStep(code, formSubId, nameId)) {
         out.subId = formSubId;
-        const double shown = g_formatFlags.IsBitSet(0) ? value * UnitScale(nullptr) : value;
+        const double shown = g_formatFlags.IsBitSet(formatbit::kMetric) ? value * UnitScale(nullptr) : value;
         out.text = LoadResString(nameId) + "=" + FormatValue(shown, g_displayPrecision);
         plan = out;
         plan.text = Cut(plan.text);
@@ -159,7 +160,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
         out.text = Format(LoadResString(1651).c_str(), CurrentPcsNumber(), lastFeatureNumber, AxisName(value).c_str());
         break;
     case 40212: {
-        const double shown = g_formatFlags.IsBitSet(0) ? value * UnitScale(nullptr) : value;
+        const double shown = g_formatFlags.IsBitSet(formatbit::kMetric) ? value * UnitScale(nullptr) : value;
         out.subId = 104;
         out.text = Format("Offset Alignment ( Offset %s from feature %s ).", FormatValue(shown, g_displayPrecision).c_str(),
                           Format("%d", lastFeatureNumber).c_str());

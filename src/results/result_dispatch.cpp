@@ -4,6 +4,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/text_format.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -222,7 +223,7 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
                       const std::string& programPath)
 {
     builder.PutFeatureNumber(feature);
-    if (feature.m_formatFlags.IsBitSet(12)) {
+    if (feature.m_formatFlags.IsBitSet(formatbit::kDeleted)) {
         FormatDeletedFeature(builder);
         return false;
     }
@@ -245,7 +246,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
 {
     ResultLineBuilder& b = list.GetBuilder();
     const std::uint32_t programWord = g_formatFlags.GetWord(); // each shown feature borrows it
-    g_optionFlags.ClearBit(15);
+    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     list.RemoveAllLines();
     list.SetRedraw(false);
     bool completed = true;
@@ -258,7 +259,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
             ent_tp* entry = program->FindProgramEntry(subId);
             if (!entry)
                 continue;
-            entry->m_formatFlags.ClearBit(12);
+            entry->m_formatFlags.ClearBit(formatbit::kDeleted);
             b.ClearResultColumns();
             b.SetItemData(0);
             // Tagged as both, so the tagged print modes show the header too.
@@ -304,7 +305,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
             }
             g_formatFlags.AssignFrom(f->m_formatFlags, true);
             if (f->m_kind == Kind::Version) {
-                g_optionFlags.SetBit(4, PasswordSet(*f));
+                g_optionFlags.SetBit(optionbit::kEditLock, PasswordSet(*f));
             } else if (printMotion) {
                 b.AddMotionListing(f);
             }
@@ -318,7 +319,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
         }
     }
     g_formatFlags.SetWord(programWord);
-    g_formatFlags.ClearBit(12);
+    g_formatFlags.ClearBit(formatbit::kDeleted);
     list.SetRedraw(true);
     return completed;
 }

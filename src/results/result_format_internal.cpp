@@ -2,6 +2,7 @@
 
 #include "model/global_data.h"
 #include "model/measure_globals.h"
+#include "model/option_bits.h"
 
 #include <cstring>
 
@@ -96,7 +97,7 @@ template double GeometryValue<double>(const ent_tp&, int);
 
 bool ResultsHidden()
 {
-    return g_formatFlags.IsBitSet(6);
+    return g_formatFlags.IsBitSet(formatbit::kNotPrinted);
 }
 
 bool TolerancingOn()

@@ -64,7 +64,7 @@ bool IsHeaderStep(const ent_tp& f)
     }
 }
 
-bool IsDms(const Bitflags& flags) { return flags.IsBitSet(11); }
+bool IsDms(const Bitflags& flags) { return flags.IsBitSet(formatbit::kDms); }
 
 // A process-control zone of the characteristic: (unused, upper offset, lower offset), inches.
 bool ReadZone(const ent_tp& f, int zoneId, int subId, double zone[3])
@@ -183,18 +183,18 @@ void ResultLineBuilder::AppendMaterialCondition(const ent_tp& feature, int line)
     const Bitflags& flags = feature.m_formatFlags;
     std::string text;
     if (feature.m_toleranceGroup != 0) {
-        if (flags.IsBitSet(10))
+        if (flags.IsBitSet(formatbit::kRfs))
             text = "( RFS & DBT )";
-        if (flags.IsBitSet(8))
+        if (flags.IsBitSet(formatbit::kMmc))
             text = "( MMC & DBT )";
-        if (flags.IsBitSet(9))
+        if (flags.IsBitSet(formatbit::kLmc))
             text = "( LMC & DBT )";
     } else {
-        if (flags.IsBitSet(8))
+        if (flags.IsBitSet(formatbit::kMmc))
             text = LoadResString(1393);
-        if (flags.IsBitSet(9))
+        if (flags.IsBitSet(formatbit::kLmc))
             text = LoadResString(1394);
-        if (flags.IsBitSet(10))
+        if (flags.IsBitSet(formatbit::kRfs))
             text = LoadResString(1395);
     }
     if (feature.HasTolerance(10))
@@ -309,7 +309,7 @@ void ResultLineBuilder::AppendVectorComponent(unsigned labelId, double value, bo
         text = LoadResString(1157);
     } else {
         text = FormatValue(value, precision);
-        if (!noUnitMark && !flags.IsBitSet(0))
+        if (!noUnitMark && !flags.IsBitSet(formatbit::kMetric))
             text += LoadResString(kInchMarkId);
     }
     const int saved = m_last;
@@ -443,7 +443,7 @@ void ResultLineBuilder::BuildToleranceColumns(char code, unsigned labelId, unsig
         return;
     }
     std::string actualText = number(value);
-    if (!isAngle && !flags.IsBitSet(0))
+    if (!isAngle && !flags.IsBitSet(formatbit::kMetric))
         actualText += LoadResString(kInchMarkId);
     AppendAlignedNumber(actualText, 4);
 
@@ -467,7 +467,7 @@ void ResultLineBuilder::BuildToleranceColumns(char code, unsigned labelId, unsig
             const double upper = nominal + u * record->plus;
             const double lower = nominal + u * record->minus;
             if (actual > upper || actual < lower) {
-                g_optionFlags.SetBit(15);
+                g_optionFlags.SetBit(optionbit::kOutOfTolerance);
                 if (ModeO())
                     m_shown[line] = m_shown[0] = true;
                 AppendAlignedNumber(number(actual > upper ? actual - upper : actual - lower) + mark, 3);
@@ -525,7 +525,7 @@ void ResultLineBuilder::AddFormLine(char code, unsigned labelId, unsigned second
         return;
     }
     std::string actualText = number(value);
-    if (!isAngle && !flags.IsBitSet(0))
+    if (!isAngle && !flags.IsBitSet(formatbit::kMetric))
         actualText += LoadResString(kInchMarkId);
     AppendAlignedNumber(actualText, 4);
 
@@ -533,7 +533,7 @@ void ResultLineBuilder::AddFormLine(char code, unsigned labelId, unsigned second
         const double limit = u * record->nominal;
         PadValueColumn(kDevTolColumn);
         if (value > limit) {
-            g_optionFlags.SetBit(15);
+            g_optionFlags.SetBit(optionbit::kOutOfTolerance);
             if (ModeO())
                 m_shown[line] = m_shown[0] = true;
             AppendAlignedNumber(number(value - limit) + mark, 3);
@@ -639,7 +639,7 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
             m_ootOutput = true;
     }
     if (added > 0 && m_shown[0])
-        AddBlankResultLine(g_formatFlags.IsBitSet(6) ? 1 : 0);
+        AddBlankResultLine(g_formatFlags.IsBitSet(formatbit::kNotPrinted) ? 1 : 0);
     m_itemData = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "model/data_array.h"
 #include "model/direction_codes.h"
 #include "model/ent_tp.h"
+#include "model/option_bits.h"
 #include "model/text_format.h"
 #include "platform/ui/menu.h"
 
@@ -143,12 +144,12 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
                             bool cadModel)
 {
     const Bitflags& format = f.m_formatFlags;
-    Check(menu, 40154, !format.IsBitSet(0));
-    Check(menu, 40155, format.IsBitSet(0));
-    Check(menu, 40156, !format.IsBitSet(1));
-    Check(menu, 40157, format.IsBitSet(1));
-    Check(menu, 208, !format.IsBitSet(11));
-    Check(menu, 40183, format.IsBitSet(11));
+    Check(menu, 40154, !format.IsBitSet(formatbit::kMetric));
+    Check(menu, 40155, format.IsBitSet(formatbit::kMetric));
+    Check(menu, 40156, !format.IsBitSet(formatbit::kPolar));
+    Check(menu, 40157, format.IsBitSet(formatbit::kPolar));
+    Check(menu, 208, !format.IsBitSet(formatbit::kDms));
+    Check(menu, 40183, format.IsBitSet(formatbit::kDms));
     const int precision = f.GetPrecision();
     if (precision >= 2 && precision <= 6)
         Check(menu, 40173 + static_cast<unsigned>(precision - 2), true);

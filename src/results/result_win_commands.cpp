@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
@@ -121,25 +122,25 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         Bag(f).SetInt(attr::kHideFromView, Bag(f).GetInt(attr::kHideFromView) == 0 ? 1 : 0);
         return true;
     case 267:
-        format.SetBit(0);
+        format.SetBit(formatbit::kMetric);
         if (g_tolColumn == 2 || g_tolColumn == 3)
             g_tolColumn -= 2;
         g_displayPrecision = g_metricPrecision[PresetColumn()];
         return true;
     case 268:
-        format.ClearBit(0);
+        format.ClearBit(formatbit::kMetric);
         if (g_tolColumn == 0 || g_tolColumn == 1)
             g_tolColumn += 2;
         g_displayPrecision = g_inchPrecision[PresetColumn()];
         return true;
     case 271:
     case 272:
-        format.SetBit(1, id == 271);
+        format.SetBit(formatbit::kPolar, id == 271);
         f.m_printFlags.SetWord(0);
         return true;
     case 274:
     case 275:
-        format.SetBit(11, id == 275);
+        format.SetBit(formatbit::kDms, id == 275);
         return true;
     case 289:
         if (Bag(f).HasId(attr::kExtendedLength))
@@ -341,7 +342,7 @@ void CResultWin::ShowContextMenu(CPoint point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    const bool motionPoints = dcc || g_optionFlags.IsBitSet(23);
+    const bool motionPoints = dcc || g_optionFlags.IsBitSet(optionbit::kIpGeneration);
     BuildResultFeatureMenu(*popup, f, flags, dcc, motionPoints, GetCadModel() != nullptr);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }

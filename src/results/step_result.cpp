@@ -4,6 +4,7 @@
 #include "results/result_formatters.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -169,7 +170,7 @@ void FormatPcsRotateStep(ResultLineBuilder& builder, ent_tp& step)
     double degrees = step.m_location[axis] * 180.0 / std::numbers::pi;
     if (axis == 1)
         degrees = -degrees;
-    const std::string angle = step.m_formatFlags.IsBitSet(11) ? FormatDms(degrees)
+    const std::string angle = step.m_formatFlags.IsBitSet(formatbit::kDms) ? FormatDms(degrees)
                                                               : FormatValue(degrees, AnglePrecision());
     builder.AppendToFirstLine(StepText(step), 0, false);
     builder.AddStringLine(ReplaceFirst(LoadResString(1277 + static_cast<unsigned>(axis)), "%1", angle));
@@ -258,7 +259,7 @@ void FormatProbeStep(ResultLineBuilder& builder, ent_tp& step)
     builder.ClearResultColumns();
     builder.BeginFeatureLines(step);
     const double u = UnitScale(&step.m_formatFlags);
-    const bool metric = step.m_formatFlags.IsBitSet(0);
+    const bool metric = step.m_formatFlags.IsBitSet(formatbit::kMetric);
     const std::string inch = metric ? std::string() : LoadResString(1615);
     const int p = ff.precision;
     const auto startLine = [&](unsigned label, int bit) {
