@@ -7,28 +7,13 @@
 #include "geometry/fit/hit_points.h"
 #include "geometry/fit/line_fit_2d.h"
 #include "geometry/fit/plane_fit.h"
+#include "geometry/fit/scan_plane_fit.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "platform/ob_list.h"
-
-#include <algorithm>
-
-namespace {
-
-// Option bit 28: a plane needs 4 hits instead of 3.
-constexpr int kFourPointPlaneBit = 28;
-constexpr int kUpperBoundaryPlane = 515;
-constexpr int kLowerBoundaryPlane = 516;
-
-void Copy(const Vec3& from, double* to)
-{
-    from.ToArray(to);
-}
-
-} // namespace
 
 int FitCircle(const CObList* hits, double& radius, double centre[3])
 {
@@ -40,7 +25,7 @@ int FitCircle(const CObList* hits, double& radius, double centre[3])
         return 0;
     radius = fit.radius;
     double inPcs[3];
-    Copy(fit.centre, inPcs);
+    fit.centre.ToArray(inPcs);
     PcsToMachine(centre, inPcs, g_currentPcs, true);
     g_planeCode = ToChar(fit.planeCode);
     return 1;
@@ -56,8 +41,8 @@ double FitLine2D(double start[3], double end[3], char planeCode)
     double spread = 0.0;
     if (FitLine2DPoints(points, planeCode, s, e, spread) != FitStatus::Fitted)
         return kNoLine;
-    Copy(s, start);
-    Copy(e, end);
+    s.ToArray(start);
+    e.ToArray(end);
     return spread;
 }
 
@@ -66,7 +51,7 @@ int FitHitPlane(double normal[3], double point[3], double& sumSquares, char code
 {
     if (!g_hitList)
         return 0;
-    const int needed = g_optionFlags.IsBitSet(kFourPointPlaneBit) ? 4 : 3;
+    const int needed = g_optionFlags.IsBitSet(optionbit::kFourPointPlane) ? 4 : 3;
     if (code != 'E' && g_hitList->GetCount() < needed)
         return 0;
     PlaneFitResult fit;
@@ -96,8 +81,8 @@ int FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], doub
     if (FitCylinderPoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return -1;
     diameter = fit.diameter;
-    Copy(fit.axisPoint, axisPoint);
-    Copy(fit.direction, direction);
+    fit.axisPoint.ToArray(axisPoint);
+    fit.direction.ToArray(direction);
     length = fit.length;
     formError = fit.formError;
     return 0;
@@ -112,10 +97,10 @@ int FitCone(const CObList* hits, double& includedAngle, double apex[3], double d
     if (FitConePoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return -1;
     includedAngle = fit.includedAngle;
-    Copy(fit.apex, apex);
-    Copy(fit.direction, direction);
-    Copy(fit.lowest, lowest);
-    Copy(fit.highest, highest);
+    fit.apex.ToArray(apex);
+    fit.direction.ToArray(direction);
+    fit.lowest.ToArray(lowest);
+    fit.highest.ToArray(highest);
     length = fit.length;
     formError = fit.formError;
     return 0;
