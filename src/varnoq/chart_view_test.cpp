@@ -192,8 +192,9 @@ TEST(DrawChartTest, MovingAverageOverFiveDaysWithAGap)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(points[i].marker, markers[i]);
-        if (i >= 1 && i <= 3)
+        if (i >= 1 && i <= 3) {
             EXPECT_NEAR(points[i].movingValue, moving[i - 1], 1e-12);
+        }
     }
     EXPECT_TRUE(std::isnan(points[2].value)); // no measurements that day
     EXPECT_NEAR(points[4].value, 0.8, 1e-12);
@@ -206,7 +207,7 @@ TEST(DrawChartTest, MovingAverageOverFiveDaysWithAGap)
     EXPECT_NEAR(chart.State().axisMin, 0.4, 1e-12);
 
     CChart rangeChart;
-    DrawChart(chart_id::kMovingRange, *h, rangeChart, settings);
+    static_cast<void>(DrawChart(chart_id::kMovingRange, *h, rangeChart, settings)); // the points only
     EXPECT_NEAR(rangeChart.State().points[3].movingValue, 0.6 / 3, 1e-12);
     EXPECT_NEAR(rangeChart.State().points[0].value, 0.2, 1e-12);
 }
