@@ -76,7 +76,7 @@ public:
     /// Levels 2, 1, -1, -2; level -3 with show 0 hides all four.
     void SetZoneLine(double value, short level, long show);
     /// Kind 1: a point above the upper or below the lower control line (shown lines only);
-    /// kind 0: the same for the specification lines.
+    /// kind 0: the same for the tolerance lines (USL, LSL).
     [[nodiscard]] BOOL HasPointsBeyond(long kind) const;
     BOOL AddDailyPoint(short marker, double tag, double dayValue, double movingValue);
     void SetDailyMode(long on);

@@ -97,7 +97,7 @@ ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cell
 [[nodiscard]] std::optional<double> SubgroupSigma(std::span<const double> values, int n);
 
 /// Capability (within, from R-bar / d2) and performance (overall, sample sigma) indices
-/// of a process centred at `centre` against the specification limits. An index whose
+/// of a process centred at `centre` against the tolerance limits (LSL, USL). An index whose
 /// sigma (or tolerance width, for Cr) is zero is left empty.
 struct Capability {
     std::optional<double> cp, cr, cpu, cpl, cpk, ppu, ppl, ppk;
@@ -106,7 +106,7 @@ struct Capability {
                                            double sigmaOverall);
 
 /// Value axis of the moving charts: a tenth of the tolerance width beyond each
-/// specification limit, so both lines stay inside for limits of any sign.
+/// tolerance limit, so both lines stay inside for limits of any sign.
 struct AxisRange {
     double bottom = 0, top = 0;
 };

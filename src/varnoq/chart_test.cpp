@@ -55,7 +55,7 @@ TEST(CChartTest, PointsBeyondTheShownLines)
         {"below the lower control line", 9.8, 1, false, true},
         {"on the control line is inside", 10.35, 1, false, false},
         {"beyond the control lines but inside the tolerance", 10.4, 0, false, false},
-        {"beyond the upper specification line", 10.51, 0, false, true},
+        {"beyond the upper tolerance line", 10.51, 0, false, true},
         {"hidden lines judge nothing", 11.0, 1, true, false},
     };
     for (const Case& c : cases) {
