@@ -35,7 +35,10 @@ CFrameWnd* FrameOf(HWND bar)
     HWND__* p = Peer(bar);
     if (!p || !p->wnd)
         return nullptr;
-    auto* self = static_cast<CControlBar*>(p->wnd);
+    // A bar being destroyed is no longer a CControlBar when its widget hides.
+    auto* self = dynamic_cast<CControlBar*>(p->wnd);
+    if (!self)
+        return nullptr;
     if (self->m_pDockSite)
         return self->m_pDockSite;
     return dynamic_cast<CFrameWnd*>(self->GetParent());
