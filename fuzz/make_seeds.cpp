@@ -128,7 +128,7 @@ void InspectionSeeds()
     const InspectionFileHeader header{1, 2, 1, 3};
 
     MainObject empty;
-    Put("inspection", "empty.PDX", WriteInspectionFile({0, 0, 0, 0}, std::span<const view_tp>(table.data(), 1), &empty));
+    Put("program", "empty.PDX", WriteInspectionFile({0, 0, 0, 0}, std::span<const view_tp>(table.data(), 1), &empty));
 
     MainObject program;
     auto* circle = new ent_tp;
@@ -169,7 +169,7 @@ void InspectionSeeds()
     state->m_kind = Kind::PcsState;
     state->m_geometry.pcsState = {1, 2, 2};
     program.m_featureList->AddTail(state);
-    Put("inspection", "circle-plane-state.PDX", WriteInspectionFile(header, table, &program));
+    Put("program", "circle-plane-state.PDX", WriteInspectionFile(header, table, &program));
 }
 
 void VarnoqSeeds()
