@@ -76,6 +76,15 @@ void ExchangeRows(CDataExchange* pDX, std::string* labels, std::string* values)
     }
 }
 
+// The configuration rows a page fills afresh each time it is shown.
+void ClearRows(std::string* labels, std::string* values)
+{
+    for (int i = 0; i < 5; ++i) {
+        labels[i].clear();
+        values[i].clear();
+    }
+}
+
 void FillRows(Stylus_tp* tip, std::string* labels, std::string* values, bool label)
 {
     labels[0] = "Label:";
@@ -136,10 +145,7 @@ BOOL StylusQualify::OnSetActive()
 {
     CPropertyPage::OnSetActive();
     SetButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    for (int i = 0; i < 5; ++i) {
-        m_rowLabel[i].clear();
-        m_rowValue[i].clear();
-    }
+    ClearRows(m_rowLabel, m_rowValue);
     StylusDb& db = m_ctx.db;
     m_tipNumberShown = NextTipNumber(db);
     Stylus_tp* tip = db.m_qualifyTip;
@@ -259,10 +265,7 @@ BOOL StylusReQualify::OnSetActive()
 {
     CPropertyPage::OnSetActive();
     SetButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    for (int i = 0; i < 5; ++i) {
-        m_rowLabel[i].clear();
-        m_rowValue[i].clear();
-    }
+    ClearRows(m_rowLabel, m_rowValue);
     StylusDb& db = m_ctx.db;
     Stylus_tp* tip = db.m_qualifyTip;
     m_tipNumberShown = tip ? tip->m_tipNumber : 0;
