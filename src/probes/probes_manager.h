@@ -2,6 +2,7 @@
 // "Probes / Sensor Manager" wizards by command id, the stylus database dialog, and the
 // commands the main frame routes here. It reaches the program through IProbesHost.
 #pragma once
+#include "platform/ui/command_area.h"
 #include "probes/probes_context.h"
 
 #include <string>
@@ -9,7 +10,7 @@
 class IProbesHost;
 class StylusDb;
 
-class ProbesManager {
+class ProbesManager : public ICommandArea {
 public:
     /// Command ids routed to the area.
     enum : unsigned {
@@ -34,9 +35,9 @@ public:
     void OnStylusDbManager();
 
     /// Routes a command id; false when it is not the area's.
-    bool OnCommand(unsigned id);
+    bool OnCommand(unsigned id) override;
     /// The enable state of a routed command; false when the id is not the area's.
-    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const;
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     /// The manager may open: no edit lock, no run, and with hard-probe support no hit yet.
     [[nodiscard]] bool CanRunProbeManager() const;
 

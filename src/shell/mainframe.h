@@ -29,6 +29,7 @@ class CMainFrameParts;
 class CObList;
 class CPivorel;
 class CResultWin;
+class ICommandArea;
 class CStatusWin;
 class CProfiler;
 class Stylus_tp;
@@ -79,6 +80,11 @@ public:
         return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
     static inline bool (*s_commandRouter)(CMainFrame&, UINT, int, void*, AFX_CMDHANDLERINFO*, BOOL&) = nullptr;
+    /// The area objects whose command ids the router offers first, in the order added.
+    /// An area removes itself before it goes.
+    void AddCommandArea(ICommandArea& area) { m_commandAreas.push_back(&area); }
+    void RemoveCommandArea(ICommandArea& area) { std::erase(m_commandAreas, &area); }
+    [[nodiscard]] const std::vector<ICommandArea*>& CommandAreas() const { return m_commandAreas; }
 
     // The window (mainframe_window.cpp).
     /// Creates the window from resource 101 (menu, accelerators, title) with its bars and
@@ -589,6 +595,7 @@ private:
 
     std::string m_statusText;
     std::string m_title;
+    std::vector<ICommandArea*> m_commandAreas;
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

@@ -130,14 +130,16 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
     if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
         return false;
     bool enabled = false;
-    if (frame.m_probes && frame.m_probes->manager.OnUpdateCommand(id, enabled)) {
+    for (ICommandArea* area : frame.CommandAreas()) {
+        if (!area->OnUpdateCommand(id, enabled))
+            continue;
         result = TRUE;
         if (info)
             info->pTarget = &frame;
         else if (code == CN_UPDATE_COMMAND_UI)
             static_cast<CCmdUI*>(extra)->Enable(enabled);
         else if (enabled)
-            frame.m_probes->manager.OnCommand(id);
+            area->OnCommand(id);
         return true;
     }
     if (!frame.GetMeasureCommandState(id, enabled))
@@ -312,6 +314,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.computeHooks = InstallProgramComputeHooks(*this);
     m_probes = {new CProbesLink(*this), [](CProbesLink* probes) { delete probes; }};
     m_probes->manager.LoadDatabase();
+    AddCommandArea(m_probes->manager);
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
