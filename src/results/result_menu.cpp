@@ -1,6 +1,7 @@
 #include "results/result_menu.h"
 
 #include "model/attribute_ids.h"
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/direction_codes.h"
 #include "model/ent_tp.h"
@@ -15,20 +16,27 @@ const CMenuRegistration kFeatureMenu(kResultFeatureMenu, [] {
     return std::vector<Item>{Popup(
         "Results",
         {Popup("Feature Characteristics",
-               {Command(40154, "Inch"), Command(40155, "Metric"), Command(40156, "Cartesian"), Command(40157, "Polar"),
-                Command(208, "Decimal . Degree"), Command(40183, "Deg-Min-Sec"),
-                Popup("Decimal Precision", {Command(40173, "2"), Command(40174, "3"), Command(40175, "4"),
-                                            Command(40176, "5"), Command(40177, "6"), Command(40178, "#")}),
-                Command(1017, "View Data Attribute"), Command(154, "Hide Feature")}),
-         Command(10080, "Recall Feature"),
-         Popup("Point Direction", {Command(5406, "+ X"), Command(5407, "- X"), Command(5408, "+ Y"),
-                                   Command(5409, "- Y"), Command(5410, "+ Z"), Command(5411, "-Z")})})};
+               {Command(cmd::kResultInch, "Inch"), Command(cmd::kResultMetric, "Metric"),
+                Command(cmd::kResultCartesian, "Cartesian"), Command(cmd::kResultPolar, "Polar"),
+                Command(cmd::kResultDecimalDegrees, "Decimal . Degree"),
+                Command(cmd::kResultDegMinSec, "Deg-Min-Sec"),
+                Popup("Decimal Precision",
+                      {Command(cmd::kResultPrecisionFirst, "2"), Command(cmd::kResultPrecision3, "3"),
+                       Command(cmd::kResultPrecision4, "4"), Command(cmd::kResultPrecision5, "5"),
+                       Command(cmd::kResultPrecisionLast, "6"), Command(cmd::kResultPrecisionDefault, "#")}),
+                Command(cmd::kViewDataAttribute, "View Data Attribute"), Command(cmd::kHideFeature, "Hide Feature")}),
+         Command(cmd::kRecallFeature, "Recall Feature"),
+         Popup("Point Direction",
+               {Command(cmd::kPointDirectionPlusX, "+ X"), Command(cmd::kPointDirectionMinusX, "- X"),
+                Command(cmd::kPointDirectionPlusY, "+ Y"), Command(cmd::kPointDirectionMinusY, "- Y"),
+                Command(cmd::kPointDirectionPlusZ, "+ Z"), Command(cmd::kPointDirectionMinusZ, "-Z")})})};
 });
 
 const CMenuRegistration kProfilerMenu(kResultProfilerMenu, [] {
     using namespace menu;
     return std::vector<Item>{
-        Popup("Profiler", {Command(494, "Activate (Update) Profiler"), Command(495, "Deactivate Profiler")})};
+        Popup("Profiler", {Command(cmd::kActivateProfiler, "Activate (Update) Profiler"),
+                           Command(cmd::kDeactivateProfiler, "Deactivate Profiler")})};
 });
 
 void Append(CMenu& menu, unsigned command, unsigned textId = 0)
@@ -47,10 +55,14 @@ void Check(CMenu& menu, unsigned command, bool on)
 bool IsResultCommandServed(unsigned id)
 {
     switch (id) {
-    case 40154: case 40155: case 40156: case 40157: case 208: case 40183:
-    case 40173: case 40174: case 40175: case 40176: case 40177: case 40178:
-    case 154: case 223: case 225: case 289: case 319: case 336: case 515: case 516:
-    case 588: case 684: case 747: case 1093:
+    case cmd::kResultInch: case cmd::kResultMetric: case cmd::kResultCartesian: case cmd::kResultPolar:
+    case cmd::kResultDecimalDegrees: case cmd::kResultDegMinSec:
+    case cmd::kResultPrecisionFirst: case cmd::kResultPrecision3: case cmd::kResultPrecision4:
+    case cmd::kResultPrecision5: case cmd::kResultPrecisionLast: case cmd::kResultPrecisionDefault:
+    case cmd::kHideFeature: case cmd::kTogglePrintException: case cmd::kRefreshAll:
+    case cmd::kSwitchExtendedLength: case cmd::kSwitchDiaRad: case cmd::kSwitchPierceAxis:
+    case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane: case cmd::kConvertToPlane:
+    case cmd::kProjectionAngles: case cmd::kSwitchArcFullCircle: case cmd::kThetaAngle:
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include "geometry/fit/scan_plane_fit.h"
 #include "model/attribute_ids.h"
 #include "model/cad_model.h"
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -36,30 +37,30 @@ CDataArray& Bag(ent_tp& f)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CResultWin, CListBox)
-    ON_COMMAND(40154, OnInch)
-    ON_COMMAND(40155, OnMetric)
-    ON_COMMAND(40156, OnCartesian)
-    ON_COMMAND(40157, OnPolar)
-    ON_COMMAND(208, OnDecimalDegrees)
-    ON_COMMAND(40183, OnDegMinSec)
-    ON_COMMAND_EX(40173, OnResultCommand)
-    ON_COMMAND_EX(40174, OnResultCommand)
-    ON_COMMAND_EX(40175, OnResultCommand)
-    ON_COMMAND_EX(40176, OnResultCommand)
-    ON_COMMAND_EX(40177, OnResultCommand)
-    ON_COMMAND_EX(40178, OnResultCommand)
-    ON_COMMAND_EX(154, OnResultCommand)
-    ON_COMMAND_EX(289, OnResultCommand)
-    ON_COMMAND_EX(515, OnResultCommand)
-    ON_COMMAND_EX(516, OnResultCommand)
-    ON_COMMAND_EX(684, OnResultCommand)
-    ON_COMMAND_EX(1093, OnResultCommand)
-    ON_COMMAND_EX(747, OnResultCommand)
-    ON_COMMAND(319, OnSwitchDiaRad)
-    ON_COMMAND(336, OnSwitchPierceAxis)
-    ON_COMMAND(223, OnTogglePrintException)
-    ON_COMMAND(225, OnRefreshAll)
-    ON_COMMAND(588, OnConvertToPlane)
+    ON_COMMAND(cmd::kResultInch, OnInch)
+    ON_COMMAND(cmd::kResultMetric, OnMetric)
+    ON_COMMAND(cmd::kResultCartesian, OnCartesian)
+    ON_COMMAND(cmd::kResultPolar, OnPolar)
+    ON_COMMAND(cmd::kResultDecimalDegrees, OnDecimalDegrees)
+    ON_COMMAND(cmd::kResultDegMinSec, OnDegMinSec)
+    ON_COMMAND_EX(cmd::kResultPrecisionFirst, OnResultCommand)
+    ON_COMMAND_EX(cmd::kResultPrecision3, OnResultCommand)
+    ON_COMMAND_EX(cmd::kResultPrecision4, OnResultCommand)
+    ON_COMMAND_EX(cmd::kResultPrecision5, OnResultCommand)
+    ON_COMMAND_EX(cmd::kResultPrecisionLast, OnResultCommand)
+    ON_COMMAND_EX(cmd::kResultPrecisionDefault, OnResultCommand)
+    ON_COMMAND_EX(cmd::kHideFeature, OnResultCommand)
+    ON_COMMAND_EX(cmd::kSwitchExtendedLength, OnResultCommand)
+    ON_COMMAND_EX(cmd::kUpperBoundaryPlane, OnResultCommand)
+    ON_COMMAND_EX(cmd::kLowerBoundaryPlane, OnResultCommand)
+    ON_COMMAND_EX(cmd::kProjectionAngles, OnResultCommand)
+    ON_COMMAND_EX(cmd::kThetaAngle, OnResultCommand)
+    ON_COMMAND_EX(cmd::kSwitchArcFullCircle, OnResultCommand)
+    ON_COMMAND(cmd::kSwitchDiaRad, OnSwitchDiaRad)
+    ON_COMMAND(cmd::kSwitchPierceAxis, OnSwitchPierceAxis)
+    ON_COMMAND(cmd::kTogglePrintException, OnTogglePrintException)
+    ON_COMMAND(cmd::kRefreshAll, OnRefreshAll)
+    ON_COMMAND(cmd::kConvertToPlane, OnConvertToPlane)
 END_MESSAGE_MAP()
 
 void CResultWin::Refresh()
@@ -94,11 +95,13 @@ BOOL CResultWin::OnResultCommand(UINT id)
     if (!refresh)
         return TRUE;
     switch (id) {
-    case 40173: case 40174: case 40175: case 40176: case 40177: case 40178:
-    case 289: case 515: case 516: case 684: case 1093:
+    case cmd::kResultPrecisionFirst: case cmd::kResultPrecision3: case cmd::kResultPrecision4:
+    case cmd::kResultPrecision5: case cmd::kResultPrecisionLast: case cmd::kResultPrecisionDefault:
+    case cmd::kSwitchExtendedLength: case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane:
+    case cmd::kProjectionAngles: case cmd::kThetaAngle:
         Refresh();
         break;
-    case 154:
+    case cmd::kHideFeature:
         if (m_host)
             m_host->RedrawGraphics();
         break;
@@ -112,43 +115,44 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
 {
     Bitflags& format = f.m_formatFlags;
     switch (id) {
-    case 40173: case 40174: case 40175: case 40176: case 40177:
-        Bag(f).SetPrecision(static_cast<std::int32_t>(id - 40173 + 2));
+    case cmd::kResultPrecisionFirst: case cmd::kResultPrecision3: case cmd::kResultPrecision4:
+    case cmd::kResultPrecision5: case cmd::kResultPrecisionLast:
+        Bag(f).SetPrecision(static_cast<std::int32_t>(id - cmd::kResultPrecisionFirst + 2));
         return true;
-    case 40178:
+    case cmd::kResultPrecisionDefault:
         Bag(f).SetPrecision(0); // 0: the precision of the feature's units
         return true;
-    case 154:
+    case cmd::kHideFeature:
         Bag(f).SetInt(attr::kHideFromView, Bag(f).GetInt(attr::kHideFromView) == 0 ? 1 : 0);
         return true;
-    case 267:
+    case cmd::kSetMetric:
         format.SetBit(formatbit::kMetric);
         if (g_tolColumn == 2 || g_tolColumn == 3)
             g_tolColumn -= 2;
         g_displayPrecision = g_metricPrecision[PresetColumn()];
         return true;
-    case 268:
+    case cmd::kSetInch:
         format.ClearBit(formatbit::kMetric);
         if (g_tolColumn == 0 || g_tolColumn == 1)
             g_tolColumn += 2;
         g_displayPrecision = g_inchPrecision[PresetColumn()];
         return true;
-    case 271:
-    case 272:
-        format.SetBit(formatbit::kPolar, id == 271);
+    case cmd::kSetPolar:
+    case cmd::kSetCartesian:
+        format.SetBit(formatbit::kPolar, id == cmd::kSetPolar);
         f.m_printFlags.SetWord(0);
         return true;
-    case 274:
-    case 275:
-        format.SetBit(formatbit::kDms, id == 275);
+    case cmd::kSetDecimalDegrees:
+    case cmd::kSetDegMinSec:
+        format.SetBit(formatbit::kDms, id == cmd::kSetDegMinSec);
         return true;
-    case 289:
+    case cmd::kSwitchExtendedLength:
         if (Bag(f).HasId(attr::kExtendedLength))
             Bag(f).RemoveId(attr::kExtendedLength);
         else
             Bag(f).SetScalar(attr::kExtendedLength, 0.0);
         return true;
-    case 319: {
+    case cmd::kSwitchDiaRad: {
         char* code = nullptr;
         switch (f.m_kind) {
         case Kind::Circle: code = &f.m_geometry.circle.sizeMode; break;
@@ -168,7 +172,7 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         }
         return true;
     }
-    case 336: {
+    case cmd::kSwitchPierceAxis: {
         char& pierce = f.m_directionCode;
         switch (f.m_planeCode) {
         case '2': case 'A': pierce = pierce == '6' ? '9' : '6'; break;
@@ -178,23 +182,23 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         }
         return true;
     }
-    case 515:
-    case 516: {
-        const int other = id == 515 ? 516 : 515;
+    case cmd::kUpperBoundaryPlane:
+    case cmd::kLowerBoundaryPlane: {
+        const int other = id == cmd::kUpperBoundaryPlane ? cmd::kLowerBoundaryPlane : cmd::kUpperBoundaryPlane;
         if (f.m_subtype == other)
             return false; // the other boundary: the command stops here
         if (f.m_subtype == static_cast<int>(id))
-            f.m_subtype = id == 515 ? 557 : 558;
+            f.m_subtype = id == cmd::kUpperBoundaryPlane ? 557 : 558;
         else
             f.m_subtype = static_cast<int>(id);
         (void)FitScanPlane(f);
         return true;
     }
-    case 684:
-    case 1093:
+    case cmd::kProjectionAngles:
+    case cmd::kThetaAngle:
         f.m_constructionChoice = static_cast<std::int32_t>(id);
         return true;
-    case 747:
+    case cmd::kSwitchArcFullCircle:
         Bag(f).SetInt(attr::kArcOrFullCircle, Bag(f).GetInt(attr::kArcOrFullCircle) == 747 ? 10054 : 747);
         return true;
     default:
@@ -204,37 +208,37 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
 
 void CResultWin::OnInch()
 {
-    OnResultCommand(268);
+    OnResultCommand(cmd::kSetInch);
     Refresh();
 }
 
 void CResultWin::OnMetric()
 {
-    OnResultCommand(267);
+    OnResultCommand(cmd::kSetMetric);
     Refresh();
 }
 
 void CResultWin::OnCartesian()
 {
-    OnResultCommand(272);
+    OnResultCommand(cmd::kSetCartesian);
     Refresh();
 }
 
 void CResultWin::OnPolar()
 {
-    OnResultCommand(271);
+    OnResultCommand(cmd::kSetPolar);
     Refresh();
 }
 
 void CResultWin::OnDecimalDegrees()
 {
-    OnResultCommand(274);
+    OnResultCommand(cmd::kSetDecimalDegrees);
     Refresh();
 }
 
 void CResultWin::OnDegMinSec()
 {
-    OnResultCommand(275);
+    OnResultCommand(cmd::kSetDegMinSec);
     Refresh();
 }
 
@@ -242,7 +246,7 @@ void CResultWin::OnSwitchDiaRad()
 {
     if (m_host)
         m_host->CloseProfiler();
-    OnResultCommand(319);
+    OnResultCommand(cmd::kSwitchDiaRad);
     Refresh();
 }
 
@@ -250,7 +254,7 @@ void CResultWin::OnSwitchPierceAxis()
 {
     if (m_host)
         m_host->CloseProfiler();
-    OnResultCommand(336);
+    OnResultCommand(cmd::kSwitchPierceAxis);
     Refresh();
 }
 
@@ -292,14 +296,14 @@ BOOL CResultWin::PreTranslateMessage(MSG* msg)
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     if (msg->message == WM_LBUTTONDBLCLK) {
         if (picks.empty() && m_host)
-            m_host->SendFrameCommand(10012);
+            m_host->SendFrameCommand(cmd::kReportHeader);
         return CListBox::PreTranslateMessage(msg);
     }
     if (msg->message != WM_RBUTTONDOWN)
         return CListBox::PreTranslateMessage(msg);
     if (picks.empty()) {
         if (m_host)
-            m_host->SendFrameCommand(718);
+            m_host->SendFrameCommand(cmd::kViewFeatureSelection);
         return CListBox::PreTranslateMessage(msg);
     }
     MainObject* program = m_host->GetProgram();
@@ -332,8 +336,8 @@ void CResultWin::ShowContextMenu(CPoint point)
         CMenu* popup = menu.GetSubMenu(0);
         if (!popup)
             return;
-        popup->EnableMenuItem(494, MF_BYCOMMAND | MF_GRAYED);
-        popup->EnableMenuItem(495, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(cmd::kActivateProfiler, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(cmd::kDeactivateProfiler, MF_BYCOMMAND | MF_GRAYED);
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/dro.h"
 
+#include "model/command_ids.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -35,29 +36,29 @@ const CDialogTemplateRegistration kTemplate(CDro::kTemplate, [] {
                  Static(2138, "Z :"), Static(2141).Right().Width(150),
                  Static(2143, "G :").Hidden(), Static(2144).Right().Hidden()}),
         Static(2142).Center(),
-        Row{Push(5219, "Zero &X"), Push(5220, "Zero &Y"), Push(5658, "Zero &Z")},
+        Row{Push(cmd::kZeroDroX, "Zero &X"), Push(cmd::kZeroDroY, "Zero &Y"), Push(cmd::kZeroDroZ, "Zero &Z")},
     }, WS_POPUP | WS_CAPTION | WS_SYSMENU);
 });
 
 const CMenuRegistration kMenu(888, [] {
     using namespace menu;
     return std::vector<Item>{Popup("DR Controls", {
-        Popup("Digital Readout Precision", {Command(40215, "2"), Command(40216, "3"), Command(40217, "4"),
-                                            Command(40218, "5")}),
-        Command(40234, "Always use MCS"),
-        Command(40235, "Use PCS"),
+        Popup("Digital Readout Precision", {Command(cmd::kDroDecimalsFirst, "2"), Command(cmd::kDroDecimals3, "3"),
+                                            Command(cmd::kDroDecimals4, "4"), Command(cmd::kDroDecimalsLast, "5")}),
+        Command(cmd::kDroAlwaysMcs, "Always use MCS"),
+        Command(cmd::kDroUsePcs, "Use PCS"),
     })};
 });
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDro, CDialogDefault)
-    ON_COMMAND_RANGE(40215, 40218, OnSetDecimals)
-    ON_COMMAND_RANGE(40234, 40235, OnToggleMcs)
-    ON_UPDATE_COMMAND_UI_RANGE(40234, 40235, OnUpdateToggleMcs)
-    ON_BN_CLICKED(5219, OnZeroX)
-    ON_BN_CLICKED(5220, OnZeroY)
-    ON_BN_CLICKED(5658, OnZeroZ)
+    ON_COMMAND_RANGE(cmd::kDroDecimalsFirst, cmd::kDroDecimalsLast, OnSetDecimals)
+    ON_COMMAND_RANGE(cmd::kDroAlwaysMcs, cmd::kDroUsePcs, OnToggleMcs)
+    ON_UPDATE_COMMAND_UI_RANGE(cmd::kDroAlwaysMcs, cmd::kDroUsePcs, OnUpdateToggleMcs)
+    ON_BN_CLICKED(cmd::kZeroDroX, OnZeroX)
+    ON_BN_CLICKED(cmd::kZeroDroY, OnZeroY)
+    ON_BN_CLICKED(cmd::kZeroDroZ, OnZeroZ)
 END_MESSAGE_MAP()
 
 CDro::CDro(CWnd* parent) : CDialogDefault(kTemplate, parent), m_parent(parent)
@@ -139,7 +140,7 @@ void CDro::OnCancel()
 
 void CDro::OnSetDecimals(UINT id)
 {
-    m_decimals = static_cast<int>(id - 40215) + 2;
+    m_decimals = static_cast<int>(id - cmd::kDroDecimalsFirst) + 2;
     WriteProfileInt(kSystem, "DRO", m_decimals);
     UpdateReadout();
     SetFocus();

@@ -4,12 +4,15 @@
 // shows disabled until that area adds its handler.
 #include "shell/mainframe.h"
 
+#include "model/attribute_ids.h"
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/insert_state.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -38,7 +41,7 @@ public:
 
 bool EditLocked()
 {
-    return g_optionFlags.IsBitSet(4);
+    return g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool HasFeatureList(const CMainFrame& frame)
@@ -58,118 +61,123 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         ON_WM_INITMENUPOPUP()
         ON_WM_PAINT()
         // Views, the jump to a feature, the large read-out's coordinates.
-        ON_COMMAND_EX(10125, OnGraphicView)
-        ON_COMMAND_EX(10126, OnGraphicView)
-        ON_COMMAND_EX(10127, OnGraphicView)
-        ON_COMMAND_EX(10128, OnGraphicView)
-        ON_COMMAND_EX(10130, OnGraphicView)
-        ON_COMMAND_EX(204, OnGraphicView)
-        ON_COMMAND_EX(205, OnGraphicView)
-        ON_COMMAND_EX(555, OnGraphicView)
-        ON_COMMAND_EX(967, OnGraphicView)
-        ON_COMMAND_EX(40223, OnJumpToFeature)
-        ON_COMMAND_EX(423, OnJumpToFeature)
-        ON_COMMAND(40234, OnToggleFullDroMcs)
-        ON_COMMAND(40235, OnToggleFullDroMcs)
+        ON_COMMAND_EX(cmd::kViewTopXy, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewFrontZx, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewSideYz, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewIsometric, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewMcs, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewFrontZxAlternate, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewSideYzAlternate, OnGraphicView)
+        ON_COMMAND_EX(cmd::kViewIsometricAlternate, OnGraphicView)
+        ON_COMMAND_EX(cmd::kOotWhiskersOnly, OnGraphicView)
+        ON_COMMAND_EX(cmd::kJumpToFeature, OnJumpToFeature)
+        ON_COMMAND_EX(cmd::kJumpToFeatureNumber, OnJumpToFeature)
+        ON_COMMAND(cmd::kDroAlwaysMcs, OnToggleFullDroMcs)
+        ON_COMMAND(cmd::kDroUsePcs, OnToggleFullDroMcs)
         // Machine commands and the run.
-        ON_COMMAND(798, OnPauseContinue)
-        ON_COMMAND_EX(854, OnBrakes)
-        ON_COMMAND_EX(855, OnBrakes)
-        ON_COMMAND_EX(856, OnBrakes)
-        ON_COMMAND_EX(909, OnBrakes)
-        ON_COMMAND_EX(910, OnBrakes)
-        ON_COMMAND(903, OnSingleStep)
-        ON_COMMAND(5591, OnStartHoming)
-        ON_COMMAND(5765, OnMotorsOnOff)
-        ON_COMMAND(40023, OnInterfaceConfiguration)
-        ON_COMMAND(40236, OnAboutInterfaceController)
-        ON_COMMAND(40230, OnAutoDirectionCommand)
-        ON_COMMAND(40192, OnReQualify)
-        ON_COMMAND(278, OnFinishReQualify)
-        ON_COMMAND(40276, OnConstructOffsetPlane)
-        ON_COMMAND(620, OnAmbrit)
-        ON_COMMAND(40039, OnSystemAdministration)
-        ON_COMMAND(812, OnAutoQualificationSetup)
-        ON_COMMAND_EX(841, OnRunExternalProgram)
-        ON_COMMAND_EX(842, OnRunExternalProgram)
-        ON_COMMAND_EX(1186, OnRunExternalProgram)
-        ON_COMMAND_EX(10012, OnReportHeader)
+        ON_COMMAND(cmd::kPauseContinue, OnPauseContinue)
+        ON_COMMAND_EX(cmd::kBrakeX, OnBrakes)
+        ON_COMMAND_EX(cmd::kBrakeY, OnBrakes)
+        ON_COMMAND_EX(cmd::kBrakeZ, OnBrakes)
+        ON_COMMAND_EX(cmd::kEngageAllBrakes, OnBrakes)
+        ON_COMMAND_EX(cmd::kDisengageAllBrakes, OnBrakes)
+        ON_COMMAND(cmd::kSingleStep, OnSingleStep)
+        ON_COMMAND(cmd::kStartHoming, OnStartHoming)
+        ON_COMMAND(cmd::kMotorsOnOff, OnMotorsOnOff)
+        ON_COMMAND(cmd::kInterfaceConfiguration, OnInterfaceConfiguration)
+        ON_COMMAND(cmd::kAboutInterfaceController, OnAboutInterfaceController)
+        ON_COMMAND(cmd::kAutoDirection, OnAutoDirectionCommand)
+        ON_COMMAND(cmd::kReQualify, OnReQualify)
+        ON_COMMAND(cmd::kFinishReQualify, OnFinishReQualify)
+        ON_COMMAND(cmd::kConstructOffsetPlane, OnConstructOffsetPlane)
+        ON_COMMAND(cmd::kAmbrit, OnAmbrit)
+        ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
+        ON_COMMAND(cmd::kAutoQualificationSetup, OnAutoQualificationSetup)
+        ON_COMMAND_EX(cmd::kViewGageRr, OnRunExternalProgram)
+        ON_COMMAND_EX(cmd::kCalculator, OnRunExternalProgram)
+        ON_COMMAND_EX(cmd::kRunVarnoq, OnRunExternalProgram)
+        ON_COMMAND_EX(cmd::kReportHeader, OnReportHeader)
         // Tool bars.
-        ON_COMMAND_EX(308, OnToggleToolBar)
-        ON_COMMAND_EX(310, OnToggleToolBar)
-        ON_COMMAND_EX(312, OnToggleToolBar)
-        ON_COMMAND_EX(314, OnToggleToolBar)
-        ON_COMMAND_EX(316, OnToggleToolBar)
-        ON_COMMAND_EX(336, OnToggleToolBar)
-        ON_COMMAND_EX(879, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarPcs, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarMeasure, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarConstruct, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarRun, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarEdit, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarUnused, OnToggleToolBar)
+        ON_COMMAND_EX(cmd::kToolBarGraphics, OnToggleToolBar)
 
         // Enabled while no run is active.
-        KX_UPDATE(829, OnUpdateNotRunning) KX_UPDATE(718, OnUpdateNotRunning) KX_UPDATE(984, OnUpdateNotRunning)
-        KX_UPDATE(452, OnUpdateNotRunning) KX_UPDATE(586, OnUpdateNotRunning) KX_UPDATE(193, OnUpdateNotRunning)
-        KX_UPDATE(567, OnUpdateNotRunning) KX_UPDATE(305, OnUpdateNotRunning) KX_UPDATE(342, OnUpdateNotRunning)
-        KX_UPDATE(441, OnUpdateNotRunning) KX_UPDATE(436, OnUpdateNotRunning)
-        KX_UPDATE(10052, OnUpdateNotRunning) KX_UPDATE(10053, OnUpdateNotRunning)
-        KX_UPDATE(10054, OnUpdateNotRunning) KX_UPDATE(10055, OnUpdateNotRunning)
-        KX_UPDATE(10056, OnUpdateNotRunning) KX_UPDATE(10057, OnUpdateNotRunning)
-        KX_UPDATE(10058, OnUpdateNotRunning) KX_UPDATE(10059, OnUpdateNotRunning)
-        KX_UPDATE(10060, OnUpdateNotRunning) KX_UPDATE(10061, OnUpdateNotRunning)
-        KX_UPDATE(10062, OnUpdateNotRunning) KX_UPDATE(10063, OnUpdateNotRunning)
-        KX_UPDATE(40276, OnUpdateNotRunning) KX_UPDATE(40190, OnUpdateNotRunning)
-        KX_UPDATE(642, OnUpdateNotRunning) KX_UPDATE(40049, OnUpdateNotRunning) KX_UPDATE(239, OnUpdateNotRunning)
-        KX_UPDATE(840, OnUpdateNotRunning) KX_UPDATE(40028, OnUpdateNotRunning)
-        KX_UPDATE(40052, OnUpdateNotRunning) KX_UPDATE(40040, OnUpdateNotRunning)
-        KX_UPDATE(40057, OnUpdateNotRunning) KX_UPDATE(40039, OnUpdateNotRunning)
-        KX_UPDATE(10013, OnUpdateNotRunning) KX_UPDATE(606, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kSetupGageRr, OnUpdateNotRunning) KX_UPDATE(cmd::kViewFeatureSelection, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kProfileToleranceAllPolylines, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kFeatureProfiler, OnUpdateNotRunning) KX_UPDATE(cmd::kApplyFilters, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kSelvane, OnUpdateNotRunning) KX_UPDATE(cmd::kSelectScanMethod, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kStylusDbManager, OnUpdateNotRunning) KX_UPDATE(cmd::kFourPointIntersect, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kOvalSlot, OnUpdateNotRunning) KX_UPDATE(cmd::kSlotWeb, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasureLine, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasureLineMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasureCircle, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasureCircleMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasurePlane, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasurePlaneMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasureSphere, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasureSphereMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasureCylinder, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasureCylinderMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kMeasureCone, OnUpdateNotRunning) KX_UPDATE(cmd::kMeasureConeMulti, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kConstructOffsetPlane, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kOutOfTolNotification, OnUpdateNotRunning) KX_UPDATE(cmd::kConciseReport, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kLibraries, OnUpdateNotRunning) KX_UPDATE(cmd::kVectorPointStep, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kExportAsciiSpcData, OnUpdateNotRunning) KX_UPDATE(cmd::kFeatureTagStep, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kFeatureTag, OnUpdateNotRunning) KX_UPDATE(cmd::kApplyReportOffset, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kCircularProfile, OnUpdateNotRunning) KX_UPDATE(cmd::kSystemAdministration, OnUpdateNotRunning)
+        KX_UPDATE(cmd::kRunProgram, OnUpdateNotRunning) KX_UPDATE(cmd::kConciseFormat, OnUpdateNotRunning)
         // Probing commands.
-        KX_UPDATE(568, OnUpdateProbeCommand) KX_UPDATE(10050, OnUpdateProbeCommand)
-        KX_UPDATE(149, OnUpdateProbeCommand) KX_UPDATE(10072, OnUpdateProbeCommand)
-        KX_UPDATE(197, OnUpdateProbeCommand) KX_UPDATE(40009, OnUpdateProbeCommand)
-        KX_UPDATE(40011, OnUpdateProbeCommand) KX_UPDATE(40012, OnUpdateProbeCommand)
-        KX_UPDATE(40013, OnUpdateProbeCommand) KX_UPDATE(40014, OnUpdateProbeCommand)
-        KX_UPDATE(40015, OnUpdateProbeCommand) KX_UPDATE(40016, OnUpdateProbeCommand)
-        KX_UPDATE(40017, OnUpdateProbeCommand) KX_UPDATE(40018, OnUpdateProbeCommand)
-        KX_UPDATE(10151, OnUpdateProbeCommand) KX_UPDATE(10152, OnUpdateProbeCommand)
-        KX_UPDATE(10146, OnUpdateProbeCommand) KX_UPDATE(10158, OnUpdateProbeCommand)
-        KX_UPDATE(10108, OnUpdateProbeCommand) KX_UPDATE(188, OnUpdateProbeCommand)
-        KX_UPDATE(10208, OnUpdateProbeCommand) KX_UPDATE(1625, OnUpdateProbeCommand)
-        KX_UPDATE(151, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPerformSelectedScan, OnUpdateProbeCommand) KX_UPDATE(cmd::kMeasurePoint, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kDigitizedSurfacePoints, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kConvertToFeature, OnUpdateProbeCommand) KX_UPDATE(cmd::kFcsManager, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPointKey1, OnUpdateProbeCommand) KX_UPDATE(cmd::kPointKey2, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPointKey3, OnUpdateProbeCommand) KX_UPDATE(cmd::kPointKey4, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPointKey5, OnUpdateProbeCommand) KX_UPDATE(cmd::kPointKey6, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPointKey7, OnUpdateProbeCommand) KX_UPDATE(cmd::kPointKey8, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kPointKey9, OnUpdateProbeCommand) KX_UPDATE(cmd::kToggleInchMetric, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kToggleCartesianPolar, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kResultsScreenMode, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kToggleDmsDecimal, OnUpdateProbeCommand) KX_UPDATE(cmd::kInsertComment, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kInsertActiveComment, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kInsertUserPrompt, OnUpdateProbeCommand) KX_UPDATE(cmd::kManualStepEntry, OnUpdateProbeCommand)
+        KX_UPDATE(cmd::kProbeRuleOnly, OnUpdateProbeCommand)
         // Commands of a machine that drives its axes.
-        KX_UPDATE(798, OnUpdateDccCommand) KX_UPDATE(812, OnUpdateDccCommand) KX_UPDATE(525, OnUpdateDccCommand)
-        KX_UPDATE(77, OnUpdateDccCommand) KX_UPDATE(566, OnUpdateDccCommand) KX_UPDATE(576, OnUpdateDccCommand)
-        KX_UPDATE(578, OnUpdateDccCommand) KX_UPDATE(176, OnUpdateDccCommand) KX_UPDATE(333, OnUpdateDccCommand)
-        KX_UPDATE(187, OnUpdateDccCommand) KX_UPDATE(40019, OnUpdateDccCommand)
-        KX_UPDATE(909, OnUpdateDccCommand) KX_UPDATE(910, OnUpdateDccCommand)
-        KX_UPDATE(5246, OnUpdateDccCommand) KX_UPDATE(186, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kPauseContinue, OnUpdateDccCommand) KX_UPDATE(cmd::kAutoQualificationSetup, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kContourAutoScan, OnUpdateDccCommand) KX_UPDATE(cmd::kRadialContourScan, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kFourPointBoundaryScan, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kTwoPointLinearScan, OnUpdateDccCommand) KX_UPDATE(cmd::kAutoRadiusScan, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kAutoCircleEditor, OnUpdateDccCommand) KX_UPDATE(cmd::kAutoLine, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kAutoThread, OnUpdateDccCommand) KX_UPDATE(cmd::kEditMotionPoints, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kEngageAllBrakes, OnUpdateDccCommand) KX_UPDATE(cmd::kDisengageAllBrakes, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kHomeSystem, OnUpdateDccCommand) KX_UPDATE(cmd::kDccSettings, OnUpdateDccCommand)
         // Program edits.
-        KX_UPDATE(10080, OnUpdateFeatureEdit) KX_UPDATE(10117, OnUpdateFeatureEdit)
-        KX_UPDATE(846, OnUpdateFeatureEdit) KX_UPDATE(10119, OnUpdateFeatureEdit)
-        KX_UPDATE(10207, OnUpdateFeatureEdit)
+        KX_UPDATE(cmd::kRecallFeature, OnUpdateFeatureEdit) KX_UPDATE(cmd::kToggleDeleteFeature, OnUpdateFeatureEdit)
+        KX_UPDATE(cmd::kDeleteFeaturesAfter, OnUpdateFeatureEdit) KX_UPDATE(cmd::kInsertFeatures, OnUpdateFeatureEdit)
+        KX_UPDATE(cmd::kMoveFeature, OnUpdateFeatureEdit)
         // Check marks.
-        KX_UPDATE(903, OnUpdateToggleCheck) KX_UPDATE(40003, OnUpdateToggleCheck)
-        KX_UPDATE(40004, OnUpdateToggleCheck) KX_UPDATE(40005, OnUpdateToggleCheck)
-        KX_UPDATE(967, OnUpdateToggleCheck) KX_UPDATE(979, OnUpdateToggleCheck)
-        KX_UPDATE(854, OnUpdateToggleCheck) KX_UPDATE(855, OnUpdateToggleCheck)
-        KX_UPDATE(856, OnUpdateToggleCheck) KX_UPDATE(10176, OnUpdateToggleCheck)
-        KX_UPDATE(10153, OnUpdateToggleCheck) KX_UPDATE(10141, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kSingleStep, OnUpdateToggleCheck) KX_UPDATE(cmd::kRenderWireframe, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kRenderSolid, OnUpdateToggleCheck) KX_UPDATE(cmd::kRenderTranslucent, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kOotWhiskersOnly, OnUpdateToggleCheck) KX_UPDATE(cmd::kHideCadModel, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kBrakeX, OnUpdateToggleCheck) KX_UPDATE(cmd::kBrakeY, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kBrakeZ, OnUpdateToggleCheck) KX_UPDATE(cmd::kShowHits, OnUpdateToggleCheck)
+        KX_UPDATE(cmd::kToggleBeep, OnUpdateToggleCheck) KX_UPDATE(cmd::kOnScreenDro, OnUpdateToggleCheck)
         // The laser scanner, re-qualification, tool bars.
-        KX_UPDATE(538, OnUpdateLaserCommand) KX_UPDATE(546, OnUpdateLaserCommand)
-        KX_UPDATE(547, OnUpdateLaserCommand) KX_UPDATE(549, OnUpdateLaserCommand)
-        KX_UPDATE(550, OnUpdateLaserCommand)
-        KX_UPDATE(764, OnUpdateReQualify) KX_UPDATE(765, OnUpdateReQualify) KX_UPDATE(40192, OnUpdateReQualify)
-        KX_UPDATE(308, OnUpdateControlBarMenu) KX_UPDATE(310, OnUpdateControlBarMenu)
-        KX_UPDATE(312, OnUpdateControlBarMenu) KX_UPDATE(314, OnUpdateControlBarMenu)
-        KX_UPDATE(316, OnUpdateControlBarMenu) KX_UPDATE(336, OnUpdateControlBarMenu)
-        KX_UPDATE(879, OnUpdateControlBarMenu)
+        KX_UPDATE(cmd::kCollectScanLine, OnUpdateLaserCommand) KX_UPDATE(cmd::kSetExposure, OnUpdateLaserCommand)
+        KX_UPDATE(cmd::kZeroScanner, OnUpdateLaserCommand) KX_UPDATE(cmd::kLaserRasterScan, OnUpdateLaserCommand)
+        KX_UPDATE(cmd::kLaserConfiguration, OnUpdateLaserCommand)
+        KX_UPDATE(cmd::kReQualPositionZone, OnUpdateReQualify) KX_UPDATE(cmd::kReQualDiameterZone, OnUpdateReQualify)
+        KX_UPDATE(cmd::kReQualify, OnUpdateReQualify) KX_UPDATE(cmd::kToolBarPcs, OnUpdateControlBarMenu)
+        KX_UPDATE(cmd::kToolBarMeasure, OnUpdateControlBarMenu)
+        KX_UPDATE(cmd::kToolBarConstruct, OnUpdateControlBarMenu) KX_UPDATE(cmd::kToolBarRun, OnUpdateControlBarMenu)
+        KX_UPDATE(cmd::kToolBarEdit, OnUpdateControlBarMenu) KX_UPDATE(cmd::kToolBarUnused, OnUpdateControlBarMenu)
+        KX_UPDATE(cmd::kToolBarGraphics, OnUpdateControlBarMenu)
         // Single commands.
-        KX_UPDATE(227, OnUpdateStylusRack)
-        KX_UPDATE(182, OnUpdateRackBayStatus)
-        KX_UPDATE(10630, OnUpdateVordelFormTolerance)
-        KX_UPDATE(620, OnUpdateAmbrit)
-        KX_UPDATE(710, OnUpdateCindral)
-        KX_UPDATE(40230, OnUpdateAutoDirection)
-        KX_UPDATE(5097, OnUpdateAutoIpGeneration)
-        KX_UPDATE(794, OnUpdateRealTimeSpcSetup)
-        KX_UPDATE(1002, OnUpdateRealTimeSpcSetup)
+        KX_UPDATE(cmd::kProbeHead, OnUpdateStylusRack) KX_UPDATE(cmd::kRackBayStatus, OnUpdateRackBayStatus)
+        KX_UPDATE(cmd::kVordelFormTolerance, OnUpdateVordelFormTolerance) KX_UPDATE(cmd::kAmbrit, OnUpdateAmbrit)
+        KX_UPDATE(cmd::kCindral, OnUpdateCindral) KX_UPDATE(cmd::kAutoDirection, OnUpdateAutoDirection)
+        KX_UPDATE(cmd::kAutoIpGeneration, OnUpdateAutoIpGeneration)
+        KX_UPDATE(cmd::kRealTimeSpcSetup, OnUpdateRealTimeSpcSetup)
+        KX_UPDATE(cmd::kRealTimeSpcStart, OnUpdateRealTimeSpcSetup)
         AFX_MSGMAP_ENTRY{}};
     static const AFX_MSGMAP kMap = {&CFrameWnd::GetThisMessageMap,
                                     std::span<const AFX_MSGMAP_ENTRY>(kEntries, std::size(kEntries) - 1)};
@@ -207,7 +215,7 @@ void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
 {
     bool rule = false;
     if (m_dccMachine)
-        rule = ui->m_nID == 798 ? g_runState != 0 : g_runState == 0;
+        rule = ui->m_nID == cmd::kPauseContinue ? g_runState != 0 : g_runState == 0;
     EnableHandled(ui, rule);
 }
 
@@ -221,23 +229,25 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     bool checked = false;
     bool enabled = HasCommandHandler(ui->m_nID);
     switch (ui->m_nID) {
-    case 10153: checked = g_beeperOn; break;
-    case 10176: checked = g_displayHits; break;
-    case 10141: checked = g_droOn; break;
-    case 854: checked = m_brakeX; break;
-    case 855: checked = m_brakeY; break;
-    case 856: checked = m_brakeZ; break;
-    case 903: checked = m_singleStepMode; break;
-    case 967: {
+    case cmd::kToggleBeep: checked = g_beeperOn; break;
+    case cmd::kShowHits: checked = g_displayHits; break;
+    case cmd::kOnScreenDro: checked = g_droOn; break;
+    case cmd::kBrakeX: checked = m_brakeX; break;
+    case cmd::kBrakeY: checked = m_brakeY; break;
+    case cmd::kBrakeZ: checked = m_brakeZ; break;
+    case cmd::kSingleStep: checked = m_singleStepMode; break;
+    case cmd::kOotWhiskersOnly: {
         const auto* first = HasFeatureList(*this) && !m_store.m_program->m_featureList->IsEmpty()
                                 ? dynamic_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead())
                                 : nullptr;
-        checked = first && first->m_attributes && first->m_attributes->GetScalar(967) > 0.0;
+        checked = first && first->m_attributes &&
+                  first->m_attributes->GetScalar(attr::kShowOutOfTolerance) > 0.0;
         break;
     }
     default: break; // the rendering modes and the CAD model belong to the graphics
     }
-    if (ui->m_nID == 854 || ui->m_nID == 855 || ui->m_nID == 856 || ui->m_nID == 903)
+    if (ui->m_nID == cmd::kBrakeX || ui->m_nID == cmd::kBrakeY || ui->m_nID == cmd::kBrakeZ ||
+        ui->m_nID == cmd::kSingleStep)
         enabled = enabled && m_dccMachine;
     ui->SetCheck(checked ? 1 : 0);
     ui->Enable(enabled);
@@ -262,12 +272,13 @@ void CMainFrame::OnUpdateControlBarMenu(CCmdUI* ui)
 
 void CMainFrame::OnUpdateStylusRack(CCmdUI* ui)
 {
-    EnableHandled(ui, g_optionFlags.IsBitSet(5));
+    EnableHandled(ui, g_optionFlags.IsBitSet(optionbit::kIndexingHead));
 }
 
 void CMainFrame::OnUpdateRackBayStatus(CCmdUI* ui)
 {
-    EnableHandled(ui, g_optionFlags.IsBitSet(6) || g_optionFlags.IsBitSet(18));
+    EnableHandled(ui, g_optionFlags.IsBitSet(optionbit::kFirstRackType) ||
+                          g_optionFlags.IsBitSet(optionbit::kSecondRackType));
 }
 
 void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
@@ -307,12 +318,12 @@ void CMainFrame::OnUpdateCindral(CCmdUI* ui)
 void CMainFrame::OnUpdateAutoDirection(CCmdUI* ui)
 {
     EnableHandled(ui, CanToggleAutoDirection());
-    ui->SetCheck(g_optionFlags.IsBitSet(17) ? 1 : 0);
+    ui->SetCheck(g_optionFlags.IsBitSet(optionbit::kAutoDirection) ? 1 : 0);
 }
 
 void CMainFrame::OnUpdateAutoIpGeneration(CCmdUI* ui)
 {
-    EnableHandled(ui, g_optionFlags.IsBitSet(23));
+    EnableHandled(ui, g_optionFlags.IsBitSet(optionbit::kIpGeneration));
 }
 
 void CMainFrame::OnUpdateRealTimeSpcSetup(CCmdUI* ui)
@@ -354,7 +365,7 @@ void CMainFrame::OnAutoDirectionCommand()
 {
     OnAutoDirection();
     if (m_hWnd)
-        UpdateToolBarImages(310);
+        UpdateToolBarImages(cmd::kToolBarMeasure);
 }
 
 void CMainFrame::OnAmbrit()
