@@ -16,6 +16,7 @@
 #include "shell/graphic_win.h"
 #include "results/result_win.h"
 #include "shell/motor_status.h"
+#include "shell/options_host.h"
 #include "shell/status_win.h"
 
 #include <memory>
@@ -23,7 +24,7 @@
 class CMainFrame;
 
 struct CMainFrameParts {
-    explicit CMainFrameParts(CMainFrame& frame) : sink(frame) {}
+    explicit CMainFrameParts(CMainFrame& frame) : sink(frame), options(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -48,4 +49,5 @@ struct CMainFrameParts {
     std::unique_ptr<CProgramComputeHooks> computeHooks;
     bool displayStrip = false; ///< "Display Strip" as read at creation
     std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
+    CSystemOptionsLink options; ///< System Options (command 10179)
 };

@@ -316,6 +316,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_probes = {new CProbesLink(*this), [](CProbesLink* probes) { delete probes; }};
     m_probes->manager.LoadDatabase();
     AddCommandArea(m_probes->manager);
+    AddCommandArea(parts.options.options);
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -411,6 +412,8 @@ void CMainFrame::OnDestroy()
     AttachResultList(nullptr);
     m_graphicWin = nullptr;
     m_fullDro = nullptr;
+    if (m_parts)
+        RemoveCommandArea(m_parts->options.options);
     m_parts.reset();
     // The program ends with its main window.
     if (theApp.m_pMainWnd == this)

@@ -1,0 +1,55 @@
+// A scripted host for the System Options tests: records what the pages ask of the main
+// window and answers from its fields.
+#pragma once
+#include "platform/ui/property_page.h"
+#include "shell/options/system_options_host.h"
+
+#include <string>
+#include <vector>
+
+class ScriptedOptionsHost : public ISystemOptionsHost {
+public:
+    CWnd* GetMainWindow() override { return nullptr; }
+    bool GetReverseHitVector() override { return reverseHitVector; }
+    void SetReverseHitVector(bool reverse) override { reverseHitVector = reverse; }
+    int GetDccMachine() override { return dccMachine; }
+    void SetDccMachine(int dcc) override { dccMachine = dcc; }
+    bool IsControllerMotorized() override { return motorized; }
+    int GetInterfaceType() override { return interfaceType; }
+    bool RunInterfaceDialog() override { calls.push_back("interface"); return interfaceAnswer; }
+    void ToggleOnScreenDro() override { calls.push_back("toggle dro"); }
+    void SyncDroWindow() override { calls.push_back("sync dro"); }
+    void ShowLargeReadout(bool show) override { calls.push_back(show ? "large readout on" : "large readout off"); }
+    void SyncIpGeneration() override { calls.push_back("ip generation"); }
+    void UpdateToolBarImages(unsigned barId) override { calls.push_back("bar images " + std::to_string(barId)); }
+    void ArrangeChildWindows() override { calls.push_back("arrange"); }
+    void RefreshMotorStatus() override { calls.push_back("motor status"); }
+    void SetStatusText(const std::string& text) override { statusText = text; }
+    void RebuildResultList() override { calls.push_back("rebuild results"); }
+    void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
+    void RunProbeManager(unsigned pageSet) override { calls.push_back("probe manager " + std::to_string(pageSet)); }
+    void ShowHeadSettings() override { calls.push_back("head settings"); }
+    void ReloadGraphicSettings() override { calls.push_back("reload graphics"); }
+    void SetSnapAngle(int degrees) override { snapAngle = degrees; }
+    void RefreshGraphicBackground() override { calls.push_back("background"); }
+    void RedrawGraphics() override { calls.push_back("redraw"); }
+    std::unique_ptr<CPropertyPage> CreateReportConfigPage() override { return nullptr; }
+    std::unique_ptr<CPropertyPage> CreateToleranceCodesPage() override { return nullptr; }
+
+    [[nodiscard]] bool Called(const std::string& call) const
+    {
+        for (const std::string& c : calls)
+            if (c == call)
+                return true;
+        return false;
+    }
+
+    bool reverseHitVector = false;
+    int dccMachine = 0;
+    bool motorized = false;
+    int interfaceType = 0;
+    bool interfaceAnswer = false;
+    int snapAngle = 0;
+    std::string statusText = "unset";
+    std::vector<std::string> calls;
+};

@@ -1,0 +1,23 @@
+// The System Options area: command 10179 (System > System Options, F9) runs the sheet of
+// program-wide defaults. It reaches the rest of the program through its host.
+#pragma once
+#include "platform/ui/command_area.h"
+#include "shell/options/system_options_host.h"
+
+class SystemOptions : public ICommandArea {
+public:
+    static constexpr unsigned kCommand = 10179;
+
+    explicit SystemOptions(ISystemOptionsHost& host) : m_host(host) {}
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    /// Runs the sheet unless the administrator locked editing ("KDM"); opens on the page
+    /// left last time. The CMM and Digital I/O pages store on OK only; a refused profile
+    /// write is reported once the sheet has closed.
+    void OnSystemOptions();
+
+private:
+    ISystemOptionsHost& m_host;
+};

@@ -1,0 +1,65 @@
+// What the System Options sheet needs of the rest of the program: the main window's
+// switches, its bars and windows, the results list, the graphic window and the probe
+// manager. The shell implements it over the main frame; tests give a scripted one.
+#pragma once
+#include <memory>
+#include <string>
+
+class CPropertyPage;
+class CWnd;
+
+class ISystemOptionsHost {
+public:
+    virtual ~ISystemOptionsHost() = default;
+
+    /// The sheet's parent; null in tests.
+    virtual CWnd* GetMainWindow() = 0;
+
+    // The machine.
+    /// Hits' approach vectors are negated (the "Vector" setting in force).
+    [[nodiscard]] virtual bool GetReverseHitVector() = 0;
+    virtual void SetReverseHitVector(bool reverse) = 0;
+    /// The controller drives the axes ("DCC Settings"/"DCC" in force).
+    [[nodiscard]] virtual int GetDccMachine() = 0;
+    virtual void SetDccMachine(int dcc) = 0;
+    [[nodiscard]] virtual bool IsControllerMotorized() = 0;
+    /// The controller's interface type; 0 without a controller.
+    [[nodiscard]] virtual int GetInterfaceType() = 0;
+    /// Runs the machine-interface choice; true when it ended with OK.
+    virtual bool RunInterfaceDialog() = 0;
+
+    // The main window's layout and bars.
+    /// Switches the on-screen read-out on or off (`g_droOn` follows).
+    virtual void ToggleOnScreenDro() = 0;
+    /// Makes the on-screen read-out match `g_droOn`.
+    virtual void SyncDroWindow() = 0;
+    /// Shows the large read-out bar (and hides the graphic bar) or the reverse.
+    virtual void ShowLargeReadout(bool show) = 0;
+    /// Creates or closes the IP generation window by option bit 23.
+    virtual void SyncIpGeneration() = 0;
+    virtual void UpdateToolBarImages(unsigned barId) = 0;
+    /// Places the child windows and bars again (`g_resultsFullScreen` and the bars).
+    virtual void ArrangeChildWindows() = 0;
+    /// The motor status bar shows the switches now in force (when it is shown).
+    virtual void RefreshMotorStatus() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+
+    // Results, probes, graphics.
+    /// Refills the results list (the tolerances may have changed).
+    virtual void RebuildResultList() = 0;
+    /// The results list takes the whole window (before a probe set-up runs).
+    virtual void ShowResultsFullScreen() = 0;
+    virtual void RunProbeManager(unsigned pageSet) = 0;
+    /// The probe-head control's own settings; nothing when it has none.
+    virtual void ShowHeadSettings() = 0;
+    /// The graphic window reads its display keys again.
+    virtual void ReloadGraphicSettings() = 0;
+    virtual void SetSnapAngle(int degrees) = 0;
+    /// The graphic window clears to the stored background colour at once.
+    virtual void RefreshGraphicBackground() = 0;
+    virtual void RedrawGraphics() = 0;
+
+    // Pages other areas build for the sheet; null while an area has none.
+    [[nodiscard]] virtual std::unique_ptr<CPropertyPage> CreateReportConfigPage() = 0;
+    [[nodiscard]] virtual std::unique_ptr<CPropertyPage> CreateToleranceCodesPage() = 0;
+};

@@ -1,0 +1,170 @@
+// The System Options sheet through the scripted driver: the gate, the first page, the
+// page that was left, OK and Cancel, the preloaded CMM and Digital I/O pages, refused writes.
+#include "shell/options/system_options.h"
+
+#include "model/global_data.h"
+#include "platform/typed_profile.h"
+#include "shell/options/default_cmm_page.h"
+#include "shell/options/default_spc_page.h"
+#include "shell/options/default_state_page.h"
+#include "shell/options/options_test_support.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST_F(SystemOptionsTest, TheEditLockKeepsTheSheetShut)
+{
+    ASSERT_TRUE(WriteProfileBool(kSystemSettings, "KDM", true));
+    m_script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_options.OnSystemOptions();
+    EXPECT_EQ(m_script.Remaining(), 1u) << "no sheet was shown";
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+    EXPECT_TRUE(m_host.calls.empty());
+}
+
+TEST_F(SystemOptionsTest, TheCommandIsTheAreasAndAlwaysEnabled)
+{
+    bool enabled = false;
+    EXPECT_TRUE(m_options.OnUpdateCommand(SystemOptions::kCommand, enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(m_options.OnUpdateCommand(10178, enabled));
+    EXPECT_FALSE(m_options.OnCommand(10178));
+}
+
+TEST_F(SystemOptionsTest, OpensOnTheStoredPageOrTheFirstWhenItIsOutOfRange)
+{
+    struct Case { const char* name; int stored; bool first; };
+    const Case cases[] = {{"absent", -99, true}, {"minus one", -1, true}, {"two", 2, false},
+                          {"twelve", 12, true}, {"far beyond", 1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored != -99) {
+            ASSERT_TRUE(WriteProfileInt(kSystemSettings, "default page", c.stored));
+        }
+        int shown = -1;
+        Run([&](CDialogScript& d) {
+            EXPECT_EQ(d.Window().GetWindowText(), "System Options");
+            shown = Sheet(d).GetActiveIndex();
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(shown, c.first ? 0 : c.stored);
+        EXPECT_TRUE(m_host.Called("redraw")) << "the graphic window redraws after the sheet";
+    }
+}
+
+TEST_F(SystemOptionsTest, CancelAfterLeavingAPageKeepsWhatThatPageStored)
+{
+    Run([&](CDialogScript& d) {
+        Show(d, DefaultSPCPage::IDD);
+        d.Click(5679); // extended format
+        Show(d, DefaultStatePage::IDD);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(GetProfileInt(kSystemSettings, "SPC Output Format", -1), 0);
+    // The SPC page was the one left: the next sheet opens there.
+    UINT opened = 0;
+    Run([&](CDialogScript& d) {
+        opened = ActiveTemplate(d);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(opened, DefaultSPCPage::IDD);
+}
+
+TEST_F(SystemOptionsTest, TheReverseVectorChangesOnlyWithOk)
+{
+    struct Case { const char* name; UINT button; bool stored; };
+    const Case cases[] = {{"cancel", IDCANCEL, false}, {"ok", IDOK, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.reverseHitVector = false;
+        ASSERT_TRUE(WriteProfileBool(kSystemSettings, "Vector", false));
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultCMMPage::IDD);
+            EXPECT_EQ(d.GetCheck(5048), 0);
+            d.Click(5048);
+            Show(d, DefaultStatePage::IDD);
+            d.Click(c.button);
+        });
+        EXPECT_EQ(m_host.reverseHitVector, c.stored);
+        EXPECT_EQ(GetProfileBool(kSystemSettings, "Vector", !c.stored), c.stored);
+    }
+}
+
+TEST_F(SystemOptionsTest, CmmAndDigitalIoPagesStoreOnOk)
+{
+    struct Case {
+        const char* name;
+        bool metric;
+        const char* stored;  // "In Position" before; null: absent
+        const char* shown;
+        const char* typed;   // null: unchanged
+        double after;        // "In Position" after OK
+    };
+    const Case cases[] = {
+        {"absent, inch", false, nullptr, "1", nullptr, 1.0},
+        {"absent, metric", true, nullptr, "25.4", nullptr, 1.0},
+        {"metric shows millimetres and keeps the inches", true, "0.01", "0.254", nullptr, 0.01},
+        {"typed in millimetres", true, "0.01", "0.254", "2.54", 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_formatFlags.SetBit(0, c.metric);
+        g_cmmHealthy = false;
+        ASSERT_TRUE(c.stored ? WriteProfileString(kSystemSettings, "In Position", c.stored)
+                             : DeleteProfileEntry(kSystemSettings, "In Position"));
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultCMMPage::IDD);
+            EXPECT_EQ(d.Text(5491), c.shown);
+            if (c.typed)
+                d.Type(5491, c.typed);
+            Show(d, DefaultIOPage::IDD);
+            EXPECT_EQ(d.GetCheck(5436), 0);
+            d.Click(5436);
+            d.Click(IDOK);
+        });
+        EXPECT_NEAR(GetProfileDouble(kSystemSettings, "In Position", -1), c.after, 1e-9);
+        EXPECT_TRUE(g_cmmHealthy);
+        EXPECT_TRUE(GetProfileBool(kSystemSettings, "CMM Healthy", false));
+    }
+    g_formatFlags.SetBit(0, false);
+}
+
+TEST_F(SystemOptionsTest, TheDigitalIoPageWritesNoDefaultPage)
+{
+    Run([&](CDialogScript& d) {
+        Show(d, DefaultIOPage::IDD);
+        Show(d, DefaultStatePage::IDD);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(GetProfileInt(kSystemSettings, "default page", -5), 0) << "the state page, left last";
+}
+
+TEST_F(SystemOptionsTest, InterfaceShowsTheRestartNoteOnlyAfterOk)
+{
+    struct Case { const char* name; bool answer; size_t messages; };
+    const Case cases[] = {{"cancelled", false, 0}, {"chosen", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.interfaceAnswer = c.answer;
+        const size_t before = m_script.MessageBoxes().size();
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultCMMPage::IDD);
+            d.Click(1000);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(m_script.MessageBoxes().size() - before, c.messages);
+        if (c.messages) {
+            EXPECT_NE(m_script.LastMessage().find("after restarting the application"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(SystemOptionsTest, ARefusedProfileWriteIsReportedWhenTheSheetCloses)
+{
+    SetProfileFolder(m_dir + "/blocked");
+    fs::create_directories(m_dir + "/blocked/Kalvex.ini");
+    Run([&](CDialogScript& d) { d.Click(IDOK); });
+    ASSERT_FALSE(m_script.MessageBoxes().empty());
+    EXPECT_NE(m_script.LastMessage().find("could not be written"), std::string::npos);
+}

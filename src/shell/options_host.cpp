@@ -1,0 +1,165 @@
+#include "shell/options_host.h"
+
+#include "machine/controller/jostrel.h"
+#include "platform/ui/property_page.h"
+#include "probes/probes_manager.h"
+#include "shell/cmm_interface.h"
+#include "shell/full_dro.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+#include "shell/motor_status.h"
+#include "shell/probes_host.h"
+
+namespace {
+
+constexpr UINT kGraphicBar = 879;
+constexpr unsigned kResultsOnly = 40222;
+
+} // namespace
+
+CWnd* CSystemOptionsHost::GetMainWindow()
+{
+    return &m_frame;
+}
+
+bool CSystemOptionsHost::GetReverseHitVector()
+{
+    return m_frame.m_reverseHitVector;
+}
+
+void CSystemOptionsHost::SetReverseHitVector(bool reverse)
+{
+    m_frame.m_reverseHitVector = reverse;
+}
+
+int CSystemOptionsHost::GetDccMachine()
+{
+    return m_frame.m_dccMachine;
+}
+
+void CSystemOptionsHost::SetDccMachine(int dcc)
+{
+    m_frame.m_dccMachine = dcc;
+}
+
+bool CSystemOptionsHost::IsControllerMotorized()
+{
+    return m_frame.IsControllerMotorized();
+}
+
+int CSystemOptionsHost::GetInterfaceType()
+{
+    return m_frame.m_jostrel ? m_frame.m_jostrel->GetInterfaceType() : 0;
+}
+
+bool CSystemOptionsHost::RunInterfaceDialog()
+{
+    CCmmInterface dialog(&m_frame);
+    return dialog.DoModal() == IDOK;
+}
+
+void CSystemOptionsHost::ToggleOnScreenDro()
+{
+    m_frame.OnToggleOnScreenDro();
+}
+
+void CSystemOptionsHost::SyncDroWindow()
+{
+    m_frame.SyncDroWindow();
+}
+
+void CSystemOptionsHost::ShowLargeReadout(bool show)
+{
+    if (!m_frame.m_hWnd)
+        return;
+    if (m_frame.m_fullDro)
+        m_frame.ShowControlBar(m_frame.m_fullDro, show, FALSE);
+    // As at start-up: the large read-out stands where the graphic tools were.
+    if (CControlBar* graphicBar = m_frame.GetControlBar(kGraphicBar))
+        m_frame.ShowControlBar(graphicBar, !show, FALSE);
+}
+
+void CSystemOptionsHost::SyncIpGeneration()
+{
+    // The IP generation window is not built yet; its menu item reads option bit 23.
+}
+
+void CSystemOptionsHost::UpdateToolBarImages(unsigned barId)
+{
+    if (m_frame.m_hWnd)
+        m_frame.UpdateToolBarImages(barId);
+}
+
+void CSystemOptionsHost::ArrangeChildWindows()
+{
+    if (!m_frame.m_hWnd)
+        return;
+    m_frame.RecalcLayout();
+    m_frame.LayoutChildren();
+}
+
+void CSystemOptionsHost::RefreshMotorStatus()
+{
+    if (!m_frame.m_hWnd)
+        return;
+    auto* motors = dynamic_cast<CMotorStatus*>(m_frame.GetControlBar(CMotorStatus::kTemplate));
+    if (motors && motors->m_hWnd && motors->IsWindowVisible())
+        motors->Refresh();
+}
+
+void CSystemOptionsHost::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CSystemOptionsHost::RebuildResultList()
+{
+    m_frame.RebuildResultList(false, false);
+}
+
+void CSystemOptionsHost::ShowResultsFullScreen()
+{
+    m_frame.OnResultsScreenMode(kResultsOnly);
+}
+
+void CSystemOptionsHost::RunProbeManager(unsigned pageSet)
+{
+    if (m_frame.m_probes)
+        (void)m_frame.m_probes->manager.RunProbeManager(pageSet);
+}
+
+void CSystemOptionsHost::ShowHeadSettings()
+{
+    // The simulated head control has no settings dialog of its own.
+}
+
+void CSystemOptionsHost::ReloadGraphicSettings()
+{
+    RedrawGraphics();
+}
+
+void CSystemOptionsHost::SetSnapAngle(int)
+{
+    // The graphic window reads "Graphic Settings"/"Snap Angle" when it rotates.
+}
+
+void CSystemOptionsHost::RefreshGraphicBackground()
+{
+    RedrawGraphics();
+}
+
+void CSystemOptionsHost::RedrawGraphics()
+{
+    if (m_frame.m_graphicWin && m_frame.m_graphicWin->m_hWnd)
+        m_frame.m_graphicWin->Invalidate(TRUE);
+}
+
+std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateReportConfigPage()
+{
+    return nullptr;
+}
+
+std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateToleranceCodesPage()
+{
+    return nullptr;
+}

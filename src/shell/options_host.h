@@ -1,0 +1,49 @@
+// The System Options area's host over the main frame: its switches, bars and windows, the
+// results list, the probe manager. The frame owns it with the area's object.
+#pragma once
+#include "shell/options/system_options.h"
+#include "shell/options/system_options_host.h"
+
+class CMainFrame;
+
+class CSystemOptionsHost : public ISystemOptionsHost {
+public:
+    explicit CSystemOptionsHost(CMainFrame& frame) : m_frame(frame) {}
+
+    CWnd* GetMainWindow() override;
+    bool GetReverseHitVector() override;
+    void SetReverseHitVector(bool reverse) override;
+    int GetDccMachine() override;
+    void SetDccMachine(int dcc) override;
+    bool IsControllerMotorized() override;
+    int GetInterfaceType() override;
+    bool RunInterfaceDialog() override;
+    void ToggleOnScreenDro() override;
+    void SyncDroWindow() override;
+    void ShowLargeReadout(bool show) override;
+    void SyncIpGeneration() override;
+    void UpdateToolBarImages(unsigned barId) override;
+    void ArrangeChildWindows() override;
+    void RefreshMotorStatus() override;
+    void SetStatusText(const std::string& text) override;
+    void RebuildResultList() override;
+    void ShowResultsFullScreen() override;
+    void RunProbeManager(unsigned pageSet) override;
+    void ShowHeadSettings() override;
+    void ReloadGraphicSettings() override;
+    void SetSnapAngle(int degrees) override;
+    void RefreshGraphicBackground() override;
+    void RedrawGraphics() override;
+    std::unique_ptr<CPropertyPage> CreateReportConfigPage() override;
+    std::unique_ptr<CPropertyPage> CreateToleranceCodesPage() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The System Options area in the frame: its host and its object.
+struct CSystemOptionsLink {
+    explicit CSystemOptionsLink(CMainFrame& frame) : host(frame), options(host) {}
+    CSystemOptionsHost host;
+    SystemOptions options;
+};
