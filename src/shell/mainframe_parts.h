@@ -49,5 +49,5 @@ struct CMainFrameParts {
     std::unique_ptr<CProgramComputeHooks> computeHooks;
     bool displayStrip = false; ///< "Display Strip" as read at creation
     std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
-    CSystemOptionsLink options; ///< System Options (command 10179)
+    CSystemOptionsLink options; ///< System Options
 };

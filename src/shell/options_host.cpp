@@ -1,6 +1,7 @@
 #include "shell/options_host.h"
 
 #include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
 #include "platform/ui/property_page.h"
 #include "probes/probes_manager.h"
 #include "shell/cmm_interface.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr UINT kGraphicBar = 879;
-constexpr unsigned kResultsOnly = 40222;
 
 } // namespace
 
@@ -119,7 +119,7 @@ void CSystemOptionsHost::RebuildResultList()
 
 void CSystemOptionsHost::ShowResultsFullScreen()
 {
-    m_frame.OnResultsScreenMode(kResultsOnly);
+    m_frame.OnResultsScreenMode(cmd::kResultsOnly);
 }
 
 void CSystemOptionsHost::RunProbeManager(unsigned pageSet)

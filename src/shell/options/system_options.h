@@ -1,12 +1,13 @@
 // The System Options area: command 10179 (System > System Options, F9) runs the sheet of
 // program-wide defaults. It reaches the rest of the program through its host.
 #pragma once
+#include "model/command_ids.h"
 #include "platform/ui/command_area.h"
 #include "shell/options/system_options_host.h"
 
 class SystemOptions : public ICommandArea {
 public:
-    static constexpr unsigned kCommand = 10179;
+    static constexpr unsigned kCommand = cmd::kSystemOptions;
 
     explicit SystemOptions(ISystemOptionsHost& host) : m_host(host) {}
 
