@@ -4,11 +4,13 @@
 #include "shell/mainframe.h"
 
 #include "machine/controller/jostrel.h"
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/record_list.h"
 #include "model/unit_scale.h"
@@ -33,8 +35,6 @@ constexpr unsigned kPausedText = 801;
 constexpr unsigned kRepeatRefused = 1306;
 constexpr unsigned kOffsetPlaneTitle = 836;
 constexpr unsigned kNewValuePrompt = 624;
-constexpr std::int32_t kOffsetDistance = 40276; // attribute: the plane's offset
-constexpr std::int32_t kReferenceFeature = 1268; // attribute: the base feature's unique id
 
 } // namespace
 
@@ -110,14 +110,14 @@ void CMainFrame::OnConstructOffsetPlane()
     double distance = 0.0;
     if (g_runState > 0 && g_runFeature) {
         const CDataArray* attributes = g_runFeature->m_attributes;
-        if (!attributes || !attributes->HasId(kReferenceFeature))
+        if (!attributes || !attributes->HasId(attr::kReferencedFeature))
             return;
-        const double id = attributes->GetScalar(kReferenceFeature);
+        const double id = attributes->GetScalar(attr::kReferencedFeature);
         if (id < 1.0)
             return;
         baseId = static_cast<std::uint32_t>(id);
         // Kept in inches when the plane was made.
-        distance = attributes->GetScalar(kOffsetDistance);
+        distance = attributes->GetScalar(attr::kOffsetDistance);
     } else {
         if (m_pickNames.size() != 1)
             return;
@@ -154,7 +154,7 @@ void CMainFrame::OnConstructOffsetPlane()
     double location[3];
     MachineToPcs(location, point, g_currentPcs, true);
 
-    g_formatFlags.ClearBit(4);
+    g_formatFlags.ClearBit(formatbit::kFromHits);
     PlaneFields fields;
     fields.point = point;
     fields.normal = n;
@@ -173,8 +173,8 @@ void CMainFrame::OnConstructOffsetPlane()
     plane->m_constructionCode = 'O';
     if (!plane->m_attributes)
         plane->m_attributes = new CDataArray;
-    plane->m_attributes->AddScalar(kOffsetDistance, distance);
-    plane->m_attributes->AddScalar(kReferenceFeature, static_cast<double>(baseId));
+    plane->m_attributes->AddScalar(attr::kOffsetDistance, distance);
+    plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
     if (g_runState > 0)
         CopyRunFeatureSettings(plane);
     SaveRecoveryCopy();

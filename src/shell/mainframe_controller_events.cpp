@@ -8,6 +8,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "platform/ob_list.h"
 #include "platform/soft_assert.h"
@@ -71,8 +72,8 @@ bool CMainFrame::OnJostrelButton(short code)
             || g_stylusDb.GetCurrentTipType() == kHandProbe) {
             OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0,
                               0.0, 1.0);
-        } else if (g_optionFlags.IsBitSet(23)) {
-            g_optionFlags.SetBit(22, !g_optionFlags.IsBitSet(22));
+        } else if (g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
+            g_optionFlags.SetBit(optionbit::kIpCapture, !g_optionFlags.IsBitSet(optionbit::kIpCapture));
             if (m_hWnd)
                 Invalidate();
         }

@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "model/settings_globals.h"
@@ -403,8 +404,8 @@ bool CMainFrame::NewProgram(unsigned commandId)
                 | Bitflags::kDeleted);
     format |= Bitflags::kBilateral | Bitflags::kNotPrinted;
     g_formatFlags.SetWord(format);
-    g_optionFlags.ClearBit(15);
-    g_optionFlags.ClearBit(22);
+    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
+    g_optionFlags.ClearBit(optionbit::kIpCapture);
 
     g_runStartFlag = false;
     g_lastFeatureId = 0;

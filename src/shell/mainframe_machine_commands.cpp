@@ -9,6 +9,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
@@ -157,7 +158,7 @@ void CMainFrame::OnAboutInterfaceController()
 
 bool CMainFrame::CanToggleAutoDirection() const
 {
-    if (!g_optionFlags.IsBitSet(29))
+    if (!g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault))
         return false;
     const short type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
     return type == 1 || type == 4 || type == 5 || type == 6 || type == 12 || type == 35;
@@ -165,9 +166,9 @@ bool CMainFrame::CanToggleAutoDirection() const
 
 bool CMainFrame::OnAutoDirection()
 {
-    if (g_optionFlags.IsBitSet(29))
-        g_optionFlags.SetBit(17, !g_optionFlags.IsBitSet(17));
-    return g_optionFlags.IsBitSet(17);
+    if (g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault))
+        g_optionFlags.SetBit(optionbit::kAutoDirection, !g_optionFlags.IsBitSet(optionbit::kAutoDirection));
+    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
 void CMainFrame::OnReQualify()
@@ -196,7 +197,7 @@ void CMainFrame::OnFinishReQualify()
     FitSphere(centre, radius);
     const double formError =
         FeatureComputations::RadialFormError(centre, g_hitList, '9', static_cast<short>(g_currentPcs));
-    if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(3)) {
+    if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
         const bool measureAgain = m_computeHooks && m_computeHooks->AskFormLimitExceeded(formError);
         if (measureAgain) {
             if (!m_dccMachine && g_runState > 0) {

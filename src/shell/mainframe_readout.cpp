@@ -6,6 +6,7 @@
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "platform/string_table.h"
 #include "shell/dro.h"
@@ -72,7 +73,7 @@ void CMainFrame::SyncDroWindow()
 
 void CMainFrame::OnToggleOnScreenDro()
 {
-    if (g_optionFlags.IsBitSet(27))
+    if (g_optionFlags.IsBitSet(optionbit::kLargeReadout))
         g_droOn = false;
     else
         g_droOn = !g_droOn;
@@ -123,7 +124,7 @@ void CMainFrame::OnZeroDroA()
 
 void CMainFrame::UpdateReadouts(double rotaryAngle)
 {
-    if (g_optionFlags.IsBitSet(27) && m_fullDro && m_fullDro->GetSafeHwnd()) {
+    if (g_optionFlags.IsBitSet(optionbit::kLargeReadout) && m_fullDro && m_fullDro->GetSafeHwnd()) {
         if (g_currentPcs == 0 || m_fullDro->m_useMcs) {
             for (int i = 0; i < 3; ++i)
                 m_fullDro->m_position[i] = g_machinePosition[i];

@@ -6,6 +6,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -31,11 +32,11 @@ void SwitchMode(CMainFrame& frame, int bit, int stepWhenOn, int stepWhenOff)
     frame.m_lastCommand = 0;
     g_formatFlags.SetBit(bit, !g_formatFlags.IsBitSet(bit));
     if (bit == 0)
-        g_displayPrecision = g_formatFlags.IsBitSet(0) ? g_metricPrecision[PresetColumn()]
+        g_displayPrecision = g_formatFlags.IsBitSet(formatbit::kMetric) ? g_metricPrecision[PresetColumn()]
                                                        : g_inchPrecision[PresetColumn()];
     const bool on = g_formatFlags.IsBitSet(bit);
-    ent_tp* step = frame.AddProgramStep(on ? stepWhenOn : stepWhenOff, g_formatFlags.IsBitSet(2) ? 1.0 : 0.0,
-                                        std::string());
+    const double modeChange = g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
+    ent_tp* step = frame.AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
     frame.ShowFeatureResult(step);
 }
 

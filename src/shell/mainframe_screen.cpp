@@ -8,6 +8,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -116,7 +117,7 @@ void CMainFrame::OnToggleFullDroMcs()
 
 UINT CMainFrame::ContextMenuForBars() const
 {
-    if (!g_optionFlags.IsBitSet(27))
+    if (!g_optionFlags.IsBitSet(optionbit::kLargeReadout))
         return FrameResource::kToolBarMenu;
     return GetProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", false) ? FrameResource::kFullDroMcsMenu
                                                                               : FrameResource::kFullDroPcsMenu;

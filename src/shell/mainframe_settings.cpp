@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "platform/number_text.h"
@@ -123,7 +124,7 @@ void CMainFrame::LoadSystemSettings()
     SetBit(g_formatFlags, 0, GetProfileFlag(kSystem, "uom", 0) != 0);
     SetBit(g_formatFlags, 11, GetProfileFlag(kSystem, "dms", 0) != 0);
     SetBit(g_formatFlags, 1, GetProfileFlag(kSystem, "pol", 0) != 0);
-    g_formatFlags.ClearBit(2);
+    g_formatFlags.ClearBit(formatbit::kModeChange);
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
     m_reverseHitVector = GetProfileBool(kSystem, "Vector", false);
@@ -153,12 +154,13 @@ void CMainFrame::LoadSystemSettings()
     g_inspectionDir = GetProfileString(kSystem, "Default Inspection Dir", LoadString(6));
 
     // Automatic direction sensing stays on only for controllers that support it and
-    // only while it is enabled (bit 29).
+    // only while it is enabled.
     const int type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
     m_mmController = type == 35;
-    if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection || !g_optionFlags.IsBitSet(29)) {
-        g_optionFlags.ClearBit(17);
-        g_optionFlags.ClearBit(28);
+    if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection
+        || !g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
+        g_optionFlags.ClearBit(optionbit::kAutoDirection);
+        g_optionFlags.ClearBit(optionbit::kFourPointPlane);
     }
 }
 
@@ -167,7 +169,7 @@ void CMainFrame::LoadProbeRackSettings()
     g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
     g_loadedBay = GetProfileInt(kProbe, "SCR200 Bay Loaded", 0);
     g_requestedBay = GetProfileInt(kProbe, "SCR200 Bay Requested", 0);
-    g_optionFlags.SetBit(7, (GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
+    g_optionFlags.SetBit(optionbit::kRackTipLoaded, (GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
     const int headModel = GetProfileInt(kProbe, "Probe Head Model", -1);
     g_motorisedHead = headModel == 17 || headModel == 18 || headModel == 19;
 }

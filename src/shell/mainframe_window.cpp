@@ -9,6 +9,7 @@
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -232,7 +233,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         parts.tracking.Activate();
 
     // The head indexes once forth and back, so that it reports where it stands.
-    parts.head.SetHeadMode(g_optionFlags.IsBitSet(5) ? 0 : 3);
+    parts.head.SetHeadMode(g_optionFlags.IsBitSet(optionbit::kIndexingHead) ? 0 : 3);
     const double a = parts.head.GetAngleA();
     const double b = parts.head.GetAngleB();
     parts.head.MoveHeadTo(a + 7.5, b);
@@ -295,7 +296,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     DockControlBar(&parts.editBar, AFX_IDW_DOCKBAR_TOP);
 
     LoadBarState(kBarState);
-    if (!g_optionFlags.IsBitSet(27))
+    if (!g_optionFlags.IsBitSet(optionbit::kLargeReadout))
         ShowControlBar(&parts.fullDro, FALSE, FALSE);
     else
         ShowControlBar(&parts.graphicBar, FALSE, FALSE);
@@ -460,7 +461,7 @@ void CMainFrame::UpdateToolBarImages(UINT barId)
     if (barId == 310 || barId == 881) {
         if (!parts.featureBar.GetSafeHwnd())
             return;
-        const UINT image = offline ? 881 : g_optionFlags.IsBitSet(17) ? 341 : 310;
+        const UINT image = offline ? 881 : g_optionFlags.IsBitSet(optionbit::kAutoDirection) ? 341 : 310;
         const std::vector<UINT>& buttons = ToolBarButtons(image);
         parts.featureBar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
         parts.featureBar.LoadBitmap(image);

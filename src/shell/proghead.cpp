@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -124,7 +125,7 @@ BOOL CProghead::OnInitDialog()
     }
 
     m_toolTips.Create(this);
-    m_toolTips.Activate(g_optionFlags.IsBitSet(1));
+    m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));
     const std::pair<UINT, UINT> tips[] = {{2039, 1176}, {2040, 1177}, {2041, 1178}, {2042, 1179}, {2044, 1209},
                                           {IDOK, 1210}, {kRecoverFile, 1211}, {kRunFile, 1214},
                                           {kLoadPartFile, 1215}};

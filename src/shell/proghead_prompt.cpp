@@ -1,6 +1,7 @@
 #include "shell/proghead_prompt.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -56,7 +57,7 @@ BOOL CProgheadPrompt::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_toolTips.Create(this);
-    m_toolTips.Activate(g_optionFlags.IsBitSet(1));
+    m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));
     const std::pair<UINT, UINT> tips[] = {{2039, 1176}, {2040, 1177}, {2041, 1178},
                                           {2042, 1179}, {2044, 1209}, {IDOK, 1210}};
     for (const auto& [control, text] : tips)
@@ -85,6 +86,6 @@ void CProgheadPrompt::DoDataExchange(CDataExchange* pDX)
 void CProgheadPrompt::OnCancel()
 {
     EndDialog(IDCANCEL);
-    if (g_optionFlags.IsBitSet(2))
+    if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus))
         m_frame.NewProgram(kStartOrNew);
 }

@@ -2,6 +2,7 @@
 
 #include "machine/compute/compute_hooks.h"
 #include "machine/compute/compute_host.h"
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_fields.h"
@@ -25,12 +26,6 @@
 #include <cmath>
 
 namespace computestep {
-
-namespace {
-
-constexpr std::int32_t kReferenceAttribute = 1268; // "Ref. Feature No."
-
-} // namespace
 
 void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3])
 {
@@ -73,7 +68,7 @@ void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReference
         for (const std::uint32_t id : host.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;
-            record->m_attributes->AddScalar(kReferenceAttribute, static_cast<double>(id));
+            record->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(id));
             if (ent_tp* source = host.GetStore().m_program->FindById(id))
                 source->AddReference();
         }
