@@ -7,6 +7,7 @@
 #include "shell/options/default_cmm_page.h"
 #include "shell/options/default_spc_page.h"
 #include "shell/options/default_state_page.h"
+#include "shell/options/default_tol_page.h"
 #include "shell/options/my_default_sheet.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ void SystemOptions::OnSystemOptions()
     DefaultStatePage state(ctx);
     DefaultCMMPage cmm(ctx);
     DefaultIOPage io(ctx);
+    DefaultTolPage tol(ctx);
     DefaultSPCPage spc(ctx);
     std::unique_ptr<CPropertyPage> reportConfig = m_host.CreateReportConfigPage();
     std::unique_ptr<CPropertyPage> toleranceCodes = m_host.CreateToleranceCodesPage();
@@ -48,7 +50,7 @@ void SystemOptions::OnSystemOptions()
 
     {
         MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
-        const std::vector<CPropertyPage*> pages = {&state, &cmm, &io, reportConfig.get(), &spc, toleranceCodes.get()};
+        const std::vector<CPropertyPage*> pages = {&state, &cmm, &tol, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)
                 sheet.AddPage(page);
