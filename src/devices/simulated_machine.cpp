@@ -206,11 +206,7 @@ void CSimulatedMachine::ResetController()
         // The host resets the controller once it is ready for events: the pendant the
         // profile asks for opens then, from the event loop.
         m_pendantOffered = true;
-        std::weak_ptr<int> alive = m_alive;
-        m_scheduler.Post(0, [alive, this] {
-            if (alive.lock())
-                ShowPendant();
-        });
+        Post(0, [this] { ShowPendant(); });
     }
     Halt();
     m_dcc = false;
@@ -263,18 +259,14 @@ void CSimulatedMachine::SetJoystickMatrix(const double rows[9])
 void CSimulatedMachine::SendControlCode(short code)
 {
     switch (code) {
-    case JostrelControlCode::kConfigure: {
-        std::weak_ptr<int> alive = m_alive;
-        m_scheduler.Post(0, [alive, this] {
-            if (!alive.lock())
-                return;
+    case JostrelControlCode::kConfigure:
+        Post(0, [this] {
             if (m_configureHandler)
                 m_configureHandler();
             else
                 ShowPendant();
         });
         return;
-    }
     case JostrelControlCode::kSingleStepOn:
         m_singleStep = true;
         m_stepAllowed = false;
@@ -636,11 +628,7 @@ void CSimulatedMachine::ScheduleStep()
     if (m_stepPending || !HasWork())
         return;
     m_stepPending = true;
-    std::weak_ptr<int> alive = m_alive;
-    m_scheduler.Post(m_settings.stepMs, [alive, this] {
-        if (alive.lock())
-            Step();
-    });
+    Post(m_settings.stepMs, [this] { Step(); });
 }
 
 void CSimulatedMachine::Step()
@@ -740,10 +728,19 @@ void CSimulatedMachine::EmitError(short code, double tag)
 void CSimulatedMachine::Emit(std::function<void(CJostrelEvents&)> event)
 {
     m_outbox.push_back(std::move(event));
+    Post(0, [this] { DeliverOne(); });
+}
+
+void CSimulatedMachine::Post(int delayMs, std::function<void()> callback)
+{
+    ++m_posted;
     std::weak_ptr<int> alive = m_alive;
-    m_scheduler.Post(0, [alive, this] {
-        if (alive.lock())
-            DeliverOne();
+    m_scheduler.Post(delayMs, [alive, this, callback = std::move(callback)] {
+        if (!alive.lock())
+            return;
+        // Counted off first: the callback may delete the machine.
+        --m_posted;
+        callback();
     });
 }
 

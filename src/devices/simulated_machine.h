@@ -120,8 +120,13 @@ public:
     [[nodiscard]] double GetRotaryAngle() const { return m_angle; }
     [[nodiscard]] EMachineMode GetMachineMode() const;
     [[nodiscard]] bool IsMotorized() const;
-    /// Nothing moves and nothing waits to move.
+    /// Nothing moves and nothing waits to move. Events of the last move may still be on
+    /// their way to the host: see IsSettled.
     [[nodiscard]] bool IsIdle() const;
+    /// Idle, and everything the machine posted to its clock has run: the host has had the
+    /// last hit, position and error, and a pendant asked for is open. A host or test that
+    /// reads the outcome of a move waits for this, not for IsIdle.
+    [[nodiscard]] bool IsSettled() const { return IsIdle() && m_posted == 0; }
     /// Holding at a coded point until ContinuePath.
     [[nodiscard]] bool IsHoldingAtCode() const { return m_holding; }
     [[nodiscard]] bool IsSingleStep() const { return m_singleStep; }
@@ -222,6 +227,8 @@ private:
     void EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy);
     void EmitError(short code, double tag);
     void Emit(std::function<void(CJostrelEvents&)> event);
+    /// Posts to the clock; the callback does not run once the machine is gone.
+    void Post(int delayMs, std::function<void()> callback);
     void DeliverOne();
     std::uint64_t NextRandom();
     double Gaussian();
@@ -230,6 +237,7 @@ private:
     std::unique_ptr<CSimulatorPendant> m_pendant;
     bool m_pendantOffered = false;
     std::shared_ptr<int> m_alive;
+    int m_posted = 0; ///< callbacks posted to the clock that have not run yet
     CJostrelEvents* m_sink = nullptr;
     std::deque<std::function<void(CJostrelEvents&)>> m_outbox;
     std::function<void()> m_configureHandler;

@@ -442,6 +442,29 @@ TEST_F(CSimulatedMachineTest, AMachineWithoutMotorsMeasuresByHand)
     ExpectAt(machine->GetPosition(), {10, 10, 2.1}); // the hand does not back off
 }
 
+TEST_F(CSimulatedMachineTest, SettlesOnlyOnceTheLastHitHasReachedTheHost)
+{
+    // By hand the probe stops at the touch: the machine is idle while its hit is still
+    // posted, which is what a host reading results after IsIdle used to miss.
+    SSimulatedMachineSettings s = Ready();
+    s.interfaceType = 16;
+    Make(s);
+    machine->SetPart(Part("plane at 0 0 2 normal 0 0 1"));
+    Run();
+    EXPECT_TRUE(machine->IsSettled());
+
+    ASSERT_TRUE(machine->OperatorProbeAt(10, 10, 0));
+    EXPECT_FALSE(machine->IsSettled());
+    while (!machine->IsIdle())
+        ASSERT_TRUE(clock.RunNext());
+    EXPECT_TRUE(sink.Of(JostrelEventId::kProbeHit).empty());
+    EXPECT_FALSE(machine->IsSettled()) << "idle, but the hit is on its way";
+
+    while (!machine->IsSettled())
+        ASSERT_TRUE(clock.RunNext());
+    EXPECT_EQ(sink.Of(JostrelEventId::kProbeHit).size(), 1u);
+}
+
 TEST_F(CSimulatedMachineTest, AnOperatorTouchIsAHitAndTheJoystickBacksOff)
 {
     Make();
@@ -633,6 +656,8 @@ TEST_F(CSimulatedMachineTest, ConfigurationRequestRunsTheHandlerFromTheLoop)
     machine->SetConfigureHandler([&] { ++asked; });
     machine->SendControlCode(0);
     EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(machine->IsSettled());
     Run();
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(machine->IsSettled());
 }

@@ -54,12 +54,13 @@ protected:
         ResetProgramGlobals();
     }
 
-    // The event loop runs until the machine has stopped (bounded, so a stuck machine fails).
+    // The event loop runs until the machine has stopped and the host has had all its events
+    // (bounded, so a stuck machine fails).
     static bool RunUntilIdle(CSimulatedMachine& machine)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         AfxPumpMessages();
-        while (!machine.IsIdle()) {
+        while (!machine.IsSettled()) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             AfxPumpMessages();

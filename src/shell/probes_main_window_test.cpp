@@ -39,7 +39,7 @@ bool RunUntilIdle(CSimulatedMachine& machine)
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     AfxPumpMessages();
-    while (!machine.IsIdle()) {
+    while (!machine.IsSettled()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;
         AfxPumpMessages();

@@ -69,12 +69,13 @@ protected:
         EXPECT_TRUE(window.SaveImage(path)) << path;
     }
 
-    // The event loop runs until the machine has stopped (bounded, so a stuck machine fails).
+    // The event loop runs until the machine has stopped and the host has had all its events
+    // (bounded, so a stuck machine fails).
     bool RunUntilIdle()
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         AfxPumpMessages();
-        while (!Machine().IsIdle()) {
+        while (!Machine().IsSettled()) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             AfxPumpMessages();
@@ -157,6 +158,7 @@ protected:
         AfxPumpMessages();
         ASSERT_NE(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd), nullptr);
         Frame().MoveWindow(0, 0, 1280, 800);
+        ASSERT_TRUE(RunUntilIdle()); // the pendant the profile asks for opens from the loop
     }
 
     CScriptedDriver m_script;
