@@ -9,6 +9,7 @@
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "results/results_view.h"
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std
 class CMainFrame;
 /// The frame's computations, reaching the frame through the shell's host.
 [[nodiscard]] std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame);
+// The area objects over the shell's hosts (src/shell/<area>_host.cpp).
+[[nodiscard]] std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -116,11 +119,6 @@ public:
     void OnUpdateRecentFile(CCmdUI* ui);
     void OnUpdateToggleOnScreenDro(CCmdUI* ui);
     BOOL OnFileOpenCommand(UINT id);
-    // The results view commands through the map (each handler returns whether it acted).
-    BOOL OnScrollResultsCommand(UINT id);
-    BOOL OnResultsScreenModeCommand(UINT id);
-    BOOL OnShowHitsCommand(UINT id);
-    BOOL OnReportFontSizeCommand(UINT id);
 
     // Read-outs (mainframe_readout.cpp).
     /// Makes the on-screen DRO match `g_droOn`.
@@ -217,48 +215,6 @@ public:
     void ResetCoordinateSystems();
     /// Shows the string-table text, or the ready text for id 0 or an empty text.
     void SetStatusTextId(unsigned id);
-
-    // ---- Results list (mainframe_results.cpp, over src/results) ----
-    /// Appends the feature's result lines to the results list; nothing without the list or
-    /// a feature. While a feature insertion is active the insertion ends here and the whole
-    /// list is rebuilt instead.
-    void ShowFeatureResult(ent_tp* feature);
-    /// Clears and refills the results list from the program (only when the list is shown,
-    /// when asked); replayCad replays the CAD steps met on the way.
-    void RebuildResultList(bool onlyWhenVisible, bool replayCad);
-    /// Creates, stores and returns the program step a command code records (value and text
-    /// as the code's step takes them); null when the code records no step or the value
-    /// lies outside what its step takes.
-    ent_tp* AddProgramStep(int code, double value, const std::string& text);
-    /// Takes the results list (null lets it go): the list asks this frame for the program,
-    /// the picks, its rebuild and the recovery copy, and counts into the zone counters.
-    void AttachResultList(CResultWin* list);
-    /// The list's selection changed: the pick set follows the selected features (nothing
-    /// during a run), and the selection is made again from the picks.
-    void OnResultListSelChange();
-    /// Selects the first line of each picked feature.
-    void SyncResultSelection();
-    // The results view commands of the main window (mainframe_results_view.cpp).
-    /// 40205 up, 40206 down, 40207 page up, 40208 page down, 40209 top, 1005 end. True.
-    bool OnScrollResults(unsigned id);
-    /// 230 both, 40222 results only, 10146 toggles. True.
-    bool OnResultsScreenMode(unsigned id);
-    /// The program-wide display modes, each recorded as a program step that is shown.
-    void OnToggleInchMetric();
-    void OnToggleCartesianPolar();
-    void OnToggleDmsDecimal();
-    void OnToggleOotOnly();
-    /// 228 on, 229 off, 10176 toggles. True.
-    bool OnShowHits(unsigned id);
-    /// The diagnostic listing of the feature list in place of the results, and back.
-    void OnToggleFeatureListDump();
-    /// 706 normal, 707 large, 708 extra large; takes effect at the next start. True.
-    bool OnReportFontSize(unsigned id);
-    CResultWin* m_resultWin = nullptr;  ///< the results list (control 7); none before creation
-    std::vector<std::uint32_t> m_pickNames; ///< the graphic window's pick set, kept here until that window exists
-    int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
-    std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
-    // ---- end of results list ----
 
     // ---- Shell commands, screen layout and the command gate (mainframe_commands.cpp,
     // mainframe_screen.cpp, mainframe_admin.cpp) ----
@@ -586,6 +542,9 @@ public:
     bool m_waitingForOperator = false;
     double m_ipLatest[3] = {};          ///< the positions IP generation taught last
     double m_ipPrevious[3] = {};
+
+    // The area objects, each with its host over this frame.
+    std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
 
 private:
     void DropTaughtPoints(bool appendToTarget);

@@ -16,6 +16,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
+#include "platform/ui/command_area.h"
 #include "platform/ui/control_bar.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
@@ -190,9 +191,12 @@ bool CMainFrame::HasCommandHandler(UINT id) const
 {
     if (FindMessageEntry(WM_COMMAND, CN_COMMAND, id))
         return true;
+    bool enabled = false;
+    for (const ICommandArea* area : m_commandAreas)
+        if (area->OnUpdateCommand(id, enabled))
+            return true;
     // The measuring commands go through their area's router, which says whether it can
     // carry the command out now.
-    bool enabled = false;
     return GetMeasureCommandState(id, enabled) && enabled;
 }
 

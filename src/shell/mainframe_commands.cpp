@@ -119,9 +119,9 @@ void CMainFrame::OnConstructOffsetPlane()
         // Kept in inches when the plane was made.
         distance = attributes->GetScalar(attr::kOffsetDistance);
     } else {
-        if (m_pickNames.size() != 1)
+        if (m_resultsView->m_pickNames.size() != 1)
             return;
-        baseId = m_pickNames.front() / 10000;
+        baseId = m_resultsView->m_pickNames.front() / 10000;
         CDataEntry entry;
         entry.Setup(-32768.0, 0.0, 32767.0, 5, kOffsetPlaneTitle, kNewValuePrompt, false);
         if (entry.DoModal() != IDOK)
@@ -178,7 +178,7 @@ void CMainFrame::OnConstructOffsetPlane()
     if (g_runState > 0)
         CopyRunFeatureSettings(plane);
     SaveRecoveryCopy();
-    ShowFeatureResult(plane);
+    m_resultsView->ShowFeatureResult(plane);
     base->AddReference();
     SaveRecoveryCopy();
     AdvanceAfterFeature();
@@ -189,14 +189,14 @@ void CMainFrame::ReportRunToAmbrit()
     if (!m_ambrit || m_titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
         return;
     m_runEndTime = CTime::GetCurrentTime().GetTime();
-    for (int& counter : m_zoneCounters)
+    for (int& counter : m_resultsView->m_zoneCounters)
         counter = 0;
-    RebuildResultList(false, false); // counts the run's values again
+    m_resultsView->RebuildResultList(false, false); // counts the run's values again
     const std::array<std::string, 5> texts = {g_headerText7, g_headerText8, g_headerText9, g_headerOperator,
                                               g_headerSerialNumber};
     std::array<short, 5> counters{};
     for (size_t i = 0; i < counters.size(); ++i)
-        counters[i] = static_cast<short>(m_zoneCounters[i]);
+        counters[i] = static_cast<short>(m_resultsView->m_zoneCounters[i]);
     m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters, ProgramBaseName(m_titlePath));
 }
 

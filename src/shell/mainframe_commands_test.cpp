@@ -172,7 +172,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
         g_formatFlags.SetBit(0, c.metric);
         const double point[3] = {2.0, 3.0, 1.0};
         ent_tp* base = AddPlane(point, c.normal);
-        m_frame->m_pickNames = {base->GetId() * 10000};
+        m_frame->m_resultsView->m_pickNames = {base->GetId() * 10000};
         m_script.OnDialog(844, [&](CDialogScript& d) {
             d.Type(5022, c.typed);
             d.Click(IDOK);
@@ -219,7 +219,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
                           {"a line", {line->GetId() * 10000}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_pickNames = c.picks;
+        m_frame->m_resultsView->m_pickNames = c.picks;
         if (c.picks.size() == 1)
             m_script.OnDialog(844, [](CDialogScript& d) {
                 d.Type(5022, "1");

@@ -455,9 +455,9 @@ bool CMainFrame::NewProgram(unsigned commandId)
         return true;
     }
     CloseGenMsgBox();
-    if (m_resultWin)
-        m_resultWin->RemoveAllLines();
-    RebuildResultList(true, false);
+    if (m_resultsView->m_resultWin)
+        m_resultsView->m_resultWin->RemoveAllLines();
+    m_resultsView->RebuildResultList(true, false);
     SyncDroWindow();
     if (g_dro)
         g_dro->UpdateReadout();
@@ -528,7 +528,7 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     StoreReportHeader();
     if (m_graphicWin)
         m_graphicWin->ResetGraphics();
-    RebuildResultList(false, true);
+    m_resultsView->RebuildResultList(false, true);
     // A program just read is what its file holds: nothing to save until it changes.
     m_store.m_program->m_modified = 0;
     UpdateTitle();
@@ -553,7 +553,7 @@ void CMainFrame::OnFileSaveAs()
         DropTaughtPoints(true);
     SaveProgram(true);
     UpdateTitle();
-    RebuildResultList(true, false);
+    m_resultsView->RebuildResultList(true, false);
 }
 
 bool CMainFrame::CanLoadLastProgram() const
@@ -596,7 +596,7 @@ void CMainFrame::OnRecoverPart()
         return;
     }
     m_store.m_program->m_modified = 1;
-    RebuildResultList(false, true);
+    m_resultsView->RebuildResultList(false, true);
 }
 
 void CMainFrame::OnStartSession()

@@ -233,7 +233,7 @@ void CMainFrame::OnFinishReQualify()
         step->m_location[i] = oldCentre[i] - centre[i];
     std::memcpy(step->m_geometry.bytes + 248, &formError, sizeof formError);
     m_store.AddFeature(step);
-    ShowFeatureResult(step);
+    m_resultsView->ShowFeatureResult(step);
     SetStatusText(std::string());
     ClearHits();
 }

@@ -10,6 +10,6 @@ bool CMainFrame::OnReportHeader(unsigned /*commandId*/)
     if (dialog.DoModal() == IDCANCEL)
         return false;
     StoreReportHeader();
-    RebuildResultList(true, false);
+    m_resultsView->RebuildResultList(true, false);
     return true;
 }

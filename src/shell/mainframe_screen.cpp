@@ -90,11 +90,11 @@ BOOL CMainFrame::OnJumpToFeature(UINT commandId)
     CJumpToFeatureDlg dialog(m_store.m_lastFeatureNumber, m_hWnd ? this : nullptr);
     if (dialog.DoModal() != IDOK)
         return TRUE;
-    if (m_resultWin) {
+    if (m_resultsView->m_resultWin) {
         CWaitCursor wait;
-        for (int i = 0; i < m_resultWin->GetCount(); ++i) {
-            if (m_resultWin->GetItemData(i) / 10000 == dialog.m_number && m_resultWin->GetItemData(i) != 0) {
-                m_resultWin->SetTopIndex(i);
+        for (int i = 0; i < m_resultsView->m_resultWin->GetCount(); ++i) {
+            if (m_resultsView->m_resultWin->GetItemData(i) / 10000 == dialog.m_number && m_resultsView->m_resultWin->GetItemData(i) != 0) {
+                m_resultsView->m_resultWin->SetTopIndex(i);
                 break;
             }
         }

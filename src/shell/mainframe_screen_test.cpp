@@ -151,7 +151,7 @@ TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
 {
     CMainFrame frame;
     CResultWin results;
-    frame.m_resultWin = &results;
+    frame.m_resultsView->m_resultWin = &results;
     frame.m_store.m_lastFeatureNumber = 3;
     const int itemData[] = {0, 10000, 0, 0, 20000, 0, 30000, 0};
     for (int data : itemData)
@@ -173,7 +173,7 @@ TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
     m_script.OnDialog(CJumpToFeatureDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     EXPECT_TRUE(frame.OnJumpToFeature(40223));
     EXPECT_EQ(results.GetTopIndex(), 1);
-    frame.m_resultWin = nullptr;
+    frame.m_resultsView->m_resultWin = nullptr;
 }
 
 TEST_F(CMainFrameScreenTest, BarsMenuFollowsTheReadoutMode)

@@ -79,27 +79,11 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_COMMAND(cmd::kZeroDroY, OnZeroDroY)
         ON_COMMAND(cmd::kZeroDroZ, OnZeroDroZ)
         ON_COMMAND(cmd::kZeroDroA, OnZeroDroA)
-        ON_COMMAND_EX(cmd::kScrollResultsUp, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kScrollResultsDown, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kScrollResultsPageUp, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kScrollResultsPageDown, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kScrollResultsHome, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kScrollResultsEnd, OnScrollResultsCommand)
-        ON_COMMAND_EX(cmd::kResultsAndGraphics, OnResultsScreenModeCommand)
-        ON_COMMAND_EX(cmd::kResultsOnly, OnResultsScreenModeCommand)
-        ON_COMMAND_EX(cmd::kResultsScreenMode, OnResultsScreenModeCommand)
-        ON_COMMAND(cmd::kToggleInchMetric, OnToggleInchMetric)
-        ON_COMMAND(cmd::kToggleCartesianPolar, OnToggleCartesianPolar)
-        ON_COMMAND(cmd::kToggleDmsDecimal, OnToggleDmsDecimal)
-        ON_COMMAND(cmd::kToggleOotOnly, OnToggleOotOnly)
-        ON_COMMAND_EX(cmd::kShowHitsOn, OnShowHitsCommand)
-        ON_COMMAND_EX(cmd::kShowHitsOff, OnShowHitsCommand)
-        ON_COMMAND_EX(cmd::kShowHits, OnShowHitsCommand)
-        ON_COMMAND(cmd::kToggleFeatureListDump, OnToggleFeatureListDump)
-        ON_COMMAND_EX(cmd::kReportFontSizeFirst, OnReportFontSizeCommand)
-        ON_COMMAND_EX(cmd::kReportFontSize2, OnReportFontSizeCommand)
-        ON_COMMAND_EX(cmd::kReportFontSizeLast, OnReportFontSizeCommand)
-        ON_LBN_SELCHANGE(7, OnResultListSelChange)
+        // The results list's selection; its commands are the results view's (an area).
+        ::afxmap::Entry(WM_COMMAND, LBN_SELCHANGE, 7, 7, [](CCmdTarget* t, CMsgCall&) {
+            static_cast<CMainFrame*>(t)->m_resultsView->OnResultListSelChange();
+            return true;
+        }),
         // The handlers of the feature areas that the map names; the measuring commands go
         // through their router (RouteAreaCommand).
         ON_COMMAND(cmd::kSimulateHits, OnSimulateHits)
@@ -132,9 +116,14 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
     if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
         return false;
     bool enabled = false;
+    // An update rule of the frame's map stays in force for an area's id; it asks
+    // HasCommandHandler, which counts the areas.
+    const bool mapRule = code == CN_UPDATE_COMMAND_UI && frame.FindMessageEntry(WM_COMMAND, CN_UPDATE_COMMAND_UI, id);
     for (ICommandArea* area : frame.CommandAreas()) {
         if (!area->OnUpdateCommand(id, enabled))
             continue;
+        if (mapRule)
+            return false;
         result = TRUE;
         if (info)
             info->pTarget = &frame;
@@ -196,7 +185,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.statusWin.SetFrame(this);
     m_statusWin = &parts.statusWin;
     parts.resultList.Create(this, CRect());
-    AttachResultList(&parts.resultList);
+    m_resultsView->AttachResultList(&parts.resultList);
+    AddCommandArea(*m_resultsView);
     parts.resultList.CreateFonts();
     parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
                             CGraphicWin::kId);
@@ -410,7 +400,8 @@ void CMainFrame::OnDestroy()
     m_ambrit = nullptr;
     m_statusWin = nullptr;
     m_computeHooks = nullptr;
-    AttachResultList(nullptr);
+    RemoveCommandArea(*m_resultsView);
+    m_resultsView->AttachResultList(nullptr);
     m_graphicWin = nullptr;
     m_fullDro = nullptr;
     if (m_parts)
@@ -579,24 +570,4 @@ void CMainFrame::OnUpdateToggleOnScreenDro(CCmdUI* ui)
 BOOL CMainFrame::OnFileOpenCommand(UINT id)
 {
     return OnFileOpen(id) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::OnScrollResultsCommand(UINT id)
-{
-    return OnScrollResults(id) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::OnResultsScreenModeCommand(UINT id)
-{
-    return OnResultsScreenMode(id) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::OnShowHitsCommand(UINT id)
-{
-    return OnShowHits(id) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::OnReportFontSizeCommand(UINT id)
-{
-    return OnReportFontSize(id) ? TRUE : FALSE;
 }

@@ -440,8 +440,8 @@ TEST_F(CMainWindowTest, ScreenshotOfTheMainWindow)
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     StoreFeatures(*frame);
-    frame->RebuildResultList(false, false);
-    EXPECT_GT(frame->m_resultWin->GetCount(), 0);
+    frame->m_resultsView->RebuildResultList(false, false);
+    EXPECT_GT(frame->m_resultsView->m_resultWin->GetCount(), 0);
     frame->SetStatusText("Measure a Circle");
     frame->MoveWindow(0, 0, 1280, 800);
     AfxPumpMessages();

@@ -153,7 +153,7 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
     EXPECT_NEAR(features[1]->m_geometry.circle.radius, 0.5, 1e-6);
     EXPECT_NEAR(features[1]->m_geometry.circle.centre[0], 9.5, 1e-6);
     EXPECT_NEAR(features[1]->m_geometry.circle.centre[1], 12.0, 1e-6);
-    EXPECT_GT(frame->m_resultWin->GetCount(), 0);
+    EXPECT_GT(frame->m_resultsView->m_resultWin->GetCount(), 0);
     EXPECT_EQ(frame->GetStatusText(), "Measure  ID Circle");
 
     frame->MoveWindow(0, 0, 1280, 800);

@@ -223,9 +223,9 @@ TEST_F(CPasswordDlgTest, NeitherPasswordNorHashShowsInResultsReportOrProfile)
     const std::string hashText = lock.substr(1); // the characters after the marker
 
     CResultWin results;
-    m_frame->m_resultWin = &results;
-    m_frame->RebuildResultList(false, false);
-    m_frame->m_resultWin = nullptr;
+    m_frame->m_resultsView->m_resultWin = &results;
+    m_frame->m_resultsView->RebuildResultList(false, false);
+    m_frame->m_resultsView->m_resultWin = nullptr;
     ASSERT_GT(results.GetCount(), 0);
     for (int i = 0; i < results.GetCount(); ++i) {
         SCOPED_TRACE(results.GetText(i));

@@ -158,7 +158,7 @@ bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)
     ent_tp* added = record ? m_frame.m_store.AddFeature(record) : nullptr;
     if (!added)
         return false;
-    m_frame.ShowFeatureResult(added);
+    m_frame.m_resultsView->ShowFeatureResult(added);
     return true;
 }
 

@@ -45,7 +45,7 @@ public:
     bool AskFormLimitExceeded(double) override { return false; }
     int AskPierceAxis(const AxisButtonLabels&, const std::string&) override { return 0; }
     ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
-    void FeatureStored(ent_tp* record) override { m_frame.ShowFeatureResult(record); }
+    void FeatureStored(ent_tp* record) override { m_frame.m_resultsView->ShowFeatureResult(record); }
     int EvaluateSizeAveraging(double&) override { return -1; }
     void Refresh() override {}
     std::vector<std::string> messages;
@@ -79,7 +79,7 @@ protected:
                                     nullptr, 0));
         ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 380)));
         m_list.CreateFonts();
-        m_frame.AttachResultList(&m_list);
+        m_frame.m_resultsView->AttachResultList(&m_list);
         m_frame.m_computeHooks = &m_hooks;
         m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
 
@@ -98,7 +98,7 @@ protected:
         if (m_machine)
             m_machine->SetEventSink(nullptr);
         m_frame.CloseGenMsgBox();
-        m_frame.AttachResultList(nullptr);
+        m_frame.m_resultsView->AttachResultList(nullptr);
         m_frame.m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
             m_window.DestroyWindow();
@@ -206,8 +206,8 @@ TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
 
     // The operator selects every line and chooses Metric on the list's menu.
     m_list.SetSel(-1, TRUE);
-    m_frame.OnResultListSelChange();
-    ASSERT_EQ(m_frame.m_pickNames.size(), 2u);
+    m_frame.m_resultsView->OnResultListSelChange();
+    ASSERT_EQ(m_frame.m_resultsView->m_pickNames.size(), 2u);
     m_list.SendMessage(WM_COMMAND, 40155);
 
     const std::vector<std::string> metric = Texts();

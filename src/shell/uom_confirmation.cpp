@@ -51,6 +51,6 @@ void CUOMConfirmation::OnOK()
 {
     const bool metric = g_formatFlags.HasAny(Bitflags::kMetric);
     if ((m_unit == 1) != metric)
-        m_frame.OnToggleInchMetric();
+        m_frame.m_resultsView->OnToggleInchMetric();
     EndDialog(IDOK);
 }

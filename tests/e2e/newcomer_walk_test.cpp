@@ -117,8 +117,8 @@ protected:
     std::vector<std::string> ResultLines()
     {
         std::vector<std::string> lines;
-        for (int i = 0; i < Frame().m_resultWin->GetCount(); ++i)
-            lines.push_back(Frame().m_resultWin->GetText(i));
+        for (int i = 0; i < Frame().m_resultsView->m_resultWin->GetCount(); ++i)
+            lines.push_back(Frame().m_resultsView->m_resultWin->GetText(i));
         return lines;
     }
 

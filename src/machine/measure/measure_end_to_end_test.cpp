@@ -89,13 +89,13 @@ protected:
                                     nullptr, 0));
         ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 440)));
         m_list.CreateFonts();
-        m_frame.AttachResultList(&m_list);
+        m_frame.m_resultsView->AttachResultList(&m_list);
         m_hooks = InstallProgramComputeHooks(m_frame);
     }
     void TearDown() override
     {
         m_frame.CloseGenMsgBox();
-        m_frame.AttachResultList(nullptr);
+        m_frame.m_resultsView->AttachResultList(nullptr);
         m_frame.m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
             m_window.DestroyWindow();

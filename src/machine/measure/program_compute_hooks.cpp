@@ -54,7 +54,7 @@ ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
     m_frame.CopyRunFeatureSettings(record);
-    m_frame.ShowFeatureResult(record);
+    m_frame.m_resultsView->ShowFeatureResult(record);
 }
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double& /*radius*/)

@@ -1,0 +1,320 @@
+// The results view's state and commands: the results list wired to the program, the picks
+// and the zone counters, and the commands on the list as a whole.
+#include "results/results_view.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/settings_globals.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "results/program_step_table.h"
+#include "results/result_dispatch.h"
+#include "results/result_globals.h"
+#include "results/result_list_host.h"
+#include "results/result_selection.h"
+#include "results/result_win.h"
+#include "results/results_view_host.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPage = 15;
+
+int PresetColumn()
+{
+    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+}
+
+// What the results list asks of the view, and through it of the program around it.
+class CViewResultHost : public IResultListHost {
+public:
+    CViewResultHost(ResultsView& view, FeatureStore& store, IResultsViewHost& host)
+        : m_view(view), m_store(store), m_host(host)
+    {
+    }
+    MainObject* GetProgram() override { return m_store.m_program; }
+    std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
+    void RebuildResultList() override { m_view.RebuildResultList(true, false); }
+    void SaveRecoveryCopy() override { m_host.SaveRecoveryCopy(); }
+    // Until the graphic window, the profiler window and the frame's window exist there
+    // is nothing to redraw, close or send to.
+    void RedrawGraphics() override {}
+    void CloseProfiler() override {}
+    void SendFrameCommand(unsigned) override {}
+    bool IsDccMachine() override { return m_host.IsDccMachine(); }
+
+private:
+    ResultsView& m_view;
+    FeatureStore& m_store;
+    IResultsViewHost& m_host;
+};
+
+} // namespace
+
+ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host)
+    : m_store(store), m_host(std::move(host))
+{
+}
+
+// The list may be gone already: it is let go explicitly while the window closes.
+ResultsView::~ResultsView() = default;
+
+bool ResultsView::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kScrollResultsUp: case cmd::kScrollResultsDown: case cmd::kScrollResultsPageUp:
+    case cmd::kScrollResultsPageDown: case cmd::kScrollResultsHome: case cmd::kScrollResultsEnd:
+    case cmd::kResultsAndGraphics: case cmd::kResultsOnly: case cmd::kResultsScreenMode:
+    case cmd::kToggleInchMetric: case cmd::kToggleCartesianPolar: case cmd::kToggleDmsDecimal: case cmd::kToggleOotOnly:
+    case cmd::kShowHitsOn: case cmd::kShowHitsOff: case cmd::kShowHits:
+    case cmd::kToggleFeatureListDump:
+    case cmd::kReportFontSizeFirst: case cmd::kReportFontSize2: case cmd::kReportFontSizeLast:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ResultsView::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kScrollResultsUp: case cmd::kScrollResultsDown: case cmd::kScrollResultsPageUp:
+    case cmd::kScrollResultsPageDown: case cmd::kScrollResultsHome: case cmd::kScrollResultsEnd: return OnScrollResults(id);
+    case cmd::kResultsAndGraphics: case cmd::kResultsOnly: case cmd::kResultsScreenMode: return OnResultsScreenMode(id);
+    case cmd::kToggleInchMetric: OnToggleInchMetric(); return true;
+    case cmd::kToggleCartesianPolar: OnToggleCartesianPolar(); return true;
+    case cmd::kToggleDmsDecimal: OnToggleDmsDecimal(); return true;
+    case cmd::kToggleOotOnly: OnToggleOotOnly(); return true;
+    case cmd::kShowHitsOn: case cmd::kShowHitsOff: case cmd::kShowHits: return OnShowHits(id);
+    case cmd::kToggleFeatureListDump: OnToggleFeatureListDump(); return true;
+    case cmd::kReportFontSizeFirst: case cmd::kReportFontSize2: case cmd::kReportFontSizeLast: return OnReportFontSize(id);
+    default: return false;
+    }
+}
+
+// Ends an active feature insertion; the commands pass on once the list is rebuilt.
+void ResultsView::EndInsertion()
+{
+    m_store.m_insertState.Deactivate();
+    m_store.m_insertAfterNumber = 0;
+    if (g_insertSavedPcs != -1)
+        g_currentPcs = g_insertSavedPcs;
+}
+
+void ResultsView::ShowInList(ent_tp& feature)
+{
+    ResultLineBuilder& builder = m_resultWin->GetBuilder();
+    builder.SetZoneCounters(m_zoneCounters);
+    if (ShowFeatureLines(builder, feature, m_store.m_program, m_host->GetProgramPath()))
+        m_lastCommand = m_host->GetCurrentCommand();
+    else
+        m_lastCommand = 0;
+}
+
+void ResultsView::AttachResultList(CResultWin* list)
+{
+    if (m_resultWin)
+        m_resultWin->SetHost(nullptr);
+    m_resultWin = list;
+    if (!list)
+        return;
+    list->SetHost(std::make_unique<CViewResultHost>(*this, m_store, *m_host));
+    list->SetZoneCounters(m_zoneCounters);
+}
+
+void ResultsView::OnResultListSelChange()
+{
+    if (!m_resultWin || g_runState != 0)
+        return;
+    g_runFeature = nullptr;
+    m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.m_program);
+    SyncResultSelection();
+}
+
+void ResultsView::SyncResultSelection()
+{
+    if (m_resultWin)
+        SelectPickedLines(*m_resultWin, m_store.m_program, m_pickNames);
+}
+
+void ResultsView::ShowFeatureResult(ent_tp* feature)
+{
+    if (!m_resultWin || !feature)
+        return;
+    if (m_store.m_insertState.IsActive()) {
+        // The rebuild shows the feature in its place among the others.
+        RebuildResultList(true, false);
+        return;
+    }
+    ShowInList(*feature);
+}
+
+void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
+{
+    (void)onlyWhenVisible; // without its window the list always counts as shown
+    if (!m_resultWin)
+        return;
+    // An active insertion ends before the rebuild: ended by its first feature, it would
+    // start a second rebuild in the middle of this one.
+    const bool insertion = m_store.m_insertState.IsActive();
+    if (insertion)
+        EndInsertion();
+    ResultRebuildHooks hooks;
+    hooks.showFeature = [this](ent_tp& f) { ShowInList(f); };
+    m_resultWin->SetZoneCounters(m_zoneCounters);
+    std::int16_t count = static_cast<std::int16_t>(m_store.m_elementCount);
+    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, count);
+    m_store.m_elementCount = count;
+    if (insertion) {
+        // The command in progress passes on.
+        m_lastCommand = m_host->GetCurrentCommand();
+        m_host->ClearCurrentCommand();
+    }
+}
+
+ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& text)
+{
+    if (m_resultWin)
+        m_resultWin->GetBuilder().ClearResultColumns();
+    m_lastCommand = code;
+    const ent_tp* last = m_store.GetNthFeature(-1, false);
+    ProgramStepPlan plan;
+    if (!MakeProgramStepPlan(code, value, text, last ? last->m_featureNumber : 0, plan))
+        return nullptr;
+    ent_tp* record = m_store.CreateSpecialRecord(plan.subId, plan.text, plan.value, 'C', g_formatFlags);
+    if (!record)
+        return nullptr;
+    m_store.AddFeature(record);
+    MainObject* program = m_store.m_program;
+    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && program && program->m_featureList) {
+        // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f && f->m_motionPath)
+                f->m_motionPath->ConvertToPcs(g_currentPcs);
+        }
+    }
+    return record;
+}
+
+bool ResultsView::OnScrollResults(unsigned id)
+{
+    if (!m_resultWin)
+        return true;
+    int top = m_resultWin->GetTopIndex();
+    switch (id) {
+    case cmd::kScrollResultsUp: top = std::max(top - 1, 0); break;
+    case cmd::kScrollResultsDown: ++top; break;
+    case cmd::kScrollResultsPageUp: top = std::max(top - kPage, 0); break;
+    case cmd::kScrollResultsPageDown: top += kPage; break;
+    case cmd::kScrollResultsHome: top = 0; break;
+    case cmd::kScrollResultsEnd: top = std::max(m_resultWin->GetCount() - kPage, 0); break;
+    default: return true;
+    }
+    m_resultWin->SetTopIndex(top);
+    return true;
+}
+
+bool ResultsView::OnResultsScreenMode(unsigned id)
+{
+    if (id == cmd::kResultsAndGraphics)
+        g_resultsFullScreen = false;
+    else if (id == cmd::kResultsOnly)
+        g_resultsFullScreen = true;
+    else if (id == cmd::kResultsScreenMode)
+        g_resultsFullScreen = !g_resultsFullScreen;
+    if (m_resultWin && m_resultWin->GetSafeHwnd())
+        m_resultWin->UpdateWindow();
+    return true;
+}
+
+// Flips a bit of the program's format word and records the switch as a shown step.
+void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
+{
+    m_lastCommand = 0;
+    g_formatFlags.SetBit(bit, !g_formatFlags.IsBitSet(bit));
+    if (bit == formatbit::kMetric)
+        g_displayPrecision = g_formatFlags.IsBitSet(formatbit::kMetric) ? g_metricPrecision[PresetColumn()]
+                                                                         : g_inchPrecision[PresetColumn()];
+    const bool on = g_formatFlags.IsBitSet(bit);
+    const double modeChange = g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
+    ent_tp* step = AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
+    ShowFeatureResult(step);
+}
+
+void ResultsView::OnToggleInchMetric()
+{
+    SwitchMode(formatbit::kMetric, 1190, 1189);
+}
+
+void ResultsView::OnToggleCartesianPolar()
+{
+    SwitchMode(formatbit::kPolar, 1191, 1192);
+}
+
+void ResultsView::OnToggleDmsDecimal()
+{
+    SwitchMode(formatbit::kDms, 1208, 1195);
+}
+
+void ResultsView::OnToggleOotOnly()
+{
+    g_printOutOfTolOnly = !g_printOutOfTolOnly;
+}
+
+bool ResultsView::OnShowHits(unsigned id)
+{
+    if (id == cmd::kShowHitsOn)
+        g_displayHits = true;
+    else if (id == cmd::kShowHitsOff)
+        g_displayHits = false;
+    else if (id == cmd::kShowHits)
+        g_displayHits = !g_displayHits;
+    return true;
+}
+
+void ResultsView::OnToggleFeatureListDump()
+{
+    if (!m_resultWin)
+        return;
+    g_featureListDump = !g_featureListDump;
+    if (!g_featureListDump) {
+        RebuildResultList(true, false);
+        return;
+    }
+    m_resultWin->RemoveAllLines();
+    m_resultWin->SetRedraw(FALSE);
+    MainObject* program = m_store.m_program;
+    if (program && program->m_featureList) {
+        m_store.m_elementCount = static_cast<std::int16_t>(program->m_featureList->GetCount());
+        int position = 0;
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos; ++position) {
+            const auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (!f)
+                continue;
+            m_resultWin->AddLine(Format("Position: %d %d ", position, f->m_kind)
+                                     + f->GetDescription(true, true, -1, false, false),
+                                 0, ++g_resultLineCounter);
+        }
+    }
+    m_resultWin->SetRedraw(TRUE);
+}
+
+bool ResultsView::OnReportFontSize(unsigned id)
+{
+    const int size = id == cmd::kReportFontSize2 ? 150 : id == cmd::kReportFontSizeLast ? 180 : 120;
+    if (size != GetProfileInt("SYSTEM SETTINGS", "Dspl font size", 120))
+        AfxMessageBox(705, MB_ICONEXCLAMATION | MB_OKCANCEL);
+    WriteProfileInt("SYSTEM SETTINGS", "Dspl font size", size);
+    return true;
+}
