@@ -114,12 +114,12 @@ void CSystemOptionsHost::SetStatusText(const std::string& text)
 
 void CSystemOptionsHost::RebuildResultList()
 {
-    m_frame.RebuildResultList(false, false);
+    m_frame.m_resultsView->RebuildResultList(false, false);
 }
 
 void CSystemOptionsHost::ShowResultsFullScreen()
 {
-    m_frame.OnResultsScreenMode(cmd::kResultsOnly);
+    m_frame.m_resultsView->OnResultsScreenMode(cmd::kResultsOnly);
 }
 
 void CSystemOptionsHost::RunProbeManager(unsigned pageSet)
