@@ -26,6 +26,22 @@ BOOL OptionsPage::PreTranslateMessage(MSG* pMsg)
     return CPropertyPage::PreTranslateMessage(pMsg);
 }
 
+BOOL OptionsPage::OnInitDialog()
+{
+    m_filling = true;
+    CPropertyPage::OnInitDialog();
+    m_filling = false;
+    return TRUE;
+}
+
+void OptionsPage::ShowControls()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    UpdateData(FALSE);
+    m_filling = filling;
+}
+
 void OptionsPage::StoreDefaultPage()
 {
     if (CPropertySheet* sheet = GetSheet())

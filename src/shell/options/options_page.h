@@ -35,6 +35,8 @@ public:
     OptionsPage(UINT templateId, OptionsContext& context) : CPropertyPage(templateId), m_ctx(context) {}
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    /// Fills the controls without the fill counting as an edit.
+    BOOL OnInitDialog() override;
 
 protected:
     /// "SYSTEM SETTINGS"/"default page" := the sheet's active index.
@@ -43,13 +45,20 @@ protected:
     void CreateToolTips(const std::vector<std::pair<UINT, UINT>>& tips);
     /// Reads and validates the controls; false (page stays) on a refused value.
     [[nodiscard]] bool TakeControls() { return UpdateData(TRUE) != FALSE; }
-    void ShowControls() { UpdateData(FALSE); }
+    void ShowControls();
+    /// An edit by the operator (not the page filling its boxes) enables Apply.
+    void MarkModified()
+    {
+        if (!m_filling)
+            SetModified();
+    }
     /// The display factor of lengths: 25.4 in metric display, else 1.
     [[nodiscard]] static double UnitFactor();
 
     OptionsContext& m_ctx;
     CToolTipCtrl m_toolTips;
     bool m_toolTipsMade = false;
+    bool m_filling = false;
 };
 
 /// Reads a decimal number typed into a page: the whole text, finite. False for anything else.

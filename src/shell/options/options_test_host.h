@@ -1,6 +1,7 @@
 // A scripted host for the System Options tests: records what the pages ask of the main
 // window and answers from its fields.
 #pragma once
+#include "model/global_data.h"
 #include "platform/ui/property_page.h"
 #include "shell/options/system_options_host.h"
 
@@ -17,7 +18,11 @@ public:
     bool IsControllerMotorized() override { return motorized; }
     int GetInterfaceType() override { return interfaceType; }
     bool RunInterfaceDialog() override { calls.push_back("interface"); return interfaceAnswer; }
-    void ToggleOnScreenDro() override { calls.push_back("toggle dro"); }
+    void ToggleOnScreenDro() override
+    {
+        calls.push_back("toggle dro");
+        g_droOn = !g_droOn;
+    }
     void SyncDroWindow() override { calls.push_back("sync dro"); }
     void ShowLargeReadout(bool show) override { calls.push_back(show ? "large readout on" : "large readout off"); }
     void SyncIpGeneration() override { calls.push_back("ip generation"); }

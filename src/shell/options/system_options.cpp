@@ -5,6 +5,8 @@
 #include "platform/ui/message_box.h"
 #include "shell/command_gate.h"
 #include "shell/options/default_cmm_page.h"
+#include "shell/options/default_enh_page.h"
+#include "shell/options/default_feature_page.h"
 #include "shell/options/default_spc_page.h"
 #include "shell/options/default_state_page.h"
 #include "shell/options/default_tol_page.h"
@@ -37,7 +39,9 @@ void SystemOptions::OnSystemOptions()
     OptionsContext ctx(m_host);
     // The pages outlive the sheet, which lets them go when it is destroyed.
     DefaultStatePage state(ctx);
+    DefaultFeaturePage feature(ctx);
     DefaultCMMPage cmm(ctx);
+    DefaultEnhPage enh(ctx);
     DefaultIOPage io(ctx);
     DefaultTolPage tol(ctx);
     DefaultSPCPage spc(ctx);
@@ -50,7 +54,7 @@ void SystemOptions::OnSystemOptions()
 
     {
         MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
-        const std::vector<CPropertyPage*> pages = {&state, &cmm, &tol, &io, reportConfig.get(), &spc, toleranceCodes.get()};
+        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)
                 sheet.AddPage(page);
