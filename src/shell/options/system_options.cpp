@@ -7,6 +7,7 @@
 #include "shell/options/default_cmm_page.h"
 #include "shell/options/default_enh_page.h"
 #include "shell/options/default_feature_page.h"
+#include "shell/options/default_probe_page.h"
 #include "shell/options/default_spc_page.h"
 #include "shell/options/default_state_page.h"
 #include "shell/options/default_tol_page.h"
@@ -44,6 +45,7 @@ void SystemOptions::OnSystemOptions()
     DefaultEnhPage enh(ctx);
     DefaultIOPage io(ctx);
     DefaultTolPage tol(ctx);
+    DefaultProbePage probe(ctx);
     DefaultSPCPage spc(ctx);
     std::unique_ptr<CPropertyPage> reportConfig = m_host.CreateReportConfigPage();
     std::unique_ptr<CPropertyPage> toleranceCodes = m_host.CreateToleranceCodesPage();
@@ -54,7 +56,7 @@ void SystemOptions::OnSystemOptions()
 
     {
         MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
-        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &io, reportConfig.get(), &spc, toleranceCodes.get()};
+        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)
                 sheet.AddPage(page);
