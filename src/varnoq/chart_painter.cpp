@@ -23,9 +23,10 @@ constexpr COLORREF kMoving = RGB(230, 120, 0);
 
 int Scaled(const CRect& area, int pixels)
 {
-    // A printed page has far more units than a window: scale the fixed sizes with it.
+    // A printed page has far more units than a window: scale the fixed sizes with it. A
+    // wide, low picture (the range chart under the X-bar chart) goes by half its width.
     const int reference = 400;
-    return std::max(1, pixels * std::max(area.Height(), reference) / reference);
+    return std::max(1, pixels * std::max({area.Height(), area.Width() / 2, reference}) / reference);
 }
 
 int ValueToY(const CRect& plot, double low, double high, double v)

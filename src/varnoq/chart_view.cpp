@@ -16,15 +16,19 @@
 
 namespace {
 struct Values {
+    /// Position of the first value in the header's list: the older ones lie beyond the
+    /// lookback.
+    int first = 0;
     std::vector<double> values;
     std::vector<bool> coded;
     std::vector<std::string> comments;
 };
 
-Values ReadValues(const CVarnoqObject& header)
+Values ReadValues(const CVarnoqObject& header, int first)
 {
     Values v;
-    for (int i = 0; i < header.GetCount(); ++i) {
+    v.first = first;
+    for (int i = first; i < header.GetCount(); ++i) {
         const CVarnoqData* d = header.GetMeasurement(i);
         if (!d || !header.IsInDateRange(d->m_timeStamp))
             continue;
@@ -116,11 +120,13 @@ void DrawXBar(const CVarnoqObject& h, const Values& v, CChart& chart, const Char
     }
     const XBarChart& c = result.Value();
     const int n = c.groups.size;
+    panel.subgroup = n;
+    panel.skip = v.first + c.groups.skip;
     for (std::size_t i = 0; i < c.groups.means.size(); ++i)
         chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.groups.means[i]);
     const int count = static_cast<int>(v.values.size());
-    p.Left(1, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, count));
+    p.Left(1, "Data Points Used :", Format("%d - %d", v.first + c.groups.skip + 1, v.first + count));
     p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.means.size())));
     p.Left(3, "Subgroup Size:", Format("%d", n));
     p.Left(4, "Nominal", p.Num(h.GetNominal()));
@@ -152,6 +158,8 @@ void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     }
     const SigmaChart& c = result.Value();
     const int n = c.groups.size;
+    panel.subgroup = n;
+    panel.skip = v.first + c.groups.skip;
     chart.SetCenterLine(c.sBar, 1);
     chart.SetUpperControlLimit(c.ucl, 1);
     chart.SetLowerControlLimit(c.lcl, 1);
@@ -162,7 +170,8 @@ void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
         chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.sigmas[i]);
     ControlWarning(chart, panel);
-    p.Left(1, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, static_cast<int>(v.values.size())));
+    p.Left(1, "Data Points Used :",
+           Format("%d - %d", v.first + c.groups.skip + 1, v.first + static_cast<int>(v.values.size())));
     p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.sigmas.size())));
     p.Left(3, "Subgroup Size:", Format("%d", n));
     p.Right(1, VarnoqString(s.sigmaLimit == 6 ? 142 : 141), p.Pair(c.lcl, c.ucl));
@@ -181,6 +190,9 @@ void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     }
     const RangeChart& c = result.Value();
     const int n = c.groups.size;
+    panel.subgroup = n;
+    panel.skip = v.first + c.groups.skip;
+    panel.firstIndex = 1;
     for (std::size_t i = 0; i < c.groups.ranges.size(); ++i)
         chart.AddPoint(static_cast<short>(i + 1), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.groups.ranges[i]);
@@ -193,7 +205,7 @@ void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     ControlWarning(chart, panel);
     const int used = static_cast<int>(c.groups.ranges.size()) * n;
     p.Left(1, "Maximum Range:", p.Num(c.largestRange));
-    p.Left(2, "Data Points Used :", Format("%d - %d", c.groups.skip + 1, c.groups.skip + used));
+    p.Left(2, "Data Points Used :", Format("%d - %d", v.first + c.groups.skip + 1, v.first + c.groups.skip + used));
     p.Left(3, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.ranges.size())));
     p.Left(4, "Subgroup Size:", Format("%d", n));
     p.Right(1, "Average Range:", p.Num(c.rBar));
@@ -223,6 +235,8 @@ void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const
     chart.SetAxisMinimum(0, 1);
     for (std::size_t i = 0; i < c.counts.size(); ++i)
         chart.AddPoint(static_cast<short>(i), static_cast<double>(i), c.counts[i]);
+    panel.cellBounds = c.bounds;
+    panel.cellCounts = c.counts;
     p.Left(1, "Nominal", p.Num(h.GetNominal()));
     p.Left(2, "Tolerance Limits", p.Pair(h.GetLowerLimit(), h.GetUpperLimit()));
     p.Left(3, "Cell Width", p.Num(c.cellWidth));
@@ -243,6 +257,9 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
         return;
     }
     const int skip = count % n;
+    panel.subgroup = 1;
+    panel.skip = v.first + skip;
+    panel.firstIndex = v.first + skip;
     int defects = 0;
     double low = v.values[skip], high = low, sum = 0;
     for (int i = skip; i < count; ++i) {
@@ -250,13 +267,13 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
         if (x > h.GetUpperLimit() || x < h.GetLowerLimit())
             ++defects;
         if (v.coded[i])
-            chart.SetPointLabel(static_cast<short>(i), v.comments[i]);
-        chart.AddPoint(static_cast<short>(i), v.coded[i] ? 1 : 0, x);
+            chart.SetPointLabel(static_cast<short>(v.first + i), v.comments[i]);
+        chart.AddPoint(static_cast<short>(v.first + i), v.coded[i] ? 1 : 0, x);
         low = std::min(low, x);
         high = std::max(high, x);
         sum += x;
     }
-    p.Left(1, "Data Points Used :", Format("%d - %d", skip + 1, count));
+    p.Left(1, "Data Points Used :", Format("%d - %d", v.first + skip + 1, v.first + count));
     p.Left(2, "Total Defects :", Format("%d", defects));
     p.Left(3, "Total Range :", p.Num(high - low));
     p.Left(4, VarnoqString(108), p.Num(sum / (count - skip)));
@@ -342,16 +359,26 @@ ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart, const 
 {
     ChartPanel panel;
     ResetChart(chart, settings.precision);
-    const Values values = ReadValues(header);
     panel.dateRange = header.GetDateRangeText();
+    // The charts use the newest lookback x subgroup-size measurements.
+    const long long limit = static_cast<long long>(header.m_lookback) * header.m_subgroupSize;
+    const int first = limit > 0 && header.GetCount() > limit ? header.GetCount() - static_cast<int>(limit) : 0;
+    CVarnoqObject recent;
+    if (first > 0 && (id == chart_id::kMovingAverage || id == chart_id::kMovingRange)) {
+        recent.Copy(header);
+        for (int i = first; i < header.GetCount(); ++i)
+            recent.AddCopy(*header.GetMeasurement(i));
+    }
+    const CVarnoqObject& used = first > 0 && recent.GetCount() > 0 ? recent : header;
+    const Values values = ReadValues(header, first);
     switch (id) {
     case chart_id::kXBar: DrawXBar(header, values, chart, settings, panel); break;
     case chart_id::kRawData: DrawRawData(header, values, chart, settings, panel); break;
     case chart_id::kHistogram: DrawHistogram(header, values, chart, settings, panel); break;
     case chart_id::kRange: DrawRange(header, values, chart, settings, panel); break;
     case chart_id::kSigma: DrawSigma(header, values, chart, settings, panel); break;
-    case chart_id::kMovingAverage: DrawMoving(header, true, chart, settings, panel); break;
-    case chart_id::kMovingRange: DrawMoving(header, false, chart, settings, panel); break;
+    case chart_id::kMovingAverage: DrawMoving(used, true, chart, settings, panel); break;
+    case chart_id::kMovingRange: DrawMoving(used, false, chart, settings, panel); break;
     default: panel.message = VarnoqString(102); return panel;
     }
     const std::string name = ChartName(id);

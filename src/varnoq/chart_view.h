@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class CChart;
 class CVarnoqObject;
@@ -39,11 +40,19 @@ struct ChartPanel {
     std::array<std::string, 10> values;
     /// The out-of-limits warning the chart raises, empty when none.
     std::string warning;
+    /// Histogram: the cells' bounds (one more than cells) and counts.
+    std::vector<double> cellBounds;
+    std::vector<int> cellCounts;
+    /// How a measurement at position p (from 0) maps to its point: index
+    /// firstIndex + (p - skip) / subgroup for p >= skip; subgroup 0 when points are not
+    /// measurements (histogram, moving charts).
+    int subgroup = 0, skip = 0, firstIndex = 0;
 };
 
 /// The name of a chart id ("X-Bar Chart", ...), empty for an unknown id.
 [[nodiscard]] std::string ChartName(UINT id);
-/// Resets the control, then draws chart `id` of the header into it. A chart that cannot
+/// Resets the control, then draws chart `id` of the header into it from its newest
+/// lookback x subgroup-size measurements (all when that is 0). A chart that cannot
 /// be drawn (too few points, unsupported subgroup size) leaves the control empty and
 /// says why on the message line.
 [[nodiscard]] ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart,

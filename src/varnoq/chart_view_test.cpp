@@ -22,6 +22,7 @@ std::unique_ptr<CVarnoqObject> Header(const std::vector<double>& values, int sub
     h->m_plusTol = tol;
     h->m_minusTol = -tol;
     h->m_subgroupSize = subgroup;
+    h->m_lookback = 0; // every measurement
     for (std::size_t i = 0; i < values.size(); ++i)
         h->AddMeasurement(values[i], "", 0, COleDateTime(2026, 3, 1, 8, static_cast<int>(i), 0), "", "", "", "", "",
                           static_cast<int>(i));
@@ -153,6 +154,7 @@ std::unique_ptr<CVarnoqObject> Daily(const std::vector<std::pair<int, std::pair<
     h->m_plusTol = 0.5;
     h->m_minusTol = -0.5;
     h->m_subgroupSize = 2;
+    h->m_lookback = 0;
     int serial = 0;
     for (const auto& [day, values] : days) {
         h->AddMeasurement(values.first, "", 0, COleDateTime(2026, 3, day, 8, 0, 0), "", "", "", "", "", serial++);
@@ -210,4 +212,31 @@ TEST(DrawChartTest, MovingAverageOverFiveDaysWithAGap)
     static_cast<void>(DrawChart(chart_id::kMovingRange, *h, rangeChart, settings)); // the points only
     EXPECT_NEAR(rangeChart.State().points[3].movingValue, 0.6 / 3, 1e-12);
     EXPECT_NEAR(rangeChart.State().points[0].value, 0.2, 1e-12);
+}
+
+TEST(DrawChartTest, ChartsUseTheNewestLookbackSubgroups)
+{
+    // Lookback 2 of subgroup size 5 over 40 measurements: the newest 10, positions 30 to 39.
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i)
+        values.push_back(i < 30 ? 50.0 : 10.0 + 0.01 * (i % 3));
+    auto h = Header(values, 5);
+    h->m_lookback = 2;
+    CChart chart;
+    ChartSettings settings;
+    const ChartPanel xbar = DrawChart(chart_id::kXBar, *h, chart, settings);
+    EXPECT_EQ(xbar.values[0], "31 - 40");
+    EXPECT_EQ(xbar.values[1], "2");
+    ASSERT_EQ(chart.State().points.size(), 2u);
+    EXPECT_LT(chart.State().points[0].value, 11.0) << "the old values at 50 are left out";
+    EXPECT_EQ(xbar.skip, 30);
+
+    const ChartPanel raw = DrawChart(chart_id::kRawData, *h, chart, settings);
+    EXPECT_EQ(raw.values[0], "31 - 40");
+    ASSERT_EQ(chart.State().points.size(), 10u);
+    EXPECT_EQ(chart.State().points.front().index, 30) << "raw points keep their list positions";
+
+    h->m_lookback = 20; // more than there is: all 40
+    const ChartPanel all = DrawChart(chart_id::kXBar, *h, chart, settings);
+    EXPECT_EQ(all.values[0], "1 - 40");
 }

@@ -12,7 +12,8 @@
 #include "statsout/varnoq_object.h"
 #include "varnoq/auto_update.h"
 #include "varnoq/auto_update_dlg.h"
-#include "varnoq/chart_print.h"
+#include "platform/typed_profile.h"
+#include "varnoq/time_stamp_text.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/help_viewer_dlg.h"
 #include "varnoq/notes_dlg.h"
@@ -36,9 +37,10 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                         Popup("Recent Files", {Command(F::kRecentFirst, "1"), Command(F::kRecentFirst + 1, "2"),
                                                Command(F::kRecentFirst + 2, "3"), Command(F::kRecentLast, "4")}),
                         Command(F::kSave, "&Save"), Command(F::kSaveAs, "Save &As..."), Command(F::kAppend, "Appe&nd"),
-                        Command(V::kPrintCurrentChart, "Print Current Chart...\tCtrl+p"),
-                        Command(V::kPrintXBarAndRange, "Print X-Bar and Range"),
-                        Separator(), Command(A::kExportDatabase, "Export Database"),
+                        Separator(), Command(V::kPageSetup, "Page &Setup..."),
+                        Popup("Print", {Command(V::kPrintCurrentChart, "Print Current Chart...\tCtrl+p"),
+                                        Command(V::kPrintXBarAndRange, "Print X-Bar and Range")}),
+                        Command(V::kBatchPrint, "&Batch Print..."), Separator(), Command(A::kExportDatabase, "Export Database"),
                         Command(A::kExportSelectedRecord, "Export Selected Record"),
                         Popup("Import Tools", {Command(A::kImportData, "Import Data"),
                                                Command(A::kSubgroupImport, "Subgroup Import")}),
@@ -64,9 +66,15 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
                       Command(V::kPrecisionFirst + 2, "4"), Command(V::kPrecisionFirst + 3, "5"),
                       Command(V::kPrecisionLast, "6")}),
                Command(V::kDrawControlLevels, "Draw 3 Control Levels"), Command(V::kUseLimitsTests, "Use Limits Tests"),
+               Command(V::kUseSixSigma, "Use 6 Sigma (default 3)"),
                Command(V::kPrintHeavyLines, "Print Heavy Lines"), Command(V::kShowGraphBars, "Show &Graph Bars"),
                Separator(), Command(R::kBatchPrintingSetup, "Batch &Printing")}),
-        Popup("&Varnoq Options", {Command(A::kConfigureExportFields, "Configure &Export Fields"),
+        Popup("&Selection Control", {Command(V::kSetDateRange, "Set &Date Range"),
+                                     Command(V::kSetMovingAverage, "Set &Moving Average"),
+                                     Command(V::kHistogramCellCount, "&Histogram Cell Count")}),
+        Popup("&Varnoq Options", {Command(V::kActivateFixtures, "Activate &Fixtures"),
+                                  Command(V::kStatusBar, "Activate Status &Bar"),
+                                  Command(A::kConfigureExportFields, "Configure &Export Fields"),
                                   Command(V::kManageSpcCodes, "Manage &SPC Codes db")}),
         Popup("&Help", {Command(V::kHelpTopics, "Help &Topics"), Command(V::kAbout, "&About")}),
     };
@@ -77,6 +85,31 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
 BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_WM_INITMENUPOPUP()
+    ON_COMMAND(CVarnoqDlg::kPageSetup, OnPageSetup)
+    ON_COMMAND(CVarnoqDlg::kBatchPrint, OnBatchPrint)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kBatchPrint, OnUpdateNeedsSelection)
+    ON_COMMAND(CVarnoqDlg::kSetDateRange, OnSetDateRange)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kSetDateRange, OnUpdateNeedsSelection)
+    ON_COMMAND(CVarnoqDlg::kSetMovingAverage, OnSetMovingAverage)
+    ON_COMMAND(CVarnoqDlg::kHistogramCellCount, OnHistogramCellCount)
+    ON_COMMAND(CVarnoqDlg::kActivateFixtures, OnActivateFixtures)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kActivateFixtures, OnUpdateActivateFixtures)
+    ON_COMMAND(CVarnoqDlg::kStatusBar, OnStatusBar)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kStatusBar, OnUpdateStatusBar)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kUseSixSigma, OnUpdateDisabled)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, CVarnoqPanelBar::kFixture1, CVarnoqPanelBar::kFixture1 + 2, OnFixtureFilterChanged)
+    ON_BN_CLICKED(CVarnoqPanelBar::kAndComparison, OnAndComparison)
+    ON_BN_CLICKED(CVarnoqPanelBar::kUpdate, OnUpdateButton)
+    ON_UPDATE_COMMAND_UI(CVarnoqPanelBar::kUpdate, OnUpdateUpdateButton)
+    ON_BN_CLICKED(CVarnoqPanelBar::kFinish, ApplyDateRange)
+    ON_BN_CLICKED(CVarnoqPanelBar::kEdit, OnEditButton)
+    ON_UPDATE_COMMAND_UI(CVarnoqPanelBar::kEdit, OnUpdateNeedsSelection)
+    ON_BN_CLICKED(CVarnoqPanelBar::kQPrint, OnQPrint)
+    ON_UPDATE_COMMAND_UI(CVarnoqPanelBar::kQPrint, OnUpdateNeedsSelection)
+    ON_BN_CLICKED(CVarnoqPanelBar::kCollapseAll, OnCollapseAll)
     ON_COMMAND(FileCommands::kNew, OnFileNew)
     ON_COMMAND(FileCommands::kOpen, OnFileOpen)
     ON_COMMAND_RANGE(FileCommands::kRecentFirst, FileCommands::kRecentLast, OnRecentFile)
@@ -151,7 +184,11 @@ CVarnoqDlg::~CVarnoqDlg()
 
 BOOL CVarnoqDlg::CreateMainWindow()
 {
-    if (!Create(nullptr, Format(VarnoqString(188).c_str(), ""), WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 560), nullptr,
+    m_settings.Load();
+    RecordFilter filter = m_document.Filter();
+    filter.andComparison = m_settings.andComparison;
+    m_document.SetFilter(filter);
+    if (!Create(nullptr, Format(VarnoqString(188).c_str(), ""), WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 820), nullptr,
                 kMenu))
         return FALSE;
     CRect client;
@@ -163,17 +200,37 @@ BOOL CVarnoqDlg::CreateMainWindow()
     if (!m_chart.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, kChart))
         return FALSE;
     m_chart.SetPointClickedHandler([this](short index) { return OnChartPointClicked(index); });
-    if (!m_panelText.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, client, this, kPanel))
+    if (!m_panelBar.Create(this))
         return FALSE;
+    static const UINT kIndicators[] = {ID_SEPARATOR, kClockPane};
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBar) ||
+        !m_statusBar.SetIndicators(kIndicators, 2))
+        return FALSE;
+    m_statusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+    m_statusBar.SetPaneInfo(1, kClockPane, SBPS_NORMAL, 150);
+    m_statusBar.SetPaneText(0, VarnoqString(102));
+    m_panelBar.CheckDlgButton(CVarnoqPanelBar::kAndComparison, m_settings.andComparison ? 1 : 0);
+    FillFixtureFilters();
+    EnableFixtureFilters();
+    GetClientRect(&client);
     LayoutChildren(client.Width(), client.Height());
-    m_printHeavyLines = GetProfileInt("Varnoq", "Prt Heavy", 0) != 0;
-    const UINT stored = static_cast<UINT>(GetProfileInt("Varnoq", "Current Chart", chart_id::kXBar));
-    m_currentChart = ChartName(stored).empty() ? chart_id::kXBar : stored;
-    m_chartSettings.histogramCells = std::clamp(GetProfileInt("Varnoq", "Histogram Cnt", 10), 4, 200);
-    const int lookback = GetProfileInt("Varnoq", "Moving Average Lookback", 3);
-    m_chartSettings.movingWindow = lookback >= 3 && lookback <= 1056 && lookback % 2 == 1 ? lookback : 3;
+    SetTimer(1, 1000);
+    OnTimer(1);
     UpdateTitle();
     return TRUE;
+}
+
+void CVarnoqDlg::OnDestroy()
+{
+    KillTimer(1);
+    if (!m_settings.Save())
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
+}
+
+void CVarnoqDlg::OnTimer(UINT_PTR id)
+{
+    if (id == 1 && m_statusBar.m_hWnd)
+        m_statusBar.SetPaneText(1, FormatCurrentTimeStamp(2, false));
 }
 
 void CVarnoqDlg::OnSize(UINT, int cx, int cy)
@@ -183,42 +240,53 @@ void CVarnoqDlg::OnSize(UINT, int cx, int cy)
 
 void CVarnoqDlg::LayoutChildren(int cx, int cy)
 {
-    // The tree on the left; the chart beside it with the statistics panel below.
-    const int treeWidth = std::min(260, cx / 3);
-    const int panelHeight = 150;
-    if (m_tree.m_hWnd)
-        m_tree.MoveWindow(0, 0, treeWidth, cy);
+    // The chart on the left, the feature tree beside it on the right; the panel and the
+    // status bar are bars below.
+    const int treeWidth = std::min(280, cx / 3);
     if (m_chart.m_hWnd)
-        m_chart.MoveWindow(treeWidth + 4, 0, std::max(0, cx - treeWidth - 4), std::max(0, cy - panelHeight));
-    if (m_panelText.m_hWnd)
-        m_panelText.MoveWindow(treeWidth + 8, std::max(0, cy - panelHeight) + 4, std::max(0, cx - treeWidth - 12),
-                               panelHeight - 8);
+        m_chart.MoveWindow(0, 0, std::max(0, cx - treeWidth - 4), cy);
+    if (m_tree.m_hWnd)
+        m_tree.MoveWindow(std::max(0, cx - treeWidth), 0, treeWidth, cy);
 }
 
 bool CVarnoqDlg::ShowChart(UINT id)
 {
+    if (m_building)
+        return false;
     const std::string name = SelectedHeaderName();
     const CVarnoqDb* working = m_document.Working();
     CVarnoqObject* header = working && !name.empty() ? working->FindHeader(name) : nullptr;
-    m_currentChart = id;
-    m_chartSettings.precision = m_precision;
+    if (!ChartName(id).empty())
+        m_settings.currentChart = id;
     if (!header) {
         m_panel = ChartPanel{};
-        m_panel.message = VarnoqString(102);
+        m_panel.message = name.empty() ? VarnoqString(102) : std::string();
         m_chart.ClearPoints();
+        m_chart.HighlightPoint(-1, 0);
         m_chartedHeader.clear();
     } else {
-        m_chart.SetGraphBars(m_showGraphBars);
-        m_chart.SetGraphBarsEx(m_showGraphBars);
-        m_panel = DrawChart(id, *header, m_chart, m_chartSettings);
+        m_chart.SetGraphBars(m_settings.showGraphBars);
+        m_chart.SetGraphBarsEx(m_settings.showGraphBars);
+        m_panel = DrawChart(m_settings.currentChart, *header, m_chart, m_settings.chart);
         m_chartedHeader = name;
-        WriteProfileInt("Varnoq", "Current Chart", static_cast<int>(id));
-        if (m_useLimitsTests && !m_panel.warning.empty())
+        (void)WriteProfileInt("Varnoq", "Current Chart", static_cast<int>(m_settings.currentChart));
+        if (m_settings.useLimitsTests && !m_panel.warning.empty())
             AfxMessageBox(m_panel.warning, MB_ICONEXCLAMATION);
+        HighlightSelection();
     }
-    if (m_panelText.m_hWnd)
-        m_panelText.SetWindowText(PanelText());
+    ShowPanel();
     return header != nullptr;
+}
+
+void CVarnoqDlg::HighlightSelection()
+{
+    const int position = SelectedMeasurement() - 1;
+    if (position < 0 || m_panel.subgroup <= 0 || position < m_panel.skip) {
+        m_chart.HighlightPoint(-1, 0);
+        return;
+    }
+    const int index = m_panel.firstIndex + (position - m_panel.skip) / m_panel.subgroup;
+    m_chart.HighlightPoint(static_cast<short>(index), 2);
 }
 
 std::string CVarnoqDlg::PanelText() const
@@ -245,97 +313,104 @@ std::string CVarnoqDlg::PanelText() const
 bool CVarnoqDlg::OnChartPointClicked(short index)
 {
     // Raw data points are measurement positions; other charts mark no single measurement.
-    if (m_currentChart == chart_id::kRawData && !m_chartedHeader.empty())
+    if (m_settings.currentChart == chart_id::kRawData && !m_chartedHeader.empty()) {
         SelectInTree(m_chartedHeader, index + 1);
-    return true;
-}
-
-void CVarnoqDlg::OnPrint(UINT id)
-{
-    // No printer stands behind the platform: the page goes to a PDF file the operator names.
-    CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Document (*.pdf)|*.pdf|",
-                       this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    ShowChart(m_currentChart);
-    std::string error;
-    bool printed = false;
-    if (id == kPrintXBarAndRange) {
-        const CVarnoqDb* working = m_document.Working();
-        const CVarnoqObject* header = working ? working->FindHeader(SelectedHeaderName()) : nullptr;
-        if (!header)
-            return;
-        printed = PrintXBarRangeToPdf(dialog.GetPathName(), *header, m_chartSettings, m_printHeavyLines, error);
-    } else {
-        printed = PrintChartToPdf(dialog.GetPathName(), m_chart, m_panel, m_printHeavyLines, error);
+        m_tree.SetFocus();
     }
-    if (!printed)
-        AfxMessageBox(error, MB_ICONEXCLAMATION);
+    return true;
 }
 
 void CVarnoqDlg::OnPrecision(UINT id)
 {
-    m_precision = 2 + static_cast<int>(id - kPrecisionFirst);
+    m_settings.chart.precision = 2 + static_cast<int>(id - kPrecisionFirst);
     RefreshViews(); // the tree's value texts and the chart use the precision
 }
 
 void CVarnoqDlg::OnUpdatePrecision(CCmdUI* ui)
 {
-    ui->SetCheck(m_precision == 2 + static_cast<int>(ui->m_nID - kPrecisionFirst));
+    ui->SetCheck(m_settings.chart.precision == 2 + static_cast<int>(ui->m_nID - kPrecisionFirst));
 }
 
 void CVarnoqDlg::OnDrawControlLevels()
 {
-    m_chartSettings.threeControlLevels = !m_chartSettings.threeControlLevels;
-    ShowChart(m_currentChart);
+    m_settings.chart.threeControlLevels = !m_settings.chart.threeControlLevels;
+    ShowChart(m_settings.currentChart);
 }
 
 void CVarnoqDlg::OnUseLimitsTests()
 {
-    m_useLimitsTests = !m_useLimitsTests;
-    ShowChart(m_currentChart);
+    m_settings.useLimitsTests = !m_settings.useLimitsTests;
+    ShowChart(m_settings.currentChart);
 }
 
 void CVarnoqDlg::OnPrintHeavyLines()
 {
-    m_printHeavyLines = !m_printHeavyLines;
-    WriteProfileInt("Varnoq", "Prt Heavy", m_printHeavyLines ? 1 : 0);
+    m_settings.printHeavyLines = !m_settings.printHeavyLines;
+    if (!WriteProfileBool("Varnoq", "Prt Heavy", m_settings.printHeavyLines))
+        AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
 }
 
 void CVarnoqDlg::OnShowGraphBars()
 {
-    m_showGraphBars = !m_showGraphBars;
-    ShowChart(m_currentChart);
+    m_settings.showGraphBars = !m_settings.showGraphBars;
+    ShowChart(m_settings.currentChart);
 }
 
 void CVarnoqDlg::OnUpdateDisplaySwitch(CCmdUI* ui)
 {
     switch (ui->m_nID) {
-    case kDrawControlLevels: ui->SetCheck(m_chartSettings.threeControlLevels); break;
-    case kUseLimitsTests: ui->SetCheck(m_useLimitsTests); break;
-    case kPrintHeavyLines: ui->SetCheck(m_printHeavyLines); break;
-    case kShowGraphBars: ui->SetCheck(m_showGraphBars); break;
+    case kDrawControlLevels: ui->SetCheck(m_settings.chart.threeControlLevels); break;
+    case kUseLimitsTests: ui->SetCheck(m_settings.useLimitsTests); break;
+    case kPrintHeavyLines: ui->SetCheck(m_settings.printHeavyLines); break;
+    case kShowGraphBars: ui->SetCheck(m_settings.showGraphBars); break;
     default: break;
     }
 }
 
 void CVarnoqDlg::OnUpdateChartSelection(CCmdUI* ui)
 {
-    ui->Enable(!ChartName(ui->m_nID).empty());
-    ui->SetCheck(ui->m_nID == m_currentChart);
+    ui->SetCheck(ui->m_nID == m_settings.currentChart);
+    if (ChartName(ui->m_nID).empty()) {
+        ui->Enable(FALSE);
+        return;
+    }
+    // A chart is offered when the selected feature has the measurements it needs.
+    const CVarnoqDb* working = m_document.Working();
+    const std::string name = SelectedHeaderName();
+    const CVarnoqObject* header = working && !name.empty() ? working->FindHeader(name) : nullptr;
+    if (!header) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const int count = header->GetCount();
+    const int n = std::max(2, static_cast<int>(header->m_subgroupSize));
+    switch (ui->m_nID) {
+    case chart_id::kHistogram: ui->Enable(count >= 1); break;
+    case chart_id::kMovingAverage:
+    case chart_id::kMovingRange: ui->Enable(count >= 1); break;
+    case chart_id::kRawData: ui->Enable(count >= std::max(2, static_cast<int>(header->m_subgroupSize))); break;
+    default: ui->Enable(count >= 2 * n); break;
+    }
+}
+
+void CVarnoqDlg::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
+{
+    CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+    if (m_dateEntry)
+        EndDateEntry(); // opening a menu cancels a pending date entry
 }
 
 void CVarnoqDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
 {
     *result = 0;
+    if (m_building)
+        return;
     const std::string name = SelectedHeaderName();
-    if (name != m_chartedHeader)
-        ShowChart(m_currentChart);
-    const int measurement = SelectedMeasurement();
-    if (m_currentChart == chart_id::kRawData && measurement > 0)
-        m_chart.HighlightPoint(static_cast<short>(measurement - 1), 2);
+    if (name != m_chartedHeader || name.empty())
+        ShowChart(m_settings.currentChart);
     else
-        m_chart.HighlightPoint(-1, 0);
+        HighlightSelection();
+    UpdatePanelControls();
 }
 
 void CVarnoqDlg::OnClose()
@@ -357,12 +432,18 @@ void CVarnoqDlg::RefreshViews()
         return;
     const std::string selectedName = SelectedHeaderName();
     const int selectedMeasurement = SelectedMeasurement();
+    m_building = true; // the tree's selection notices wait until it is whole
     m_tree.DeleteAllItems();
+    FillFixtureFilters();
     const CVarnoqDb* working = m_document.Working();
-    if (!working || !working->GetHeaders())
-        return;
     DWORD_PTR number = kHeaderBase;
-    const CObList& headers = *working->GetHeaders();
+    const CObList* list = working ? working->GetHeaders() : nullptr;
+    if (!list) {
+        m_building = false;
+        ShowChart(m_settings.currentChart);
+        return;
+    }
+    const CObList& headers = *list;
     for (POSITION pos = headers.GetHeadPosition(); pos; ++number) {
         const auto* header = static_cast<const CVarnoqObject*>(headers.GetNext(pos));
         HTREEITEM root = m_tree.InsertItem(header->GetName());
@@ -370,7 +451,7 @@ void CVarnoqDlg::RefreshViews()
         for (int i = 0; i < header->GetCount(); ++i) {
             const CVarnoqData& d = *header->GetMeasurement(i);
             const DWORD_PTR m = number + static_cast<DWORD_PTR>(i) + 1;
-            HTREEITEM item = m_tree.InsertItem(d.FormatValue(m_precision), root);
+            HTREEITEM item = m_tree.InsertItem(d.FormatValue(m_settings.chart.precision), root);
             m_tree.SetItemData(item, m);
             auto detail = [&](const std::string& text) {
                 if (!text.empty())
@@ -386,7 +467,9 @@ void CVarnoqDlg::RefreshViews()
     }
     if (!selectedName.empty())
         SelectInTree(selectedName, selectedMeasurement);
-    ShowChart(m_currentChart);
+    m_building = false;
+    ShowChart(m_settings.currentChart);
+    UpdatePanelControls();
 }
 
 bool CVarnoqDlg::SelectInTree(const std::string& headerName, int measurement)
@@ -479,6 +562,11 @@ void CVarnoqDlg::OnAbout()
 {
     AfxMessageBox("Varnoq\xA9 SPC\nStatistical process control for the statistics databases of Kalvex.",
                   MB_ICONINFORMATION);
+}
+
+void CVarnoqDlg::OnUpdateDisabled(CCmdUI* ui)
+{
+    ui->Enable(FALSE);
 }
 
 void CVarnoqDlg::OnUpdateSave(CCmdUI* ui)

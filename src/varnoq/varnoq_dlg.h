@@ -1,22 +1,28 @@
-// Varnoq's main window: the menu bar and the feature tree of the working database. It
-// owns the two databases and the command objects, routes the menu commands to them and
-// answers their host questions (selection, refresh, title). The charts and the panel of
-// the statistics window come beside the tree.
+// Varnoq's main window: the menu bar, the chart with the feature tree beside it, the panel
+// below (statistics, record filters, date-range entry, message line) and the status bar
+// with its clock. It owns the two databases and the command objects, routes the menu
+// commands to them and answers their host questions (selection, refresh, title).
 #pragma once
 #include "platform/ui/frame_wnd.h"
-#include "platform/ui/static.h"
+#include "platform/ui/status_bar.h"
 #include "platform/ui/tree_ctrl.h"
 #include "varnoq/ascii_commands.h"
 #include "varnoq/chart.h"
+#include "varnoq/chart_page.h"
 #include "varnoq/chart_view.h"
 #include "varnoq/file_commands.h"
 #include "varnoq/record_commands.h"
 #include "varnoq/varnoq_document.h"
 #include "varnoq/varnoq_host.h"
+#include "varnoq/varnoq_panel_bar.h"
+#include "varnoq/varnoq_settings.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CCmdUI;
+class CDC;
 
 class CVarnoqDlg : public CFrameWnd, public IVarnoqHost {
     DECLARE_DYNAMIC(CVarnoqDlg)
@@ -26,7 +32,14 @@ public:
     static constexpr UINT kMenu = 130;
     static constexpr UINT kTree = 1001;
     static constexpr UINT kChart = 1000;
-    static constexpr UINT kPanel = 1010;
+    static constexpr UINT kPageSetup = 32771;
+    static constexpr UINT kBatchPrint = 32772;
+    static constexpr UINT kSetDateRange = 32779;
+    static constexpr UINT kActivateFixtures = 32786;
+    static constexpr UINT kSetMovingAverage = 32812;
+    static constexpr UINT kHistogramCellCount = 32813;
+    static constexpr UINT kStatusBar = 59393;
+    static constexpr UINT kClockPane = 101;
     static constexpr UINT kPrintCurrentChart = 57607;
     static constexpr UINT kPrintXBarAndRange = 32820;
     static constexpr UINT kPrecisionFirst = 32794; ///< 2 decimal places, to 32798 for 6
@@ -35,6 +48,7 @@ public:
     static constexpr UINT kUseLimitsTests = 32801;
     static constexpr UINT kPrintHeavyLines = 32802;
     static constexpr UINT kShowGraphBars = 32803;
+    static constexpr UINT kUseSixSigma = 32799;
     static constexpr UINT kAbout = 16;
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
@@ -57,7 +71,7 @@ public:
     void UpdateTitle() override;
     [[nodiscard]] std::string SelectedHeaderName() const override;
     [[nodiscard]] int SelectedMeasurement() const override;
-    [[nodiscard]] int DisplayPrecision() const override { return m_precision; }
+    [[nodiscard]] int DisplayPrecision() const override { return m_settings.chart.precision; }
 
     /// Selects the header (and, from 1, its measurement) in the tree; false when absent.
     bool SelectInTree(const std::string& headerName, int measurement = 0);
@@ -72,19 +86,67 @@ public:
     /// Draws chart `id` (a chart selection command) for the selected feature and makes it
     /// current; false when no feature is selected.
     bool ShowChart(UINT id);
-    [[nodiscard]] UINT CurrentChart() const { return m_currentChart; }
+    [[nodiscard]] UINT CurrentChart() const { return m_settings.currentChart; }
     [[nodiscard]] const ChartPanel& Panel() const { return m_panel; }
     /// The panel as shown below the chart.
     [[nodiscard]] std::string PanelText() const;
     /// A point of the chart was clicked: its measurement is selected in the tree.
     bool OnChartPointClicked(short index);
+    [[nodiscard]] const VarnoqSettings& Settings() const { return m_settings; }
+    CVarnoqPanelBar& PanelBar() { return m_panelBar; }
+    CStatusBar& StatusBar() { return m_statusBar; }
+    /// Page margins of printing, thousandths of an inch.
+    [[nodiscard]] const PageMargins& Margins() const { return m_margins; }
+    [[nodiscard]] bool InDateEntry() const { return m_dateEntry; }
+    /// The text of a control of the panel below the chart.
+    [[nodiscard]] std::string PanelItemText(UINT id) const;
 
     void OnClose();
+    /// Runs the update handlers of the panel's buttons, as when the window is idle.
+    void UpdatePanelControls();
 
 private:
     void OnSize(UINT type, int cx, int cy);
     void OnChartSelection(UINT id) { ShowChart(id); }
     void OnUpdateChartSelection(CCmdUI* ui);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    // The panel and its filters (varnoq_dlg_panel.cpp).
+    void ShowPanel();
+    void FillFixtureFilters();
+    void EnableFixtureFilters();
+    void OnFixtureFilterChanged(UINT id);
+    void OnAndComparison();
+    void OnUpdateButton();
+    void OnUpdateUpdateButton(CCmdUI* ui);
+    void OnActivateFixtures();
+    void OnUpdateActivateFixtures(CCmdUI* ui);
+    void OnSetDateRange();
+    void ApplyDateRange();
+    void EndDateEntry();
+    void OnEditButton();
+    void OnQPrint() { OnPrint(0); }
+    /// The batch charts of the selected feature from its flag bits 2 to 8, and bit 9 (the
+    /// X-bar and range page) in `xbarRange`.
+    [[nodiscard]] std::vector<UINT> BatchCharts(bool& xbarRange) const;
+    void OnCollapseAll();
+    void OnSetMovingAverage();
+    void OnHistogramCellCount();
+    void OnPageSetup();
+    void OnBatchPrint();
+    void OnStatusBar();
+    void OnUpdateStatusBar(CCmdUI* ui);
+    void RebuildAndRedraw();
+    void HighlightSelection();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Printing (varnoq_dlg_panel.cpp): pages go to a PDF file the operator names.
+    [[nodiscard]] std::string FixtureText() const;
+    [[nodiscard]] std::string CaretItemText() const;
+    void PrintCurrentChartPage(CDC& dc);
+    bool PrintXBarRangePage(CDC& dc);
+    bool PrintPages(const std::string& path, const std::vector<std::function<bool(CDC&)>>& pages);
+    std::string AskPdfPath();
     void OnPrintCurrentChart() { OnPrint(kPrintCurrentChart); }
     void OnPrintXBarAndRange() { OnPrint(kPrintXBarAndRange); }
     void OnPrint(UINT id);
@@ -126,6 +188,7 @@ private:
     void OnAbout();
 
     void OnUpdateSave(CCmdUI* ui);
+    void OnUpdateDisabled(CCmdUI* ui);
     void OnUpdateNeedsDatabase(CCmdUI* ui);
     void OnUpdateNeedsSelection(CCmdUI* ui);
     void OnUpdateNeedsMeasurement(CCmdUI* ui);
@@ -139,13 +202,18 @@ private:
     AsciiCommands m_ascii;
     CTreeCtrl m_tree;
     CChart m_chart;
-    CStatic m_panelText;
+    CVarnoqPanelBar m_panelBar;
+    CStatusBar m_statusBar;
     ChartPanel m_panel;
-    ChartSettings m_chartSettings;
-    UINT m_currentChart = chart_id::kXBar;
+    VarnoqSettings m_settings;
     std::string m_chartedHeader;
-    bool m_printHeavyLines = false;
-    bool m_useLimitsTests = false;
-    bool m_showGraphBars = false;
-    int m_precision = 5;
+    /// Subgroup size and left-out oldest measurements of the chart drawn, for the
+    /// highlight of a measurement selected in the tree.
+    int m_chartSubgroup = 1;
+    int m_chartSkip = 0;
+    bool m_filterChanged = false;
+    bool m_dateEntry = false;
+    std::string m_startText, m_endText;
+    PageMargins m_margins;
+    bool m_building = false;
 };

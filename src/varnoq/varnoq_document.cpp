@@ -1,6 +1,25 @@
 #include "varnoq/varnoq_document.h"
 
+#include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
+#include "statsout/varnoq_paths.h"
+
+
+bool RecordFilter::PassesFixtures(const CVarnoqData& data) const
+{
+    if (!fixturesOn)
+        return true;
+    const std::string* fixture[3] = {&data.m_fixture1, &data.m_fixture2, &data.m_fixture3};
+    int constraining = 0, matched = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (fixtures[k] == "ANY" || fixtures[k].empty())
+            continue;
+        ++constraining;
+        if (fixtures[k] == "NONE" ? fixture[k]->empty() : *fixture[k] == fixtures[k])
+            ++matched;
+    }
+    return constraining == 0 || (andComparison ? matched == constraining : matched > 0);
+}
 
 CVarnoqDb& VarnoqDocument::EnsureOpen()
 {
@@ -28,10 +47,26 @@ void VarnoqDocument::RebuildWorking()
     m_working->Headers();
     if (!m_open || !m_open->GetHeaders())
         return;
+    // The end day counts to its last second: dates are entered without a time of day.
+    const COleDateTime from(m_filter.from.GetDayValue());
+    const COleDateTime to(m_filter.to.GetDayValue() + 1.0 - 1.0 / 86400.0);
     const CObList& headers = *m_open->GetHeaders();
     for (POSITION pos = headers.GetHeadPosition(); pos;) {
+        const auto& header = *static_cast<const CVarnoqObject*>(headers.GetNext(pos));
         auto* copy = new CVarnoqObject;
-        copy->CopyAll(*static_cast<const CVarnoqObject*>(headers.GetNext(pos)));
+        copy->Copy(header);
+        copy->m_created = header.m_created;
+        copy->m_notCaptured = header.m_notCaptured;
+        for (int k = 1; k <= header.GetPathCount(); ++k) {
+            const CVarnoqPaths* link = header.GetPathLink(k);
+            copy->AddPathLink(link->m_path, link->m_newestOnly)->m_lastTaken = link->m_lastTaken;
+        }
+        copy->SetDateRange(from, to, m_filter.dateOn);
+        for (int i = 0; i < header.GetCount(); ++i) {
+            const CVarnoqData* data = header.GetMeasurement(i);
+            if (data && copy->IsInDateRange(data->m_timeStamp) && m_filter.PassesFixtures(*data))
+                copy->AddCopy(*data);
+        }
         m_working->AddHeader(copy);
     }
 }

@@ -1,9 +1,31 @@
 // The two databases of Varnoq's window: the open one, loaded from and saved to its file,
-// and the working copy the views show (every header and measurement, copied).
+// and the working copy the views show: per header the measurements that pass the record
+// filters (date range, fixtures).
 #pragma once
+#include "platform/ole_date_time.h"
 #include "statsout/varnoq_db.h"
 
+#include <array>
 #include <memory>
+#include <string>
+
+class CVarnoqData;
+
+/// Which measurements the charts use. Fixture filters are "ANY", "NONE" (an empty
+/// fixture) or a fixture text; they count only while fixtures are active.
+struct RecordFilter {
+    bool dateOn = false;
+    /// Whole days; the end day is included to its last second.
+    COleDateTime from, to;
+    bool fixturesOn = false;
+    std::array<std::string, 3> fixtures{"ANY", "ANY", "ANY"};
+    /// All constraining fixture filters must match; otherwise any one of them.
+    bool andComparison = false;
+
+    /// True when the measurement passes the fixture filters. "ANY" constrains nothing,
+    /// also in or-mode, so one chosen fixture selects only its own records.
+    [[nodiscard]] bool PassesFixtures(const CVarnoqData& data) const;
+};
 
 class VarnoqDocument {
 public:
@@ -16,11 +38,17 @@ public:
     /// Frees both databases.
     void Free();
     /// Makes the working copy from the open database: every header with all its stored
-    /// fields and measurements. Empty when nothing is open.
+    /// fields and links, and the measurements that pass the filter, in stored order. Empty
+    /// when nothing is open.
     void RebuildWorking();
     [[nodiscard]] bool IsModified() const { return m_open && m_open->m_modified; }
+
+    [[nodiscard]] const RecordFilter& Filter() const { return m_filter; }
+    /// Takes effect at the next RebuildWorking.
+    void SetFilter(const RecordFilter& filter) { m_filter = filter; }
 
 private:
     std::unique_ptr<CVarnoqDb> m_open;
     std::unique_ptr<CVarnoqDb> m_working;
+    RecordFilter m_filter;
 };

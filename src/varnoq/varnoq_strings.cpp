@@ -6,6 +6,23 @@ std::string VarnoqString(unsigned id)
 {
     static const std::map<unsigned, const char*> kTable = {
         {102, "Varnoq Ready...."},
+        {103, "Sort on Fixture Usage."},
+        {105, "Varnoq\xA9 Realtime SPC"},
+        {133, "Enter Start Date :"},
+        {134, "Enter Ending Date :"},
+        {135, "Enter a date using the following format   mm / dd / yyyy or mm / dd / yy. When completed, press the "
+              "return key or < Finish >."},
+        {170, "Processing %d of %d"},
+        {204, "NOTE: The value you have netered is out-of-range of the valid min / max values.\nPlease re-enter."},
+        {205, "NOTE: This entry requires a odd number. Please re-enter your value."},
+        {207, "Enter Value :"},
+        {208, "Enter a new value for use with Moving Average and Moving Range.\nNOTE: This value must be an integer "
+              "and odd!"},
+        {228, "[ X-Bar and R Chart"},
+        {229, "Select the chart types for this feature to be included in Batch Printing."},
+        {231, "Apply these setting to all features."},
+        {32771, "Changes paper, header and footers, orientation,  and margins for this page."},
+        {32813, "Enter the number of Cells used in the Histogram Chart."},
         {107, "Raw Data"},
         {108, "X-Bar Chart"},
         {110, "Histogram"},

@@ -228,6 +228,7 @@ TEST_F(VarnoqWindowTest, ChartsOfTheSelectedHeaderWithTheirPanel)
     bore->m_plusTol = 0.05;
     bore->m_minusTol = -0.05;
     bore->m_subgroupSize = 4;
+    bore->m_lookback = 10; // the charts take all 40
     for (int i = 0; i < 40; ++i)
         bore->AddMeasurement(25.4 + 0.01 * std::sin(i * 0.9) + 0.004 * std::cos(i * 2.3), i == 9 ? "Burr" : "", 0,
                              COleDateTime(2026, 1, 5 + i / 8, 8, i % 8, 0), "", "", "", "", "", i);
@@ -278,6 +279,7 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
     pin->m_plusTol = 0.002;
     pin->m_minusTol = -0.002;
     pin->m_subgroupSize = 5;
+    pin->m_lookback = 10;
     for (int i = 0; i < 50; ++i)
         pin->AddMeasurement(0.25 + 0.0004 * std::sin(i * 1.7), "", 0, COleDateTime(2026, 2, 1 + i / 10, 9, i % 10, 0),
                             "", "", "", "", "", i);
@@ -296,8 +298,9 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
     const std::string text = pdf + ".txt";
     ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
     const std::string page = Slurp(text);
-    for (const std::string& expected : {std::string("X-Bar Chart / PIN 7"), std::string("LCL / UCL :"),
-                                        m_window->Panel().values[5], std::string("CpK / PpK"), std::string("UCL")}) {
+    for (const std::string& expected :
+         {std::string("Realtime SPC [X-Bar ChartChart -> PIN 7]"), std::string("Feature ID"), std::string("LCL / UCL :"),
+          m_window->Panel().values[5], std::string("CpK / PpK"), std::string("UCL"), std::string("Not Used")}) {
         SCOPED_TRACE(expected);
         EXPECT_NE(page.find(expected), std::string::npos);
     }
@@ -309,7 +312,8 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
     ASSERT_TRUE(Choose(CVarnoqDlg::kPrintXBarAndRange));
     ASSERT_EQ(std::system(("pdftotext -layout '" + both + "' '" + both + ".txt'").c_str()), 0);
     const std::string combined = Slurp(both + ".txt");
-    for (const char* expected : {"X-Bar Chart / PIN 7", "Range Chart / PIN 7", "Average Range:", "X-Bar Center"}) {
+    for (const char* expected : {"Realtime SPC[ X-Bar and R Chart -> PIN 7]", "X-Bar Chart", "Range Chart",
+                                 "Average Range:", "X-Bar Center", "Cp / Cr", "Subgroup Size:"}) {
         SCOPED_TRACE(expected);
         EXPECT_NE(combined.find(expected), std::string::npos);
     }
@@ -324,6 +328,7 @@ TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)
     hole->m_plusTol = 0.01;
     hole->m_minusTol = -0.01;
     hole->m_subgroupSize = 2;
+    hole->m_lookback = 10;
     // Nine steady subgroups and a last one far above: beyond the drawn UCL.
     for (int i = 0; i < 20; ++i)
         hole->AddMeasurement(i < 18 ? 1.0 + 0.001 * (i % 2) : 1.02, "", 0, COleDateTime(2026, 2, 1, 9, i, 0), "", "",
@@ -337,9 +342,9 @@ TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)
 
     ASSERT_TRUE(Choose(CVarnoqDlg::kPrecisionFirst)); // 2 places
     EXPECT_EQ(m_window->Panel().values[3], "1.00");
-    EXPECT_TRUE(m_window->Chart().State().zones[0].shown);
+    EXPECT_FALSE(m_window->Chart().State().zones[0].shown) << "zones are off until asked for";
     ASSERT_TRUE(Choose(CVarnoqDlg::kDrawControlLevels));
-    EXPECT_FALSE(m_window->Chart().State().zones[0].shown);
+    EXPECT_TRUE(m_window->Chart().State().zones[0].shown);
 
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(Choose(CVarnoqDlg::kUseLimitsTests));

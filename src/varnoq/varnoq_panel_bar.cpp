@@ -1,0 +1,54 @@
+#include "varnoq/varnoq_panel_bar.h"
+
+#include "platform/ui/dialog_template.h"
+#include "varnoq/varnoq_strings.h"
+
+namespace {
+
+using B = CVarnoqPanelBar;
+
+dlg::Item PanelRow(int r)
+{
+    using namespace dlg;
+    const UINT row = static_cast<UINT>(r);
+    return Row{Static(B::kLeftLabel + row).Right().Width(190), Static(B::kLeftValue + row).Width(190),
+               Static(B::kRightLabel + row).Right().Width(190), Static(B::kRightValue + row).Width(210)};
+}
+
+const CDialogTemplateRegistration kTemplate(B::kTemplate, [] {
+    using namespace dlg;
+    return CDialogTemplate(B::kTemplate, "", Column{
+        Static(B::kTitle).Center().Height(30).Stretch(),
+        Row{Label("Current Selection :"), Static(B::kSelection).Width(260), Stretch(),
+            Label("Current Date Range :"), Static(B::kDateRange).Width(260)},
+        Row{Static(B::kFixtureLabel).Right().Width(170), Combo(B::kFixture1).Width(110),
+            Combo(B::kFixture1 + 1).Width(110), Combo(B::kFixture1 + 2).Width(110),
+            Check(B::kAndComparison, "Use AND Comparison"), Push(B::kUpdate, "&Update"), Stretch()},
+        Group("Statistics", Column{PanelRow(0), PanelRow(1), PanelRow(2), PanelRow(3), PanelRow(4)}),
+        Row{Static(B::kStartLabel).Right().Width(130), Edit(B::kStartDate).Width(110).Hidden(),
+            Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(110).Hidden(),
+            Push(B::kFinish, "&Finish").Hidden(), Stretch()},
+        Static(B::kMessage).Center().Height(36),
+        Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Stretch()},
+    }, WS_CHILD);
+});
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CVarnoqPanelBar, CDialogBar)
+
+BOOL CVarnoqPanelBar::Create(CWnd* frame)
+{
+    m_frame = frame;
+    if (!CDialogBar::Create(frame, kTemplate, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kTemplate))
+        return FALSE;
+    SetDlgItemText(kFixtureLabel, VarnoqString(103));
+    return TRUE;
+}
+
+BOOL CVarnoqPanelBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CDialogBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_frame && m_frame->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
