@@ -188,7 +188,7 @@ BOOL CVarnoqDlg::CreateMainWindow()
     RecordFilter filter = m_document.Filter();
     filter.andComparison = m_settings.andComparison;
     m_document.SetFilter(filter);
-    if (!Create(nullptr, Format(VarnoqString(188).c_str(), ""), WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 820), nullptr,
+    if (!Create(nullptr, Format(VarnoqString(188).c_str(), ""), WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 900), nullptr,
                 kMenu))
         return FALSE;
     CRect client;
@@ -212,6 +212,7 @@ BOOL CVarnoqDlg::CreateMainWindow()
     m_panelBar.CheckDlgButton(CVarnoqPanelBar::kAndComparison, m_settings.andComparison ? 1 : 0);
     FillFixtureFilters();
     EnableFixtureFilters();
+    RecalcLayout();
     GetClientRect(&client);
     LayoutChildren(client.Width(), client.Height());
     SetTimer(1, 1000);
@@ -233,9 +234,13 @@ void CVarnoqDlg::OnTimer(UINT_PTR id)
         m_statusBar.SetPaneText(1, FormatCurrentTimeStamp(2, false));
 }
 
-void CVarnoqDlg::OnSize(UINT, int cx, int cy)
+void CVarnoqDlg::OnSize(UINT, int, int)
 {
-    LayoutChildren(cx, cy);
+    // The size given is the whole frame's: the bars take their part first.
+    RecalcLayout();
+    CRect client;
+    GetClientRect(&client);
+    LayoutChildren(client.Width(), client.Height());
 }
 
 void CVarnoqDlg::LayoutChildren(int cx, int cy)

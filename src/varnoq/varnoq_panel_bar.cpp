@@ -1,6 +1,7 @@
 #include "varnoq/varnoq_panel_bar.h"
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/gdi_objects.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
@@ -18,18 +19,18 @@ dlg::Item PanelRow(int r)
 const CDialogTemplateRegistration kTemplate(B::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(B::kTemplate, "", Column{
-        Static(B::kTitle).Center().Height(30).Stretch(),
+        Static(B::kTitle).Center().Height(26).Stretch(),
         Row{Label("Current Selection :"), Static(B::kSelection).Width(260), Stretch(),
-            Label("Current Date Range :"), Static(B::kDateRange).Width(260)},
+            Label("Current Date Range :").Width(150), Static(B::kDateRange).Width(230)},
         Row{Static(B::kFixtureLabel).Right().Width(170), Combo(B::kFixture1).Width(110),
             Combo(B::kFixture1 + 1).Width(110), Combo(B::kFixture1 + 2).Width(110),
             Check(B::kAndComparison, "Use AND Comparison"), Push(B::kUpdate, "&Update"), Stretch()},
         Group("Statistics", Column{PanelRow(0), PanelRow(1), PanelRow(2), PanelRow(3), PanelRow(4)}),
-        Row{Static(B::kStartLabel).Right().Width(130), Edit(B::kStartDate).Width(110).Hidden(),
-            Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(110).Hidden(),
-            Push(B::kFinish, "&Finish").Hidden(), Stretch()},
-        Static(B::kMessage).Center().Height(36),
-        Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Stretch()},
+        Static(B::kMessage).Center().Height(22),
+        Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Stretch(),
+            Static(B::kStartLabel).Right().Width(120), Edit(B::kStartDate).Width(100).Hidden(),
+            Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(100).Hidden(),
+            Push(B::kFinish, "&Finish").Hidden()},
     }, WS_CHILD);
 });
 
@@ -43,6 +44,9 @@ BOOL CVarnoqPanelBar::Create(CWnd* frame)
     if (!CDialogBar::Create(frame, kTemplate, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kTemplate))
         return FALSE;
     SetDlgItemText(kFixtureLabel, VarnoqString(103));
+    m_titleFont.CreateFont(24, 0, 0, 0, FW_BOLD, 1, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    if (CWnd* title = GetDlgItem(static_cast<int>(kTitle)))
+        title->SetFont(&m_titleFont);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 // controls' commands and update handlers are the main window's.
 #pragma once
 #include "platform/ui/dialog_bar.h"
+#include "platform/ui/gdi_objects.h"
 
 class CVarnoqPanelBar : public CDialogBar {
     DECLARE_DYNAMIC(CVarnoqPanelBar)
@@ -40,4 +41,5 @@ public:
 
 private:
     CWnd* m_frame = nullptr;
+    CFont m_titleFont;
 };
