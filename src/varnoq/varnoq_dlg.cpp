@@ -212,7 +212,6 @@ BOOL CVarnoqDlg::CreateMainWindow()
     m_panelBar.CheckDlgButton(CVarnoqPanelBar::kAndComparison, m_settings.andComparison ? 1 : 0);
     FillFixtureFilters();
     EnableFixtureFilters();
-    RecalcLayout();
     GetClientRect(&client);
     LayoutChildren(client.Width(), client.Height());
     SetTimer(1, 1000);
@@ -230,17 +229,25 @@ void CVarnoqDlg::OnDestroy()
 
 void CVarnoqDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kLayoutTimer) {
+        KillTimer(kLayoutTimer);
+        CRect client;
+        GetClientRect(&client);
+        LayoutChildren(client.Width(), client.Height());
+        return;
+    }
     if (id == 1 && m_statusBar.m_hWnd)
         m_statusBar.SetPaneText(1, FormatCurrentTimeStamp(2, false));
 }
 
 void CVarnoqDlg::OnSize(UINT, int, int)
 {
-    // The size given is the whole frame's: the bars take their part first.
-    RecalcLayout();
+    // The size given is the whole frame's, and the bars take their part only after this
+    // message: the children are placed again once that is done.
     CRect client;
     GetClientRect(&client);
     LayoutChildren(client.Width(), client.Height());
+    SetTimer(kLayoutTimer, 0);
 }
 
 void CVarnoqDlg::LayoutChildren(int cx, int cy)

@@ -40,6 +40,7 @@ public:
     static constexpr UINT kHistogramCellCount = 32813;
     static constexpr UINT kStatusBar = 59393;
     static constexpr UINT kClockPane = 101;
+    static constexpr UINT_PTR kLayoutTimer = 2;
     static constexpr UINT kPrintCurrentChart = 57607;
     static constexpr UINT kPrintXBarAndRange = 32820;
     static constexpr UINT kPrecisionFirst = 32794; ///< 2 decimal places, to 32798 for 6

@@ -118,6 +118,7 @@ TEST_F(VarnoqPanelTest, PanelControlsShowTheChartAndTheTreeSelectionIsHighlighte
     EXPECT_FALSE(Panel().IsEnabled(B::kUpdate)) << "no filter changed";
     EXPECT_FALSE(Panel().IsEnabled(B::kFixture1)) << "fixtures are not active";
     EXPECT_FALSE(m_window->StatusBar().GetPaneText(1).empty()) << "the clock runs";
+    Panel().Pump(); // the chart and tree take the room the bars leave
     EXPECT_TRUE(m_window->SaveImage(testsupport::OutputDir() + "/varnoq_panel.png"));
 }
 

@@ -13,7 +13,6 @@
 #include "platform/ui/wnd_internal.h"
 
 #include <QAction>
-#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -339,12 +338,8 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    if (QMainWindow* main = MainWindow(this)) {
+    if (QMainWindow* main = MainWindow(this))
         main->updateGeometry();
-        // Places the bars and the client area now, as the frame's own layout would.
-        if (QLayout* layout = main->layout())
-            layout->activate();
-    }
 }
 
 void CFrameWnd::SaveBarState(const std::string& profileName) const
