@@ -11,6 +11,7 @@
 #include "shell/options/default_spc_page.h"
 #include "shell/options/default_state_page.h"
 #include "shell/options/default_tol_page.h"
+#include "shell/options/file_loc_page.h"
 #include "shell/options/my_default_sheet.h"
 
 #include <memory>
@@ -46,6 +47,7 @@ void SystemOptions::OnSystemOptions()
     DefaultIOPage io(ctx);
     DefaultTolPage tol(ctx);
     DefaultProbePage probe(ctx);
+    FileLocPage files(ctx);
     DefaultSPCPage spc(ctx);
     std::unique_ptr<CPropertyPage> reportConfig = m_host.CreateReportConfigPage();
     std::unique_ptr<CPropertyPage> toleranceCodes = m_host.CreateToleranceCodesPage();
@@ -56,7 +58,7 @@ void SystemOptions::OnSystemOptions()
 
     {
         MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
-        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &io, reportConfig.get(), &spc, toleranceCodes.get()};
+        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &files, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)
                 sheet.AddPage(page);

@@ -1,0 +1,205 @@
+#include "shell/options/file_loc_page.h"
+
+#include "model/global_data.h"
+#include "platform/local_path.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/folder_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FolderRow {
+    const char* label;
+    UINT edit;
+    UINT button;
+    const char* key;
+    UINT defaultText;
+    UINT tip; // 0: none
+};
+const FolderRow kFolderRows[FileLocPage::kRows] = {
+    {"Pordan System :", 5399, 5405, "Default System Dir", 5, 5399},
+    {"Inspection Files :", 5400, 5406, "Default Inspection Dir", 6, 5400},
+    {"SPC Data :", 5401, 5407, "Default SPC Dir", 7, 5401},
+    {"Varnoq Data :", 5413, 5414, "Default Varnoq Dir", 350, 5413},
+    {"CAD Import :", 5403, 5409, "Default CAD Import Dir", 9, 5403},
+    {"CAD Export :", 5404, 5410, "Default CAD Export Dir", 10, 5404},
+    {"Library :", 5411, 5412, "Default Library Dir", 11, 5411},
+    {"Ambrit :", 5415, 5416, "Default Ambrit Dir", 621, 5415},
+    {"Varnoq Program :", 2039, 5418, "Default Varnoq Prog Dir", 5418, 0},
+};
+constexpr UINT kReset = 3;
+constexpr UINT kBrowseTip = 283;
+
+const CDialogTemplateRegistration kTemplate(FileLocPage::IDD, [] {
+    using namespace dlg;
+    Item grid = Grid(3, {});
+    for (const FolderRow& r : kFolderRows) {
+        grid.children.push_back(Label(r.label));
+        grid.children.push_back(Edit(r.edit).Width(320));
+        grid.children.push_back(Push(r.button, "...").Width(30));
+    }
+    return CDialogTemplate(FileLocPage::IDD, "File Locations",
+                           Column{grid, Row{Stretch(), Push(kReset, "Reset Defaults")}, Stretch()}, WS_CHILD);
+});
+
+// A file can be made in the folder (the access bits alone do not say so for every user).
+bool CanWriteIn(const fs::path& folder)
+{
+    const fs::path probe = folder / Format(".kalvex-write-check-%d", static_cast<int>(getpid()));
+    {
+        std::ofstream out(probe);
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return true;
+}
+
+} // namespace
+
+FolderCheck CheckFolder(const std::string& text)
+{
+    std::string local = ToLocalPath(text);
+    if (local.empty() || local.front() != '/')
+        local = HomeFolder() + "/" + local;
+    std::vector<std::string> parts;
+    for (const fs::path& part : fs::path(local).relative_path())
+        if (!part.empty() && part != ".")
+            parts.push_back(part.string());
+
+    std::string built = "/";
+    for (const std::string& part : parts) {
+        const std::string last = built;
+        built += part;
+        std::error_code ec;
+        if (!fs::is_directory(built, ec)) {
+            const std::string question = Format("Failed to find %s\nDo you want to create the directory %s",
+                                                built.c_str(), part.c_str());
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return {last, false};
+            if (!fs::create_directory(built, ec) && !fs::is_directory(built, ec)) {
+                AfxMessageBox(Format("Failed to created directory %s", part.c_str()), MB_OK | MB_ICONEXCLAMATION);
+                return {last, false};
+            }
+        }
+        built += "/";
+    }
+    if (!CanWriteIn(built)) {
+        AfxMessageBox(Format("The folder %s cannot be written.\nIts setting is kept as it was.", built.c_str()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return {built, false};
+    }
+    return {built, true};
+}
+
+BEGIN_MESSAGE_MAP(FileLocPage, CPropertyPage)
+    ON_CONTROL_RANGE(BN_CLICKED, 5405, 5418, OnBrowse)
+    ON_BN_CLICKED(kReset, OnResetDefaults)
+    ON_EN_CHANGE(5399, OnFolderChanged)
+    ON_EN_CHANGE(5400, OnFolderChanged)
+    ON_EN_CHANGE(5401, OnFolderChanged)
+    ON_EN_CHANGE(5413, OnFolderChanged)
+    ON_EN_CHANGE(5403, OnFolderChanged)
+    ON_EN_CHANGE(5404, OnFolderChanged)
+    ON_EN_CHANGE(5411, OnFolderChanged)
+    ON_EN_CHANGE(5415, OnFolderChanged)
+    ON_EN_CHANGE(2039, OnFolderChanged)
+END_MESSAGE_MAP()
+
+BOOL FileLocPage::OnInitDialog()
+{
+    OptionsPage::OnInitDialog();
+    std::vector<std::pair<UINT, UINT>> tips;
+    for (const FolderRow& r : kFolderRows)
+        if (r.tip) {
+            tips.emplace_back(r.edit, r.tip);
+            tips.emplace_back(r.button, kBrowseTip);
+        }
+    CreateToolTips(tips);
+    return TRUE;
+}
+
+void FileLocPage::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    for (int i = 0; i < kRows; ++i)
+        DDX_Text(pDX, static_cast<int>(kFolderRows[i].edit), m_folders[i]);
+}
+
+void FileLocPage::CheckRow(int row, const std::string& text)
+{
+    const FolderCheck check = CheckFolder(text);
+    // A folder that is not usable keeps its text, so the setting shown is the one kept.
+    m_folders[row] = check.usable ? check.folder : text;
+    m_checked[row] = m_folders[row];
+    m_usable[row] = check.usable;
+}
+
+BOOL FileLocPage::OnSetActive()
+{
+    CPropertyPage::OnSetActive();
+    for (int i = 0; i < kRows; ++i)
+        CheckRow(i, GetProfileString(kSystemSettings, kFolderRows[i].key, LoadString(kFolderRows[i].defaultText)));
+    ShowControls();
+    return TRUE;
+}
+
+BOOL FileLocPage::OnKillActive()
+{
+    if (!TakeControls())
+        return FALSE;
+    StoreDefaultPage();
+    CProfileWriteBatch batch;
+    for (int i = 0; i < kRows; ++i) {
+        // A folder typed or picked here is checked before it is kept.
+        if (m_folders[i] != m_checked[i])
+            CheckRow(i, m_folders[i]);
+        if (m_usable[i])
+            (void)WriteProfileString(kSystemSettings, kFolderRows[i].key, m_folders[i]);
+    }
+    m_ctx.Note(batch.Commit());
+    g_inspectionDir = GetProfileString(kSystemSettings, "Default Inspection Dir", LoadString(6));
+    return TRUE;
+}
+
+void FileLocPage::OnBrowse(UINT buttonId)
+{
+    for (int i = 0; i < kRows; ++i) {
+        if (kFolderRows[i].button != buttonId)
+            continue;
+        UpdateData(TRUE);
+        CFolderDialog dialog("Select a Starting Directory", ToLocalPath(m_folders[i]), this);
+        if (dialog.DoModal() != IDOK || dialog.GetFolderPath().empty())
+            return;
+        m_folders[i] = dialog.GetFolderPath();
+        ShowControls();
+        MarkModified();
+        return;
+    }
+}
+
+void FileLocPage::OnResetDefaults()
+{
+    CProfileWriteBatch batch;
+    for (int i = 0; i < kRows; ++i) {
+        CheckRow(i, LoadString(kFolderRows[i].defaultText));
+        if (m_usable[i])
+            (void)WriteProfileString(kSystemSettings, kFolderRows[i].key, m_folders[i]);
+    }
+    m_ctx.Note(batch.Commit());
+    ShowControls();
+}
