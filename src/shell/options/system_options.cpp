@@ -6,6 +6,7 @@
 #include "shell/command_gate.h"
 #include "shell/options/default_cmm_page.h"
 #include "shell/options/default_enh_page.h"
+#include "shell/options/default_gr_page.h"
 #include "shell/options/default_feature_page.h"
 #include "shell/options/default_probe_page.h"
 #include "shell/options/default_spc_page.h"
@@ -48,6 +49,7 @@ void SystemOptions::OnSystemOptions()
     DefaultTolPage tol(ctx);
     DefaultProbePage probe(ctx);
     FileLocPage files(ctx);
+    DefaultGrPage graphics(ctx);
     DefaultSPCPage spc(ctx);
     std::unique_ptr<CPropertyPage> reportConfig = m_host.CreateReportConfigPage();
     std::unique_ptr<CPropertyPage> toleranceCodes = m_host.CreateToleranceCodesPage();
@@ -58,7 +60,7 @@ void SystemOptions::OnSystemOptions()
 
     {
         MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
-        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &files, &io, reportConfig.get(), &spc, toleranceCodes.get()};
+        const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &files, &graphics, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)
                 sheet.AddPage(page);

@@ -7,9 +7,13 @@
 #include "shell/options/default_cmm_page.h"
 #include "shell/options/default_spc_page.h"
 #include "shell/options/default_state_page.h"
+#include "shell/options/default_tol_page.h"
+#include "model/settings_globals.h"
 #include "shell/options/options_test_support.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -167,4 +171,49 @@ TEST_F(SystemOptionsTest, ARefusedProfileWriteIsReportedWhenTheSheetCloses)
     Run([&](CDialogScript& d) { d.Click(IDOK); });
     ASSERT_FALSE(m_script.MessageBoxes().empty());
     EXPECT_NE(m_script.LastMessage().find("could not be written"), std::string::npos);
+}
+
+TEST_F(SystemOptionsTest, ThePagesStandInTheirOrder)
+{
+    std::vector<std::string> captions;
+    Run([&](CDialogScript& d) {
+        for (int i = 0; i < Sheet(d).GetPageCount(); ++i)
+            captions.push_back(Sheet(d).GetPage(i)->GetCaption());
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(captions, (std::vector<std::string>{"Report States", "Feature Characteristics", "CMM Charteristics",
+                                                  "Enhanced Features", "Tolerance", "Probes / Sensors", "File Locations",
+                                                  "Graphic Controls", "Digital I/O", "SPC Formats"}));
+}
+
+TEST_F(SystemOptionsTest, OkStoresEveryPage)
+{
+    // The values the settings loader gives a new installation; the presets come from Reset
+    // Defaults. Every question about a missing default folder takes its default answer, Yes.
+    g_multipointErrorLimit = 0.001;
+    g_positionalTol = 0.002;
+    Run([&](CDialogScript& d) {
+        for (int i = 0; i < Sheet(d).GetPageCount(); ++i) {
+            d.SelectPage(i);
+            EXPECT_EQ(Sheet(d).GetActiveIndex(), i);
+            const UINT page = ActiveTemplate(d);
+            if (page == DefaultTolPage::IDD)
+                d.Click(1000);
+            if (page == DefaultCMMPage::IDD || page == DefaultIOPage::IDD) {
+                EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + (page == DefaultCMMPage::IDD
+                                                                      ? "/options_cmm_characteristics.png"
+                                                                      : "/options_digital_io.png")));
+            }
+        }
+        d.Click(IDOK);
+    });
+    const std::pair<const char*, const char*> keys[] = {
+        {kSystemSettings, "uom"},          {kSystemSettings, "Min. Pts Line"}, {kSystemSettings, "In Position"},
+        {"DCC Settings", "DCC"},           {kSystemSettings, "Tol Col"},       {"PROBE SYSTEM", "Probe Head Model"},
+        {kSystemSettings, "Default SPC Dir"}, {"Graphic Settings", "Snap Angle"}, {kSystemSettings, "CMM Healthy"},
+        {kSystemSettings, "SPC Output Format"}, {kSystemSettings, "cflags"},
+    };
+    for (const auto& [section, key] : keys)
+        EXPECT_NE(GetProfileString(section, key, "absent"), "absent") << section << " / " << key;
+    EXPECT_EQ(GetProfileInt(kSystemSettings, "default page", -1), 9) << "the SPC page was active at OK";
 }
