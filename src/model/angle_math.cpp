@@ -85,8 +85,13 @@ void VecPlaneAngles(const double* v, double& xy, double& yz, double& zx)
 
 double ParseAngle(std::string_view text)
 {
+    return ParseAngle(text, g_formatFlags);
+}
+
+double ParseAngle(std::string_view text, const Bitflags& flags)
+{
     const double v = TextToDouble(text);
-    if (!g_formatFlags.IsBitSet(formatbit::kDms) || !std::isfinite(v))
+    if (!flags.IsBitSet(formatbit::kDms) || !std::isfinite(v))
         return v;
     const double sign = v < 0.0 ? -1.0 : 1.0;
     const double magnitude = std::fabs(v);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+class Bitflags;
 class ent_tp;
 
 inline constexpr double kPi = 3.141592653589793;
@@ -29,6 +30,9 @@ void VecPlaneAngles(const double* v, double& xy, double& yz, double& zx);
 /// Degrees from an angle text: the number as typed, or, when the format word asks for
 /// degrees-minutes-seconds (bit 11 of `g_formatFlags`), read as D.MMSS.
 [[nodiscard]] double ParseAngle(std::string_view text);
+/// The same with the mode of the given format word: a text is read back with the
+/// convention that wrote it (a feature's own bit 11 may differ from the program's).
+[[nodiscard]] double ParseAngle(std::string_view text, const Bitflags& flags);
 /// x truncated towards zero; clamped to the range of long, 0 for NaN.
 [[nodiscard]] long TruncateToLong(double x);
 void SwapDoubles(double& a, double& b);

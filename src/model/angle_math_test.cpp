@@ -128,6 +128,18 @@ TEST_F(ParseAngleTest, PlainAndDegreesMinutesSeconds)
     }
 }
 
+TEST_F(ParseAngleTest, ReadsWithTheModeOfTheGivenWord)
+{
+    // The text was written in the feature's mode; the program's mode must not matter.
+    Bitflags feature;
+    feature.SetBit(11);
+    g_formatFlags.SetBit(11, false);
+    EXPECT_NEAR(ParseAngle("0.30000", feature), 0.5, 1e-12);
+    feature.SetBit(11, false);
+    g_formatFlags.SetBit(11, true);
+    EXPECT_NEAR(ParseAngle("0.5000", feature), 0.5, 1e-12);
+}
+
 TEST(TruncateToLongTest, TowardsZeroAndClamped)
 {
     EXPECT_EQ(TruncateToLong(2.9), 2);

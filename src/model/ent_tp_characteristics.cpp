@@ -493,8 +493,9 @@ double ent_tp::GetTruePosition() const
     } else {
         const bool rounded = g_optionFlags.IsBitSet(optionbit::kGdtReducedPrecision);
         for (int i = 0; i < count; ++i) {
+            // The table's nominal includes the report offset; so must the actual.
             const double nominal = table[axes[i]].nominal;
-            const double actual = GetCharacteristicValue(axes[i], false, true);
+            const double actual = GetCharacteristicValue(axes[i], true, true);
             const double d = rounded ? Rounded(nominal) - Rounded(actual) : nominal - actual;
             sum += d * d;
         }
@@ -527,8 +528,10 @@ double ent_tp::GetTruePositionAngle() const
         nominal[0] = e * std::cos(w);
         nominal[1] = e * std::sin(w);
     }
-    const double d0 = nominal[0] - GetCharacteristicValue(axes[0], false, true);
-    const double d1 = nominal[1] - GetCharacteristicValue(axes[1], false, true);
+    // Cartesian nominals include the report offset, polar ones are taken without it.
+    const bool withOffset = !m_formatFlags.IsBitSet(formatbit::kPolar);
+    const double d0 = nominal[0] - GetCharacteristicValue(axes[0], withOffset, true);
+    const double d1 = nominal[1] - GetCharacteristicValue(axes[1], withOffset, true);
     const double angle = VecAngleDeg2D(d0, d1);
     return angle > 0.0 ? angle - 180.0 : angle + 180.0;
 }
@@ -547,7 +550,11 @@ double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
     double bonus = 0.0;
     ToleranceSlot table[kToleranceSlots];
     FillToleranceTable(*this, table, false);
-    if (m_kind == Kind::Circle || m_kind == Kind::Cylinder || m_kind == Kind::Cone || m_kind == Kind::ThreadLocation) {
+    // Without a size tolerance there is no material condition to depart from: a bonus
+    // against an empty nominal would be the whole size.
+    const bool sized = table[3].flag != 0.0;
+    if (sized && (m_kind == Kind::Circle || m_kind == Kind::Cylinder || m_kind == Kind::Cone
+                  || m_kind == Kind::ThreadLocation)) {
         const double upper = table[3].nominal + table[3].plus;
         const double lower = table[3].nominal + table[3].minus;
         const bool inside = mode == '2' || mode == '4';
@@ -555,6 +562,9 @@ double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
             bonus = inside ? upper - actual : actual - lower;
         else if (m_formatFlags.IsBitSet(formatbit::kMmc))
             bonus = inside ? actual - lower : upper - actual;
+        // The position zone is diametral: a departure in radius counts twice.
+        if (IsRadiusForm(mode))
+            bonus *= 2.0;
     }
     if (bonus < 0.0)
         bonus = 0.0;

@@ -202,6 +202,21 @@ TEST_F(EntTpCharacteristicsTest, TruePositionInThePlaneOfTheCode)
     }
 }
 
+TEST_F(EntTpCharacteristicsTest, TruePositionComparesInTheFrameOfTheReportOffset)
+{
+    // Regression: the nominal carried the report offset and the actual did not.
+    auto circle = MakeFeature(Kind::Circle, '2');
+    circle->m_location[0] = 1.003;
+    circle->m_location[1] = 0.996;
+    circle->m_reportOffsets[0] = 5.0;
+    circle->m_reportOffsets[1] = -2.0;
+    AddTolerance(*circle, 'X', 1.0, 0, 0); // stored relative to the offset: nominal 6.0
+    AddTolerance(*circle, 'Y', 1.0, 0, 0); // nominal -1.0
+    EXPECT_NEAR(circle->GetTruePosition(), 0.01, 1e-12);
+    const double expected = std::atan2(0.004, -0.003) * 180.0 / 3.141592653589793 - 180.0;
+    EXPECT_NEAR(circle->GetTruePositionAngle(), expected, 1e-9);
+}
+
 TEST_F(EntTpCharacteristicsTest, TruePositionFromDisplayedValuesWhenAsked)
 {
     auto point = MakeFeature(Kind::Point, 'A');
@@ -275,7 +290,12 @@ TEST_F(EntTpCharacteristicsTest, MaterialConditionBonus)
     struct Case { const char* name; char mode; int bit; double measuredDiameter, expected; };
     const Case cases[] = {{"OD at MMC", '6', 8, 0.999, 0.003}, {"ID at MMC", '2', 8, 0.999, 0.001},
                           {"OD at LMC", '6', 9, 0.999, 0.001}, {"ID at LMC", '2', 9, 0.999, 0.003},
-                          {"OD above the upper limit", '6', 8, 1.003, 0.0}, {"no condition", '6', -1, 0.999, 0.0}};
+                          {"OD above the upper limit", '6', 8, 1.003, 0.0}, {"no condition", '6', -1, 0.999, 0.0},
+                          // Radius forms: the tolerance and size are radii, the bonus diametral.
+                          // IR 0.4995 - 0.498 = 0.0015, doubled.
+                          {"IR at MMC doubles", '4', 8, 0.999, 0.003},
+                          // OR 0.502 - 0.4995 = 0.0025, doubled.
+                          {"OR at MMC doubles", '8', 8, 0.999, 0.005}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto circle = MakeFeature(Kind::Circle, '2');
@@ -283,8 +303,18 @@ TEST_F(EntTpCharacteristicsTest, MaterialConditionBonus)
         circle->m_geometry.circle.radius = c.measuredDiameter / 2;
         if (c.bit >= 0)
             circle->m_formatFlags.SetBit(c.bit);
-        AddTolerance(*circle, 'R', 1.0, 0.002, -0.002);
+        const bool radius = c.mode == '4' || c.mode == '8';
+        AddTolerance(*circle, 'R', radius ? 0.5 : 1.0, 0.002, -0.002);
         EXPECT_NEAR(circle->GetBonusTolerance(false, 0), c.expected, 1e-12);
+    }
+    {
+        // Regression: without a size nominal the hole earned its whole size as bonus.
+        auto hole = MakeFeature(Kind::Circle, '2');
+        hole->m_geometry.circle.sizeMode = '2';
+        hole->m_geometry.circle.radius = 0.25;
+        hole->m_formatFlags.SetBit(8);
+        AddTolerance(*hole, 'F', 0.01, 0, 0);
+        EXPECT_NEAR(hole->GetBonusTolerance(true, 0), 0.01, 1e-12);
     }
     auto circle = MakeFeature(Kind::Circle, '2');
     circle->m_geometry.circle.sizeMode = '6';

@@ -33,7 +33,7 @@ int OffsetIndexOf(const ent_tp& feature, char letter)
 
 bool IsAngleLetter(char letter)
 {
-    return letter == 'I' || letter == 'J' || letter == 'K' || letter == 'C' || letter == 'W';
+    return letter == 'I' || letter == 'J' || letter == 'K' || letter == 'C' || letter == 'W' || letter == 'P';
 }
 
 } // namespace

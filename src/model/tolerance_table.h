@@ -23,6 +23,6 @@ inline constexpr int kToleranceSlots = 26;
 /// Zeroes the table, then writes the slot of each of the feature's tolerance items (the
 /// first 26): nominal = item value + the feature's report offset of that letter (X, Y, Z,
 /// I, J, K, E, and for W the polar-angle offset of the plane code). With displayUnits the
-/// length values are multiplied by the feature's unit factor; angles (I, J, K, C, W) stay
+/// length values are multiplied by the feature's unit factor; angles (I, J, K, C, W, P) stay
 /// in degrees.
 void FillToleranceTable(const ent_tp& feature, ToleranceSlot* table, bool displayUnits);

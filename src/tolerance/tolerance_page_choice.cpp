@@ -1,0 +1,119 @@
+#include "tolerance/tolerance_page_choice.h"
+
+#include "model/ent_tp.h"
+#include "model/option_bits.h"
+
+namespace {
+
+using enum TolerancePageKind;
+
+std::vector<TolerancePageKind> Pair(const ent_tp& f, TolerancePageKind bilateral, TolerancePageKind position)
+{
+    if (f.m_formatFlags.IsBitSet(formatbit::kBilateral))
+        return {bilateral, position};
+    return {position, bilateral};
+}
+
+bool IsFormResult(int subId)
+{
+    return (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326);
+}
+
+bool IsOneOf(char c, const char* set)
+{
+    for (; *set; ++set)
+        if (c == *set)
+            return true;
+    return false;
+}
+
+std::vector<TolerancePageKind> PointOrDistancePages(const ent_tp& f)
+{
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool point = f.m_kind == Kind::Point;
+    const char code = f.m_planeCode;
+    if (IsOneOf(code, "124689"))
+        return {BiLat1D};
+    if (IsOneOf(code, "357D")) {
+        if (polar)
+            return {point ? PointPolar3D : BiLat1D};
+        return Pair(f, BiLat3D, PointPosition3D);
+    }
+    if (IsOneOf(code, "ABC")) {
+        if (point)
+            return Pair(f, BiLat2D, PointPosition2D);
+        return {polar ? BiLat1D : BiLat2D};
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<TolerancePageKind> ChooseTolerancePages(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::ProgramStep:
+        if (IsFormResult(f.m_geometry.step.subId))
+            return {Form};
+        return {};
+    case Kind::Intersect4:
+        if (f.m_creationCode == 'O')
+            return {PointPolar3D};
+        if (f.m_creationCode == 'I')
+            return Pair(f, BiLat2D, PointPosition2D);
+        return {BiLat2D};
+    case Kind::Angle:
+        if (f.m_constructionChoice == 684 && !IsOneOf(f.m_planeCode, "ABC"))
+            return {BiLat3D};
+        return {BiLat1D};
+    case Kind::Sphere:
+        return {f.m_formatFlags.IsBitSet(formatbit::kPolar) ? SpherePolar : Sphere};
+    case Kind::Point:
+    case Kind::Distance:
+        return PointOrDistancePages(f);
+    case Kind::Line:
+        if (f.m_subtype == 521)
+            return {ProfileBand};
+        if (IsOneOf(f.m_directionCode, "ABC"))
+            return {Line3D};
+        return {Line2D};
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        if (f.m_planeCode == '5')
+            return {};
+        return Pair(f, BiLat3D, SizePosition);
+    case Kind::Plane:
+        return {Plane};
+    case Kind::Cylinder:
+        return Pair(f, Cylinder, SizePosition);
+    case Kind::Cone:
+        if (f.m_geometry.cone.formCode == 1 || f.m_geometry.cone.formCode == 2)
+            return {BiLat1D};
+        return Pair(f, Cone, SizePosition);
+    default:
+        return {};
+    }
+}
+
+const char* TolerancePageCaption(TolerancePageKind kind)
+{
+    switch (kind) {
+    case BiLat1D: return "BiLateral Tolerance ~ 1D Features";
+    case BiLat2D: return "BiLateral Tolerance ~ 2D Features";
+    case BiLat3D: return "BiLateral Tolerance";
+    case Form: return "Vordel";
+    case Line2D: return "BiLateral Tolerance ~ 2D Features";
+    case Line3D: return "BiLateral 3D Line";
+    case Plane: return "BiLateral Tolerance ~ Plane";
+    case Cylinder: return "BiLateral Tolerance ~ Cylinder";
+    case Cone: return "BiLateral Tolerance ~ Cone";
+    case Sphere: return "BiLateral Tolerance ~ Sphere";
+    case SpherePolar: return "BiLateral Tolerance ( Polar ) ~ Sphere";
+    case PointPolar3D: return "BiLateral Tolerance ~ Polar 3D";
+    case SizePosition: return "Tolerance - MMC / LMC / RFS";
+    case PointPosition2D: return "Tolerance - RFS";
+    case PointPosition3D: return "Tolerance - MMC / LMC / RFS";
+    case ProfileBand: return "";
+    }
+    return "";
+}
