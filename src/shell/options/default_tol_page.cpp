@@ -33,7 +33,7 @@ constexpr int kAngle = 5;
 // The maxima the tool tips name: inch, metric, angle decimals.
 constexpr int kMaxDecimals[3] = {5, 4, 3};
 // The limits a tolerance may take: more than nothing, at most a sizeable part.
-constexpr double kSmallestLimit = 0.00001;  // inches or degrees
+constexpr double kSmallestLimit = 0.0001;   // inches or degrees
 constexpr double kLargestLength = 10.0;     // inches
 constexpr double kLargestAngle = 90.0;      // degrees
 

@@ -48,7 +48,7 @@ const CDialogTemplateRegistration kTemplate(FileLocPage::IDD, [] {
     Item grid = Grid(3, {});
     for (const FolderRow& r : kFolderRows) {
         grid.children.push_back(Label(r.label));
-        grid.children.push_back(Edit(r.edit).Width(320));
+        grid.children.push_back(Edit(r.edit).Width(320).Stretch());
         grid.children.push_back(Push(r.button, "...").Width(30));
     }
     return CDialogTemplate(FileLocPage::IDD, "File Locations",
