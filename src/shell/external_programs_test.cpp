@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +31,14 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-class ExternalProgramsTest : public ::testing::Test {
+class ExternalProgramsTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("external");
-        SetProfileFolder(m_dir + "/profile");
-        ResetProgramGlobals();
-    }
+    ExternalProgramsTest() : MainFrameTest("external") {}
     void TearDown() override
     {
         SetLibraryFolder("");
-        SetProfileFolder("");
-        ResetProgramGlobals();
+        MainFrameTest::TearDown();
     }
-
-    CScriptedDriver m_script;
-    CMainFrame m_frame;
-    std::string m_dir;
 };
 
 TEST_F(ExternalProgramsTest, EachCommandStartsItsOwnProgram)
@@ -95,11 +86,11 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     fs::copy_file(testsupport::ArgvRecorderPath(), programFolder + "/varnoq");
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", programFolder);
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", dataFolder);
-    m_frame.m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
+    m_frame->m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
     const std::string record = m_dir + "/record";
     setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
 
-    EXPECT_TRUE(m_frame.OnRunExternalProgram(ExternalCommand::kStatistics));
+    EXPECT_TRUE(m_frame->OnRunExternalProgram(ExternalCommand::kStatistics));
     EXPECT_EQ(testsupport::WaitForArgvRecord(record),
               std::vector<std::string>{dataFolder + "/Bracket \"B\" rev 2.VNQ"});
     EXPECT_TRUE(m_script.MessageBoxes().empty());
@@ -108,7 +99,7 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
 TEST_F(ExternalProgramsTest, FailedStartIsReported)
 {
     WriteProfileString("SYSTEM SETTINGS", "Calculator Program", m_dir + "/no calculator");
-    EXPECT_TRUE(m_frame.OnRunExternalProgram(ExternalCommand::kCalculator));
+    EXPECT_TRUE(m_frame->OnRunExternalProgram(ExternalCommand::kCalculator));
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
     EXPECT_NE(m_script.LastMessage().find(m_dir + "/no calculator"), std::string::npos);
     EXPECT_TRUE(m_script.MessageBoxes()[0].type & MB_ICONEXCLAMATION);
@@ -139,7 +130,7 @@ protected:
 TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithoutEntry());
-    m_frame.OnAutoQualificationSetup();
+    m_frame->OnAutoQualificationSetup();
     EXPECT_EQ(FileText(m_record), "loaded\n");
     EXPECT_FALSE(StillLoaded(path));
     EXPECT_TRUE(m_script.MessageBoxes().empty());
@@ -148,7 +139,7 @@ TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
 TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithEntry());
-    m_frame.OnAutoQualificationSetup();
+    m_frame->OnAutoQualificationSetup();
     EXPECT_EQ(FileText(m_record), "loaded\nDLLFunc1 0 0\n");
     EXPECT_TRUE(StillLoaded(path));
 }
@@ -164,7 +155,7 @@ TEST_F(SetupLibraryTest, MissingLibraryIsReportedAndNothingElseIsTried)
     m_record = work + "/record";
     setenv("KALVEX_LIBRARY_RECORD", m_record.c_str(), 1);
     fs::current_path(work);
-    m_frame.OnAutoQualificationSetup();
+    m_frame->OnAutoQualificationSetup();
     fs::current_path(previous);
     EXPECT_FALSE(fs::exists(m_record));
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);

@@ -8,53 +8,29 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/stylus_db.h"
-#include "platform/profile.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/kalvex_app.h"
 #include "shell/mainframe_resources.h"
 #include "shell/sys_admin_dlg.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class CMainFrameCommandMapTest : public ::testing::Test {
+class CMainFrameCommandMapTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("commandmap");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
-        // The report header of the new program at start-up: left with Escape.
-        m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-        ASSERT_TRUE(theApp.InitInstance());
-        AfxPumpMessages();
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        ASSERT_NE(m_frame, nullptr);
-    }
+    CMainFrameCommandMapTest() : MainFrameTest("commandmap") {}
+    void SetUp() override { ASSERT_NE(StartProgram(), nullptr); }
     void TearDown() override
     {
         g_runState = 0;
-        theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
+        MainFrameTest::TearDown();
     }
-
-    CScriptedDriver m_script;
-    CMainFrame* m_frame = nullptr;
-    std::string m_dir;
 };
 
 TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)

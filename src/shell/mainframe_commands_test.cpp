@@ -17,7 +17,7 @@
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/ambrit.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,11 @@ public:
     std::vector<std::pair<unsigned, unsigned>> posted;
 };
 
-class CMainFrameCommandsTest : public ::testing::Test {
+class CMainFrameCommandsTest : public testsupport::MainFrameTest {
 protected:
+    CMainFrameCommandsTest() : MainFrameTest("commands") {}
     void SetUp() override
     {
-        m_dir = testsupport::MakeTempDir("commands");
-        SetProfileFolder(m_dir + "/profile");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/");
-        m_frame = std::make_unique<CMainFrame>();
         m_frame->OnStartSession();
         ASSERT_TRUE(m_main.Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
         m_app.m_pMainWnd = &m_main;
@@ -56,9 +52,7 @@ protected:
     void TearDown() override
     {
         m_app.m_pMainWnd = nullptr;
-        m_frame.reset();
-        SetProfileFolder("");
-        ResetProgramGlobals();
+        MainFrameTest::TearDown();
     }
     std::vector<std::pair<unsigned, unsigned>> Posted()
     {
@@ -80,11 +74,8 @@ protected:
         return m_frame->m_store.AddFeature(plane);
     }
 
-    CScriptedDriver m_script;
     CWinApp m_app;
     CPostedFrame m_main;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::string m_dir;
 };
 
 using Posts = std::vector<std::pair<unsigned, unsigned>>;

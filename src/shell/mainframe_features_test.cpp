@@ -5,6 +5,7 @@
 #include "model/hit_tp.h"
 #include "platform/ob_list.h"
 #include "scanning/profiler.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,9 @@ public:
     std::vector<bool> calls;
 };
 
-class CMainFrameFeaturesTest : public ::testing::Test {
+class CMainFrameFeaturesTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override { ResetProgramGlobals(); }
-    void TearDown() override { ResetProgramGlobals(); }
-
-    CMainFrame m_frame;
+    CMainFrameFeaturesTest() : MainFrameTest("features") {}
 };
 
 } // namespace
@@ -34,16 +32,16 @@ TEST_F(CMainFrameFeaturesTest, ClearHitsForgetsTheCollectedHits)
     g_hitList = new CObList;
     g_hitList->AddTail(new hit_tp);
     g_hitDirectionMask.m_mask = 9;
-    m_frame.m_hitCount = 1;
-    m_frame.SetStatusText("Take a hit");
-    m_frame.ClearHits();
+    m_frame->m_hitCount = 1;
+    m_frame->SetStatusText("Take a hit");
+    m_frame->ClearHits();
     EXPECT_EQ(g_hitList, nullptr);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
-    EXPECT_EQ(m_frame.m_hitCount, 0);
-    EXPECT_EQ(m_frame.GetStatusText(), "");
+    EXPECT_EQ(m_frame->m_hitCount, 0);
+    EXPECT_EQ(m_frame->GetStatusText(), "");
     EXPECT_TRUE(profiler.calls.empty());
-    m_frame.m_profiler = &profiler;
-    m_frame.ClearHits();
+    m_frame->m_profiler = &profiler;
+    m_frame->ClearHits();
     EXPECT_EQ(profiler.calls, std::vector<bool>{false});
-    m_frame.m_profiler = nullptr;
+    m_frame->m_profiler = nullptr;
 }

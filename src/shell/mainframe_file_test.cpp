@@ -17,7 +17,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/byte_writer.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -108,25 +108,15 @@ std::vector<std::uint8_t> FileBytes(const std::string& path)
     return ReadFileBytes(path);
 }
 
-class CMainFrameFileTest : public ::testing::Test {
+class CMainFrameFileTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("file");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        m_frame = std::make_unique<CMainFrame>();
-        m_frame->OnStartSession();
-    }
+    CMainFrameFileTest() : MainFrameTest("file") {}
+    void SetUp() override { m_frame->OnStartSession(); }
     void TearDown() override
     {
-        m_frame.reset();
         EXPECT_TRUE(m_operator.m_answers.empty()) << "answers left over";
         EXPECT_TRUE(m_operator.m_files.empty()) << "file names left over";
-        SetProfileFolder("");
-        ResetProgramGlobals();
+        MainFrameTest::TearDown();
     }
 
     std::string Part(const std::string& name) const { return m_dir + "/parts/" + name; }
@@ -185,8 +175,6 @@ protected:
     }
 
     COperatorScript m_operator;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::string m_dir;
 };
 
 // Header steps whose text the program rewrites when it is opened: the unit text and the

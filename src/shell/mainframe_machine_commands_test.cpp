@@ -19,7 +19,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,11 @@ SSimulatedMachineSettings Machine(short interfaceType, bool motorsOn)
     return s;
 }
 
-class CMainFrameMachineTest : public ::testing::Test {
+class CMainFrameMachineTest : public testsupport::MainFrameTest {
 protected:
+    CMainFrameMachineTest() : MainFrameTest("machine") {}
     void SetUp() override
     {
-        m_dir = testsupport::MakeTempDir("machine");
-        SetProfileFolder(m_dir + "/profile");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/");
-        m_frame = std::make_unique<CMainFrame>();
         m_frame->OnStartSession();
         Use(Machine(4, true));
     }
@@ -55,9 +51,7 @@ protected:
         m_frame->CloseGenMsgBox();
         AfxPumpMessages();
         m_jostrel.Attach(nullptr);
-        m_frame.reset();
-        SetProfileFolder("");
-        ResetProgramGlobals();
+        MainFrameTest::TearDown();
     }
     void Use(const SSimulatedMachineSettings& settings)
     {
@@ -67,12 +61,9 @@ protected:
         m_frame->m_jostrel = &m_jostrel;
     }
 
-    CScriptedDriver m_script;
     CManualScheduler m_clock;
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::string m_dir;
 };
 
 TEST_F(CMainFrameMachineTest, BrakesFollowTheirCommands)

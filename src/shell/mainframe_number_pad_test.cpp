@@ -8,30 +8,22 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CMainFrameNumberPadTest : public ::testing::Test {
+class CMainFrameNumberPadTest : public testsupport::MainFrameTest {
 protected:
+    CMainFrameNumberPadTest() : MainFrameTest("pad-hit") {}
     void SetUp() override
     {
-        SetProfileFolder(testsupport::MakeTempDir("pad-hit"));
-        ResetProgramGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        m_frame.m_currentCommand = 77;  // hits stay in the list
-        m_frame.m_requiredHits = 10;
+        m_frame->m_currentCommand = 77;  // hits stay in the list
+        m_frame->m_requiredHits = 10;
     }
-    void TearDown() override
-    {
-        ResetProgramGlobals();
-        SetProfileFolder("");
-    }
-    void Hit() { m_frame.OnJostrelProbeHit(1, 2, 3, 0, 1, 0.0, 0, 0, -1); }
-
-    CMainFrame m_frame;
+    void Hit() { m_frame->OnJostrelProbeHit(1, 2, 3, 0, 1, 0.0, 0, 0, -1); }
 };
 
 } // namespace
@@ -41,7 +33,7 @@ TEST_F(CMainFrameNumberPadTest, HitEndsTheDirectionPadAndCounts)
     CScriptedDriver script;
     script.OnDialog([this](CDialogScript&) { Hit(); });
     EXPECT_EQ(CNumberPad::AskDirection(10052, false), -2);
-    EXPECT_EQ(m_frame.m_hitCount, 1);
+    EXPECT_EQ(m_frame->m_hitCount, 1);
     ASSERT_NE(g_hitList, nullptr);
     EXPECT_EQ(g_hitList->GetCount(), 1);
     EXPECT_TRUE(script.Errors().empty());
@@ -56,7 +48,7 @@ TEST_F(CMainFrameNumberPadTest, HitWhileThePadAsksForAChoiceIsDropped)
         d.Click(CNumberPad::kKeyIds[3]);
     });
     EXPECT_EQ(CNumberPad::AskChoice(false), 0);
-    EXPECT_EQ(m_frame.m_hitCount, 0);
+    EXPECT_EQ(m_frame->m_hitCount, 0);
     EXPECT_EQ(g_hitList, nullptr);
     EXPECT_TRUE(script.Errors().empty());
 }

@@ -13,6 +13,7 @@
 #include "platform/ob_list.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,24 @@
 
 namespace {
 
-class MainFrameResultsTest : public ::testing::Test {
+class MainFrameResultsTest : public testsupport::MainFrameTest {
 protected:
+    MainFrameResultsTest() : MainFrameTest("results") {}
     void SetUp() override
     {
-        ResetProgramGlobals();
         ResetResultGlobals();
         g_inchPrecision[0] = 4;
         g_anglePrecision[0] = 2;
         g_displayPrecision = 4;
-        m_frame.m_resultsView->m_resultWin = &m_list;
+        m_frame->m_resultsView->m_resultWin = &m_list;
         // Every program starts with its header record, which the list does not show.
-        m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
+        m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());
     }
     void TearDown() override
     {
-        m_frame.m_resultsView->m_resultWin = nullptr;
-        ResetProgramGlobals();
+        m_frame->m_resultsView->m_resultWin = nullptr;
         ResetResultGlobals();
+        MainFrameTest::TearDown();
     }
 
     // An X-axis point at x, stored in the program.
@@ -49,9 +50,9 @@ protected:
         f->m_creationCode = 'M';
         f->m_planeCode = '6';
         f->m_location[0] = x;
-        f->m_featureNumber = ++m_frame.m_store.m_lastFeatureNumber;
+        f->m_featureNumber = ++m_frame->m_store.m_lastFeatureNumber;
         f->AssignId();
-        return m_frame.m_store.AddFeature(f);
+        return m_frame->m_store.AddFeature(f);
     }
 
     std::string Step(const ent_tp& step) const
@@ -59,32 +60,31 @@ protected:
         return std::string(step.m_geometry.step.text);
     }
 
-    CMainFrame m_frame;
     CResultWin m_list;
 };
 
 TEST_F(MainFrameResultsTest, ShowsAFeatureAndRemembersItsCommand)
 {
     ent_tp* point = StorePoint(1.5);
-    m_frame.m_currentCommand = 10051;
-    m_frame.m_resultsView->ShowFeatureResult(point);
+    m_frame->m_currentCommand = 10051;
+    m_frame->m_resultsView->ShowFeatureResult(point);
     ASSERT_EQ(m_list.GetCount(), 3);
     EXPECT_EQ(m_list.GetItemData(0), point->m_featureNumber * 10000);
     EXPECT_NE(m_list.GetText(1).find("1.5000"), std::string::npos);
-    EXPECT_EQ(m_frame.m_resultsView->m_lastCommand, 10051);
+    EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
 
     point->m_formatFlags.SetBit(12);
-    m_frame.m_resultsView->ShowFeatureResult(point);
-    EXPECT_EQ(m_frame.m_resultsView->m_lastCommand, 0);
+    m_frame->m_resultsView->ShowFeatureResult(point);
+    EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 0);
 }
 
 TEST_F(MainFrameResultsTest, ShowsNothingWithoutAListOrAFeature)
 {
     ent_tp* point = StorePoint(1.5);
-    m_frame.m_resultsView->ShowFeatureResult(nullptr);
-    m_frame.m_resultsView->m_resultWin = nullptr;
-    m_frame.m_resultsView->ShowFeatureResult(point);
-    m_frame.m_resultsView->RebuildResultList(false, false);
+    m_frame->m_resultsView->ShowFeatureResult(nullptr);
+    m_frame->m_resultsView->m_resultWin = nullptr;
+    m_frame->m_resultsView->ShowFeatureResult(point);
+    m_frame->m_resultsView->RebuildResultList(false, false);
     EXPECT_EQ(m_list.GetCount(), 0);
 }
 
@@ -92,16 +92,16 @@ TEST_F(MainFrameResultsTest, EndsAnInsertionByRebuildingOnce)
 {
     StorePoint(1.0);
     ent_tp* second = StorePoint(2.0);
-    m_frame.m_store.m_insertState.Activate();
-    m_frame.m_store.m_insertAfterNumber = 1;
+    m_frame->m_store.m_insertState.Activate();
+    m_frame->m_store.m_insertAfterNumber = 1;
     g_insertSavedPcs = 3;
-    m_frame.m_currentCommand = 10051;
-    m_frame.m_resultsView->ShowFeatureResult(second);
-    EXPECT_FALSE(m_frame.m_store.m_insertState.IsActive());
-    EXPECT_EQ(m_frame.m_store.m_insertAfterNumber, 0);
+    m_frame->m_currentCommand = 10051;
+    m_frame->m_resultsView->ShowFeatureResult(second);
+    EXPECT_FALSE(m_frame->m_store.m_insertState.IsActive());
+    EXPECT_EQ(m_frame->m_store.m_insertAfterNumber, 0);
     EXPECT_EQ(g_currentPcs, 3);
-    EXPECT_EQ(m_frame.m_currentCommand, 0);
-    EXPECT_EQ(m_frame.m_resultsView->m_lastCommand, 10051);
+    EXPECT_EQ(m_frame->m_currentCommand, 0);
+    EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
     // Both points once each, as a rebuild shows them.
     int featureLines = 0;
     for (int i = 0; i < m_list.GetCount(); ++i)
@@ -122,30 +122,30 @@ TEST_F(MainFrameResultsTest, RebuildCountsTheZonesOfTheProgram)
     tol->m_flag = 1;
     point->m_tolList->AddTail(tol);
     StorePoint(2.0);
-    m_frame.m_resultsView->RebuildResultList(true, false);
-    EXPECT_EQ(m_frame.m_resultsView->m_zoneCounters[0], 2);
-    EXPECT_EQ(m_frame.m_resultsView->m_zoneCounters[4], 1);
+    m_frame->m_resultsView->RebuildResultList(true, false);
+    EXPECT_EQ(m_frame->m_resultsView->m_zoneCounters[0], 2);
+    EXPECT_EQ(m_frame->m_resultsView->m_zoneCounters[4], 1);
     EXPECT_TRUE(m_list.IsRedrawOn());
 }
 
 TEST_F(MainFrameResultsTest, RecordsProgramSteps)
 {
     StorePoint(1.0);
-    ent_tp* step = m_frame.m_resultsView->AddProgramStep(1118, 5.0, std::string());
+    ent_tp* step = m_frame->m_resultsView->AddProgramStep(1118, 5.0, std::string());
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->m_kind, Kind::ProgramStep);
     EXPECT_EQ(step->m_geometry.step.subId, 135);
     EXPECT_EQ(Step(*step), "X Z Origin Set");
     EXPECT_EQ(step->m_creationCode, 'C');
-    EXPECT_EQ(step->m_featureNumber, m_frame.m_store.m_lastFeatureNumber);
-    EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetTail(), step);
-    EXPECT_EQ(m_frame.m_resultsView->m_lastCommand, 1118);
+    EXPECT_EQ(step->m_featureNumber, m_frame->m_store.m_lastFeatureNumber);
+    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetTail(), step);
+    EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 1118);
 }
 
 TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
 {
     StorePoint(1.0);
-    const int before = m_frame.m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
     struct Case {
         const char* name;
         int code;
@@ -160,8 +160,8 @@ TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(m_frame.m_resultsView->AddProgramStep(c.code, c.value, std::string()), nullptr);
-        EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetCount(), before);
+        EXPECT_EQ(m_frame->m_resultsView->AddProgramStep(c.code, c.value, std::string()), nullptr);
+        EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before);
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(MainFrameResultsTest, EstablishingPcs1MovesStoredPathsIntoIt)
     for (int i = 0; i < 3; ++i)
         g_pcsTable[1].m_axes[i][i] = 1.0;
     g_currentPcs = 1;
-    ASSERT_NE(m_frame.m_resultsView->AddProgramStep(1115, 1.0, std::string()), nullptr);
+    ASSERT_NE(m_frame->m_resultsView->AddProgramStep(1115, 1.0, std::string()), nullptr);
     EXPECT_EQ(motion->m_pcs, 1);
     EXPECT_DOUBLE_EQ(motion->m_position[0], 3.0);
 }

@@ -13,40 +13,38 @@
 #include "platform/ui/scripted_driver.h"
 #include "results/result_globals.h"
 #include "results/result_win.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MainFrameResultsViewTest : public ::testing::Test {
+class MainFrameResultsViewTest : public testsupport::MainFrameTest {
 protected:
+    MainFrameResultsViewTest() : MainFrameTest("results-view") {}
     void SetUp() override
     {
-        SetProfileFolder(testsupport::MakeTempDir("results-view"));
-        ResetProgramGlobals();
         // The recovery copy the refresh writes goes to a scratch folder.
         g_inspectionDir = testsupport::MakeTempDir("results-view-parts");
         ResetResultGlobals();
         g_inchPrecision[0] = 4;
         g_metricPrecision[0] = 3;
-        m_frame.m_resultsView->AttachResultList(&m_list);
-        m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
+        m_frame->m_resultsView->AttachResultList(&m_list);
+        m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());
     }
     void TearDown() override
     {
-        m_frame.m_resultsView->AttachResultList(nullptr);
-        ResetProgramGlobals();
+        m_frame->m_resultsView->AttachResultList(nullptr);
         ResetResultGlobals();
-        SetProfileFolder("");
+        MainFrameTest::TearDown();
     }
 
     const ent_tp& LastRecord() const
     {
-        return *static_cast<const ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
+        return *static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
     }
 
-    CMainFrame m_frame;
     CResultWin m_list;
 };
 
@@ -71,7 +69,7 @@ TEST_F(MainFrameResultsViewTest, ScrollsTheList)
         for (int i = 0; i < c.lines; ++i)
             m_list.AddLine(Format("line %d", i), 0, 0);
         m_list.SetTopIndex(c.top);
-        EXPECT_TRUE(m_frame.m_resultsView->OnScrollResults(c.command));
+        EXPECT_TRUE(m_frame->m_resultsView->OnScrollResults(c.command));
         EXPECT_EQ(m_list.GetTopIndex(), c.expected);
     }
 }
@@ -79,8 +77,8 @@ TEST_F(MainFrameResultsViewTest, ScrollsTheList)
 TEST_F(MainFrameResultsViewTest, RecordsEachModeSwitchAsAShownStep)
 {
     g_displayPrecision = 4;
-    m_frame.m_resultsView->m_lastCommand = 77;
-    m_frame.m_resultsView->OnToggleInchMetric();
+    m_frame->m_resultsView->m_lastCommand = 77;
+    m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_TRUE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_displayPrecision, 3);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 730);
@@ -88,35 +86,35 @@ TEST_F(MainFrameResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     ASSERT_GE(m_list.GetCount(), 1);
     EXPECT_NE(m_list.GetText(0).find("Switched To MM"), std::string::npos);
 
-    m_frame.m_resultsView->OnToggleInchMetric();
+    m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_displayPrecision, 4);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 731);
-    EXPECT_EQ(m_frame.m_store.m_program->m_featureList->GetCount(), 3);
+    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), 3);
 
-    m_frame.m_resultsView->OnToggleCartesianPolar();
+    m_frame->m_resultsView->OnToggleCartesianPolar();
     EXPECT_TRUE(g_formatFlags.IsBitSet(1));
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 720);
-    m_frame.m_resultsView->OnToggleDmsDecimal();
+    m_frame->m_resultsView->OnToggleDmsDecimal();
     EXPECT_TRUE(g_formatFlags.IsBitSet(11));
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 735);
-    m_frame.m_resultsView->OnToggleDmsDecimal();
+    m_frame->m_resultsView->OnToggleDmsDecimal();
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 736);
 }
 
 TEST_F(MainFrameResultsViewTest, SwitchesTheScreenAndTheListModes)
 {
-    m_frame.m_resultsView->OnResultsScreenMode(230);
+    m_frame->m_resultsView->OnResultsScreenMode(230);
     EXPECT_FALSE(g_resultsFullScreen);
-    m_frame.m_resultsView->OnResultsScreenMode(10146);
+    m_frame->m_resultsView->OnResultsScreenMode(10146);
     EXPECT_TRUE(g_resultsFullScreen);
-    m_frame.m_resultsView->OnResultsScreenMode(40222);
+    m_frame->m_resultsView->OnResultsScreenMode(40222);
     EXPECT_TRUE(g_resultsFullScreen);
-    m_frame.m_resultsView->OnToggleOotOnly();
+    m_frame->m_resultsView->OnToggleOotOnly();
     EXPECT_TRUE(g_printOutOfTolOnly);
-    m_frame.m_resultsView->OnShowHits(228);
+    m_frame->m_resultsView->OnShowHits(228);
     EXPECT_TRUE(g_displayHits);
-    m_frame.m_resultsView->OnShowHits(10176);
+    m_frame->m_resultsView->OnShowHits(10176);
     EXPECT_FALSE(g_displayHits);
 }
 
@@ -127,14 +125,14 @@ TEST_F(MainFrameResultsViewTest, ListsTheFeatureListAndComesBack)
     point->m_creationCode = 'M';
     point->m_planeCode = '6';
     point->m_featureNumber = 1;
-    m_frame.m_store.AddFeature(point);
-    m_frame.m_resultsView->OnToggleFeatureListDump();
+    m_frame->m_store.AddFeature(point);
+    m_frame->m_resultsView->OnToggleFeatureListDump();
     EXPECT_TRUE(g_featureListDump);
     ASSERT_EQ(m_list.GetCount(), 2);
     EXPECT_EQ(m_list.GetText(0).rfind("Position: 0 16384 ", 0), 0u);
     EXPECT_EQ(m_list.GetText(1), "Position: 1 1 +X Point ");
     EXPECT_EQ(m_list.GetItemData(1), m_list.GetItemData(0) + 1);
-    m_frame.m_resultsView->OnToggleFeatureListDump();
+    m_frame->m_resultsView->OnToggleFeatureListDump();
     EXPECT_FALSE(g_featureListDump);
     ASSERT_GE(m_list.GetCount(), 1);
     EXPECT_EQ(m_list.GetItemData(0), 10000);
@@ -143,14 +141,14 @@ TEST_F(MainFrameResultsViewTest, ListsTheFeatureListAndComesBack)
 TEST_F(MainFrameResultsViewTest, AsksAboutTheFontSizeOnlyWhenItChanges)
 {
     CScriptedDriver script;
-    m_frame.m_resultsView->OnReportFontSize(707);
+    m_frame->m_resultsView->OnReportFontSize(707);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Dspl font size", 0), 150);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.MessageBoxes()[0].text,
               "The change to the Display Font size will take effect after PORDAN is restarted.");
-    m_frame.m_resultsView->OnReportFontSize(707);
+    m_frame->m_resultsView->OnReportFontSize(707);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);
-    m_frame.m_resultsView->OnReportFontSize(706);
+    m_frame->m_resultsView->OnReportFontSize(706);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Dspl font size", 0), 120);
     EXPECT_EQ(script.MessageBoxes().size(), 2u);
 }

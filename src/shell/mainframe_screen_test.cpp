@@ -22,16 +22,13 @@
 #include "shell/kalvex_app.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_resources.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(CMainFrameViewTest, ViewCommandsTurnThroughTheirCodes)
 {
@@ -58,43 +55,14 @@ TEST(CMainFrameViewTest, ViewCommandsTurnThroughTheirCodes)
     EXPECT_EQ(CMainFrame::NextViewCode(40039, 1), -1);
 }
 
-class CMainFrameScreenTest : public ::testing::Test {
+class CMainFrameScreenTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("screen");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-    }
-    void TearDown() override
-    {
-        if (m_started)
-            theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
-    CMainFrame* Start()
-    {
-        WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
-        m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-        if (!theApp.InitInstance())
-            return nullptr;
-        m_started = true;
-        AfxPumpMessages();
-        return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    }
-
-    CScriptedDriver m_script;
-    std::string m_dir;
-    bool m_started = false;
+    CMainFrameScreenTest() : MainFrameTest("screen") {}
 };
 
 TEST_F(CMainFrameScreenTest, ViewKeysTurnTheGraphicWindow)
 {
-    CMainFrame* frame = Start();
+    CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->m_graphicWin, nullptr);
     CScriptedDriver::PressKeyIn(*frame, '0', false, true);
@@ -113,7 +81,7 @@ TEST_F(CMainFrameScreenTest, ViewKeysTurnTheGraphicWindow)
 
 TEST_F(CMainFrameScreenTest, WhiskersSwitchFollowsTheFirstRecord)
 {
-    CMainFrame* frame = Start();
+    CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
     CMenu* menu = frame->GetMenu();
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 967));
@@ -194,7 +162,7 @@ TEST_F(CMainFrameScreenTest, BarsMenuFollowsTheReadoutMode)
 
 TEST_F(CMainFrameScreenTest, RightClickOnABarShowsItsMenu)
 {
-    CMainFrame* frame = Start();
+    CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
     CControlBar* bar = frame->GetControlBar(310);
     ASSERT_NE(bar, nullptr);

@@ -32,6 +32,7 @@
 #include "results/result_win.h"
 #include "shell/status_win.h"
 #include "shell/window_placement.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -60,36 +61,17 @@ void ChooseSimulator(CScriptedDriver& script)
     });
 }
 
-class CMainWindowTest : public ::testing::Test {
+class CMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("mainwin");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-    }
+    CMainWindowTest() : MainFrameTest("mainwin") {}
     void TearDown() override
     {
-        theApp.ExitInstance();
-        for (const std::string& e : m_script.Errors())
-            ADD_FAILURE() << e;
+        MainFrameTest::TearDown();
         EXPECT_EQ(m_script.Remaining(), 0u);
-        SetProfileFolder("");
-        ResetProgramGlobals();
     }
-
     // Start-up as the program runs it, then the start-up command from the event loop,
-    // whose new program opens the report header (left with Cancel).
-    CMainFrame* Start()
-    {
-        if (!theApp.InitInstance())
-            return nullptr;
-        CloseReportHeader();
-        AfxPumpMessages();
-        return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    }
+    // whose new program opens the report header (left with Escape).
+    CMainFrame* Start() { return StartProgramAsScripted(); }
     void CloseReportHeader()
     {
         m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -159,9 +141,6 @@ protected:
         frame.m_store.AddFeature(sphere);
         frame.SaveRecoveryCopy();
     }
-
-    CScriptedDriver m_script;
-    std::string m_dir;
 };
 
 std::vector<const ent_tp*> Numbered(const MainObject* program)

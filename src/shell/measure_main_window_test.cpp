@@ -22,6 +22,7 @@
 #include "shell/cmm_interface.h"
 #include "controls/number_pad.h"
 #include "shell/kalvex_app.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -36,23 +37,9 @@ namespace fs = std::filesystem;
 
 constexpr double kTipRadius = 0.0625;
 
-class MeasureMainWindowTest : public ::testing::Test {
+class MeasureMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("measure-mainwin");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-    }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
+    MeasureMainWindowTest() : MainFrameTest("measure-mainwin") {}
 
     // The event loop runs until the machine has stopped and the host has had all its events
     // (bounded, so a stuck machine fails).
@@ -84,9 +71,6 @@ protected:
         CScriptedDriver::PressKeyIn(frame, key, shift);
         AfxPumpMessages();
     }
-
-    CScriptedDriver m_script;
-    std::string m_dir;
 };
 
 } // namespace
@@ -94,16 +78,7 @@ protected:
 TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
 {
     // Start-up on an empty profile: set the interface up, the simulated machine.
-    m_script.AnswerMessageBox(IDYES);
-    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
-        d.Click(CmmInterfaceButton(16));
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(theApp.InitInstance());
-    // The new program opens the report header; the operator leaves it.
-    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    AfxPumpMessages();
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->m_computeHooks, nullptr);
     ASSERT_NE(frame->m_jostrel, nullptr);

@@ -13,39 +13,16 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/kalvex_app.h"
 #include "shell/options/default_cmm_page.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class OptionsMainWindowTest : public ::testing::Test {
+class OptionsMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("options-mainwin");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
-        m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-        ASSERT_TRUE(theApp.InitInstance());
-        AfxPumpMessages();
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        ASSERT_NE(m_frame, nullptr);
-    }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
+    OptionsMainWindowTest() : MainFrameTest("options-mainwin") {}
+    void SetUp() override { ASSERT_NE(StartProgram(), nullptr); }
 
     // Ticks "CMM Vector Control Reverse" and presses OK.
     static void TickReverseAndOk(CDialogScript& d)
@@ -58,10 +35,6 @@ protected:
         d.Click(5048);
         d.Click(IDOK);
     }
-
-    CScriptedDriver m_script;
-    CMainFrame* m_frame = nullptr;
-    std::string m_dir;
 };
 
 TEST_F(OptionsMainWindowTest, TheMenuItemOpensTheSheet)

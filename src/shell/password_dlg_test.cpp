@@ -16,7 +16,7 @@
 #include "shell/command_gate.h"
 #include "shell/mainframe.h"
 #include "shell/sys_admin_dlg.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
@@ -33,23 +33,12 @@ bool Contains(const std::vector<std::uint8_t>& bytes, const std::string& text)
     return !text.empty() && std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
-class CPasswordDlgTest : public ::testing::Test {
+class CPasswordDlgTest : public testsupport::MainFrameTest {
 protected:
+    CPasswordDlgTest() : MainFrameTest("password") {}
     void SetUp() override
     {
-        m_dir = testsupport::MakeTempDir("password");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        m_frame = std::make_unique<CMainFrame>();
         m_frame->OnStartSession();
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        SetProfileFolder("");
-        ResetProgramGlobals();
     }
 
     ent_tp& Version() { return *static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetHead()); }
@@ -75,10 +64,6 @@ protected:
         EXPECT_TRUE(m_script.Errors().empty());
         return enabled;
     }
-
-    CScriptedDriver m_script;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::string m_dir;
 };
 
 TEST_F(CPasswordDlgTest, FirstPasswordBecomesTheProgramsHashedLock)
@@ -202,7 +187,7 @@ TEST_F(CPasswordDlgTest, OlderClearTextLockReadFromAFileIsHashedOnceGiven)
     ASSERT_TRUE(m_frame->SaveProgram(false));
     ASSERT_TRUE(Contains(ReadFileBytes(path), "gauge12"));
 
-    m_frame = std::make_unique<CMainFrame>();
+    ReplaceFrame();
     m_frame->OnStartSession();
     ASSERT_TRUE(m_frame->LoadProgram(path, true));
     ASSERT_EQ(Lock(), "gauge12");

@@ -21,6 +21,7 @@
 #include "probes/stylus_select.h"
 #include "shell/cmm_interface.h"
 #include "shell/kalvex_app.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -54,41 +55,16 @@ UINT ActivePage(CDialogScript& d)
     return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
 }
 
-class ProbesMainWindowTest : public ::testing::Test {
+class ProbesMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("probes-mainwin");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-    }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
-
-    CScriptedDriver m_script;
-    std::string m_dir;
+    ProbesMainWindowTest() : MainFrameTest("probes-mainwin") {}
 };
 
 } // namespace
 
 TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheSphere)
 {
-    m_script.AnswerMessageBox(IDYES);
-    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
-        d.Click(CmmInterfaceButton(16));
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(theApp.InitInstance());
-    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    AfxPumpMessages();
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
     auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
     ASSERT_NE(machine, nullptr);
@@ -149,15 +125,7 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
 
 TEST_F(ProbesMainWindowTest, MessageAboutNoStylusOpensTheManagerOnYes)
 {
-    m_script.AnswerMessageBox(IDYES);
-    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
-        d.Click(CmmInterfaceButton(16));
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(theApp.InitInstance());
-    m_script.OnDialog(229, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    AfxPumpMessages();
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(g_stylusDb.GetCurrentTip(), nullptr);
 

@@ -13,34 +13,20 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
 #include "shell/proghead_prompt.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class CProgheadTest : public ::testing::Test {
+class CProgheadTest : public testsupport::MainFrameTest {
 protected:
+    CProgheadTest() : MainFrameTest("header") {}
     void SetUp() override
     {
-        m_dir = testsupport::MakeTempDir("header");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
-        m_frame = std::make_unique<CMainFrame>();
         m_frame->OnStartSession();
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        SetProfileFolder("");
-        ResetProgramGlobals();
     }
 
     // The label of the program's header step with the sub-id.
@@ -49,10 +35,6 @@ protected:
         const ent_tp* step = m_frame->m_store.m_program->FindProgramEntry(subId);
         return step ? step->m_label : std::string("(none)");
     }
-
-    CScriptedDriver m_script;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::string m_dir;
 };
 
 TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
@@ -83,7 +65,7 @@ TEST_F(CProgheadTest, CancelStoresNothing)
     g_headerPartName = "kept";
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         d.Type(2040, "changed");
-        d.Click(IDCANCEL);
+        d.PressKey(VK_ESCAPE); // the header has no Cancel button
     });
     EXPECT_FALSE(m_frame->OnReportHeader(10012));
     EXPECT_EQ(g_headerPartName, "kept");
@@ -139,7 +121,7 @@ TEST_F(CProgheadTest, RunFileNeedsMoreThanOneStep)
     m_script.OnDialog(CProghead::IDD, [&](CDialogScript& d) {
         dialog.OnRunFile(); // the operator cannot press it; the refusal still shows
         EXPECT_TRUE(d.IsOpen());
-        d.Click(IDCANCEL);
+        d.PressKey(VK_ESCAPE);
     });
     dialog.DoModal();
     EXPECT_EQ(m_script.LastMessage(), LoadString(1242));

@@ -24,6 +24,7 @@
 #include "results/result_win.h"
 #include "machine/compute/compute_hooks.h"
 #include "controls/number_pad.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,11 @@ private:
     CMainFrame& m_frame;
 };
 
-class ResultsEndToEndTest : public ::testing::Test {
+class ResultsEndToEndTest : public testsupport::MainFrameTest {
 protected:
+    ResultsEndToEndTest() : MainFrameTest("results-e2e") {}
     void SetUp() override
     {
-        SetProfileFolder(testsupport::MakeTempDir("results-e2e"));
-        ResetProgramGlobals();
         // The recovery copy the refresh writes goes to a scratch folder.
         g_inspectionDir = testsupport::MakeTempDir("results-e2e-parts");
         ResetProbingGlobals();
@@ -79,9 +79,9 @@ protected:
                                     nullptr, 0));
         ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 380)));
         m_list.CreateFonts();
-        m_frame.m_resultsView->AttachResultList(&m_list);
-        m_frame.m_computeHooks = &m_hooks;
-        m_frame.m_store.AddFeature(m_frame.m_store.CreateHeaderRecord());
+        m_frame->m_resultsView->AttachResultList(&m_list);
+        m_frame->m_computeHooks = &m_hooks;
+        m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());
 
         SSimulatedMachineSettings s;
         s.interfaceType = 1; // a manual machine: the operator moves the probe
@@ -97,15 +97,14 @@ protected:
     {
         if (m_machine)
             m_machine->SetEventSink(nullptr);
-        m_frame.CloseGenMsgBox();
-        m_frame.m_resultsView->AttachResultList(nullptr);
-        m_frame.m_computeHooks = nullptr;
+        m_frame->CloseGenMsgBox();
+        m_frame->m_resultsView->AttachResultList(nullptr);
+        m_frame->m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
             m_window.DestroyWindow();
-        ResetProgramGlobals();
         ResetProbingGlobals();
         ResetResultGlobals();
-        SetProfileFolder("");
+        MainFrameTest::TearDown();
     }
 
     // The operator lifts the probe to the start and probes towards the target.
@@ -123,8 +122,8 @@ protected:
         m_script.OnDialog(CNumberPad::IDD, [key](CDialogScript& d) {
             d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)]);
         });
-        m_frame.OnMeasureFeature(command);
-        ASSERT_EQ(m_frame.m_currentCommand, command);
+        m_frame->OnMeasureFeature(command);
+        ASSERT_EQ(m_frame->m_currentCommand, command);
     }
 
     // The top face, touched from above at four corners (direction key 2: -Z).
@@ -157,12 +156,12 @@ protected:
         CResultWin fresh;
         int counters[5] = {};
         fresh.SetZoneCounters(counters);
-        for (POSITION pos = m_frame.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = static_cast<ent_tp*>(m_frame.m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::Version)
                 continue;
             fresh.GetBuilder().ClearResultColumns();
-            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame.m_store.m_program, m_frame.m_titlePath);
+            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame->m_store.m_program, m_frame->m_titlePath);
         }
         std::vector<std::string> texts;
         for (int i = 0; i < fresh.GetCount(); ++i)
@@ -170,11 +169,9 @@ protected:
         return texts;
     }
 
-    CScriptedDriver m_script;
     CManualScheduler m_clock;
-    CMainFrame m_frame;
-    ShowingHooks m_hooks{m_frame};
-    CJostrelEventSink m_sink{m_frame};
+    ShowingHooks m_hooks{*m_frame};
+    CJostrelEventSink m_sink{*m_frame};
     std::unique_ptr<CSimulatedMachine> m_machine;
     CFrameWnd m_window;
     CResultWin m_list;
@@ -194,7 +191,7 @@ TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
     MeasureBore();
     ASSERT_TRUE(m_hooks.messages.empty()) << m_hooks.messages.front();
     EXPECT_TRUE(m_script.Errors().empty());
-    ASSERT_EQ(m_frame.m_store.m_program->m_featureList->GetCount(), 3);
+    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), 3);
 
     const std::vector<std::string> inch = Texts();
     EXPECT_EQ(inch, BuilderLines());
@@ -206,8 +203,8 @@ TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
 
     // The operator selects every line and chooses Metric on the list's menu.
     m_list.SetSel(-1, TRUE);
-    m_frame.m_resultsView->OnResultListSelChange();
-    ASSERT_EQ(m_frame.m_resultsView->m_pickNames.size(), 2u);
+    m_frame->m_resultsView->OnResultListSelChange();
+    ASSERT_EQ(m_frame->m_resultsView->m_pickNames.size(), 2u);
     m_list.SendMessage(WM_COMMAND, 40155);
 
     const std::vector<std::string> metric = Texts();

@@ -9,31 +9,17 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
-#include "support/test_paths.h"
+#include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CUOMConfirmationTest : public ::testing::Test {
+class CUOMConfirmationTest : public testsupport::MainFrameTest {
 protected:
-    void SetUp() override
-    {
-        SetProfileFolder(testsupport::MakeTempDir("uom"));
-        ResetProgramGlobals();
-        m_frame.NewProgram(10001);
-    }
-    void TearDown() override
-    {
-        for (const std::string& e : m_script.Errors())
-            ADD_FAILURE() << e;
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
-    int Steps() const { return m_frame.m_store.m_program ? m_frame.m_store.m_program->m_featureList->GetCount() : 0; }
-
-    CScriptedDriver m_script;
-    CMainFrame m_frame;
+    CUOMConfirmationTest() : MainFrameTest("uom") {}
+    void SetUp() override { m_frame->NewProgram(10001); }
+    int Steps() const { return m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList->GetCount() : 0; }
 };
 
 } // namespace
@@ -47,7 +33,7 @@ TEST_F(CUOMConfirmationTest, ConfirmingTheActiveUnitChangesNothing)
         EXPECT_EQ(d.GetCheck(5022), 0);
         d.Click(IDOK);
     });
-    CUOMConfirmation dialog(m_frame);
+    CUOMConfirmation dialog(*m_frame);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_unit, 0);
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
@@ -62,7 +48,7 @@ TEST_F(CUOMConfirmationTest, ChoosingTheOtherUnitSwitchesIt)
         d.Click(5022);
         d.Click(IDOK);
     });
-    CUOMConfirmation dialog(m_frame);
+    CUOMConfirmation dialog(*m_frame);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(g_formatFlags.IsBitSet(0));
     EXPECT_GT(Steps(), steps); // the unit change is a program step
@@ -72,7 +58,7 @@ TEST_F(CUOMConfirmationTest, ChoosingTheOtherUnitSwitchesIt)
         d.Click(5021);
         d.Click(IDCANCEL);
     });
-    CUOMConfirmation again(m_frame);
+    CUOMConfirmation again(*m_frame);
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_TRUE(g_formatFlags.IsBitSet(0));
 }

@@ -1,0 +1,60 @@
+// The set-up every test of the main frame shares: a scratch folder holding the profile and
+// the inspection folder, the program-wide globals reset around the test, a scripted
+// operator whose unanswered or unexpected prompts fail the test, and either a frame with no
+// window or the program started as the operator starts it.
+#pragma once
+#include "platform/ui/scripted_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+
+namespace testsupport {
+
+/// What the profile holds when the test begins.
+enum class StartProfile {
+    kInspectionFolder,  ///< only the default inspection folder, "parts/" of the scratch folder
+    kEmpty,             ///< nothing: no profile file exists yet
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    /// Makes the scratch folder (named after folderHint) with "profile" and "parts" in it,
+    /// points the profile there and resets the globals. m_frame is then a frame with no
+    /// window.
+    explicit MainFrameTest(const std::string& folderHint = "frame",
+                           StartProfile profile = StartProfile::kInspectionFolder);
+    ~MainFrameTest() override;
+
+    /// Closes a started program, fails the test for every script error, points the profile
+    /// back to the default and resets the globals. A fixture that overrides it calls it last.
+    void TearDown() override;
+
+    /// Frees the windowless frame and makes m_frame a new one, as a second session would.
+    void ReplaceFrame();
+
+    /// Starts the program with the simulated machine already chosen in the profile; the new
+    /// program's report header is left with Escape. m_frame becomes the program's frame.
+    /// Null when start-up ended without a main window.
+    CMainFrame* StartProgram();
+    /// Starts the program on an empty profile: the operator agrees to set the interface up,
+    /// picks the simulated machine and leaves the report header with Escape.
+    CMainFrame* StartProgramChoosingSimulator();
+    /// Starts the program with no answers of its own: the test has scripted start-up.
+    /// The report header of the new program is left with Escape.
+    CMainFrame* StartProgramAsScripted();
+
+    std::string m_dir;         ///< the test's scratch folder
+    std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder
+    CScriptedDriver m_script;  ///< the operator
+    CMainFrame* m_frame;       ///< the frame under test: windowless, or the started program's
+
+private:
+    std::unique_ptr<CMainFrame> m_ownFrame;
+    bool m_started = false;
+};
+
+} // namespace testsupport
