@@ -3,6 +3,7 @@
 #include "shell/options/system_options.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/typed_profile.h"
 #include "shell/options/default_cmm_page.h"
 #include "shell/options/default_spc_page.h"
@@ -216,4 +217,29 @@ TEST_F(SystemOptionsTest, OkStoresEveryPage)
     for (const auto& [section, key] : keys)
         EXPECT_NE(GetProfileString(section, key, "absent"), "absent") << section << " / " << key;
     EXPECT_EQ(GetProfileInt(kSystemSettings, "default page", -1), 9) << "the SPC page was active at OK";
+}
+
+TEST_F(SystemOptionsTest, ToolTipsFollowTheToolTipOption)
+{
+    struct Case { const char* name; bool on; UINT page; UINT control; const char* tip; };
+    const Case cases[] = {
+        {"tolerance limit", true, DefaultTolPage::IDD, 5406, "Enter the upper tolerance limit for the X reported position."},
+        {"inch decimals", true, DefaultTolPage::IDD, 5419,
+         "Enter the decimal place precision for reporting in inch format. Max 5."},
+        {"read-out on, as the system crosses them", true, DefaultStatePage::IDD, 5227,
+         "Sets the system default to show the on-screen Digital Readout at startup."},
+        {"tips off", false, DefaultTolPage::IDD, 5406, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.SetBit(optionbit::kToolTips, c.on);
+        std::string shown = "unset";
+        Run([&](CDialogScript& d) {
+            Show(d, c.page);
+            d.Hover(c.control);
+            shown = d.ShownToolTip();
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(shown, c.tip);
+    }
 }
