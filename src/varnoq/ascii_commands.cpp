@@ -9,6 +9,7 @@
 #include "varnoq/ascii_transfer.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/export_filter_dlg.h"
+#include "varnoq/progress_dlg.h"
 #include "varnoq/varnoq_document.h"
 #include "varnoq/varnoq_host.h"
 #include "varnoq/varnoq_profile.h"
@@ -38,7 +39,21 @@ void AsciiCommands::Export(const std::string& onlyName)
     const CVarnoqDb* working = m_document.Working();
     if (!working)
         return;
-    const std::string text = ExportText(*working, onlyName, ReadExportFields(), m_host.DisplayPrecision() + 1);
+    std::string text;
+    {
+        // Steps through the headers while their lines are made; gone before any message.
+        int headers = 0;
+        if (const CObList* list = working->GetHeaders())
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                const auto* header = static_cast<const CVarnoqObject*>(list->GetNext(pos));
+                headers += onlyName.empty() || header->GetName() == onlyName ? 1 : 0;
+            }
+        CProgressDlg progress(m_host.HostWindow());
+        progress.m_high = headers;
+        progress.ResetRange();
+        text = ExportText(*working, onlyName, ReadExportFields(), m_host.DisplayPrecision() + 1,
+                          [&progress](const std::string& name) { progress.Step(name); });
+    }
     try {
         WriteFileAtomically(dialog.GetPathName(), text);
     } catch (const CException& e) {

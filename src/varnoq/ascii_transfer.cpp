@@ -78,7 +78,8 @@ ExportFields ReadExportFields()
     return f;
 }
 
-std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const ExportFields& fields, int decimals)
+std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const ExportFields& fields, int decimals,
+                       const std::function<void(const std::string&)>& onHeader)
 {
     std::string out;
     const CObList* headers = db.GetHeaders();
@@ -88,6 +89,8 @@ std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const E
         const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
         if (!onlyName.empty() && header->GetName() != onlyName)
             continue;
+        if (onHeader)
+            onHeader(header->GetName());
         const int size = header->m_subgroupSize < 1 ? 1 : header->m_subgroupSize;
         std::string line;
         int counter = 0;

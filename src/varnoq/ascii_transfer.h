@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/ole_date_time.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,10 @@ struct ExportFields {
 [[nodiscard]] ExportFields ReadExportFields();
 
 /// The export text of the headers of `db` (only the header named `onlyName` unless it is
-/// empty): values with `decimals` places; after each header an empty line.
+/// empty): values with `decimals` places; after each header an empty line. `onHeader`, when
+/// given, hears the name of each header as it is written.
 [[nodiscard]] std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const ExportFields& fields,
-                                     int decimals);
+                                     int decimals, const std::function<void(const std::string&)>& onHeader = {});
 
 struct ImportedValue {
     double value = 0.0;

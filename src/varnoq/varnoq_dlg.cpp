@@ -10,6 +10,7 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "varnoq/about_dlg.h"
 #include "varnoq/auto_update.h"
 #include "varnoq/auto_update_dlg.h"
 #include "platform/typed_profile.h"
@@ -99,7 +100,8 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kActivateFixtures, OnUpdateActivateFixtures)
     ON_COMMAND(CVarnoqDlg::kStatusBar, OnStatusBar)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kStatusBar, OnUpdateStatusBar)
-    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kUseSixSigma, OnUpdateDisabled)
+    ON_COMMAND(CVarnoqDlg::kUseSixSigma, OnUseSixSigma)
+    ON_UPDATE_COMMAND_UI(CVarnoqDlg::kUseSixSigma, OnUpdateUseSixSigma)
     ON_CONTROL_RANGE(CBN_SELCHANGE, CVarnoqPanelBar::kFixture1, CVarnoqPanelBar::kFixture1 + 2, OnFixtureFilterChanged)
     ON_BN_CLICKED(CVarnoqPanelBar::kAndComparison, OnAndComparison)
     ON_BN_CLICKED(CVarnoqPanelBar::kUpdate, OnUpdateButton)
@@ -572,13 +574,20 @@ void CVarnoqDlg::OnHelpTopics()
 
 void CVarnoqDlg::OnAbout()
 {
-    AfxMessageBox("Varnoq\xA9 SPC\nStatistical process control for the statistics databases of Kalvex.",
-                  MB_ICONINFORMATION);
+    CAboutDlg dialog(this);
+    dialog.DoModal();
 }
 
-void CVarnoqDlg::OnUpdateDisabled(CCmdUI* ui)
+void CVarnoqDlg::OnUseSixSigma()
 {
-    ui->Enable(FALSE);
+    // The range, sigma and histogram limits and zones; the X-bar chart keeps 3 sigma.
+    m_settings.chart.sigmaLimit = m_settings.chart.sigmaLimit == 6 ? 3 : 6;
+    ShowChart(m_settings.currentChart);
+}
+
+void CVarnoqDlg::OnUpdateUseSixSigma(CCmdUI* ui)
+{
+    ui->SetCheck(m_settings.chart.sigmaLimit == 6);
 }
 
 void CVarnoqDlg::OnUpdateSave(CCmdUI* ui)

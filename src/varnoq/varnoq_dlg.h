@@ -189,7 +189,8 @@ private:
     void OnAbout();
 
     void OnUpdateSave(CCmdUI* ui);
-    void OnUpdateDisabled(CCmdUI* ui);
+    void OnUseSixSigma();
+    void OnUpdateUseSixSigma(CCmdUI* ui);
     void OnUpdateNeedsDatabase(CCmdUI* ui);
     void OnUpdateNeedsSelection(CCmdUI* ui);
     void OnUpdateNeedsMeasurement(CCmdUI* ui);

@@ -254,3 +254,26 @@ TEST_F(VarnoqPanelTest, BatchPrintWithoutChosenChartsSaysSo)
     ASSERT_TRUE(Choose(CVarnoqDlg::kBatchPrint));
     EXPECT_NE(m_script.LastMessage().find("No charts are chosen"), std::string::npos);
 }
+
+TEST_F(VarnoqPanelTest, SixSigmaLimitsWidenTheRangeChartButNotTheXBarChart)
+{
+    OpenShaft();
+    ASSERT_TRUE(Choose(chart_id::kRange));
+    const double ucl3 = m_window->Chart().State().upperControl.value;
+    const double rBar = m_window->Chart().State().centre.value;
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+    const double xbarUcl = m_window->Chart().State().upperControl.value;
+
+    ASSERT_TRUE(Choose(CVarnoqDlg::kUseSixSigma));
+    EXPECT_EQ(m_window->Settings().chart.sigmaLimit, 6);
+    EXPECT_DOUBLE_EQ(m_window->Chart().State().upperControl.value, xbarUcl) << "X-bar limits stay at 3 sigma";
+    ASSERT_TRUE(Choose(chart_id::kRange));
+    // UCL = R-bar + L sigma_R: twice as far from R-bar.
+    EXPECT_NEAR(m_window->Chart().State().upperControl.value - rBar, 2 * (ucl3 - rBar), 1e-12);
+
+    m_window.reset(); // the setting is kept when the window closes
+    VarnoqSettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.chart.sigmaLimit, 6);
+    EXPECT_EQ(GetProfileInt("Varnoq", "Sigma Limits", 0), 6);
+}

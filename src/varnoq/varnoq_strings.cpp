@@ -64,6 +64,8 @@ std::string VarnoqString(unsigned id)
         {186, "There must be a valid Nominal entered."},
         {187, "Unable to peform the Save-As."},
         {188, "Varnoq\xA9 SPC %s"},
+        {189, "This program reads and writes the statistics databases (*.VNQ) that Kalvex fills while it "
+              "measures. Charts and indices are computed from the stored measurements only."},
         {194, "c:\\Program Files\\Ostrane Engineering\\Varnoq\\"},
         {195, "c:\\My Documents\\Varnoq\\SPC Database\\"},
         {196, "c:\\My Documents\\Varnoq\\ASCII Data\\"},
