@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
         SetProfileFolder("");
         setenv("HOME", m_home.c_str(), 1);
     }
