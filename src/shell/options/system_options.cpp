@@ -13,7 +13,7 @@
 #include "shell/options/default_state_page.h"
 #include "shell/options/default_tol_page.h"
 #include "shell/options/file_loc_page.h"
-#include "shell/options/my_default_sheet.h"
+#include "controls/my_default_sheet.h"
 
 #include <memory>
 #include <vector>

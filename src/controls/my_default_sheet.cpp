@@ -1,4 +1,4 @@
-#include "shell/options/my_default_sheet.h"
+#include "controls/my_default_sheet.h"
 
 IMPLEMENT_DYNAMIC(MyDefaultSheet, CPropertySheet)
 

@@ -1,5 +1,6 @@
-// The property sheet class of System Options (and of the other sheets built from their
-// own pages): a plain sheet whose caption, parent and first page come in at construction.
+// The property sheet class of System Options and of the other sheets the areas build from
+// their own pages (the feature tolerance sheet, the fast-start launcher): a plain sheet
+// whose caption, parent and first page come in at construction.
 #pragma once
 #include "platform/ui/property_sheet.h"
 
