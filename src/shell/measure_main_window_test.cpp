@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -41,20 +40,6 @@ class MeasureMainWindowTest : public testsupport::MainFrameTest {
 protected:
     MeasureMainWindowTest() : MainFrameTest("measure-mainwin") {}
 
-    // The event loop runs until the machine has stopped and the host has had all its events
-    // (bounded, so a stuck machine fails).
-    static bool RunUntilIdle(CSimulatedMachine& machine)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        AfxPumpMessages();
-        while (!machine.IsSettled()) {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            AfxPumpMessages();
-        }
-        AfxPumpMessages();
-        return true;
-    }
     void Probe(CSimulatedMachine& machine, double fx, double fy, double fz, double tx, double ty, double tz)
     {
         ASSERT_TRUE(machine.OperatorPlaceProbe(fx, fy, fz));

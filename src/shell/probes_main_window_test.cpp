@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -35,19 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kBall = 2.998 / 25.4;  // inches
-
-bool RunUntilIdle(CSimulatedMachine& machine)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    AfxPumpMessages();
-    while (!machine.IsSettled()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        AfxPumpMessages();
-    }
-    AfxPumpMessages();
-    return true;
-}
 
 UINT ActivePage(CDialogScript& d)
 {

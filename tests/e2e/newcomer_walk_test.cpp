@@ -19,6 +19,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -39,26 +40,14 @@ constexpr double kClearZ = 4.0;   // above the block and its ball
 // Four standard deviations of a fitted value from few hits: the part's geometry within it.
 constexpr double kWithinNoise = 4.0 * kNoise;
 
-class NewcomerWalkTest : public ::testing::Test {
+class NewcomerWalkTest : public testsupport::MainFrameTest {
 protected:
+    NewcomerWalkTest() : MainFrameTest("newcomer") {}
     void SetUp() override
     {
-        m_dir = testsupport::MakeTempDir("newcomer");
-        SetProfileFolder(m_dir + "/profile");
-        fs::create_directories(m_dir + "/parts");
-        ResetProgramGlobals();
-        WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
         m_shots = testsupport::OutputDir() + "/newcomer";
         fs::create_directories(m_shots);
     }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
-        SetProfileFolder("");
-        ResetProgramGlobals();
-    }
-
     CMainFrame& Frame() { return *dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
     CSimulatedMachine& Machine() { return *dynamic_cast<CSimulatedMachine*>(Frame().m_jostrel->GetControl()); }
 
@@ -69,20 +58,7 @@ protected:
         EXPECT_TRUE(window.SaveImage(path)) << path;
     }
 
-    // The event loop runs until the machine has stopped and the host has had all its events
-    // (bounded, so a stuck machine fails).
-    bool RunUntilIdle()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        AfxPumpMessages();
-        while (!Machine().IsSettled()) {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            AfxPumpMessages();
-        }
-        AfxPumpMessages();
-        return true;
-    }
+    bool RunUntilIdle() { return MainFrameTest::RunUntilIdle(Machine()); }
 
     // The operator takes the probe near a spot by hand, jogs the last step with the
     // pendant, then probes along one of the pendant's directions.
@@ -152,7 +128,7 @@ protected:
         return {};
     }
 
-    void StartProgram()
+    void Start()
     {
         ASSERT_TRUE(theApp.InitInstance());
         AfxPumpMessages();
@@ -161,8 +137,6 @@ protected:
         ASSERT_TRUE(RunUntilIdle()); // the pendant the profile asks for opens from the loop
     }
 
-    CScriptedDriver m_script;
-    std::string m_dir;
     std::string m_shots;
 };
 
@@ -181,7 +155,7 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
         EXPECT_TRUE(d.SaveImage(m_shots + "/01-report-header.png"));
         d.Click(IDOK);
     });
-    StartProgram();
+    Start();
     Shot("02-main-window", Frame());
 
     // The pendant came up with the program, the block on the table.
@@ -261,7 +235,7 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
 
     // Start again: no question this time; open the saved program: the same lines.
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    StartProgram();
+    Start();
     m_script.ChooseFile(path);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57601));
     AfxPumpMessages();

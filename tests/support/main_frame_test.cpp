@@ -1,6 +1,7 @@
 #include "support/main_frame_test.h"
 
 #include "devices/controller_table.h"
+#include "devices/simulated_machine.h"
 #include "platform/global_resets.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
@@ -9,6 +10,7 @@
 #include "shell/mainframe.h"
 #include "support/test_paths.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace testsupport {
@@ -36,7 +38,7 @@ MainFrameTest::~MainFrameTest() = default;
 
 void MainFrameTest::TearDown()
 {
-    if (m_started)
+    if (m_started || theApp.m_pMainWnd)
         theApp.ExitInstance();
     m_frame = m_ownFrame.get();
     for (const std::string& e : m_script.Errors())
@@ -78,6 +80,19 @@ CMainFrame* MainFrameTest::StartProgramChoosingSimulator()
         d.Click(IDOK);
     });
     return StartProgramAsScripted();
+}
+
+bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    AfxPumpMessages();
+    while (!machine.IsSettled()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        AfxPumpMessages();
+    }
+    AfxPumpMessages();
+    return true;
 }
 
 } // namespace testsupport

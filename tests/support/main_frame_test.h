@@ -11,6 +11,7 @@
 #include <string>
 
 class CMainFrame;
+class CSimulatedMachine;
 
 namespace testsupport {
 
@@ -46,6 +47,10 @@ protected:
     /// Starts the program with no answers of its own: the test has scripted start-up.
     /// The report header of the new program is left with Escape.
     CMainFrame* StartProgramAsScripted();
+
+    /// Pumps the event loop until the simulated machine has stopped and the program has had
+    /// all its events; false after a minute, so that a stuck machine fails the test.
+    static bool RunUntilIdle(CSimulatedMachine& machine);
 
     std::string m_dir;         ///< the test's scratch folder
     std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder
