@@ -15,11 +15,6 @@ using namespace kxui;
 
 namespace {
 
-QRect ToQRect(const CRect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
 // Shows a window's overlay on top of a control that draws itself.
 class COverlayWidget : public QWidget {
 public:
@@ -78,7 +73,77 @@ QBrush CDC::Impl::Brush() const
 
 QFont CDC::Impl::Font() const
 {
-    return font ? font->font : QApplication::font();
+    QFont f = font ? font->font : QApplication::font();
+    if (Mapped() && font && font->logFont.lfHeight != 0) {
+        const int h = std::abs(font->logFont.lfHeight);
+        f.setPixelSize(std::max(1, Mapping().LengthToDeviceY(h)));
+    }
+    return f;
+}
+
+DcMapping CDC::Impl::Mapping() const
+{
+    DcMapping m;
+    m.mode = mapMode;
+    m.dpiX = dpiX;
+    m.dpiY = dpiY;
+    m.viewportOrg = viewportOrg;
+    m.windowOrg = windowOrg;
+    return m;
+}
+
+QPoint CDC::Impl::Dev(int x, int y) const
+{
+    if (!Mapped())
+        return QPoint(x, y);
+    const CPoint d = Mapping().LPtoDP({x, y});
+    return QPoint(d.x, d.y);
+}
+
+QRect CDC::Impl::DevRect(int l, int t, int r, int b) const
+{
+    if (!Mapped())
+        return QRect(l, t, r - l, b - t);
+    const QPoint a = Dev(l, t), c = Dev(r, b);
+    return QRect(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+                 QSize(std::abs(c.x() - a.x()), std::abs(c.y() - a.y())));
+}
+
+CPoint CDC::Impl::PagePoint(int x, int y) const
+{
+    DcMapping m = Mapping();
+    const CPoint d = m.LPtoDP({x, y});
+    m.viewportOrg = {};
+    m.windowOrg = {};
+    return m.DPtoLP(d);
+}
+
+CRect CDC::Impl::PageRect(int l, int t, int r, int b) const
+{
+    const CPoint a = PagePoint(l, t), c = PagePoint(r, b);
+    return CRect(a.x, a.y, c.x, c.y);
+}
+
+void CDC::Impl::Record(DrawOp op) const
+{
+    if (!recorder)
+        return;
+    if (op.kind == DrawOp::Kind::Text) {
+        if (font) {
+            op.fontFace = font->logFont.lfFaceName;
+            op.fontHeight = font->logFont.lfHeight;
+            op.bold = font->logFont.lfWeight >= FW_BOLD;
+            op.italic = font->logFont.lfItalic != 0;
+        }
+    }
+    recorder->push_back(std::move(op));
+}
+
+void kxui::SetDeviceResolution(CDC& dc, int dpiX, int dpiY, CSize pixels)
+{
+    dc.GetImpl().dpiX = dpiX;
+    dc.GetImpl().dpiY = dpiY;
+    dc.GetImpl().deviceSize = pixels;
 }
 
 void CDC::Impl::Draw(const std::function<void(QPainter&)>& step)
@@ -87,7 +152,8 @@ void CDC::Impl::Draw(const std::function<void(QPainter&)>& step)
         p.setPen(Pen());
         p.setBrush(Brush());
         p.setFont(Font());
-        p.translate(viewportOrg.x - windowOrg.x, viewportOrg.y - windowOrg.y);
+        if (!Mapped())
+            p.translate(viewportOrg.x - windowOrg.x, viewportOrg.y - windowOrg.y);
         if (clip)
             p.setClipRect(*clip, Qt::IntersectClip);
     };
@@ -234,21 +300,48 @@ CPoint CDC::MoveTo(int x, int y)
 BOOL CDC::LineTo(int x, int y)
 {
     const CPoint from = m_impl->current;
-    m_impl->Draw([&](QPainter& p) { p.drawLine(from.x, from.y, x, y); });
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Line;
+        const CPoint a = m_impl->PagePoint(from.x, from.y), b = m_impl->PagePoint(x, y);
+        op.rect = CRect(a.x, a.y, b.x, b.y);
+        op.color = FromQColor(m_impl->Pen().color());
+        m_impl->Record(std::move(op));
+    }
+    const QPoint a = m_impl->Dev(from.x, from.y), b = m_impl->Dev(x, y);
+    m_impl->Draw([&](QPainter& p) { p.drawLine(a, b); });
     m_impl->current = {x, y};
     return TRUE;
 }
 
 BOOL CDC::Rectangle(int l, int t, int r, int b)
 {
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Rectangle;
+        op.rect = m_impl->PageRect(l, t, r, b);
+        op.color = FromQColor(m_impl->Pen().color());
+        op.fill = m_impl->Brush().style() == Qt::NoBrush ? CLR_NONE : FromQColor(m_impl->Brush().color());
+        m_impl->Record(std::move(op));
+    }
     // The framework's rectangle excludes its right and bottom edges.
-    m_impl->Draw([&](QPainter& p) { p.drawRect(l, t, r - l - 1, b - t - 1); });
+    const QRect box = m_impl->DevRect(l, t, r, b);
+    m_impl->Draw([&](QPainter& p) { p.drawRect(box.x(), box.y(), box.width() - 1, box.height() - 1); });
     return TRUE;
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b)
 {
-    m_impl->Draw([&](QPainter& p) { p.drawEllipse(l, t, r - l - 1, b - t - 1); });
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Ellipse;
+        op.rect = m_impl->PageRect(l, t, r, b);
+        op.color = FromQColor(m_impl->Pen().color());
+        op.fill = m_impl->Brush().style() == Qt::NoBrush ? CLR_NONE : FromQColor(m_impl->Brush().color());
+        m_impl->Record(std::move(op));
+    }
+    const QRect box = m_impl->DevRect(l, t, r, b);
+    m_impl->Draw([&](QPainter& p) { p.drawEllipse(box.x(), box.y(), box.width() - 1, box.height() - 1); });
     return TRUE;
 }
 
@@ -257,8 +350,14 @@ BOOL CDC::Polyline(const CPoint* points, int count)
     if (!points || count < 2)
         return FALSE;
     QPolygon poly;
-    for (int i = 0; i < count; ++i)
-        poly << QPoint(points[i].x, points[i].y);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Polyline;
+    op.color = FromQColor(m_impl->Pen().color());
+    for (int i = 0; i < count; ++i) {
+        poly << m_impl->Dev(points[i].x, points[i].y);
+        op.points.push_back(m_impl->PagePoint(points[i].x, points[i].y));
+    }
+    m_impl->Record(std::move(op));
     m_impl->Draw([&](QPainter& p) { p.drawPolyline(poly); });
     return TRUE;
 }
@@ -268,8 +367,15 @@ BOOL CDC::Polygon(const CPoint* points, int count)
     if (!points || count < 2)
         return FALSE;
     QPolygon poly;
-    for (int i = 0; i < count; ++i)
-        poly << QPoint(points[i].x, points[i].y);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Polyline;
+    op.color = FromQColor(m_impl->Pen().color());
+    for (int i = 0; i < count; ++i) {
+        poly << m_impl->Dev(points[i].x, points[i].y);
+        op.points.push_back(m_impl->PagePoint(points[i].x, points[i].y));
+    }
+    op.points.push_back(op.points.front());
+    m_impl->Record(std::move(op));
     m_impl->Draw([&](QPainter& p) { p.drawPolygon(poly); });
     return TRUE;
 }
@@ -277,12 +383,28 @@ BOOL CDC::Polygon(const CPoint* points, int count)
 void CDC::FillRect(const CRect& rect, CBrush* brush)
 {
     const QBrush b = brush && brush->m_hObject ? brush->m_hObject->brush : QBrush(Qt::white);
-    m_impl->Draw([&](QPainter& p) { p.fillRect(ToQRect(rect), b); });
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.rect = m_impl->PageRect(rect.left, rect.top, rect.right, rect.bottom);
+        op.color = FromQColor(b.color());
+        m_impl->Record(std::move(op));
+    }
+    const QRect box = m_impl->DevRect(rect.left, rect.top, rect.right, rect.bottom);
+    m_impl->Draw([&](QPainter& p) { p.fillRect(box, b); });
 }
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color)
 {
-    m_impl->Draw([&](QPainter& p) { p.fillRect(ToQRect(rect), ToQColor(color)); });
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.rect = m_impl->PageRect(rect.left, rect.top, rect.right, rect.bottom);
+        op.color = color;
+        m_impl->Record(std::move(op));
+    }
+    const QRect box = m_impl->DevRect(rect.left, rect.top, rect.right, rect.bottom);
+    m_impl->Draw([&](QPainter& p) { p.fillRect(box, ToQColor(color)); });
     SetBkColor(color);
 }
 
@@ -345,9 +467,21 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
     const QColor fg = ToQColor(m_impl->textColor);
     const QColor bg = ToQColor(m_impl->bkColor);
     const bool opaque = m_impl->bkMode == OPAQUE;
+    const QPoint at = m_impl->Dev(x, y);
+    if (m_impl->recorder) {
+        const CSize extent = GetTextExtent(text);
+        DrawOp op;
+        op.kind = DrawOp::Kind::Text;
+        const int bottom = m_impl->Mapping().YUp() ? y - extent.cy : y + extent.cy;
+        op.rect = m_impl->PageRect(x, y, x + extent.cx, bottom);
+        op.text = text;
+        op.format = DT_NOCLIP;
+        op.color = m_impl->textColor;
+        m_impl->Record(std::move(op));
+    }
     m_impl->Draw([&](QPainter& p) {
         const QFontMetrics fm(p.font());
-        const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+        const QRect box(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
         if (opaque)
             p.fillRect(box, bg);
         p.setPen(fg);
@@ -382,18 +516,35 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         if (format & DT_WORDBREAK)
             flags |= Qt::TextWordWrap;
     }
+    const QRect box = m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom);
     if (format & DT_END_ELLIPSIS)
-        s = fm.elidedText(s, Qt::ElideRight, rect->Width());
-    const QRect bounds = fm.boundingRect(ToQRect(*rect), flags, s);
+        s = fm.elidedText(s, Qt::ElideRight, box.width());
+    const QRect bounds = fm.boundingRect(box, flags, s);
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + bounds.width();
-        rect->bottom = rect->top + bounds.height();
-        return bounds.height();
+        if (!m_impl->Mapped()) {
+            rect->right = rect->left + bounds.width();
+            rect->bottom = rect->top + bounds.height();
+            return bounds.height();
+        }
+        // Logical units; on a y-up page the rectangle extends downwards from its top.
+        const DcMapping m = m_impl->Mapping();
+        const int w = m.LengthToLogicalX(bounds.width()), h = m.LengthToLogicalY(bounds.height());
+        rect->right = rect->left + w;
+        rect->bottom = m.YUp() ? rect->top - h : rect->top + h;
+        return h;
     }
     const QColor fg = ToQColor(m_impl->textColor);
     const QColor bg = ToQColor(m_impl->bkColor);
     const bool opaque = m_impl->bkMode == OPAQUE;
-    const QRect box = ToQRect(*rect);
+    if (m_impl->recorder) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Text;
+        op.rect = m_impl->PageRect(rect->left, rect->top, rect->right, rect->bottom);
+        op.text = shown;
+        op.format = format;
+        op.color = m_impl->textColor;
+        m_impl->Record(std::move(op));
+    }
     const bool noClip = (format & DT_NOCLIP) != 0;
     m_impl->Draw([&](QPainter& p) {
         if (!noClip)
@@ -403,13 +554,17 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         p.setPen(fg);
         p.drawText(box, flags, s);
     });
-    return bounds.height();
+    return m_impl->Mapped() ? m_impl->Mapping().LengthToLogicalY(bounds.height()) : bounds.height();
 }
 
 CSize CDC::GetTextExtent(const std::string& text) const
 {
     const QFontMetrics fm(m_impl->Font());
-    return {fm.horizontalAdvance(ToQt(text)), fm.height()};
+    const int w = fm.horizontalAdvance(ToQt(text)), h = fm.height();
+    if (!m_impl->Mapped())
+        return {w, h};
+    const DcMapping m = m_impl->Mapping();
+    return {m.LengthToLogicalX(w), m.LengthToLogicalY(h)};
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD)
@@ -443,7 +598,7 @@ BOOL CDC::DrawBitmap(HBITMAP bitmap, int x, int y)
 int CDC::SaveDC()
 {
     m_impl->saved.push_back({m_impl->pen, m_impl->brush, m_impl->font, m_impl->textColor, m_impl->bkColor,
-                             m_impl->bkMode, m_impl->viewportOrg, m_impl->windowOrg, m_impl->clip});
+                             m_impl->bkMode, m_impl->viewportOrg, m_impl->windowOrg, m_impl->clip, m_impl->mapMode});
     return static_cast<int>(m_impl->saved.size());
 }
 
@@ -464,12 +619,13 @@ BOOL CDC::RestoreDC(int saved)
     m_impl->viewportOrg = s.viewportOrg;
     m_impl->windowOrg = s.windowOrg;
     m_impl->clip = s.clip;
+    m_impl->mapMode = s.mapMode;
     return TRUE;
 }
 
 int CDC::IntersectClipRect(int l, int t, int r, int b)
 {
-    const QRect rect(l, t, r - l, b - t);
+    const QRect rect = m_impl->DevRect(l, t, r, b);
     m_impl->clip = m_impl->clip ? m_impl->clip->intersected(rect) : rect;
     return m_impl->clip->isEmpty() ? 1 : 2; // NULLREGION or SIMPLEREGION
 }
@@ -488,21 +644,67 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return old;
 }
 
-int CDC::SetMapMode(int)
+int CDC::SetMapMode(int mode)
 {
-    return MM_TEXT;
+    const int old = m_impl->mapMode;
+    if (mode == MM_TEXT || mode == MM_LOENGLISH || mode == MM_HIENGLISH)
+        m_impl->mapMode = mode;
+    return old;
+}
+
+int CDC::GetMapMode() const
+{
+    return m_impl->mapMode;
+}
+
+CPoint CDC::GetViewportOrg() const
+{
+    return m_impl->viewportOrg;
+}
+
+void CDC::LPtoDP(CPoint* points, int count) const
+{
+    const DcMapping m = m_impl->Mapping();
+    for (int i = 0; points && i < count; ++i)
+        points[i] = m.LPtoDP(points[i]);
+}
+
+void CDC::DPtoLP(CPoint* points, int count) const
+{
+    const DcMapping m = m_impl->Mapping();
+    for (int i = 0; points && i < count; ++i)
+        points[i] = m.DPtoLP(points[i]);
+}
+
+void CDC::LPtoDP(CSize* size) const
+{
+    if (!size || !m_impl->Mapped())
+        return;
+    const DcMapping m = m_impl->Mapping();
+    *size = CSize(m.LengthToDeviceX(size->cx), m.LengthToDeviceY(size->cy));
+}
+
+void CDC::DPtoLP(CSize* size) const
+{
+    if (!size || !m_impl->Mapped())
+        return;
+    const DcMapping m = m_impl->Mapping();
+    *size = CSize(m.LengthToLogicalX(size->cx), m.LengthToLogicalY(size->cy));
 }
 
 int CDC::GetDeviceCaps(int index) const
 {
     switch (index) {
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case LOGPIXELSX: return m_impl->dpiX;
+    case LOGPIXELSY: return m_impl->dpiY;
     case BITSPIXEL: return 32;
     case NUMCOLORS: return -1;
     case RASTERCAPS: return 0; // true colour: no palette device
     case SIZEPALETTE: return 0;
-    case HORZRES: return m_impl->target ? m_impl->target->width() : 1920;
-    case VERTRES: return m_impl->target ? m_impl->target->height() : 1080;
+    case HORZRES:
+        return m_impl->deviceSize.cx > 0 ? m_impl->deviceSize.cx : m_impl->target ? m_impl->target->width() : 1920;
+    case VERTRES:
+        return m_impl->deviceSize.cy > 0 ? m_impl->deviceSize.cy : m_impl->target ? m_impl->target->height() : 1080;
     default: return 0;
     }
 }

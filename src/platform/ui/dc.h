@@ -110,7 +110,17 @@ public:
     int IntersectClipRect(const CRect& r) { return IntersectClipRect(r.left, r.top, r.right, r.bottom); }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetWindowOrg(int x, int y);
+    /// MM_TEXT (pixels), MM_LOENGLISH or MM_HIENGLISH (dc_mapping.h); other modes are
+    /// refused and the mode stays. In the English modes coordinates, text extents and font
+    /// heights are logical units and y grows upwards; the viewport origin stays in pixels.
     int SetMapMode(int mode);
+    [[nodiscard]] int GetMapMode() const;
+    [[nodiscard]] CPoint GetViewportOrg() const;
+    void LPtoDP(CPoint* points, int count = 1) const;
+    void DPtoLP(CPoint* points, int count = 1) const;
+    /// Lengths only, no origins.
+    void LPtoDP(CSize* size) const;
+    void DPtoLP(CSize* size) const;
     [[nodiscard]] int GetDeviceCaps(int index) const;
 
     struct Impl;

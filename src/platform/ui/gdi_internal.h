@@ -2,7 +2,9 @@
 // state, on the toolkit's painter and image types.
 #pragma once
 #include "platform/ui/dc.h"
+#include "platform/ui/dc_mapping.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/recording_dc.h"
 
 #include <QBrush>
 #include <QFont>
@@ -52,7 +54,12 @@ struct CDC::Impl {
     CPoint current;
     CPoint viewportOrg;
     CPoint windowOrg;
-    std::optional<QRect> clip;
+    std::optional<QRect> clip;         // logical in MM_TEXT, device in the English modes
+    int mapMode = MM_TEXT;
+    int dpiX = 96;                     // the device's resolution (a page: its printer's)
+    int dpiY = 96;
+    CSize deviceSize;                  // pixels; empty: the target's or a screen's
+    std::vector<DrawOp>* recorder = nullptr;
 
     struct Saved {
         HGDIOBJ pen, brush, font;
@@ -60,12 +67,25 @@ struct CDC::Impl {
         int bkMode;
         CPoint viewportOrg, windowOrg;
         std::optional<QRect> clip;
+        int mapMode;
     };
     std::vector<Saved> saved;
 
     [[nodiscard]] QPen Pen() const;
     [[nodiscard]] QBrush Brush() const;
+    /// The font at its device size: in the English modes its height is logical units.
     [[nodiscard]] QFont Font() const;
+    [[nodiscard]] DcMapping Mapping() const;
+    [[nodiscard]] bool Mapped() const { return mapMode != MM_TEXT; }
+    /// Coordinates for the painter: as given in MM_TEXT (Draw translates by the origins),
+    /// device pixels in the English modes.
+    [[nodiscard]] QPoint Dev(int x, int y) const;
+    [[nodiscard]] QRect DevRect(int l, int t, int r, int b) const;
+    /// A position on the page in logical units with the viewport origin folded in.
+    [[nodiscard]] CPoint PagePoint(int x, int y) const;
+    [[nodiscard]] CRect PageRect(int l, int t, int r, int b) const;
+    /// Appends to the recorder, when one listens; fills in the font and colours.
+    void Record(DrawOp op) const;
     /// Runs a drawing step on the target with the context's state applied.
     void Draw(const std::function<void(QPainter&)>& step);
 };
@@ -80,4 +100,6 @@ QImage LoadResourceImage(UINT id);
 /// Attaches a painter to a context (window painting) or a target image.
 void BindPainter(CDC& dc, QPainter* painter);
 void BindImage(CDC& dc, QImage* image, std::function<void()> onDrawn);
+/// The resolution and pixel size a page device reports (GetDeviceCaps) and maps with.
+void SetDeviceResolution(CDC& dc, int dpiX, int dpiY, CSize pixels);
 } // namespace kxui

@@ -44,6 +44,7 @@ BOOL CPdfDC::StartDoc(const std::string& path, bool landscape)
         return FALSE;
     m_pdf = std::move(pdf);
     kxui::BindPainter(*this, m_pdf->painter.get());
+    kxui::SetDeviceResolution(*this, kUnitsPerInch, kUnitsPerInch, CSize(m_pdf->writer->width(), m_pdf->writer->height()));
     return TRUE;
 }
 
