@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kPrintCommand = 57607;
 constexpr int kCloudSubtype = 521;
+constexpr int kHistogramLines = 18; // title line and histogram block
 
 // The point solve the profile evaluations make for every hit.
 std::vector<IwSolution> SolveAgainstModel(const IwBrep& model, const double* point)
@@ -93,21 +94,26 @@ int ent_tp::GetReportLineCount(int command) const
                 return code != 0;
         return false;
     };
+    const bool positionRows = !bilateral && HasTolerance(10);
     if (command == kPrintCommand) {
+        // The full report: title, one line per row, and the line of the rule under them.
         switch (m_kind) {
-        case Kind::Point:
+        case Kind::Point: {
             if (m_creationCode == 'E')
                 return 8;
+            const int position = positionRows && !polar ? 2 : 0;
             if (in("124689"))
-                return either(1, 3);
+                return either(1, 3 + position);
             if (in("5D"))
-                return either(1, polar ? 6 : 5);
+                return either(1, polar ? 6 : 5 + position);
             if (in("ABC"))
-                return either(1, (m_constructionCode == 'T' && m_geometry.point.mark != 0) ? 5 : 4);
+                return either(1, ((m_constructionCode == 'T' && m_geometry.point.mark != 0) ? 5 : 4) + position);
             return 0;
+        }
         case Kind::Line:
+            // A profile line prints its title and the 17 lines of its histogram block.
             if (m_subtype == kCloudSubtype)
-                return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? 19 : 2;
+                return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? kHistogramLines : 2;
             return either(1, (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 5 : 7);
         case Kind::Circle:
             return either(1, bilateral ? 5 : 7);
@@ -167,22 +173,33 @@ int ent_tp::GetReportLineCount(int command) const
     // The concise report.
     if (hidden || m_formatFlags.IsBitSet(formatbit::kDeleted))
         return 0;
+    // Lines with the title: value rows beyond the first three go on further lines.
     switch (m_kind) {
     case Kind::Point:
+        if (m_creationCode == 'E')
+            return 3;
         if (in("124689ABC"))
-            return 1;
+            return positionRows && !polar ? 2 : 1;
         if (in("5D"))
-            return polar ? 2 : 1;
+            return polar || positionRows ? 2 : 1;
         return 0;
     case Kind::Line:
-        return m_subtype == kCloudSubtype ? 0 : 1;
+        // The histogram block prints the same 17 lines in the concise report; a line
+        // with three axis angles puts two of them on a second line.
+        if (m_subtype == kCloudSubtype)
+            return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? kHistogramLines : 0;
+        return (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 1 : 2;
     case Kind::Circle:
         return bilateral ? 1 : 2;
     case Kind::Plane:
     case Kind::Angle:
-    case Kind::Intersect4:
         return 1;
+    case Kind::Intersect4:
+        if (m_creationCode == 'O')
+            return 2;
+        return m_creationCode == 'I' && in("246") ? 2 : 1;
     case Kind::Cylinder:
+        return positionRows ? 3 : 2;
     case Kind::Sphere:
         return 2;
     case Kind::Cone:

@@ -5,6 +5,7 @@
 #include "kernel/brep.h"
 #include "kernel/bspline_surface.h"
 #include "kernel/context.h"
+#include "model/attribute_ids.h"
 #include "model/cad_model.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -154,7 +155,7 @@ TEST_F(EntTpReportTest, ReportLineCounts)
                           {"cylinder", Kind::Cylinder, '2', 0, 10, 2},
                           {"cone", Kind::Cone, '2', 0, 11, 3},
                           {"2-D line", Kind::Line, 'A', 0, 5, 1},
-                          {"3-D line", Kind::Line, '5', 0, 7, 1},
+                          {"3-D line: two axis angles on a second concise line", Kind::Line, '5', 0, 7, 2},
                           {"transform step", Kind::CadTransformStep, 0, 0, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +168,28 @@ TEST_F(EntTpReportTest, ReportLineCounts)
     vectorPoint->m_creationCode = 'E';
     vectorPoint->m_formatFlags.m_word = 0x40;
     EXPECT_EQ(vectorPoint->GetReportLineCount(57607), 8);
+    // Position rows (slot 10) add two lines to a point; blocks with a second or third
+    // concise line ask for it.
+    auto positioned = MakeFeature(Kind::Point, '4');
+    AddTolerance(*positioned, 'A', 0.0, 0.01, 0.0);
+    EXPECT_EQ(positioned->GetReportLineCount(57607), 5);
+    EXPECT_EQ(positioned->GetReportLineCount(606), 2);
+    auto cylinder = MakeFeature(Kind::Cylinder, '2');
+    AddTolerance(*cylinder, 'A', 0.0, 0.01, 0.0);
+    EXPECT_EQ(cylinder->GetReportLineCount(606), 3);
+    vectorPoint->m_formatFlags.m_word = 0;
+    EXPECT_EQ(vectorPoint->GetReportLineCount(606), 3);
+    auto oval = MakeFeature(Kind::Intersect4, 'A');
+    oval->m_creationCode = 'O';
+    EXPECT_EQ(oval->GetReportLineCount(606), 2);
+    // A profile line takes its title and 17 histogram lines in both reports, no more.
+    auto profile = MakeFeature(Kind::Line, '5');
+    profile->m_subtype = 521;
+    EXPECT_EQ(profile->GetReportLineCount(57607), 2);
+    EXPECT_EQ(profile->GetReportLineCount(606), 0);
+    profile->m_attributes->SetInt(attr::kBuildVectors, 1);
+    EXPECT_EQ(profile->GetReportLineCount(57607), 18);
+    EXPECT_EQ(profile->GetReportLineCount(606), 18);
     auto step = MakeFeature(Kind::ProgramStep);
     step->m_geometry.step.subId = 200;
     EXPECT_EQ(step->GetReportLineCount(57607), 7);

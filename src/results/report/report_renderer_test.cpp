@@ -1,0 +1,520 @@
+// The printed report through a recording device: texts, positions, fonts and colours of
+// small programs, page breaks, the summary and class letter, selection and failures.
+#include "results/report/report_renderer.h"
+
+#include "model/attribute_ids.h"
+#include "model/option_bits.h"
+#include "platform/ui/dc_mapping.h"
+#include "results/report/report_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace reporttest;
+using resulttest::AddTolerance;
+using resulttest::Attributes;
+using resulttest::MakeFeature;
+
+namespace {
+
+class ReportRendererTest : public resulttest::ResultsTestBase {
+protected:
+    /// A circle of the given diameter at (1, 2) in the XY plane with a diameter tolerance.
+    ent_tp& AddCircle(int number, double diameter, double nominal, double tol)
+    {
+        auto f = MakeFeature(Kind::Circle, number, '2', 1.0, 2.0, 0.0);
+        f->m_geometry.circle.radius = diameter / 2;
+        f->m_geometry.circle.centre[0] = 1.0;
+        f->m_geometry.circle.centre[1] = 2.0;
+        f->m_geometry.circle.sizeMode = '6';
+        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        AddTolerance(*f, 'R', nominal, tol, -tol);
+        return m_program.Add(std::move(f));
+    }
+
+    ReportOutcome Print(int mode, ReportSettings settings = NoGraph(), ReportSelection selection = {},
+                        ReportPageRange range = {})
+    {
+        ReportHeader header;
+        header.companyName = "Acme Gauges";
+        header.partName = "Flange";
+        header.programPath = "/parts/FLANGE.PDX";
+        ReportRenderer renderer(&m_program.object, settings, header, std::move(selection));
+        return renderer.Print(m_device, mode, range);
+    }
+
+    Program m_program;
+    RecordingReportDevice m_device;
+};
+
+
+// Page units of the recorded ops are page positions: the 0.5 in margins included.
+constexpr int kMargin = 50;
+constexpr int kWidth = 750;   // 8.5 in less the margins
+constexpr int kHeight = 1000; // 11 in less the margins
+
+int ColumnX(double fraction)
+{
+    return kMargin + static_cast<int>(kWidth * fraction);
+}
+
+/// Whether two text boxes share more than the one unit by which a measured box may
+/// exceed the line height.
+bool Overlap(const CRect& a, const CRect& b)
+{
+    const auto lo = [](int p, int q) { return std::min(p, q); };
+    const auto hi = [](int p, int q) { return std::max(p, q); };
+    return a.left < b.right && b.left < a.right && lo(a.top, a.bottom) + 1 < hi(b.top, b.bottom) &&
+           lo(b.top, b.bottom) + 1 < hi(a.top, a.bottom);
+}
+
+TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)
+{
+    AddCircle(1, 1.0, 1.0, 0.001);
+    const ReportOutcome out = Print(kFullReport);
+    ASSERT_TRUE(out.printed) << out.error;
+    EXPECT_EQ(m_device.m_title, "Pordan Inspection Report : FLANGE.PDX");
+    ASSERT_EQ(m_device.pages.size(), 1u);
+    const auto& ops = m_device.pages[0];
+    for (const char* label : {"Company Name", "Drawing #", "Part Name", "Date", "File Name", "Operator", "Serial #",
+                              "Fixture Usage", "Note"})
+        EXPECT_NE(FindText(ops, label), nullptr) << label;
+    const DrawOp* company = FindText(ops, "Acme Gauges");
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->rect.left, ColumnX(0.15));
+    EXPECT_NE(FindText(ops, "FLANGE"), nullptr); // the file name without its extension
+    const char* headings[] = {"No.  Feature", "Actual", "Dev. Tol.", "Dev. Nom.", "Nominal", "Tol. Plus", "Tol. Minus"};
+    const double at[] = {0.01, 0.20, 0.41, 0.53, 0.65, 0.77, 0.89};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(headings[i]);
+        const DrawOp* h = FindText(ops, headings[i]);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->rect.left, ColumnX(at[i]));
+        EXPECT_EQ(h->fontHeight, -8); // the small print font, 6 pt
+        EXPECT_TRUE(h->italic);
+    }
+    const DrawOp* page = FindText(ops, "Page - 1");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rect.right, kMargin + kWidth - 4);
+    EXPECT_EQ(page->rect.top, -kMargin - kHeight - 2);
+    // The title line: number, then the description in the print font at 5 % of the width.
+    const DrawOp* number = FindText(ops, "1");
+    const DrawOp* description = FindText(ops, "OD XY Circle");
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->rect.left, ColumnX(0.01) + static_cast<int>(kWidth * 0.04));
+    EXPECT_EQ(description->rect.top, number->rect.top);
+    EXPECT_EQ(description->fontHeight, -12);
+    EXPECT_FALSE(description->bold);
+    // The block starts one line under the title; "OD" is its label 8 % left of column 0.
+    const DrawOp* label = FindText(ops, "OD");
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->rect.top, number->rect.top);
+    EXPECT_EQ(label->rect.left, ColumnX(0.32 - 0.08));
+}
+
+TEST_F(ReportRendererTest, ValuesAlignOnTheirDecimalPoint)
+{
+    auto& a = AddCircle(1, 1.0, 1.0, 0.001);
+    auto& b = AddCircle(2, 12.25, 12.25, 0.001);
+    (void)a;
+    (void)b;
+    Print(kFullReport);
+    ASSERT_EQ(m_device.pages.size(), 1u);
+    CRecordingDC measure(600);
+    measure.SetMapMode(MM_LOENGLISH);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+    measure.SelectObject(&font);
+    const DrawOp* one = FindText(m_device.pages[0], "1.0000\"");
+    const DrawOp* twelve = FindText(m_device.pages[0], "12.2500\"");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(twelve, nullptr);
+    // The integer part ends at the column's decimal x; the inch mark follows column 0.
+    EXPECT_NEAR(one->rect.left + measure.GetTextExtent("1").cx, ColumnX(0.32), 1);
+    EXPECT_NEAR(twelve->rect.left + measure.GetTextExtent("12").cx, ColumnX(0.32), 1);
+}
+
+TEST_F(ReportRendererTest, OutOfToleranceValueIsRedAndTurnsTheSummaryRed)
+{
+    AddCircle(1, 1.003, 1.0, 0.001);
+    const ReportOutcome out = Print(kFullReport);
+    ASSERT_TRUE(out.printed);
+    const auto& ops = m_device.pages[0];
+    // The amount outside the tolerance, in Dev. Tol. (column 1).
+    const DrawOp* excess = FindText(ops, "0.0020");
+    ASSERT_NE(excess, nullptr);
+    EXPECT_EQ(excess->color, RGB(192, 0, 0));
+    EXPECT_GT(excess->rect.right, ColumnX(0.45));
+    EXPECT_LT(excess->rect.left, ColumnX(0.45));
+    const DrawOp* summary = FindText(ops, "Tol. Summary: Total Tested-1, Accepted-0, OOT-1.");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->color, RGB(192, 0, 0));
+    EXPECT_EQ(out.counters.outOfTolerance, 1);
+    EXPECT_EQ(FindTextStarting(ops, "Class - "), nullptr); // no process-control levels
+}
+
+TEST_F(ReportRendererTest, ValueOnItsLimitIsInTolerance)
+{
+    AddCircle(1, 1.001, 1.0, 0.001);
+    const ReportOutcome out = Print(kFullReport);
+    EXPECT_EQ(out.counters.tested, 1);
+    EXPECT_EQ(out.counters.outOfTolerance, 0);
+    const DrawOp* summary = FindTextStarting(m_device.pages[0], "Tol. Summary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->color, RGB(0, 0, 0));
+}
+
+TEST_F(ReportRendererTest, DeviationGraphReplacesAnInToleranceDeviation)
+{
+    AddCircle(1, 1.0005, 1.0, 0.001);
+    ReportSettings withGraph;
+    Print(kFullReport, withGraph);
+    const auto& ops = m_device.pages[0];
+    // Dev. Nom. keeps its number; Dev. Tol. shows the graph instead of one.
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::Kind::Text && op.text == "0.0005") {
+            EXPECT_GT(op.rect.left, ColumnX(0.51)) << "a deviation printed in Dev. Tol.";
+        }
+    }
+    int bars = 0;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Kind::Fill && op.color == RGB(192, 192, 192)) {
+            ++bars;
+            // From the nominal (middle of the band) three quarters of the way to its right end.
+            EXPECT_EQ(std::min(op.rect.left, op.rect.right), ColumnX(0.41) + (ColumnX(0.51) - ColumnX(0.41)) / 2);
+            EXPECT_EQ(std::max(op.rect.left, op.rect.right),
+                      ColumnX(0.41) + static_cast<int>((ColumnX(0.51) - ColumnX(0.41)) * 0.75));
+        }
+    EXPECT_EQ(bars, 1);
+}
+
+TEST_F(ReportRendererTest, ProcessControlLevelsPrintTheWorstClassLetter)
+{
+    auto& f = AddCircle(1, 1.0015, 1.0, 0.001);
+    // Zones around the diameter: A 0.0005, B 0.001, C 0.002 either way; 0.0015 lies in C.
+    Attributes(f).SetTriple(attr::kZoneA, 18, 0.0, 0.0005, -0.0005);
+    Attributes(f).SetTriple(attr::kZoneB, 18, 0.0, 0.001, -0.001);
+    Attributes(f).SetTriple(attr::kZoneC, 18, 0.0, 0.002, -0.002);
+    const ReportOutcome out = Print(kFullReport);
+    ASSERT_TRUE(out.printed);
+    const auto& ops = m_device.pages[0];
+    const DrawOp* summary = FindTextStarting(ops, "Tol. Summary");
+    ASSERT_NE(summary, nullptr);
+    // Outside zone B the row is judged against zone B's limits: out of tolerance.
+    EXPECT_EQ(summary->text, "Tol. Summary: Total Tested-1, Accepted-0, Zone B-0, Zone C-1, Zone D-0, OOT-1.");
+    const DrawOp* cls = FindText(ops, "Class - C");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->fontHeight, -23); // 17 pt in hundredths of an inch
+    EXPECT_GT(cls->rect.left, summary->rect.right);
+}
+
+TEST_F(ReportRendererTest, PageBreaksRepeatTheFrameAndKeepTheBodyAboveTheFooter)
+{
+    for (int i = 1; i <= 40; ++i)
+        AddCircle(i, 1.0, 1.0, 0.001);
+    const ReportOutcome out = Print(kFullReport);
+    ASSERT_TRUE(out.printed);
+    ASSERT_GE(m_device.pages.size(), 2u);
+    EXPECT_EQ(out.pages, static_cast<int>(m_device.pages.size()));
+    int titles = 0;
+    for (size_t p = 0; p < m_device.pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto& ops = m_device.pages[p];
+        EXPECT_NE(FindText(ops, "Page - " + std::to_string(p + 1)), nullptr);
+        EXPECT_NE(FindText(ops, "Dev. Tol."), nullptr);
+        EXPECT_NE(FindText(ops, "Company Name"), nullptr);
+        for (const DrawOp& op : ops) {
+            if (op.kind != DrawOp::Kind::Text)
+                continue;
+            if (op.text == "OD XY Circle")
+                ++titles;
+            const bool footerOrSummary = op.rect.top <= -kMargin - kHeight;
+            if (!footerOrSummary) {
+                EXPECT_GE(op.rect.bottom, -kMargin - kHeight) << op.text;
+            }
+        }
+    }
+    EXPECT_EQ(titles, 40);
+    const DrawOp* summary = FindTextStarting(m_device.pages.back(), "Tol. Summary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text, "Tol. Summary: Total Tested-40, Accepted-40, OOT-0.");
+}
+
+TEST_F(ReportRendererTest, ChosenPageRangeIsHonoured)
+{
+    for (int i = 1; i <= 40; ++i)
+        AddCircle(i, 1.0, 1.0, 0.001);
+    const ReportOutcome out = Print(kFullReport, NoGraph(), {}, {2, 2});
+    ASSERT_TRUE(out.printed) << out.error;
+    ASSERT_EQ(m_device.pages.size(), 1u);
+    EXPECT_EQ(out.pagesEmitted, 1);
+    EXPECT_NE(FindText(m_device.pages[0], "Page - 2"), nullptr);
+    EXPECT_EQ(FindText(m_device.pages[0], "Page - 1"), nullptr);
+}
+
+TEST_F(ReportRendererTest, FailuresAreReportedAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        bool failStart, failEnd;
+        int failPage;
+        ReportPageRange range;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"document cannot start", true, false, 0, {}, ""},
+        {"document cannot be written", false, true, 0, {}, "disk full"},
+        {"second page cannot start", false, false, 2, {}, "Page 2 of the report could not be started."},
+        {"range past the last page", false, false, 0, {5, 6}, "The chosen pages (5 to 6) are not in the report"},
+    };
+    for (int i = 1; i <= 40; ++i)
+        AddCircle(i, 1.0, 1.0, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device.Reset();
+        m_device.failStartDoc = c.failStart;
+        m_device.failEndDoc = c.failEnd;
+        m_device.failAtPage = c.failPage;
+        const ReportOutcome out = Print(kFullReport, NoGraph(), {}, c.range);
+        EXPECT_FALSE(out.printed);
+        EXPECT_EQ(out.error.rfind(c.error, 0), 0u) << out.error;
+        if (!c.failStart && !c.failEnd) {
+            EXPECT_TRUE(m_device.aborted);
+        }
+    }
+}
+
+TEST_F(ReportRendererTest, SelectionSwitchesNarrowTheFeatures)
+{
+    AddCircle(1, 1.0, 1.0, 0.001);
+    AddCircle(2, 1.0, 1.0, 0.001).m_printFlags.SetBit(3);
+    AddCircle(3, 1.0, 1.0, 0.001);
+    struct Case {
+        const char* name;
+        bool oot, tagged;
+        std::vector<int> printed;
+    };
+    const Case cases[] = {{"no switch", false, false, {1, 2, 3}},
+                          {"out of tolerance only", true, false, {3}},
+                          {"tagged only", false, true, {2}},
+                          {"either", true, true, {2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device.Reset();
+        ReportSelection selection;
+        selection.outOfTolOnly = c.oot;
+        selection.taggedOnly = c.tagged;
+        selection.isOutOfTolerance = [](int number) { return number == 3; };
+        Print(kConciseReport, NoGraph(), selection);
+        ASSERT_EQ(m_device.pages.size(), 1u);
+        std::vector<int> printed;
+        for (int n = 1; n <= 3; ++n)
+            if (FindText(m_device.pages[0], std::to_string(n)))
+                printed.push_back(n);
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
+TEST_F(ReportRendererTest, ConciseReportShadesEverySecondBodyLine)
+{
+    AddCircle(1, 1.0, 1.0, 0.001);
+    Print(kConciseReport);
+    EXPECT_EQ(m_device.m_title, "Concise Report : FLANGE.PDX");
+    const auto& ops = m_device.pages[0];
+    std::vector<int> tops;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Kind::Fill && op.color == RGB(240, 240, 240))
+            tops.push_back(op.rect.top);
+    ASSERT_GT(tops.size(), 20u); // the band and the bars
+    std::sort(tops.rbegin(), tops.rend());
+    // Under the heading band, bars two lines apart starting with the second body line.
+    const int step = tops[1] - tops[2];
+    EXPECT_GT(step, 20);
+    for (size_t i = 1; i + 1 < tops.size(); ++i)
+        EXPECT_EQ(tops[i] - tops[i + 1], step);
+    for (const char* h : {"Dev. Nom.", "Actual"})
+        EXPECT_NE(FindText(ops, h), nullptr);
+    EXPECT_EQ(FindText(ops, "Dev. Tol."), nullptr);
+    m_device.Reset();
+    ReportSettings plain = NoGraph();
+    plain.shadedBars = false;
+    Print(kConciseReport, plain);
+    int fills = 0;
+    for (const DrawOp& op : m_device.pages[0])
+        fills += op.kind == DrawOp::Kind::Fill && op.color == RGB(240, 240, 240);
+    EXPECT_EQ(fills, 1); // the heading band only
+}
+
+TEST_F(ReportRendererTest, ConciseLineRowsNeverOverlap)
+{
+    auto f = MakeFeature(Kind::Line, 1, '5');
+    f->m_directionCode = '2';
+    f->m_geometry.line.end[0] = 1.0;
+    m_program.Add(std::move(f));
+    Print(kConciseReport);
+    const auto& ops = m_device.pages[0];
+    // The block's texts: after the title's number, before the summary.
+    std::vector<const DrawOp*> values;
+    bool inBlock = false;
+    for (const DrawOp& op : ops) {
+        if (op.kind != DrawOp::Kind::Text)
+            continue;
+        if (op.text.rfind("Tol. Summary", 0) == 0)
+            break;
+        if (inBlock)
+            values.push_back(&op);
+        inBlock = inBlock || op.text == "1";
+    }
+    ASSERT_GE(values.size(), 8u); // Z and three axis angles with their labels
+    for (size_t i = 0; i < values.size(); ++i)
+        for (size_t j = i + 1; j < values.size(); ++j)
+            EXPECT_FALSE(Overlap(values[i]->rect, values[j]->rect))
+                << values[i]->text << " / " << values[j]->text << " " << values[i]->rect.left << "," << values[i]->rect.top << " " << values[j]->rect.left << "," << values[j]->rect.top;
+    const DrawOp* ayz = FindText(ops, "AY/Z");
+    const DrawOp* axy = FindText(ops, "Ax/y");
+    ASSERT_NE(ayz, nullptr);
+    ASSERT_NE(axy, nullptr);
+    EXPECT_LT(ayz->rect.top, axy->rect.top); // on the second line
+}
+
+TEST_F(ReportRendererTest, ProbeBlockJudgesTheDiameterDeviationByItsSize)
+{
+    struct Case {
+        const char* name;
+        double deviation;
+        COLORREF color;
+    };
+    const Case cases[] = {{"on the zone", 0.0002, RGB(0, 0, 0)},
+                          {"above the zone", 0.0003, RGB(192, 0, 0)},
+                          {"below minus the zone", -0.0003, RGB(192, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_program.object.DeleteAllFeatures();
+        m_device.Reset();
+        auto step = MakeFeature(Kind::ProgramStep, 1, 0);
+        step->m_geometry.step.subId = 200;
+        step->m_reportOffsets[0] = 0.1575;
+        step->m_reportOffsets[1] = c.deviation;
+        m_program.Add(std::move(step));
+        Print(kFullReport);
+        ASSERT_EQ(m_device.pages.size(), 1u);
+        const DrawOp* label = FindText(m_device.pages[0], "D");
+        const DrawOp* diameter = FindText(m_device.pages[0], "0.1575\"");
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(diameter, nullptr);
+        EXPECT_EQ(diameter->color, c.color);
+    }
+}
+
+TEST_F(ReportRendererTest, ProgramWithoutPrintedFeaturesStartsNoDocument)
+{
+    ReportOutcome out = Print(kFullReport);
+    EXPECT_FALSE(out.printed);
+    EXPECT_TRUE(out.error.empty());
+    auto deleted = MakeFeature(Kind::Circle, 1, '2');
+    deleted->m_formatFlags.SetBit(formatbit::kDeleted);
+    m_program.Add(std::move(deleted));
+    out = Print(kConciseReport);
+    EXPECT_FALSE(out.printed);
+    EXPECT_TRUE(m_device.m_title.empty());
+    // In the full report a deleted feature prints its title line only.
+    out = Print(kFullReport);
+    EXPECT_TRUE(out.printed);
+    EXPECT_EQ(FindText(m_device.pages[0], "OD"), nullptr);
+}
+} // namespace
+
+namespace {
+
+struct KindCase {
+    const char* name;
+    std::int16_t kind;
+    char plane;
+    int subId;           ///< steps
+    char creation;
+    bool positionTolerance;
+};
+
+class ReportPageFitTest : public ReportRendererTest {};
+
+/// Lines from the title's top to the lowest text of the block, in whole lines.
+int LinesUsed(const std::vector<DrawOp>& ops, int lineHeight)
+{
+    int titleTop = 0, lowest = 0;
+    bool inBlock = false;
+    for (const DrawOp& op : ops) {
+        if (op.kind != DrawOp::Kind::Text)
+            continue;
+        if (op.text.rfind("Tol. Summary", 0) == 0)
+            break;
+        if (!inBlock && op.text == "1") {
+            inBlock = true;
+            titleTop = op.rect.top;
+            lowest = op.rect.top - lineHeight;
+            continue;
+        }
+        if (inBlock)
+            lowest = std::min(lowest, std::max(op.rect.bottom, op.rect.top - lineHeight));
+    }
+    return (titleTop - lowest + lineHeight - 1) / lineHeight;
+}
+
+} // namespace
+
+TEST_F(ReportPageFitTest, EveryKindPrintsWithinTheLinesItAsksFor)
+{
+    const KindCase cases[] = {
+        {"-X point", Kind::Point, '4', 0, 'M', false},
+        {"3-D point with position", Kind::Point, '5', 0, 'M', true},
+        {"vector point", Kind::Point, '5', 0, 'E', false},
+        {"XY line", Kind::Line, 'A', 0, 'M', false},
+        {"3-D line", Kind::Line, '5', 0, 'M', false},
+        {"circle with position", Kind::Circle, '2', 0, 'M', true},
+        {"plane", Kind::Plane, '8', 0, 'M', false},
+        {"cylinder with position", Kind::Cylinder, '2', 0, 'M', true},
+        {"cone", Kind::Cone, '2', 0, 'M', true},
+        {"sphere", Kind::Sphere, '5', 0, 'M', false},
+        {"angle", Kind::Angle, 'A', 0, 'C', false},
+        {"3-D distance", Kind::Distance, '5', 0, 'C', false},
+        {"4 point intersect", Kind::Intersect4, '2', 0, 'I', false},
+        {"oval slot", Kind::Intersect4, 'A', 0, 'O', false},
+        {"slot", Kind::Intersect4, '4', 0, 'M', false},
+        {"circularity", Kind::ProgramStep, 0, 301, 'C', false},
+        {"translation", Kind::ProgramStep, 0, 101, 'C', false},
+        {"rotation", Kind::ProgramStep, 0, 102, 'C', false},
+        {"probe", Kind::ProgramStep, 0, 200, 'C', false},
+    };
+    CRecordingDC measure(600);
+    measure.SetMapMode(MM_LOENGLISH);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+    measure.SelectObject(&font);
+    const int lh = measure.GetTextExtent("Xg").cy;
+    for (const int mode : {kFullReport, kConciseReport}) {
+        for (const KindCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == kFullReport ? " (full)" : " (concise)"));
+            m_program.object.DeleteAllFeatures();
+            m_device.Reset();
+            auto f = MakeFeature(c.kind, 1, c.plane, 1.0, 2.0, 3.0);
+            f->m_creationCode = c.creation;
+            f->m_geometry.step.subId = static_cast<std::int16_t>(c.subId);
+            if (c.kind != Kind::ProgramStep) {
+                f->m_geometry.circle.radius = 0.5; // circles; other kinds read their own fields
+                f->m_geometry.circle.sizeMode = '6';
+            }
+            if (c.positionTolerance)
+                AddTolerance(*f, 'A', 0.0, 0.01, 0.0); // slot 10: position rows
+            const int need = f->GetReportLineCount(mode);
+            m_program.Add(std::move(f));
+            const ReportOutcome out = Print(mode);
+            if (!ReportRenderer::IsPrintedInMode(*static_cast<ent_tp*>(m_program.object.m_featureList->GetHead()), mode)) {
+                EXPECT_FALSE(out.printed);
+                continue;
+            }
+            ASSERT_EQ(m_device.pages.size(), 1u);
+            EXPECT_LE(LinesUsed(m_device.pages[0], lh), std::max(need, 1));
+        }
+    }
+}
