@@ -1,9 +1,12 @@
 // The X-bar chart of 100,000 measurements in subgroups of 5: the limits and run tests,
-// then the drawing of the chart into a page-sized bitmap.
+// then the drawing of the chart into a page-sized bitmap; and the same through the
+// window's chart routine from a feature header.
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+#include "statsout/varnoq_object.h"
 #include "varnoq/chart.h"
 #include "varnoq/chart_statistics.h"
+#include "varnoq/chart_view.h"
 #include "varnoq/control_tests.h"
 
 #include <benchmark/benchmark.h>
@@ -48,6 +51,38 @@ void BM_XBarChartComputeAndDraw(benchmark::State& state)
     dc.SelectObject(old);
 }
 BENCHMARK(BM_XBarChartComputeAndDraw)->Unit(benchmark::kMillisecond);
+
+// The same chart as the window makes it: from a feature header of 100,000 measurements
+// through the chart routine (limits, run tests, capability, panel texts), then drawn.
+void BM_XBarChartOfAHeader(benchmark::State& state)
+{
+    const std::vector<double> values = Measurements();
+    CVarnoqObject header;
+    header.m_name = "BORE 1";
+    header.m_nominal = 25.4;
+    header.m_plusTol = 0.01;
+    header.m_minusTol = -0.01;
+    header.m_subgroupSize = 5;
+    header.m_lookback = 20000; // every measurement
+    for (std::size_t i = 0; i < values.size(); ++i)
+        header.AddMeasurement(values[i], "", 0, COleDateTime(45000.0 + i / 1000.0), "", "", "", "", "",
+                              static_cast<std::int32_t>(i));
+    CBitmap bitmap;
+    bitmap.CreateBitmap(1200, 800);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    ChartSettings settings;
+    for (auto _ : state) {
+        CChart chart;
+        const ChartPanel panel = DrawChart(chart_id::kXBar, header, chart, settings);
+        benchmark::DoNotOptimize(panel.values[8]);
+        const CRect page(0, 0, 1200, 800);
+        chart.PrintChart(&dc, &page);
+    }
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_XBarChartOfAHeader)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -57,6 +57,50 @@ void DrawLevel(CDC& dc, const CRect& plot, double low, double high, const ChartL
         dc.TextOut(x, y - extent.cy, text);
     }
 }
+// The histogram's value scale along the bottom: its cells and every shown line (the
+// tolerance limits often lie beyond the measured values), with a small margin.
+bool HistogramScale(const ChartState& s, double& low, double& high)
+{
+    if (!s.histogramMode || !(s.cellWidth > 0) || s.points.empty() || !std::isfinite(s.firstCellCentre))
+        return false;
+    low = s.firstCellCentre - s.cellWidth / 2;
+    high = low + s.cellWidth * static_cast<double>(s.points.size());
+    for (const ChartLine* line : {&s.centre, &s.upperControl, &s.lowerControl, &s.upperSpec, &s.lowerSpec, &s.nominal})
+        if (line->shown && std::isfinite(line->value)) {
+            low = std::min(low, line->value);
+            high = std::max(high, line->value);
+        }
+    const double margin = (high - low) * 0.03;
+    low -= margin;
+    high += margin;
+    return high > low;
+}
+
+int ValueToX(const CRect& plot, double low, double high, double v)
+{
+    return plot.left + static_cast<int>(std::lround((v - low) / (high - low) * plot.Width()));
+}
+
+// A value line of the histogram: upright at its value, its name at the top.
+void DrawUpright(CDC& dc, const CRect& plot, double low, double high, const ChartLine& line, COLORREF color, int style,
+                 int width, const char* name, const ChartState& s, int row)
+{
+    if (!line.shown || line.value < low || line.value > high)
+        return;
+    CPen pen(style, width, color);
+    CPen* old = dc.SelectObject(&pen);
+    const int x = ValueToX(plot, low, high, line.value);
+    dc.MoveTo(x, plot.top);
+    dc.LineTo(x, plot.bottom);
+    dc.SelectObject(old);
+    if (name) {
+        dc.SetTextColor(color);
+        const std::string text = std::string(name) + " " + Number(s, line.value);
+        const CSize extent = dc.GetTextExtent(text);
+        const int left = std::clamp(x - extent.cx / 2, plot.left, std::max(plot.left, plot.right - extent.cx));
+        dc.TextOut(left, plot.top + 2 + row * extent.cy, text);
+    }
+}
 } // namespace
 
 CRect ChartPlotArea(const CRect& area)
@@ -87,9 +131,12 @@ void ChartValueRange(const ChartState& s, double& low, double& high)
         if (s.dailyMode && p.marker != -1)
             take(p.movingValue);
     }
-    for (const ChartLine* line : {&s.centre, &s.upperControl, &s.lowerControl, &s.upperSpec, &s.lowerSpec, &s.nominal})
-        if (line->shown)
-            take(line->value);
+    // The histogram's lines are values along the bottom, not counts.
+    if (!s.histogramMode)
+        for (const ChartLine* line :
+             {&s.centre, &s.upperControl, &s.lowerControl, &s.upperSpec, &s.lowerSpec, &s.nominal})
+            if (line->shown)
+                take(line->value);
     if (s.histogramMode)
         take(0);
     if (lo > hi)
@@ -116,8 +163,11 @@ std::vector<CPoint> ChartPointPositions(const ChartState& s, const CRect& area)
     ChartValueRange(s, low, high);
     std::vector<CPoint> positions;
     const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    double xLow = 0, xHigh = 1;
+    const bool byValue = HistogramScale(s, xLow, xHigh);
     for (std::size_t i = 0; i < s.points.size(); ++i) {
-        const int x = plot.left + static_cast<int>((i + 0.5) * step);
+        const int x = byValue ? ValueToX(plot, xLow, xHigh, s.firstCellCentre + s.cellWidth * static_cast<double>(i))
+                              : plot.left + static_cast<int>((i + 0.5) * step);
         // A day without measurements has no value: it keeps its place on the bottom.
         const double v = std::isfinite(s.points[i].value) ? std::clamp(s.points[i].value, low, high) : low;
         positions.push_back({x, ValueToY(plot, low, high, v)});
@@ -163,34 +213,47 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
         const int y = ValueToY(plot, low, high, v);
         dc.MoveTo(plot.left - Scaled(area, 4), y);
         dc.LineTo(plot.left, y);
-        const std::string text = Number(s, v);
+        const std::string text = s.histogramMode ? Format("%.1f", v) : Number(s, v); // counts
         const CSize extent = dc.GetTextExtent(text);
         dc.TextOut(plot.left - Scaled(area, 6) - extent.cx, y - extent.cy / 2, text);
     }
 
     const std::vector<CPoint> positions = ChartPointPositions(s, area);
     const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    double xLow = 0, xHigh = 1;
+    const bool byValue = HistogramScale(s, xLow, xHigh);
     if (s.histogramMode || s.barStyle == 1 || s.graphBars) {
         dc.SelectObject(&barPen);
         CBrush* oldBrush = dc.SelectObject(&bar);
         const int base = ValueToY(plot, low, high, std::clamp(s.histogramMode ? 0.0 : low, low, high));
-        const int half = std::max(1, static_cast<int>(step * (s.histogramMode ? 0.5 : 0.3)));
+        const int cell = byValue ? ValueToX(plot, xLow, xHigh, xLow + s.cellWidth) - plot.left : 0;
+        const int half = byValue ? std::max(1, cell / 2)
+                                 : std::max(1, static_cast<int>(step * (s.histogramMode ? 0.5 : 0.3)));
         for (const CPoint& p : positions)
             dc.Rectangle(p.x - half, std::min(p.y, base), p.x + half, std::max(p.y, base) + 1);
         dc.SelectObject(oldBrush);
         dc.SelectStockObject(NULL_BRUSH);
     }
 
-    DrawLevel(dc, plot, low, high, s.zones[0], kZone, PS_DOT, 1, nullptr, s);
-    DrawLevel(dc, plot, low, high, s.zones[1], kZone, PS_DOT, 1, nullptr, s);
-    DrawLevel(dc, plot, low, high, s.zones[2], kZone, PS_DOT, 1, nullptr, s);
-    DrawLevel(dc, plot, low, high, s.zones[3], kZone, PS_DOT, 1, nullptr, s);
-    DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
-    DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
-    DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
-    DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
-    DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
-    DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
+    if (byValue) {
+        for (const ChartLine& zone : s.zones)
+            DrawUpright(dc, plot, xLow, xHigh, zone, kZone, PS_DOT, 1, nullptr, s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s, 2);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperSpec, kSpec, PS_DASH, thin, "USL", s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.centre, kCentre, PS_SOLID, thin, "Mean", s, 3);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperControl, kControl, PS_SOLID, thick, "UCL", s, 1);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s, 1);
+    } else if (!s.histogramMode) {
+        for (const ChartLine& zone : s.zones)
+            DrawLevel(dc, plot, low, high, zone, kZone, PS_DOT, 1, nullptr, s);
+        DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
+        DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
+        DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
+        DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
+        DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
+        DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
+    }
 
     if (s.dailyMode) {
         dc.SelectObject(&movingPen);
@@ -236,10 +299,20 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
         dc.SelectStockObject(NULL_BRUSH);
     }
 
-    // Point numbers along the bottom, thinned to fit.
+    // Point numbers along the bottom, thinned to fit; a histogram's values instead.
     dc.SetTextColor(kFrame);
+    if (byValue) {
+        for (int i = 0; i <= 4; ++i) {
+            const double v = xLow + (xHigh - xLow) * (0.1 + 0.2 * i);
+            const int x = ValueToX(plot, xLow, xHigh, v);
+            const std::string text = Number(s, v);
+            dc.MoveTo(x, plot.bottom);
+            dc.LineTo(x, plot.bottom + Scaled(area, 3));
+            dc.TextOut(x - dc.GetTextExtent(text).cx / 2, plot.bottom + Scaled(area, 3), text);
+        }
+    }
     const int labelEvery = std::max(1, static_cast<int>(dc.GetTextExtent("0000").cx / std::max(1.0, step)) + 1);
-    for (std::size_t i = 0; i < positions.size(); i += labelEvery) {
+    for (std::size_t i = 0; !byValue && i < positions.size(); i += labelEvery) {
         const std::string text = Format("%d", s.points[i].index);
         const CSize extent = dc.GetTextExtent(text);
         dc.TextOut(positions[i].x - extent.cx / 2, plot.bottom + Scaled(area, 3), text);

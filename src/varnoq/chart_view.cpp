@@ -244,6 +244,13 @@ void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const
     p.Right(2, VarnoqString(s.sigmaLimit == 6 ? 142 : 141),
             p.Pair(c.mean - s.sigmaLimit * sigma, c.mean + s.sigmaLimit * sigma));
     p.Right(3, "Mean", p.Num(c.mean));
+    // The spread of single values around their mean; the bars are counts, so no point is
+    // judged against these lines.
+    if (sigma > 0) {
+        chart.SetUpperControlLimit(c.mean + s.sigmaLimit * sigma, 1);
+        chart.SetLowerControlLimit(c.mean - s.sigmaLimit * sigma, 1);
+        Zones(chart, c.mean, sigma * (s.sigmaLimit == 6 ? 2 : 1), s.threeControlLevels);
+    }
 }
 
 void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)

@@ -1,5 +1,6 @@
 #include "varnoq/chart_view.h"
 
+#include "platform/text.h"
 #include "statsout/varnoq_flags.h"
 #include "statsout/varnoq_object.h"
 #include "varnoq/chart.h"
@@ -132,6 +133,18 @@ TEST(DrawChartTest, HistogramCellsAndLines)
     EXPECT_TRUE(chart.State().histogramMode);
     EXPECT_EQ(p.labels[2], "Cell Width");
     EXPECT_EQ(p.values[2], "2.0000");
+    // Control lines at the mean +- 3 population sigma of the nine values (subgroups of 1).
+    const std::vector<double> v = {0, 1, 2, 3.9, 4, 6, 8, 9.5, 10};
+    double sum = 0, squares = 0;
+    for (double x : v) {
+        sum += x;
+        squares += x * x;
+    }
+    const double mean = sum / 9, sigma = std::sqrt(squares / 9 - mean * mean);
+    EXPECT_NEAR(chart.State().upperControl.value, mean + 3 * sigma, 1e-12);
+    EXPECT_NEAR(chart.State().lowerControl.value, mean - 3 * sigma, 1e-12);
+    EXPECT_TRUE(chart.State().upperControl.shown);
+    EXPECT_EQ(p.values[6], Format("%.4f / %.4f", mean - 3 * sigma, mean + 3 * sigma));
 }
 
 TEST(DrawChartTest, RawDataCountsDefectsAndWarns)

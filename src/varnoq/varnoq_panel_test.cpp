@@ -277,3 +277,44 @@ TEST_F(VarnoqPanelTest, SixSigmaLimitsWidenTheRangeChartButNotTheXBarChart)
     EXPECT_EQ(stored.chart.sigmaLimit, 6);
     EXPECT_EQ(GetProfileInt("Varnoq", "Sigma Limits", 0), 6);
 }
+
+TEST_F(VarnoqPanelTest, EachHeaderSelectedGetsItsOwnChartAndTooFewSaySo)
+{
+    // Three features as a cell would collect them; the file stays for a look by hand.
+    CVarnoqDb db;
+    auto add = [&db](const char* name, double nominal, double tol, int size, int count, int perDay) {
+        auto* h = new CVarnoqObject;
+        h->m_name = name;
+        h->m_nominal = nominal;
+        h->m_plusTol = tol;
+        h->m_minusTol = -tol;
+        h->m_subgroupSize = size;
+        h->m_lookback = 25;
+        for (int i = 0; i < count; ++i)
+            h->AddMeasurement(nominal + tol * 0.3 * std::sin(i * 0.7) + tol * 0.1 * std::cos(i * 2.9),
+                              i % 17 == 5 ? "Burr" : "", 0, COleDateTime(2026, 5, 4 + i / perDay, 7 + i % perDay, 15, 0),
+                              i % 3 ? "Ann" : "Bo", "", i % 2 ? "F2" : "F1", "", "", i + 1);
+        db.AddHeader(h);
+    };
+    add("BORE 1", 25.4, 0.02, 5, 60, 6);
+    add("FLAT 2", 0.0, 0.005, 3, 30, 3);
+    add("PIN 3", 6.0, 0.01, 2, 3, 3);
+    const std::string path = testsupport::OutputDir() + "/varnoq_walk.VNQ";
+    ASSERT_TRUE(db.Save(path).ok());
+    m_window->OpenCommandLineDatabase(path);
+
+    ASSERT_TRUE(m_window->SelectInTree("FLAT 2"));
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+    EXPECT_EQ(m_window->PanelItemText(B::kSelection), "FLAT 2");
+    EXPECT_EQ(m_window->PanelItemText(B::kLeftValue + 1), "10");
+    ASSERT_TRUE(m_window->SelectInTree("BORE 1"));
+    EXPECT_EQ(m_window->PanelItemText(B::kSelection), "BORE 1");
+    EXPECT_EQ(m_window->PanelItemText(B::kLeftValue + 1), "12");
+    EXPECT_EQ(m_window->Chart().State().points.size(), 12u);
+
+    ASSERT_TRUE(m_window->SelectInTree("PIN 3"));
+    EXPECT_TRUE(m_window->Chart().State().points.empty());
+    EXPECT_FALSE(m_window->PanelItemText(B::kMessage).empty()) << "the message line says why";
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_window, chart_id::kXBar)) << "3 measurements, subgroups of 2";
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_window, chart_id::kRawData));
+}
