@@ -1,9 +1,7 @@
 #include "controls/sort_list_ctrl.h"
 
 #include "platform/soft_assert.h"
-#include "platform/ui/image_list.h"
 #include "platform/ui/message_map.h"
-#include "controls/list_row_drawing.h"
 
 #include <cstring>
 #include <vector>
@@ -23,33 +21,23 @@ int SortThunk(LPARAM first, LPARAM second, LPARAM request)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CSortListCtrl, CListCtrl)
+IMPLEMENT_DYNAMIC(CSortListCtrl, CFullRowListCtrl)
 
-BEGIN_MESSAGE_MAP(CSortListCtrl, CListCtrl)
-    ON_WM_KILLFOCUS()
-    ON_WM_SETFOCUS()
+BEGIN_MESSAGE_MAP(CSortListCtrl, CFullRowListCtrl)
     ON_WM_DESTROY()
     ON_MESSAGE(LVM_DELETEITEM, OnDeleteItem)
     ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllItems)
-    ON_MESSAGE(LVM_SETIMAGELIST, OnSetImageList)
-    ON_MESSAGE(LVM_SETTEXTCOLOR, OnSetTextColor)
-    ON_MESSAGE(LVM_SETTEXTBKCOLOR, OnSetTextBkColor)
-    ON_MESSAGE(LVM_SETBKCOLOR, OnSetBkColor)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 END_MESSAGE_MAP()
 
-CSortListCtrl::CSortListCtrl()
-    : m_textColor(GetSysColor(COLOR_WINDOWTEXT)), m_textBkColor(GetSysColor(COLOR_WINDOW)),
-      m_bkColor(GetSysColor(COLOR_WINDOW))
-{
-}
+CSortListCtrl::CSortListCtrl() = default;
 
 CSortListCtrl::~CSortListCtrl() = default;
 
 BOOL CSortListCtrl::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!CListCtrl::PreCreateWindow(cs))
+    if (!CFullRowListCtrl::PreCreateWindow(cs))
         return FALSE;
     cs.style &= ~DWORD{0xC030}; // sort ascending, descending, no header, no sort header
     return TRUE;
@@ -65,41 +53,9 @@ int CSortListCtrl::InsertDataItem(void* data, int index)
     return InsertItem(&item);
 }
 
-BOOL CSortListCtrl::EnableFullRowSelection(BOOL on)
-{
-    m_fullRowSelection = on;
-    const BOOL changed = on ? ModifyStyle(0, LVS_OWNERDRAWFIXED) : ModifyStyle(LVS_OWNERDRAWFIXED, 0);
-    if (changed && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
-        Invalidate();
-    return changed;
-}
-
-void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
-{
-    if (item)
-        DrawFullRow(*this, *item, CListColours{m_textColor, m_textBkColor, m_bkColor}, m_stateImageWidth);
-}
-
 void CSortListCtrl::FreeItemData(LPARAM)
 {
     KX_ASSERT(!m_ownsItemData, return); // an owning derived class frees its own data
-}
-
-void CSortListCtrl::RepaintSelection(CWnd* other)
-{
-    RepaintFullRowSelection(*this, other, m_fullRowSelection);
-}
-
-void CSortListCtrl::OnKillFocus(CWnd* newWnd)
-{
-    CListCtrl::OnKillFocus(newWnd);
-    RepaintSelection(newWnd);
-}
-
-void CSortListCtrl::OnSetFocus(CWnd* oldWnd)
-{
-    CListCtrl::OnSetFocus(oldWnd);
-    RepaintSelection(oldWnd);
 }
 
 void CSortListCtrl::FreeAllItemData()
@@ -121,7 +77,7 @@ void CSortListCtrl::FreeAllItemData()
 void CSortListCtrl::OnDestroy()
 {
     FreeAllItemData();
-    CListCtrl::OnDestroy();
+    CFullRowListCtrl::OnDestroy();
 }
 
 LRESULT CSortListCtrl::OnDeleteItem(WPARAM index, LPARAM)
@@ -137,33 +93,6 @@ LRESULT CSortListCtrl::OnDeleteItem(WPARAM index, LPARAM)
 LRESULT CSortListCtrl::OnDeleteAllItems(WPARAM, LPARAM)
 {
     FreeAllItemData();
-    return Default();
-}
-
-LRESULT CSortListCtrl::OnSetImageList(WPARAM which, LPARAM list)
-{
-    if (static_cast<int>(which) == LVSIL_STATE) {
-        int cx = 0, cy = 0;
-        m_stateImageWidth = ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(list), &cx, &cy) ? cx : 0;
-    }
-    return Default();
-}
-
-LRESULT CSortListCtrl::OnSetTextColor(WPARAM, LPARAM color)
-{
-    m_textColor = static_cast<COLORREF>(color);
-    return Default();
-}
-
-LRESULT CSortListCtrl::OnSetTextBkColor(WPARAM, LPARAM color)
-{
-    m_textBkColor = static_cast<COLORREF>(color);
-    return Default();
-}
-
-LRESULT CSortListCtrl::OnSetBkColor(WPARAM, LPARAM color)
-{
-    m_bkColor = static_cast<COLORREF>(color);
     return Default();
 }
 

@@ -2,11 +2,11 @@
 // from its item data, which it owns and frees, and which sorts by a clicked column with
 // a comparer the derived class supplies.
 #pragma once
-#include "platform/ui/list_ctrl.h"
+#include "controls/full_row_list_ctrl.h"
 
 #include <string>
 
-class CSortListCtrl : public CListCtrl {
+class CSortListCtrl : public CFullRowListCtrl {
     DECLARE_DYNAMIC(CSortListCtrl)
     DECLARE_MESSAGE_MAP()
 
@@ -18,11 +18,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     /// An item whose texts come from `data`, which the control then owns; index -1 appends.
     int InsertDataItem(void* data, int index = -1);
-    BOOL EnableFullRowSelection(BOOL on);
-    [[nodiscard]] BOOL IsFullRowSelection() const { return m_fullRowSelection; }
     void SetOwnsItemData(BOOL owns) { m_ownsItemData = owns; }
 
-    void DrawItem(LPDRAWITEMSTRUCT item) override;
     /// Negative, zero or positive as the first data sorts before, with or after the second.
     virtual int CompareItemData(LPARAM first, LPARAM second, int column) = 0;
     /// The text of a data value in a column.
@@ -30,26 +27,14 @@ public:
     /// Frees one data value; an owning derived class must override it.
     virtual void FreeItemData(LPARAM data);
 
-    void OnKillFocus(CWnd* newWnd);
-    void OnSetFocus(CWnd* oldWnd);
     void OnDestroy();
     LRESULT OnDeleteItem(WPARAM index, LPARAM);
     LRESULT OnDeleteAllItems(WPARAM, LPARAM);
-    LRESULT OnSetImageList(WPARAM which, LPARAM list);
-    LRESULT OnSetTextColor(WPARAM, LPARAM color);
-    LRESULT OnSetTextBkColor(WPARAM, LPARAM color);
-    LRESULT OnSetBkColor(WPARAM, LPARAM color);
     void OnColumnClick(NMHDR* header, LRESULT* result);
     void OnGetDispInfo(NMHDR* header, LRESULT* result);
 
 protected:
-    void RepaintSelection(CWnd* other);
     void FreeAllItemData();
 
     BOOL m_ownsItemData = TRUE;
-    BOOL m_fullRowSelection = TRUE;
-    COLORREF m_textColor;
-    COLORREF m_textBkColor;
-    COLORREF m_bkColor;
-    int m_stateImageWidth = 0;
 };
