@@ -5,6 +5,8 @@
 // (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
 #pragma once
 #include "machine/compute/feature_computations.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
@@ -20,7 +22,6 @@
 
 class Bitflags;
 class CComputeHooks;
-class CDccErrorDlg;
 class CAmbrit;
 class CDro;
 class CFullDro;
@@ -47,6 +48,7 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame);
 // The area objects over the shell's hosts (src/shell/<area>_host.cpp).
 [[nodiscard]] std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -157,9 +159,7 @@ public:
     [[nodiscard]] bool SaveCompSettings();
     [[nodiscard]] bool SaveDccSettings();
 
-    // The feature list (mainframe_features.cpp).
-    /// Throws away the hits collected for the feature being measured.
-    void ClearHits();
+    // The status line and the menu.
     /// The operator prompt of the status line.
     void SetStatusText(const std::string& text) override;
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
@@ -286,26 +286,6 @@ public:
     void UpdateStylusPane();
     void OnPaint();
 
-    // Controller events of the shell (mainframe_controller_events.cpp).
-    /// Event 3: a drive error. Halts the motion and shows the DCC error dialog with the
-    /// feature and step of the tag; ignored while the dialog is open. True.
-    bool OnJostrelError(short code, double tag);
-    /// Event 4: pendant and controller buttons (8 accept, 10 abort, 11 take a point, 1051
-    /// OK, 1052 abort the point). True.
-    bool OnJostrelButton(short code);
-    /// Continue of the DCC error dialog: closes it; after an unexpected probe trip during
-    /// a run, the path goes on (polled from a timer) once the probe is clear.
-    void CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex);
-    /// The timer of that wait; false for another timer.
-    bool OnDccResumeTimer(UINT_PTR id);
-    void PollDccResume();
-    using DccErrorDlgPtr = std::unique_ptr<CDccErrorDlg, void (*)(CDccErrorDlg*)>;
-    DccErrorDlgPtr m_dccErrorDlg{nullptr, nullptr};       ///< the DCC error dialog, or none
-    DccErrorDlgPtr m_closedDccErrorDlg{nullptr, nullptr}; ///< closed, freed at the next error
-    bool m_dccResumePending = false;    ///< waiting for the probe to be clear
-    int m_dccResumeFeature = 0;         ///< feature and hit the interrupted path goes on from
-    int m_dccResumeHit = 0;
-    int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
     /// Command 10012, and a new program with 0: the report header dialog. False when it
     /// ended without Accept; otherwise the texts are stored in the program and the results
     /// list is rebuilt.
@@ -382,133 +362,6 @@ private:
 public:
     // ---- end of shell commands ----
 
-    // ---- Machine link (machine/): controller events, the hit list, completion, simulated hits ----
-    // Readings arrive in the controller's unit, machine coordinates; everything kept is
-    // corrected and in inches (reading_correction.h).
-    /// Event 1: a probe point (code 1 a hit, 2 the IP key, 98 stop the run, 99 finish the
-    /// feature); direction i, j, k. False when the hit is refused (DCC error dialog
-    /// waiting, probe disabled), else true.
-    bool OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag, double i,
-                           double j, double k);
-    /// Event 2: the machine position and rotary angle (degrees). Always true.
-    bool OnJostrelPosition(double x, double y, double z, double rotaryAngle);
-    /// Appends a hit (machine coordinates, inches) with its stylus id and direction or
-    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound. While the
-    /// number pad waits for a choice other than a direction or plane, the hit is dropped.
-    void AddHit(std::int16_t id, char code, const double point[3], bool sound);
-    /// A probe hit meets the number pad (shell/mainframe_number_pad.cpp): a direction or
-    /// plane pad is ended (-2) and 0 returned; -1 while it waits for another choice; 0
-    /// when no pad is up.
-    int CancelNumberPadPick();
-    /// Adds the unit direction to the direction sum and marks its dominant axis (in the
-    /// current PCS) in `g_hitDirectionMask`; returns that axis (0 X, 1 Y, 2 Z).
-    int AddHitDirection(double i, double j, double k);
-    /// Keeps the point moved 0.002 in back against the direction as the offset hit, then
-    /// marks the direction as AddHitDirection does, without adding it to the sum.
-    int StoreOffsetHit(double x, double y, double z, double i, double j, double k);
-    /// Keypad code of the dominant axis of the direction in the current PCS; reset also
-    /// zeroes the direction sum.
-    char DominantAxisCode(double i, double j, double k, bool reset);
-    /// Prompt of the oval slot while hits are missing.
-    void ShowOvalSlotPrompt();
-    /// Command 293: completes the current measurement when its hits are in.
-    void OnCompleteFeature();
-    /// Command 40021 (F5): ends the measurement with the hits taken so far.
-    void OnEndMeasurement();
-    /// Command 10181 "Test": sends the next set of synthetic readings of the current command.
-    void OnSimulateHits();
-    /// Shows the self-closing message box with two string-table lines (id 0: empty), a
-    /// beep and auto close as asked; a box already open is closed first.
-    void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose);
-    /// Closes the box when one is open.
-    void CloseGenMsgBox();
-    /// Command 10184: the non-linear compensation tables while they are in force, else
-    /// the scale factors.
-    void OnAxisCompensationSetup();
-    /// Command 817 "Manual Test Points": typed readings as probe hits.
-    void OnManualTestPoints();
-    /// The controller has drive motors (interface types 4, 10, 11, 12, 17 and 35).
-    [[nodiscard]] bool IsControllerMotorized() const;
-
-    std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
-    int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none
-    bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
-    bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
-    double m_cadNominal[3] = {};        ///< nominal of a hit against the CAD model, PCS
-    double m_rawPosition[3] = {};       ///< last position in inches, before compensation
-    double m_currentPosition[3] = {};   ///< last position after compensation and tip offset
-    double m_refPoint1[3] = {};         ///< reference points; 1 is also the last tracing point
-    double m_refPoint2[3] = {};
-    int m_refPointState = 0;            ///< 2 after point 1, 1 after point 2; tracing: hit limit
-    double m_tracingSpacing = 0.0;      ///< least distance between two surface-tracing points
-    // ---- end of the machine link ----
-
-    // ---- Measure commands, probe commands and taking back hits (machine/) ----
-    /// Starts the measurement of a feature (points to cones, digitized points,
-    /// qualification and the program's direct steps): current command, required hits,
-    /// the operator's choices, then completion. The same multi-hit key again during a
-    /// measurement asks for one more hit. Always true (handled).
-    bool OnMeasureFeature(unsigned commandId);
-    /// The command belongs to the qualification class ('B', 'C', 'T', 'V', 'G'; 0 any).
-    [[nodiscard]] static bool CanStartCommand(unsigned commandId, char commandClass);
-    /// The probing commands are enabled unless the edit lock is on, a run is active, or an
-    /// SP600 tip is active (the point key 5 excepted).
-    [[nodiscard]] bool CanRunProbeCommand(unsigned commandId) const;
-    /// "Number of Hits" from the minimum up to 32767; OK sets the required hits (true),
-    /// Cancel ends the command and clears the hits (false).
-    bool PromptNumberOfHits(std::int16_t minimum);
-    /// The last hit into a point feature: 'M' measured, 'E' vector point.
-    void CompletePointFeature(char mode);
-    /// The hits of command 149 into a digitized point cloud with its bounding box.
-    void CompleteDigitizedPoints();
-    /// During a run the new feature keeps the stored program feature's settings.
-    void CopyRunFeatureSettings(ent_tp* record);
-    /// The point-type keys 1 to 9 (40009, 40011 to 40018) and 280: a point with a preset
-    /// direction. False when the id is not one of them or the operator declined.
-    bool OnMeasurePointType(unsigned commandId);
-    /// Space: a point at the current position (laser tip, cross-hair qualification) or
-    /// the probe switched off and on.
-    void OnToggleProbeEnable();
-    /// A point at the current position; 1 when taken, 0 when the probe was toggled.
-    int TakePointAtPosition();
-    void OnToggleBeep();
-    /// File > Recover > Ref Sphere: after the operator's OK, five hits of the master tip on
-    /// the reference sphere (completed by the probe-hit event).
-    void OnRecoverRefSphere();
-    /// The requalification tolerance zones of "PROBE SYSTEM", typed in display units.
-    void OnReQualPositionZone();
-    void OnReQualDiameterZone();
-    /// The requalification commands are enabled while no run is active.
-    [[nodiscard]] bool CanReQualify() const;
-    /// F2: takes back the last hit of the feature and the motion points taught for it.
-    void OnAbortDccPoint();
-    /// Shift+F2: takes back the last intermediate point of the taught path, driving back
-    /// to it on a DCC machine.
-    void OnAbortDccIntermediatePoint();
-    /// Four-point intersect (342), slot / web (436) and oval slot (441): the start, and the
-    /// completion when the hits are in. Outside a run each completion starts its command
-    /// again for the next feature of the kind.
-    void OnFourPointIntersect();
-    void CompleteFourPointIntersect();
-    void OnSlotWeb();
-    void CompleteSlotWeb();
-    void OnOvalSlot();
-    void CompleteOvalSlot();
-    /// The hits of any scan into one scanned-points feature (PolyLine); with clip, hits
-    /// below zLimit are dropped.
-    ent_tp* CreateScanFeature(int command, bool clip = false, double zLimit = 0.0);
-    /// Scan commands that need no scan set-up dialog.
-    void OnContourAutoScan();
-    void OnPerformSurfaceTracing();
-    /// The circle CAD pick remembered when a circle command starts.
-    int m_circleCadPick = 0;
-    /// Routes a measure, probe or scan command to its handler; false for other ids.
-    bool OnMeasureCommand(unsigned commandId);
-    /// Whether the command is one of those and, if so, whether it is enabled now. The scan
-    /// set-ups that need the scanning area stay greyed until it is built.
-    [[nodiscard]] bool GetMeasureCommandState(unsigned commandId, bool& enabled) const;
-    // ---- end of the measure commands ----
-
     CJostrel* m_jostrel = nullptr;      ///< the controller control; none before creation
     CPivorel* m_pivorel = nullptr;      ///< the probe-head control; none before creation
     CAmbrit* m_ambrit = nullptr;        ///< the tracking control; none before creation
@@ -516,22 +369,15 @@ public:
     CGraphicWin* m_graphicWin = nullptr; ///< the graphic window, while the window exists
     CFullDro* m_fullDro = nullptr;      ///< the large read-out bar, while the window exists
     int m_crossHatch = 0;
-    bool m_reverseHitVector = false;
-    bool m_mmController = false;        ///< the controller reports interface type 35
     int m_dccMachine = 0;               ///< the controller drives the axes
     bool m_motionRibbon = false;        ///< the motor controls are shown
 
-    std::int16_t m_hitCount = 0;
     FeatureStore m_store{this};         ///< the program, its numbering and insertion point
     std::unique_ptr<FeatureComputations> m_computations{NewFrameComputations(*this)}; ///< hits into features
-    std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists
-    double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
-    double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
     bool m_remeasureRequest = false;    ///< the run measures the current feature again
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
-    double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
     std::string m_programPath;          ///< where Save writes
     std::string m_titlePath;            ///< the program as last opened or saved
@@ -540,11 +386,11 @@ public:
     CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
     bool m_runPaused = false;
     bool m_waitingForOperator = false;
-    double m_ipLatest[3] = {};          ///< the positions IP generation taught last
-    double m_ipPrevious[3] = {};
 
     // The area objects, each with its host over this frame.
     std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
+    std::unique_ptr<MachineLink> m_machine{NewMachineLink(*this)}; ///< controller events, hits, completion
+    MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
 
 private:
     void DropTaughtPoints(bool appendToTarget);
@@ -554,7 +400,8 @@ private:
 
     std::string m_statusText;
     std::string m_title;
-    std::vector<ICommandArea*> m_commandAreas;
+    /// The measure commands live as long as the frame, so they are routed from the start.
+    std::vector<ICommandArea*> m_commandAreas{&m_measure};
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

@@ -191,13 +191,13 @@ bool CMainFrame::HasCommandHandler(UINT id) const
 {
     if (FindMessageEntry(WM_COMMAND, CN_COMMAND, id))
         return true;
+    // Each area handles the ids it owns; the measure commands also say whether they can
+    // carry the command out now (the scan set-ups without their area stay greyed).
     bool enabled = false;
     for (const ICommandArea* area : m_commandAreas)
         if (area->OnUpdateCommand(id, enabled))
-            return true;
-    // The measuring commands go through their area's router, which says whether it can
-    // carry the command out now.
-    return GetMeasureCommandState(id, enabled) && enabled;
+            return area != &m_measure || enabled;
+    return false;
 }
 
 void CMainFrame::EnableHandled(CCmdUI* ui, bool rule) const
@@ -212,7 +212,7 @@ void CMainFrame::OnUpdateNotRunning(CCmdUI* ui)
 
 void CMainFrame::OnUpdateProbeCommand(CCmdUI* ui)
 {
-    EnableHandled(ui, CanRunProbeCommand(ui->m_nID));
+    EnableHandled(ui, m_measure.CanRunProbeCommand(ui->m_nID));
 }
 
 void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
@@ -264,7 +264,7 @@ void CMainFrame::OnUpdateLaserCommand(CCmdUI* ui)
 
 void CMainFrame::OnUpdateReQualify(CCmdUI* ui)
 {
-    EnableHandled(ui, CanReQualify());
+    EnableHandled(ui, m_measure.CanReQualify());
 }
 
 void CMainFrame::OnUpdateControlBarMenu(CCmdUI* ui)

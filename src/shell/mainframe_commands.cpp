@@ -50,7 +50,7 @@ void CMainFrame::AdvanceAfterFeature()
         m_stepFinished = false;
         FreeRecordList(&g_hitList, 'H');
         m_remeasureRequest = false;
-        if (m_currentCommand == 278)
+        if (m_machine->m_currentCommand == 278)
             OnReQualify();
         else
             PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
@@ -176,7 +176,7 @@ void CMainFrame::OnConstructOffsetPlane()
     plane->m_attributes->AddScalar(attr::kOffsetDistance, distance);
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
     if (g_runState > 0)
-        CopyRunFeatureSettings(plane);
+        m_measure.CopyRunFeatureSettings(plane);
     SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();

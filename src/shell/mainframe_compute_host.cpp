@@ -15,11 +15,11 @@ public:
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }
-    double* GetDirectionSum() override { return m_frame.m_directionSum; }
-    double* GetOffsetHit() override { return m_frame.m_offsetHit; }
+    double* GetDirectionSum() override { return m_frame.m_machine->m_directionSum; }
+    double* GetOffsetHit() override { return m_frame.m_machine->m_offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
-        return m_frame.DominantAxisCode(i, j, k, reset);
+        return m_frame.m_machine->DominantAxisCode(i, j, k, reset);
     }
 
 private:

@@ -32,16 +32,16 @@ TEST_F(CMainFrameFeaturesTest, ClearHitsForgetsTheCollectedHits)
     g_hitList = new CObList;
     g_hitList->AddTail(new hit_tp);
     g_hitDirectionMask.m_mask = 9;
-    m_frame->m_hitCount = 1;
+    m_frame->m_machine->m_hitCount = 1;
     m_frame->SetStatusText("Take a hit");
-    m_frame->ClearHits();
+    m_frame->m_machine->ClearHits();
     EXPECT_EQ(g_hitList, nullptr);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
-    EXPECT_EQ(m_frame->m_hitCount, 0);
+    EXPECT_EQ(m_frame->m_machine->m_hitCount, 0);
     EXPECT_EQ(m_frame->GetStatusText(), "");
     EXPECT_TRUE(profiler.calls.empty());
     m_frame->m_profiler = &profiler;
-    m_frame->ClearHits();
+    m_frame->m_machine->ClearHits();
     EXPECT_EQ(profiler.calls, std::vector<bool>{false});
     m_frame->m_profiler = nullptr;
 }

@@ -391,7 +391,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
     m_untitled = true;
     m_programPath.clear();
     m_titlePath.clear();
-    for (double& v : m_approachVector)
+    for (double& v : m_machine->m_approachVector)
         v = 0.0;
 
     LoadSystemSettings();
@@ -418,18 +418,18 @@ bool CMainFrame::NewProgram(unsigned commandId)
     g_headerText9.clear();
 
     for (int i = 0; i < 3; ++i) {
-        m_ipLatest[i] = 0.0;
-        m_ipPrevious[i] = 0.0;
+        m_machine->m_ipLatest[i] = 0.0;
+        m_machine->m_ipPrevious[i] = 0.0;
     }
-    m_ipPrevious[0] = 0.1;
+    m_machine->m_ipPrevious[0] = 0.1;
     const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
     g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
 
     g_wcs.m_active = 0;
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
     g_toleranceMode = false;
-    m_currentCommand = 0;
-    ClearHits();
+    m_machine->m_currentCommand = 0;
+    m_machine->ClearHits();
     SetStatusText(std::string());
     g_runTargetReached = 0;
     ResetCoordinateSystems();
@@ -454,7 +454,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
         DeleteProgram();
         return true;
     }
-    CloseGenMsgBox();
+    m_machine->CloseGenMsgBox();
     if (m_resultsView->m_resultWin)
         m_resultsView->m_resultWin->RemoveAllLines();
     m_resultsView->RebuildResultList(true, false);

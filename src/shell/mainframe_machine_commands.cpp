@@ -89,11 +89,11 @@ void CMainFrame::OnSingleStep()
 {
     m_singleStepMode = !m_singleStepMode;
     if (m_singleStepMode) {
-        ShowGenMsgBox(kSingleStepText, kSingleStepCaption, false, false);
+        m_machine->ShowGenMsgBox(kSingleStepText, kSingleStepCaption, false, false);
         if (m_jostrel)
             m_jostrel->SendControlCode(kSingleStepOn);
     } else {
-        CloseGenMsgBox();
+        m_machine->CloseGenMsgBox();
         if (m_jostrel)
             m_jostrel->SendControlCode(kSingleStepOff);
     }
@@ -142,7 +142,7 @@ void CMainFrame::OnInterfaceConfiguration()
 
 void CMainFrame::OnAboutInterfaceController()
 {
-    CloseGenMsgBox();
+    m_machine->CloseGenMsgBox();
     const short type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
     // The simulated machine reports a motion controller's type, but it is none.
     const bool simulator = m_jostrel && GetProfileInt("SYSTEM SETTINGS", "Interface", 99) == kSimulatorInterface;
@@ -153,7 +153,7 @@ void CMainFrame::OnAboutInterfaceController()
             AfxMessageBox(about, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    ShowGenMsgBox(InterfaceTextId(type), 0, true, true);
+    m_machine->ShowGenMsgBox(InterfaceTextId(type), 0, true, true);
 }
 
 bool CMainFrame::CanToggleAutoDirection() const
@@ -176,17 +176,17 @@ void CMainFrame::OnReQualify()
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
     FreeRecordList(&g_hitList, 'H');
-    m_currentCommand = StylusDb::kRequalifyCommand;
+    m_machine->m_currentCommand = StylusDb::kRequalifyCommand;
     if (g_runState > 0 && g_runFeature) {
-        m_requiredHits = g_runFeature->m_hitCount;
+        m_machine->m_requiredHits = g_runFeature->m_hitCount;
         if (m_jostrel)
-            m_jostrel->SetPointCount(m_requiredHits);
+            m_jostrel->SetPointCount(m_machine->m_requiredHits);
     } else {
-        m_requiredHits = static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
+        m_machine->m_requiredHits = static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
     }
-    m_hitCount = 0;
+    m_machine->m_hitCount = 0;
     SetStatusText(LoadString(kReQualifyPrompt));
-    m_hitsToGo = m_requiredHits;
+    m_machine->m_hitsToGo = m_machine->m_requiredHits;
 }
 
 void CMainFrame::OnFinishReQualify()
@@ -226,7 +226,7 @@ void CMainFrame::OnFinishReQualify()
     ent_tp* step = m_store.CreateSpecialRecord(200, std::string(), 0, 'C', g_formatFlags);
     step->m_reportOffsets[0] = newDiameter;
     step->m_reportOffsets[1] = newDiameter - oldDiameter;
-    step->m_hitCount = m_requiredHits;
+    step->m_hitCount = m_machine->m_requiredHits;
     step->m_hitList = g_hitList;
     g_hitList = nullptr;
     for (int i = 0; i < 3; ++i)
@@ -235,5 +235,5 @@ void CMainFrame::OnFinishReQualify()
     m_store.AddFeature(step);
     m_resultsView->ShowFeatureResult(step);
     SetStatusText(std::string());
-    ClearHits();
+    m_machine->ClearHits();
 }

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        m_frame->CloseGenMsgBox();
+        m_frame->m_machine->CloseGenMsgBox();
         AfxPumpMessages();
         m_jostrel.Attach(nullptr);
         MainFrameTest::TearDown();
@@ -204,17 +204,17 @@ TEST_F(CReQualifyTest, StartSetsTheCommandAndHits)
 {
     WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 8);
     m_frame->OnReQualify();
-    EXPECT_EQ(m_frame->m_currentCommand, 278);
-    EXPECT_EQ(m_frame->m_requiredHits, 8);
-    EXPECT_EQ(m_frame->m_hitsToGo, 8);
+    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 278);
+    EXPECT_EQ(m_frame->m_machine->m_requiredHits, 8);
+    EXPECT_EQ(m_frame->m_machine->m_hitsToGo, 8);
     EXPECT_EQ(m_frame->GetStatusText(), LoadString(226));
 
     // Only a ball tip is re-qualified.
-    m_frame->m_currentCommand = 0;
+    m_frame->m_machine->m_currentCommand = 0;
     g_stylusDb.SetActiveTip(1, Stylus_tp::kLaser);
     g_stylusDb.GetCurrentTip()->m_probeType = Stylus_tp::kLaser;
     m_frame->OnReQualify();
-    EXPECT_EQ(m_frame->m_currentCommand, 0);
+    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 0);
 }
 
 TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)

@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        m_frame->m_currentCommand = 77;  // hits stay in the list
-        m_frame->m_requiredHits = 10;
+        m_frame->m_machine->m_currentCommand = 77;  // hits stay in the list
+        m_frame->m_machine->m_requiredHits = 10;
     }
-    void Hit() { m_frame->OnJostrelProbeHit(1, 2, 3, 0, 1, 0.0, 0, 0, -1); }
+    void Hit() { m_frame->m_machine->OnJostrelProbeHit(1, 2, 3, 0, 1, 0.0, 0, 0, -1); }
 };
 
 } // namespace
@@ -33,7 +33,7 @@ TEST_F(CMainFrameNumberPadTest, HitEndsTheDirectionPadAndCounts)
     CScriptedDriver script;
     script.OnDialog([this](CDialogScript&) { Hit(); });
     EXPECT_EQ(CNumberPad::AskDirection(10052, false), -2);
-    EXPECT_EQ(m_frame->m_hitCount, 1);
+    EXPECT_EQ(m_frame->m_machine->m_hitCount, 1);
     ASSERT_NE(g_hitList, nullptr);
     EXPECT_EQ(g_hitList->GetCount(), 1);
     EXPECT_TRUE(script.Errors().empty());
@@ -48,7 +48,7 @@ TEST_F(CMainFrameNumberPadTest, HitWhileThePadAsksForAChoiceIsDropped)
         d.Click(CNumberPad::kKeyIds[3]);
     });
     EXPECT_EQ(CNumberPad::AskChoice(false), 0);
-    EXPECT_EQ(m_frame->m_hitCount, 0);
+    EXPECT_EQ(m_frame->m_machine->m_hitCount, 0);
     EXPECT_EQ(g_hitList, nullptr);
     EXPECT_TRUE(script.Errors().empty());
 }

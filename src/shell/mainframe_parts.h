@@ -15,6 +15,7 @@
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
 #include "results/result_win.h"
+#include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
 #include "shell/status_win.h"
@@ -24,7 +25,7 @@
 class CMainFrame;
 
 struct CMainFrameParts {
-    explicit CMainFrameParts(CMainFrame& frame) : sink(frame), options(frame) {}
+    explicit CMainFrameParts(CMainFrame& frame) : sink(*frame.m_machine), options(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;

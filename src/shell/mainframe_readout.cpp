@@ -21,7 +21,7 @@ void CMainFrame::SetStatusText(const std::string& text)
     m_statusText = text;
     // The ready text stands alone: no hits-to-go number beside it.
     if (text.empty())
-        m_hitsToGo = -1;
+        m_machine->m_hitsToGo = -1;
     if (m_statusWin)
         m_statusWin->SetStatusText(text.empty() ? LoadString(57345) : text);
 }
@@ -31,7 +31,7 @@ void CMainFrame::SetStatusTextId(unsigned id)
     const std::string text = id ? LoadString(id) : std::string();
     m_statusText = text;
     if (text.empty())
-        m_hitsToGo = -1;
+        m_machine->m_hitsToGo = -1;
     if (m_statusWin)
         m_statusWin->SetStatusText(text.empty() ? LoadString(57345) : text);
 }

@@ -127,7 +127,7 @@ void CMainFrame::LoadSystemSettings()
     g_formatFlags.ClearBit(formatbit::kModeChange);
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
-    m_reverseHitVector = GetProfileBool(kSystem, "Vector", false);
+    m_machine->m_reverseHitVector = GetProfileBool(kSystem, "Vector", false);
 
     g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
 
@@ -156,7 +156,7 @@ void CMainFrame::LoadSystemSettings()
     // Automatic direction sensing stays on only for controllers that support it and
     // only while it is enabled.
     const int type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
-    m_mmController = type == 35;
+    m_machine->m_mmController = type == 35;
     if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection
         || !g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
         g_optionFlags.ClearBit(optionbit::kAutoDirection);
@@ -242,7 +242,7 @@ bool CMainFrame::SaveSystemSettings()
     (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
     (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
     (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
-    (void)WriteProfileBool(kSystem, "Vector", m_reverseHitVector);
+    (void)WriteProfileBool(kSystem, "Vector", m_machine->m_reverseHitVector);
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
             (void)WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);

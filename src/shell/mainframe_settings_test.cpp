@@ -76,7 +76,7 @@ TEST_F(CMainFrameSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_FALSE(g_toleranceMode);
     EXPECT_FALSE(g_droOn);
     EXPECT_FALSE(g_resultsFullScreen);
-    EXPECT_FALSE(m_frame->m_reverseHitVector);
+    EXPECT_FALSE(m_frame->m_machine->m_reverseHitVector);
     EXPECT_EQ(g_optionFlags.GetWord(), 4098u);
     EXPECT_DOUBLE_EQ(g_multipointErrorLimit, 0.001);
     EXPECT_DOUBLE_EQ(g_ipGeneration, 0.1);
@@ -281,7 +281,7 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
         EXPECT_EQ(g_optionFlags.IsBitSet(28), c.keepsSensing);
         EXPECT_EQ(g_optionFlags.IsBitSet(29), c.autoEnabled);
         EXPECT_TRUE(g_optionFlags.IsBitSet(12));
-        EXPECT_EQ(m_frame->m_mmController, c.mmController);
+        EXPECT_EQ(m_frame->m_machine->m_mmController, c.mmController);
     }
 
     // A frame without a controller keeps no automatic direction sensing.
@@ -289,7 +289,7 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string((1u << 17) | (1u << 29)) + ".0"));
     m_frame->LoadSystemSettings();
     EXPECT_FALSE(g_optionFlags.IsBitSet(17));
-    EXPECT_FALSE(m_frame->m_mmController);
+    EXPECT_FALSE(m_frame->m_machine->m_mmController);
 }
 
 TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
@@ -395,7 +395,7 @@ TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
     g_tolPlusRadial[2] = 0.0075;
     g_inchPrecision[1] = 6;
     g_tolColumn = 1;
-    m_frame->m_reverseHitVector = true;
+    m_frame->m_machine->m_reverseHitVector = true;
     // A key of the saver's list changed behind the global's back gets the global's value.
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Multipoint Error Limit", "9"));
     EXPECT_TRUE(m_frame->SaveSystemSettings());

@@ -85,11 +85,8 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
             return true;
         }),
         // The handlers of the feature areas that the map names; the measuring commands go
-        // through their router (RouteAreaCommand).
-        ON_COMMAND(cmd::kSimulateHits, OnSimulateHits)
+        // through their area objects (RouteAreaCommand).
         ON_COMMAND(cmd::kAutoQualificationSetup, OnAutoQualificationSetup)
-        ON_COMMAND(cmd::kAxisCompensationSetup, OnAxisCompensationSetup)
-        ON_COMMAND(cmd::kManualTestPoints, OnManualTestPoints)
         ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
         ON_COMMAND_EX(cmd::kViewGageRr, OnRunExternalProgram)
         ON_COMMAND_EX(cmd::kCalculator, OnRunExternalProgram)
@@ -108,8 +105,10 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
     return &kMap;
 }
 
-// The measure, probe and scan commands: the machine link says which ids are its own,
-// whether each is enabled now, and carries them out.
+// The area objects' commands: each area says which ids are its own, whether each is
+// enabled now, and carries them out. Ids with a rule of the frame's map keep that rule (it
+// asks the areas whether the command can run now); ids an area shares only the update
+// rule of go on to the map for their command.
 static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info,
                              BOOL& result)
 {
@@ -129,29 +128,11 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
             info->pTarget = &frame;
         else if (code == CN_UPDATE_COMMAND_UI)
             static_cast<CCmdUI*>(extra)->Enable(enabled);
-        else if (enabled)
-            area->OnCommand(id);
-        return true;
-    }
-    if (!frame.GetMeasureCommandState(id, enabled))
-        return false;
-    if (code == CN_UPDATE_COMMAND_UI) {
-        // Ids with a rule of the frame's map keep that rule; it asks the router whether
-        // the command can run now.
-        if (frame.FindMessageEntry(WM_COMMAND, CN_UPDATE_COMMAND_UI, id))
+        else if (enabled && !area->OnCommand(id))
             return false;
-        if (info)
-            info->pTarget = &frame;
-        else
-            static_cast<CCmdUI*>(extra)->Enable(enabled);
-        result = TRUE;
         return true;
     }
-    // Some of these ids share the update rule only; their command is the map's.
-    if (info)
-        return false;
-    result = TRUE;
-    return !enabled || frame.OnMeasureCommand(id);
+    return false;
 }
 
 BOOL CMainFrame::CreateMainWindow()
@@ -363,7 +344,7 @@ void CMainFrame::OnClose()
     if (m_probes)
         (void)m_probes->manager.SaveDatabase();
     SetStylusManagerOpener({});
-    ClearHits();
+    m_machine->ClearHits();
     DestroyWindow();
 }
 
@@ -382,7 +363,7 @@ void CMainFrame::OnDestroy()
         WriteProfileInt("Showcode", "Showmode", 0);
     }
     FreeRecordList(&g_hitList, 'H');
-    CloseGenMsgBox();
+    m_machine->CloseGenMsgBox();
     delete m_profiler;
     m_profiler = nullptr;
     if (g_dro) {
@@ -415,7 +396,7 @@ void CMainFrame::OnDestroy()
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // Timer 5 steps the laser raster scan, which needs the laser scanner.
-    OnDccResumeTimer(id);
+    m_machine->OnDccResumeTimer(id);
 }
 
 void CMainFrame::OnSize(UINT, int, int)

@@ -24,12 +24,12 @@ CWnd* CSystemOptionsHost::GetMainWindow()
 
 bool CSystemOptionsHost::GetReverseHitVector()
 {
-    return m_frame.m_reverseHitVector;
+    return m_frame.m_machine->m_reverseHitVector;
 }
 
 void CSystemOptionsHost::SetReverseHitVector(bool reverse)
 {
-    m_frame.m_reverseHitVector = reverse;
+    m_frame.m_machine->m_reverseHitVector = reverse;
 }
 
 int CSystemOptionsHost::GetDccMachine()
@@ -44,7 +44,7 @@ void CSystemOptionsHost::SetDccMachine(int dcc)
 
 bool CSystemOptionsHost::IsControllerMotorized()
 {
-    return m_frame.IsControllerMotorized();
+    return m_frame.m_machine->IsControllerMotorized();
 }
 
 int CSystemOptionsHost::GetInterfaceType()

@@ -21,37 +21,37 @@ CWnd* CProbesHost::GetMainWindow()
 
 int CProbesHost::GetCurrentCommand()
 {
-    return m_frame.m_currentCommand;
+    return m_frame.m_machine->m_currentCommand;
 }
 
 void CProbesHost::SetCurrentCommand(int command)
 {
-    m_frame.m_currentCommand = command;
+    m_frame.m_machine->m_currentCommand = command;
 }
 
 void CProbesHost::StartMeasure(unsigned command)
 {
-    m_frame.OnMeasureFeature(command);
+    m_frame.m_measure.OnMeasureFeature(command);
 }
 
 int CProbesHost::GetHitCount()
 {
-    return m_frame.m_hitCount;
+    return m_frame.m_machine->m_hitCount;
 }
 
 void CProbesHost::SetHitCount(int hits)
 {
-    m_frame.m_hitCount = static_cast<std::int16_t>(hits);
+    m_frame.m_machine->m_hitCount = static_cast<std::int16_t>(hits);
 }
 
 void CProbesHost::SetRequiredHits(int hits)
 {
-    m_frame.m_requiredHits = static_cast<std::int16_t>(hits);
+    m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(hits);
 }
 
 void CProbesHost::SetPendingHits(int hits)
 {
-    m_frame.m_hitsToGo = hits;
+    m_frame.m_machine->m_hitsToGo = hits;
 }
 
 void CProbesHost::SetStatusText(const std::string& text)
@@ -108,7 +108,7 @@ void CProbesHost::SaveRecoveryCopy()
 
 void CProbesHost::CloseGenMsgBox()
 {
-    m_frame.CloseGenMsgBox();
+    m_frame.m_machine->CloseGenMsgBox();
 }
 
 void CProbesHost::RedrawMainWindow()
@@ -124,17 +124,17 @@ void CProbesHost::AdvanceAfterFeature()
 
 void CProbesHost::AbortDccPoint()
 {
-    m_frame.OnAbortDccPoint();
+    m_frame.m_measure.OnAbortDccPoint();
 }
 
 void CProbesHost::EndMeasurement()
 {
-    m_frame.OnEndMeasurement();
+    m_frame.m_machine->OnEndMeasurement();
 }
 
 void CProbesHost::ToggleProbeEnable()
 {
-    m_frame.OnToggleProbeEnable();
+    m_frame.m_measure.OnToggleProbeEnable();
 }
 
 void CProbesHost::CollectScanLine()
@@ -210,8 +210,8 @@ bool CProbesHost::PickUpTip(int)
 
 void CProbesHost::FeedHeadEvent()
 {
-    const double* p = m_frame.m_rawPosition;
-    m_frame.OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+    const double* p = m_frame.m_machine->m_rawPosition;
+    m_frame.m_machine->OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
 }
 
 bool CProbesHost::RunProbingMoves(const std::vector<ProbeMove>& moves)

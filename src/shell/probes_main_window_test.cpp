@@ -78,7 +78,7 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
         d.Select(5557, 0);
         d.Click(ID_WIZNEXT);
         ASSERT_EQ(ActivePage(d), 485u);
-        EXPECT_EQ(frame->m_currentCommand, 10017);
+        EXPECT_EQ(frame->m_machine->m_currentCommand, 10017);
         EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/probes_capture_in_main_window.png"));
         // Five hits by hand: the pole and four round the sphere 45 degrees down.
         const double c[3] = {10, 12, 3};
@@ -132,7 +132,7 @@ TEST_F(ProbesMainWindowTest, MessageAboutNoStylusOpensTheManagerOnYes)
     });
     // The point command then asks its direction; the operator leaves it.
     m_script.OnDialog(102, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    frame->OnMeasureFeature(10050);
+    frame->m_measure.OnMeasureFeature(10050);
     AfxPumpMessages();
     EXPECT_TRUE(managerShown);
     EXPECT_NE(m_script.MessageBoxes().back().text.find("Stylus Manager"), std::string::npos);

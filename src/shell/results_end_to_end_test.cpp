@@ -97,7 +97,7 @@ protected:
     {
         if (m_machine)
             m_machine->SetEventSink(nullptr);
-        m_frame->CloseGenMsgBox();
+        m_frame->m_machine->CloseGenMsgBox();
         m_frame->m_resultsView->AttachResultList(nullptr);
         m_frame->m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
@@ -122,8 +122,8 @@ protected:
         m_script.OnDialog(CNumberPad::IDD, [key](CDialogScript& d) {
             d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)]);
         });
-        m_frame->OnMeasureFeature(command);
-        ASSERT_EQ(m_frame->m_currentCommand, command);
+        m_frame->m_measure.OnMeasureFeature(command);
+        ASSERT_EQ(m_frame->m_machine->m_currentCommand, command);
     }
 
     // The top face, touched from above at four corners (direction key 2: -Z).
@@ -171,7 +171,7 @@ protected:
 
     CManualScheduler m_clock;
     ShowingHooks m_hooks{*m_frame};
-    CJostrelEventSink m_sink{*m_frame};
+    CJostrelEventSink m_sink{*m_frame->m_machine};
     std::unique_ptr<CSimulatedMachine> m_machine;
     CFrameWnd m_window;
     CResultWin m_list;

@@ -10,8 +10,8 @@ class CResultsViewHost : public IResultsViewHost {
 public:
     explicit CResultsViewHost(CMainFrame& frame) : m_frame(frame) {}
     std::string GetProgramPath() override { return m_frame.m_titlePath; }
-    std::int32_t GetCurrentCommand() override { return m_frame.m_currentCommand; }
-    void ClearCurrentCommand() override { m_frame.m_currentCommand = 0; }
+    std::int32_t GetCurrentCommand() override { return m_frame.m_machine->m_currentCommand; }
+    void ClearCurrentCommand() override { m_frame.m_machine->m_currentCommand = 0; }
     void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
 

@@ -101,13 +101,13 @@ void CStatusWin::SetCounter(int counter)
 {
     m_counter = counter;
     if (m_frame)
-        m_frame->m_hitsToGo = counter;
+        m_frame->m_machine->m_hitsToGo = counter;
 }
 
 int CStatusWin::GetCounter() const
 {
     // The measuring code keeps the number in the frame.
-    return m_frame ? m_frame->m_hitsToGo : m_counter;
+    return m_frame ? m_frame->m_machine->m_hitsToGo : m_counter;
 }
 
 void CStatusWin::SetRotaryAngle(double angle)
@@ -118,7 +118,7 @@ void CStatusWin::SetRotaryAngle(double angle)
 
 std::string CStatusWin::BuildStatusSummary() const
 {
-    if (m_frame && m_frame->m_probeDisabled)
+    if (m_frame && m_frame->m_machine->m_probeDisabled)
         return LoadString(689);
     const std::uint32_t format = g_formatFlags.GetWord();
     std::string pcs;

@@ -1,29 +1,29 @@
-// The main frame's event sink for the controller control (child id 6): the controller's
-// events, delivered from the event loop, go to the frame's handlers.
+// The main window's event sink for the controller control (child id 6): the controller's
+// events, delivered from the event loop, go to the machine link's handlers.
 #pragma once
 #include "devices/jostrel_events.h"
 
-class CMainFrame;
+class MachineLink;
 
 class CJostrelEventSink : public CJostrelEvents {
 public:
-    /// The frame must outlive the sink.
-    explicit CJostrelEventSink(CMainFrame& frame) : m_frame(frame) {}
+    /// The link must outlive the sink.
+    explicit CJostrelEventSink(MachineLink& link) : m_link(link) {}
 
-    /// Event 1: `CMainFrame::OnJostrelProbeHit`.
+    /// Event 1: `MachineLink::OnJostrelProbeHit`.
     bool OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag, double i,
                            double j, double k) override;
-    /// Event 2: `CMainFrame::OnJostrelPosition`.
+    /// Event 2: `MachineLink::OnJostrelPosition`.
     bool OnJostrelPosition(double x, double y, double z, double rotaryAngle) override;
-    /// Event 3: `CMainFrame::OnJostrelError`.
+    /// Event 3: `MachineLink::OnJostrelError`.
     bool OnJostrelError(short code, double tag) override;
-    /// Event 4: `CMainFrame::OnJostrelButton`.
+    /// Event 4: `MachineLink::OnJostrelButton`.
     bool OnJostrelButton(short key) override;
-    /// Event 5 (path codes) belongs to the run engine; until the frame handles it, it is
+    /// Event 5 (path codes) belongs to the run engine; until the link handles it, it is
     /// reported unhandled (false).
     bool OnJostrelPathCode(double value1, double value2, double value3, double value4, double value5,
                            double pathCode) override;
 
 private:
-    CMainFrame& m_frame;
+    MachineLink& m_link;
 };

@@ -58,14 +58,14 @@ TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
             if (c.id == 342)
                 script.OnDialog(CNumberPad::IDD, press);
         }
-        m_frame.m_currentCommand = 0;
-        EXPECT_TRUE(m_frame.OnMeasureCommand(c.id));
-        EXPECT_EQ(m_frame.m_currentCommand, c.command);
-        EXPECT_EQ(m_frame.m_requiredHits, c.requiredHits);
+        m_frame.m_machine->m_currentCommand = 0;
+        EXPECT_TRUE(m_frame.m_measure.OnMeasureCommand(c.id));
+        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.command);
+        EXPECT_EQ(m_frame.m_machine->m_requiredHits, c.requiredHits);
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(script.Remaining(), 0u);
     }
-    EXPECT_FALSE(m_frame.OnMeasureCommand(57600));
+    EXPECT_FALSE(m_frame.m_measure.OnMeasureCommand(57600));
 }
 
 TEST_F(CMainFrameMeasureCommandsTest, EveryMeasureKeyOfTheNormalTableIsRouted)
@@ -78,7 +78,7 @@ TEST_F(CMainFrameMeasureCommandsTest, EveryMeasureKeyOfTheNormalTableIsRouted)
         SCOPED_TRACE(id);
         EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [id](const ACCEL& a) { return a.cmd == id; }));
         bool enabled = false;
-        EXPECT_TRUE(m_frame.GetMeasureCommandState(id, enabled));
+        EXPECT_TRUE(m_frame.m_measure.GetMeasureCommandState(id, enabled));
     }
 }
 
@@ -110,10 +110,10 @@ TEST_F(CMainFrameMeasureCommandsTest, UpdateRules)
         g_optionFlags.SetBit(4, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
-        ASSERT_TRUE(m_frame.GetMeasureCommandState(c.id, enabled));
+        ASSERT_TRUE(m_frame.m_measure.GetMeasureCommandState(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
     g_runState = 0;
     bool enabled = false;
-    EXPECT_FALSE(m_frame.GetMeasureCommandState(57600, enabled));
+    EXPECT_FALSE(m_frame.m_measure.GetMeasureCommandState(57600, enabled));
 }

@@ -59,9 +59,9 @@ protected:
         delete m_frame.m_store.m_program;
         m_frame.m_store.m_program = nullptr;
         m_frame.m_store.m_featureCount = m_frame.m_store.m_lastFeatureNumber = 0;
-        m_frame.m_currentCommand = 0;
-        m_frame.m_hitCount = 0;
-        m_frame.m_hitsToGo = -1;
+        m_frame.m_machine->m_currentCommand = 0;
+        m_frame.m_machine->m_hitCount = 0;
+        m_frame.m_machine->m_hitsToGo = -1;
         if (m_frame.m_store.m_taughtPoints) {
             m_frame.m_store.m_taughtPoints->DeleteAll();
             delete m_frame.m_store.m_taughtPoints;
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        m_frame.CloseGenMsgBox();
+        m_frame.m_machine->CloseGenMsgBox();
         SetProfileFolder("");
         FrameComputeTest::TearDown();
     }
@@ -78,7 +78,7 @@ protected:
     void Take(const std::vector<Point>& points)
     {
         for (const Point& p : points)
-            m_frame.AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
+            m_frame.m_machine->AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
                            false);
     }
     int StoredCount() const
@@ -135,10 +135,10 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
         SetUp();
         g_probeDirection = '2';
         g_planeCode = '2';
-        m_frame.m_currentCommand = c.command;
-        m_frame.m_requiredHits = static_cast<std::int16_t>(c.required);
+        m_frame.m_machine->m_currentCommand = c.command;
+        m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(c.required);
         Take(c.hits);
-        m_frame.OnCompleteFeature();
+        m_frame.m_machine->OnCompleteFeature();
 
         ent_tp* record = LastRecord();
         if (c.kind == 0) {
@@ -149,20 +149,20 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
             EXPECT_EQ(StoredCount(), 1);
         }
         EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
-        EXPECT_EQ(m_frame.m_currentCommand, c.commandAfter);
+        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.commandAfter);
         EXPECT_EQ(HitCount(), c.hitsAfter);
-        EXPECT_EQ(m_frame.m_hitCount, c.hitsAfter);
-        EXPECT_EQ(m_frame.m_hitsToGo, c.hitsToGoAfter);
+        EXPECT_EQ(m_frame.m_machine->m_hitCount, c.hitsAfter);
+        EXPECT_EQ(m_frame.m_machine->m_hitsToGo, c.hitsToGoAfter);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 {
     g_probeDirection = '2';
-    m_frame.m_currentCommand = 10050;
-    m_frame.m_requiredHits = 1;
+    m_frame.m_machine->m_currentCommand = 10050;
+    m_frame.m_machine->m_requiredHits = 1;
     Take({{1, 2, 3}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     // The ball centre lies one tip radius above the surface it touched from above.
@@ -176,19 +176,19 @@ TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
 {
     g_probeDirection = '2';
-    m_frame.m_currentCommand = 10054;
-    m_frame.m_requiredHits = 8;
+    m_frame.m_machine->m_currentCommand = 10054;
+    m_frame.m_machine->m_requiredHits = 8;
     Take(Ring({1, 1, 0}, 0.5, 4));
-    m_frame.OnEndMeasurement();
-    EXPECT_EQ(m_frame.m_requiredHits, 4);
+    m_frame.m_machine->OnEndMeasurement();
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 4);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
     EXPECT_EQ(HitCount(), 0);
 
     // F5 on a point command without a hit completes nothing and still prompts.
-    m_frame.m_currentCommand = 10050;
-    m_frame.m_requiredHits = 1;
-    m_frame.OnEndMeasurement();
+    m_frame.m_machine->m_currentCommand = 10050;
+    m_frame.m_machine->m_requiredHits = 1;
+    m_frame.m_machine->OnEndMeasurement();
     EXPECT_EQ(StoredCount(), 1);
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Point");
 }
@@ -196,17 +196,17 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
 TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 {
     g_probeDirection = '2';
-    m_frame.m_currentCommand = 10054;
-    m_frame.m_requiredHits = 8;
+    m_frame.m_machine->m_currentCommand = 10054;
+    m_frame.m_machine->m_requiredHits = 8;
     Take(Ring({1, 1, 0}, 0.5, 4));
     m_frame.m_singleStepMode = true;
-    m_frame.OnEndMeasurement();
+    m_frame.m_machine->OnEndMeasurement();
     EXPECT_FALSE(m_frame.m_singleStepMode);
     EXPECT_EQ(StoredCount(), 0) << "the feature is not completed";
     EXPECT_EQ(HitCount(), 4);
-    EXPECT_EQ(m_frame.m_requiredHits, 8);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 8);
 
-    m_frame.OnEndMeasurement();
+    m_frame.m_machine->OnEndMeasurement();
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
 }
@@ -214,17 +214,17 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
 {
     g_probeDirection = '1';
-    m_frame.m_currentCommand = 10050;
-    m_frame.m_requiredHits = 1;
+    m_frame.m_machine->m_currentCommand = 10050;
+    m_frame.m_machine->m_requiredHits = 1;
     m_frame.SetStatusText("Measure  -Y Point");
-    ASSERT_TRUE(m_frame.OnMeasureCommand(10188));
-    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    ASSERT_TRUE(m_frame.m_measure.OnMeasureCommand(10188));
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
     EXPECT_EQ(m_frame.GetStatusText(), "");
 
     g_runState = 1;
-    m_frame.m_currentCommand = 10050;
+    m_frame.m_machine->m_currentCommand = 10050;
     bool enabled = true;
-    EXPECT_FALSE(m_frame.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
+    EXPECT_FALSE(m_frame.m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
     g_runState = 0;
 }
 
@@ -249,10 +249,10 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_frame.m_currentCommand = c.command;
-        m_frame.m_requiredHits = 8;
+        m_frame.m_machine->m_currentCommand = c.command;
+        m_frame.m_machine->m_requiredHits = 8;
         Take(std::vector<Point>(ring.begin(), ring.begin() + c.hits));
-        m_frame.OnCompleteFeature();
+        m_frame.m_machine->OnCompleteFeature();
         EXPECT_EQ(GuidanceLine(), c.line);
         if (g_genMsgBox) {
             EXPECT_EQ(g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine2)),
@@ -264,13 +264,13 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
     // At the eighth hit the box goes and the cylinder is computed.
     TearDown();
     SetUp();
-    m_frame.m_currentCommand = 10061;
-    m_frame.m_requiredHits = 8;
+    m_frame.m_machine->m_currentCommand = 10061;
+    m_frame.m_machine->m_requiredHits = 8;
     Take(std::vector<Point>(ring.begin(), ring.begin() + 7));
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     ASSERT_NE(g_genMsgBox, nullptr);
     Take({ring[7]});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Cylinder);
@@ -279,10 +279,10 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
 TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
 {
     g_runState = 3;
-    m_frame.m_currentCommand = 10060;
-    m_frame.m_requiredHits = 8;
+    m_frame.m_machine->m_currentCommand = 10060;
+    m_frame.m_machine->m_requiredHits = 8;
     Take({{1, 0, 0}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
     g_runState = 0;
 }
@@ -291,23 +291,23 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
-    EXPECT_TRUE(m_frame.OnMeasureFeature(10052));
-    EXPECT_EQ(m_frame.m_currentCommand, 10052);
-    EXPECT_EQ(m_frame.m_requiredHits, 2);
+    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10052));
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10052);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 2);
     EXPECT_EQ(g_probeDirection, '2');
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Line");
     Take({{0, 0, 1}});
 
     // The same key again, no pad: one more hit, the hit kept.
-    EXPECT_TRUE(m_frame.OnMeasureFeature(10052));
-    EXPECT_EQ(m_frame.m_requiredHits, 3);
-    EXPECT_EQ(m_frame.m_hitsToGo, 2);
+    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10052));
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 3);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 2);
     EXPECT_EQ(HitCount(), 1);
 
     // Another key starts anew.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
-    EXPECT_TRUE(m_frame.OnMeasureFeature(10056));
-    EXPECT_EQ(m_frame.m_requiredHits, 4);
+    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10056));
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 4);
     EXPECT_EQ(HitCount(), 0);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -316,10 +316,10 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
 {
     g_stylusDb.SetActiveTip(6, Stylus_tp::kSp600);
     g_optionFlags.SetBit(17);  // no pad
-    m_frame.OnMeasureFeature(10052);
+    m_frame.m_measure.OnMeasureFeature(10052);
     Take({{0, 0, 1}});
-    m_frame.OnMeasureFeature(10052);
-    EXPECT_EQ(m_frame.m_requiredHits, 2);
+    m_frame.m_measure.OnMeasureFeature(10052);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 2);
     EXPECT_EQ(HitCount(), 0);
 }
 
@@ -334,15 +334,15 @@ TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNo
         d.Click(IDOK);
     });
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(6)); });
-    m_frame.OnMeasureFeature(10055);
-    EXPECT_EQ(m_frame.m_currentCommand, 10055);
-    EXPECT_EQ(m_frame.m_requiredHits, 9);
+    m_frame.m_measure.OnMeasureFeature(10055);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10055);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 9);
     EXPECT_EQ(GetCircleSizeMode(), '6');
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  OD Circle");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
-    m_frame.OnMeasureFeature(10059);
-    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    m_frame.m_measure.OnMeasureFeature(10059);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -351,14 +351,14 @@ TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     g_planeCode = 0;
-    m_frame.m_currentCommand = 10052;
-    m_frame.m_requiredHits = 2;
+    m_frame.m_machine->m_currentCommand = 10052;
+    m_frame.m_machine->m_requiredHits = 2;
     m_frame.SetStatusText("before");
     Take({{0, 0, 1}, {1, 0, 1}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(HitCount(), 2);
-    EXPECT_EQ(m_frame.m_currentCommand, 10052);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10052);
     EXPECT_EQ(m_frame.GetStatusText(), "before");
 }
 
@@ -386,49 +386,49 @@ TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
         if (c.padKey)
             script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) { d.Click(KeyId(c.padKey)); });
         g_planeCode = '2';
-        EXPECT_TRUE(m_frame.OnMeasurePointType(c.id));
+        EXPECT_TRUE(m_frame.m_measure.OnMeasurePointType(c.id));
         EXPECT_EQ(g_probeDirection, c.direction);
         EXPECT_EQ(g_planeCode, c.planeCode);
-        EXPECT_EQ(m_frame.m_currentCommand, c.command);
-        EXPECT_EQ(m_frame.m_requiredHits, 1);
+        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.command);
+        EXPECT_EQ(m_frame.m_machine->m_requiredHits, 1);
         EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
         EXPECT_TRUE(script.Errors().empty());
     }
-    EXPECT_FALSE(m_frame.OnMeasurePointType(40010));
+    EXPECT_FALSE(m_frame.m_measure.OnMeasurePointType(40010));
 }
 
 TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
 {
     g_optionFlags.SetBit(17);
-    m_frame.OnMeasurePointType(40017);
+    m_frame.m_measure.OnMeasurePointType(40017);
     EXPECT_EQ(g_probeDirection, 'E');
-    EXPECT_EQ(m_frame.m_currentCommand, 10050);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10050);
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  Auto-Dir Point");
 }
 
 TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
 {
     // One hit of a four-hit circle: the list empties and four hits are to go again.
-    m_frame.m_currentCommand = 10054;
-    m_frame.m_requiredHits = 4;
+    m_frame.m_machine->m_currentCommand = 10054;
+    m_frame.m_machine->m_requiredHits = 4;
     Take({{1, 0, 0}});
-    m_frame.OnAbortDccPoint();
+    m_frame.m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 0);
-    EXPECT_EQ(m_frame.m_hitCount, 0);
-    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 4);
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  ID Circle");
 
     // Of three hits exactly the last goes.
     Take({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
-    m_frame.OnAbortDccPoint();
+    m_frame.m_measure.OnAbortDccPoint();
     ASSERT_EQ(HitCount(), 2);
     const auto* tail = static_cast<const hit_tp*>(g_hitList->GetTail());
     EXPECT_EQ(tail->m_position[1], 1.0);
-    EXPECT_EQ(m_frame.m_hitsToGo, 2);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 2);
 
     // Nothing to take back, or no command: nothing happens.
-    m_frame.m_currentCommand = 0;
-    m_frame.OnAbortDccPoint();
+    m_frame.m_machine->m_currentCommand = 0;
+    m_frame.m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 2);
 }
 
@@ -437,12 +437,12 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
     auto* second = new Stylus_tp(2, Stylus_tp::kBall);
     second->m_diameter = 0.1;
     g_stylusDb.ReplaceTip(second);
-    m_frame.m_currentCommand = 10056;
-    m_frame.m_requiredHits = 4;
+    m_frame.m_machine->m_currentCommand = 10056;
+    m_frame.m_machine->m_requiredHits = 4;
     Take({{0, 0, 0}, {1, 0, 0}});
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     Take({{1, 1, 0}});
-    m_frame.OnAbortDccPoint();
+    m_frame.m_measure.OnAbortDccPoint();
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
 }
 
@@ -464,8 +464,8 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_frame.m_currentCommand = 10056;
-        m_frame.m_requiredHits = 4;
+        m_frame.m_machine->m_currentCommand = 10056;
+        m_frame.m_machine->m_requiredHits = 4;
         Take({{0, 0, 0}});
         delete m_frame.m_store.m_taughtPoints;
         m_frame.m_store.m_taughtPoints = new CPmacArray;
@@ -474,7 +474,7 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
             point->SetType(type);
             m_frame.m_store.m_taughtPoints->Add(point);
         }
-        m_frame.OnAbortDccPoint();
+        m_frame.m_measure.OnAbortDccPoint();
         ASSERT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
         for (std::size_t n = 0; n < c.remaining.size(); ++n)
             EXPECT_EQ(static_cast<CPmacPt*>(m_frame.m_store.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
@@ -490,9 +490,9 @@ TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
         point->SetType(type);
         m_frame.m_store.m_taughtPoints->Add(point);
     }
-    m_frame.OnAbortDccIntermediatePoint();
+    m_frame.m_measure.OnAbortDccIntermediatePoint();
     EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);
-    m_frame.OnAbortDccIntermediatePoint();
+    m_frame.m_measure.OnAbortDccIntermediatePoint();
     EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
 }
 
@@ -509,16 +509,16 @@ TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(CMainFrame::CanStartCommand(c.id, c.commandClass), c.expected);
+        EXPECT_EQ(MeasureCommands::CanStartCommand(c.id, c.commandClass), c.expected);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
 {
-    m_frame.m_currentCommand = 149;
-    m_frame.m_requiredHits = 3;
+    m_frame.m_machine->m_currentCommand = 149;
+    m_frame.m_machine->m_requiredHits = 3;
     Take({{-3, -5, -1}, {-2, -7, -4}, {-4, -6, -2}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->m_attributes, nullptr);
@@ -538,13 +538,13 @@ TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
     g_runState = 2;
     g_probeDirection = '2';
     m_frame.m_stepFinished = false;
-    m_frame.m_currentCommand = 10056;
-    m_frame.m_requiredHits = 4;
+    m_frame.m_machine->m_currentCommand = 10056;
+    m_frame.m_machine->m_requiredHits = 4;
     Take({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     EXPECT_FALSE(m_frame.m_stepFinished);  // a hit is still missing
     Take({{0, 2, 1}});
-    m_frame.OnCompleteFeature();
+    m_frame.m_machine->OnCompleteFeature();
     EXPECT_TRUE(m_frame.m_stepFinished);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
@@ -560,34 +560,34 @@ TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInc
         d.Type(CDataEntry::kEntry, "0.0254");
         d.Click(IDOK);
     });
-    m_frame.OnReQualPositionZone();
+    m_frame.m_measure.OnReQualPositionZone();
     EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
-    m_frame.OnReQualPositionZone();
+    m_frame.m_measure.OnReQualPositionZone();
     EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
     EXPECT_TRUE(script.Errors().empty());
 }
 
 TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
 {
-    m_frame.OnPerformSurfaceTracing();
-    EXPECT_EQ(m_frame.m_currentCommand, 711);
+    m_frame.m_measure.OnPerformSurfaceTracing();
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 711);
     Take({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    m_frame.OnToggleProbeEnable();
-    EXPECT_TRUE(m_frame.m_probeDisabled);
+    m_frame.m_measure.OnToggleProbeEnable();
+    EXPECT_TRUE(m_frame.m_machine->m_probeDisabled);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Line);
     EXPECT_EQ(record->m_subtype, 521);
     EXPECT_EQ(record->m_creationCode, 'S');
     EXPECT_EQ(record->m_hitCount, 3);
-    EXPECT_EQ(m_frame.m_currentCommand, 711);  // tracing set up again
-    EXPECT_EQ(m_frame.m_hitCount, 0);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 711);  // tracing set up again
+    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
 
     // Space again switches the probe back on; nothing more is stored.
-    m_frame.OnToggleProbeEnable();
-    EXPECT_FALSE(m_frame.m_probeDisabled);
+    m_frame.m_measure.OnToggleProbeEnable();
+    EXPECT_FALSE(m_frame.m_machine->m_probeDisabled);
     EXPECT_EQ(LastRecord(), record);
 }
 
@@ -595,16 +595,16 @@ TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDCANCEL);
-    m_frame.OnMeasureCommand(1483);
-    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    m_frame.m_measure.OnMeasureCommand(1483);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.LastMessage().rfind("You are about to update the location of the reference sphere.", 0), 0u);
 
     script.AnswerMessageBox(IDOK);
-    m_frame.OnMeasureCommand(1483);
-    EXPECT_EQ(m_frame.m_currentCommand, 1483);
-    EXPECT_EQ(m_frame.m_requiredHits, 5);
-    EXPECT_EQ(m_frame.m_hitsToGo, 5);
+    m_frame.m_measure.OnMeasureCommand(1483);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 1483);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 5);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 5);
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
     EXPECT_FALSE(g_insideFeature);
     EXPECT_EQ(m_frame.GetStatusText(), "Qualify Stylus (Ball)");
@@ -614,15 +614,15 @@ TEST_F(CMainFrameMeasureTest, PointFromTheMenuTakesItsDirectionFromThePad)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
-    m_frame.OnMeasureFeature(10050);
-    EXPECT_EQ(m_frame.m_currentCommand, 10050);
+    m_frame.m_measure.OnMeasureFeature(10050);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10050);
     EXPECT_EQ(g_probeDirection, '8');
-    EXPECT_EQ(m_frame.m_requiredHits, 1);
+    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 1);
     EXPECT_EQ(m_frame.GetStatusText(), "Measure  +Z Point");
 
     // A cancelled pad leaves no command.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    m_frame.OnMeasureFeature(10050);
-    EXPECT_EQ(m_frame.m_currentCommand, 0);
+    m_frame.m_measure.OnMeasureFeature(10050);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
     EXPECT_TRUE(script.Errors().empty());
 }

@@ -3,7 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/globals.h"
 #include "platform/number_text.h"
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
 
 double ManualTestPointTag(std::int16_t probe)
 {
@@ -13,10 +13,10 @@ double ManualTestPointTag(std::int16_t probe)
     return tag;
 }
 
-void SendManualTestPoint(CMainFrame& frame, const std::string& x, const std::string& y, const std::string& z,
+void SendManualTestPoint(MachineLink& link, const std::string& x, const std::string& y, const std::string& z,
                          const std::string& probe)
 {
     const auto probeNumber = static_cast<std::int16_t>(TextToInt(probe));
-    frame.OnJostrelProbeHit(TextToDouble(x), TextToDouble(y), TextToDouble(z), 0.0, 1,
+    link.OnJostrelProbeHit(TextToDouble(x), TextToDouble(y), TextToDouble(z), 0.0, 1,
                             ManualTestPointTag(probeNumber), 0.0, 0.0, 0.0);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-class CMainFrame;
+class MachineLink;
 
 /// Tag of a typed reading: the probe as stylus number, with the feature number of the
 /// run's current feature in front while a run is active (point part 0).
@@ -12,5 +12,5 @@ class CMainFrame;
 
 /// Sends the typed reading as a hit (code 1, rotary angle 0, no direction). Text that is
 /// no number reads as 0; the probe is taken as a 16-bit number.
-void SendManualTestPoint(CMainFrame& frame, const std::string& x, const std::string& y, const std::string& z,
+void SendManualTestPoint(MachineLink& link, const std::string& x, const std::string& y, const std::string& z,
                          const std::string& probe);

@@ -94,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        m_frame.CloseGenMsgBox();
+        m_frame.m_machine->CloseGenMsgBox();
         m_frame.m_resultsView->AttachResultList(nullptr);
         m_frame.m_computeHooks = nullptr;
         if (m_window.GetSafeHwnd())
@@ -132,7 +132,7 @@ protected:
     std::string m_folder;
     CManualScheduler m_clock;
     CMainFrame m_frame;
-    CJostrelEventSink m_sink{m_frame};
+    CJostrelEventSink m_sink{*m_frame.m_machine};
     std::unique_ptr<CSimulatedMachine> m_machine;
     CFrameWnd m_window;
     CResultWin m_list;
@@ -147,22 +147,22 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
 
     // Plane of the top face (z = 2), probed from above: direction key 2 (-Z).
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
-    m_frame.OnMeasureFeature(10056);
-    ASSERT_EQ(m_frame.m_currentCommand, 10056);
-    ASSERT_EQ(m_frame.m_requiredHits, 4);
-    EXPECT_EQ(m_frame.m_hitsToGo, 4);
+    m_frame.m_measure.OnMeasureFeature(10056);
+    ASSERT_EQ(m_frame.m_machine->m_currentCommand, 10056);
+    ASSERT_EQ(m_frame.m_machine->m_requiredHits, 4);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 4);
     const P3 top[] = {{8.5, 10.5, 2}, {13.5, 10.5, 2}, {13.5, 13.5, 2}, {10.5, 13.5, 2}};
     for (const P3& p : top)
         Probe({p[0], p[1], 3}, {p[0], p[1], 1.5});
     // The bore: an inside cylinder of 6 hits, size key 2 (inside diameter).
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
-    m_frame.OnMeasureFeature(10060);
-    ASSERT_EQ(m_frame.m_requiredHits, 6);
+    m_frame.m_measure.OnMeasureFeature(10060);
+    ASSERT_EQ(m_frame.m_machine->m_requiredHits, 6);
     for (const double z : {1.6, 0.4}) {
         for (int k = 0; k < 3; ++k) {
             const double a = 2 * std::numbers::pi * k / 3 + (z > 1 ? 0.2 : 0.9);
             Probe({9.5, 12, z}, {9.5 + std::cos(a), 12 + std::sin(a), z});
-            if (m_frame.m_hitCount == 3) {
+            if (m_frame.m_machine->m_hitCount == 3) {
                 // The first end is done: the box asks for the other.
                 ASSERT_NE(g_genMsgBox, nullptr);
                 EXPECT_EQ(g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine1)),
@@ -172,7 +172,7 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     }
     // The ball: an outside sphere of 5 hits, size key 6 (outside diameter).
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(6)); });
-    m_frame.OnMeasureFeature(10058);
+    m_frame.m_measure.OnMeasureFeature(10058);
     const P3 centre = {12.5, 12, 2.75};
     const P3 around[] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
     for (const P3& d : around)
@@ -213,8 +213,8 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     EXPECT_EQ(ball.m_hitCount, 5);
 
     // The sphere command stays ready for the next ball.
-    EXPECT_EQ(m_frame.m_currentCommand, 10058);
-    EXPECT_EQ(m_frame.m_hitsToGo, 5);
+    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10058);
+    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 5);
     EXPECT_EQ(g_hitList, nullptr);
 
     // Saved and opened again, the program holds the same features.

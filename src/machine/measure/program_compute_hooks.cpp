@@ -10,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "shell/mainframe.h"
+#include "machine/measure/measure_commands.h"
 
 
 void CProgramComputeHooks::ShowMessage(const std::string& text)
@@ -53,7 +54,7 @@ ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 
 void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
-    m_frame.CopyRunFeatureSettings(record);
+    MeasureCommands::CopyRunFeatureSettings(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
 }
 

@@ -26,7 +26,7 @@ BEGIN_MESSAGE_MAP(CTestPoint, CDialog)
     ON_BN_CLICKED(CTestPoint::kAddPoint, OnAddPoint)
 END_MESSAGE_MAP()
 
-CTestPoint::CTestPoint(CMainFrame& frame, CWnd* parent) : CDialog(IDD, parent), m_frame(frame) {}
+CTestPoint::CTestPoint(MachineLink& link, CWnd* parent) : CDialog(IDD, parent), m_link(link) {}
 
 CTestPoint::~CTestPoint() = default;
 
@@ -59,7 +59,7 @@ void CTestPoint::FocusFirstField()
 void CTestPoint::OnAddPoint()
 {
     UpdateData(TRUE);
-    SendManualTestPoint(m_frame, m_x, m_y, m_z, m_probe);
+    SendManualTestPoint(m_link, m_x, m_y, m_z, m_probe);
     FocusFirstField();
 }
 

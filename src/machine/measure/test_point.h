@@ -5,7 +5,7 @@
 
 #include <string>
 
-class CMainFrame;
+class MachineLink;
 
 class CTestPoint : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -18,8 +18,8 @@ public:
     static constexpr UINT kProbe = 5025;
     static constexpr UINT kAddPoint = 1000;
 
-    /// The frame receives the readings and must outlive the dialog.
-    explicit CTestPoint(CMainFrame& frame, CWnd* parent = nullptr);
+    /// The machine link receives the readings and must outlive the dialog.
+    explicit CTestPoint(MachineLink& link, CWnd* parent = nullptr);
     ~CTestPoint() override;
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -38,5 +38,5 @@ public:
     std::string m_probe;
 
 private:
-    CMainFrame& m_frame;
+    MachineLink& m_link;
 };

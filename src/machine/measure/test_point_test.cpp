@@ -25,7 +25,7 @@ protected:
         ResetProgramGlobals();
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        m_frame.m_currentCommand = 77;  // hits stay in the list
+        m_frame.m_machine->m_currentCommand = 77;  // hits stay in the list
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ TEST_F(CTestPointTest, EachAddSendsOneHitAndKeepsTheValues)
         d.Type(CTestPoint::kZ, "4");
         d.Click(IDOK);
     });
-    m_frame.OnManualTestPoints();
+    m_frame.m_machine->OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
     ASSERT_NE(g_hitList, nullptr);
     ASSERT_EQ(g_hitList->GetCount(), 2);
@@ -77,7 +77,7 @@ TEST_F(CTestPointTest, CancelSendsNothing)
         d.Type(CTestPoint::kX, "7");
         d.Click(IDCANCEL);
     });
-    m_frame.OnManualTestPoints();
+    m_frame.m_machine->OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(g_hitList, nullptr);
 }

@@ -135,9 +135,9 @@ TEST_F(CompensationDialogTest, ScaleSetupRefusesAZeroFactorAndCancelChangesNothi
 TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
 {
     WriteLerror(kTwoAxes);
-    m_frame.m_rawPosition[0] = 1.5;
-    m_frame.m_rawPosition[1] = -2.25;
-    m_frame.m_rawPosition[2] = 3.123456;
+    m_frame.m_machine->m_rawPosition[0] = 1.5;
+    m_frame.m_machine->m_rawPosition[1] = -2.25;
+    m_frame.m_machine->m_rawPosition[2] = 3.123456;
     CScriptedDriver script;
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) {
         CLinCompList& list = Editor(d).List();
@@ -161,7 +161,7 @@ TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
         EXPECT_EQ(d.Text(CLinearComp::kDroValue), "-2.25000");
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -200,7 +200,7 @@ TEST_F(CompensationDialogTest, EditorAppendsUpdatesAndDeletesRows)
         EXPECT_TRUE(d.IsVisible(IDOK));
         d.Click(IDOK);
     });
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(ReadCompAxis(0), (std::vector<SCompPoint>{{2, 2.002}, {5, 5.004}, {7, 7.007}}));
@@ -236,7 +236,7 @@ TEST_F(CompensationDialogTest, EditorSortsByEitherColumn)
         d.Click(IDCANCEL);
     });
     script.AnswerMessageBox(IDOK);
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);  // only the update changed a value
 }
@@ -266,7 +266,7 @@ TEST_F(CompensationDialogTest, CancelAsksBeforeLosingChangesAndKeepsSwitchedAxes
         d.Click(IDCANCEL);  // asked; the operator lets the changes go
     });
     script.AnswerMessageBox(IDCANCEL).AnswerMessageBox(IDOK);
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
     ASSERT_EQ(script.MessageBoxes().size(), 2u);
@@ -290,7 +290,7 @@ TEST_F(CompensationDialogTest, DisableCompSwitchesTheTablesOffAndOn)
         EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 3);
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -308,9 +308,9 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     m_frame.m_jostrel = &jostrel;
     m_frame.m_dccMachine = 1;
     g_traverseSpeed = 4.0;
-    m_frame.m_rawPosition[0] = 10;
-    m_frame.m_rawPosition[1] = 10;
-    m_frame.m_rawPosition[2] = 5;
+    m_frame.m_machine->m_rawPosition[0] = 10;
+    m_frame.m_machine->m_rawPosition[1] = 10;
+    m_frame.m_machine->m_rawPosition[2] = 5;
     // A coordinate system in force does not move the target: it is the machine's read-out.
     g_pcsTable[1].m_origin[0] = 100.0;
     for (int r = 0; r < 3; ++r)
@@ -335,7 +335,7 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
         EXPECT_EQ(machine.GetPosition().y, 2.5);
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(m_frame);
+    CLinearComp dialog(*m_frame.m_machine);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
     jostrel.Attach(nullptr);
@@ -348,9 +348,9 @@ TEST_F(CompensationDialogTest, SetupCommandOpensTheDialogOfTheCorrectionInForce)
     script.OnDialog(CScaleSetup::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     g_nonLinearComp = false;
-    m_frame.OnAxisCompensationSetup();
+    m_frame.m_machine->OnAxisCompensationSetup();
     g_nonLinearComp = true;
-    m_frame.OnAxisCompensationSetup();
+    m_frame.m_machine->OnAxisCompensationSetup();
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(script.Remaining(), 0u);
 }

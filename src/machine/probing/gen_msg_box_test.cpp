@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        m_frame.CloseGenMsgBox();
+        m_frame.m_machine->CloseGenMsgBox();
         SetBeepPlayer(nullptr);
     }
 
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
 {
-    m_frame.ShowGenMsgBox(1254, 1259, false, false);
+    m_frame.m_machine->ShowGenMsgBox(1254, 1259, false, false);
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "Take 3 points at one end, approximately perpendicular to its axis.");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "Cylinder Measurement");
@@ -53,7 +53,7 @@ TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
     EXPECT_TRUE(g_beeps.empty());
     EXPECT_TRUE(g_genMsgBox->SaveImage(testsupport::OutputDir() + "/gen_msg_box.png"));
 
-    m_frame.ShowGenMsgBox(0, 849, true, false);
+    m_frame.m_machine->ShowGenMsgBox(0, 849, true, false);
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "Single Step Motion Mode");
     EXPECT_EQ(g_beeps, (std::vector<int>{8000, 100}));
@@ -61,7 +61,7 @@ TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
 
 TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
 {
-    m_frame.ShowGenMsgBox(850, 849, true, true);
+    m_frame.m_machine->ShowGenMsgBox(850, 849, true, true);
     ASSERT_NE(g_genMsgBox, nullptr);
     for (int tick = 1; tick < 100; ++tick) {
         Tick();
@@ -77,7 +77,7 @@ TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
 
 TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 {
-    m_frame.ShowGenMsgBox(1318, 1319, false, false);
+    m_frame.m_machine->ShowGenMsgBox(1318, 1319, false, false);
     AfxPumpMessagesFor(300);  // longer than the first tick of an auto close
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(g_genMsgBox->GetElapsed(), 0.0);
@@ -86,7 +86,7 @@ TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 
 TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
 {
-    m_frame.ShowGenMsgBox(1256, 0, false, true);
+    m_frame.m_machine->ShowGenMsgBox(1256, 0, false, true);
     AfxPumpMessagesFor(400);  // the first tick after 100 ms, then one every 50 ms
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_GT(g_genMsgBox->GetElapsed(), 0.0);
@@ -95,7 +95,7 @@ TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
 
 TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)
 {
-    m_frame.ShowGenMsgBox(815, 0, false, false);
+    m_frame.m_machine->ShowGenMsgBox(815, 0, false, false);
     g_genMsgBox->SetTextById(0, "12 of 40");
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "Deleting Feature(s).");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "12 of 40");
@@ -111,11 +111,11 @@ TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)
 
 TEST_F(CGenMsgBoxTest, ClosingWithoutABoxDoesNothing)
 {
-    m_frame.CloseGenMsgBox();
+    m_frame.m_machine->CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    m_frame.ShowGenMsgBox(580, 0, false, false);
-    m_frame.CloseGenMsgBox();
+    m_frame.m_machine->ShowGenMsgBox(580, 0, false, false);
+    m_frame.m_machine->CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    m_frame.CloseGenMsgBox();
+    m_frame.m_machine->CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
 }

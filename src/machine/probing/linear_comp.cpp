@@ -14,7 +14,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/message_map.h"
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ BEGIN_MESSAGE_MAP(CLinearComp, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CLinearComp::CLinearComp(CMainFrame& frame, CWnd* parent) : CDialog(IDD, parent), m_frame(frame) {}
+CLinearComp::CLinearComp(MachineLink& link, CWnd* parent) : CDialog(IDD, parent), m_link(link) {}
 
 BOOL CLinearComp::OnInitDialog()
 {
@@ -74,7 +74,7 @@ BOOL CLinearComp::OnInitDialog()
     m_shownAxis = -1;
     ShowAxis(0);
     CheckDlgButton(static_cast<int>(kDisableComp), 0);
-    if (!m_frame.IsControllerMotorized()) {
+    if (!m_link.IsControllerMotorized()) {
         for (UINT id : {kStep, kRelativeMove, kAbsoluteMove})
             if (CWnd* control = GetDlgItem(static_cast<int>(id)))
                 control->EnableWindow(FALSE);
@@ -223,7 +223,7 @@ void CLinearComp::OnDisableComp()
     (void)WriteShownAxis();
     g_nonLinearComp = IsDlgButtonChecked(static_cast<int>(kDisableComp)) == 0;
     if (g_nonLinearComp)
-        m_frame.LoadNonLinearComp();
+        m_link.Host().LoadNonLinearComp();
 }
 
 void CLinearComp::OnTransferDro()
@@ -239,13 +239,13 @@ void CLinearComp::OnTimer(UINT_PTR id)
     }
     KillTimer(kReadoutTimer);
     for (int axis = 0; axis < 3; ++axis)
-        SetDlgItemText(static_cast<int>(kDroIds[axis]), FormatFixed(m_frame.m_rawPosition[axis], 5));
+        SetDlgItemText(static_cast<int>(kDroIds[axis]), FormatFixed(m_link.m_rawPosition[axis], 5));
     SetTimer(kReadoutTimer, 100);
 }
 
 void CLinearComp::Jog(bool relative)
 {
-    if (!m_frame.m_dccMachine)
+    if (!m_link.Host().IsDccMachine())
         return;
     // An empty step moves nothing: an absolute move would otherwise drive the axis to 0.
     const std::string text = GetDlgItemText(static_cast<int>(kStep));
@@ -253,9 +253,9 @@ void CLinearComp::Jog(bool relative)
         return;
     const double step = TextToDouble(text) / UnitScale();
     double target[3];
-    VecCopy(target, m_frame.m_rawPosition, 3);
+    VecCopy(target, m_link.m_rawPosition, 3);
     target[m_chosenAxis] = relative ? target[m_chosenAxis] + step : step;
-    CJostrel* jostrel = m_frame.m_jostrel;
+    CJostrel* jostrel = m_link.Host().GetController();
     if (!jostrel)
         return;
     const short mode = jostrel->GetMode();
@@ -278,7 +278,7 @@ void CLinearComp::OnOK()
 {
     if (!WriteShownAxis())
         return;
-    m_frame.LoadNonLinearComp();
+    m_link.Host().LoadNonLinearComp();
     EndDialog(IDOK);
 }
 

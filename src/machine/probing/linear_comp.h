@@ -5,7 +5,7 @@
 #include "machine/probing/lin_comp_list.h"
 #include "platform/ui/dialog.h"
 
-class CMainFrame;
+class MachineLink;
 
 class CLinearComp : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -31,9 +31,9 @@ public:
     /// Refreshes the read-out every 100 ms.
     static constexpr UINT_PTR kReadoutTimer = 1;
 
-    /// The frame gives the raw position, the controller and the table reload; it must
+    /// The machine link gives the raw position, the controller and the table reload; it must
     /// outlive the dialog.
-    explicit CLinearComp(CMainFrame& frame, CWnd* parent = nullptr);
+    explicit CLinearComp(MachineLink& link, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     /// Writes the shown axis, reloads the program's tables and closes; a table that cannot
@@ -65,7 +65,7 @@ private:
     [[nodiscard]] SCompPoint EnteredPoint() const;
     void Jog(bool relative);
 
-    CMainFrame& m_frame;
+    MachineLink& m_link;
     CLinCompList m_list;
     int m_chosenAxis = 0;
     int m_shownAxis = 0;

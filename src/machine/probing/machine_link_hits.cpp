@@ -1,5 +1,9 @@
 // The hit list of the feature being measured and the direction bookkeeping of its hits.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "machine/probing/hit_direction.h"
 #include "model/global_data.h"
@@ -9,6 +13,9 @@
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
 #include "platform/sound.h"
+#include "model/record_list.h"
+#include "controls/number_pad.h"
+#include "scanning/profiler.h"
 
 namespace {
 
@@ -21,7 +28,7 @@ void ToPcsUnit(const double machine[3], double unit[3], double pcs[3])
 
 } // namespace
 
-void CMainFrame::AddHit(std::int16_t id, char code, const double point[3], bool sound)
+void MachineLink::AddHit(std::int16_t id, char code, const double point[3], bool sound)
 {
     if (CancelNumberPadPick() < 0)
         return;
@@ -37,7 +44,7 @@ void CMainFrame::AddHit(std::int16_t id, char code, const double point[3], bool 
         PlaySoundAlias(m_hitCount < m_requiredHits ? "MPPoint" : "FeatureDone");
 }
 
-int CMainFrame::AddHitDirection(double i, double j, double k)
+int MachineLink::AddHitDirection(double i, double j, double k)
 {
     const double direction[3] = {i, j, k};
     double unit[3], pcs[3];
@@ -47,7 +54,7 @@ int CMainFrame::AddHitDirection(double i, double j, double k)
     return DominantAxis(pcs);
 }
 
-int CMainFrame::StoreOffsetHit(double x, double y, double z, double i, double j, double k)
+int MachineLink::StoreOffsetHit(double x, double y, double z, double i, double j, double k)
 {
     const double point[3] = {x, y, z};
     const double direction[3] = {i, j, k};
@@ -58,7 +65,7 @@ int CMainFrame::StoreOffsetHit(double x, double y, double z, double i, double j,
     return DominantAxis(pcs);
 }
 
-char CMainFrame::DominantAxisCode(double i, double j, double k, bool reset)
+char MachineLink::DominantAxisCode(double i, double j, double k, bool reset)
 {
     const double direction[3] = {i, j, k};
     double unit[3], pcs[3];
@@ -66,4 +73,19 @@ char CMainFrame::DominantAxisCode(double i, double j, double k, bool reset)
     if (reset)
         VecZero(m_directionSum, 3);
     return DirectionCode(pcs);
+}
+
+void MachineLink::ClearHits()
+{
+    g_hitDirectionMask.m_mask = 0;
+    FreeRecordList(&g_hitList, 'H');
+    m_hitCount = 0;
+    if (m_host->GetProfiler())
+        m_host->GetProfiler()->UpdateProfile(false);
+    m_host->SetStatusText("");
+}
+
+int MachineLink::CancelNumberPadPick()
+{
+    return CNumberPad::CancelPick();
 }

@@ -1,6 +1,10 @@
 // Features measured from a few hits in one go: the crossing of two probed lines, a slot or
 // web from two opposite walls, and an oval slot from two circles of three hits each.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "geometry/fit/hit_list_fits.h"
 #include "model/data_array.h"
@@ -50,7 +54,7 @@ char FacingDirection(char first)
 }
 
 // A new kind-4096 feature with the fields every measured feature takes.
-ent_tp* NewSlotFeature(CMainFrame& frame, char creationCode)
+ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 {
     g_formatFlags.SetBit(4);
     auto* record = new ent_tp;
@@ -63,67 +67,67 @@ ent_tp* NewSlotFeature(CMainFrame& frame, char creationCode)
     if (g_hitList)
         CopyHits(record, &g_hitList, true);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
-    (void)frame;
+    (void)link;
     return record;
 }
 
 // Numbers the feature, gives it the taught path (or the run feature's), stores it and
 // tells the results and the recovery copy.
-void StoreSlotFeature(CMainFrame& frame, ent_tp* record)
+void StoreSlotFeature(MachineLink& link, ent_tp* record)
 {
     if (g_runState == 0) {
-        if (frame.m_store.m_taughtPoints) {
-            frame.m_store.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = frame.m_store.m_taughtPoints;
-            frame.m_store.m_taughtPathTarget = frame.m_store.m_taughtPoints;
-            frame.m_store.m_taughtPoints = nullptr;
+        if (link.Host().GetStore().m_taughtPoints) {
+            link.Host().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = link.Host().GetStore().m_taughtPoints;
+            link.Host().GetStore().m_taughtPathTarget = link.Host().GetStore().m_taughtPoints;
+            link.Host().GetStore().m_taughtPoints = nullptr;
         }
     } else if (g_runFeature && g_runFeature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
         *record->m_motionPath = *g_runFeature->m_motionPath;
     }
     record->AssignId();
-    ++frame.m_store.m_featureCount;
-    ++frame.m_store.m_lastFeatureNumber;
-    record->m_featureNumber = frame.m_store.m_lastFeatureNumber;
-    if (frame.m_computeHooks)
-        record = frame.m_computeHooks->EditFeatureTolerance(record);
-    frame.m_store.AddFeature(record);
-    frame.CopyRunFeatureSettings(record);
-    if (frame.m_computeHooks) {
-        frame.m_computeHooks->FeatureStored(record);
-        frame.m_computeHooks->Refresh();
+    ++link.Host().GetStore().m_featureCount;
+    ++link.Host().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = link.Host().GetStore().m_lastFeatureNumber;
+    if (link.Host().GetHooks())
+        record = link.Host().GetHooks()->EditFeatureTolerance(record);
+    link.Host().GetStore().AddFeature(record);
+    MeasureCommands::CopyRunFeatureSettings(record);
+    if (link.Host().GetHooks()) {
+        link.Host().GetHooks()->FeatureStored(record);
+        link.Host().GetHooks()->Refresh();
     }
-    frame.SaveRecoveryCopy();
+    link.Host().SaveRecoveryCopy();
 }
 
-void RestartFourPointIntersect(CMainFrame& frame)
+void RestartFourPointIntersect(MachineLink& link)
 {
-    frame.m_currentCommand = kFourPointIntersect;
-    frame.m_requiredHits = 4;
-    frame.m_hitsToGo = 4;
-    frame.SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
-                               frame.m_hitCount + 1, static_cast<int>(frame.m_requiredHits)));
+    link.m_currentCommand = kFourPointIntersect;
+    link.m_requiredHits = 4;
+    link.m_hitsToGo = 4;
+    link.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
+                               link.m_hitCount + 1, static_cast<int>(link.m_requiredHits)));
 }
 
-void RestartSlotWeb(CMainFrame& frame)
+void RestartSlotWeb(MachineLink& link)
 {
-    frame.ClearHits();
-    frame.m_requiredHits = 2;
-    frame.m_currentCommand = kSlotWeb;
-    frame.SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
-    frame.m_hitsToGo = 2;
-    VecZero(frame.m_directionSum, 3);
+    link.ClearHits();
+    link.m_requiredHits = 2;
+    link.m_currentCommand = kSlotWeb;
+    link.Host().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
+    link.m_hitsToGo = 2;
+    VecZero(link.m_directionSum, 3);
 }
 
-void RestartOvalSlot(CMainFrame& frame)
+void RestartOvalSlot(MachineLink& link)
 {
     g_hitDirectionMask.m_mask = 0;
-    frame.m_requiredHits = 6;
-    frame.m_currentCommand = kOvalSlot;
-    frame.SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
-    frame.m_hitsToGo = 6;
-    VecZero(frame.m_directionSum, 3);
+    link.m_requiredHits = 6;
+    link.m_currentCommand = kOvalSlot;
+    link.Host().SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
+    link.m_hitsToGo = 6;
+    VecZero(link.m_directionSum, 3);
 }
 
 // Copies of hits first..last (0-based) of the list, for a fit that must not take them.
@@ -148,32 +152,32 @@ void FreeHitCopies(CObList* list)
 
 } // namespace
 
-void CMainFrame::OnFourPointIntersect()
+void MeasureCommands::OnFourPointIntersect()
 {
-    m_requiredHits = 4;
-    VecZero(m_directionSum, 3);
-    ClearHits();
-    SetStatusTextId(1245);
+    m_link.m_requiredHits = 4;
+    VecZero(m_link.m_directionSum, 3);
+    m_link.ClearHits();
+    m_host.SetStatusTextId(1245);
     const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (first) {
         g_probeDirection = g_numberPad.m_result;
         g_planeCode = 0;
     }
-    SetStatusTextId(343);
+    m_host.SetStatusTextId(343);
     const bool second = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (second) {
         g_secondProbeDirection = g_numberPad.m_result;
         g_planeCode = 0;
     }
     if (!first || !second) {
-        m_currentCommand = 0;
-        SetStatusText("");
+        m_link.m_currentCommand = 0;
+        m_host.SetStatusText("");
         return;
     }
-    RestartFourPointIntersect(*this);
+    RestartFourPointIntersect(m_link);
 }
 
-void CMainFrame::CompleteFourPointIntersect()
+void MeasureCommands::CompleteFourPointIntersect()
 {
     if (!g_hitList || g_hitList->IsEmpty())
         return;
@@ -184,48 +188,48 @@ void CMainFrame::CompleteFourPointIntersect()
         const short axis = VecMaxAbsIndex(pcs, 3);
         g_planeCode = axis == 2 ? '2' : (axis == 1 ? '4' : '6');
     }
-    ent_tp* record = NewSlotFeature(*this, 'I');
+    ent_tp* record = NewSlotFeature(m_link, 'I');
     if (!record->ComputeFourPointIntersect()) {
         delete record;
         AfxMessageBox(534, MB_ICONEXCLAMATION);
-        ClearHits();
-        VecZero(m_directionSum, 3);
-        RestartFourPointIntersect(*this);
+        m_link.ClearHits();
+        VecZero(m_link.m_directionSum, 3);
+        RestartFourPointIntersect(m_link);
         return;
     }
-    StoreSlotFeature(*this, record);
+    StoreSlotFeature(m_link, record);
     if (g_runState != 0) {
-        AdvanceAfterFeature();
+        m_host.AdvanceAfterFeature();
         return;
     }
     if (AutoDirection())
         g_probeDirection = g_secondProbeDirection = 'E';
-    ClearHits();
-    VecZero(m_directionSum, 3);
-    RestartFourPointIntersect(*this);
+    m_link.ClearHits();
+    VecZero(m_link.m_directionSum, 3);
+    RestartFourPointIntersect(m_link);
 }
 
-void CMainFrame::OnSlotWeb()
+void MeasureCommands::OnSlotWeb()
 {
     if (AutoDirection()) {
         g_probeDirection = g_secondProbeDirection = 'E';
     } else {
-        SetStatusTextId(1245);
+        m_host.SetStatusTextId(1245);
         if (CNumberPad::AskDirection(kSlotWeb, false) != -1) {
             g_probeDirection = g_numberPad.m_result;
             g_planeCode = 0;
         }
         g_secondProbeDirection = FacingDirection(g_probeDirection);
         if (g_secondProbeDirection == 0) {
-            m_currentCommand = 0;
-            SetStatusText("");
+            m_link.m_currentCommand = 0;
+            m_host.SetStatusText("");
             return;
         }
     }
-    RestartSlotWeb(*this);
+    RestartSlotWeb(m_link);
 }
 
-void CMainFrame::CompleteSlotWeb()
+void MeasureCommands::CompleteSlotWeb()
 {
     const char a = g_probeDirection;
     const char b = g_secondProbeDirection;
@@ -236,40 +240,40 @@ void CMainFrame::CompleteSlotWeb()
     } else if ((a == '2' || a == '8') && (b == '8' || b == '2')) {
         g_planeCode = '4';
     } else {
-        ClearHits();
-        m_currentCommand = 0;
-        SetStatusText("");
+        m_link.ClearHits();
+        m_link.m_currentCommand = 0;
+        m_host.SetStatusText("");
         return;
     }
-    ent_tp* record = NewSlotFeature(*this, 'W');
+    ent_tp* record = NewSlotFeature(m_link, 'W');
     record->m_geometry.slot.approach1 = a;
     record->m_geometry.slot.approach2 = b;
     if (!record->ComputeSlotFromHits()) {
         delete record;
-        ClearHits();
+        m_link.ClearHits();
         return;
     }
-    StoreSlotFeature(*this, record);
+    StoreSlotFeature(m_link, record);
     if (g_runState != 0) {
-        AdvanceAfterFeature();
+        m_host.AdvanceAfterFeature();
         return;
     }
     if (AutoDirection())
         g_probeDirection = g_secondProbeDirection = 'E';
-    RestartSlotWeb(*this);
+    RestartSlotWeb(m_link);
 }
 
-void CMainFrame::OnOvalSlot()
+void MeasureCommands::OnOvalSlot()
 {
-    SetStatusTextId(1246);
+    m_host.SetStatusTextId(1246);
     if (CNumberPad::AskSizeMode() != -1) {
         SetCircleSizeMode(g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
         g_planeCode = 0;
     }
-    RestartOvalSlot(*this);
+    RestartOvalSlot(m_link);
 }
 
-void CMainFrame::CompleteOvalSlot()
+void MeasureCommands::CompleteOvalSlot()
 {
     CObList* first = CopyHitRange(g_hitList, 0, 2);
     CObList* second = CopyHitRange(g_hitList, 3, 5);
@@ -287,7 +291,7 @@ void CMainFrame::CompleteOvalSlot()
         VecLinComb(mid, 0.5, p1, 0.5, p2, 3);
         PcsToMachine(midMachine, mid, g_currentPcs, true);
 
-        ent_tp* record = NewSlotFeature(*this, 'O');
+        ent_tp* record = NewSlotFeature(m_link, 'O');
         VecCopy(record->m_location, mid, 3);
         VecCopy(record->m_geometry.slot.point, midMachine, 3);
         record->m_axisCode = g_insideFeature ? '3' : '7';
@@ -297,15 +301,15 @@ void CMainFrame::CompleteOvalSlot()
         record->m_attributes->AddScalar(924, r2);
         record->m_attributes->SetTriple(925, 925, c1[0], c1[1], c1[2]);
         record->m_attributes->SetTriple(926, 926, c2[0], c2[1], c2[2]);
-        StoreSlotFeature(*this, record);
-    } else if (m_computeHooks) {
+        StoreSlotFeature(m_link, record);
+    } else if (m_host.GetHooks()) {
         // Three hits that give no circle: the slot cannot be made; measure it again.
-        m_computeHooks->ShowMessage("The least-squares solution did not converge!");
+        m_host.GetHooks()->ShowMessage("The least-squares solution did not converge!");
     }
     if (g_runState != 0) {
-        AdvanceAfterFeature();
+        m_host.AdvanceAfterFeature();
         return;
     }
-    ClearHits();
-    RestartOvalSlot(*this);
+    m_link.ClearHits();
+    RestartOvalSlot(m_link);
 }

@@ -1,7 +1,10 @@
-// The frame's decision after a counted hit, and the early end of a measurement (F5): by the
+// The machine link's decision after a counted hit, and the early end of a measurement (F5): by the
 // current command, the computation that turns the hit list into a feature, the operator
 // prompt for the next hit and the hits-to-go display.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
 
 #include "machine/probing/probing_globals.h"
 #include "model/global_data.h"
@@ -89,7 +92,7 @@ bool IsPointCommand(int command)
 
 } // namespace
 
-void CMainFrame::OnCompleteFeature()
+void MachineLink::OnCompleteFeature()
 {
     g_qualificationCompleted = false;
     std::string prompt;
@@ -100,7 +103,7 @@ void CMainFrame::OnCompleteFeature()
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual
         // machine to change it by hand.
-        if (!m_dccMachine && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
+        if (!m_host->IsDccMachine() && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
             const int tip = g_runFeature->m_motionPath->GetProbeChange(m_hitCount);
             if (tip > 0) {
                 g_stylusDb.SetActiveTip(tip, 0);
@@ -110,7 +113,7 @@ void CMainFrame::OnCompleteFeature()
             }
         }
         m_hitsToGo = m_hitCount < m_requiredHits ? m_requiredHits - m_hitCount : m_requiredHits;
-        if (m_profiler)
+        if (m_host->GetProfiler())
             m_hitsToGo = m_hitCount;
     }
 
@@ -121,7 +124,7 @@ void CMainFrame::OnCompleteFeature()
 
     if (IsPointCommand(command)) {
         if (any) {
-            CompletePointFeature('M');
+            Measure().CompletePointFeature('M');
             completed = true;
         }
         prompt = DirectionPrompt(command == 211 ? kIrPointWord : (command == 212 ? kOrPointWord : kPointWord));
@@ -136,14 +139,14 @@ void CMainFrame::OnCompleteFeature()
                     g_planeCode = g_numberPad.m_result;
                 }
                 m_hitsToGo = -1;
-                m_computations->ComputeLine('M', false);
+                m_host->GetComputations().ComputeLine('M', false);
                 completed = true;
             }
             prompt = DirectionPrompt(kLineWord);
             break;
         case 333:
             if (in) {
-                m_computations->ComputeLine('A', false);
+                m_host->GetComputations().ComputeLine('A', false);
                 completed = keepHits = true;
             }
             prompt = DirectionPrompt(kLineWord);
@@ -154,7 +157,7 @@ void CMainFrame::OnCompleteFeature()
         case 187:
             if (in) {
                 const bool automatic = command == 176 || command == 187;
-                m_computations->ComputeCircle(automatic ? 'A' : 'M', false);
+                m_host->GetComputations().ComputeCircle(automatic ? 'A' : 'M', false);
                 completed = true;
                 keepHits = automatic;
             }
@@ -164,7 +167,7 @@ void CMainFrame::OnCompleteFeature()
         case 10057:
         case 505:
             if (in) {
-                m_computations->ComputePlane('M', false);
+                m_host->GetComputations().ComputePlane('M', false);
                 completed = true;
             }
             prompt = DirectionPrompt(kPlaneWord);
@@ -172,7 +175,7 @@ void CMainFrame::OnCompleteFeature()
         case 10058:
         case 10059:
             if (in) {
-                m_computations->ComputeSphere('M');
+                m_host->GetComputations().ComputeSphere('M');
                 completed = true;
             }
             prompt = SizePrompt(kSphereWord);
@@ -195,9 +198,9 @@ void CMainFrame::OnCompleteFeature()
             if (in) {
                 if (cylinder) {
                     m_hitsToGo = -1;
-                    m_computations->ComputeCylinder('M');
+                    m_host->GetComputations().ComputeCylinder('M');
                 } else {
-                    m_computations->ComputeCone('M');
+                    m_host->GetComputations().ComputeCone('M');
                 }
                 completed = true;
             }
@@ -206,14 +209,14 @@ void CMainFrame::OnCompleteFeature()
         }
         case 149:
             if (in) {
-                CompleteDigitizedPoints();
+                Measure().CompleteDigitizedPoints();
                 completed = true;
             }
             prompt = LoadResString(687);
             break;
         case 938:
             if (any) {
-                CompletePointFeature('E');
+                Measure().CompletePointFeature('E');
                 completed = true;
                 g_probeDirection = '5';
                 g_planeCode = 0;
@@ -225,7 +228,7 @@ void CMainFrame::OnCompleteFeature()
         case 297:
             prompt = VectorPointPrompt();
             if (any) {
-                CompletePointFeature('E');
+                Measure().CompletePointFeature('E');
                 completed = true;
                 m_currentCommand = 264;
                 m_requiredHits = static_cast<std::int16_t>(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
@@ -237,8 +240,8 @@ void CMainFrame::OnCompleteFeature()
         case 264:
             prompt = LoadResString(264);
             if (in) {
-                m_computations->ComputePlane('E', false);
-                m_currentCommand = m_dccMachine ? 238 : 287;
+                m_host->GetComputations().ComputePlane('E', false);
+                m_currentCommand = m_host->IsDccMachine() ? 238 : 287;
                 m_requiredHits = 1;
                 completed = true;
                 prompt = VectorPointPrompt();
@@ -247,14 +250,14 @@ void CMainFrame::OnCompleteFeature()
         case 265:
         case 286:
             if (any) {
-                CompletePointFeature('E');
+                Measure().CompletePointFeature('E');
                 completed = true;
             }
             prompt = VectorPointPrompt();
             break;
         case 291:
             if (in) {
-                m_computations->ComputePlane('E', false);
+                m_host->GetComputations().ComputePlane('E', false);
                 completed = true;
             }
             prompt = LoadResString(264);
@@ -262,7 +265,7 @@ void CMainFrame::OnCompleteFeature()
         case 292:
         case 299:
             if (any) {
-                CompletePointFeature('E');
+                Measure().CompletePointFeature('E');
                 completed = true;
             }
             break;
@@ -293,14 +296,14 @@ void CMainFrame::OnCompleteFeature()
                 return;
             m_currentCommand = 0;
             ClearHits();
-            SetStatusText("");
+            m_host->SetStatusText("");
             return;
         }
     }
 
     // The run goes on (or measures again) after every completed feature.
     if (completed)
-        AdvanceAfterFeature();
+        m_host->AdvanceAfterFeature();
     if (completed && !keepHits)
         ClearHits();
     if (completed && !g_qualificationCompleted)
@@ -310,30 +313,30 @@ void CMainFrame::OnCompleteFeature()
         m_hitsToGo = 1;
         m_hitCount = 0;
     }
-    if (m_profiler)
-        m_profiler->UpdateProfile(false);
-    SetStatusText(prompt);
+    if (m_host->GetProfiler())
+        m_host->GetProfiler()->UpdateProfile(false);
+    m_host->SetStatusText(prompt);
 }
 
-void CMainFrame::OnEndMeasurement()
+void MachineLink::OnEndMeasurement()
 {
     // With single-step motion on, F5 only switches it off; the feature is not completed.
-    if (m_singleStepMode) {
-        OnSingleStep();
+    if (m_host->IsSingleStepMode()) {
+        m_host->ToggleSingleStep();
         return;
     }
     switch (m_currentCommand) {
     case 149:
         if (m_hitCount > 0)
-            CreateScanFeature(521);
+            Measure().CreateScanFeature(521);
         break;
     case 193:
         // The Selvane gauge ends with its scan feature, never with a completion.
         if (m_hitCount > 0)
-            CreateScanFeature(193);
+            Measure().CreateScanFeature(193);
         return;
     case 825:
-        CreateScanFeature(825);
+        Measure().CreateScanFeature(825);
         break;
     default:
         break;

@@ -1,6 +1,10 @@
 // The common end of every scan: the hits collected into one scanned-points feature
 // (a PolyLine), and the scan commands that need no set-up dialog.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -23,7 +27,7 @@ constexpr std::int32_t kPolyLine = 521;
 
 } // namespace
 
-ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
+ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit)
 {
     g_formatFlags.SetBit(4);
     auto* record = new ent_tp;
@@ -33,9 +37,9 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     record->m_axisCode = g_probeDirection;
     record->m_planeCode = g_planeCode;
     record->m_directionCode = g_planeCode;
-    ++m_store.m_featureCount;
-    ++m_store.m_lastFeatureNumber;
-    record->m_featureNumber = m_store.m_lastFeatureNumber;
+    ++m_host.GetStore().m_featureCount;
+    ++m_host.GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = m_host.GetStore().m_lastFeatureNumber;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
@@ -46,11 +50,11 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     if (g_runState == 0) {
-        if (m_store.m_taughtPoints) {
-            m_store.m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = m_store.m_taughtPoints;
-            m_store.m_taughtPathTarget = m_store.m_taughtPoints;
-            m_store.m_taughtPoints = nullptr;
+        if (m_host.GetStore().m_taughtPoints) {
+            m_host.GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = m_host.GetStore().m_taughtPoints;
+            m_host.GetStore().m_taughtPathTarget = m_host.GetStore().m_taughtPoints;
+            m_host.GetStore().m_taughtPoints = nullptr;
         }
         record->m_constructionCode = command;
     } else {
@@ -72,11 +76,11 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
         bag().AddScalar(825, 0.0);
         break;
     case 711:
-        bag().AddScalar(711, m_tracingSpacing);
-        bag().AddScalar(539, static_cast<double>(m_refPointState));
+        bag().AddScalar(711, m_link.m_tracingSpacing);
+        bag().AddScalar(539, static_cast<double>(m_link.m_refPointState));
         break;
     case 193: {
-        bag().AddScalar(193, m_tracingSpacing);
+        bag().AddScalar(193, m_link.m_tracingSpacing);
         bag().AddScalar(961, 0.0);
         bag().AddScalar(983, 0.0);
         const double high = GetProfileDouble("TOLERANCE", "Profile Band High", 0.01);
@@ -89,39 +93,39 @@ ent_tp* CMainFrame::CreateScanFeature(int command, bool clip, double zLimit)
     }
 
     record->AssignId();
-    m_store.AddFeature(record);
+    m_host.GetStore().AddFeature(record);
     CopyRunFeatureSettings(record);
-    if (m_computeHooks) {
-        m_computeHooks->FeatureStored(record);
-        m_computeHooks->Refresh();
+    if (m_host.GetHooks()) {
+        m_host.GetHooks()->FeatureStored(record);
+        m_host.GetHooks()->Refresh();
     }
-    SaveRecoveryCopy();
+    m_host.SaveRecoveryCopy();
     if (g_runState != 0) {
-        m_probeDisabled = true;
+        m_link.m_probeDisabled = true;
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
-        m_probeDisabled = false;
+        m_link.m_probeDisabled = false;
     }
-    AdvanceAfterFeature();
+    m_host.AdvanceAfterFeature();
     return record;
 }
 
-void CMainFrame::OnContourAutoScan()
+void MeasureCommands::OnContourAutoScan()
 {
-    m_currentCommand = 526;
-    m_requiredHits = 1;
+    m_link.m_currentCommand = 526;
+    m_link.m_requiredHits = 1;
     g_probeDirection = 'D';
-    SetStatusText(LoadResString(526));
-    m_hitsToGo = 1;
-    VecZero(m_directionSum, 3);
+    m_host.SetStatusText(LoadResString(526));
+    m_link.m_hitsToGo = 1;
+    VecZero(m_link.m_directionSum, 3);
 }
 
-void CMainFrame::OnPerformSurfaceTracing()
+void MeasureCommands::OnPerformSurfaceTracing()
 {
-    m_currentCommand = 711;
-    m_requiredHits = 0;
-    m_hitCount = 0;
+    m_link.m_currentCommand = 711;
+    m_link.m_requiredHits = 0;
+    m_link.m_hitCount = 0;
     g_probeDirection = 'D';
-    VecCopy(m_refPoint1, g_machinePosition, 3);
-    SetStatusText(LoadResString(711));
-    m_hitsToGo = 0;
+    VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
+    m_host.SetStatusText(LoadResString(711));
+    m_link.m_hitsToGo = 0;
 }

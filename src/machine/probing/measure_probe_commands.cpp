@@ -1,6 +1,10 @@
 // Small commands around manual probing: the point-type keys, Space, the beep switch and
 // the requalification tolerance zones.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -65,7 +69,7 @@ void EditZone(const char* entry, double fallback, unsigned title)
 
 } // namespace
 
-bool CMainFrame::OnMeasurePointType(unsigned id)
+bool MeasureCommands::OnMeasurePointType(unsigned id)
 {
     const char direction = DirectionOfKey(id);
     if (direction == 0)
@@ -84,80 +88,80 @@ bool CMainFrame::OnMeasurePointType(unsigned id)
         g_probeDirection = direction;
     }
 
-    CloseGenMsgBox();
-    m_hitCount = 0;
-    m_requiredHits = 1;
-    m_currentCommand = id == 40012 ? 211 : (id == 40016 ? 212 : 10050);
+    m_link.CloseGenMsgBox();
+    m_link.m_hitCount = 0;
+    m_link.m_requiredHits = 1;
+    m_link.m_currentCommand = id == 40012 ? 211 : (id == 40016 ? 212 : 10050);
 
     const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
     const std::string prompt =
         LoadResString(1031) + " " + ApproachDirText(g_probeDirection) + " " + LoadResString(word);
     if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(17))
         g_probeDirection = 'E';
-    SetStatusText(prompt);
-    OnCompleteFeature();
+    m_host.SetStatusText(prompt);
+    m_link.OnCompleteFeature();
     return true;
 }
 
-int CMainFrame::TakePointAtPosition()
+int MeasureCommands::TakePointAtPosition()
 {
-    if (m_currentCommand == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
-        OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0, 0.0,
+    if (m_link.m_currentCommand == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
+        m_link.OnJostrelProbeHit(m_link.m_currentPosition[0], m_link.m_currentPosition[1], m_link.m_currentPosition[2], 0.0, 1, 0.0, 0.0, 0.0,
                           1.0);
         return 1;
     }
-    m_probeDisabled = !m_probeDisabled;
+    m_link.m_probeDisabled = !m_link.m_probeDisabled;
     return 0;
 }
 
-void CMainFrame::OnToggleProbeEnable()
+void MeasureCommands::OnToggleProbeEnable()
 {
     if (TakePointAtPosition() == 1)
         return;
-    if (m_currentCommand == kSelvaneGauge) {
-        if (!m_probeDisabled) {
-            ClearHits();
-            m_requiredHits = 0;
-            m_hitsToGo = 0;
-        } else if (m_hitCount > 0) {
+    if (m_link.m_currentCommand == kSelvaneGauge) {
+        if (!m_link.m_probeDisabled) {
+            m_link.ClearHits();
+            m_link.m_requiredHits = 0;
+            m_link.m_hitsToGo = 0;
+        } else if (m_link.m_hitCount > 0) {
             CreateScanFeature(kSelvaneGauge);
         }
-    } else if (m_currentCommand == kSurfaceTracing) {
-        if (m_probeDisabled) {
+    } else if (m_link.m_currentCommand == kSurfaceTracing) {
+        if (m_link.m_probeDisabled) {
             // The trace so far becomes a feature; a new trace is set up when no run is active.
-            if (m_hitCount > 0) {
+            if (m_link.m_hitCount > 0) {
                 CreateScanFeature(kSurfaceTracing);
                 if (g_runState == 0)
                     OnPerformSurfaceTracing();
             }
         } else {
             for (int i = 0; i < 3; ++i)
-                m_refPoint1[i] = g_machinePosition[i];
+                m_link.m_refPoint1[i] = g_machinePosition[i];
         }
     }
 }
 
-void CMainFrame::OnToggleBeep()
+void MeasureCommands::OnToggleBeep()
 {
     g_beeperOn = !g_beeperOn;
 }
 
-void CMainFrame::OnReQualPositionZone()
+void MeasureCommands::OnReQualPositionZone()
 {
     EditZone("ReQual Pos Zone", 0.0005, kPositionZoneTitle);
 }
 
-void CMainFrame::OnReQualDiameterZone()
+void MeasureCommands::OnReQualDiameterZone()
 {
     EditZone("ReQual Dia Zone", 0.0002, kDiameterZoneTitle);
 }
 
-bool CMainFrame::CanReQualify() const
+bool MeasureCommands::CanReQualify() const
 {
     return g_runState == 0;
 }
 
-void CMainFrame::OnRecoverRefSphere()
+void MeasureCommands::OnRecoverRefSphere()
 {
     if (AfxMessageBox(790, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
@@ -165,10 +169,10 @@ void CMainFrame::OnRecoverRefSphere()
     g_insideFeature = false;
     g_radiusSize = false;
     g_planeCode = 0;
-    m_requiredHits = 5;
-    m_currentCommand = 1483;
-    SetStatusTextId(1035);
-    m_hitsToGo = 5;
-    for (double& v : m_directionSum)
+    m_link.m_requiredHits = 5;
+    m_link.m_currentCommand = 1483;
+    m_host.SetStatusTextId(1035);
+    m_link.m_hitsToGo = 5;
+    for (double& v : m_link.m_directionSum)
         v = 0.0;
 }

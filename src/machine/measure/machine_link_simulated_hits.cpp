@@ -1,6 +1,10 @@
 // "Test" (command 10181): the simulator's readings go through the probe-hit and position
 // handlers exactly as the controller's would.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "machine/controller/jostrel.h"
 #include "machine/measure/hit_simulator.h"
@@ -8,12 +12,12 @@
 #include "machine/measure/test_point.h"
 #include "model/global_data.h"
 
-void CMainFrame::OnSimulateHits()
+void MachineLink::OnSimulateHits()
 {
     const double tag = g_stylusDb.GetCurrentTipNumber() * 0.000001;
     // On the simulated machine with a part, the hits still wanted come from the part.
     const int wanted = m_requiredHits > m_hitCount ? m_requiredHits - m_hitCount : 1;
-    SSimulatedPress press = PartTestPress(m_jostrel ? m_jostrel->GetControl() : nullptr, m_currentCommand, wanted);
+    SSimulatedPress press = PartTestPress(m_host->GetController() ? m_host->GetController()->GetControl() : nullptr, m_currentCommand, wanted);
     if (press.readings.empty())
         press = g_hitSimulator.NextPress(m_currentCommand);
     if (press.requiredHits >= 0)
@@ -32,7 +36,7 @@ void CMainFrame::OnSimulateHits()
     }
 }
 
-void CMainFrame::OnManualTestPoints()
+void MachineLink::OnManualTestPoints()
 {
     CTestPoint dialog(*this);
     dialog.DoModal();

@@ -1,7 +1,12 @@
-// The measure, probe and scan commands as the frame's command routing and update rules
-// reach them: one entry that routes an id to its handler, one that says whether it is on.
-#include "shell/mainframe.h"
+// The measure, probe and scan commands as the main window's command router reaches them: one
+// entry that routes an id to its handler, one that says whether it is on.
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
+#include "model/command_ids.h"
 #include "model/globals.h"
 
 namespace {
@@ -46,14 +51,14 @@ bool IsMeasureStart(unsigned id)
 
 // Esc (command 10188) outside a run: the measuring command that waits for hits ends, its
 // hits dropped and its prompt cleared, so a point started by a stray digit key is left.
-void EndWaitingCommandOnEscape(CMainFrame& frame)
+void EndWaitingCommandOnEscape(MachineLink& link)
 {
-    if (g_runState != 0 || frame.m_currentCommand == 0)
+    if (g_runState != 0 || link.m_currentCommand == 0)
         return;
-    frame.CloseGenMsgBox();
-    frame.m_currentCommand = 0;
-    frame.ClearHits();
-    frame.SetStatusText(std::string());
+    link.CloseGenMsgBox();
+    link.m_currentCommand = 0;
+    link.ClearHits();
+    link.Host().SetStatusText(std::string());
 }
 
 bool IsPointKey(unsigned id)
@@ -63,15 +68,15 @@ bool IsPointKey(unsigned id)
 
 } // namespace
 
-bool CMainFrame::OnMeasureCommand(unsigned id)
+bool MeasureCommands::OnMeasureCommand(unsigned id)
 {
     if (IsMeasureStart(id))
         return OnMeasureFeature(id);
     if (IsPointKey(id))
         return OnMeasurePointType(id);
     switch (id) {
-    case 293: OnCompleteFeature(); return true;
-    case 40021: OnEndMeasurement(); return true;
+    case 293: m_link.OnCompleteFeature(); return true;
+    case 40021: m_link.OnEndMeasurement(); return true;
     case 10189: OnAbortDccPoint(); return true;
     case 40045: OnAbortDccIntermediatePoint(); return true;
     case 689: OnToggleProbeEnable(); return true;
@@ -85,12 +90,15 @@ bool CMainFrame::OnMeasureCommand(unsigned id)
     case 525: OnContourAutoScan(); return true;
     case 711: OnPerformSurfaceTracing(); return true;
     case 825: return true;  // posted as the end of a scanning-probe scan; nothing of its own
-    case 10188: EndWaitingCommandOnEscape(*this); return true;
+    case 10188: EndWaitingCommandOnEscape(m_link); return true;
+    case cmd::kSimulateHits: m_link.OnSimulateHits(); return true;
+    case cmd::kAxisCompensationSetup: m_link.OnAxisCompensationSetup(); return true;
+    case cmd::kManualTestPoints: m_link.OnManualTestPoints(); return true;
     default: return false;
     }
 }
 
-bool CMainFrame::GetMeasureCommandState(unsigned id, bool& enabled) const
+bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
 {
     if (NeedsScanningArea(id)) {
         enabled = false;
@@ -106,6 +114,7 @@ bool CMainFrame::GetMeasureCommandState(unsigned id, bool& enabled) const
     }
     if (IsMeasureStart(id) || IsPointKey(id) || id == 40021 || id == 10189 || id == 40045 || id == 689 ||
         id == 10153 || id == 1483 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711 ||
+        id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
         (id == 10188 && g_runState == 0)) {
         enabled = true;
         return true;

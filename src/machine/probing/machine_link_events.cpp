@@ -2,7 +2,11 @@
 // and the position report (event 2). Both correct the reading; the hit handler then
 // records the taught path, keeps the direction bookkeeping, adds the hit and hands it to
 // the current command.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "devices/motion_tag.h"
 #include "machine/probing/axis_compensation.h"
@@ -96,14 +100,14 @@ void ToPcs(const double machine[3], double pcs[3])
     MachineToPcs(pcs, machine, g_currentPcs, true);
 }
 
-void RecordTaughtHit(CMainFrame& frame, const double point[3], double rotaryAngle);
-void RecordTaughtOther(CMainFrame& frame, const double point[3], double rotaryAngle);
-void KeepHitDirection(CMainFrame& frame, const double point[3], double i, double j, double k);
-bool DispatchHit(CMainFrame& frame, const double point[3]);
+void RecordTaughtHit(MachineLink& frame, const double point[3], double rotaryAngle);
+void RecordTaughtOther(MachineLink& frame, const double point[3], double rotaryAngle);
+void KeepHitDirection(MachineLink& frame, const double point[3], double i, double j, double k);
+bool DispatchHit(MachineLink& frame, const double point[3]);
 
 } // namespace
 
-bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
+bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
                                    double i, double j, double k)
 {
     if (m_reverseHitVector) {
@@ -121,7 +125,7 @@ bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAn
         return false;
 
     const bool runActive = g_runState != 0;
-    int stylus = runActive && m_dccMachine ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
+    int stylus = runActive && m_host->IsDccMachine() ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
     // quick coordinate system.
@@ -156,12 +160,12 @@ bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAn
     }
 
     if (!runActive) {
-        if (!m_store.m_taughtPoints)
-            m_store.m_taughtPoints = new CPmacArray;
+        if (!m_host->GetStore().m_taughtPoints)
+            m_host->GetStore().m_taughtPoints = new CPmacArray;
         if (m_currentCommand == kClipPlaneLowerZ) {
             m_currentCommand = 0;
             m_hitsToGo = -1;
-            SetStatusText("");
+            m_host->SetStatusText("");
             return true;
         }
         if (code == kTrigger) {
@@ -183,16 +187,16 @@ bool CMainFrame::OnJostrelProbeHit(double x, double y, double z, double rotaryAn
     if (AutoDirection())
         KeepHitDirection(*this, point, i, j, k);
     AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);
-    if (DispatchHit(*this, point) && m_profiler)
-        m_profiler->UpdateProfile(false);
+    if (DispatchHit(*this, point) && m_host->GetProfiler())
+        m_host->GetProfiler()->UpdateProfile(false);
     return true;
 }
 
 namespace {
 
-void RecordTaughtHit(CMainFrame& f, const double point[3], double rotaryAngle)
+void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 {
-    CPmacArray& path = *f.m_store.m_taughtPoints;
+    CPmacArray& path = *f.Host().GetStore().m_taughtPoints;
     const int command = f.m_currentCommand;
     if (TeachesNothing(command))
         return;
@@ -228,7 +232,7 @@ void RecordTaughtHit(CMainFrame& f, const double point[3], double rotaryAngle)
     AppendTaughtPoint(path, 2, approach, rotaryAngle);
 }
 
-void RecordTaughtOther(CMainFrame& f, const double point[3], double rotaryAngle)
+void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle)
 {
     const int command = f.m_currentCommand;
     if (command == 577 || command == 1483 || InRange(command, 10015, 10018))
@@ -239,10 +243,10 @@ void RecordTaughtOther(CMainFrame& f, const double point[3], double rotaryAngle)
     VecCopy(f.m_ipLatest, point, 3);
     double pcs[3];
     ToPcs(point, pcs);
-    AppendTaughtPoint(*f.m_store.m_taughtPoints, 0, pcs, rotaryAngle);
+    AppendTaughtPoint(*f.Host().GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
 }
 
-void KeepHitDirection(CMainFrame& f, const double point[3], double i, double j, double k)
+void KeepHitDirection(MachineLink& f, const double point[3], double i, double j, double k)
 {
     switch (f.m_currentCommand) {
     case 176: case 441: case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062:
@@ -265,7 +269,7 @@ void KeepHitDirection(CMainFrame& f, const double point[3], double i, double j, 
     }
 }
 
-bool DispatchHit(CMainFrame& f, const double point[3])
+bool DispatchHit(MachineLink& f, const double point[3])
 {
     const bool missing = f.m_hitCount < f.m_requiredHits;
     switch (f.m_currentCommand) {
@@ -273,7 +277,7 @@ bool DispatchHit(CMainFrame& f, const double point[3])
     case kScanDataCloud:
     case kExcludeBoundary:
         f.m_hitsToGo = f.m_hitCount;
-        f.SetStatusText(LoadResString(static_cast<unsigned>(f.m_currentCommand)));
+        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(f.m_currentCommand)));
         return true;
     case kRequalify:
         // All in, the requalification completes through command 278 (OnFinishReQualify).
@@ -291,10 +295,10 @@ bool DispatchHit(CMainFrame& f, const double point[3])
                 direction = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
             if (f.m_hitCount == 2)
                 VecZero(f.m_directionSum, 3);
-            f.SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.m_hitCount + 1,
+            f.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.m_hitCount + 1,
                                  static_cast<int>(f.m_requiredHits)));
         } else {
-            f.CompleteFourPointIntersect();
+            f.Measure().CompleteFourPointIntersect();
         }
         return true;
     case kSlotWeb:
@@ -307,26 +311,26 @@ bool DispatchHit(CMainFrame& f, const double point[3])
                         f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
                 shown = g_secondProbeDirection;
             }
-            f.SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
+            f.Host().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
             VecZero(f.m_directionSum, 3);
         } else {
             if (AutoDirection())
                 g_secondProbeDirection =
                     f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
-            f.CompleteSlotWeb();
+            f.Measure().CompleteSlotWeb();
         }
         return true;
     case kOvalSlot:
         if (missing)
             f.ShowOvalSlotPrompt();
         else
-            f.CompleteOvalSlot();
+            f.Measure().CompleteOvalSlot();
         return true;
     case 521:
     case 571:
         if (missing) {
             f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
-            f.SetStatusText(LoadResString(713));
+            f.Host().SetStatusText(LoadResString(713));
         }
         return true;
     case 526:
@@ -340,13 +344,13 @@ bool DispatchHit(CMainFrame& f, const double point[3])
     case kReferenceSphereRecovery:
         if (missing) {
             f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
-            f.SetStatusText(LoadResString(f.m_currentCommand == kReferenceSphereRecovery ? 1035u
+            f.Host().SetStatusText(LoadResString(f.m_currentCommand == kReferenceSphereRecovery ? 1035u
                                                                                       : static_cast<unsigned>(f.m_currentCommand)));
         }
         return true;
     case kScanningProbe2D:
         f.m_hitsToGo = f.m_hitCount;
-        f.SetStatusText(LoadResString(711));
+        f.Host().SetStatusText(LoadResString(711));
         return true;
     case 826:
     case 827: {
@@ -357,7 +361,7 @@ bool DispatchHit(CMainFrame& f, const double point[3])
         g_probeDirection = 'D';
         f.ClearHits();
         f.m_hitsToGo = 1;
-        f.SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
+        f.Host().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
         VecZero(f.m_directionSum, 3);
         return false;
     }
@@ -369,7 +373,7 @@ bool DispatchHit(CMainFrame& f, const double point[3])
 
 } // namespace
 
-void CMainFrame::ShowOvalSlotPrompt()
+void MachineLink::ShowOvalSlotPrompt()
 {
     if (m_hitCount >= m_requiredHits)
         return;
@@ -377,10 +381,10 @@ void CMainFrame::ShowOvalSlotPrompt()
                                                "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     m_hitsToGo = m_requiredHits - m_hitCount;
     const char* label = m_hitCount >= 0 && m_hitCount <= 5 ? kLabels[m_hitCount] : kLabels[0];
-    SetStatusText(Format(LoadResString(442).c_str(), label));
+    m_host->SetStatusText(Format(LoadResString(442).c_str(), label));
 }
 
-bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAngle)
+bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryAngle)
 {
     g_reportedRotaryAngle = rotaryAngle;
     double point[3] = {x, y, z};
@@ -391,7 +395,7 @@ bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAn
     VecCopy(m_currentPosition, point, 3);
     ApplyRotaryWorkSystem(point, rotaryAngle);
     VecCopy(g_machinePosition, point, 3);
-    UpdateReadouts(rotaryAngle);
+    m_host->UpdateReadouts(rotaryAngle);
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.
@@ -399,18 +403,18 @@ bool CMainFrame::OnJostrelPosition(double x, double y, double z, double rotaryAn
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);
-        if (!m_store.m_taughtPoints)
-            m_store.m_taughtPoints = new CPmacArray;
+        if (!m_host->GetStore().m_taughtPoints)
+            m_host->GetStore().m_taughtPoints = new CPmacArray;
         double pcs[3];
         ToPcs(point, pcs);
-        AppendTaughtPoint(*m_store.m_taughtPoints, 0, pcs, rotaryAngle);
+        AppendTaughtPoint(*m_host->GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
     }
 
     if (m_currentCommand == kSurfaceTracing && !m_probeDisabled &&
         PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
         AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
         m_hitsToGo = m_hitCount;
-        SetStatusText(LoadResString(kSurfaceTracing));
+        m_host->SetStatusText(LoadResString(kSurfaceTracing));
         VecCopy(m_refPoint1, point, 3);
         // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.
     }

@@ -1,7 +1,11 @@
 // The measure commands: one entry for every measured kind sets the current command and the
 // hits it needs, asks the operator what is still open, and hands over to completion; the
 // completion of points and digitized point clouds; the settings a run's feature keeps.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "machine/probing/stylus_prompt.h"
 
@@ -108,7 +112,18 @@ unsigned PointTypeCommand(char key)
 
 } // namespace
 
-bool CMainFrame::CanStartCommand(unsigned id, char commandClass)
+MeasureCommands::MeasureCommands(MachineLink& link) : m_link(link), m_host(link.Host())
+{
+    m_link.m_measure = this;
+}
+
+MeasureCommands::~MeasureCommands()
+{
+    if (m_link.m_measure == this)
+        m_link.m_measure = nullptr;
+}
+
+bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 {
     switch (commandClass) {
     case 0:
@@ -129,62 +144,62 @@ bool CMainFrame::CanStartCommand(unsigned id, char commandClass)
     }
 }
 
-bool CMainFrame::CanRunProbeCommand(unsigned id) const
+bool MeasureCommands::CanRunProbeCommand(unsigned id) const
 {
     if (g_optionFlags.IsBitSet(4) || g_runState != 0)
         return false;
     return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != 40014);
 }
 
-bool CMainFrame::PromptNumberOfHits(std::int16_t minimum)
+bool MeasureCommands::PromptNumberOfHits(std::int16_t minimum)
 {
     CDataEntry entry;
     entry.Setup(minimum, minimum, 32767, 0, 0, kEnterNewValue, false);
     entry.m_messageText = "Number of Hits";
     entry.m_messageTextSet = true;
     if (entry.DoModal() != IDOK) {
-        m_currentCommand = 0;
-        ClearHits();
+        m_link.m_currentCommand = 0;
+        m_link.ClearHits();
         return false;
     }
-    m_requiredHits = static_cast<std::int16_t>(std::clamp(entry.m_result, static_cast<int>(minimum), 32767));
+    m_link.m_requiredHits = static_cast<std::int16_t>(std::clamp(entry.m_result, static_cast<int>(minimum), 32767));
     return true;
 }
 
-bool CMainFrame::OnMeasureFeature(unsigned id)
+bool MeasureCommands::OnMeasureFeature(unsigned id)
 {
     const bool idle = g_runState == 0;
     if (idle) {
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
-        if ((id == 521 || InRange(id, 10052, 10063)) && static_cast<int>(id) == m_currentCommand &&
+        if ((id == 521 || InRange(id, 10052, 10063)) && static_cast<int>(id) == m_link.m_currentCommand &&
             g_stylusDb.GetCurrentTipType() < 6) {
-            ++m_requiredHits;
-            m_hitsToGo = m_requiredHits - m_hitCount;
+            ++m_link.m_requiredHits;
+            m_link.m_hitsToGo = m_link.m_requiredHits - m_link.m_hitCount;
             return TRUE;
         }
     }
     if (!CanStartCommand(id, 0)) {
         if (!g_stylusDb.GetCurrentTip() && !AskForStylus(id))
             return TRUE;
-        CloseGenMsgBox();
+        m_link.CloseGenMsgBox();
         if (!g_stylusDb.GetCurrentTip())
             return TRUE;
     }
 
-    m_currentCommand = static_cast<std::int32_t>(id);
-    ClearHits();
+    m_link.m_currentCommand = static_cast<std::int32_t>(id);
+    m_link.ClearHits();
 
     std::int16_t minimum = 1;
     auto lineOrPlane = [&](const char* key, int fallback, std::int16_t low) {
-        m_requiredHits = static_cast<std::int16_t>(MinPoints(key, fallback));
+        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints(key, fallback));
         minimum = low;
         if (idle)
             g_planeCode = 0;
     };
     switch (id) {
     case 10050: case 211: case 212: case 508: case 509: case 511:
-        m_requiredHits = 1;
+        m_link.m_requiredHits = 1;
         break;
     case 10052: case 10053:
         lineOrPlane("Min. Pts Line", 2, 2);
@@ -199,29 +214,29 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
         lineOrPlane("Min. Pts Plane", 4, 3);
         break;
     case 10058: case 10059:
-        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Sphere", 5));
+        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Sphere", 5));
         minimum = 4;
         break;
     case 10060: case 10061:
-        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cylinder", 6));
+        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cylinder", 6));
         minimum = 6;
         break;
     case 10062: case 10063:
-        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cone", 7));
+        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cone", 7));
         minimum = 6;
         break;
-    case 149: m_requiredHits = 1000; break;
+    case 149: m_link.m_requiredHits = 1000; break;
     case 10015: case 10016: case 10017: case 10018:
-        m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Qualify Hits", 5));
+        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Qualify Hits", 5));
         minimum = 5;
         break;
-    case 543: m_requiredHits = 0; break;
-    case 574: m_requiredHits = 2; break;
-    case 170: m_requiredHits = 4; break;
-    case 171: m_requiredHits = 2; break;
-    case 172: case 174: m_requiredHits = 1; break;
-    case 176: case 187: m_requiredHits = 3; break;
-    case 333: m_requiredHits = 2; break;
+    case 543: m_link.m_requiredHits = 0; break;
+    case 574: m_link.m_requiredHits = 2; break;
+    case 170: m_link.m_requiredHits = 4; break;
+    case 171: m_link.m_requiredHits = 2; break;
+    case 172: case 174: m_link.m_requiredHits = 1; break;
+    case 176: case 187: m_link.m_requiredHits = 3; break;
+    case 333: m_link.m_requiredHits = 2; break;
     default: break;
     }
 
@@ -230,7 +245,7 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
             if (!PromptNumberOfHits(minimum))
                 return TRUE;
         } else if (g_runFeature) {
-            m_requiredHits = g_runFeature->m_hitCount;
+            m_link.m_requiredHits = g_runFeature->m_hitCount;
         }
     }
 
@@ -239,11 +254,11 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
         const bool automatic = g_optionFlags.IsBitSet(17);
         switch (id) {
         case 149:
-            SetStatusTextId(kSurfaceDigitizing);
+            m_host.SetStatusTextId(kSurfaceDigitizing);
             g_planeCode = '5';
             break;
         case 10050: case 211: case 212: case 508: case 511: {
-            SetStatusTextId(kSelectDirection);
+            m_host.SetStatusTextId(kSelectDirection);
             char key = 'E';
             if (!automatic) {
                 if (CNumberPad::AskDirection(id, true) == -1)
@@ -257,11 +272,11 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
             else
                 OnMeasurePointType(pointType);
             if (id == 508 || id == 511)
-                m_currentCommand = static_cast<std::int32_t>(id);
+                m_link.m_currentCommand = static_cast<std::int32_t>(id);
             break;
         }
         case 10052: case 10053: case 10056: case 10057: case 170: case 171: case 505:
-            SetStatusTextId(kSelectDirection);
+            m_host.SetStatusTextId(kSelectDirection);
             if (automatic) {
                 g_probeDirection = 'E';
                 g_planeCode = 0;
@@ -273,7 +288,7 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
             }
             break;
         case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062: case 10063: case 176:
-            SetStatusTextId(kSelectSizeMode);
+            m_host.SetStatusTextId(kSelectSizeMode);
             if (automatic) {
                 SetSizeModeFromPad('E');
                 g_planeCode = 0;
@@ -294,15 +309,15 @@ bool CMainFrame::OnMeasureFeature(unsigned id)
     }
 
     if (cancelled) {
-        m_currentCommand = 0;
-        SetStatusText("");
+        m_link.m_currentCommand = 0;
+        m_host.SetStatusText("");
         return TRUE;
     }
-    OnCompleteFeature();
+    m_link.OnCompleteFeature();
     return TRUE;
 }
 
-void CMainFrame::CompletePointFeature(char mode)
+void MeasureCommands::CompletePointFeature(char mode)
 {
     if (!g_hitList || g_hitList->IsEmpty())
         return;
@@ -316,9 +331,9 @@ void CMainFrame::CompletePointFeature(char mode)
     VecCopy(compensated, hit->m_position, 3);
     if (mode == 'E') {
         hit->m_approachCode = '5';
-        VecLinComb(compensated, 1.0, hit->m_position, -g_stylusDb.GetCurrentTipRadius(), m_approachVector, 3);
+        VecLinComb(compensated, 1.0, hit->m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.m_approachVector, 3);
     } else {
-        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit->m_approachCode, m_currentCommand);
+        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit->m_approachCode, m_link.m_currentCommand);
     }
     double pcsPoint[3];
     MachineToPcs(pcsPoint, compensated, g_currentPcs, true);
@@ -340,29 +355,29 @@ void CMainFrame::CompletePointFeature(char mode)
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
-        record = m_store.CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, code, 'M', m_currentCommand));
-        if (record && m_computeHooks)
-            record = m_computeHooks->EditFeatureTolerance(record);
-        record = m_store.AddFeature(record);
+        record = m_host.GetStore().CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, code, 'M', m_link.m_currentCommand));
+        if (record && m_host.GetHooks())
+            record = m_host.GetHooks()->EditFeatureTolerance(record);
+        record = m_host.GetStore().AddFeature(record);
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
-        MachineToPcsVector(approach, m_approachVector, g_currentPcs);
-        record = m_store.CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, '5', 'E', m_currentCommand));
-        record = m_store.AddFeature(record);
+        MachineToPcsVector(approach, m_link.m_approachVector, g_currentPcs);
+        record = m_host.GetStore().CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, '5', 'E', m_link.m_currentCommand));
+        record = m_host.GetStore().AddFeature(record);
     }
     if (record) {
         if (g_runState != 0)
             CopyRunFeatureSettings(record);
-        if (m_computeHooks)
-            m_computeHooks->FeatureStored(record);
+        if (m_host.GetHooks())
+            m_host.GetHooks()->FeatureStored(record);
     }
-    if (m_computeHooks)
-        m_computeHooks->Refresh();
-    SaveRecoveryCopy();
+    if (m_host.GetHooks())
+        m_host.GetHooks()->Refresh();
+    m_host.SaveRecoveryCopy();
 }
 
-void CMainFrame::CompleteDigitizedPoints()
+void MeasureCommands::CompleteDigitizedPoints()
 {
     if (!g_hitList)
         return;
@@ -376,7 +391,7 @@ void CMainFrame::CompleteDigitizedPoints()
     fields.format = g_formatFlags;
     fields.hits = &g_hitList;
     fields.planeCode = '5';
-    ent_tp* record = m_store.CreateDigitizedPointsFeature(fields);
+    ent_tp* record = m_host.GetStore().CreateDigitizedPointsFeature(fields);
     if (!record)
         return;
     if (record->m_hitList && record->m_hitList->GetCount() > 1) {
@@ -398,15 +413,15 @@ void CMainFrame::CompleteDigitizedPoints()
         record->m_attributes->SetTripleById(5643, low[0], low[1], low[2]);
     }
     CopyRunFeatureSettings(record);
-    record = m_store.AddFeature(record);
-    if (record && m_computeHooks)
-        m_computeHooks->FeatureStored(record);
-    if (m_computeHooks)
-        m_computeHooks->Refresh();
-    SaveRecoveryCopy();
+    record = m_host.GetStore().AddFeature(record);
+    if (record && m_host.GetHooks())
+        m_host.GetHooks()->FeatureStored(record);
+    if (m_host.GetHooks())
+        m_host.GetHooks()->Refresh();
+    m_host.SaveRecoveryCopy();
 }
 
-void CMainFrame::CopyRunFeatureSettings(ent_tp* record)
+void MeasureCommands::CopyRunFeatureSettings(ent_tp* record)
 {
     if (g_runState == 0 || !g_runFeature || !record || record == g_runFeature)
         return;

@@ -1,9 +1,14 @@
-// Controller events the shell handles: drive errors (event 3) with the DCC error dialog,
-// and the pendant and controller buttons (event 4).
-#include "shell/mainframe.h"
+// The machine link's controller events beside the readings: drive errors (event 3) with
+// the DCC error dialog, and the pendant and controller buttons (event 4).
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/dcc_error_table.h"
+#include "devices/interface_type.h"
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -16,7 +21,7 @@
 
 namespace {
 
-constexpr UINT_PTR kDccResumeTimer = 7;
+constexpr std::uintptr_t kDccResumeTimer = 7;
 constexpr UINT kDccResumePollMs = 100;
 constexpr short kAdvanceOneStep = 3;
 constexpr unsigned kTakePointCommand = 145;
@@ -29,17 +34,17 @@ void DeleteDccErrorDlg(CDccErrorDlg* dialog)
 
 } // namespace
 
-bool CMainFrame::OnJostrelError(short code, double tag)
+bool MachineLink::OnJostrelError(short code, double tag)
 {
     if (m_dccErrorDlg && m_dccErrorDlg->m_open)
         return true; // the first error stays on screen
     m_closedDccErrorDlg.reset();
     const DccErrorText text = DescribeDccError(code);
-    if (m_jostrel)
+    if (m_host->GetController())
         for (MotionCall call : text.calls)
-            call == MotionCall::Stop ? m_jostrel->StopMotion() : m_jostrel->AbortMotion();
+            call == MotionCall::Stop ? m_host->GetController()->StopMotion() : m_host->GetController()->AbortMotion();
 
-    m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(this), &DeleteDccErrorDlg);
+    m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(m_host->GetMainWindow()), &DeleteDccErrorDlg);
     CDccErrorDlg& dialog = *m_dccErrorDlg;
     dialog.SetError(code, tag);
     dialog.m_continueHandler = [this](int errorCode, int flag, int feature, int step) {
@@ -53,7 +58,7 @@ bool CMainFrame::OnJostrelError(short code, double tag)
     return true;
 }
 
-bool CMainFrame::OnJostrelButton(short code)
+bool MachineLink::OnJostrelButton(short code)
 {
     CDccErrorDlg* error = m_dccErrorDlg.get();
     switch (code) {
@@ -65,7 +70,7 @@ bool CMainFrame::OnJostrelButton(short code)
         if (error && error->m_open)
             error->OkIfOpen();
         else if (!error)
-            OnAbortDccIntermediatePoint();
+            Measure().OnAbortDccIntermediatePoint();
         break;
     case 11: // take a point
         if (m_currentCommand == static_cast<std::int32_t>(kTakePointCommand)
@@ -74,16 +79,15 @@ bool CMainFrame::OnJostrelButton(short code)
                               0.0, 1.0);
         } else if (g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
             g_optionFlags.SetBit(optionbit::kIpCapture, !g_optionFlags.IsBitSet(optionbit::kIpCapture));
-            if (m_hWnd)
-                Invalidate();
+            m_host->RedrawMainWindow();
         }
         break;
     case 1051: // OK
-        if (m_singleStepMode && m_jostrel)
-            m_jostrel->SendControlCode(kAdvanceOneStep);
+        if (m_host->IsSingleStepMode() && m_host->GetController())
+            m_host->GetController()->SendControlCode(kAdvanceOneStep);
         break;
     case 1052: // abort the point
-        OnAbortDccPoint();
+        Measure().OnAbortDccPoint();
         break;
     default:
         break;
@@ -91,7 +95,7 @@ bool CMainFrame::OnJostrelButton(short code)
     return true;
 }
 
-void CMainFrame::CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex)
+void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex)
 {
     if (m_dccErrorDlg) {
         m_dccErrorDlg->m_open = false;
@@ -109,39 +113,40 @@ void CMainFrame::CloseDccErrorDialog(int errorCode, int flag, int featureNumber,
     m_dccResumeFeature = featureNumber;
     m_dccResumeHit = hitIndex;
     m_dccResumePending = true;
-    if (m_hWnd)
-        SetTimer(kDccResumeTimer, kDccResumePollMs);
-    else
+    if (!m_host->StartTimer(kDccResumeTimer, kDccResumePollMs))
         PollDccResume();
 }
 
-void CMainFrame::PollDccResume()
+void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_jostrel || g_runState <= 0) {
+    if (!m_dccResumePending || !m_host->GetController() || g_runState <= 0) {
         m_dccResumePending = false;
-        if (m_hWnd)
-            KillTimer(kDccResumeTimer);
+        m_host->StopTimer(kDccResumeTimer);
         return;
     }
-    if (m_jostrel->GetMode() == 1 && !m_jostrel->AreMotorsOn())
+    if (m_host->GetController()->GetMode() == 1 && !m_host->GetController()->AreMotorsOn())
         return;
     m_dccResumePending = false;
-    if (m_hWnd)
-        KillTimer(kDccResumeTimer);
-    for (POSITION pos = m_runList ? m_runList->GetHeadPosition() : nullptr; pos;) {
-        auto* entry = dynamic_cast<ent_tp*>(m_runList->GetNext(pos));
+    m_host->StopTimer(kDccResumeTimer);
+    for (POSITION pos = m_host->GetRunList() ? m_host->GetRunList()->GetHeadPosition() : nullptr; pos;) {
+        auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
             continue;
-        m_jostrel->ModeDCC();
-        m_jostrel->SetPointCount(static_cast<short>(m_requiredHits - m_hitCount));
+        m_host->GetController()->ModeDCC();
+        m_host->GetController()->SetPointCount(static_cast<short>(m_requiredHits - m_hitCount));
         m_dccResumedAt = m_dccResumeHit;
     }
 }
 
-bool CMainFrame::OnDccResumeTimer(UINT_PTR id)
+bool MachineLink::OnDccResumeTimer(std::uintptr_t id)
 {
     if (id != kDccResumeTimer)
         return false;
     PollDccResume();
     return true;
+}
+
+bool MachineLink::IsControllerMotorized() const
+{
+    return m_host->GetController() && GetInterfaceTypeInfo(m_host->GetController()->GetInterfaceType()).motorized;
 }

@@ -1,7 +1,10 @@
 // Taking back what the last probing added: F2 removes the last hit of the feature and the
 // motion points taught for it; Shift+F2 removes the last intermediate point of the taught
 // path and drives back to it on a DCC machine.
-#include "shell/mainframe.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
 
 #include "machine/controller/jostrel.h"
 #include "model/globals.h"
@@ -38,11 +41,11 @@ CObject* TakeLast(CPmacArray& path)
 
 } // namespace
 
-void CMainFrame::OnAbortDccPoint()
+void MeasureCommands::OnAbortDccPoint()
 {
-    if (m_currentCommand == 0 || m_hitCount <= 0)
+    if (m_link.m_currentCommand == 0 || m_link.m_hitCount <= 0)
         return;
-    --m_hitCount;
+    --m_link.m_hitCount;
     if (g_hitList && !g_hitList->IsEmpty()) {
         auto* removed = static_cast<hit_tp*>(g_hitList->RemoveTail());
         const std::int16_t stylus = removed->m_tag;
@@ -54,38 +57,38 @@ void CMainFrame::OnAbortDccPoint()
         }
     }
 
-    switch (m_currentCommand) {
+    switch (m_link.m_currentCommand) {
     case 278:
-        m_hitsToGo = m_requiredHits - m_hitCount;
-        SetStatusText(" ");
+        m_link.m_hitsToGo = m_link.m_requiredHits - m_link.m_hitCount;
+        m_host.SetStatusText(" ");
         break;
     case 77:
     case 115:
-        m_hitsToGo = m_hitCount;
-        SetStatusText(" ");
+        m_link.m_hitsToGo = m_link.m_hitCount;
+        m_host.SetStatusText(" ");
         break;
     case 441:
-        ShowOvalSlotPrompt();
+        m_link.ShowOvalSlotPrompt();
         break;
     default:
-        OnCompleteFeature();
+        m_link.OnCompleteFeature();
         break;
     }
 
-    if (m_store.m_taughtPoints && m_store.m_taughtPoints->GetSize() > 0) {
+    if (m_host.GetStore().m_taughtPoints && m_host.GetStore().m_taughtPoints->GetSize() > 0) {
         DebugTrace("Aborting DCC Pt Start\n");
-        if (m_dccMachine && m_jostrel) {
-            WarnIfNotReady(*m_jostrel);
-            m_jostrel->ModeDCC();
+        if (m_host.IsDccMachine() && m_host.GetController()) {
+            WarnIfNotReady(*m_host.GetController());
+            m_host.GetController()->ModeDCC();
         }
         // The measured point, its two stand-off points and the item before them.
         // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
-        while (m_store.m_taughtPoints->GetSize() > 0 && counted < 3) {
-            const auto* next = dynamic_cast<const CPmacPt*>(m_store.m_taughtPoints->GetAt(m_store.m_taughtPoints->GetUpperBound()));
+        while (m_host.GetStore().m_taughtPoints->GetSize() > 0 && counted < 3) {
+            const auto* next = dynamic_cast<const CPmacPt*>(m_host.GetStore().m_taughtPoints->GetAt(m_host.GetStore().m_taughtPoints->GetUpperBound()));
             if (next && next->GetType() == 1 && counted > 0)
                 break;
-            CObject* item = TakeLast(*m_store.m_taughtPoints);
+            CObject* item = TakeLast(*m_host.GetStore().m_taughtPoints);
             if (auto* point = dynamic_cast<CPmacPt*>(item)) {
                 if (point->GetType() == 1) {
                     ++counted;
@@ -99,40 +102,40 @@ void CMainFrame::OnAbortDccPoint()
             delete item;
         }
         DebugTrace("Aborting DCC Pt End\n");
-        if (m_dccMachine && m_jostrel) {
+        if (m_host.IsDccMachine() && m_host.GetController()) {
             // Nothing was driven: the controller goes back to joystick motion as it came.
-            m_jostrel->LeaveProgramMotion();
+            m_host.GetController()->LeaveProgramMotion();
         }
     }
-    if (m_profiler)
-        m_profiler->UpdateProfile(false);
+    if (m_host.GetProfiler())
+        m_host.GetProfiler()->UpdateProfile(false);
 }
 
-void CMainFrame::OnAbortDccIntermediatePoint()
+void MeasureCommands::OnAbortDccIntermediatePoint()
 {
-    if (!m_store.m_taughtPoints || m_store.m_taughtPoints->GetSize() == 0)
+    if (!m_host.GetStore().m_taughtPoints || m_host.GetStore().m_taughtPoints->GetSize() == 0)
         return;
     DebugTrace("Aborting DCC IP Start\n");
-    const bool drive = m_dccMachine && m_jostrel;
+    const bool drive = m_host.IsDccMachine() && m_host.GetController();
     if (drive) {
-        WarnIfNotReady(*m_jostrel);
-        m_jostrel->ModeDCC();
+        WarnIfNotReady(*m_host.GetController());
+        m_host.GetController()->ModeDCC();
     }
-    CObject* last = m_store.m_taughtPoints->GetAt(m_store.m_taughtPoints->GetUpperBound());
+    CObject* last = m_host.GetStore().m_taughtPoints->GetAt(m_host.GetStore().m_taughtPoints->GetUpperBound());
     if (auto* point = dynamic_cast<CPmacPt*>(last)) {
         if (point->GetType() == 0) {
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
             point->GetMachinePosition(nullptr, x, y, z, angle);
             DebugTrace(Format("AbortIP BckIP: %lf %lf %lf\n", x, y, z));
             if (drive)
-                m_jostrel->MoveToBlended(x, y, z, 0.0);
-            delete TakeLast(*m_store.m_taughtPoints);
+                m_host.GetController()->MoveToBlended(x, y, z, 0.0);
+            delete TakeLast(*m_host.GetStore().m_taughtPoints);
         }
     } else {
-        delete TakeLast(*m_store.m_taughtPoints);
+        delete TakeLast(*m_host.GetStore().m_taughtPoints);
     }
     if (drive) {
-        m_jostrel->LeaveProgramMotion();
+        m_host.GetController()->LeaveProgramMotion();
     }
     DebugTrace("Aborting DCC IP End\n");
 }

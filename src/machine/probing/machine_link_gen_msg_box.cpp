@@ -1,10 +1,14 @@
-// The main frame shows and closes the self-closing message box.
-#include "shell/mainframe.h"
+// The machine link shows and closes the self-closing message box.
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/compute/feature_computations.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
 
 #include "machine/probing/gen_msg_box.h"
 #include "platform/ui/win_constants.h"
 
-void CMainFrame::ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose)
+void MachineLink::ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose)
 {
     // A box left open would stay on screen with nothing to close it.
     CloseGenMsgBox();
@@ -19,7 +23,7 @@ void CMainFrame::ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bo
     box->Start(textId1, textId2, beep, autoClose);
 }
 
-void CMainFrame::CloseGenMsgBox()
+void MachineLink::CloseGenMsgBox()
 {
     if (g_genMsgBox)
         g_genMsgBox->Close();

@@ -1,0 +1,62 @@
+// What the machine area asks of the program around it: the part program and its
+// computations, the run, the controller, the status lines and the main window's clock.
+// The shell implements it over the main frame; tests script one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CComputeHooks;
+class CJostrel;
+class CObList;
+class CProfiler;
+class CWnd;
+class FeatureComputations;
+class FeatureStore;
+
+class IMachineHost {
+public:
+    virtual ~IMachineHost() = default;
+
+    // The part program.
+    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    /// The computations that turn the hit list into features.
+    [[nodiscard]] virtual FeatureComputations& GetComputations() = 0;
+    /// Messages, questions, the tolerance sheet and the result lines; null: silent.
+    [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
+    virtual void SaveRecoveryCopy() = 0;
+
+    // The run.
+    /// The copy of the program a run works on; null outside a run.
+    [[nodiscard]] virtual CObList* GetRunList() = 0;
+    /// After every finished feature or step: the run goes on, or measures again.
+    virtual void AdvanceAfterFeature() = 0;
+    /// The controller moves one step at a time.
+    [[nodiscard]] virtual bool IsSingleStepMode() = 0;
+    /// Command 903: single-step motion on or off.
+    virtual void ToggleSingleStep() = 0;
+
+    // The machine.
+    /// The controller control; null before the window exists.
+    [[nodiscard]] virtual CJostrel* GetController() = 0;
+    /// The machine drives its axes (DCC).
+    [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// Reloads the non-linear compensation tables from "Lerror.DAT".
+    virtual void LoadNonLinearComp() = 0;
+
+    // The screen.
+    /// The live feature profiler, or null.
+    [[nodiscard]] virtual CProfiler* GetProfiler() = 0;
+    /// The operator prompt of the status line.
+    virtual void SetStatusText(const std::string& text) = 0;
+    /// The string-table text as the prompt; the ready text for id 0.
+    virtual void SetStatusTextId(unsigned id) = 0;
+    /// Refreshes the read-outs after a position report (rotary angle in degrees).
+    virtual void UpdateReadouts(double rotaryAngle) = 0;
+    /// Owner of the machine area's modeless dialogs; may be null.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// Repaints the main window when it exists.
+    virtual void RedrawMainWindow() = 0;
+    /// Starts a timer of the main window; false when there is no window to run it.
+    virtual bool StartTimer(std::uintptr_t id, unsigned milliseconds) = 0;
+    virtual void StopTimer(std::uintptr_t id) = 0;
+};

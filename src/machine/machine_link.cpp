@@ -1,0 +1,14 @@
+#include "machine/machine_link.h"
+
+#include "machine/controller/dcc_error_dlg.h"
+#include "platform/soft_assert.h"
+
+MachineLink::MachineLink(std::unique_ptr<IMachineHost> host) : m_host(std::move(host)) {}
+
+MachineLink::~MachineLink() = default;
+
+MeasureCommands& MachineLink::Measure()
+{
+    KX_ASSERT(m_measure, std::abort());
+    return *m_measure;
+}

@@ -1,0 +1,124 @@
+// The machine link: the controller's events, the hit list of the feature being measured,
+// its completion and the simulated hits. It reaches the rest of the program through its
+// host; the measure commands (measure/measure_commands.h) share its state.
+#pragma once
+#include "machine/machine_host.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDccErrorDlg;
+class MeasureCommands;
+
+class MachineLink {
+public:
+    /// The link owns its host.
+    explicit MachineLink(std::unique_ptr<IMachineHost> host);
+    ~MachineLink();
+    MachineLink(const MachineLink&) = delete;
+    MachineLink& operator=(const MachineLink&) = delete;
+
+    [[nodiscard]] IMachineHost& Host() { return *m_host; }
+
+    // Controller events. Readings arrive in the controller's unit, machine coordinates;
+    // everything kept is corrected and in inches (reading_correction.h).
+    /// Event 1: a probe point (code 1 a hit, 2 the IP key, 98 stop the run, 99 finish the
+    /// feature); direction i, j, k. False when the hit is refused (DCC error dialog
+    /// waiting, probe disabled), else true.
+    bool OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag, double i,
+                           double j, double k);
+    /// Event 2: the machine position and rotary angle (degrees). Always true.
+    bool OnJostrelPosition(double x, double y, double z, double rotaryAngle);
+    /// Event 3: a drive error. Halts the motion and shows the DCC error dialog with the
+    /// feature and step of the tag; ignored while the dialog is open. True.
+    bool OnJostrelError(short code, double tag);
+    /// Event 4: pendant and controller buttons (8 accept, 10 abort, 11 take a point, 1051
+    /// OK, 1052 abort the point). True.
+    bool OnJostrelButton(short code);
+    /// Continue of the DCC error dialog: closes it; after an unexpected probe trip during
+    /// a run, the path goes on (polled from a timer) once the probe is clear.
+    void CloseDccErrorDialog(int errorCode, int flag, int featureNumber, int hitIndex);
+    /// The timer of that wait; false for another timer.
+    bool OnDccResumeTimer(std::uintptr_t id);
+    void PollDccResume();
+    /// The controller has drive motors (interface types 4, 10, 11, 12, 17 and 35).
+    [[nodiscard]] bool IsControllerMotorized() const;
+
+    // The hit list.
+    /// Appends a hit (machine coordinates, inches) with its stylus id and direction or
+    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound. While the
+    /// number pad waits for a choice other than a direction or plane, the hit is dropped.
+    void AddHit(std::int16_t id, char code, const double point[3], bool sound);
+    /// Throws away the hits collected for the feature being measured.
+    void ClearHits();
+    /// A probe hit meets the number pad: a direction or plane pad is ended (-2) and 0
+    /// returned; -1 while it waits for another choice; 0 when no pad is up.
+    int CancelNumberPadPick();
+    /// Adds the unit direction to the direction sum and marks its dominant axis (in the
+    /// current PCS) in `g_hitDirectionMask`; returns that axis (0 X, 1 Y, 2 Z).
+    int AddHitDirection(double i, double j, double k);
+    /// Keeps the point moved 0.002 in back against the direction as the offset hit, then
+    /// marks the direction as AddHitDirection does, without adding it to the sum.
+    int StoreOffsetHit(double x, double y, double z, double i, double j, double k);
+    /// Keypad code of the dominant axis of the direction in the current PCS; reset also
+    /// zeroes the direction sum.
+    char DominantAxisCode(double i, double j, double k, bool reset);
+    /// Prompt of the oval slot while hits are missing.
+    void ShowOvalSlotPrompt();
+
+    // Completion.
+    /// Command 293: completes the current measurement when its hits are in.
+    void OnCompleteFeature();
+    /// Command 40021 (F5): ends the measurement with the hits taken so far.
+    void OnEndMeasurement();
+    /// Command 10181 "Test": sends the next set of synthetic readings of the current command.
+    void OnSimulateHits();
+    /// Command 817 "Manual Test Points": typed readings as probe hits.
+    void OnManualTestPoints();
+    /// Command 10184: the non-linear compensation tables while they are in force, else
+    /// the scale factors.
+    void OnAxisCompensationSetup();
+    /// Shows the self-closing message box with two string-table lines (id 0: empty), a
+    /// beep and auto close as asked; a box already open is closed first.
+    void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose);
+    /// Closes the box when one is open.
+    void CloseGenMsgBox();
+
+    std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
+    std::int16_t m_hitCount = 0;        ///< hits taken for the current command
+    std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
+    int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none
+    bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
+    bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
+    bool m_reverseHitVector = false;    ///< the controller's probing directions point the other way
+    bool m_mmController = false;        ///< the controller reports interface type 35
+    double m_cadNominal[3] = {};        ///< nominal of a hit against the CAD model, PCS
+    double m_rawPosition[3] = {};       ///< last position in inches, before compensation
+    double m_currentPosition[3] = {};   ///< last position after compensation and tip offset
+    double m_refPoint1[3] = {};         ///< reference points; 1 is also the last tracing point
+    double m_refPoint2[3] = {};
+    int m_refPointState = 0;            ///< 2 after point 1, 1 after point 2; tracing: hit limit
+    double m_tracingSpacing = 0.0;      ///< least distance between two surface-tracing points
+    double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
+    double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
+    double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
+    double m_ipLatest[3] = {};          ///< the positions IP generation taught last
+    double m_ipPrevious[3] = {};
+
+    using DccErrorDlgPtr = std::unique_ptr<CDccErrorDlg, void (*)(CDccErrorDlg*)>;
+    DccErrorDlgPtr m_dccErrorDlg{nullptr, nullptr};       ///< the DCC error dialog, or none
+    DccErrorDlgPtr m_closedDccErrorDlg{nullptr, nullptr}; ///< closed, freed at the next error
+    bool m_dccResumePending = false;    ///< waiting for the probe to be clear
+    int m_dccResumeFeature = 0;         ///< feature and hit the interrupted path goes on from
+    int m_dccResumeHit = 0;
+    int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
+
+    /// The measure commands over this link (they register themselves with it); completion
+    /// hands the slot, scan and point features to them.
+    [[nodiscard]] MeasureCommands& Measure();
+
+private:
+    friend class MeasureCommands;
+    std::unique_ptr<IMachineHost> m_host;
+    MeasureCommands* m_measure = nullptr;
+};

@@ -1,0 +1,55 @@
+// The machine area reaches the main frame through this host: the program and its
+// computations, the run, the controller, the status line and the window's timers.
+#include "shell/mainframe.h"
+
+#include "machine/machine_host.h"
+
+namespace {
+
+class CFrameMachineHost : public IMachineHost {
+public:
+    explicit CFrameMachineHost(CMainFrame& frame) : m_frame(frame) {}
+    FeatureStore& GetStore() override { return m_frame.m_store; }
+    FeatureComputations& GetComputations() override { return *m_frame.m_computations; }
+    CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
+    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    CObList* GetRunList() override { return m_frame.m_runList; }
+    void AdvanceAfterFeature() override { m_frame.AdvanceAfterFeature(); }
+    bool IsSingleStepMode() override { return m_frame.m_singleStepMode; }
+    void ToggleSingleStep() override { m_frame.OnSingleStep(); }
+    CJostrel* GetController() override { return m_frame.m_jostrel; }
+    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
+    void LoadNonLinearComp() override { m_frame.LoadNonLinearComp(); }
+    CProfiler* GetProfiler() override { return m_frame.m_profiler; }
+    void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
+    void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }
+    void UpdateReadouts(double rotaryAngle) override { m_frame.UpdateReadouts(rotaryAngle); }
+    CWnd* GetMainWindow() override { return &m_frame; }
+    void RedrawMainWindow() override
+    {
+        if (m_frame.m_hWnd)
+            m_frame.Invalidate();
+    }
+    bool StartTimer(std::uintptr_t id, unsigned milliseconds) override
+    {
+        if (!m_frame.m_hWnd)
+            return false;
+        m_frame.SetTimer(id, milliseconds);
+        return true;
+    }
+    void StopTimer(std::uintptr_t id) override
+    {
+        if (m_frame.m_hWnd)
+            m_frame.KillTimer(id);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame)
+{
+    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame));
+}
