@@ -365,6 +365,7 @@ inline constexpr unsigned kChangeRequiredHits = 772;
 inline constexpr unsigned kTogglePrintException = 223;
 inline constexpr unsigned kRefreshAll = 225;
 inline constexpr unsigned kConvertToPlane = 588;
+inline constexpr unsigned kEditTolerance = 40001;     ///< "Edit Tolerance" (also the '{' key)
 inline constexpr unsigned kActivateProfiler = 494;    ///< the profiler menu of a profiled feature
 inline constexpr unsigned kDeactivateProfiler = 495;
 inline constexpr unsigned kPointDirectionPlusX = 5406;

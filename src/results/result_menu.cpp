@@ -63,6 +63,7 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kSwitchExtendedLength: case cmd::kSwitchDiaRad: case cmd::kSwitchPierceAxis:
     case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane: case cmd::kConvertToPlane:
     case cmd::kProjectionAngles: case cmd::kSwitchArcFullCircle: case cmd::kThetaAngle:
+    case cmd::kEditTolerance:
         return true;
     default:
         return false;

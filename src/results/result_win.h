@@ -102,6 +102,8 @@ public:
     void OnRefreshAll();
     void OnTogglePrintException();
     void OnConvertToPlane();
+    /// Hands "Edit Tolerance" to the main window, whose tolerancing area edits the pick.
+    void OnEditTolerance();
 
     // Printed-report state read by the report.
     CPen m_framePen;

@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND(cmd::kTogglePrintException, OnTogglePrintException)
     ON_COMMAND(cmd::kRefreshAll, OnRefreshAll)
     ON_COMMAND(cmd::kConvertToPlane, OnConvertToPlane)
+    ON_COMMAND(cmd::kEditTolerance, OnEditTolerance)
 END_MESSAGE_MAP()
 
 void CResultWin::Refresh()
@@ -287,6 +288,13 @@ void CResultWin::OnConvertToPlane()
     Refresh();
     if (m_host)
         m_host->RedrawGraphics();
+}
+
+void CResultWin::OnEditTolerance()
+{
+    // The tolerancing area edits the picked feature and refreshes the list.
+    if (m_host)
+        m_host->SendFrameCommand(cmd::kEditTolerance);
 }
 
 BOOL CResultWin::PreTranslateMessage(MSG* msg)

@@ -19,13 +19,14 @@
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
 #include "shell/status_win.h"
+#include "shell/tolerance_host.h"
 
 #include <memory>
 
 class CMainFrame;
 
 struct CMainFrameParts {
-    explicit CMainFrameParts(CMainFrame& frame) : sink(*frame.m_machine), options(frame) {}
+    explicit CMainFrameParts(CMainFrame& frame) : sink(*frame.m_machine), options(frame), tolerance(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -51,4 +52,5 @@ struct CMainFrameParts {
     bool displayStrip = false; ///< "Display Strip" as read at creation
     std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
     CSystemOptionsLink options; ///< System Options
+    CToleranceLink tolerance;   ///< the Tolerances menu and the Feature Tolerance sheet
 };

@@ -289,6 +289,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_probes->manager.LoadDatabase();
     AddCommandArea(m_probes->manager);
     AddCommandArea(parts.options.options);
+    AddCommandArea(parts.tolerance.commands);
+    parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
+        return commands.EditFeatureTolerance(feature);
+    };
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -385,8 +389,10 @@ void CMainFrame::OnDestroy()
     m_resultsView->AttachResultList(nullptr);
     m_graphicWin = nullptr;
     m_fullDro = nullptr;
-    if (m_parts)
+    if (m_parts) {
         RemoveCommandArea(m_parts->options.options);
+        RemoveCommandArea(m_parts->tolerance.commands);
+    }
     m_parts.reset();
     // The program ends with its main window.
     if (theApp.m_pMainWnd == this)

@@ -85,7 +85,8 @@ bool SetTolerance(ent_tp* feature, char letter, double nominal, double plus, dou
     item->m_plus = plus / divisor;
     item->m_minus = minus / divisor;
     feature->m_tolList->AddTail(item);
-    feature->m_toleranceGroup = g_toleranceGroup;
+    // The feature's tolerance group word holds its "Apply DBT" choice; the position page
+    // sets it, and a later bilateral row must not reset it to the program's.
 
     if (!feature->m_formatFlags.HasToleranceFormat())
         feature->m_formatFlags.SetBit(ProgramFormatBit());

@@ -49,7 +49,7 @@ int CProgramComputeHooks::AskPierceAxis(const AxisButtonLabels& labels, const st
 
 ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 {
-    return record;
+    return m_editTolerance ? m_editTolerance(record) : record;
 }
 
 void CProgramComputeHooks::FeatureStored(ent_tp* record)

@@ -3,6 +3,7 @@
 #pragma once
 #include "machine/compute/compute_hooks.h"
 
+#include <functional>
 #include <memory>
 
 class CMainFrame;
@@ -16,12 +17,16 @@ public:
     /// whether to measure again (Yes).
     bool AskFormLimitExceeded(double formError) override;
     int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) override;
-    /// The tolerance sheet is not part of this program yet: the record goes on as it is.
+    /// The tolerance sheet of the record through m_editTolerance; without one the record
+    /// goes on as it is.
     ent_tp* EditFeatureTolerance(ent_tp* record) override;
     void FeatureStored(ent_tp* record) override;
     /// No size averaging outside a run's averaging set-up.
     int EvaluateSizeAveraging(double& radius) override;
     void Refresh() override;
+
+    /// The tolerancing area's sheet, installed by the frame.
+    std::function<ent_tp*(ent_tp*)> m_editTolerance;
 
 private:
     CMainFrame& m_frame;

@@ -1,0 +1,198 @@
+#include "tolerance/tolerance_commands.h"
+
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "platform/ui/property_sheet.h"
+#include "tolerance/position_page.h"
+#include "tolerance/tolerance_dialogs.h"
+#include "tolerance/tolerance_host.h"
+#include "tolerance/tolerance_page_choice.h"
+#include "tolerance/tolerance_row_page.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Step ids of the format choices and the notifications.
+constexpr int kStepTolerancingOn = 1194, kStepTolerancingOff = 1193;
+constexpr int kStepBilateral = 1234, kStepRfs = 1230, kStepMmc = 1231, kStepLmc = 1232;
+constexpr int kStepFlash = 1425, kStepPort = 1426, kStepPrint = 1649;
+
+bool IsOwnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kTolerance: case cmd::kChooseToleranceFormat: case cmd::kToleranceBilateral: case cmd::kToleranceRfs:
+    case cmd::kToleranceMmc: case cmd::kToleranceLmc: case cmd::kOutOfTolNotification: case cmd::kEditTolerance:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double ModeChangeValue()
+{
+    return g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
+}
+
+void SetProgramFormat(int bit)
+{
+    for (const int b : {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs})
+        g_formatFlags.ClearBit(b);
+    g_formatFlags.SetBit(bit);
+}
+
+} // namespace
+
+bool ToleranceCommands::CanChangeTolerances()
+{
+    return !g_optionFlags.IsBitSet(optionbit::kEditLock) && g_runState == 0;
+}
+
+ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
+{
+    if (!g_tolerancingOn || g_runState != 0 || !feature)
+        return feature;
+    const std::vector<TolerancePageKind> kinds = ChooseTolerancePages(*feature);
+    if (kinds.empty())
+        return feature;
+    if (kinds.front() == TolerancePageKind::ProfileBand) {
+        if (!feature->m_attributes)
+            feature->m_attributes = new CDataArray;
+        if (feature->m_attributes->EditProfileBand(feature->m_formatFlags.IsBitSet(formatbit::kMetric)))
+            m_host.RedrawGraphics();
+        return feature;
+    }
+    ToleranceSheetContext context;
+    context.feature = feature;
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    CPropertySheet sheet("Feature Tolerance", m_host.GetMainWindow());
+    for (const TolerancePageKind kind : kinds) {
+        switch (kind) {
+        case TolerancePageKind::SizePosition:
+        case TolerancePageKind::PointPosition2D:
+        case TolerancePageKind::PointPosition3D: {
+            auto page = std::make_unique<PositionPage>(kind, context);
+            page->SetFeature();
+            pages.push_back(std::move(page));
+            break;
+        }
+        default: {
+            auto page = std::make_unique<ToleranceRowPage>(kind, context);
+            page->SetFeature();
+            pages.push_back(std::move(page));
+            break;
+        }
+        }
+        sheet.AddPage(pages.back().get());
+    }
+    (void)sheet.DoModal(); // what the pages applied stays applied
+    return feature;
+}
+
+void ToleranceCommands::OnToleranceOnOff()
+{
+    if (!CanChangeTolerances())
+        return;
+    g_tolerancingOn = !g_tolerancingOn;
+    m_host.AddProgramStep(g_tolerancingOn ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+}
+
+void ToleranceCommands::OnToleranceFormat(unsigned id)
+{
+    if (!CanChangeTolerances())
+        return;
+    int bit = formatbit::kBilateral;
+    int step = kStepBilateral;
+    switch (id) {
+    case cmd::kToleranceRfs: bit = formatbit::kRfs; step = kStepRfs; break;
+    case cmd::kToleranceMmc: bit = formatbit::kMmc; step = kStepMmc; break;
+    case cmd::kToleranceLmc: bit = formatbit::kLmc; step = kStepLmc; break;
+    default: break;
+    }
+    SetProgramFormat(bit);
+    m_host.AddProgramStep(step, ModeChangeValue());
+}
+
+void ToleranceCommands::OnChooseToleranceFormat()
+{
+    if (!CanChangeTolerances())
+        return;
+    CTolFormat dialog(m_host.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int bits[4] = {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs};
+    const int steps[4] = {kStepBilateral, kStepMmc, kStepLmc, kStepRfs};
+    const int choice = dialog.m_choice >= 0 && dialog.m_choice < 4 ? dialog.m_choice : 0;
+    SetProgramFormat(bits[choice]);
+    m_host.SetCurrentCommand(steps[choice]);
+    m_host.AddProgramStep(steps[choice], 0.0);
+}
+
+void ToleranceCommands::OnOutOfTolNotification()
+{
+    if (!CanChangeTolerances())
+        return;
+    CTolStep dialog(m_host.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    bool added = false;
+    if (dialog.m_flash)
+        added = m_host.AddProgramStep(kStepFlash, 0.0) || added;
+    if (dialog.m_port)
+        added = m_host.AddProgramStep(kStepPort, 0.0) || added;
+    if (dialog.m_print)
+        added = m_host.AddProgramStep(kStepPrint, 0.0) || added;
+    if (added)
+        m_host.RefreshResults();
+}
+
+void ToleranceCommands::OnEditTolerance()
+{
+    if (!CanChangeTolerances())
+        return;
+    ent_tp* feature = m_host.GetChosenFeature();
+    if (!feature)
+        return;
+    const bool wasOn = g_tolerancingOn;
+    g_tolerancingOn = true;
+    EditFeatureTolerance(feature);
+    g_tolerancingOn = wasOn;
+    m_host.RefreshResults();
+}
+
+bool ToleranceCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    if (!IsOwnCommand(id))
+        return false;
+    enabled = CanChangeTolerances();
+    switch (id) {
+    case cmd::kTolerance: m_host.SetMenuCheck(id, g_tolerancingOn); break;
+    case cmd::kToleranceBilateral: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kBilateral)); break;
+    case cmd::kToleranceRfs: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kRfs)); break;
+    case cmd::kToleranceMmc: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kMmc)); break;
+    case cmd::kToleranceLmc: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kLmc)); break;
+    default: break;
+    }
+    return true;
+}
+
+bool ToleranceCommands::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kTolerance: OnToleranceOnOff(); return true;
+    case cmd::kChooseToleranceFormat: OnChooseToleranceFormat(); return true;
+    case cmd::kToleranceBilateral:
+    case cmd::kToleranceRfs:
+    case cmd::kToleranceMmc:
+    case cmd::kToleranceLmc: OnToleranceFormat(id); return true;
+    case cmd::kOutOfTolNotification: OnOutOfTolNotification(); return true;
+    case cmd::kEditTolerance: OnEditTolerance(); return true;
+    default: return false;
+    }
+}

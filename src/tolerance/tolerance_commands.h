@@ -1,0 +1,37 @@
+// The tolerancing area's object: the Tolerances menu (tolerancing on and off, the format,
+// the out-of-tolerance notification steps), the Feature Tolerance sheet of a feature, and
+// the results list's edit-tolerance command. It reaches the program through IToleranceHost.
+#pragma once
+#include "platform/ui/command_area.h"
+
+class IToleranceHost;
+class ent_tp;
+
+class ToleranceCommands : public ICommandArea {
+public:
+    explicit ToleranceCommands(IToleranceHost& host) : m_host(host) {}
+
+    /// Shows the sheet for the feature when tolerancing is on, no run is active and a page
+    /// fits; returns the feature it was given.
+    ent_tp* EditFeatureTolerance(ent_tp* feature);
+
+    /// Tolerancing on or off, recorded as a program step.
+    void OnToleranceOnOff();
+    /// The format of the menu command (Bilateral, RFS, MMC, LMC) as a program step.
+    void OnToleranceFormat(unsigned id);
+    /// The "Tolerance Format" dialog.
+    void OnChooseToleranceFormat();
+    /// The "Out-of-Tolerance Notification" dialog.
+    void OnOutOfTolNotification();
+    /// The chosen feature's sheet with tolerancing on for the call; the list refreshes.
+    void OnEditTolerance();
+
+    /// Commands that change tolerances are refused under the edit lock and during a run.
+    [[nodiscard]] static bool CanChangeTolerances();
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+private:
+    IToleranceHost& m_host;
+};

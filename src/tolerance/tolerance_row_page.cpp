@@ -1,0 +1,353 @@
+#include "tolerance/tolerance_row_page.h"
+
+#include "model/angle_math.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "platform/number_text.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+#include "tolerance/tolerance_items.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace tolpage;
+using enum TolerancePageKind;
+
+// The largest number of rows a page of the kind shows.
+unsigned RowCapacity(TolerancePageKind kind)
+{
+    switch (kind) {
+    case BiLat1D: case Form: return 1;
+    case BiLat2D: case Line2D: return 2;
+    case BiLat3D: return 3;
+    case Plane: case Sphere: case PointPolar3D: return 4;
+    case Line3D: case SpherePolar: return 5;
+    case Cylinder: return 6;
+    case Cone: return 7;
+    default: return 0;
+    }
+}
+
+constexpr TolerancePageKind kRowKinds[] = {BiLat1D, BiLat2D, BiLat3D, Form, Line2D, Line3D,
+                                           Plane, Cylinder, Cone, Sphere, SpherePolar, PointPolar3D};
+
+CDialogTemplate BuildTemplate(TolerancePageKind kind)
+{
+    using namespace dlg;
+    const bool valueOnly = kind == Form;
+    const unsigned rows = RowCapacity(kind);
+    Item grid = Grid(valueOnly ? 3 : 5, {});
+    grid.children.push_back(Space(0));
+    grid.children.push_back(Label("Actual"));
+    grid.children.push_back(Label("Nominal"));
+    if (!valueOnly) {
+        grid.children.push_back(Label("(+) Plus"));
+        grid.children.push_back(Label("(-) minus"));
+    }
+    for (unsigned r = 0; r < rows; ++r) {
+        grid.children.push_back(Static(Label(r)).Right().Width(70));
+        grid.children.push_back(Static(Actual(r)).Width(100));
+        grid.children.push_back(Edit(Nominal(r)).Width(90));
+        if (!valueOnly) {
+            grid.children.push_back(Edit(Plus(r)).Width(80));
+            grid.children.push_back(Edit(Minus(r)).Width(80));
+        }
+    }
+    Item body = Column{Row{Label("Feature Number:"), Static(kFeatureNumber).Width(50), Static(kDescription).Stretch()},
+                       Group("Feature Data", grid),
+                       Group("Tolerance Presets",
+                             Row{Radio(kPresetFirst, "Pg &1").Group(), Radio(kPresetFirst + 1, "Pg &2"),
+                                 Radio(kPresetFirst + 2, "Pg &3"), Radio(kPresetFirst + 3, "Pg &4"),
+                                 Radio(kPresetFirst + 4, "Pg &5"), Stretch()})};
+    body.children.push_back(Static(kHelpLine).Center().Height(32));
+    return CDialogTemplate(ToleranceRowPage::TemplateOf(kind), TolerancePageCaption(kind), body, WS_CHILD);
+}
+
+// One registration per page template.
+const bool kTemplatesRegistered = [] {
+    static std::vector<CDialogTemplateRegistration> registrations;
+    for (const TolerancePageKind kind : kRowKinds)
+        registrations.emplace_back(ToleranceRowPage::TemplateOf(kind), [kind] { return BuildTemplate(kind); });
+    return true;
+}();
+
+bool IsBlank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(ToleranceRowPage, CPropertyPage)
+    ON_CONTROL_RANGE(BN_CLICKED, tolpage::kPresetFirst, tolpage::kPresetLast, OnPreset)
+    ON_CONTROL_RANGE(EN_UPDATE, tolpage::Nominal(0), tolpage::Nominal(tolpage::kMaxRows - 1), OnNominalChange)
+    ON_CONTROL_RANGE(EN_UPDATE, tolpage::Plus(0), tolpage::Plus(tolpage::kMaxRows - 1), OnPlusChange)
+END_MESSAGE_MAP()
+
+unsigned ToleranceRowPage::TemplateOf(TolerancePageKind kind)
+{
+    switch (kind) {
+    case BiLat1D: return 4032;
+    case BiLat2D: return 4038;
+    case BiLat3D: return 4039;
+    case Form: return 395;
+    case Line2D: return 4044;
+    case Line3D: return 692;
+    case Plane: return 4047;
+    case Cylinder: return 4041;
+    case Cone: return 4042;
+    case Sphere: return 4043;
+    case SpherePolar: return 4046;
+    case PointPolar3D: return 4040;
+    default: return 0;
+    }
+}
+
+ToleranceRowPage::ToleranceRowPage(TolerancePageKind kind, ToleranceSheetContext& context)
+    : CPropertyPage(TemplateOf(kind)), m_kind(kind), m_ctx(context)
+{
+    (void)kTemplatesRegistered;
+}
+
+void ToleranceRowPage::SetFeature()
+{
+    const ent_tp& f = *m_ctx.feature;
+    m_number = Format("%d", f.m_featureNumber);
+    m_description = f.GetDescription(false, false, 40, false, false);
+    FillToleranceTable(f, m_table, false);
+    m_rows = BuildToleranceRows(m_kind, f);
+    if (m_rows.rows.size() > RowCapacity(m_kind))
+        m_rows.rows.resize(RowCapacity(m_kind));
+    ShowRows();
+}
+
+void ToleranceRowPage::ShowRows()
+{
+    m_preset = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    m_rows = BuildToleranceRows(m_kind, *m_ctx.feature); // precisions follow the preset page
+    for (std::size_t r = 0; r < m_rows.rows.size() && r < m_text.size(); ++r)
+        ShowRow(r);
+    m_help = m_rows.supported ? std::string() : "These tolerances do not apply to this feature.";
+}
+
+void ToleranceRowPage::ShowRow(std::size_t r)
+{
+    const ent_tp& f = *m_ctx.feature;
+    const ToleranceRowSpec& spec = m_rows.rows[r];
+    RowTexts& t = m_text[r];
+    t.label = spec.labelId ? LoadString(spec.labelId) : std::string();
+    t.actual = spec.actual;
+    const int slot = ToleranceSlotOfLetter(spec.letter);
+    const double unit = spec.angle ? 1.0 : f.GetUnitScale();
+    const int column = m_preset;
+    auto text = [&](double value) {
+        if (spec.angle)
+            return DegreesTextToDms(FormatValue(value, TolAnglePrecision()), &f.m_formatFlags);
+        return Format("%.*lf", TolLinearPrecision(f), value * unit);
+    };
+    t.fromTable = slot >= 0 && m_table[slot].flag != 0.0;
+    if (t.fromTable) {
+        const ToleranceSlot& s = m_table[slot];
+        t.nominal = text(s.nominal);
+        t.plus = m_rows.valueOnly ? std::string() : text(s.plus);
+        t.minus = m_rows.valueOnly ? std::string() : text(s.minus);
+        t.shownNominal = t.nominal;
+        t.shownPlus = t.plus;
+        t.shownMinus = t.minus;
+        return;
+    }
+    if (m_rows.valueOnly) {
+        // A form zone: its preset is the nominal.
+        t.nominal = spec.preset.plus ? text(spec.preset.plus[column]) : std::string();
+        return;
+    }
+    // No tolerance yet: the nominal keeps what was typed, the limits follow the presets.
+    t.plus = spec.preset.plus ? text(spec.preset.plus[column]) : std::string();
+    t.minus = spec.preset.minus ? text(spec.preset.minus[column]) : std::string();
+}
+
+BOOL ToleranceRowPage::OnInitDialog()
+{
+    m_filling = true;
+    const BOOL result = CPropertyPage::OnInitDialog();
+    m_filling = false;
+    for (unsigned r = static_cast<unsigned>(m_rows.rows.size()); r < RowCapacity(m_kind); ++r) {
+        for (const unsigned id : {Label(r), Actual(r), Nominal(r), Plus(r), Minus(r)})
+            if (CWnd* control = GetDlgItem(static_cast<int>(id)))
+                control->ShowWindow(SW_HIDE);
+    }
+    return result;
+}
+
+void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    const bool saving = pDX->m_bSaveAndValidate;
+    if (!saving)
+        m_filling = true;
+    DDX_Text(pDX, static_cast<int>(kFeatureNumber), m_number);
+    DDX_Text(pDX, static_cast<int>(kDescription), m_description);
+    DDX_Text(pDX, static_cast<int>(kHelpLine), m_help);
+    for (unsigned r = 0; r < m_rows.rows.size() && r < RowCapacity(m_kind); ++r) {
+        RowTexts& t = m_text[r];
+        DDX_Text(pDX, static_cast<int>(Label(r)), t.label);
+        DDX_Text(pDX, static_cast<int>(Actual(r)), t.actual);
+        DDX_Text(pDX, static_cast<int>(Nominal(r)), t.nominal);
+        if (!m_rows.valueOnly) {
+            DDX_Text(pDX, static_cast<int>(Plus(r)), t.plus);
+            DDX_Text(pDX, static_cast<int>(Minus(r)), t.minus);
+        }
+    }
+    DDX_Radio(pDX, static_cast<int>(kPresetFirst), m_preset);
+    if (saving && m_preset >= 0 && m_preset < kTolerancePresets)
+        g_tolColumn = m_preset;
+    if (!saving)
+        m_filling = false;
+}
+
+double ToleranceRowPage::Read(const ToleranceRowSpec& spec, const std::string& text) const
+{
+    // An angle text is read with the convention that wrote it: the feature's own mode.
+    return spec.angle ? ParseAngle(text, m_ctx.feature->m_formatFlags) : TextToDouble(text);
+}
+
+void ToleranceRowPage::StoreRow(std::size_t r)
+{
+    const ToleranceRowSpec& spec = m_rows.rows[r];
+    const RowTexts& t = m_text[r];
+    ent_tp* f = m_ctx.feature;
+    if (spec.letter == 0)
+        return;
+    if (IsBlank(t.nominal)) {
+        RemoveTolerance(f, spec.letter);
+        return;
+    }
+    // Unchanged texts keep the item as it is: reading back a rounded text would move it.
+    if (t.fromTable && t.nominal == t.shownNominal && t.plus == t.shownPlus && t.minus == t.shownMinus)
+        return;
+    const double nominal = Read(spec, t.nominal);
+    if (m_rows.valueOnly) {
+        if (nominal >= 0.0) // a form zone is never negative
+            (void)SetTolerance(f, spec.letter, nominal, 0.0, 0.0, 1);
+        return;
+    }
+    (void)SetTolerance(f, spec.letter, nominal, Read(spec, t.plus), Read(spec, t.minus), 1);
+}
+
+void ToleranceRowPage::ApplyRows()
+{
+    ent_tp* f = m_ctx.feature;
+    if (!f)
+        return;
+    if (m_rows.featureBilateral) {
+        for (Bitflags* word : {&f->m_formatFlags, m_rows.programBilateral ? &g_formatFlags : nullptr}) {
+            if (!word)
+                continue;
+            word->ClearBit(formatbit::kMmc);
+            word->ClearBit(formatbit::kLmc);
+            word->ClearBit(formatbit::kRfs);
+            word->SetBit(formatbit::kBilateral);
+        }
+    }
+    if (m_rows.supported)
+        for (std::size_t r = 0; r < m_rows.rows.size() && r < m_text.size(); ++r)
+            StoreRow(r);
+    FillToleranceTable(*f, m_table, false);
+    for (std::size_t r = 0; r < m_rows.rows.size() && r < m_text.size(); ++r)
+        ShowRow(r);
+}
+
+void ToleranceRowPage::OnOK()
+{
+    if (!m_rows.applyOnLeave)
+        ApplyRows();
+}
+
+BOOL ToleranceRowPage::OnKillActive()
+{
+    if (!CPropertyPage::OnKillActive())
+        return FALSE;
+    if (m_rows.applyOnLeave)
+        ApplyRows();
+    return TRUE;
+}
+
+BOOL ToleranceRowPage::OnSetActive()
+{
+    const BOOL result = CPropertyPage::OnSetActive();
+    if (m_rows.applyOnLeave && m_hWnd) {
+        // What the other page of the sheet stored shows here.
+        FillToleranceTable(*m_ctx.feature, m_table, false);
+        ShowRows();
+        UpdateData(FALSE);
+    }
+    return result;
+}
+
+void ToleranceRowPage::OnCancel()
+{
+    if (m_ctx.cancelAnswered || !m_ctx.feature)
+        return;
+    m_ctx.cancelAnswered = true;
+    if (AfxMessageBox(kClearQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        return;
+    RemoveAllTolerances(m_ctx.feature);
+    FillToleranceTable(*m_ctx.feature, m_table, false);
+    ShowRows();
+}
+
+void ToleranceRowPage::OnPreset(UINT)
+{
+    UpdateData(TRUE);
+    ShowRows();
+    UpdateData(FALSE);
+}
+
+void ToleranceRowPage::OnNominalChange(UINT id)
+{
+    if (m_filling)
+        return;
+    const std::size_t r = id - Nominal(0);
+    if (r >= m_rows.rows.size())
+        return;
+    const std::string text = GetDlgItemText(static_cast<int>(id));
+    const ToleranceRowSpec& spec = m_rows.rows[r];
+    if (spec.autoSign && text.size() == 1 && text[0] != '+' && text[0] != '-' && spec.actualValue < 0.0) {
+        // A nominal for a negative coordinate gets its sign without typing it.
+        m_filling = true;
+        SetDlgItemText(static_cast<int>(id), "-" + text);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id))))
+            edit->SetSel(2, 2);
+        m_filling = false;
+    }
+    SetModified(TRUE);
+}
+
+void ToleranceRowPage::OnPlusChange(UINT id)
+{
+    if (m_filling)
+        return;
+    const std::size_t r = id - Plus(0);
+    if (r >= m_rows.rows.size())
+        return;
+    const ToleranceRowSpec& spec = m_rows.rows[r];
+    const double plus = TextToDouble(GetDlgItemText(static_cast<int>(id)));
+    // The raw number is mirrored, so a D.MMSS text stays D.MMSS.
+    const bool dms = spec.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
+    const int decimals = dms ? std::max(5, g_displayPrecision) : g_displayPrecision;
+    m_filling = true;
+    SetDlgItemText(static_cast<int>(Minus(static_cast<unsigned>(r))), Format("%.*lf", decimals, -plus));
+    m_filling = false;
+    SetModified(TRUE);
+}
