@@ -7,7 +7,7 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
-#include "platform/ui/property_sheet.h"
+#include "controls/my_default_sheet.h"
 #include "tolerance/position_page.h"
 #include "tolerance/tolerance_dialogs.h"
 #include "tolerance/tolerance_host.h"
@@ -71,7 +71,7 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
     ToleranceSheetContext context;
     context.feature = feature;
     std::vector<std::unique_ptr<CPropertyPage>> pages;
-    CPropertySheet sheet("Feature Tolerance", m_host.GetMainWindow());
+    MyDefaultSheet sheet("Feature Tolerance", m_host.GetMainWindow());
     for (const TolerancePageKind kind : kinds) {
         switch (kind) {
         case TolerancePageKind::SizePosition:
