@@ -126,6 +126,9 @@ private:
     void OnSetDateRange();
     void ApplyDateRange();
     void EndDateEntry();
+    /// "Clear": every date counts again.
+    void OnClearDateRange();
+    void OnUpdateClearDateRange(CCmdUI* ui);
     void OnEditButton();
     void OnQPrint() { OnPrint(0); }
     /// The batch charts of the selected feature from its flag bits 2 to 8, and bit 9 (the
@@ -147,7 +150,7 @@ private:
     void PrintCurrentChartPage(CDC& dc);
     bool PrintXBarRangePage(CDC& dc);
     bool PrintPages(const std::string& path, const std::vector<std::function<bool(CDC&)>>& pages);
-    std::string AskPdfPath();
+    std::string AskPdfPath(const std::string& suggestedName);
     void OnPrintCurrentChart() { OnPrint(kPrintCurrentChart); }
     void OnPrintXBarAndRange() { OnPrint(kPrintXBarAndRange); }
     void OnPrint(UINT id);

@@ -15,6 +15,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "varnoq/page_setup_dlg.h"
+#include "varnoq/varnoq_profile.h"
 #include "varnoq/time_stamp_text.h"
 #include "varnoq/value_entry_dlg.h"
 #include "varnoq/varnoq_strings.h"
@@ -231,6 +232,23 @@ void CVarnoqDlg::ApplyDateRange()
     RebuildAndRedraw();
 }
 
+void CVarnoqDlg::OnClearDateRange()
+{
+    if (m_dateEntry)
+        EndDateEntry();
+    RecordFilter filter = m_document.Filter();
+    if (!filter.dateOn)
+        return;
+    filter.dateOn = false;
+    m_document.SetFilter(filter);
+    RebuildAndRedraw();
+}
+
+void CVarnoqDlg::OnUpdateClearDateRange(CCmdUI* ui)
+{
+    ui->Enable(m_document.Filter().dateOn);
+}
+
 void CVarnoqDlg::EndDateEntry()
 {
     m_dateEntry = false;
@@ -394,11 +412,19 @@ bool CVarnoqDlg::PrintPages(const std::string& path, const std::vector<std::func
     return true;
 }
 
-std::string CVarnoqDlg::AskPdfPath()
+std::string CVarnoqDlg::AskPdfPath(const std::string& suggestedName)
 {
-    // No printer stands behind the platform: pages go to a PDF file the operator names.
-    CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Document (*.pdf)|*.pdf|",
-                       this);
+    // No printer stands behind the platform: pages go to a PDF file the operator names,
+    // offered beside the database under the feature's and the chart's name.
+    std::string name;
+    for (char c : suggestedName)
+        name += (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"') ? '_' : c;
+    CFileDialog dialog(FALSE, "pdf", name.empty() ? nullptr : name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "PDF Document (*.pdf)|*.pdf|", this);
+    const CVarnoqDb* open = m_document.Open();
+    const std::string path = open ? open->GetPath() : std::string();
+    const std::size_t slash = path.find_last_of('/');
+    dialog.m_ofn.lpstrInitialDir = slash != std::string::npos ? path.substr(0, slash + 1) : DatabaseFolder();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
@@ -406,7 +432,8 @@ void CVarnoqDlg::OnPrint(UINT id)
 {
     if (id == kPrintXBarAndRange ? SelectedHeaderName().empty() : m_chartedHeader.empty())
         return;
-    const std::string path = AskPdfPath();
+    const std::string chart = id == kPrintXBarAndRange ? std::string("X-Bar and Range") : ChartName(m_settings.currentChart);
+    const std::string path = AskPdfPath(SelectedHeaderName() + " " + chart + ".pdf");
     if (path.empty())
         return;
     if (id == kPrintXBarAndRange)
@@ -444,7 +471,7 @@ void CVarnoqDlg::OnBatchPrint()
                       MB_ICONINFORMATION);
         return;
     }
-    const std::string path = AskPdfPath();
+    const std::string path = AskPdfPath(name + " Batch.pdf");
     if (path.empty())
         return;
     const UINT shown = m_settings.currentChart;

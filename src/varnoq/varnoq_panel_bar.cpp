@@ -30,7 +30,7 @@ const CDialogTemplateRegistration kTemplate(B::kTemplate, [] {
         Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Stretch(),
             Static(B::kStartLabel).Right().Width(120), Edit(B::kStartDate).Width(100).Hidden(),
             Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(100).Hidden(),
-            Push(B::kFinish, "&Finish").Hidden()},
+            Push(B::kFinish, "&Finish").Hidden(), Push(B::kClear, "&Clear Dates")},
     }, WS_CHILD);
 });
 

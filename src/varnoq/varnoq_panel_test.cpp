@@ -166,6 +166,14 @@ TEST_F(VarnoqPanelTest, DateRangeEntryFiltersTheChartsAndRefusesBadDates)
     ASSERT_TRUE(Choose(chart_id::kXBar));
     EXPECT_FALSE(m_window->InDateEntry());
     EXPECT_EQ(WorkingCount(), 10);
+
+    // "Clear Dates" lets every date count again.
+    m_window->UpdatePanelControls();
+    ASSERT_TRUE(Panel().IsEnabled(B::kClear));
+    Panel().Click(B::kClear);
+    EXPECT_EQ(WorkingCount(), 30);
+    m_window->UpdatePanelControls();
+    EXPECT_FALSE(Panel().IsEnabled(B::kClear));
 }
 
 TEST_F(VarnoqPanelTest, FixtureFiltersApplyAtUpdate)
