@@ -5,6 +5,7 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "varnoq/measurement_list.h"
 
 #include <cerrno>
 #include <cmath>
@@ -94,8 +95,8 @@ std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const E
         const int size = header->m_subgroupSize < 1 ? 1 : header->m_subgroupSize;
         std::string line;
         int counter = 0;
-        for (int i = 0; i < header->GetCount(); ++i) {
-            const CVarnoqData& d = *header->GetMeasurement(i);
+        for (const CVarnoqData* each : MeasurementsOf(*header)) {
+            const CVarnoqData& d = *each;
             const std::string value = d.FormatValue(decimals);
             if (fields.subgroups) {
                 line = counter > 0 ? line + ", " + value : value;

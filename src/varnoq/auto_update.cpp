@@ -5,6 +5,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
+#include "varnoq/measurement_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,8 +52,8 @@ AutoUpdateReport ExecuteAutoUpdate(CVarnoqDb& open, const std::string& name, boo
             const CVarnoqObject* source = linked.FindHeader(header->GetName());
             if (!source)
                 continue;
-            for (int i = 0; i < source->GetCount(); ++i) {
-                const CVarnoqData& data = *source->GetMeasurement(i);
+            for (const CVarnoqData* each : MeasurementsOf(*source)) {
+                const CVarnoqData& data = *each;
                 if (all || link->m_lastTaken.m_dt <= 0.0 || data.m_timeStamp.m_dt > link->m_lastTaken.m_dt) {
                     header->AddCopy(data);
                     ++report.copied;

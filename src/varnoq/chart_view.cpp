@@ -7,11 +7,13 @@
 #include "varnoq/chart.h"
 #include "varnoq/chart_statistics.h"
 #include "varnoq/control_tests.h"
+#include "varnoq/measurement_list.h"
 #include "varnoq/varnoq_strings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -21,20 +23,25 @@ struct Values {
     int first = 0;
     std::vector<double> values;
     std::vector<bool> coded;
-    std::vector<std::string> comments;
+    std::vector<const CVarnoqData*> records;
 };
 
 Values ReadValues(const CVarnoqObject& header, int first)
 {
     Values v;
     v.first = first;
-    for (int i = first; i < header.GetCount(); ++i) {
-        const CVarnoqData* d = header.GetMeasurement(i);
-        if (!d || !header.IsInDateRange(d->m_timeStamp))
+    const std::vector<const CVarnoqData*> all = MeasurementsOf(header);
+    const std::size_t count = all.size() - std::min(all.size(), static_cast<std::size_t>(std::max(0, first)));
+    v.values.reserve(count);
+    v.coded.reserve(count);
+    v.records.reserve(count);
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, first)); i < all.size(); ++i) {
+        const CVarnoqData* d = all[i];
+        if (!header.IsInDateRange(d->m_timeStamp))
             continue;
         v.values.push_back(d->GetValue());
         v.coded.push_back(!d->GetComment().empty());
-        v.comments.push_back(d->GetComment());
+        v.records.push_back(d);
     }
     return v;
 }
@@ -274,7 +281,7 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
         if (x > h.GetUpperLimit() || x < h.GetLowerLimit())
             ++defects;
         if (v.coded[i])
-            chart.SetPointLabel(static_cast<short>(v.first + i), v.comments[i]);
+            chart.SetPointLabel(static_cast<short>(v.first + i), v.records[i]->GetComment());
         chart.AddPoint(static_cast<short>(v.first + i), v.coded[i] ? 1 : 0, x);
         low = std::min(low, x);
         high = std::max(high, x);
@@ -319,13 +326,14 @@ void DrawMoving(const CVarnoqObject& h, bool average, CChart& chart, const Chart
         sum += moving[i];
         ++count;
     }
+    std::set<double> measuredDays;
+    for (const CVarnoqData* d : MeasurementsOf(h))
+        measuredDays.insert(std::floor(d->m_timeStamp.m_dt));
     for (int i = 0; i < days; ++i) {
         const COleDateTime day(firstDay + i);
         const bool outside = i < half || i > days - 1 - half;
         const short marker = outside ? -1 : (i == half || i == days - 1 - half) ? -2 : 1;
-        bool any = false;
-        for (int m = 0; m < h.GetCount() && !any; ++m)
-            any = h.GetMeasurement(m)->IsSameDay(day);
+        const bool any = measuredDays.count(firstDay + i) > 0;
         const double value = !any ? std::nan("") : average ? h.GetDayMean(day) : h.GetDayRange(day);
         chart.AddDailyPoint(marker, h.HasCodedMeasurementOnDay(day) ? 1 : 0, value, moving[i]);
     }
@@ -373,8 +381,9 @@ ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart, const 
     CVarnoqObject recent;
     if (first > 0 && (id == chart_id::kMovingAverage || id == chart_id::kMovingRange)) {
         recent.Copy(header);
-        for (int i = first; i < header.GetCount(); ++i)
-            recent.AddCopy(*header.GetMeasurement(i));
+        const std::vector<const CVarnoqData*> all = MeasurementsOf(header);
+        for (std::size_t i = static_cast<std::size_t>(first); i < all.size(); ++i)
+            recent.AddCopy(*all[i]);
     }
     const CVarnoqObject& used = first > 0 && recent.GetCount() > 0 ? recent : header;
     const Values values = ReadValues(header, first);

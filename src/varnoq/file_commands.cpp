@@ -10,6 +10,7 @@
 #include "statsout/varnoq_paths.h"
 #include "varnoq/append_options_dlg.h"
 #include "varnoq/edit_lock.h"
+#include "varnoq/measurement_list.h"
 #include "varnoq/varnoq_document.h"
 #include "varnoq/varnoq_host.h"
 #include "varnoq/varnoq_profile.h"
@@ -214,8 +215,7 @@ void FileCommands::CombineHeaders(int dateControl)
         duplicate = true;
         // A header with no measurements yet takes all of them.
         const COleDateTime newest = found->GetCount() ? found->GetLastDate() : COleDateTime();
-        for (int i = 0; i < header->GetCount(); ++i) {
-            const CVarnoqData* data = header->GetMeasurement(i);
+        for (const CVarnoqData* data : MeasurementsOf(*header)) {
             if (dateControl == 1 || data->m_timeStamp.m_dt > newest.m_dt)
                 found->AddCopy(*data);
         }

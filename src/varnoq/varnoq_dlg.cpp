@@ -14,6 +14,7 @@
 #include "varnoq/auto_update.h"
 #include "varnoq/auto_update_dlg.h"
 #include "platform/typed_profile.h"
+#include "varnoq/measurement_list.h"
 #include "varnoq/time_stamp_text.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/help_viewer_dlg.h"
@@ -464,8 +465,9 @@ void CVarnoqDlg::RefreshViews()
         const auto* header = static_cast<const CVarnoqObject*>(headers.GetNext(pos));
         HTREEITEM root = m_tree.InsertItem(header->GetName());
         m_tree.SetItemData(root, number);
-        for (int i = 0; i < header->GetCount(); ++i) {
-            const CVarnoqData& d = *header->GetMeasurement(i);
+        const std::vector<const CVarnoqData*> measurements = MeasurementsOf(*header);
+        for (int i = 0; i < static_cast<int>(measurements.size()); ++i) {
+            const CVarnoqData& d = *measurements[static_cast<std::size_t>(i)];
             const DWORD_PTR m = number + static_cast<DWORD_PTR>(i) + 1;
             HTREEITEM item = m_tree.InsertItem(d.FormatValue(m_settings.chart.precision), root);
             m_tree.SetItemData(item, m);

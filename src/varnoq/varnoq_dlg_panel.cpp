@@ -1,6 +1,7 @@
 // The main window's panel below the chart: the statistics texts, the record filters
 // (fixtures and date range), the tree buttons, the selection-control settings, and the
 // printing of chart pages (current chart, X-bar and range, batch) with their margins.
+#include "varnoq/measurement_list.h"
 #include "varnoq/varnoq_dlg.h"
 
 #include "platform/text.h"
@@ -95,8 +96,7 @@ void CVarnoqDlg::FillFixtureFilters()
         const CObList* headers = open ? open->GetHeaders() : nullptr;
         for (POSITION pos = headers ? headers->GetHeadPosition() : nullptr; pos;) {
             const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
-            for (int i = 0; i < header->GetCount(); ++i) {
-                const CVarnoqData* d = header->GetMeasurement(i);
+            for (const CVarnoqData* d : MeasurementsOf(*header)) {
                 const std::string& text = k == 0 ? d->m_fixture1 : k == 1 ? d->m_fixture2 : d->m_fixture3;
                 if (!text.empty() && combo->FindStringExact(-1, text) == CB_ERR)
                     combo->AddString(text);

@@ -3,6 +3,7 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
+#include "varnoq/measurement_list.h"
 
 
 bool RecordFilter::PassesFixtures(const CVarnoqData& data) const
@@ -62,11 +63,9 @@ void VarnoqDocument::RebuildWorking()
             copy->AddPathLink(link->m_path, link->m_newestOnly)->m_lastTaken = link->m_lastTaken;
         }
         copy->SetDateRange(from, to, m_filter.dateOn);
-        for (int i = 0; i < header.GetCount(); ++i) {
-            const CVarnoqData* data = header.GetMeasurement(i);
-            if (data && copy->IsInDateRange(data->m_timeStamp) && m_filter.PassesFixtures(*data))
+        for (const CVarnoqData* data : MeasurementsOf(header))
+            if (copy->IsInDateRange(data->m_timeStamp) && m_filter.PassesFixtures(*data))
                 copy->AddCopy(*data);
-        }
         m_working->AddHeader(copy);
     }
 }
