@@ -62,5 +62,5 @@ void CToleranceHost::RedrawGraphics()
 
 void CToleranceHost::SetCurrentCommand(int command)
 {
-    m_frame.m_currentCommand = command;
+    m_frame.m_machine->m_currentCommand = command;
 }
