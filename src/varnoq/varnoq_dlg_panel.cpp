@@ -164,10 +164,12 @@ void CVarnoqDlg::OnActivateFixtures()
     RecordFilter filter = m_document.Filter();
     filter.fixturesOn = !filter.fixturesOn;
     m_document.SetFilter(filter);
+    const bool chosen = std::any_of(filter.fixtures.begin(), filter.fixtures.end(),
+                                    [](const std::string& f) { return !f.empty() && f != "ANY"; });
     if (!filter.fixturesOn)
         RebuildAndRedraw(); // every measurement counts again
-    else
-        m_filterChanged = true; // the lists apply at "Update"
+    else if (chosen)
+        m_filterChanged = true; // the lists chosen before apply at "Update"
     EnableFixtureFilters();
     UpdatePanelControls();
 }

@@ -182,6 +182,8 @@ TEST_F(VarnoqPanelTest, FixtureFiltersApplyAtUpdate)
     ASSERT_TRUE(Choose(CVarnoqDlg::kActivateFixtures));
     EXPECT_TRUE(m_window->Document().Filter().fixturesOn);
     ASSERT_TRUE(Panel().IsEnabled(B::kFixture1));
+    m_window->UpdatePanelControls();
+    EXPECT_FALSE(Panel().IsEnabled(B::kUpdate)) << "every list at ANY: nothing to update";
     // The lists: NONE, ANY, then the fixtures in the order met.
     Panel().Select(B::kFixture1, 3);
     EXPECT_EQ(Panel().Text(B::kFixture1), "F2");
