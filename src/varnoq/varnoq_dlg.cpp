@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/ui/app.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
@@ -228,8 +229,12 @@ BOOL CVarnoqDlg::CreateMainWindow()
 void CVarnoqDlg::OnDestroy()
 {
     KillTimer(1);
+    KillTimer(kLayoutTimer);
     if (!m_settings.Save())
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
+    // The program ends with its main window.
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this)
+        AfxPostQuitMessage(0);
 }
 
 void CVarnoqDlg::OnTimer(UINT_PTR id)
