@@ -23,7 +23,7 @@ std::vector<Item> MainMenu()
                                           Command(840, "Export ASCII SPC Data"),
                                           Command(987, "Export Fitted Data Clouds")}),
                         Separator(), Command(40042, "P&age Setup..."), Command(57607, "&Print..."),
-                        Popup("Custom Reports", {Command(606, "Concise Format")}), Separator(),
+                        Command(57609, "Print Pre&view"), Popup("Custom Reports", {Command(606, "Concise Format")}), Separator(),
                         Command(57616, "Recent Files", MF_GRAYED), Separator(), Command(57665, "E&xit")}),
         Popup("&Qualify", {Command(10028, "&Stylus Manager"), Separator(), Command(305, "Stylus Db &Manager"),
                            Command(546, "Set &Exposure"), Separator(), Command(40192, "&ReQualify"),

@@ -18,6 +18,7 @@
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
+#include "shell/report_host.h"
 #include "shell/status_win.h"
 #include "shell/tolerance_host.h"
 
@@ -26,7 +27,8 @@
 class CMainFrame;
 
 struct CMainFrameParts {
-    explicit CMainFrameParts(CMainFrame& frame) : sink(*frame.m_machine), options(frame), tolerance(frame) {}
+    explicit CMainFrameParts(CMainFrame& frame)
+        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -53,4 +55,5 @@ struct CMainFrameParts {
     std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
     CSystemOptionsLink options; ///< System Options
     CToleranceLink tolerance;   ///< the Tolerances menu and the Feature Tolerance sheet
+    CReportLink report;         ///< the printed report's commands
 };

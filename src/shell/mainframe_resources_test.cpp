@@ -85,7 +85,8 @@ TEST_F(MainFrameResourcesTest, MainMenuHasItsPopupsInOrder)
     CMenu* file = bar->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     const std::vector<UINT> fileIds = {57600, 57601, 57603, 57604, 10013, kMenuItemMissing, 0, kMenuItemMissing,
-                                       kMenuItemMissing, 0, 40042, 57607, kMenuItemMissing, 0, 57616, 0, 57665};
+                                       kMenuItemMissing, 0, 40042, 57607, 57609, kMenuItemMissing, 0, 57616, 0,
+                                       57665};
     std::vector<UINT> ids;
     for (int i = 0; i < file->GetMenuItemCount(); ++i)
         ids.push_back(file->GetMenuItemID(i));

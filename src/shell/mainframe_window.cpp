@@ -293,6 +293,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
     };
+    AddCommandArea(parts.report.commands);
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -392,6 +393,7 @@ void CMainFrame::OnDestroy()
     if (m_parts) {
         RemoveCommandArea(m_parts->options.options);
         RemoveCommandArea(m_parts->tolerance.commands);
+        RemoveCommandArea(m_parts->report.commands);
     }
     m_parts.reset();
     // The program ends with its main window.
