@@ -45,11 +45,17 @@ public:
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
     void RebuildResultList() override { m_view.RebuildResultList(true, false); }
     void SaveRecoveryCopy() override { m_host.SaveRecoveryCopy(); }
-    // Until the graphic window, the profiler window and the frame's window exist there
-    // is nothing to redraw, close or send to.
+    // Until the graphic window and the profiler window exist there is nothing to redraw
+    // or close.
     void RedrawGraphics() override {}
     void CloseProfiler() override {}
-    void SendFrameCommand(unsigned) override {}
+    // The list's parent is the main window: its router takes the command to the area.
+    void SendFrameCommand(unsigned id) override
+    {
+        CWnd* frame = m_view.m_resultWin ? m_view.m_resultWin->GetParent() : nullptr;
+        if (frame && frame->GetSafeHwnd())
+            frame->SendMessage(WM_COMMAND, id);
+    }
     bool IsDccMachine() override { return m_host.IsDccMachine(); }
 
 private:
