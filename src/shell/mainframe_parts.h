@@ -10,6 +10,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "shell/ambrit.h"
+#include "shell/dialogs_link.h"
 #include "shell/device_clock.h"
 #include "shell/dro.h"
 #include "shell/full_dro.h"
@@ -28,7 +29,7 @@ class CMainFrame;
 
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
-        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame) {}
+        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -56,4 +57,5 @@ struct CMainFrameParts {
     CSystemOptionsLink options; ///< System Options
     CToleranceLink tolerance;   ///< the Tolerances menu and the Feature Tolerance sheet
     CReportLink report;         ///< the printed report's commands
+    CDialogsLink dialogs;       ///< the shell's small command areas
 };

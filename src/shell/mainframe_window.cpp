@@ -290,6 +290,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(m_probes->manager);
     AddCommandArea(parts.options.options);
     AddCommandArea(parts.tolerance.commands);
+    AddCommandArea(parts.dialogs);
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
     };
@@ -394,6 +395,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->options.options);
         RemoveCommandArea(m_parts->tolerance.commands);
         RemoveCommandArea(m_parts->report.commands);
+        RemoveCommandArea(m_parts->dialogs);
     }
     m_parts.reset();
     // The program ends with its main window.

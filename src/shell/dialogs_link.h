@@ -1,0 +1,25 @@
+// The shell's small command areas (ASCII import, comments and prompts, restart options,
+// tool-bar set-up ...) under one registration: the frame adds this one area, which asks
+// each of its own in turn.
+#pragma once
+#include "platform/ui/command_area.h"
+#include "shell/ascii_import_host.h"
+
+#include <vector>
+
+class CMainFrame;
+
+class CDialogsLink : public ICommandArea {
+public:
+    explicit CDialogsLink(CMainFrame& frame);
+    CDialogsLink(const CDialogsLink&) = delete;
+    CDialogsLink& operator=(const CDialogsLink&) = delete;
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    CAsciiImportLink asciiImport; ///< File > Import > Ascii
+
+private:
+    std::vector<ICommandArea*> m_areas;
+};

@@ -1,0 +1,139 @@
+#include "shell/import/ascii_import.h"
+
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_copy.h"
+#include "model/option_bits.h"
+#include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "shell/import/polyline_parser.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kNotVectorPointFile = 272; // "This is not a properly formatted Vector Point data file."
+constexpr unsigned kCounting = 520;           // "Counting No. of Entities.."
+constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the features
+constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
+constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
+
+std::string ErrorReport(const PolylineFile& file)
+{
+    if (file.errors.empty())
+        return {};
+    std::string text = Format("%d of %d polylines were not imported:\n", static_cast<int>(file.errors.size()),
+                              file.counted);
+    for (std::size_t i = 0; i < file.errors.size() && i < kErrorsListed; ++i)
+        text += Format("\nline %d: %s", file.errors[i].line, file.errors[i].text.c_str());
+    if (file.errors.size() > kErrorsListed)
+        text += Format("\n... and %d more", static_cast<int>(file.errors.size() - kErrorsListed));
+    return text;
+}
+
+} // namespace
+
+ent_tp* AddPolylineFeature(FeatureStore& store, CObList** hits)
+{
+    if (!hits || !*hits || (*hits)->GetCount() == 0)
+        return nullptr;
+    g_formatFlags.SetBit(formatbit::kFromHits);
+    auto* record = new ent_tp;
+    record->AssignId();
+    ++store.m_featureCount;
+    record->m_featureNumber = ++store.m_lastFeatureNumber;
+    record->m_kind = Kind::Line;
+    record->m_subtype = kPolyLine;
+    record->m_creationCode = 'C';
+    record->m_axisCode = '5';
+    record->m_planeCode = '4';
+    record->m_directionCode = 0;
+    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_pcsNumber = g_currentPcs;
+    record->m_referenceNumber = 0;
+    record->m_linked = g_linkedInsert ? 1 : 0;
+    record->m_toleranceGroup = g_toleranceGroup;
+    CopyHits(record, hits, true);
+    record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
+    return store.AddFeature(record);
+}
+
+bool AsciiImport::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    if (id != cmd::kImportAscii)
+        return false;
+    enabled = g_runState == 0;
+    return true;
+}
+
+bool AsciiImport::OnCommand(unsigned id)
+{
+    if (id != cmd::kImportAscii)
+        return false;
+    OnImportAscii();
+    return true;
+}
+
+void AsciiImport::OnImportAscii()
+{
+    std::string path;
+    if (!m_host.PromptImportFile(path))
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        // An empty file reads no characters, which is not a failure.
+        if (!in.is_open() || !in.eof()) {
+            AfxMessageBox(kNotVectorPointFile, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    const std::string counting = LoadString(kCounting);
+    m_host.SetStatusText(counting);
+    m_host.ShowProgress(counting);
+    ReadPolylines(text.str(), "POLYLINE");
+    m_host.CloseProgress();
+    m_host.FeaturesAdded();
+    m_host.SetStatusText("");
+    if (!m_lastReport.empty())
+        AfxMessageBox(m_lastReport, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
+{
+    // The import never depends on the four-point plane rule; it is off while the
+    // polylines go in and back as it was afterwards.
+    const bool fourPointPlane = g_optionFlags.IsBitSet(optionbit::kFourPointPlane);
+    g_optionFlags.ClearBit(optionbit::kFourPointPlane);
+
+    PolylineFile file = ParsePolylines(text, keyword);
+    std::string upper(keyword);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    m_host.SetProgressLine(Format("%s, %d", upper.c_str(), file.counted));
+
+    int number = 0;
+    const bool toCommand = m_host.IsMeasureCommandActive();
+    for (const ParsedPolyline& polyline : file.polylines) {
+        ++number;
+        m_host.SetProgressLine(Format(LoadString(kBuilding).c_str(), upper.c_str(), number, file.counted));
+        for (const Vec3& p : polyline.points) {
+            double point[3];
+            p.ToArray(point);
+            m_host.AddHit(point);
+        }
+        if (toCommand)
+            continue;
+        AddPolylineFeature(m_host.GetFeatureStore(), &g_hitList);
+        m_host.ClearHits();
+    }
+    g_optionFlags.SetBit(optionbit::kFourPointPlane, fourPointPlane);
+    m_lastReport = ErrorReport(file);
+    return file.counted;
+}

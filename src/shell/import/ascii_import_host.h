@@ -1,0 +1,32 @@
+// What the ASCII polyline import needs of the rest of the program: the file prompt, the
+// progress box, the hit list and the feature store. The shell implements it over the
+// main frame; tests give a scripted one.
+#pragma once
+#include <string>
+
+class FeatureStore;
+class ent_tp;
+
+class IAsciiImportHost {
+public:
+    virtual ~IAsciiImportHost() = default;
+
+    /// The open-file dialog for ASCII import files; false when cancelled.
+    virtual bool PromptImportFile(std::string& path) = 0;
+    /// The single progress box of the measure commands with its first line; the second
+    /// line follows with SetProgressLine.
+    virtual void ShowProgress(const std::string& line1) = 0;
+    virtual void SetProgressLine(const std::string& line2) = 0;
+    virtual void CloseProgress() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+
+    /// A measure command is collecting hits: imported points go to it, no feature is made.
+    [[nodiscard]] virtual bool IsMeasureCommandActive() = 0;
+    /// Appends a point (inches, machine frame) to `g_hitList` with the active tip's number.
+    virtual void AddHit(const double point[3]) = 0;
+    /// Empties `g_hitList`.
+    virtual void ClearHits() = 0;
+    [[nodiscard]] virtual FeatureStore& GetFeatureStore() = 0;
+    /// After the features went in: the results list shows them and the recovery copy follows.
+    virtual void FeaturesAdded() = 0;
+};

@@ -1,0 +1,173 @@
+#include "shell/import/ascii_import.h"
+
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/record_list.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+class ScriptedImportHost : public IAsciiImportHost {
+public:
+    bool PromptImportFile(std::string& path) override
+    {
+        path = file;
+        return !file.empty();
+    }
+    void ShowProgress(const std::string& line1) override { progress.push_back(line1); }
+    void SetProgressLine(const std::string& line2) override { progress.push_back(line2); }
+    void CloseProgress() override { ++closed; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    bool IsMeasureCommandActive() override { return commandActive; }
+    void AddHit(const double point[3]) override
+    {
+        if (!g_hitList)
+            g_hitList = new CObList(10);
+        auto* hit = new hit_tp;
+        hit->m_position[0] = point[0];
+        hit->m_position[1] = point[1];
+        hit->m_position[2] = point[2];
+        g_hitList->AddTail(hit);
+    }
+    void ClearHits() override { FreeRecordList(&g_hitList, 'H'); }
+    FeatureStore& GetFeatureStore() override { return store; }
+    void FeaturesAdded() override { ++added; }
+
+    std::string file;
+    bool commandActive = false;
+    std::vector<std::string> progress;
+    std::string status = "before";
+    int closed = 0;
+    int added = 0;
+    FeatureStore store;
+};
+
+class AsciiImportTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeRecordList(&g_hitList, 'H'); }
+
+    std::vector<const ent_tp*> Features() const
+    {
+        std::vector<const ent_tp*> out;
+        const MainObject* program = m_host.store.m_program;
+        if (!program || !program->m_featureList)
+            return out;
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
+            if (auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos)); f && f->m_subtype == 521)
+                out.push_back(f);
+        return out;
+    }
+
+    CScriptedDriver m_script;
+    ScriptedImportHost m_host;
+    AsciiImport m_import{m_host};
+};
+
+TEST_F(AsciiImportTest, EachPolylineBecomesOneCloudFeatureOfItsHits)
+{
+    g_currentPcs = 2;
+    const int counted = m_import.ReadPolylines("polyline\n1,0,0\n2,0,0\n3,0,0\npolyline_end\n"
+                                               "POLYLINE\n1 1 1\n2 2 2\nPOLYLINE_END\n",
+                                               "POLYLINE");
+    EXPECT_EQ(counted, 2);
+    const auto features = Features();
+    ASSERT_EQ(features.size(), 2u);
+    const ent_tp& first = *features[0];
+    EXPECT_EQ(first.m_kind, Kind::Line);
+    EXPECT_EQ(first.m_creationCode, 'C');
+    EXPECT_EQ(first.m_axisCode, '5');
+    EXPECT_EQ(first.m_planeCode, '4');
+    EXPECT_EQ(first.m_pcsNumber, 2);
+    EXPECT_EQ(first.m_hitCount, 3);
+    EXPECT_TRUE(first.m_formatFlags.IsBitSet(formatbit::kFromHits));
+    EXPECT_NE(first.GetId(), 0u);
+    EXPECT_EQ(features[1]->m_hitCount, 2);
+    EXPECT_EQ(features[1]->m_featureNumber, first.m_featureNumber + 1);
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kFromHits));
+    EXPECT_TRUE(g_hitList == nullptr || g_hitList->GetCount() == 0);
+    EXPECT_TRUE(m_import.GetLastReport().empty());
+    EXPECT_EQ(m_host.progress.back(), "Building Entity - POLYLINE (2 of 2)");
+}
+
+TEST_F(AsciiImportTest, ABrokenPolylineIsNamedAndItsPointsJoinNoOtherFeature)
+{
+    m_import.ReadPolylines("POLYLINE\n1,1,1\n1,1\nPOLYLINE_END\nPOLYLINE\n5,5,5\n6,6,6\nPOLYLINE_END\n", "POLYLINE");
+    const auto features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->m_hitCount, 2);
+    EXPECT_NE(m_import.GetLastReport().find("line 3"), std::string::npos);
+}
+
+TEST_F(AsciiImportTest, BuildsAllSixHundredPolylinesWithoutALimit)
+{
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "POLYLINE\n" + std::to_string(i) + ",0,0\nPOLYLINE_END\n";
+    EXPECT_EQ(m_import.ReadPolylines(text, "POLYLINE"), 600);
+    EXPECT_EQ(Features().size(), 600u);
+}
+
+TEST_F(AsciiImportTest, WithAMeasureCommandActiveThePointsBecomeItsHits)
+{
+    m_host.commandActive = true;
+    m_import.ReadPolylines("POLYLINE\n1,1,1\n2,2,2\nPOLYLINE_END\nPOLYLINE\n3,3,3\nPOLYLINE_END\n", "POLYLINE");
+    EXPECT_TRUE(Features().empty());
+    ASSERT_NE(g_hitList, nullptr);
+    EXPECT_EQ(g_hitList->GetCount(), 3);
+}
+
+TEST_F(AsciiImportTest, LeavesTheFourPointPlaneOptionAsItWas)
+{
+    g_optionFlags.SetBit(optionbit::kFourPointPlane);
+    m_import.ReadPolylines("POLYLINE\n1,1,1\nPOLYLINE_END\n", "POLYLINE");
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kFourPointPlane));
+    g_optionFlags.ClearBit(optionbit::kFourPointPlane);
+}
+
+TEST_F(AsciiImportTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
+{
+    m_host.file = testsupport::OutputDir() + "/no-such-folder/missing.txt";
+    m_script.AnswerMessageBox(IDOK);
+    m_import.OnImportAscii();
+    EXPECT_EQ(m_script.LastMessage(), "This is not a properly formatted Vector Point data file.");
+    EXPECT_TRUE(Features().empty());
+    EXPECT_EQ(m_host.added, 0);
+}
+
+TEST_F(AsciiImportTest, TheCommandReportsTheLeftOutPolylinesOnce)
+{
+    m_host.file = testsupport::OutputDir() + "/import_broken.txt";
+    std::ofstream(m_host.file) << "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n1.5 2.5\nPOLYLINE_END\nPOLYLINE\n2,2,2\n";
+    m_script.AnswerMessageBox(IDOK);
+    m_import.OnImportAscii();
+    EXPECT_EQ(Features().size(), 1u);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const std::string& text = m_script.LastMessage();
+    EXPECT_NE(text.find("2 of 3 polylines were not imported"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 7"), std::string::npos) << text;
+    EXPECT_EQ(m_host.closed, 1);
+    EXPECT_EQ(m_host.added, 1);
+    EXPECT_EQ(m_host.status, "");
+}
+
+TEST_F(AsciiImportTest, CancellingTheFileDialogDoesNothing)
+{
+    m_import.OnImportAscii();
+    EXPECT_TRUE(m_host.progress.empty());
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
+} // namespace
