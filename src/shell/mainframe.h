@@ -12,6 +12,7 @@
 #include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "results/results_view.h"
+#include "shell/runtime_settings.h"
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
@@ -46,9 +47,10 @@ int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std
 class CMainFrame;
 /// The frame's computations, reaching the frame through the shell's host.
 [[nodiscard]] std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame);
-// The area objects over the shell's hosts (src/shell/<area>_host.cpp).
+// The area objects over the shell's hosts (src/shell/<area>_frame_host.cpp).
 [[nodiscard]] std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -140,24 +142,6 @@ public:
     void UpdateReadouts(double rotaryAngle);
     /// The feature with the number in the current program; null without a program or list.
     [[nodiscard]] ent_tp* GetFeatureByNumber(std::int32_t number) const;
-
-    // Run-time settings from and to the application profile (mainframe_settings.cpp).
-    /// "SYSTEM SETTINGS", the laser entries of "PROBE SYSTEM", the presets, and the
-    /// interface-type rule for automatic direction sensing.
-    void LoadSystemSettings();
-    /// The stylus-rack state of "PROBE SYSTEM".
-    void LoadProbeRackSettings();
-    /// The axis scale factors of "COMP SETTINGS", then the non-linear table.
-    void LoadCompSettings();
-    /// "DCC Settings".
-    void LoadDccSettings();
-    /// Empties and refills the X, Y and Z compensation tables from "Lerror.DAT".
-    void LoadNonLinearComp();
-    /// The savers return false when the profile could not be written.
-    [[nodiscard]] bool SaveSystemSettings();
-    [[nodiscard]] bool SaveProbeSystemSettings();
-    [[nodiscard]] bool SaveCompSettings();
-    [[nodiscard]] bool SaveDccSettings();
 
     // The status line and the menu.
     /// The operator prompt of the status line.
@@ -391,6 +375,7 @@ public:
     std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
     std::unique_ptr<MachineLink> m_machine{NewMachineLink(*this)}; ///< controller events, hits, completion
     MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
+    std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
 
 private:
     void DropTaughtPoints(bool appendToTarget);

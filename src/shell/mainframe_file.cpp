@@ -394,10 +394,10 @@ bool CMainFrame::NewProgram(unsigned commandId)
     for (double& v : m_machine->m_approachVector)
         v = 0.0;
 
-    LoadSystemSettings();
-    LoadDccSettings();
-    LoadCompSettings();
-    LoadProbeRackSettings();
+    m_runtimeSettings->LoadSystemSettings();
+    m_runtimeSettings->LoadDccSettings();
+    m_runtimeSettings->LoadCompSettings();
+    m_runtimeSettings->LoadProbeRackSettings();
 
     std::uint32_t format = g_formatFlags.GetWord();
     format &= ~(Bitflags::kFromHits | Bitflags::kOffline | Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs

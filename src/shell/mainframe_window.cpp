@@ -193,10 +193,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
     parts.waitCursor = LoadStandardCursor(IDC_WAIT);
 
-    LoadDccSettings();
-    LoadCompSettings();
-    LoadProbeRackSettings();
-    LoadSystemSettings();
+    m_runtimeSettings->LoadDccSettings();
+    m_runtimeSettings->LoadCompSettings();
+    m_runtimeSettings->LoadProbeRackSettings();
+    m_runtimeSettings->LoadSystemSettings();
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
@@ -356,10 +356,10 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
-    bool saved = SaveSystemSettings();
-    saved = SaveProbeSystemSettings() && saved;
-    saved = SaveCompSettings() && saved;
-    saved = SaveDccSettings() && saved;
+    bool saved = m_runtimeSettings->SaveSystemSettings();
+    saved = m_runtimeSettings->SaveProbeSystemSettings() && saved;
+    saved = m_runtimeSettings->SaveCompSettings() && saved;
+    saved = m_runtimeSettings->SaveDccSettings() && saved;
     if (!saved)
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     {

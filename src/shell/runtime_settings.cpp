@@ -1,6 +1,7 @@
 // Moving the run-time settings between the application profile and the program-wide
-// globals and frame members, and the non-linear compensation tables from "Lerror.DAT".
-#include "shell/mainframe.h"
+// globals and the frame's machine fields, and the non-linear compensation tables from
+// "Lerror.DAT".
+#include "shell/runtime_settings.h"
 
 #include "devices/interface_type.h"
 #include "model/global_data.h"
@@ -15,7 +16,7 @@
 #include "platform/text.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
-#include "machine/controller/jostrel.h"
+#include "shell/runtime_settings_host.h"
 #include "machine/probing/linear_comp_file.h"
 
 #include <algorithm>
@@ -91,7 +92,11 @@ void SetBit(CFlagWord& word, int bit, bool on)
 
 } // namespace
 
-void CMainFrame::LoadSystemSettings()
+RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host) : m_host(std::move(host)) {}
+
+RuntimeSettings::~RuntimeSettings() = default;
+
+void RuntimeSettings::LoadSystemSettings()
 {
     // The date order is that of the date format loaded last time.
     g_inspectionDateText = FormatCurrentDateTime(2);
@@ -108,7 +113,7 @@ void CMainFrame::LoadSystemSettings()
     g_displayHits = GetProfileBool(kSystem, "Display Hits", true);
     g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
     g_dateFormat = GetProfileInt(kSystem, "date format", 0);
-    m_crossHatch = GetProfileInt(kSystem, "Cross Hatch", 4);
+    m_host->SetCrossHatch(GetProfileInt(kSystem, "Cross Hatch", 4));
 
     // An older integer form of the option word moves to the decimal key once.
     const int oldOptions = GetProfileInt(kSystem, "cflags settings", 0);
@@ -127,7 +132,7 @@ void CMainFrame::LoadSystemSettings()
     g_formatFlags.ClearBit(formatbit::kModeChange);
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
-    m_machine->m_reverseHitVector = GetProfileBool(kSystem, "Vector", false);
+    m_host->SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
 
     g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
 
@@ -155,8 +160,8 @@ void CMainFrame::LoadSystemSettings()
 
     // Automatic direction sensing stays on only for controllers that support it and
     // only while it is enabled.
-    const int type = m_jostrel ? m_jostrel->GetInterfaceType() : 0;
-    m_machine->m_mmController = type == 35;
+    const int type = m_host->GetInterfaceType();
+    m_host->SetMmController(type == 35);
     if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection
         || !g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
         g_optionFlags.ClearBit(optionbit::kAutoDirection);
@@ -164,7 +169,7 @@ void CMainFrame::LoadSystemSettings()
     }
 }
 
-void CMainFrame::LoadProbeRackSettings()
+void RuntimeSettings::LoadProbeRackSettings()
 {
     g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
     g_loadedBay = GetProfileInt(kProbe, "SCR200 Bay Loaded", 0);
@@ -174,7 +179,7 @@ void CMainFrame::LoadProbeRackSettings()
     g_motorisedHead = headModel == 17 || headModel == 18 || headModel == 19;
 }
 
-void CMainFrame::LoadCompSettings()
+void RuntimeSettings::LoadCompSettings()
 {
     auto scale = [](const char* entry) {
         const double value = GetProfileDouble(kComp, entry, 1.0);
@@ -188,21 +193,19 @@ void CMainFrame::LoadCompSettings()
     LoadNonLinearComp();
 }
 
-void CMainFrame::LoadDccSettings()
+void RuntimeSettings::LoadDccSettings()
 {
-    m_dccMachine = GetProfileInt(kDcc, "DCC", 0);
+    m_host->SetDccMachine(GetProfileInt(kDcc, "DCC", 0));
     g_dccStandOff = GetProfileDouble(kDcc, "StandOff", 0.2);
     g_vecPointStandOff = GetProfileDouble(kSystem, "Vec Point SO", 0.15);
     g_dccOverTravel = GetProfileDouble(kDcc, "OverTravel", 0.1);
     g_traverseSpeed = GetProfileDouble(kDcc, "Traverse Speed", 10.0);
     g_probingSpeed = GetProfileDouble(kDcc, "Probing Speed", 0.2);
     g_blending = GetProfileFlag(kDcc, "Blending", 0);
-    m_motionRibbon = GetProfileBool(kDcc, "Motion Ribbon", false);
-    if (m_dccMachine == 0)
-        m_motionRibbon = false;
+    m_host->SetMotionRibbon(m_host->GetDccMachine() != 0 && GetProfileBool(kDcc, "Motion Ribbon", false));
 }
 
-void CMainFrame::LoadNonLinearComp()
+void RuntimeSettings::LoadNonLinearComp()
 {
     CCompTable* tables[3] = {&g_globalData.m_compTableX, &g_globalData.m_compTableY, &g_globalData.m_compTableZ};
     for (CCompTable* table : tables)
@@ -233,7 +236,7 @@ void CMainFrame::LoadNonLinearComp()
 }
 
 // In the savers a failed write shows in the batch's Commit, which each returns.
-bool CMainFrame::SaveSystemSettings()
+bool RuntimeSettings::SaveSystemSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kSystem, "Variable Precision", g_displayPrecision);
@@ -242,7 +245,7 @@ bool CMainFrame::SaveSystemSettings()
     (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
     (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
     (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
-    (void)WriteProfileBool(kSystem, "Vector", m_machine->m_reverseHitVector);
+    (void)WriteProfileBool(kSystem, "Vector", m_host->GetReverseHitVector());
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
             (void)WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);
@@ -253,7 +256,7 @@ bool CMainFrame::SaveSystemSettings()
     return batch.Commit();
 }
 
-bool CMainFrame::SaveProbeSystemSettings()
+bool RuntimeSettings::SaveProbeSystemSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_loadedBay);
@@ -265,7 +268,7 @@ bool CMainFrame::SaveProbeSystemSettings()
     return batch.Commit();
 }
 
-bool CMainFrame::SaveCompSettings()
+bool RuntimeSettings::SaveCompSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileDouble(kComp, "X Axis Liner Error Comp", g_axisScaleX, 8);
@@ -276,15 +279,15 @@ bool CMainFrame::SaveCompSettings()
     return batch.Commit();
 }
 
-bool CMainFrame::SaveDccSettings()
+bool RuntimeSettings::SaveDccSettings()
 {
     CProfileWriteBatch batch;
-    (void)WriteProfileInt(kDcc, "DCC", m_dccMachine);
+    (void)WriteProfileInt(kDcc, "DCC", m_host->GetDccMachine());
     (void)WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
     (void)WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
     (void)WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);
     (void)WriteProfileDouble(kDcc, "Probing Speed", g_probingSpeed, 8);
     (void)WriteProfileFlag(kDcc, "Blending", g_blending);
-    (void)WriteProfileBool(kDcc, "Motion Ribbon", m_motionRibbon);
+    (void)WriteProfileBool(kDcc, "Motion Ribbon", m_host->GetMotionRibbon());
     return batch.Commit();
 }

@@ -36,10 +36,10 @@ protected:
 
     void LoadAll()
     {
-        m_frame->LoadDccSettings();
-        m_frame->LoadCompSettings();
-        m_frame->LoadProbeRackSettings();
-        m_frame->LoadSystemSettings();
+        m_frame->m_runtimeSettings->LoadDccSettings();
+        m_frame->m_runtimeSettings->LoadCompSettings();
+        m_frame->m_runtimeSettings->LoadProbeRackSettings();
+        m_frame->m_runtimeSettings->LoadSystemSettings();
     }
     void WriteLerror(const std::string& text)
     {
@@ -122,7 +122,7 @@ TEST_F(CMainFrameSettingsTest, EmptyProfileGivesTheDefaults)
 
 TEST_F(CMainFrameSettingsTest, EmptyProfileGivesThePresetTable)
 {
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     struct Preset {
         double linear, radial, angle, vordel;
         int metric, inch, angular;
@@ -158,7 +158,7 @@ TEST_F(CMainFrameSettingsTest, PresetsAreReadUnderTheirNumberedNames)
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "-Tol of Angles 3", "-2.25"));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Vordel 2", "0.125"));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Angle Precision 4", 6));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.5);
     EXPECT_DOUBLE_EQ(g_tolMinusX[0], -0.003984063745);
     EXPECT_DOUBLE_EQ(g_tolMinusAngle[3], -2.25);
@@ -171,27 +171,27 @@ TEST_F(CMainFrameSettingsTest, FormatBitsComeFromTheirOwnEntries)
     // 0x807 sets bits 0, 1, 2 and 11 in the stored word; only "uom" keeps its bit.
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "default settings", 8400 | 0x807));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "uom", 1));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(g_formatFlags.GetWord(), 8400u | 0x1u);
 
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "uom", 0));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "dms", 1));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "pol", 7));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(g_formatFlags.GetWord(), 8400u | 0x800u | 0x2u);
 }
 
 TEST_F(CMainFrameSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
 {
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "cflags settings", 5));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "5.0");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags settings"), "0");
     EXPECT_EQ(g_optionFlags.GetWord(), 5u);
 
     // Once moved, the integer key no longer overrides the decimal one.
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "6.0"));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(g_optionFlags.GetWord(), 6u);
 }
 
@@ -199,11 +199,11 @@ TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
 {
     UseController(4);  // senses directions; bit 29 is set, so 17 and 28 stay
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "4294967295.0"));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(g_optionFlags.GetWord(), 0xFFFFFFFFu);
 
     g_optionFlags.ClearBit(4);
-    EXPECT_TRUE(m_frame->SaveSystemSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "4294967279.0");
 }
 
@@ -224,7 +224,7 @@ TEST_F(CMainFrameSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", c.text));
-        m_frame->LoadSystemSettings();
+        m_frame->m_runtimeSettings->LoadSystemSettings();
         EXPECT_EQ(g_optionFlags.GetWord(), c.word);
     }
 }
@@ -248,7 +248,7 @@ TEST_F(CMainFrameSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "IP Generation", c.ipGeneration));
         ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Tol Col", c.tolColumn));
-        m_frame->LoadSystemSettings();
+        m_frame->m_runtimeSettings->LoadSystemSettings();
         EXPECT_DOUBLE_EQ(g_ipGeneration, c.expectedIp);
         EXPECT_EQ(g_tolColumn, c.expectedColumn);
     }
@@ -276,7 +276,7 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
         UseController(c.type);
         const std::uint32_t word = (1u << 17) | (1u << 28) | (c.autoEnabled ? 1u << 29 : 0u) | 0x1002u;
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string(word) + ".0"));
-        m_frame->LoadSystemSettings();
+        m_frame->m_runtimeSettings->LoadSystemSettings();
         EXPECT_EQ(g_optionFlags.IsBitSet(17), c.keepsSensing);
         EXPECT_EQ(g_optionFlags.IsBitSet(28), c.keepsSensing);
         EXPECT_EQ(g_optionFlags.IsBitSet(29), c.autoEnabled);
@@ -287,7 +287,7 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
     // A frame without a controller keeps no automatic direction sensing.
     m_jostrel.Attach(nullptr);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string((1u << 17) | (1u << 29)) + ".0"));
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_FALSE(g_optionFlags.IsBitSet(17));
     EXPECT_FALSE(m_frame->m_machine->m_mmController);
 }
@@ -307,7 +307,7 @@ TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
         if (c.headModel != -1) {
             ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", c.headModel));
         }
-        m_frame->LoadProbeRackSettings();
+        m_frame->m_runtimeSettings->LoadProbeRackSettings();
         EXPECT_EQ(g_motorisedHead, c.motorised);
     }
 
@@ -315,13 +315,13 @@ TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 3));
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", 5));
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 3));
-    m_frame->LoadProbeRackSettings();
+    m_frame->m_runtimeSettings->LoadProbeRackSettings();
     EXPECT_EQ(g_scrFlagsWord.GetWord(), 0x41u);
     EXPECT_EQ(g_loadedBay, 3);
     EXPECT_EQ(g_requestedBay, 5);
     EXPECT_TRUE(g_optionFlags.IsBitSet(7));
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 2));
-    m_frame->LoadProbeRackSettings();
+    m_frame->m_runtimeSettings->LoadProbeRackSettings();
     EXPECT_FALSE(g_optionFlags.IsBitSet(7));
 }
 
@@ -331,7 +331,7 @@ TEST_F(CMainFrameSettingsTest, AxisScaleOfZeroMeansNoScaling)
     ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "Y Axis Liner Error Comp", "1.0001"));
     ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "A Axis Liner Error Comp", "0"));
     ASSERT_TRUE(WriteProfileInt("COMP SETTINGS", "NonLinear", 1));
-    m_frame->LoadCompSettings();
+    m_frame->m_runtimeSettings->LoadCompSettings();
     EXPECT_DOUBLE_EQ(g_axisScaleX, 1.0);
     EXPECT_DOUBLE_EQ(g_axisScaleY, 1.0001);
     EXPECT_DOUBLE_EQ(g_axisScaleZ, 1.0);
@@ -342,14 +342,14 @@ TEST_F(CMainFrameSettingsTest, AxisScaleOfZeroMeansNoScaling)
 TEST_F(CMainFrameSettingsTest, MotionRibbonNeedsADccMachine)
 {
     ASSERT_TRUE(WriteProfileInt("DCC Settings", "Motion Ribbon", 1));
-    m_frame->LoadDccSettings();
+    m_frame->m_runtimeSettings->LoadDccSettings();
     EXPECT_FALSE(m_frame->m_motionRibbon);
-    EXPECT_TRUE(m_frame->SaveDccSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveDccSettings());
     EXPECT_EQ(GetProfileString("DCC Settings", "Motion Ribbon"), "0");
 
     ASSERT_TRUE(WriteProfileInt("DCC Settings", "DCC", 1));
     ASSERT_TRUE(WriteProfileInt("DCC Settings", "Motion Ribbon", 1));
-    m_frame->LoadDccSettings();
+    m_frame->m_runtimeSettings->LoadDccSettings();
     EXPECT_TRUE(m_frame->m_motionRibbon);
 }
 
@@ -371,9 +371,9 @@ TEST_F(CMainFrameSettingsTest, SaversWriteTheirKeysInOrder)
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
     g_axisScaleA = 0.0;
     g_nonLinearComp = true;
-    EXPECT_TRUE(m_frame->SaveProbeSystemSettings());
-    EXPECT_TRUE(m_frame->SaveCompSettings());
-    EXPECT_TRUE(m_frame->SaveDccSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveProbeSystemSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveCompSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveDccSettings());
     EXPECT_EQ(ReadText(m_profileDir + "/Kalvex.ini"),
               "[PROBE SYSTEM]\n"
               "SCR200 Bay Loaded=2\nSCR200 Bay Requested=3\nSCR200=129\n"
@@ -388,7 +388,7 @@ TEST_F(CMainFrameSettingsTest, SaversWriteTheirKeysInOrder)
 
 TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
 {
-    m_frame->LoadSystemSettings();
+    m_frame->m_runtimeSettings->LoadSystemSettings();
     g_displayPrecision = 3;
     g_beeperOn = false;
     g_dateFormat = 1;
@@ -398,7 +398,7 @@ TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
     m_frame->m_machine->m_reverseHitVector = true;
     // A key of the saver's list changed behind the global's back gets the global's value.
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Multipoint Error Limit", "9"));
-    EXPECT_TRUE(m_frame->SaveSystemSettings());
+    EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
 
     const std::pair<const char*, const char*> expected[] = {
         {"Variable Precision", "3"},       {"Beeper On", "0"},
@@ -419,10 +419,10 @@ TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
 TEST_F(CMainFrameSettingsTest, SaversReportAProfileThatCannotBeWritten)
 {
     std::filesystem::create_directories(m_profileDir + "/Kalvex.ini");
-    EXPECT_FALSE(m_frame->SaveSystemSettings());
-    EXPECT_FALSE(m_frame->SaveProbeSystemSettings());
-    EXPECT_FALSE(m_frame->SaveCompSettings());
-    EXPECT_FALSE(m_frame->SaveDccSettings());
+    EXPECT_FALSE(m_frame->m_runtimeSettings->SaveSystemSettings());
+    EXPECT_FALSE(m_frame->m_runtimeSettings->SaveProbeSystemSettings());
+    EXPECT_FALSE(m_frame->m_runtimeSettings->SaveCompSettings());
+    EXPECT_FALSE(m_frame->m_runtimeSettings->SaveDccSettings());
 }
 
 TEST_F(CMainFrameSettingsTest, LinearErrorTableSlopes)
@@ -456,7 +456,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorTableSlopes)
         std::filesystem::remove(m_profileDir + "/Lerror.DAT");
         if (c.file)
             WriteLerror(c.file);
-        m_frame->LoadNonLinearComp();
+        m_frame->m_runtimeSettings->LoadNonLinearComp();
         const CCompTable& x = g_globalData.m_compTableX;
         ASSERT_EQ(x.GetSize(), static_cast<int>(c.slopes.size()));
         for (size_t i = 0; i < c.slopes.size(); ++i)
@@ -470,8 +470,8 @@ TEST_F(CMainFrameSettingsTest, LinearErrorTablesAreRebuiltPerAxis)
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=2\nNumber of Entries 2=1\n"
                 "[Nominal Data 1]\nvalue 0=2\nvalue 1=4\n[Actual Data 1]\nvalue 0=2.002\nvalue 1=4.002\n"
                 "[Nominal Data 2]\nvalue 0=0\n[Actual Data 2]\nvalue 0=0.5\n");
-    m_frame->LoadCompSettings();
-    m_frame->LoadNonLinearComp();  // a second load replaces, never appends
+    m_frame->m_runtimeSettings->LoadCompSettings();
+    m_frame->m_runtimeSettings->LoadNonLinearComp();  // a second load replaces, never appends
     ASSERT_EQ(g_globalData.m_compTableX.GetSize(), 1);
     ASSERT_EQ(g_globalData.m_compTableY.GetSize(), 2);
     ASSERT_EQ(g_globalData.m_compTableZ.GetSize(), 1);
@@ -487,7 +487,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorCountIsReadFromNineCharacters)
 {
     // Ten digits: the reader takes "123456789" and stops at its limit of points.
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1234567890\n");
-    m_frame->LoadNonLinearComp();
+    m_frame->m_runtimeSettings->LoadNonLinearComp();
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 10000);
 }
 
@@ -497,7 +497,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorAxisWithAValueThatIsNotFiniteIsNotUsed
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=1\n"
                 "[Nominal Data 0]\nvalue 0=inf\n[Actual Data 0]\nvalue 0=1\n"
                 "[Nominal Data 1]\nvalue 0=2\n[Actual Data 1]\nvalue 0=2.002\n");
-    m_frame->LoadNonLinearComp();
+    m_frame->m_runtimeSettings->LoadNonLinearComp();
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 1);
     EXPECT_EQ(script.LastMessage(), "Lerror.DAT [Nominal Data 0] value 0: \"inf\" is not a finite number\n"
