@@ -1,8 +1,8 @@
 #include "shell/dialogs_link.h"
 
-CDialogsLink::CDialogsLink(CMainFrame& frame) : asciiImport(frame)
+CDialogsLink::CDialogsLink(CMainFrame& frame) : asciiImport(frame), programText(frame)
 {
-    m_areas = {&asciiImport.import};
+    m_areas = {&asciiImport.import, &programText.commands};
 }
 
 bool CDialogsLink::OnUpdateCommand(unsigned id, bool& enabled) const

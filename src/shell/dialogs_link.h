@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/ui/command_area.h"
 #include "shell/ascii_import_host.h"
+#include "shell/comment_host.h"
 
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     bool OnCommand(unsigned id) override;
 
     CAsciiImportLink asciiImport; ///< File > Import > Ascii
+    CProgramTextLink programText; ///< Measure > Text, User Prompt and the active comment
 
 private:
     std::vector<ICommandArea*> m_areas;

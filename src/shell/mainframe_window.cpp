@@ -123,13 +123,14 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
             continue;
         if (mapRule)
             return false;
+        // An area that only shares the rule of an id lets a later area carry it out.
+        if (code == CN_COMMAND && !info && enabled && !area->OnCommand(id))
+            continue;
         result = TRUE;
         if (info)
             info->pTarget = &frame;
         else if (code == CN_UPDATE_COMMAND_UI)
             static_cast<CCmdUI*>(extra)->Enable(enabled);
-        else if (enabled && !area->OnCommand(id))
-            return false;
         return true;
     }
     return false;

@@ -1,0 +1,46 @@
+#include "shell/comment_host.h"
+
+#include "machine/machine_link.h"
+#include "model/ent_tp.h"
+#include "results/results_view.h"
+#include "shell/mainframe.h"
+
+namespace {
+
+constexpr std::uint32_t kPrintExceptionBit = 0x1000;
+
+} // namespace
+
+CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, &frame) {}
+
+int CCommentHost::GetCurrentCommand()
+{
+    return m_frame.m_machine->m_currentCommand;
+}
+
+void CCommentHost::SetCurrentCommand(int id)
+{
+    m_frame.m_machine->m_currentCommand = id;
+}
+
+void CCommentHost::SetWaitingForOperator(bool waiting)
+{
+    m_frame.m_waitingForOperator = waiting;
+}
+
+bool CCommentHost::AddTextStep(int code, const std::string& text, bool printException)
+{
+    ent_tp* step = m_frame.m_resultsView->AddProgramStep(code, 0.0, text);
+    if (!step)
+        return false;
+    if (printException)
+        step->m_printFlags = step->m_printFlags.GetWord() | kPrintExceptionBit;
+    m_frame.m_resultsView->ShowFeatureResult(step);
+    m_frame.SaveRecoveryCopy();
+    return true;
+}
+
+bool CCommentHost::CanRunProbeCommand(unsigned id)
+{
+    return m_frame.m_measure.CanRunProbeCommand(id);
+}

@@ -1,0 +1,26 @@
+// Measure > Text (10108, y), Measure > User Prompt (10208, Shift+Y) and the active comment
+// (188, Alt+Y): each opens the "Enter Comment" dialog, whose OK records a text step.
+#pragma once
+#include "platform/ui/command_area.h"
+#include "shell/dialogs/comment_host.h"
+
+class CWnd;
+
+class ProgramTextCommands : public ICommandArea {
+public:
+    explicit ProgramTextCommands(ICommentHost& host, CWnd* parent = nullptr) : m_host(host), m_parent(parent) {}
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    void OnInsertComment();
+    void OnInsertUserPrompt();
+    void OnInsertActiveComment();
+
+private:
+    /// Sets the current command, runs the dialog with the prompt, then ends the command.
+    void RunComment(int currentCommand, unsigned promptId);
+
+    ICommentHost& m_host;
+    CWnd* m_parent;
+};
