@@ -18,9 +18,9 @@ public:
     static constexpr UINT kNext = 1003;
     static constexpr UINT kPrint = 1004;
     static constexpr UINT kPageText = 1005;
-    /// The shown page, scaled from the page pictures.
-    static constexpr int kShownWidth = 612;
-    static constexpr int kShownHeight = 792;
+    /// The shown page, scaled from the page pictures small enough for a laptop screen.
+    static constexpr int kShownWidth = 510;
+    static constexpr int kShownHeight = 660;
 
     CReportPreviewDialog(std::vector<std::unique_ptr<CBitmap>> pages, CWnd* parent = nullptr);
 
