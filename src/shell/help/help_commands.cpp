@@ -1,10 +1,12 @@
 #include "shell/help/help_commands.h"
 
+#include "machine/controller/jostrel.h"
 #include "platform/string_table.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_template.h"
+#include "platform/ui/app.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "shell/help/about_box.h"
+#include "shell/mainframe.h"
 
 #include <cstddef>
 
@@ -14,30 +16,7 @@ extern const std::size_t kUserGuideSize;
 namespace {
 
 constexpr const char* kGuideTitle = "Kalvex User Guide";
-constexpr const char* kAboutTemplate = "About Kalvex";
-constexpr UINT kVersionText = 1; // string 1: the version
-
-const CDialogTemplateRegistration kAboutBox(kAboutTemplate, [] {
-    using namespace dlg;
-    return CDialogTemplate{0, "About Kalvex", Column{
-        Label("Kalvex"),
-        Static(1001, "").Width(260),
-        Label("Inspection software for coordinate measuring machines."),
-        Label("Help > Contents opens the user guide."),
-        Row{Stretch(), DefPush(IDOK, "OK")},
-    }};
-});
-
-class CAboutDlg : public CDialog {
-public:
-    CAboutDlg() : CDialog(kAboutTemplate) {}
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        SetDlgItemText(1001, "Version " + LoadString(kVersionText));
-        return TRUE;
-    }
-};
+constexpr UINT kProductTitle = 101; // "Kalvex\xAE 301"
 
 } // namespace
 
@@ -83,6 +62,11 @@ void CHelpCommands::OnHelpUsing()
 
 void CHelpCommands::OnAppAbout()
 {
-    CAboutDlg dialog;
-    dialog.DoModal();
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CAboutBox box(frame);
+    box.m_productTitle = LoadString(kProductTitle);
+    box.m_interfaceType = frame && frame->m_jostrel ? frame->m_jostrel->GetInterfaceType() : 0;
+    box.DoModal();
+    if (frame)
+        frame->SetStatusText("");
 }

@@ -1,6 +1,7 @@
 // The Help menu: the user guide that comes with the program in a help window, at its
 // contents or its index, and the about box; the application routes the commands.
 #include "shell/help/help_commands.h"
+#include "shell/help/about_box.h"
 
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
@@ -44,11 +45,11 @@ TEST(CHelpCommandsTest, AboutShowsTheAboutBoxWithTheVersion)
     CScriptedDriver driver;
     std::string version;
     driver.OnDialog([&](CDialogScript& d) {
-        version = d.Text(1001);
+        version = d.Text(CAboutBox::kVersion);
         d.Click(IDOK);
     });
     ASSERT_TRUE(theApp.OnCmdMsg(HelpCommand::kAbout, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(version, "Version " + LoadString(1));
+    EXPECT_EQ(version, LoadString(1));
     EXPECT_EQ(driver.Remaining(), 0u);
 }
 
