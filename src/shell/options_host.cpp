@@ -1,5 +1,6 @@
 #include "shell/options_host.h"
 
+#include "tolerance/tol_code_options.h"
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
 #include "platform/ui/property_page.h"
@@ -161,5 +162,5 @@ std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateReportConfigPage()
 
 std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateToleranceCodesPage()
 {
-    return nullptr;
+    return std::make_unique<CTolCodeOptions>();
 }
