@@ -90,7 +90,7 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     const std::string record = m_dir + "/record";
     setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
 
-    EXPECT_TRUE(m_frame->OnRunExternalProgram(ExternalCommand::kStatistics));
+    EXPECT_TRUE(m_frame->m_externalPrograms.OnRunExternalProgram(ExternalCommand::kStatistics));
     EXPECT_EQ(testsupport::WaitForArgvRecord(record),
               std::vector<std::string>{dataFolder + "/Bracket \"B\" rev 2.VNQ"});
     EXPECT_TRUE(m_script.MessageBoxes().empty());
@@ -99,7 +99,7 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
 TEST_F(ExternalProgramsTest, FailedStartIsReported)
 {
     WriteProfileString("SYSTEM SETTINGS", "Calculator Program", m_dir + "/no calculator");
-    EXPECT_TRUE(m_frame->OnRunExternalProgram(ExternalCommand::kCalculator));
+    EXPECT_TRUE(m_frame->m_externalPrograms.OnRunExternalProgram(ExternalCommand::kCalculator));
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
     EXPECT_NE(m_script.LastMessage().find(m_dir + "/no calculator"), std::string::npos);
     EXPECT_TRUE(m_script.MessageBoxes()[0].type & MB_ICONEXCLAMATION);
@@ -130,7 +130,7 @@ protected:
 TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithoutEntry());
-    m_frame->OnAutoQualificationSetup();
+    m_frame->m_externalPrograms.OnAutoQualificationSetup();
     EXPECT_EQ(FileText(m_record), "loaded\n");
     EXPECT_FALSE(StillLoaded(path));
     EXPECT_TRUE(m_script.MessageBoxes().empty());
@@ -139,7 +139,7 @@ TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
 TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithEntry());
-    m_frame->OnAutoQualificationSetup();
+    m_frame->m_externalPrograms.OnAutoQualificationSetup();
     EXPECT_EQ(FileText(m_record), "loaded\nDLLFunc1 0 0\n");
     EXPECT_TRUE(StillLoaded(path));
 }
@@ -155,7 +155,7 @@ TEST_F(SetupLibraryTest, MissingLibraryIsReportedAndNothingElseIsTried)
     m_record = work + "/record";
     setenv("KALVEX_LIBRARY_RECORD", m_record.c_str(), 1);
     fs::current_path(work);
-    m_frame->OnAutoQualificationSetup();
+    m_frame->m_externalPrograms.OnAutoQualificationSetup();
     fs::current_path(previous);
     EXPECT_FALSE(fs::exists(m_record));
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);

@@ -12,6 +12,7 @@
 #include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "results/results_view.h"
+#include "shell/external_program_commands.h"
 #include "shell/runtime_settings.h"
 #include "platform/ui/frame_wnd.h"
 
@@ -276,15 +277,6 @@ public:
     bool OnReportHeader(unsigned commandId);
     /// Command 40039: the System Administration dialog.
     void OnSystemAdministration();
-    /// Commands 1186 (statistics program), 841 (Gage R&R program) and 842 (calculator):
-    /// starts the program (external_programs.h); a failed start is reported. True.
-    bool OnRunExternalProgram(unsigned commandId);
-    /// Command 812: the settings library's dialog.
-    void OnAutoQualificationSetup();
-    /// Loads the library from the installation's library folder, which runs its
-    /// initialisation; calls its entry "DLLFunc1" (0, 0) and keeps it loaded when it has
-    /// one, else unloads it. A failed load is reported.
-    void RunSetupLibrary(const std::string& fileName);
 
     // Run support (mainframe_commands.cpp).
     /// The user messages of a run: a path is done, the next step.
@@ -376,6 +368,7 @@ public:
     std::unique_ptr<MachineLink> m_machine{NewMachineLink(*this)}; ///< controller events, hits, completion
     MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
     std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
+    ExternalProgramCommands m_externalPrograms{[this] { return m_titlePath; }}; ///< programs beside this one
 
 private:
     void DropTaughtPoints(bool appendToTarget);

@@ -86,11 +86,7 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         }),
         // The handlers of the feature areas that the map names; the measuring commands go
         // through their area objects (RouteAreaCommand).
-        ON_COMMAND(cmd::kAutoQualificationSetup, OnAutoQualificationSetup)
         ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
-        ON_COMMAND_EX(cmd::kViewGageRr, OnRunExternalProgram)
-        ON_COMMAND_EX(cmd::kCalculator, OnRunExternalProgram)
-        ON_COMMAND_EX(cmd::kRunVarnoq, OnRunExternalProgram)
         ON_COMMAND_EX(cmd::kReportHeader, OnReportHeader)
         ON_UPDATE_COMMAND_UI(cmd::kFileSave, OnUpdateFileSave)
         ON_UPDATE_COMMAND_UI(cmd::kFileSaveAs, OnUpdateFileSave)
@@ -169,6 +165,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.resultList.Create(this, CRect());
     m_resultsView->AttachResultList(&parts.resultList);
     AddCommandArea(*m_resultsView);
+    AddCommandArea(m_externalPrograms);
     parts.resultList.CreateFonts();
     parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
                             CGraphicWin::kId);
@@ -389,6 +386,7 @@ void CMainFrame::OnDestroy()
     m_statusWin = nullptr;
     m_computeHooks = nullptr;
     RemoveCommandArea(*m_resultsView);
+    RemoveCommandArea(m_externalPrograms);
     m_resultsView->AttachResultList(nullptr);
     m_graphicWin = nullptr;
     m_fullDro = nullptr;

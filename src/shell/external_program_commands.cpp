@@ -1,6 +1,7 @@
-// The external programs and the settings library, started from the main frame.
-#include "shell/mainframe.h"
+// The external programs and the settings library, started from the main window.
+#include "shell/external_program_commands.h"
 
+#include "model/command_ids.h"
 #include "platform/process.h"
 #include "platform/shared_library.h"
 #include "platform/text.h"
@@ -21,9 +22,34 @@ std::vector<std::unique_ptr<CSharedLibrary>>& KeptLibraries()
 
 } // namespace
 
-bool CMainFrame::OnRunExternalProgram(unsigned commandId)
+ExternalProgramCommands::ExternalProgramCommands(std::function<std::string()> programPath)
+    : m_programPath(std::move(programPath))
 {
-    const SExternalProgram program = ExternalProgramFor(commandId, m_titlePath);
+}
+
+bool ExternalProgramCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kRunVarnoq: case cmd::kViewGageRr: case cmd::kCalculator: case cmd::kAutoQualificationSetup:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ExternalProgramCommands::OnCommand(unsigned id)
+{
+    if (id == cmd::kAutoQualificationSetup) {
+        OnAutoQualificationSetup();
+        return true;
+    }
+    return OnRunExternalProgram(id);
+}
+
+bool ExternalProgramCommands::OnRunExternalProgram(unsigned commandId)
+{
+    const SExternalProgram program = ExternalProgramFor(commandId, m_programPath ? m_programPath() : std::string());
     if (program.executable.empty())
         return false;
     std::string error;
@@ -33,12 +59,12 @@ bool CMainFrame::OnRunExternalProgram(unsigned commandId)
     return true;
 }
 
-void CMainFrame::OnAutoQualificationSetup()
+void ExternalProgramCommands::OnAutoQualificationSetup()
 {
     RunSetupLibrary(kSetupLibraryFile);
 }
 
-void CMainFrame::RunSetupLibrary(const std::string& fileName)
+void ExternalProgramCommands::RunSetupLibrary(const std::string& fileName)
 {
     auto library = std::make_unique<CSharedLibrary>();
     std::string error;
