@@ -1,3 +1,12 @@
+# kalvex_test_target(<target>): what every test program shares. The test code itself runs
+# little and is compiled without optimisation (about half the compile time of a test file);
+# the libraries under test keep theirs. The test framework's headers, parsed by every test
+# file, are precompiled once per program.
+function(kalvex_test_target target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+endfunction()
+
 # kalvex_area(<name> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
 # One static library kx_<name> from every .cpp of the folder (subfolders included),
 # and one test program <name>_tests from the *_test.cpp files beside them.
@@ -19,6 +28,7 @@ function(kalvex_area name)
   if(KALVEX_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE kx_${name} kx_testsupport ${A_TEST_DEPS} GTest::gtest GTest::gmock)
+    kalvex_test_target(${name}_tests)
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
