@@ -193,14 +193,27 @@ ent_tp* FeatureStore::CreateDistanceFeature(const DistanceFields& f)
     return record;
 }
 
+ent_tp* FeatureStore::NewShapeRecord(std::int16_t kind, const FeatureFields& f, char axisCode)
+{
+    ent_tp* record = NewNumberedRecord(f.number, true, true);
+    SetCommonFields(*record, kind, f.creationCode, f);
+    record->m_axisCode = axisCode;
+    return record;
+}
+
+ent_tp* FeatureStore::FinishShapeRecord(ent_tp* record, const FeatureFields& f)
+{
+    TakeHits(*record, f.hits, f.format, false);
+    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
+    return record;
+}
+
 ent_tp* FeatureStore::CreateCircleFeature(const CircleFields& f)
 {
     KX_ASSERT(f.kind == Kind::Circle || f.kind == Kind::ThreadLocation, return nullptr);
     if (!(f.radius >= kMinimumSize))
         return nullptr;
-    ent_tp* record = NewNumberedRecord(f.number, true, true);
-    SetCommonFields(*record, f.kind, f.creationCode, f);
-    record->m_axisCode = f.axisCode;
+    ent_tp* record = NewShapeRecord(f.kind, f, f.axisCode);
     CircleGeometry& g = record->m_geometry.circle;
     Copy3(g.normal, f.normal);
     Copy3(g.centre, f.centre);
@@ -211,18 +224,14 @@ ent_tp* FeatureStore::CreateCircleFeature(const CircleFields& f)
     g.radius = std::fabs(f.radius);
     g.count = f.count;
     g.sizeMode = f.sizeCode;
-    TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
-    return record;
+    return FinishShapeRecord(record, f);
 }
 
 ent_tp* FeatureStore::CreateConeFeature(const ConeFields& f)
 {
     if (!(f.radius1 >= kMinimumSize) && !(f.radius2 >= kMinimumSize))
         return nullptr;
-    ent_tp* record = NewNumberedRecord(f.number, true, true);
-    SetCommonFields(*record, Kind::Cone, f.creationCode, f);
-    record->m_axisCode = f.planeCode;
+    ent_tp* record = NewShapeRecord(Kind::Cone, f, f.planeCode);
     ConeGeometry& g = record->m_geometry.cone;
     Copy3(g.axisPoint1, f.axisPoint1);
     Copy3(g.axisPoint2, f.axisPoint2);
@@ -232,40 +241,30 @@ ent_tp* FeatureStore::CreateConeFeature(const ConeFields& f)
     g.includedAngle = f.includedAngle;
     g.formCode = 0;
     g.gaugeValue = 0.0;
-    TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
-    return record;
+    return FinishShapeRecord(record, f);
 }
 
 ent_tp* FeatureStore::CreateSphereFeature(const SphereFields& f)
 {
     if (!(f.radius >= kMinimumSize))
         return nullptr;
-    ent_tp* record = NewNumberedRecord(f.number, true, true);
-    SetCommonFields(*record, Kind::Sphere, f.creationCode, f);
-    record->m_axisCode = f.planeCode;
+    ent_tp* record = NewShapeRecord(Kind::Sphere, f, f.planeCode);
     SphereGeometry& g = record->m_geometry.sphere;
     Copy3(g.centre, f.centre);
     g.radius = f.radius;
     g.sizeMode = f.sizeCode;
-    TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
-    return record;
+    return FinishShapeRecord(record, f);
 }
 
 ent_tp* FeatureStore::CreateCylinderFeature(const CylinderFields& f)
 {
     if (!(f.radius >= kMinimumSize))
         return nullptr;
-    ent_tp* record = NewNumberedRecord(f.number, true, true);
-    SetCommonFields(*record, Kind::Cylinder, f.creationCode, f);
-    record->m_axisCode = f.planeCode;
+    ent_tp* record = NewShapeRecord(Kind::Cylinder, f, f.planeCode);
     CylinderGeometry& g = record->m_geometry.cylinder;
     Copy3(g.axisPoint1, f.axisPoint1);
     Copy3(g.axisPoint2, f.axisPoint2);
     g.radius = f.radius;
     g.sizeMode = f.sizeCode;
-    TakeHits(*record, f.hits, f.format, false);
-    AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
-    return record;
+    return FinishShapeRecord(record, f);
 }

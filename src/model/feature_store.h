@@ -99,6 +99,10 @@ public:
 private:
     ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
     void AttachMotionPath(ent_tp& record, bool taught);
+    /// A numbered record of the kind with the fields every feature shares and the axis code.
+    ent_tp* NewShapeRecord(std::int16_t kind, const FeatureFields& f, char axisCode);
+    /// Takes the hits of the fields into the record and attaches the taught path; the record.
+    ent_tp* FinishShapeRecord(ent_tp* record, const FeatureFields& f);
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
     IFeatureStoreHost* m_host;

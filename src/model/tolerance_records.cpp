@@ -23,6 +23,16 @@ void PutAt(ent_tp& record, std::size_t position, T value)
     std::memcpy(record.m_geometry.bytes + position, &value, sizeof(T));
 }
 
+// The fields of an orientation tolerance's result (parallelism, perpendicularity).
+void PutOrientationFields(ent_tp& record, std::int16_t toleratedKind, std::int32_t directionBits, double tolerance,
+                          std::int32_t datumId)
+{
+    PutAt(record, 216, toleratedKind);
+    PutAt(record, 220, directionBits);
+    PutAt(record, 248, tolerance);
+    PutAt(record, 264, datumId);
+}
+
 } // namespace
 
 ent_tp* FeatureStore::StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format)
@@ -80,10 +90,7 @@ ent_tp* FeatureStore::StoreParallelismRecord(double value, std::int16_t tolerate
                                            double tolerance, const Bitflags* format, std::int32_t datumId)
 {
     ent_tp* record = StoreToleranceResult(value, 325, 1111, format);
-    PutAt(*record, 216, toleratedKind);
-    PutAt(*record, 220, directionBits);
-    PutAt(*record, 248, tolerance);
-    PutAt(*record, 264, datumId);
+    PutOrientationFields(*record, toleratedKind, directionBits, tolerance, datumId);
     return record;
 }
 
@@ -91,10 +98,7 @@ ent_tp* FeatureStore::StorePerpendicularityRecord(double value, std::int16_t tol
                                                 double tolerance, const Bitflags* format, std::int32_t datumId)
 {
     ent_tp* record = StoreToleranceResult(value, 326, 1112, format);
-    PutAt(*record, 216, toleratedKind);
-    PutAt(*record, 220, directionBits);
-    PutAt(*record, 248, tolerance);
-    PutAt(*record, 264, datumId);
+    PutOrientationFields(*record, toleratedKind, directionBits, tolerance, datumId);
     return record;
 }
 
