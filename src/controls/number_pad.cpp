@@ -1,5 +1,6 @@
 #include "controls/number_pad.h"
 
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/ui/bitmap_resource.h"
@@ -123,7 +124,7 @@ void RegisterNumberPadBitmaps()
 IMPLEMENT_DYNAMIC(CNumberPad, CDialog)
 
 BEGIN_MESSAGE_MAP(CNumberPad, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, 1000, 1008, OnKey)
+    ON_CONTROL_RANGE(BN_CLICKED, CNumberPad::kFirstKeyId, CNumberPad::kLastKeyId, OnKey)
 END_MESSAGE_MAP()
 
 CNumberPad::CNumberPad() : CDialog(IDD, nullptr) {}
@@ -313,7 +314,8 @@ int CNumberPad::AskDirection(UINT commandId, bool extraKeyAllowed)
     }
     if (pad.m_hWnd)
         return -1;
-    const bool line = commandId == 10052 || commandId == 10053 || commandId == 10056 || commandId == 10057;
+    const bool line = commandId == cmd::kMeasureLine || commandId == cmd::kMeasureLineMulti
+                      || commandId == cmd::kMeasurePlane || commandId == cmd::kMeasurePlaneMulti;
     pad.SetMode(line ? kLineDirection : kDirection);
     pad.AllowExtraKey(extraKeyAllowed);
     return pad.Ask();

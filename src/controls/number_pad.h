@@ -25,6 +25,8 @@ public:
     static constexpr int kChoice = 134;
     /// The button ids of keys 1 to 9.
     static constexpr std::array<UINT, 9> kKeyIds = {1006, 1007, 1008, 1003, 1005, 1004, 1001, 1000, 1002};
+    static constexpr UINT kFirstKeyId = 1000;  ///< the nine keys' ids run from here ...
+    static constexpr UINT kLastKeyId = 1008;   ///< ... to here
 
     CNumberPad();
     ~CNumberPad() override;

@@ -13,6 +13,7 @@ inline constexpr unsigned kFileOpen = 57601;
 inline constexpr unsigned kFileSave = 57603;
 inline constexpr unsigned kFileSaveAs = 57604;
 inline constexpr unsigned kFilePrint = 57607;
+inline constexpr unsigned kFilePrintPreview = 57609;
 inline constexpr unsigned kRecentFileFirst = 57616;   ///< the five recent files, in order
 inline constexpr unsigned kRecentFile2 = 57617;
 inline constexpr unsigned kRecentFile3 = 57618;
@@ -33,6 +34,12 @@ inline constexpr unsigned kConciseFormat = 606;       ///< Custom Reports > "Con
 inline constexpr unsigned kLoadLastProgram = 2204;
 inline constexpr unsigned kStartSession = 1004;       ///< posted once at start-up
 inline constexpr unsigned kRestartOptions = 40210;
+
+// Help.
+inline constexpr unsigned kHelpContents = 57667;
+inline constexpr unsigned kHelpIndex = 57666;
+inline constexpr unsigned kHelpUsing = 57668;
+inline constexpr unsigned kAppAbout = 57664;
 
 // Qualify and the probes area.
 inline constexpr unsigned kStylusManager = 10028;
@@ -374,6 +381,17 @@ inline constexpr unsigned kPointDirectionPlusY = 5408;
 inline constexpr unsigned kPointDirectionMinusY = 5409;
 inline constexpr unsigned kPointDirectionPlusZ = 5410;
 inline constexpr unsigned kPointDirectionMinusZ = 5411;
+inline constexpr unsigned kRecallAs3dPoint = 560;
+inline constexpr unsigned kFeatureTags = 216;
+inline constexpr unsigned kEditVpProfile = 750;
+inline constexpr unsigned kEditFitFeature = 587;
+inline constexpr unsigned kBuildVectors = 961;
+inline constexpr unsigned kFeatureLabel = 10178;     ///< attach, edit or remove the feature's label
+inline constexpr unsigned kConfigureFeatureAveraging = 780;
+inline constexpr unsigned kPrintSelectedItems = 432;
+inline constexpr unsigned kPrintOotOnly = 5774;
+inline constexpr unsigned kEditCircleMeasurementPoints = 443;
+inline constexpr unsigned kRealtimeSpc = 345;        ///< the realtime SPC item of the context menu
 /// Sent by the context menu's unit and format items to the shared handler.
 inline constexpr unsigned kSetMetric = 267;
 inline constexpr unsigned kSetInch = 268;

@@ -2,6 +2,7 @@
 // "Probes / Sensor Manager" wizards by command id, the stylus database dialog, and the
 // commands the main frame routes here. It reaches the program through IProbesHost.
 #pragma once
+#include "model/command_ids.h"
 #include "platform/ui/command_area.h"
 #include "probes/probes_context.h"
 
@@ -14,9 +15,10 @@ class ProbesManager : public ICommandArea {
 public:
     /// Command ids routed to the area.
     enum : unsigned {
-        kStylusManager = 10028, kReducedManager = 10064, kEnterDiameterTip = 1355, kRackBay = 182, kHead = 227,
-        kStylusDbManager = 305, kRackSetupScr200 = 183, kRackSetupMcr20 = 283, kHeadRackScr200 = 234,
-        kHeadRackMcr20 = 284
+        kStylusManager = cmd::kStylusManager, kReducedManager = cmd::kReducedStylusManager,
+        kEnterDiameterTip = cmd::kEnterDiameterTip, kRackBay = cmd::kRackBayStatus, kHead = cmd::kProbeHead,
+        kStylusDbManager = cmd::kStylusDbManager, kRackSetupScr200 = 183, kRackSetupMcr20 = 283,
+        kHeadRackScr200 = 234, kHeadRackMcr20 = 284
     };
 
     ProbesManager(StylusDb& db, IProbesHost& host);

@@ -157,19 +157,24 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
                             bool cadModel)
 {
     const Bitflags& format = f.m_formatFlags;
-    Check(menu, 40154, !format.IsBitSet(formatbit::kMetric));
-    Check(menu, 40155, format.IsBitSet(formatbit::kMetric));
-    Check(menu, 40156, !format.IsBitSet(formatbit::kPolar));
-    Check(menu, 40157, format.IsBitSet(formatbit::kPolar));
-    Check(menu, 208, !format.IsBitSet(formatbit::kDms));
-    Check(menu, 40183, format.IsBitSet(formatbit::kDms));
+    Check(menu, cmd::kResultInch, !format.IsBitSet(formatbit::kMetric));
+    Check(menu, cmd::kResultMetric, format.IsBitSet(formatbit::kMetric));
+    Check(menu, cmd::kResultCartesian, !format.IsBitSet(formatbit::kPolar));
+    Check(menu, cmd::kResultPolar, format.IsBitSet(formatbit::kPolar));
+    Check(menu, cmd::kResultDecimalDegrees, !format.IsBitSet(formatbit::kDms));
+    Check(menu, cmd::kResultDegMinSec, format.IsBitSet(formatbit::kDms));
     const int precision = f.GetPrecision();
     if (precision >= 2 && precision <= 6)
-        Check(menu, 40173 + static_cast<unsigned>(precision - 2), true);
-    Check(menu, 154, f.m_attributes && f.m_attributes->GetInt(attr::kHideFromView) != 0);
+        Check(menu, cmd::kResultPrecisionFirst + static_cast<unsigned>(precision - 2), true);
+    Check(menu, cmd::kHideFeature, f.m_attributes && f.m_attributes->GetInt(attr::kHideFromView) != 0);
     // Every served item of the fixed part is enabled, the others greyed.
-    for (unsigned id : {40154u, 40155u, 40156u, 40157u, 208u, 40183u, 40173u, 40174u, 40175u, 40176u, 40177u, 40178u,
-                        1017u, 154u, 10080u, 5406u, 5407u, 5408u, 5409u, 5410u, 5411u})
+    for (unsigned id : {cmd::kResultInch, cmd::kResultMetric, cmd::kResultCartesian, cmd::kResultPolar,
+                        cmd::kResultDecimalDegrees, cmd::kResultDegMinSec, cmd::kResultPrecisionFirst,
+                        cmd::kResultPrecision3, cmd::kResultPrecision4, cmd::kResultPrecision5,
+                        cmd::kResultPrecisionLast, cmd::kResultPrecisionDefault, cmd::kViewDataAttribute,
+                        cmd::kHideFeature, cmd::kRecallFeature, cmd::kPointDirectionPlusX, cmd::kPointDirectionMinusX,
+                        cmd::kPointDirectionPlusY, cmd::kPointDirectionMinusY, cmd::kPointDirectionPlusZ,
+                        cmd::kPointDirectionMinusZ})
         menu.EnableMenuItem(id, MF_BYCOMMAND | (IsResultCommandServed(id) ? MF_ENABLED : MF_GRAYED));
     if (!m.pointDirection)
         menu.DeleteMenu(2, MF_BYPOSITION); // a popup: deleting frees it, removing would not
@@ -177,66 +182,67 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
     const bool step = f.m_kind == Kind::ProgramStep;
     const int subId = step ? f.m_geometry.step.subId : 0;
     if (m.recallAs3dPoint)
-        Append(menu, 560);
+        Append(menu, cmd::kRecallAs3dPoint);
     menu.AppendMenu(MF_SEPARATOR);
     if (!step || (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326))
-        Append(menu, 40001);
+        Append(menu, cmd::kEditTolerance);
     if (motionPoints)
-        Append(menu, 40019);
+        Append(menu, cmd::kEditMotionPoints);
     if (!m.printException)
-        Append(menu, 216, 1619);
+        Append(menu, cmd::kFeatureTags, 1619);
     else
-        Append(menu, 223, f.m_printFlags.IsBitSet(12) ? 1656 : 1655);
-    Append(menu, 40040, 26);
+        Append(menu, cmd::kTogglePrintException, f.m_printFlags.IsBitSet(12) ? 1656 : 1655);
+    Append(menu, cmd::kApplyReportOffset, 26);
     if (f.m_kind == Kind::Circle)
-        Append(menu, 40057);
+        Append(menu, cmd::kCircularProfile);
     if (m.editVpProfile)
-        Append(menu, 750);
+        Append(menu, cmd::kEditVpProfile);
     if (m.lengthSwitch)
-        Append(menu, 289);
+        Append(menu, cmd::kSwitchExtendedLength);
     if (m.diameterArcSwitches) {
-        Append(menu, 319, 318);
-        Append(menu, 747);
+        Append(menu, cmd::kSwitchDiaRad, 318);
+        Append(menu, cmd::kSwitchArcFullCircle);
     }
     if (f.m_kind == Kind::Plane) {
-        Append(menu, 452);
+        Append(menu, cmd::kFeatureProfiler);
         if (f.CanDelete()) {
-            Append(menu, 515);
-            Check(menu, 515, f.m_subtype == 515);
-            Append(menu, 516);
-            Check(menu, 516, f.m_subtype == 516);
+            Append(menu, cmd::kUpperBoundaryPlane);
+            Check(menu, cmd::kUpperBoundaryPlane, f.m_subtype == 515);
+            Append(menu, cmd::kLowerBoundaryPlane);
+            Check(menu, cmd::kLowerBoundaryPlane, f.m_subtype == 516);
         }
     }
     if (m.switchPierceAxis)
-        Append(menu, 336);
+        Append(menu, cmd::kSwitchPierceAxis);
     if (m.editFitFeature)
-        Append(menu, 587);
+        Append(menu, cmd::kEditFitFeature);
     if (m.convertToPlane)
-        Append(menu, 588);
+        Append(menu, cmd::kConvertToPlane);
     if (m.buildVectors && cadModel)
-        Append(menu, 961);
+        Append(menu, cmd::kBuildVectors);
     if (m.convertToFeature)
-        Append(menu, 10072);
+        Append(menu, cmd::kConvertToFeature);
     if (f.m_kind == Kind::Cone) {
-        Append(menu, 40181, 125);
-        Append(menu, 40182, 126);
+        Append(menu, cmd::kConeOffset, 125);
+        Append(menu, cmd::kConeDiameter, 126);
     }
     if (!step)
-        Append(menu, 10178, f.m_label.empty() ? 10178 : 10088);
+        Append(menu, cmd::kFeatureLabel, f.m_label.empty() ? 10178 : 10088);
     if (f.CanDelete())
-        Append(menu, 10118, 10117);
+        Append(menu, cmd::kUndeleteFeature, 10117);
     if (f.IsReRunCandidate(dcc))
-        Append(menu, 780);
+        Append(menu, cmd::kConfigureFeatureAveraging);
     if (subId == 750 || subId == 755)
-        Append(menu, 10108, 160);
+        Append(menu, cmd::kInsertComment, 160);
     if (f.m_kind == Kind::Angle)
-        f.m_constructionChoice == 684 ? Append(menu, 1093, 685) : Append(menu, 684);
+        f.m_constructionChoice == cmd::kProjectionAngles ? Append(menu, cmd::kThetaAngle, 685)
+                                                         : Append(menu, cmd::kProjectionAngles);
     if (m.changeHits)
-        Append(menu, 772);
-    Append(menu, 432);
-    Append(menu, 5774);
+        Append(menu, cmd::kChangeRequiredHits);
+    Append(menu, cmd::kPrintSelectedItems);
+    Append(menu, cmd::kPrintOotOnly);
     if (m.editCirclePath)
-        Append(menu, 443);
+        Append(menu, cmd::kEditCircleMeasurementPoints);
     menu.AppendMenu(MF_SEPARATOR);
-    Append(menu, 345);
+    Append(menu, cmd::kRealtimeSpc);
 }

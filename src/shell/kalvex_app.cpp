@@ -1,6 +1,7 @@
 #include "shell/kalvex_app.h"
 
 #include "devices/controller_table.h"
+#include "model/command_ids.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
@@ -79,7 +80,7 @@ BOOL CInspectionApp::InitInstance()
     frame->UpdateTitle();
     // Asked before the new program's report header can write the recovery copy.
     const ERecoveryChoice recovery = OfferRecovery(MarkRunningAndCheckUncleanEnd(), frame->GetRecoveryPath());
-    frame->PostMessage(WM_COMMAND, 1004);
+    frame->PostMessage(WM_COMMAND, cmd::kStartSession);
     if (recovery == ERecoveryChoice::Recover)
         frame->PostMessage(WM_COMMAND, kRecoverPartCommand);
     return TRUE;

@@ -5,6 +5,7 @@
 
 #include "machine/controller/jostrel.h"
 #include "model/attribute_ids.h"
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -50,7 +51,7 @@ void CMainFrame::AdvanceAfterFeature()
         m_stepFinished = false;
         FreeRecordList(&g_hitList, 'H');
         m_remeasureRequest = false;
-        if (m_machine->m_currentCommand == 278)
+        if (m_machine->m_currentCommand == cmd::kFinishReQualify)
             OnReQualify();
         else
             PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);

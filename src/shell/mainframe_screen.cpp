@@ -3,6 +3,7 @@
 // bars' context menus and the stylus pane of the status bar.
 #include "shell/mainframe.h"
 
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -83,7 +84,7 @@ BOOL CMainFrame::OnGraphicView(UINT commandId)
 
 BOOL CMainFrame::OnJumpToFeature(UINT commandId)
 {
-    if (commandId == 423 || (commandId == 40223 && g_runState > 0 && !m_dccMachine)) {
+    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_dccMachine)) {
         PostFrameMessage(kRestartFromFeature);
         return TRUE;
     }
@@ -100,7 +101,7 @@ BOOL CMainFrame::OnJumpToFeature(UINT commandId)
         }
     }
     if (m_hWnd)
-        UpdateToolBarImages(310);
+        UpdateToolBarImages(cmd::kToolBarMeasure);
     return TRUE;
 }
 

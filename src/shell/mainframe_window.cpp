@@ -245,7 +245,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     for (const Bar& b : bars) {
         DWORD style = WS_CHILD | CBRS_TOP | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
         style |= b.visible ? WS_VISIBLE : CBRS_HIDE_INPLACE;
-        if (b.id == 310)
+        if (b.id == cmd::kToolBarMeasure)
             style |= CBRS_FLOAT_MULTI;
         if (!b.bar.CreateEx(this, 0, style, CRect(), b.id) || !b.bar.LoadToolBar(b.id)) {
             DebugTrace(b.failure);
@@ -275,7 +275,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     if (ReadWindowPlacement(placement, "Settings", "WindowPos"))
         ApplyWindowPlacement(*this, placement);
 
-    UpdateToolBarImages(310);
+    UpdateToolBarImages(cmd::kToolBarMeasure);
 
     g_headStatusC = parts.head.GetStatusC();
     g_headStatusE = parts.head.GetStatusE();
@@ -532,7 +532,7 @@ void CMainFrame::OnUpdateFileSave(CCmdUI* ui)
     if (!menu)
         return;
     // Save stays greyed for a program that has a file; Save As and Print need a feature.
-    if (ui->m_nID == 57603)
+    if (ui->m_nID == cmd::kFileSave)
         menu->EnableMenuItem(57603, MF_BYCOMMAND | (hasFeatures && m_untitled ? MF_ENABLED : MF_GRAYED));
     else
         menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (hasFeatures ? MF_ENABLED : MF_GRAYED));

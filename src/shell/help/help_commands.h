@@ -2,6 +2,7 @@
 // help window, Using Help opens its first section, About shows the about box. The
 // application routes these commands here, as they belong to no document or area.
 #pragma once
+#include "model/command_ids.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/help_window.h"
 
@@ -10,10 +11,10 @@
 
 /// Command ids of the Help menu.
 namespace HelpCommand {
-inline constexpr unsigned kAbout = 57664;
-inline constexpr unsigned kIndex = 57666;
-inline constexpr unsigned kContents = 57667;
-inline constexpr unsigned kUsingHelp = 57668;
+inline constexpr unsigned kAbout = cmd::kAppAbout;
+inline constexpr unsigned kIndex = cmd::kHelpIndex;
+inline constexpr unsigned kContents = cmd::kHelpContents;
+inline constexpr unsigned kUsingHelp = cmd::kHelpUsing;
 } // namespace HelpCommand
 
 /// The user guide's text (docs/user-guide.md, compiled in), UTF-8 Markdown.
