@@ -9,10 +9,17 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/stylus_db.h"
+#include "model/command_ids.h"
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
+#include "platform/ui/property_page.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "probes/stylus_capture_pts.h"
+#include "probes/stylus_qualify.h"
+#include "probes/stylus_select.h"
 #include "results/result_win.h"
 #include "shell/cmm_interface.h"
 #include "controls/number_pad.h"
@@ -37,6 +44,9 @@ namespace fs = std::filesystem;
 constexpr double kTipRadius = 0.0625;
 constexpr double kNoise = 0.0001; // inches, per axis
 constexpr double kClearZ = 4.0;   // above the block and its ball
+constexpr double kClearGaugeSetZ = 7.0; // above the gauge set's reference sphere
+// The gauge set's reference sphere: its centre as the part file places it, inches.
+constexpr double kSphereX = 6.0, kSphereY = 20.0, kSphereZ = 6.0;
 // Four standard deviations of a fitted value from few hits: the part's geometry within it.
 constexpr double kWithinNoise = 4.0 * kNoise;
 
@@ -62,12 +72,13 @@ protected:
 
     // The operator takes the probe near a spot by hand, jogs the last step with the
     // pendant, then probes along one of the pendant's directions.
-    void ProbeFromPendant(SSimVector near, int jogAxis, int jogSign, int direction, double travel)
+    void ProbeFromPendant(SSimVector near, int jogAxis, int jogSign, int direction, double travel,
+                          double clearZ = kClearZ)
     {
         CSimulatorPendant& pendant = *Machine().GetPendant();
         // Up clear of the part, across, down: a move that touched the part would be a hit.
         const SSimVector at = Machine().GetPosition();
-        for (const SSimVector step : {SSimVector{at.x, at.y, kClearZ}, SSimVector{near.x, near.y, kClearZ}, near}) {
+        for (const SSimVector step : {SSimVector{at.x, at.y, clearZ}, SSimVector{near.x, near.y, clearZ}, near}) {
             ASSERT_TRUE(Machine().OperatorMoveTo(step.x, step.y, step.z));
             ASSERT_TRUE(RunUntilIdle());
         }
@@ -137,6 +148,20 @@ protected:
         ASSERT_TRUE(RunUntilIdle()); // the pendant the profile asks for opens from the loop
     }
 
+    static UINT ActivePage(CDialogScript& d)
+    {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
+        return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
+    }
+
+    void PlacePart(int choice)
+    {
+        CDialogScript window(*Machine().GetPendant());
+        window.Select(CSimulatorPendant::kPartChoice, choice);
+        window.Type(CSimulatorPendant::kPartX, "0");
+        window.Click(CSimulatorPendant::kPlacePart);
+    }
+
     std::string m_shots;
 };
 
@@ -158,65 +183,101 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     Start();
     Shot("02-main-window", Frame());
 
-    // The pendant came up with the program, the block on the table.
+    // The pendant came up with the program.
     CSimulatorPendant* pendant = Machine().GetPendant();
     ASSERT_NE(pendant, nullptr);
     EXPECT_TRUE(pendant->IsWindowVisible());
-    {
-        CDialogScript window(*pendant);
-        window.Select(CSimulatorPendant::kPartChoice, 1); // block_with_bore
-        window.Type(CSimulatorPendant::kPartX, "0");
-        window.Click(CSimulatorPendant::kPlacePart);
-    }
-    EXPECT_EQ(Machine().GetSettings().partFile, "example:block_with_bore");
-    Shot("03-pendant", *pendant);
 
-    // Quick hands and a little noise; the stylus as a qualified ball until the stylus
-    // manager qualifies it on the reference sphere.
+    // Quick hands and a little noise.
     SSimulatedMachineSettings settings = Machine().GetSettings();
     settings.tipRadius = kTipRadius;
     settings.stepMs = 1;
     settings.noise = kNoise;
     settings.seed = 7;
     ASSERT_EQ(Machine().ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
     Machine().SetProbeSpeed(20.0);
     Machine().SetTraverseSpeed(50.0);
 
+    // The stylus qualified as the operator does it: the gauge set on the table, Qualify >
+    // Stylus Manager, Next, a ball, Qualify, then the reference sphere probed from the
+    // pendant, once from above and four times round its equator; the tip set active.
+    PlacePart(3); // gauge_set
+    EXPECT_EQ(Machine().GetSettings().partFile, "example:gauge_set");
+    Shot("03-pendant-gauge-set", *pendant);
+    int hitsTaken = 0;
+    m_script.OnDialog([&](CDialogScript& d) {
+        ASSERT_EQ(ActivePage(d), StylusSelect::IDD);
+        d.Click(ID_WIZNEXT);
+        d.Select(StylusQualify::kType, 0); // ball
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(ActivePage(d), StylusCapturePts::IDD);
+        EXPECT_TRUE(d.SaveImage(m_shots + "/04-qualify.png"));
+        ProbeFromPendant({kSphereX, kSphereY, kSphereZ + 0.9}, 2, -1, 0, 1.0, kClearGaugeSetZ);
+        ++hitsTaken;
+        const struct { double dx, dy; int direction; } round[] = {{1, 0, 2}, {-1, 0, 3}, {0, 1, 4}, {0, -1, 5}};
+        for (const auto& r : round) {
+            if (ActivePage(d) != StylusCapturePts::IDD)
+                break;
+            ProbeFromPendant({kSphereX + 0.9 * r.dx, kSphereY + 0.9 * r.dy, kSphereZ}, r.dx != 0 ? 0 : 1,
+                             -static_cast<int>(r.dx + r.dy), r.direction, 1.0, kClearGaugeSetZ);
+            ++hitsTaken;
+        }
+        EXPECT_EQ(ActivePage(d), StylusSelect::IDD) << "a stored qualification goes back to the select page";
+        d.Select(StylusSelect::kList, 0);
+        d.Click(StylusSelect::kSetActive);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kStylusManager));
+    AfxPumpMessages();
+    EXPECT_EQ(hitsTaken, 5);
+    const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
+    ASSERT_NE(tip, nullptr);
+    // The qualified ball is the simulated one within the noise of a sphere from five hits;
+    // what it is off by carries into every size and face measured with it below.
+    const double tipError = std::abs(tip->m_diameter - 2 * kTipRadius);
+    EXPECT_LT(tipError, 2 * kWithinNoise);
+    EXPECT_NEAR(tip->m_centre[0], kSphereX, kWithinNoise);
+    EXPECT_NEAR(tip->m_centre[1], kSphereY, kWithinNoise);
+    EXPECT_NEAR(tip->m_centre[2], kSphereZ, kWithinNoise);
+
+    // The block goes on the table to be measured; the probe up out of the way first.
+    ASSERT_TRUE(Machine().OperatorMoveTo(Machine().GetPosition().x, Machine().GetPosition().y, kClearGaugeSetZ));
+    ASSERT_TRUE(RunUntilIdle());
+    PlacePart(1); // block_with_bore
+    EXPECT_EQ(Machine().GetSettings().partFile, "example:block_with_bore");
+    Shot("05-pendant-block", *pendant);
+
     // b: the top face as a plane, probed from above (pad key 2: -Z).
     PressMeasureKey('b', 2);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, 10056);
+    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasurePlane);
     for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
         ProbeFromPendant({x, y, 2.6}, 2, -1, 0, 1.0);
-    Shot("04-plane", Frame());
+    Shot("06-plane", Frame());
 
     // z: the bore as a circle, an inch below the top face (pad key 2: ID).
     PressMeasureKey('z', 2);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, 10054);
+    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasureCircle);
     const struct { double dx, dy; int direction; } sides[] = {{1, 0, 3}, {0, 1, 5}, {-1, 0, 2}, {0, -1, 4}};
     for (const auto& s : sides)
         ProbeFromPendant({9.5 - 0.1 * s.dx, 12.0 - 0.1 * s.dy, 1.0}, s.dx != 0 ? 0 : 1,
                          static_cast<int>(s.dx + s.dy), s.direction, 1.0);
-    Shot("05-bore", Frame());
+    Shot("07-bore", Frame());
 
     // v: the ball on the top face as a sphere (pad key 6: OD): the top, then four sides.
     PressMeasureKey('v', 6);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, 10058);
+    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasureSphere);
     ProbeFromPendant({12.5, 12.0, 3.9}, 2, -1, 0, 1.0);
     const struct { double dx, dy; int direction; } around[] = {{1, 0, 2}, {-1, 0, 3}, {0, 1, 4}, {0, -1, 5}};
     for (const auto& a : around)
         ProbeFromPendant({12.5 + 1.1 * a.dx, 12.0 + 1.1 * a.dy, 2.75}, a.dx != 0 ? 0 : 1,
                          -static_cast<int>(a.dx + a.dy), a.direction, 1.0);
-    Shot("06-sphere", Frame());
+    Shot("08-sphere", Frame());
 
     const std::vector<std::string> lines = ResultLines();
     // The plane's pierce point lies at X = Y = 0, about 12 inches from hits 3 inches apart:
-    // its noise is the hits' noise times that lever.
-    EXPECT_NEAR(ValueAfter(lines, "Plane", " Z="), 2.0, kWithinNoise * (1.0 + 12.0 / 3.0));
-    EXPECT_NEAR(ValueAfter(lines, "Circle", " ID="), 1.0, kWithinNoise);
+    // its noise is the hits' noise times that lever. The ball's radius is off by half the
+    // tip's error, and the face with it; a bore's size by the whole error.
+    EXPECT_NEAR(ValueAfter(lines, "Plane", " Z="), 2.0, kWithinNoise * (1.0 + 12.0 / 3.0) + tipError / 2);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " ID="), 1.0, kWithinNoise + tipError);
     EXPECT_NEAR(ValueAfter(lines, "Circle", " X="), 9.5, kWithinNoise);
     EXPECT_NEAR(ValueAfter(lines, "Circle", " Y="), 12.0, kWithinNoise);
     EXPECT_NEAR(ValueAfter(lines, "Sphere", " X="), 12.5, kWithinNoise);
@@ -226,9 +287,9 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     // Save, exit.
     const std::string path = m_dir + "/parts/FIRST.PDX";
     m_script.ChooseFile(path);
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57604));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kFileSaveAs));
     ASSERT_TRUE(fs::exists(path));
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57665));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kAppExit));
     AfxPumpMessages();
     theApp.ExitInstance();
     ResetProgramGlobals();
@@ -237,9 +298,9 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     Start();
     m_script.ChooseFile(path);
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), 57601));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kFileOpen));
     AfxPumpMessages();
-    Shot("07-reopened", Frame());
+    Shot("09-reopened", Frame());
     // The same feature lines; the header now names the file.
     EXPECT_EQ(FeatureLines(ResultLines()), FeatureLines(lines));
     EXPECT_FALSE(FeatureLines(lines).empty());
