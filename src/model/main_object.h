@@ -73,6 +73,9 @@ public:
     /// current sub-ids, then sets the label of the entry with the key to text; false when
     /// the key may not be changed now or has no entry.
     bool CreateHeaderEntries(int key, const std::string& text, bool update, const std::string& programPath = {});
+    /// Sets the "Dimensions" entry to the units and coordinate mode of the global format
+    /// word, as after a switch between them; false when the program has no such entry.
+    bool RefreshUnitsEntry();
     /// Inserts one header entry behind the first record during a run.
     void AddProgramEntry(int subId, const std::string& text, const std::string& programPath = {});
 

@@ -488,6 +488,11 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
     return true;
 }
 
+bool MainObject::RefreshUnitsEntry()
+{
+    return CreateHeaderEntries(1063, UnitsAndModeText(), true);
+}
+
 void MainObject::AddProgramEntry(int subId, const std::string& text, const std::string& programPath)
 {
     if (!m_featureList || m_featureList->IsEmpty())

@@ -248,6 +248,26 @@ TEST_F(MainObjectOpsTest, UpdatingAHeaderEntry)
     EXPECT_FALSE(m_program.CreateHeaderEntries(555, "x", true));
 }
 
+TEST_F(MainObjectOpsTest, TheUnitsEntryFollowsTheFormatWord)
+{
+    g_formatFlags.SetWord(0);
+    EXPECT_FALSE(m_program.RefreshUnitsEntry()) << "an empty program has no entry";
+    Add(Kind::Version, 0);
+    ASSERT_TRUE(m_program.CreateHeaderEntries(0, "", false));
+    const struct { const char* name; std::uint32_t word; const char* text; } cases[] = {
+        {"metric", Bitflags::kMetric, "MM/Cart"},
+        {"metric polar", Bitflags::kMetric | Bitflags::kPolar, "MM/Polar"},
+        {"back to inch", Bitflags::kPolar, "IN/Polar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_formatFlags.SetWord(c.word);
+        EXPECT_TRUE(m_program.RefreshUnitsEntry());
+        EXPECT_EQ(m_program.FindProgramEntry(1063)->m_label, c.text);
+    }
+    EXPECT_EQ(m_program.m_featureList->GetCount(), 12) << "the entry changes in place";
+}
+
 TEST_F(MainObjectOpsTest, OldHeaderEntriesMoveToTheCurrentScheme)
 {
     Add(Kind::Version, 0);

@@ -256,6 +256,10 @@ void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
     const double modeChange = g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
     ent_tp* step = AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
     ShowFeatureResult(step);
+    // The report header names units and coordinate mode: it says what the status line says.
+    if ((bit == formatbit::kMetric || bit == formatbit::kPolar) && m_store.m_program &&
+        m_store.m_program->RefreshUnitsEntry())
+        RebuildResultList(true, false);
 }
 
 void ResultsView::OnToggleInchMetric()

@@ -26,11 +26,13 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
+#include "shell/status_win.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -304,4 +306,86 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     // The same feature lines; the header now names the file.
     EXPECT_EQ(FeatureLines(ResultLines()), FeatureLines(lines));
     EXPECT_FALSE(FeatureLines(lines).empty());
+}
+
+// The units the status line names, the report header's "Dimensions" line and the values
+// agree after Shift+E switches to millimetres, and again after the program is reopened.
+TEST_F(NewcomerWalkTest, StatusLineAndReportHeaderAgreeOnTheUnits)
+{
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(16));
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    Start();
+    PlacePart(1); // block_with_bore
+    SSimulatedMachineSettings settings = Machine().GetSettings();
+    settings.tipRadius = kTipRadius;
+    ASSERT_EQ(Machine().ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+
+    // The bore by the Test key, once in inches and, the circle command still running, once
+    // after the switch.
+    PressMeasureKey('z', 2);
+    auto measureBore = [this] {
+        CScriptedDriver::PressKeyIn(Frame(), '1', true);
+        AfxPumpMessages();
+    };
+    auto unitsShown = [this](const char* status, const char* header) {
+        EXPECT_NE(Frame().m_statusWin->BuildStatusSummary().find(status), std::string::npos)
+            << Frame().m_statusWin->BuildStatusSummary();
+        const std::vector<std::string> lines = ResultLines();
+        const auto dimensions = std::find_if(lines.begin(), lines.end(),
+                                             [](const std::string& l) { return l.rfind("Dimensions", 0) == 0; });
+        ASSERT_NE(dimensions, lines.end());
+        EXPECT_NE(dimensions->find(header), std::string::npos) << *dimensions;
+    };
+    measureBore();
+    unitsShown("/ IN /", "IN/Cart");
+    CScriptedDriver::PressKeyIn(Frame(), 'E', true);
+    AfxPumpMessages();
+    unitsShown("/ MM /", "MM/Cart");
+    measureBore();
+    Shot("units-metric", Frame());
+
+    // The bore in millimetres after the switch, without the inch mark the first one has.
+    const std::vector<std::string> lines = FeatureLines(ResultLines());
+    const auto inMillimetres = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Switched To MM") != std::string::npos;
+    });
+    ASSERT_NE(inMillimetres, lines.end());
+    const std::vector<std::string> before(lines.begin(), inMillimetres);
+    const std::vector<std::string> after(inMillimetres, lines.end());
+    EXPECT_NEAR(ValueAfter(before, "Circle", " X="), 9.5, 1e-4);
+    EXPECT_NEAR(ValueAfter(after, "Circle", " X="), 9.5 * 25.4, 1e-3);
+    EXPECT_NEAR(ValueAfter(after, "Circle", " ID="), 25.4, 1e-3);
+    const auto lineWith = [](const std::vector<std::string>& part, const char* label) {
+        const auto at = std::find_if(part.begin(), part.end(),
+                                     [label](const std::string& l) { return l.find(label) != std::string::npos; });
+        return at == part.end() ? std::string() : *at;
+    };
+    ASSERT_FALSE(lineWith(after, " X=").empty());
+    EXPECT_NE(lineWith(before, " X=").find('"'), std::string::npos);
+    EXPECT_EQ(lineWith(after, " X=").find('"'), std::string::npos);
+
+    // Saved, the program ended; a new start is in inches until the file is opened again.
+    const std::string path = m_dir + "/parts/UNITS.PDX";
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kFileSaveAs));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kAppExit));
+    AfxPumpMessages();
+    theApp.ExitInstance();
+    ResetProgramGlobals();
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    Start();
+    unitsShown("/ IN /", "IN/Cart");
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kFileOpen));
+    AfxPumpMessages();
+    unitsShown("/ MM /", "MM/Cart");
+    EXPECT_EQ(FeatureLines(ResultLines()), lines);
 }
