@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,8 +14,8 @@ constexpr char kSystem[] = "SYSTEM SETTINGS";
 constexpr char kStatisticsProgram[] = "varnoq";
 constexpr char kGageStudyProgram[] = "quarrin";
 // Calculators tried in order when none is configured; scripts/setup installs the first.
-constexpr const char* kSystemCalculators[] = {"/usr/bin/speedcrunch", "/usr/bin/gnome-calculator",
-                                              "/usr/bin/galculator", "/usr/bin/kcalc", "/usr/bin/xcalc"};
+const std::vector<std::string> kSystemCalculators = {"/usr/bin/speedcrunch", "/usr/bin/gnome-calculator",
+                                                    "/usr/bin/galculator", "/usr/bin/kcalc", "/usr/bin/xcalc"};
 constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
 
 bool IsAbsolute(const std::string& path)
@@ -29,16 +30,17 @@ std::string WithSlash(std::string folder)
     return folder;
 }
 
-std::string FindSystemCalculator()
+} // namespace
+
+std::string FirstExecutable(const std::vector<std::string>& candidates)
 {
-    for (const char* candidate : kSystemCalculators) {
-        if (::access(candidate, X_OK) == 0)
+    for (const std::string& candidate : candidates) {
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
-    return kSystemCalculators[0];
+    return candidates.empty() ? std::string() : candidates.front();
 }
-
-} // namespace
 
 std::string ProgramBaseName(const std::string& programPath)
 {
@@ -70,7 +72,7 @@ SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& progr
         break;
     case ExternalCommand::kCalculator: {
         const std::string configured = GetProfileString(kSystem, "Calculator Program");
-        program.executable = IsAbsolute(configured) ? configured : FindSystemCalculator();
+        program.executable = IsAbsolute(configured) ? configured : FirstExecutable(kSystemCalculators);
         break;
     }
     default:

@@ -29,5 +29,9 @@ struct SExternalProgram {
 /// usual desktop calculators (SpeedCrunch when none is). Empty for other commands.
 [[nodiscard]] SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& programPath);
 
+/// The first of the candidates (absolute paths) that is an executable file; the first
+/// candidate when none is, empty for an empty list.
+[[nodiscard]] std::string FirstExecutable(const std::vector<std::string>& candidates);
+
 /// The program's file name without folder and extension.
 [[nodiscard]] std::string ProgramBaseName(const std::string& programPath);

@@ -105,6 +105,36 @@ TEST_F(ExternalProgramsTest, FailedStartIsReported)
     EXPECT_TRUE(m_script.MessageBoxes()[0].type & MB_ICONEXCLAMATION);
 }
 
+TEST_F(ExternalProgramsTest, TheCalculatorIsTheFirstInstalledCandidate)
+{
+    const std::string missing = m_dir + "/missing";
+    const std::string plain = m_dir + "/plain";
+    const std::string folder = m_dir + "/folder";
+    const std::string runnable = m_dir + "/runnable";
+    const std::string alsoRunnable = m_dir + "/also runnable";
+    for (const std::string& file : {plain, runnable, alsoRunnable})
+        std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& file : {runnable, alsoRunnable})
+        fs::permissions(file, fs::perms::owner_all);
+    fs::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::vector<std::string> candidates;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"past a missing file, one not executable and a folder", {missing, plain, folder, runnable, alsoRunnable},
+         runnable},
+        {"none installed: the first, for the message", {missing, plain, folder}, missing},
+        {"no candidates", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstExecutable(c.candidates), c.found);
+    }
+}
+
 class SetupLibraryTest : public ExternalProgramsTest {
 protected:
     // Puts a stand-in under the library's fixed name into a library folder of its own.
