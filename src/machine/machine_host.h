@@ -40,8 +40,6 @@ public:
     [[nodiscard]] virtual CJostrel* GetController() = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
-    /// Reloads the non-linear compensation tables from "Lerror.DAT".
-    virtual void LoadNonLinearComp() = 0;
 
     // The screen.
     /// The live feature profiler, or null.

@@ -19,7 +19,6 @@ public:
     void ToggleSingleStep() override { m_frame.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
-    void LoadNonLinearComp() override { m_frame.m_runtimeSettings->LoadNonLinearComp(); }
     CProfiler* GetProfiler() override { return m_frame.m_profiler; }
     void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }

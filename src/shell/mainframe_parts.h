@@ -5,7 +5,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/controller/pivorel.h"
-#include "machine/measure/program_compute_hooks.h"
+#include "shell/program_compute_hooks.h"
 #include "platform/ui/app.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"

@@ -207,32 +207,7 @@ void RuntimeSettings::LoadDccSettings()
 
 void RuntimeSettings::LoadNonLinearComp()
 {
-    CCompTable* tables[3] = {&g_globalData.m_compTableX, &g_globalData.m_compTableY, &g_globalData.m_compTableZ};
-    for (CCompTable* table : tables)
-        table->RemoveAll();
-
-    for (int axis = 0; axis < 3; ++axis) {
-        // One read of the file per axis; an axis with a value that is not finite is left
-        // uncompensated rather than corrected by garbage.
-        std::string error;
-        CLinErrorEntry* previous = nullptr;
-        for (const SCompPoint& point : ReadCompAxis(axis, &error)) {
-            auto* entry = new CLinErrorEntry;
-            entry->m_nominal = point.nominal;
-            entry->m_actual = point.actual;
-            if (!previous) {
-                entry->m_slope = entry->m_nominal == 0.0 ? 1.0 : entry->m_actual / entry->m_nominal;
-            } else {
-                // Two points at one nominal make a segment of no length: it scales nothing.
-                const double run = entry->m_nominal - previous->m_nominal;
-                entry->m_slope = run == 0.0 ? 1.0 : (entry->m_actual - previous->m_actual) / run;
-            }
-            tables[axis]->Add(entry);
-            previous = entry;
-        }
-        if (!error.empty())
-            AfxMessageBox(error + "\nThe axis is not compensated.", MB_OK | MB_ICONEXCLAMATION);
-    }
+    LoadNonLinearCompTables();
 }
 
 // In the savers a failed write shows in the batch's Commit, which each returns.

@@ -1,5 +1,5 @@
-// The simulated machine driving the real main frame: its events, run from the device
-// clock, reach the frame through the sink and leave corrected hits and positions.
+// The simulated machine driving the machine link: its events, run from the device
+// clock, reach the link through the sink and leave corrected hits and positions.
 #include "machine/controller/jostrel_event_sink.h"
 
 #include "devices/manual_scheduler.h"
@@ -15,7 +15,7 @@
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ using P3 = std::array<double, 3>;
 
 constexpr double kTipRadius = 0.125;
 
-class CJostrelEventSinkTest : public ::testing::Test {
+class CJostrelEventSinkTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -41,8 +41,8 @@ protected:
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
         // A plane measurement in progress: its hits stay in the list.
-        m_frame.m_machine->m_currentCommand = 10056;
-        m_frame.m_machine->m_requiredHits = 100;
+        m_link.m_currentCommand = 10056;
+        m_link.m_requiredHits = 100;
     }
     void TearDown() override
     {
@@ -89,8 +89,7 @@ protected:
     }
 
     CManualScheduler m_clock;
-    CMainFrame m_frame;
-    CJostrelEventSink m_sink{*m_frame.m_machine};
+    CJostrelEventSink m_sink{m_link};
     std::unique_ptr<CSimulatedMachine> m_machine;
 };
 
@@ -111,12 +110,12 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     ASSERT_EQ(hits.size(), 1u);
     // The ball touches the top face one tip radius above it; the Z scale applies after.
     ExpectNear(hits[0].data(), {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 1);
+    EXPECT_EQ(m_link.m_hitCount, 1);
     EXPECT_EQ(g_probeDirection, '2');  // probed downwards
-    ASSERT_NE(m_frame.m_store.m_taughtPoints, nullptr);
-    EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);
+    ASSERT_NE(m_machineHost.m_store.m_taughtPoints, nullptr);
+    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);
     // The last reported position is where the probe stopped.
-    ExpectNear(m_frame.m_machine->m_rawPosition, {11, 13, 2 + kTipRadius}, 1e-9);
+    ExpectNear(m_link.m_rawPosition, {11, 13, 2 + kTipRadius}, 1e-9);
     ExpectNear(g_machinePosition, {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
 }
 
@@ -124,10 +123,10 @@ TEST_F(CJostrelEventSinkTest, PositionsFollowTheMoveInOrder)
 {
     Make();
     std::vector<double> heights;
-    m_frame.m_machine->m_rawPosition[2] = 6.0;  // where the machine starts
+    m_link.m_rawPosition[2] = 6.0;  // where the machine starts
     m_machine->MoveTo(11, 13, 3, 0.0);
     while (m_clock.RunNext())
-        heights.push_back(m_frame.m_machine->m_rawPosition[2]);
+        heights.push_back(m_link.m_rawPosition[2]);
     ASSERT_GE(heights.size(), 2u);
     for (std::size_t i = 1; i < heights.size(); ++i)
         EXPECT_LE(heights[i], heights[i - 1]) << i;
@@ -138,7 +137,7 @@ TEST_F(CJostrelEventSinkTest, PositionsFollowTheMoveInOrder)
 TEST_F(CJostrelEventSinkTest, MillimetreControllerHitsArriveInInches)
 {
     Make(35);
-    m_frame.m_machine->m_mmController = true;
+    m_link.m_mmController = true;
     m_machine->ProbeAt(11, 13, 1.5, 0.0);
     Run();
     const std::vector<P3> hits = Hits();
@@ -152,7 +151,7 @@ TEST_F(CJostrelEventSinkTest, TheSameSeedGivesTheSameHitList)
     for (int run = 0; run < 2; ++run) {
         ResetProgramGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        m_frame.m_machine->m_hitCount = 0;
+        m_link.m_hitCount = 0;
         Make(4, 0.0005, 77);
         for (int n = 0; n < 3; ++n) {
             m_machine->MoveTo(10.5 + n, 13, 3, 0.0);

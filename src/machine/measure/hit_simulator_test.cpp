@@ -1,5 +1,5 @@
 // "Test" and "Manual Test Points": the sets of readings, and their replay through the
-// real main frame's probe-hit handler.
+// machine link's probe-hit handler.
 #include "machine/measure/hit_simulator.h"
 
 #include "devices/motion_tag.h"
@@ -15,7 +15,7 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ P3 ReadingPoint(const SSimulatedReading& r)
     return {r.point[0], r.point[1], r.point[2]};
 }
 
-class CHitSimulatorTest : public ::testing::Test {
+class CHitSimulatorTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
     void Press(int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            m_frame.m_machine->OnSimulateHits();
+            m_link.OnSimulateHits();
     }
 
     static void ExpectNear(const P3& actual, const P3& expected)
@@ -78,7 +78,6 @@ protected:
             EXPECT_NEAR(actual[i], expected[i], 1e-12) << "component " << i;
     }
 
-    CMainFrame m_frame;
 };
 
 } // namespace
@@ -104,7 +103,7 @@ TEST_F(CHitSimulatorTest, ReplaysWithoutCommandCompleteEachPress)
 {
     Press();
     EXPECT_EQ(g_hitList, nullptr);  // completed: the command's end clears the hits
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
     EXPECT_TRUE(g_formatFlags.IsBitSet(4));
     Press(12);
     g_formatFlags.ClearBit(4);
@@ -114,13 +113,13 @@ TEST_F(CHitSimulatorTest, ReplaysWithoutCommandCompleteEachPress)
     ExpectNear(g_heard[0], {0, 0, 0});
     ExpectNear(g_heard[1], {1, 0, 0});
     ExpectNear(g_heard[13], {0, 0, 0});
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
+    EXPECT_EQ(m_link.m_hitCount, 0);
 }
 
 TEST_F(CHitSimulatorTest, ReplaysThreeSpheresAboutMovingCentres)
 {
-    m_frame.m_machine->m_currentCommand = 10058;
-    m_frame.m_machine->m_requiredHits = 100;
+    m_link.m_currentCommand = 10058;
+    m_link.m_requiredHits = 100;
     Press(3);
     ASSERT_EQ(g_heard.size(), 18u);
     const P3 centres[3] = {{0, 0, 0}, {2.25, 0.25, 0.125}, {4.5, 0.5, 0.25}};
@@ -135,20 +134,20 @@ TEST_F(CHitSimulatorTest, ReplaysThreeSpheresAboutMovingCentres)
         ExpectNear(g_heard[static_cast<std::size_t>(6 * s + 5)],
                    {centres[s][0] + 0.001, centres[s][1], centres[s][2] - 1.0});
     }
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 18);
+    EXPECT_EQ(m_link.m_hitCount, 18);
     EXPECT_FALSE(g_formatFlags.IsBitSet(4));  // the sphere's completion is its own
 }
 
 TEST_F(CHitSimulatorTest, CirclePressBringsTheNextSphereBackToXZero)
 {
-    m_frame.m_machine->m_currentCommand = 10058;
-    m_frame.m_machine->m_requiredHits = 100;
+    m_link.m_currentCommand = 10058;
+    m_link.m_requiredHits = 100;
     Press(2);
-    m_frame.m_machine->m_currentCommand = 10054;
+    m_link.m_currentCommand = 10054;
     Press();
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 4);
-    m_frame.m_machine->m_currentCommand = 10058;
-    m_frame.m_machine->m_requiredHits = 100;
+    EXPECT_EQ(m_link.m_requiredHits, 4);
+    m_link.m_currentCommand = 10058;
+    m_link.m_requiredHits = 100;
     Press();
     ASSERT_EQ(g_heard.size(), 22u);
     ExpectNear(g_heard[16], {1, 0.5, 0.25});  // centre (0, 0.5, 0.25) plus one along X
@@ -156,20 +155,20 @@ TEST_F(CHitSimulatorTest, CirclePressBringsTheNextSphereBackToXZero)
 
 TEST_F(CHitSimulatorTest, QualifyBallMovesAlongXWithoutCompleting)
 {
-    m_frame.m_machine->m_currentCommand = 10017;
-    m_frame.m_machine->m_requiredHits = 100;
+    m_link.m_currentCommand = 10017;
+    m_link.m_requiredHits = 100;
     Press(2);
     ASSERT_EQ(g_heard.size(), 12u);
     ExpectNear(g_heard[0], {1, 0, 0});
     ExpectNear(g_heard[6], {3.25, 0, 0});
     EXPECT_FALSE(g_formatFlags.IsBitSet(4));
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 12);
+    EXPECT_EQ(m_link.m_hitCount, 12);
 }
 
 TEST_F(CHitSimulatorTest, RequalifyIsFollowedByTheCompletion)
 {
-    m_frame.m_machine->m_currentCommand = 278;
-    m_frame.m_machine->m_requiredHits = 6;
+    m_link.m_currentCommand = 278;
+    m_link.m_requiredHits = 6;
     Press();
     EXPECT_EQ(g_heard.size(), 6u);
     EXPECT_TRUE(g_formatFlags.IsBitSet(4));
@@ -177,24 +176,24 @@ TEST_F(CHitSimulatorTest, RequalifyIsFollowedByTheCompletion)
 
 TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
 {
-    m_frame.m_machine->m_currentCommand = 441;
-    m_frame.m_machine->m_requiredHits = 6;
+    m_link.m_currentCommand = 441;
+    m_link.m_requiredHits = 6;
     const char* prompts[5] = {"Rad 1 (2/3)", "Rad 1 (3/3)", "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     for (int n = 0; n < 6; ++n) {
         SCOPED_TRACE(n);
         Press();
         EXPECT_EQ(g_heard.size(), static_cast<std::size_t>(n + 1));
         if (n < 5) {
-            EXPECT_EQ(m_frame.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + prompts[n] + " ]");
+            EXPECT_EQ(m_machineHost.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + prompts[n] + " ]");
         }
     }
     // The sixth hit completes the slot, and the command waits for the next one.
-    ASSERT_NE(m_frame.m_store.m_program, nullptr);
-    const auto* slot = static_cast<const ent_tp*>(m_frame.m_store.m_program->m_featureList->GetTail());
+    ASSERT_NE(m_machineHost.m_store.m_program, nullptr);
+    const auto* slot = static_cast<const ent_tp*>(m_machineHost.m_store.m_program->m_featureList->GetTail());
     EXPECT_EQ(slot->m_kind, 4096);
     EXPECT_EQ(slot->m_creationCode, 'O');
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 441);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 6);
+    EXPECT_EQ(m_link.m_currentCommand, 441);
+    EXPECT_EQ(m_link.m_hitsToGo, 6);
     // Both arcs: radius 0.5 about (1, 0.5, 0) and about (-1, 0.5, 0).
     for (int n = 0; n < 6; ++n) {
         const P3& p = g_heard[static_cast<std::size_t>(n)];
@@ -206,8 +205,8 @@ TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
 
 TEST_F(CHitSimulatorTest, SurfaceTracingSendsPositionsOnly)
 {
-    m_frame.m_machine->m_currentCommand = 711;
-    m_frame.m_machine->m_tracingSpacing = 1000.0;
+    m_link.m_currentCommand = 711;
+    m_link.m_tracingSpacing = 1000.0;
     Press();
     EXPECT_TRUE(g_heard.empty());
     EXPECT_EQ(g_machinePosition[0], 3.0);
@@ -223,7 +222,7 @@ TEST_F(CHitSimulatorTest, VectorPointStatesSendNothingButComplete)
     for (int command : {264, 265, 286, 288}) {
         SCOPED_TRACE(command);
         g_formatFlags.ClearBit(4);
-        m_frame.m_machine->m_currentCommand = command;
+        m_link.m_currentCommand = command;
         Press();
         EXPECT_TRUE(g_heard.empty());
         EXPECT_TRUE(g_formatFlags.IsBitSet(4));
@@ -312,12 +311,12 @@ TEST_F(CHitSimulatorTest, PointsAndSpheresShareOneCounter)
 
 TEST_F(CHitSimulatorTest, ManualTestPointWithEmptyFieldsIsAHitAtTheOrigin)
 {
-    m_frame.m_machine->m_currentCommand = 77;
-    SendManualTestPoint(*m_frame.m_machine, "", "", "", "");
+    m_link.m_currentCommand = 77;
+    SendManualTestPoint(m_link, "", "", "", "");
     ASSERT_EQ(g_heard.size(), 1u);
     ExpectNear(g_heard[0], {0, 0, 0});
     EXPECT_EQ(ManualTestPointTag(0), 0.0);
-    SendManualTestPoint(*m_frame.m_machine, "1.5", "x", "-2", "0");
+    SendManualTestPoint(m_link, "1.5", "x", "-2", "0");
     ExpectNear(g_heard[1], {1.5, 0, -2});
 }
 
@@ -332,10 +331,10 @@ TEST_F(CHitSimulatorTest, ManualTestPointDuringARunCarriesTheRunFeature)
     EXPECT_EQ(DecodeTag(tag), (STagParts{12, 0, 3}));
 
     // On a DCC run the tag's stylus measures.
-    m_frame.m_dccMachine = 1;
+    m_machineHost.m_dccMachine = 1;
     g_programDcc = 1;
-    m_frame.m_machine->m_currentCommand = 77;
-    SendManualTestPoint(*m_frame.m_machine, "1", "2", "3", "3");
+    m_link.m_currentCommand = 77;
+    SendManualTestPoint(m_link, "1", "2", "3", "3");
     ASSERT_NE(g_hitList, nullptr);
     EXPECT_EQ(static_cast<const hit_tp*>(g_hitList->GetTail())->m_tag, 3);
 }

@@ -1,4 +1,4 @@
-// "Manual Test Points" offscreen: each "Add / Cont." is one hit through the frame's
+// "Manual Test Points" offscreen: each "Add / Cont." is one hit through the machine link's
 // probe-hit handler, and the typed values stay for the next one.
 #include "machine/measure/test_point.h"
 
@@ -10,14 +10,14 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CTestPointTest : public ::testing::Test {
+class CTestPointTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
         ResetProgramGlobals();
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        m_frame.m_machine->m_currentCommand = 77;  // hits stay in the list
+        m_link.m_currentCommand = 77;  // hits stay in the list
     }
     void TearDown() override
     {
@@ -37,7 +37,6 @@ protected:
         return *static_cast<const hit_tp*>(g_hitList->GetAt(g_hitList->FindIndex(index)));
     }
 
-    CMainFrame m_frame;
 };
 
 } // namespace
@@ -60,7 +59,7 @@ TEST_F(CTestPointTest, EachAddSendsOneHitAndKeepsTheValues)
         d.Type(CTestPoint::kZ, "4");
         d.Click(IDOK);
     });
-    m_frame.m_machine->OnManualTestPoints();
+    m_link.OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
     ASSERT_NE(g_hitList, nullptr);
     ASSERT_EQ(g_hitList->GetCount(), 2);
@@ -77,7 +76,7 @@ TEST_F(CTestPointTest, CancelSendsNothing)
         d.Type(CTestPoint::kX, "7");
         d.Click(IDCANCEL);
     });
-    m_frame.m_machine->OnManualTestPoints();
+    m_link.OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(g_hitList, nullptr);
 }

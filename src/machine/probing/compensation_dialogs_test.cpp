@@ -13,7 +13,7 @@
 #include "model/settings_globals.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class CompensationDialogTest : public ::testing::Test {
+class CompensationDialogTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,6 @@ protected:
     void WriteLerror(const std::string& text) const { std::ofstream(m_dir + "/Lerror.DAT", std::ios::binary) << text; }
 
     std::string m_dir;
-    CMainFrame m_frame;
 };
 
 const char* const kTwoAxes = "[Number of Entries]\nNumber of Entries 0=3\nNumber of Entries 1=1\n"
@@ -135,9 +134,9 @@ TEST_F(CompensationDialogTest, ScaleSetupRefusesAZeroFactorAndCancelChangesNothi
 TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
 {
     WriteLerror(kTwoAxes);
-    m_frame.m_machine->m_rawPosition[0] = 1.5;
-    m_frame.m_machine->m_rawPosition[1] = -2.25;
-    m_frame.m_machine->m_rawPosition[2] = 3.123456;
+    m_link.m_rawPosition[0] = 1.5;
+    m_link.m_rawPosition[1] = -2.25;
+    m_link.m_rawPosition[2] = 3.123456;
     CScriptedDriver script;
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) {
         CLinCompList& list = Editor(d).List();
@@ -161,7 +160,7 @@ TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
         EXPECT_EQ(d.Text(CLinearComp::kDroValue), "-2.25000");
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -200,7 +199,7 @@ TEST_F(CompensationDialogTest, EditorAppendsUpdatesAndDeletesRows)
         EXPECT_TRUE(d.IsVisible(IDOK));
         d.Click(IDOK);
     });
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(ReadCompAxis(0), (std::vector<SCompPoint>{{2, 2.002}, {5, 5.004}, {7, 7.007}}));
@@ -236,7 +235,7 @@ TEST_F(CompensationDialogTest, EditorSortsByEitherColumn)
         d.Click(IDCANCEL);
     });
     script.AnswerMessageBox(IDOK);
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);  // only the update changed a value
 }
@@ -266,7 +265,7 @@ TEST_F(CompensationDialogTest, CancelAsksBeforeLosingChangesAndKeepsSwitchedAxes
         d.Click(IDCANCEL);  // asked; the operator lets the changes go
     });
     script.AnswerMessageBox(IDCANCEL).AnswerMessageBox(IDOK);
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
     ASSERT_EQ(script.MessageBoxes().size(), 2u);
@@ -290,7 +289,7 @@ TEST_F(CompensationDialogTest, DisableCompSwitchesTheTablesOffAndOn)
         EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 3);
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -305,12 +304,12 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     CSimulatedMachine machine(clock, settings);
     CJostrel jostrel;
     jostrel.Attach(&machine);
-    m_frame.m_jostrel = &jostrel;
-    m_frame.m_dccMachine = 1;
+    m_machineHost.m_jostrel = &jostrel;
+    m_machineHost.m_dccMachine = 1;
     g_traverseSpeed = 4.0;
-    m_frame.m_machine->m_rawPosition[0] = 10;
-    m_frame.m_machine->m_rawPosition[1] = 10;
-    m_frame.m_machine->m_rawPosition[2] = 5;
+    m_link.m_rawPosition[0] = 10;
+    m_link.m_rawPosition[1] = 10;
+    m_link.m_rawPosition[2] = 5;
     // A coordinate system in force does not move the target: it is the machine's read-out.
     g_pcsTable[1].m_origin[0] = 100.0;
     for (int r = 0; r < 3; ++r)
@@ -335,11 +334,11 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
         EXPECT_EQ(machine.GetPosition().y, 2.5);
         d.Click(IDCANCEL);
     });
-    CLinearComp dialog(*m_frame.m_machine);
+    CLinearComp dialog(m_link);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Errors().empty());
     jostrel.Attach(nullptr);
-    m_frame.m_jostrel = nullptr;
+    m_machineHost.m_jostrel = nullptr;
 }
 
 TEST_F(CompensationDialogTest, SetupCommandOpensTheDialogOfTheCorrectionInForce)
@@ -348,9 +347,9 @@ TEST_F(CompensationDialogTest, SetupCommandOpensTheDialogOfTheCorrectionInForce)
     script.OnDialog(CScaleSetup::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     g_nonLinearComp = false;
-    m_frame.m_machine->OnAxisCompensationSetup();
+    m_link.OnAxisCompensationSetup();
     g_nonLinearComp = true;
-    m_frame.m_machine->OnAxisCompensationSetup();
+    m_link.OnAxisCompensationSetup();
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(script.Remaining(), 0u);
 }

@@ -1,10 +1,10 @@
-// The self-closing message box through the main frame, offscreen: its lines, its beep,
+// The self-closing message box through the machine link, offscreen: its lines, its beep,
 // and the auto close counted tick by tick.
 #include "machine/probing/gen_msg_box.h"
 
 #include "platform/sound.h"
 #include "platform/ui/win_constants.h"
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ void RecordBeep(int hz, int ms)
     g_beeps.push_back(ms);
 }
 
-class CGenMsgBoxTest : public ::testing::Test {
+class CGenMsgBoxTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -30,21 +30,20 @@ protected:
     }
     void TearDown() override
     {
-        m_frame.m_machine->CloseGenMsgBox();
+        m_link.CloseGenMsgBox();
         SetBeepPlayer(nullptr);
     }
 
     static std::string Line(UINT id) { return g_genMsgBox->GetDlgItemText(static_cast<int>(id)); }
     static void Tick(UINT_PTR id = CGenMsgBox::kCloseTimer) { g_genMsgBox->SendMessage(WM_TIMER, id); }
 
-    CMainFrame m_frame;
 };
 
 } // namespace
 
 TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
 {
-    m_frame.m_machine->ShowGenMsgBox(1254, 1259, false, false);
+    m_link.ShowGenMsgBox(1254, 1259, false, false);
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "Take 3 points at one end, approximately perpendicular to its axis.");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "Cylinder Measurement");
@@ -53,7 +52,7 @@ TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
     EXPECT_TRUE(g_beeps.empty());
     EXPECT_TRUE(g_genMsgBox->SaveImage(testsupport::OutputDir() + "/gen_msg_box.png"));
 
-    m_frame.m_machine->ShowGenMsgBox(0, 849, true, false);
+    m_link.ShowGenMsgBox(0, 849, true, false);
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "Single Step Motion Mode");
     EXPECT_EQ(g_beeps, (std::vector<int>{8000, 100}));
@@ -61,7 +60,7 @@ TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
 
 TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
 {
-    m_frame.m_machine->ShowGenMsgBox(850, 849, true, true);
+    m_link.ShowGenMsgBox(850, 849, true, true);
     ASSERT_NE(g_genMsgBox, nullptr);
     for (int tick = 1; tick < 100; ++tick) {
         Tick();
@@ -77,7 +76,7 @@ TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
 
 TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 {
-    m_frame.m_machine->ShowGenMsgBox(1318, 1319, false, false);
+    m_link.ShowGenMsgBox(1318, 1319, false, false);
     AfxPumpMessagesFor(300);  // longer than the first tick of an auto close
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(g_genMsgBox->GetElapsed(), 0.0);
@@ -86,7 +85,7 @@ TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 
 TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
 {
-    m_frame.m_machine->ShowGenMsgBox(1256, 0, false, true);
+    m_link.ShowGenMsgBox(1256, 0, false, true);
     AfxPumpMessagesFor(400);  // the first tick after 100 ms, then one every 50 ms
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_GT(g_genMsgBox->GetElapsed(), 0.0);
@@ -95,7 +94,7 @@ TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
 
 TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)
 {
-    m_frame.m_machine->ShowGenMsgBox(815, 0, false, false);
+    m_link.ShowGenMsgBox(815, 0, false, false);
     g_genMsgBox->SetTextById(0, "12 of 40");
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "Deleting Feature(s).");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "12 of 40");
@@ -111,11 +110,11 @@ TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)
 
 TEST_F(CGenMsgBoxTest, ClosingWithoutABoxDoesNothing)
 {
-    m_frame.m_machine->CloseGenMsgBox();
+    m_link.CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    m_frame.m_machine->ShowGenMsgBox(580, 0, false, false);
-    m_frame.m_machine->CloseGenMsgBox();
+    m_link.ShowGenMsgBox(580, 0, false, false);
+    m_link.CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    m_frame.m_machine->CloseGenMsgBox();
+    m_link.CloseGenMsgBox();
     EXPECT_EQ(g_genMsgBox, nullptr);
 }

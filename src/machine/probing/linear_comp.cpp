@@ -223,7 +223,7 @@ void CLinearComp::OnDisableComp()
     (void)WriteShownAxis();
     g_nonLinearComp = IsDlgButtonChecked(static_cast<int>(kDisableComp)) == 0;
     if (g_nonLinearComp)
-        m_link.Host().LoadNonLinearComp();
+        LoadNonLinearCompTables();
 }
 
 void CLinearComp::OnTransferDro()
@@ -278,7 +278,7 @@ void CLinearComp::OnOK()
 {
     if (!WriteShownAxis())
         return;
-    m_link.Host().LoadNonLinearComp();
+    LoadNonLinearCompTables();
     EndDialog(IDOK);
 }
 

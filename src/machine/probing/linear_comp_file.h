@@ -51,3 +51,7 @@ bool WriteCompAxis(CIniDocument& file, int axis, std::span<const SCompPoint> poi
 /// WriteCompAxis on the file, written once through a temporary file, so a failure
 /// leaves the old file whole. False when refused or the file could not be written.
 bool WriteCompAxis(int axis, std::span<const SCompPoint> points);
+
+/// Empties the X, Y and Z compensation tables of `g_globalData` and refills them from
+/// "Lerror.DAT"; an axis with a damaged value is reported and left uncompensated.
+void LoadNonLinearCompTables();

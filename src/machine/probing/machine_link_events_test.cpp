@@ -1,6 +1,6 @@
-// The probe-hit and position events through the real main frame: the correction of the
+// The probe-hit and position events through the machine link: the correction of the
 // readings, the hit list, the taught path, the direction bookkeeping and the dispatch.
-#include "shell/mainframe.h"
+#include "machine/machine_test_support.h"
 
 #include "devices/motion_tag.h"
 #include "machine/probing/probing_globals.h"
@@ -46,7 +46,7 @@ public:
     int kept = 0;
 };
 
-class CMainFrameProbeEventsTest : public ::testing::Test {
+class CMainFrameProbeEventsTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
         g_planeCode = '3';
-        m_frame.m_machine->m_hitCount = 0;
+        m_link.m_hitCount = 0;
     }
     // PCS n: identity axes about an origin.
     static void ShiftedPcs(int n, const P3& origin)
@@ -87,14 +87,14 @@ protected:
     // A probe trigger with the tip moving down, as most tests need.
     bool Hit(const P3& p, const P3& direction = {0, 0, -1}, short code = 1, double tag = 0.0, double angle = 0.0)
     {
-        return m_frame.m_machine->OnJostrelProbeHit(p[0], p[1], p[2], angle, code, tag, direction[0], direction[1],
+        return m_link.OnJostrelProbeHit(p[0], p[1], p[2], angle, code, tag, direction[0], direction[1],
                                          direction[2]);
     }
     // Measuring under a command whose hits stay in the list.
     void Measure(int command, int required = 100)
     {
-        m_frame.m_machine->m_currentCommand = command;
-        m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(required);
+        m_link.m_currentCommand = command;
+        m_link.m_requiredHits = static_cast<std::int16_t>(required);
     }
     static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
     static const hit_tp& HitAt(int index)
@@ -105,7 +105,7 @@ protected:
     // The points taught so far; once a completed feature has taken them, its path.
     const CPmacArray* Taught() const
     {
-        return m_frame.m_store.m_taughtPoints ? m_frame.m_store.m_taughtPoints : m_frame.m_store.m_taughtPathTarget;
+        return m_machineHost.m_store.m_taughtPoints ? m_machineHost.m_store.m_taughtPoints : m_machineHost.m_store.m_taughtPathTarget;
     }
     const CPmacPt& TaughtAt(int index) const { return *static_cast<const CPmacPt*>(Taught()->GetAt(index)); }
     int TaughtCount() const { return Taught() ? Taught()->GetSize() : 0; }
@@ -132,7 +132,6 @@ protected:
             EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
     }
 
-    CMainFrame m_frame;
 };
 
 } // namespace
@@ -162,7 +161,7 @@ TEST_F(CMainFrameProbeEventsTest, CorrectsEachHitInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        m_frame.m_machine->m_mmController = c.metric;
+        m_link.m_mmController = c.metric;
         g_axisScaleX = c.factors[0];
         g_axisScaleY = c.factors[1];
         g_axisScaleZ = c.factors[2];
@@ -202,7 +201,7 @@ TEST_F(CMainFrameProbeEventsTest, DccRunTakesTheStylusFromTheTag)
     ent_tp runFeature;
     g_runFeature = &runFeature;
     g_runState = 4;
-    m_frame.m_dccMachine = 1;
+    m_machineHost.m_dccMachine = 1;
     g_programDcc = 1;
     Measure(77);
     Hit({0, 0, 0}, {0, 0, -1}, 1, EncodeTag(7, 2, 3));
@@ -224,13 +223,13 @@ TEST_F(CMainFrameProbeEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
     for (int i = 0; i < 5; ++i)
         Hit({0, 0, static_cast<double>(i)});
     EXPECT_EQ(g_sounds, (std::vector<std::string>{"MPPoint", "MPPoint", "MPPoint", "FeatureDone", "FeatureDone"}));
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 5);
+    EXPECT_EQ(m_link.m_hitCount, 5);
 
     g_sounds.clear();
     const double p[3] = {1, 2, 3};
-    m_frame.m_machine->AddHit(0, '2', p, false);
+    m_link.AddHit(0, '2', p, false);
     g_beeperOn = false;
-    m_frame.m_machine->AddHit(0, '2', p, true);
+    m_link.AddHit(0, '2', p, true);
     EXPECT_TRUE(g_sounds.empty());
     EXPECT_EQ(HitAt(5).m_approachCode, '2');
     EXPECT_EQ(HitAt(5).m_tag, 0);
@@ -240,12 +239,12 @@ TEST_F(CMainFrameProbeEventsTest, FirstHitAfterAClearCreatesTheList)
 {
     Measure(77);
     Hit({1, 1, 1});
-    m_frame.m_machine->ClearHits();
+    m_link.ClearHits();
     EXPECT_EQ(g_hitList, nullptr);
     Hit({2, 2, 2});
     ASSERT_NE(g_hitList, nullptr);
     EXPECT_EQ(HitCount(), 1);
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 1);
+    EXPECT_EQ(m_link.m_hitCount, 1);
     EXPECT_EQ(HitAt(0).m_approachCode, '5');  // the direction code as the settings load it
 }
 
@@ -265,13 +264,13 @@ TEST_F(CMainFrameProbeEventsTest, RefusedOrIgnoredHitsRecordNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame.m_machine->m_dccErrorWaiting = c.dccErrorWaiting;
-        m_frame.m_machine->m_probeDisabled = c.probeDisabled;
+        m_link.m_dccErrorWaiting = c.dccErrorWaiting;
+        m_link.m_probeDisabled = c.probeDisabled;
         g_formErrorDialogOpen = c.formErrorDialog;
         Measure(10050);
         EXPECT_EQ(Hit({1, 2, 3}), c.accepted);
         EXPECT_EQ(HitCount(), 0);
-        EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
+        EXPECT_EQ(m_link.m_hitCount, 0);
         EXPECT_EQ(TaughtCount(), 0);
     }
 }
@@ -284,7 +283,7 @@ TEST_F(CMainFrameProbeEventsTest, OtherCodesAddNoHit)
     g_runState = 1;
     EXPECT_TRUE(Hit({1, 2, 3}, {0, 0, -1}, 2));
     EXPECT_EQ(HitCount(), 0);
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
+    EXPECT_EQ(m_link.m_hitCount, 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
@@ -292,28 +291,28 @@ TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     g_optionFlags.SetBit(17);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 5));
     Hit({1, 1, 1}, {0, 0, -1});
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 505);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 5);
+    EXPECT_EQ(m_link.m_currentCommand, 505);
+    EXPECT_EQ(m_link.m_requiredHits, 5);
     EXPECT_EQ(HitCount(), 1);
     EXPECT_EQ(g_probeDirection, '2');  // the plane's probing direction, from the hit
 
     // Not once a coordinate system exists.
     ResetAll();
-    m_frame.m_machine->m_currentCommand = 0;
+    m_link.m_currentCommand = 0;
     g_optionFlags.SetBit(17);
     g_pcsSerial = 1;
     Hit({1, 1, 1});
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, ReversedProbeVectorFlipsTheDirection)
 {
     g_optionFlags.SetBit(17);
-    m_frame.m_machine->m_reverseHitVector = true;
+    m_link.m_reverseHitVector = true;
     Measure(10052);
     Hit({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(g_probeDirection, '2');
-    ExpectPoint(m_frame.m_machine->m_directionSum, {0, 0, -1});
+    ExpectPoint(m_link.m_directionSum, {0, 0, -1});
 }
 
 TEST_F(CMainFrameProbeEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
@@ -371,8 +370,8 @@ TEST_F(CMainFrameProbeEventsTest, TeachingTableByCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        if (m_frame.m_store.m_taughtPoints)
-            m_frame.m_store.m_taughtPoints->DeleteAll();
+        if (m_machineHost.m_store.m_taughtPoints)
+            m_machineHost.m_store.m_taughtPoints->DeleteAll();
         Measure(c.command);
         Hit({0, 0, 0});
         ASSERT_EQ(TaughtCount(), static_cast<int>(c.firstTypes.size()));
@@ -393,7 +392,7 @@ TEST_F(CMainFrameProbeEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(0, Stylus_tp::kBall);
     g_vecPointStandOff = 0.15;
-    m_frame.m_machine->m_approachVector[2] = 1.0;
+    m_link.m_approachVector[2] = 1.0;
     Measure(238);
     Hit({1, 2, 3});
     ASSERT_EQ(TaughtCount(), 3);
@@ -408,8 +407,8 @@ TEST_F(CMainFrameProbeEventsTest, IpKeyWhileTeachingRecordsAnIntermediatePoint)
     Hit({4, 5, 6}, {0, 0, -1}, 2);
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeInterim);
-    ExpectPoint(m_frame.m_machine->m_ipLatest, {4, 5, 6});
-    ExpectPoint(m_frame.m_machine->m_ipPrevious, {0, 0, 0});
+    ExpectPoint(m_link.m_ipLatest, {4, 5, 6});
+    ExpectPoint(m_link.m_ipPrevious, {0, 0, 0});
     EXPECT_EQ(HitCount(), 0);
 }
 
@@ -438,16 +437,16 @@ TEST_F(CMainFrameProbeEventsTest, DirectionBookkeepingByCommand)
         ResetAll();
         g_optionFlags.SetBit(17);
         g_pcsSerial = 1;
-        for (double& v : m_frame.m_machine->m_directionSum)
+        for (double& v : m_link.m_directionSum)
             v = 0.0;
-        for (double& v : m_frame.m_machine->m_offsetHit)
+        for (double& v : m_link.m_offsetHit)
             v = 0.0;
         g_probeDirection = c.directionBefore;
         Measure(c.command);
         Hit({5, 0, 0}, {-2, 0, 0});
         EXPECT_EQ(g_probeDirection, c.directionAfter);
-        ExpectPoint(m_frame.m_machine->m_directionSum, c.sum);
-        ExpectPoint(m_frame.m_machine->m_offsetHit, c.offsetHit ? P3{5.004, 0, 0} : P3{0, 0, 0});
+        ExpectPoint(m_link.m_directionSum, c.sum);
+        ExpectPoint(m_link.m_offsetHit, c.offsetHit ? P3{5.004, 0, 0} : P3{0, 0, 0});
         EXPECT_EQ(g_hitDirectionMask.m_mask, c.mask);
     }
 }
@@ -471,24 +470,24 @@ TEST_F(CMainFrameProbeEventsTest, DirectionsAreJudgedInTheCurrentPcs)
         for (int c = 0; c < 3; ++c)
             pcs.m_axes[r][c] = rows[r][c];
     g_currentPcs = 1;
-    EXPECT_EQ(m_frame.m_machine->DominantAxisCode(3, 0.5, 0, false), '9');
-    EXPECT_EQ(m_frame.m_machine->AddHitDirection(0, 0, 2), 2);
+    EXPECT_EQ(m_link.DominantAxisCode(3, 0.5, 0, false), '9');
+    EXPECT_EQ(m_link.AddHitDirection(0, 0, 2), 2);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0x2000u);
-    ExpectPoint(m_frame.m_machine->m_directionSum, {0, 0, 1});  // the sum stays in machine axes
-    EXPECT_EQ(m_frame.m_machine->DominantAxisCode(1, 0, 0, true), '9');
-    ExpectPoint(m_frame.m_machine->m_directionSum, {0, 0, 0});
+    ExpectPoint(m_link.m_directionSum, {0, 0, 1});  // the sum stays in machine axes
+    EXPECT_EQ(m_link.DominantAxisCode(1, 0, 0, true), '9');
+    ExpectPoint(m_link.m_directionSum, {0, 0, 0});
 }
 
 TEST_F(CMainFrameProbeEventsTest, ReferencePointCommandsTakeThePointOnly)
 {
     Measure(1009);
     Hit({1, 2, 3});
-    ExpectPoint(m_frame.m_machine->m_refPoint1, {1, 2, 3});
-    EXPECT_EQ(m_frame.m_machine->m_refPointState, 2);
+    ExpectPoint(m_link.m_refPoint1, {1, 2, 3});
+    EXPECT_EQ(m_link.m_refPointState, 2);
     Measure(1010);
     Hit({4, 5, 6});
-    ExpectPoint(m_frame.m_machine->m_refPoint2, {4, 5, 6});
-    EXPECT_EQ(m_frame.m_machine->m_refPointState, 1);
+    ExpectPoint(m_link.m_refPoint2, {4, 5, 6});
+    EXPECT_EQ(m_link.m_refPointState, 1);
     Measure(193);
     Hit({7, 8, 9});
     EXPECT_EQ(HitCount(), 0);
@@ -498,64 +497,64 @@ TEST_F(CMainFrameProbeEventsTest, ReferencePointCommandsTakeThePointOnly)
 TEST_F(CMainFrameProbeEventsTest, ClipPlanePointEndsTheCommand)
 {
     Measure(147);
-    m_frame.m_machine->m_hitsToGo = 3;
+    m_link.m_hitsToGo = 3;
     EXPECT_TRUE(Hit({1, 2, 3}));
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, -1);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.m_hitsToGo, -1);
     EXPECT_EQ(HitCount(), 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, HitWithoutCommandIsCompletedAndCleared)
 {
     CountingProfiler profiler;
-    m_frame.m_profiler = &profiler;
-    m_frame.m_machine->m_hitsToGo = 4;
+    m_machineHost.m_profiler = &profiler;
+    m_link.m_hitsToGo = 4;
     Hit({1, 2, 3});
     EXPECT_EQ(g_hitList, nullptr);
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
-    EXPECT_EQ(m_frame.GetStatusText(), "");
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, -1);
+    EXPECT_EQ(m_link.m_hitCount, 0);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "");
+    EXPECT_EQ(m_link.m_hitsToGo, -1);
     EXPECT_EQ(profiler.rebuilt, 2);  // once from the clear, once after the dispatch
-    m_frame.m_profiler = nullptr;
+    m_machineHost.m_profiler = nullptr;
 }
 
 TEST_F(CMainFrameProbeEventsTest, StartAndEndPointCaptureChainsTheCommands)
 {
     CountingProfiler profiler;
-    m_frame.m_profiler = &profiler;
+    m_machineHost.m_profiler = &profiler;
     Measure(826, 1);
     Hit({1, 2, 3});
-    ExpectPoint(m_frame.m_machine->m_refPoint2, {1, 2, 3});
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 827);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 1);
+    ExpectPoint(m_link.m_refPoint2, {1, 2, 3});
+    EXPECT_EQ(m_link.m_currentCommand, 827);
+    EXPECT_EQ(m_link.m_requiredHits, 1);
     EXPECT_EQ(g_probeDirection, 'D');
     EXPECT_EQ(g_hitList, nullptr);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 1);
-    EXPECT_EQ(m_frame.GetStatusText(), "Capture Start Point");
+    EXPECT_EQ(m_link.m_hitsToGo, 1);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Capture Start Point");
     EXPECT_EQ(profiler.rebuilt, 1);  // from the clear only: the row ends the handler
     Hit({4, 5, 6});
-    ExpectPoint(m_frame.m_machine->m_refPoint1, {4, 5, 6});
-    EXPECT_EQ(m_frame.GetStatusText(), "Capture the End Point");
-    m_frame.m_profiler = nullptr;
+    ExpectPoint(m_link.m_refPoint1, {4, 5, 6});
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Capture the End Point");
+    m_machineHost.m_profiler = nullptr;
 }
 
 TEST_F(CMainFrameProbeEventsTest, OvalSlotPromptNamesTheNextHit)
 {
     Measure(441, 6);
-    m_frame.m_machine->ShowOvalSlotPrompt();
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
+    m_link.ShowOvalSlotPrompt();
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
     const char* labels[] = {"Rad 1 (2/3)", "Rad 1 (3/3)", "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
         Hit({static_cast<double>(n), 0, 0});
-        EXPECT_EQ(m_frame.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + labels[n] + " ]");
-        EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 5 - n);
+        EXPECT_EQ(m_machineHost.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + labels[n] + " ]");
+        EXPECT_EQ(m_link.m_hitsToGo, 5 - n);
     }
-    m_frame.m_machine->m_hitCount = 7;
-    m_frame.m_machine->m_requiredHits = 9;
-    m_frame.m_machine->ShowOvalSlotPrompt();
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
+    m_link.m_hitCount = 7;
+    m_link.m_requiredHits = 9;
+    m_link.ShowOvalSlotPrompt();
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
 }
 
 TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
@@ -564,32 +563,32 @@ TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
     g_secondProbeDirection = '6';
     Measure(342, 4);
     Hit({1, 0, 0});
-    EXPECT_EQ(m_frame.GetStatusText(), "4 Point Intersect, Probe -Y [ 2 of 4 ]");
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 3);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe -Y [ 2 of 4 ]");
+    EXPECT_EQ(m_link.m_hitsToGo, 3);
     Hit({2, 0, 0});
-    EXPECT_EQ(m_frame.GetStatusText(), "4 Point Intersect, Probe +X [ 3 of 4 ]");
+    EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +X [ 3 of 4 ]");
 }
 
 TEST_F(CMainFrameProbeEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
 {
     // A command that completes nothing of its own keeps the hits to be counted.
     Measure(0, 4);
-    m_frame.m_machine->m_currentCommand = 342;
+    m_link.m_currentCommand = 342;
     Hit({1, 0, 0});
     Hit({0, 1, 0});
     EXPECT_TRUE(Hit({0, 0, 0}, {0, 0, 0}, 99));
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 2);
+    EXPECT_EQ(m_link.m_requiredHits, 2);
     EXPECT_EQ(HitCount(), 2);  // code 99 brings no hit of its own
 }
 
 TEST_F(CMainFrameProbeEventsTest, PositionsAreCorrectedAndKept)
 {
     TwoTips();
-    m_frame.m_machine->m_mmController = true;
+    m_link.m_mmController = true;
     g_axisScaleX = 2.0;
-    EXPECT_TRUE(m_frame.m_machine->OnJostrelPosition(25.4, 254.0, 0.0, 12.5));
-    ExpectPoint(m_frame.m_machine->m_rawPosition, {1, 10, 0});
-    ExpectPoint(m_frame.m_machine->m_currentPosition, {2, 10, 0.5});
+    EXPECT_TRUE(m_link.OnJostrelPosition(25.4, 254.0, 0.0, 12.5));
+    ExpectPoint(m_link.m_rawPosition, {1, 10, 0});
+    ExpectPoint(m_link.m_currentPosition, {2, 10, 0.5});
     ExpectPoint(g_machinePosition, {2, 10, 0.5});
     EXPECT_EQ(g_reportedRotaryAngle, 12.5);
     EXPECT_EQ(HitCount(), 0);
@@ -600,20 +599,20 @@ TEST_F(CMainFrameProbeEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediat
     g_optionFlags.SetBit(22);
     g_ipGeneration = 0.1;
     // The last two intermediate points of a new program lie along X.
-    m_frame.m_machine->m_ipPrevious[0] = 0.1;
-    m_frame.m_machine->OnJostrelPosition(5, 0.05, 0, 0);
+    m_link.m_ipPrevious[0] = 0.1;
+    m_link.OnJostrelPosition(5, 0.05, 0, 0);
     EXPECT_EQ(TaughtCount(), 0);
-    m_frame.m_machine->OnJostrelPosition(5, 0.5, 0, 0);
+    m_link.OnJostrelPosition(5, 0.5, 0, 0);
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeInterim);
-    ExpectPoint(m_frame.m_machine->m_ipLatest, {5, 0.5, 0});
-    ExpectPoint(m_frame.m_machine->m_ipPrevious, {0, 0, 0});
+    ExpectPoint(m_link.m_ipLatest, {5, 0.5, 0});
+    ExpectPoint(m_link.m_ipPrevious, {0, 0, 0});
     // Along the new line: nothing.
-    m_frame.m_machine->OnJostrelPosition(10, 1.0, 0, 0);
+    m_link.OnJostrelPosition(10, 1.0, 0, 0);
     EXPECT_EQ(TaughtCount(), 1);
 
     g_runState = 1;
-    m_frame.m_machine->OnJostrelPosition(0, 9, 9, 0);
+    m_link.OnJostrelPosition(0, 9, 9, 0);
     EXPECT_EQ(TaughtCount(), 1);
 }
 
@@ -621,18 +620,18 @@ TEST_F(CMainFrameProbeEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
 {
     g_stylusDb.SetActiveTip(0, 0);
     Measure(711, 10);
-    m_frame.m_machine->m_tracingSpacing = 0.5;
-    m_frame.m_machine->OnJostrelPosition(0.3, 0, 0, 0);
+    m_link.m_tracingSpacing = 0.5;
+    m_link.OnJostrelPosition(0.3, 0, 0, 0);
     EXPECT_EQ(HitCount(), 0);
-    m_frame.m_machine->OnJostrelPosition(0.6, 0, 0, 0);
+    m_link.OnJostrelPosition(0.6, 0, 0, 0);
     ASSERT_EQ(HitCount(), 1);
     EXPECT_EQ(HitAt(0).m_approachCode, '5');
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 1);
-    EXPECT_EQ(m_frame.GetStatusText(), "Perform surface tracing.");
-    ExpectPoint(m_frame.m_machine->m_refPoint1, {0.6, 0, 0});
-    m_frame.m_machine->OnJostrelPosition(0.9, 0, 0, 0);
+    EXPECT_EQ(m_link.m_hitsToGo, 1);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Perform surface tracing.");
+    ExpectPoint(m_link.m_refPoint1, {0.6, 0, 0});
+    m_link.OnJostrelPosition(0.9, 0, 0, 0);
     EXPECT_EQ(HitCount(), 1);
-    m_frame.m_machine->m_probeDisabled = true;
-    m_frame.m_machine->OnJostrelPosition(5, 0, 0, 0);
+    m_link.m_probeDisabled = true;
+    m_link.OnJostrelPosition(5, 0, 0, 0);
     EXPECT_EQ(HitCount(), 1);
 }

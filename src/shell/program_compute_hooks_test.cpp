@@ -1,27 +1,39 @@
 // The program's hooks put the computations' messages and questions in front of the
 // operator through the modal driver.
-#include "machine/measure/program_compute_hooks.h"
+#include "shell/program_compute_hooks.h"
 
 #include "geometry/construct/axis_button_labels.h"
-#include "machine/measure/compute_test_support.h"
+#include "machine/compute/compute_test_support.h"
+#include "shell/mainframe.h"
 #include "model/measure_globals.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 
 namespace {
 
-class CProgramComputeHooksTest : public computetest::FrameComputeTest {
+class CProgramComputeHooksTest : public computetest::ComputeTest {
 protected:
     void SetUp() override
     {
-        FrameComputeTest::SetUp();
+        ComputeTest::SetUp();
         m_installed = InstallProgramComputeHooks(m_frame);
     }
     void TearDown() override
     {
         m_frame.m_computeHooks = nullptr;
-        FrameComputeTest::TearDown();
+        ComputeTest::TearDown();
     }
+
+    /// The last record of the frame's program, or null.
+    ent_tp* LastRecord() const
+    {
+        const MainObject* program = m_frame.m_store.m_program;
+        if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
+            return nullptr;
+        return static_cast<ent_tp*>(program->m_featureList->GetTail());
+    }
+
+    CMainFrame m_frame;
     std::unique_ptr<CProgramComputeHooks> m_installed;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
-#include "shell/mainframe_resources.h"
 #include "support/test_paths.h"
 
 #include <algorithm>
@@ -13,11 +12,11 @@ using namespace computetest;
 
 namespace {
 
-class CMainFrameMeasureCommandsTest : public FrameComputeTest {
+class CMainFrameMeasureCommandsTest : public MachineComputeTest {
 protected:
     void SetUp() override
     {
-        FrameComputeTest::SetUp();
+        MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure-commands"));
         g_optionFlags.SetWord(0);
         UseTip(0.1);
@@ -25,7 +24,7 @@ protected:
     void TearDown() override
     {
         SetProfileFolder("");
-        FrameComputeTest::TearDown();
+        MachineComputeTest::TearDown();
     }
 };
 
@@ -58,28 +57,14 @@ TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
             if (c.id == 342)
                 script.OnDialog(CNumberPad::IDD, press);
         }
-        m_frame.m_machine->m_currentCommand = 0;
-        EXPECT_TRUE(m_frame.m_measure.OnMeasureCommand(c.id));
-        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.command);
-        EXPECT_EQ(m_frame.m_machine->m_requiredHits, c.requiredHits);
+        m_link.m_currentCommand = 0;
+        EXPECT_TRUE(m_measure.OnMeasureCommand(c.id));
+        EXPECT_EQ(m_link.m_currentCommand, c.command);
+        EXPECT_EQ(m_link.m_requiredHits, c.requiredHits);
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(script.Remaining(), 0u);
     }
-    EXPECT_FALSE(m_frame.m_measure.OnMeasureCommand(57600));
-}
-
-TEST_F(CMainFrameMeasureCommandsTest, EveryMeasureKeyOfTheNormalTableIsRouted)
-{
-    const std::vector<ACCEL> keys = MainFrameAccelerators(FrameResource::kNormalKeys);
-    const unsigned ids[] = {10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059, 10060, 10061, 10062, 10063,
-                            40009, 40011, 40012, 40013, 40014, 40015, 40016, 40017, 40018, 342,   436,
-                            441,   689,   40021, 10189, 40045};
-    for (const unsigned id : ids) {
-        SCOPED_TRACE(id);
-        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [id](const ACCEL& a) { return a.cmd == id; }));
-        bool enabled = false;
-        EXPECT_TRUE(m_frame.m_measure.GetMeasureCommandState(id, enabled));
-    }
+    EXPECT_FALSE(m_measure.OnMeasureCommand(57600));
 }
 
 TEST_F(CMainFrameMeasureCommandsTest, UpdateRules)
@@ -110,10 +95,10 @@ TEST_F(CMainFrameMeasureCommandsTest, UpdateRules)
         g_optionFlags.SetBit(4, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
-        ASSERT_TRUE(m_frame.m_measure.GetMeasureCommandState(c.id, enabled));
+        ASSERT_TRUE(m_measure.GetMeasureCommandState(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
     g_runState = 0;
     bool enabled = false;
-    EXPECT_FALSE(m_frame.m_measure.GetMeasureCommandState(57600, enabled));
+    EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
 }

@@ -6,7 +6,7 @@
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel_event_sink.h"
-#include "machine/measure/program_compute_hooks.h"
+#include "shell/program_compute_hooks.h"
 #include "machine/probing/gen_msg_box.h"
 #include "machine/probing/probing_globals.h"
 #include "model/ent_tp.h"

@@ -1,4 +1,4 @@
-#include "machine/measure/program_compute_hooks.h"
+#include "shell/program_compute_hooks.h"
 
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/construct/pierce_axis_dlg.h"

@@ -1,4 +1,4 @@
-// Measure commands and feature completion through the real main frame: the completion by
+// Measure commands and feature completion through the machine link: the completion by
 // command, the cylinder and cone guidance, the repeated measure key, the point keys and
 // taking back the last hit.
 #include "machine/measure/compute_test_support.h"
@@ -46,44 +46,44 @@ UINT KeyId(int key)
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
 
-class CMainFrameMeasureTest : public FrameComputeTest {
+class CMainFrameMeasureTest : public MachineComputeTest {
 protected:
     void SetUp() override
     {
-        FrameComputeTest::SetUp();
+        MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure"));
         g_optionFlags.SetWord(0);
         g_formatFlags.SetWord(0);
         UseTip(kTipDiameter);
         // A frame as started: no program, no measurement, nothing taught.
-        delete m_frame.m_store.m_program;
-        m_frame.m_store.m_program = nullptr;
-        m_frame.m_store.m_featureCount = m_frame.m_store.m_lastFeatureNumber = 0;
-        m_frame.m_machine->m_currentCommand = 0;
-        m_frame.m_machine->m_hitCount = 0;
-        m_frame.m_machine->m_hitsToGo = -1;
-        if (m_frame.m_store.m_taughtPoints) {
-            m_frame.m_store.m_taughtPoints->DeleteAll();
-            delete m_frame.m_store.m_taughtPoints;
-            m_frame.m_store.m_taughtPoints = nullptr;
+        delete m_machineHost.m_store.m_program;
+        m_machineHost.m_store.m_program = nullptr;
+        m_machineHost.m_store.m_featureCount = m_machineHost.m_store.m_lastFeatureNumber = 0;
+        m_link.m_currentCommand = 0;
+        m_link.m_hitCount = 0;
+        m_link.m_hitsToGo = -1;
+        if (m_machineHost.m_store.m_taughtPoints) {
+            m_machineHost.m_store.m_taughtPoints->DeleteAll();
+            delete m_machineHost.m_store.m_taughtPoints;
+            m_machineHost.m_store.m_taughtPoints = nullptr;
         }
     }
     void TearDown() override
     {
-        m_frame.m_machine->CloseGenMsgBox();
+        m_link.CloseGenMsgBox();
         SetProfileFolder("");
-        FrameComputeTest::TearDown();
+        MachineComputeTest::TearDown();
     }
-    // Hits taken by the frame's own hit intake, as the probe-hit event adds them.
+    // Hits taken by the link's own hit intake, as the probe-hit event adds them.
     void Take(const std::vector<Point>& points)
     {
         for (const Point& p : points)
-            m_frame.m_machine->AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
+            m_link.AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
                            false);
     }
     int StoredCount() const
     {
-        return m_frame.m_store.m_program && m_frame.m_store.m_program->m_featureList ? m_frame.m_store.m_program->m_featureList->GetCount()
+        return m_machineHost.m_store.m_program && m_machineHost.m_store.m_program->m_featureList ? m_machineHost.m_store.m_program->m_featureList->GetCount()
                                                                      : 0;
     }
     static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
@@ -135,10 +135,10 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
         SetUp();
         g_probeDirection = '2';
         g_planeCode = '2';
-        m_frame.m_machine->m_currentCommand = c.command;
-        m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(c.required);
+        m_link.m_currentCommand = c.command;
+        m_link.m_requiredHits = static_cast<std::int16_t>(c.required);
         Take(c.hits);
-        m_frame.m_machine->OnCompleteFeature();
+        m_link.OnCompleteFeature();
 
         ent_tp* record = LastRecord();
         if (c.kind == 0) {
@@ -148,21 +148,21 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
             EXPECT_EQ(record->m_kind, c.kind);
             EXPECT_EQ(StoredCount(), 1);
         }
-        EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
-        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.commandAfter);
+        EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
+        EXPECT_EQ(m_link.m_currentCommand, c.commandAfter);
         EXPECT_EQ(HitCount(), c.hitsAfter);
-        EXPECT_EQ(m_frame.m_machine->m_hitCount, c.hitsAfter);
-        EXPECT_EQ(m_frame.m_machine->m_hitsToGo, c.hitsToGoAfter);
+        EXPECT_EQ(m_link.m_hitCount, c.hitsAfter);
+        EXPECT_EQ(m_link.m_hitsToGo, c.hitsToGoAfter);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 {
     g_probeDirection = '2';
-    m_frame.m_machine->m_currentCommand = 10050;
-    m_frame.m_machine->m_requiredHits = 1;
+    m_link.m_currentCommand = 10050;
+    m_link.m_requiredHits = 1;
     Take({{1, 2, 3}});
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     // The ball centre lies one tip radius above the surface it touched from above.
@@ -176,37 +176,37 @@ TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
 {
     g_probeDirection = '2';
-    m_frame.m_machine->m_currentCommand = 10054;
-    m_frame.m_machine->m_requiredHits = 8;
+    m_link.m_currentCommand = 10054;
+    m_link.m_requiredHits = 8;
     Take(Ring({1, 1, 0}, 0.5, 4));
-    m_frame.m_machine->OnEndMeasurement();
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 4);
+    m_link.OnEndMeasurement();
+    EXPECT_EQ(m_link.m_requiredHits, 4);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
     EXPECT_EQ(HitCount(), 0);
 
     // F5 on a point command without a hit completes nothing and still prompts.
-    m_frame.m_machine->m_currentCommand = 10050;
-    m_frame.m_machine->m_requiredHits = 1;
-    m_frame.m_machine->OnEndMeasurement();
+    m_link.m_currentCommand = 10050;
+    m_link.m_requiredHits = 1;
+    m_link.OnEndMeasurement();
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Point");
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Point");
 }
 
 TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 {
     g_probeDirection = '2';
-    m_frame.m_machine->m_currentCommand = 10054;
-    m_frame.m_machine->m_requiredHits = 8;
+    m_link.m_currentCommand = 10054;
+    m_link.m_requiredHits = 8;
     Take(Ring({1, 1, 0}, 0.5, 4));
-    m_frame.m_singleStepMode = true;
-    m_frame.m_machine->OnEndMeasurement();
-    EXPECT_FALSE(m_frame.m_singleStepMode);
+    m_machineHost.m_singleStepMode = true;
+    m_link.OnEndMeasurement();
+    EXPECT_FALSE(m_machineHost.m_singleStepMode);
     EXPECT_EQ(StoredCount(), 0) << "the feature is not completed";
     EXPECT_EQ(HitCount(), 4);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 8);
+    EXPECT_EQ(m_link.m_requiredHits, 8);
 
-    m_frame.m_machine->OnEndMeasurement();
+    m_link.OnEndMeasurement();
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
 }
@@ -214,17 +214,17 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
 {
     g_probeDirection = '1';
-    m_frame.m_machine->m_currentCommand = 10050;
-    m_frame.m_machine->m_requiredHits = 1;
-    m_frame.SetStatusText("Measure  -Y Point");
-    ASSERT_TRUE(m_frame.m_measure.OnMeasureCommand(10188));
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
-    EXPECT_EQ(m_frame.GetStatusText(), "");
+    m_link.m_currentCommand = 10050;
+    m_link.m_requiredHits = 1;
+    m_machineHost.SetStatusText("Measure  -Y Point");
+    ASSERT_TRUE(m_measure.OnMeasureCommand(10188));
+    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "");
 
     g_runState = 1;
-    m_frame.m_machine->m_currentCommand = 10050;
+    m_link.m_currentCommand = 10050;
     bool enabled = true;
-    EXPECT_FALSE(m_frame.m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
+    EXPECT_FALSE(m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
     g_runState = 0;
 }
 
@@ -249,10 +249,10 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_frame.m_machine->m_currentCommand = c.command;
-        m_frame.m_machine->m_requiredHits = 8;
+        m_link.m_currentCommand = c.command;
+        m_link.m_requiredHits = 8;
         Take(std::vector<Point>(ring.begin(), ring.begin() + c.hits));
-        m_frame.m_machine->OnCompleteFeature();
+        m_link.OnCompleteFeature();
         EXPECT_EQ(GuidanceLine(), c.line);
         if (g_genMsgBox) {
             EXPECT_EQ(g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine2)),
@@ -264,13 +264,13 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
     // At the eighth hit the box goes and the cylinder is computed.
     TearDown();
     SetUp();
-    m_frame.m_machine->m_currentCommand = 10061;
-    m_frame.m_machine->m_requiredHits = 8;
+    m_link.m_currentCommand = 10061;
+    m_link.m_requiredHits = 8;
     Take(std::vector<Point>(ring.begin(), ring.begin() + 7));
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     ASSERT_NE(g_genMsgBox, nullptr);
     Take({ring[7]});
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Cylinder);
@@ -279,10 +279,10 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
 TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
 {
     g_runState = 3;
-    m_frame.m_machine->m_currentCommand = 10060;
-    m_frame.m_machine->m_requiredHits = 8;
+    m_link.m_currentCommand = 10060;
+    m_link.m_requiredHits = 8;
     Take({{1, 0, 0}});
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
     g_runState = 0;
 }
@@ -291,23 +291,23 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
-    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10052));
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10052);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 2);
+    EXPECT_TRUE(m_measure.OnMeasureFeature(10052));
+    EXPECT_EQ(m_link.m_currentCommand, 10052);
+    EXPECT_EQ(m_link.m_requiredHits, 2);
     EXPECT_EQ(g_probeDirection, '2');
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  -Z Line");
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Line");
     Take({{0, 0, 1}});
 
     // The same key again, no pad: one more hit, the hit kept.
-    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10052));
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 3);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 2);
+    EXPECT_TRUE(m_measure.OnMeasureFeature(10052));
+    EXPECT_EQ(m_link.m_requiredHits, 3);
+    EXPECT_EQ(m_link.m_hitsToGo, 2);
     EXPECT_EQ(HitCount(), 1);
 
     // Another key starts anew.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
-    EXPECT_TRUE(m_frame.m_measure.OnMeasureFeature(10056));
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 4);
+    EXPECT_TRUE(m_measure.OnMeasureFeature(10056));
+    EXPECT_EQ(m_link.m_requiredHits, 4);
     EXPECT_EQ(HitCount(), 0);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -316,10 +316,10 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
 {
     g_stylusDb.SetActiveTip(6, Stylus_tp::kSp600);
     g_optionFlags.SetBit(17);  // no pad
-    m_frame.m_measure.OnMeasureFeature(10052);
+    m_measure.OnMeasureFeature(10052);
     Take({{0, 0, 1}});
-    m_frame.m_measure.OnMeasureFeature(10052);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 2);
+    m_measure.OnMeasureFeature(10052);
+    EXPECT_EQ(m_link.m_requiredHits, 2);
     EXPECT_EQ(HitCount(), 0);
 }
 
@@ -334,15 +334,15 @@ TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNo
         d.Click(IDOK);
     });
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(6)); });
-    m_frame.m_measure.OnMeasureFeature(10055);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10055);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 9);
+    m_measure.OnMeasureFeature(10055);
+    EXPECT_EQ(m_link.m_currentCommand, 10055);
+    EXPECT_EQ(m_link.m_requiredHits, 9);
     EXPECT_EQ(GetCircleSizeMode(), '6');
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  OD Circle");
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  OD Circle");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
-    m_frame.m_measure.OnMeasureFeature(10059);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
+    m_measure.OnMeasureFeature(10059);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -351,15 +351,15 @@ TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     g_planeCode = 0;
-    m_frame.m_machine->m_currentCommand = 10052;
-    m_frame.m_machine->m_requiredHits = 2;
-    m_frame.SetStatusText("before");
+    m_link.m_currentCommand = 10052;
+    m_link.m_requiredHits = 2;
+    m_machineHost.SetStatusText("before");
     Take({{0, 0, 1}, {1, 0, 1}});
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(HitCount(), 2);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10052);
-    EXPECT_EQ(m_frame.GetStatusText(), "before");
+    EXPECT_EQ(m_link.m_currentCommand, 10052);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "before");
 }
 
 TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
@@ -386,49 +386,49 @@ TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
         if (c.padKey)
             script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) { d.Click(KeyId(c.padKey)); });
         g_planeCode = '2';
-        EXPECT_TRUE(m_frame.m_measure.OnMeasurePointType(c.id));
+        EXPECT_TRUE(m_measure.OnMeasurePointType(c.id));
         EXPECT_EQ(g_probeDirection, c.direction);
         EXPECT_EQ(g_planeCode, c.planeCode);
-        EXPECT_EQ(m_frame.m_machine->m_currentCommand, c.command);
-        EXPECT_EQ(m_frame.m_machine->m_requiredHits, 1);
-        EXPECT_EQ(m_frame.GetStatusText(), c.prompt);
+        EXPECT_EQ(m_link.m_currentCommand, c.command);
+        EXPECT_EQ(m_link.m_requiredHits, 1);
+        EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
         EXPECT_TRUE(script.Errors().empty());
     }
-    EXPECT_FALSE(m_frame.m_measure.OnMeasurePointType(40010));
+    EXPECT_FALSE(m_measure.OnMeasurePointType(40010));
 }
 
 TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
 {
     g_optionFlags.SetBit(17);
-    m_frame.m_measure.OnMeasurePointType(40017);
+    m_measure.OnMeasurePointType(40017);
     EXPECT_EQ(g_probeDirection, 'E');
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10050);
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  Auto-Dir Point");
+    EXPECT_EQ(m_link.m_currentCommand, 10050);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  Auto-Dir Point");
 }
 
 TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
 {
     // One hit of a four-hit circle: the list empties and four hits are to go again.
-    m_frame.m_machine->m_currentCommand = 10054;
-    m_frame.m_machine->m_requiredHits = 4;
+    m_link.m_currentCommand = 10054;
+    m_link.m_requiredHits = 4;
     Take({{1, 0, 0}});
-    m_frame.m_measure.OnAbortDccPoint();
+    m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 0);
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 4);
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  ID Circle");
+    EXPECT_EQ(m_link.m_hitCount, 0);
+    EXPECT_EQ(m_link.m_hitsToGo, 4);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  ID Circle");
 
     // Of three hits exactly the last goes.
     Take({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
-    m_frame.m_measure.OnAbortDccPoint();
+    m_measure.OnAbortDccPoint();
     ASSERT_EQ(HitCount(), 2);
     const auto* tail = static_cast<const hit_tp*>(g_hitList->GetTail());
     EXPECT_EQ(tail->m_position[1], 1.0);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 2);
+    EXPECT_EQ(m_link.m_hitsToGo, 2);
 
     // Nothing to take back, or no command: nothing happens.
-    m_frame.m_machine->m_currentCommand = 0;
-    m_frame.m_measure.OnAbortDccPoint();
+    m_link.m_currentCommand = 0;
+    m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 2);
 }
 
@@ -437,12 +437,12 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
     auto* second = new Stylus_tp(2, Stylus_tp::kBall);
     second->m_diameter = 0.1;
     g_stylusDb.ReplaceTip(second);
-    m_frame.m_machine->m_currentCommand = 10056;
-    m_frame.m_machine->m_requiredHits = 4;
+    m_link.m_currentCommand = 10056;
+    m_link.m_requiredHits = 4;
     Take({{0, 0, 0}, {1, 0, 0}});
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     Take({{1, 1, 0}});
-    m_frame.m_measure.OnAbortDccPoint();
+    m_measure.OnAbortDccPoint();
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
 }
 
@@ -464,36 +464,36 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_frame.m_machine->m_currentCommand = 10056;
-        m_frame.m_machine->m_requiredHits = 4;
+        m_link.m_currentCommand = 10056;
+        m_link.m_requiredHits = 4;
         Take({{0, 0, 0}});
-        delete m_frame.m_store.m_taughtPoints;
-        m_frame.m_store.m_taughtPoints = new CPmacArray;
+        delete m_machineHost.m_store.m_taughtPoints;
+        m_machineHost.m_store.m_taughtPoints = new CPmacArray;
         for (const int type : c.types) {
             auto* point = new CPmacPt;
             point->SetType(type);
-            m_frame.m_store.m_taughtPoints->Add(point);
+            m_machineHost.m_store.m_taughtPoints->Add(point);
         }
-        m_frame.m_measure.OnAbortDccPoint();
-        ASSERT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
+        m_measure.OnAbortDccPoint();
+        ASSERT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
         for (std::size_t n = 0; n < c.remaining.size(); ++n)
-            EXPECT_EQ(static_cast<CPmacPt*>(m_frame.m_store.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
+            EXPECT_EQ(static_cast<CPmacPt*>(m_machineHost.m_store.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
                       c.remaining[n]);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
 {
-    m_frame.m_store.m_taughtPoints = new CPmacArray;
+    m_machineHost.m_store.m_taughtPoints = new CPmacArray;
     for (const int type : {1, 0}) {
         auto* point = new CPmacPt;
         point->SetType(type);
-        m_frame.m_store.m_taughtPoints->Add(point);
+        m_machineHost.m_store.m_taughtPoints->Add(point);
     }
-    m_frame.m_measure.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);
-    m_frame.m_measure.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_frame.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
+    m_measure.OnAbortDccIntermediatePoint();
+    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);
+    m_measure.OnAbortDccIntermediatePoint();
+    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
 }
 
 TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
@@ -515,10 +515,10 @@ TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
 
 TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
 {
-    m_frame.m_machine->m_currentCommand = 149;
-    m_frame.m_machine->m_requiredHits = 3;
+    m_link.m_currentCommand = 149;
+    m_link.m_requiredHits = 3;
     Take({{-3, -5, -1}, {-2, -7, -4}, {-4, -6, -2}});
-    m_frame.m_machine->OnCompleteFeature();
+    m_link.OnCompleteFeature();
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->m_attributes, nullptr);
@@ -537,15 +537,15 @@ TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
 {
     g_runState = 2;
     g_probeDirection = '2';
-    m_frame.m_stepFinished = false;
-    m_frame.m_machine->m_currentCommand = 10056;
-    m_frame.m_machine->m_requiredHits = 4;
+    m_machineHost.m_stepFinished = false;
+    m_link.m_currentCommand = 10056;
+    m_link.m_requiredHits = 4;
     Take({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}});
-    m_frame.m_machine->OnCompleteFeature();
-    EXPECT_FALSE(m_frame.m_stepFinished);  // a hit is still missing
+    m_link.OnCompleteFeature();
+    EXPECT_FALSE(m_machineHost.m_stepFinished);  // a hit is still missing
     Take({{0, 2, 1}});
-    m_frame.m_machine->OnCompleteFeature();
-    EXPECT_TRUE(m_frame.m_stepFinished);
+    m_link.OnCompleteFeature();
+    EXPECT_TRUE(m_machineHost.m_stepFinished);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
     g_runState = 0;
@@ -560,34 +560,34 @@ TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInc
         d.Type(CDataEntry::kEntry, "0.0254");
         d.Click(IDOK);
     });
-    m_frame.m_measure.OnReQualPositionZone();
+    m_measure.OnReQualPositionZone();
     EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
-    m_frame.m_measure.OnReQualPositionZone();
+    m_measure.OnReQualPositionZone();
     EXPECT_EQ(GetProfileString("PROBE SYSTEM", "ReQual Pos Zone"), "0.0010000000");
     EXPECT_TRUE(script.Errors().empty());
 }
 
 TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
 {
-    m_frame.m_measure.OnPerformSurfaceTracing();
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 711);
+    m_measure.OnPerformSurfaceTracing();
+    EXPECT_EQ(m_link.m_currentCommand, 711);
     Take({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    m_frame.m_measure.OnToggleProbeEnable();
-    EXPECT_TRUE(m_frame.m_machine->m_probeDisabled);
+    m_measure.OnToggleProbeEnable();
+    EXPECT_TRUE(m_link.m_probeDisabled);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Line);
     EXPECT_EQ(record->m_subtype, 521);
     EXPECT_EQ(record->m_creationCode, 'S');
     EXPECT_EQ(record->m_hitCount, 3);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 711);  // tracing set up again
-    EXPECT_EQ(m_frame.m_machine->m_hitCount, 0);
+    EXPECT_EQ(m_link.m_currentCommand, 711);  // tracing set up again
+    EXPECT_EQ(m_link.m_hitCount, 0);
 
     // Space again switches the probe back on; nothing more is stored.
-    m_frame.m_measure.OnToggleProbeEnable();
-    EXPECT_FALSE(m_frame.m_machine->m_probeDisabled);
+    m_measure.OnToggleProbeEnable();
+    EXPECT_FALSE(m_link.m_probeDisabled);
     EXPECT_EQ(LastRecord(), record);
 }
 
@@ -595,34 +595,34 @@ TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDCANCEL);
-    m_frame.m_measure.OnMeasureCommand(1483);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
+    m_measure.OnMeasureCommand(1483);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.LastMessage().rfind("You are about to update the location of the reference sphere.", 0), 0u);
 
     script.AnswerMessageBox(IDOK);
-    m_frame.m_measure.OnMeasureCommand(1483);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 1483);
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 5);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 5);
+    m_measure.OnMeasureCommand(1483);
+    EXPECT_EQ(m_link.m_currentCommand, 1483);
+    EXPECT_EQ(m_link.m_requiredHits, 5);
+    EXPECT_EQ(m_link.m_hitsToGo, 5);
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
     EXPECT_FALSE(g_insideFeature);
-    EXPECT_EQ(m_frame.GetStatusText(), "Qualify Stylus (Ball)");
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Qualify Stylus (Ball)");
 }
 
 TEST_F(CMainFrameMeasureTest, PointFromTheMenuTakesItsDirectionFromThePad)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
-    m_frame.m_measure.OnMeasureFeature(10050);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10050);
+    m_measure.OnMeasureFeature(10050);
+    EXPECT_EQ(m_link.m_currentCommand, 10050);
     EXPECT_EQ(g_probeDirection, '8');
-    EXPECT_EQ(m_frame.m_machine->m_requiredHits, 1);
-    EXPECT_EQ(m_frame.GetStatusText(), "Measure  +Z Point");
+    EXPECT_EQ(m_link.m_requiredHits, 1);
+    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  +Z Point");
 
     // A cancelled pad leaves no command.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    m_frame.m_measure.OnMeasureFeature(10050);
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 0);
+    m_measure.OnMeasureFeature(10050);
+    EXPECT_EQ(m_link.m_currentCommand, 0);
     EXPECT_TRUE(script.Errors().empty());
 }

@@ -1,0 +1,104 @@
+// The machine area over a scripted host for its tests: the link and the measure commands
+// as the main frame holds them, and a host with its own program, computations and status
+// line that records what the area asked of it.
+#pragma once
+#include "machine/compute/compute_host.h"
+#include "machine/compute/feature_computations.h"
+#include "machine/machine_host.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/probing/hit_direction.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "model/pcs_transform.h"
+#include "platform/string_table.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace machinetest {
+
+/// Stands in for the main frame: the program, the computations over it, the status line
+/// (an empty prompt clears the hits-to-go number, as on the main window), the run flags.
+class ScriptedMachineHost : public IMachineHost, private IComputeHost {
+public:
+    FeatureStore& GetStore() override { return m_store; }
+    FeatureComputations& GetComputations() override { return m_computations; }
+    CComputeHooks* GetHooks() override { return m_computeHooks; }
+    void SaveRecoveryCopy() override { ++m_recoveryCopies; }
+    CObList* GetRunList() override { return m_runList; }
+    void AdvanceAfterFeature() override
+    {
+        ++m_advances;
+        m_stepFinished = true;
+    }
+    bool IsSingleStepMode() override { return m_singleStepMode; }
+    void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
+    CJostrel* GetController() override { return m_jostrel; }
+    bool IsDccMachine() override { return m_dccMachine != 0; }
+    CProfiler* GetProfiler() override { return m_profiler; }
+    void SetStatusText(const std::string& text) override
+    {
+        m_statusText = text;
+        if (text.empty() && m_link)
+            m_link->m_hitsToGo = -1;
+    }
+    void SetStatusTextId(unsigned id) override { SetStatusText(id ? LoadString(id) : std::string()); }
+    void UpdateReadouts(double /*rotaryAngle*/) override { ++m_readoutUpdates; }
+    CWnd* GetMainWindow() override { return nullptr; }
+    void RedrawMainWindow() override { ++m_redraws; }
+    bool StartTimer(std::uintptr_t, unsigned) override { return false; }
+    void StopTimer(std::uintptr_t) override {}
+
+    [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
+
+    MachineLink* m_link = nullptr;
+    FeatureStore m_store;
+    FeatureComputations m_computations{static_cast<IComputeHost&>(*this)};
+    CComputeHooks* m_computeHooks = nullptr;
+    CProfiler* m_profiler = nullptr;
+    CJostrel* m_jostrel = nullptr;
+    CObList* m_runList = nullptr;
+    int m_dccMachine = 0;
+    bool m_singleStepMode = false;
+    bool m_stepFinished = false;
+    bool m_remeasureRequest = false;
+    std::vector<std::uint32_t> m_selectedIds;
+    std::string m_statusText;
+    int m_recoveryCopies = 0;
+    int m_advances = 0;
+    int m_readoutUpdates = 0;
+    int m_redraws = 0;
+
+private:
+    // The computations' host, over the same program and the link's direction sums.
+    void RequestRemeasure() override { m_remeasureRequest = true; }
+    const std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
+    double* GetDirectionSum() override { return m_link->m_directionSum; }
+    double* GetOffsetHit() override { return m_link->m_offsetHit; }
+    char DominantAxisCode(double i, double j, double k, bool reset) override
+    {
+        return m_link->DominantAxisCode(i, j, k, reset);
+    }
+};
+
+/// The link and the measure commands over a scripted host; a test fixture derives from it
+/// beside its test base.
+class ScriptedMachine {
+public:
+    ScriptedMachine()
+        : m_link(std::make_unique<ScriptedMachineHost>()),
+          m_machineHost(static_cast<ScriptedMachineHost&>(m_link.Host())),
+          m_measure(m_link)
+    {
+        m_machineHost.m_link = &m_link;
+    }
+
+    MachineLink m_link;
+    ScriptedMachineHost& m_machineHost;
+    MeasureCommands m_measure;
+};
+
+} // namespace machinetest
