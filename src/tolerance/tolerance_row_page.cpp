@@ -144,15 +144,15 @@ void ToleranceRowPage::ShowRows()
 void ToleranceRowPage::ShowRow(std::size_t r)
 {
     const ent_tp& f = *m_ctx.feature;
-    const ToleranceRowSpec& spec = m_rows.rows[r];
+    const ToleranceRowDef& def = m_rows.rows[r];
     RowTexts& t = m_text[r];
-    t.label = spec.labelId ? LoadString(spec.labelId) : std::string();
-    t.actual = spec.actual;
-    const int slot = ToleranceSlotOfLetter(spec.letter);
-    const double unit = spec.angle ? 1.0 : f.GetUnitScale();
+    t.label = def.labelId ? LoadString(def.labelId) : std::string();
+    t.actual = def.actual;
+    const int slot = ToleranceSlotOfLetter(def.letter);
+    const double unit = def.angle ? 1.0 : f.GetUnitScale();
     const int column = m_preset;
     auto text = [&](double value) {
-        if (spec.angle)
+        if (def.angle)
             return DegreesTextToDms(FormatValue(value, TolAnglePrecision()), &f.m_formatFlags);
         return Format("%.*lf", TolLinearPrecision(f), value * unit);
     };
@@ -169,12 +169,12 @@ void ToleranceRowPage::ShowRow(std::size_t r)
     }
     if (m_rows.valueOnly) {
         // A form zone: its preset is the nominal.
-        t.nominal = spec.preset.plus ? text(spec.preset.plus[column]) : std::string();
+        t.nominal = def.preset.plus ? text(def.preset.plus[column]) : std::string();
         return;
     }
     // No tolerance yet: the nominal keeps what was typed, the limits follow the presets.
-    t.plus = spec.preset.plus ? text(spec.preset.plus[column]) : std::string();
-    t.minus = spec.preset.minus ? text(spec.preset.minus[column]) : std::string();
+    t.plus = def.preset.plus ? text(def.preset.plus[column]) : std::string();
+    t.minus = def.preset.minus ? text(def.preset.minus[column]) : std::string();
 }
 
 BOOL ToleranceRowPage::OnInitDialog()
@@ -216,33 +216,33 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         m_filling = false;
 }
 
-double ToleranceRowPage::Read(const ToleranceRowSpec& spec, const std::string& text) const
+double ToleranceRowPage::Read(const ToleranceRowDef& def, const std::string& text) const
 {
     // An angle text is read with the convention that wrote it: the feature's own mode.
-    return spec.angle ? ParseAngle(text, m_ctx.feature->m_formatFlags) : TextToDouble(text);
+    return def.angle ? ParseAngle(text, m_ctx.feature->m_formatFlags) : TextToDouble(text);
 }
 
 void ToleranceRowPage::StoreRow(std::size_t r)
 {
-    const ToleranceRowSpec& spec = m_rows.rows[r];
+    const ToleranceRowDef& def = m_rows.rows[r];
     const RowTexts& t = m_text[r];
     ent_tp* f = m_ctx.feature;
-    if (spec.letter == 0)
+    if (def.letter == 0)
         return;
     if (IsBlank(t.nominal)) {
-        RemoveTolerance(f, spec.letter);
+        RemoveTolerance(f, def.letter);
         return;
     }
     // Unchanged texts keep the item as it is: reading back a rounded text would move it.
     if (t.fromTable && t.nominal == t.shownNominal && t.plus == t.shownPlus && t.minus == t.shownMinus)
         return;
-    const double nominal = Read(spec, t.nominal);
+    const double nominal = Read(def, t.nominal);
     if (m_rows.valueOnly) {
         if (nominal >= 0.0) // a form zone is never negative
-            (void)SetTolerance(f, spec.letter, nominal, 0.0, 0.0, 1);
+            (void)SetTolerance(f, def.letter, nominal, 0.0, 0.0, 1);
         return;
     }
-    (void)SetTolerance(f, spec.letter, nominal, Read(spec, t.plus), Read(spec, t.minus), 1);
+    (void)SetTolerance(f, def.letter, nominal, Read(def, t.plus), Read(def, t.minus), 1);
 }
 
 void ToleranceRowPage::ApplyRows()
@@ -322,8 +322,8 @@ void ToleranceRowPage::OnNominalChange(UINT id)
     if (r >= m_rows.rows.size())
         return;
     const std::string text = GetDlgItemText(static_cast<int>(id));
-    const ToleranceRowSpec& spec = m_rows.rows[r];
-    if (spec.autoSign && text.size() == 1 && text[0] != '+' && text[0] != '-' && spec.actualValue < 0.0) {
+    const ToleranceRowDef& def = m_rows.rows[r];
+    if (def.autoSign && text.size() == 1 && text[0] != '+' && text[0] != '-' && def.actualValue < 0.0) {
         // A nominal for a negative coordinate gets its sign without typing it.
         m_filling = true;
         SetDlgItemText(static_cast<int>(id), "-" + text);
@@ -341,10 +341,10 @@ void ToleranceRowPage::OnPlusChange(UINT id)
     const std::size_t r = id - Plus(0);
     if (r >= m_rows.rows.size())
         return;
-    const ToleranceRowSpec& spec = m_rows.rows[r];
+    const ToleranceRowDef& def = m_rows.rows[r];
     const double plus = TextToDouble(GetDlgItemText(static_cast<int>(id)));
     // The raw number is mirrored, so a D.MMSS text stays D.MMSS.
-    const bool dms = spec.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
+    const bool dms = def.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
     const int decimals = dms ? std::max(5, g_displayPrecision) : g_displayPrecision;
     m_filling = true;
     SetDlgItemText(static_cast<int>(Minus(static_cast<unsigned>(r))), Format("%.*lf", decimals, -plus));

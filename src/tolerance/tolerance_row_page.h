@@ -46,7 +46,7 @@ private:
     void OnNominalChange(UINT id);
     void OnPlusChange(UINT id);
     void ShowRow(std::size_t r);
-    [[nodiscard]] double Read(const ToleranceRowSpec& spec, const std::string& text) const;
+    [[nodiscard]] double Read(const ToleranceRowDef& def, const std::string& text) const;
     void StoreRow(std::size_t r);
 
     TolerancePageKind m_kind;

@@ -69,14 +69,14 @@ public:
     explicit RowMaker(const ent_tp& f) : m_f(f), m_linear(TolLinearPrecision(f)), m_angle(TolAnglePrecision()) {}
 
     // A length row showing characteristic index in the frame of the report offsets.
-    ToleranceRowSpec Length(unsigned label, char letter, int index, TolerancePreset preset, int precision = -1) const
+    ToleranceRowDef Length(unsigned label, char letter, int index, TolerancePreset preset, int precision = -1) const
     {
         return LengthValue(label, letter, m_f.GetCharacteristicValue(index, true, false), preset, precision);
     }
-    ToleranceRowSpec LengthValue(unsigned label, char letter, double value, TolerancePreset preset,
+    ToleranceRowDef LengthValue(unsigned label, char letter, double value, TolerancePreset preset,
                                  int precision = -1) const
     {
-        ToleranceRowSpec row;
+        ToleranceRowDef row;
         row.labelId = label;
         row.letter = letter;
         row.actualValue = value;
@@ -84,15 +84,15 @@ public:
         row.preset = preset;
         return row;
     }
-    ToleranceRowSpec Coordinate(int axis) const
+    ToleranceRowDef Coordinate(int axis) const
     {
         const Axis& a = kAxes[axis];
         return Length(a.label, a.letter, a.index, a.preset);
     }
     // An angle row; the value in degrees, shown signed (deg-min-sec by the feature's bit).
-    ToleranceRowSpec AngleValue(unsigned label, char letter, double degrees) const
+    ToleranceRowDef AngleValue(unsigned label, char letter, double degrees) const
     {
-        ToleranceRowSpec row;
+        ToleranceRowDef row;
         row.labelId = label;
         row.letter = letter;
         row.angle = true;
@@ -101,13 +101,13 @@ public:
         row.preset = kPresetAngle;
         return row;
     }
-    ToleranceRowSpec Angle(unsigned label, char letter, int index) const
+    ToleranceRowDef Angle(unsigned label, char letter, int index) const
     {
         return AngleValue(label, letter, m_f.GetCharacteristicValue(index, true, false));
     }
-    ToleranceRowSpec Size(char sizeCode) const
+    ToleranceRowDef Size(char sizeCode) const
     {
-        ToleranceRowSpec row = LengthValue(SizeLabel(sizeCode), 'R', m_f.GetDiameter(false), kPresetDiameter);
+        ToleranceRowDef row = LengthValue(SizeLabel(sizeCode), 'R', m_f.GetDiameter(false), kPresetDiameter);
         row.autoSign = false;
         return row;
     }
@@ -217,7 +217,7 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
             const char code = cone.sizeMode;
             const double radius = ConeRadiusAtOffset(cone, cone.gaugeValue, static_cast<short>(f.m_pcsNumber)) * unit;
             const bool diameter = code == '2' || code == '6';
-            ToleranceRowSpec row =
+            ToleranceRowDef row =
                 make.LengthValue(RowMaker::SizeLabel(code), 'R', diameter ? 2 * radius : radius, kPresetDiameter);
             row.autoSign = false;
             if (row.labelId == 0)
@@ -243,7 +243,7 @@ void TwoD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
     if (f.m_kind == Kind::Intersect4 && f.m_creationCode == 'W') {
         const int axis = AxisOfCode(f.m_geometry.slot.approach1);
         const Axis& a = kAxes[axis == 1 || axis == 2 ? axis : 0];
-        ToleranceRowSpec first = make.Coordinate(a.index);
+        ToleranceRowDef first = make.Coordinate(a.index);
         first.preset = kPresetX;
         set.rows.push_back(first);
         set.rows.push_back(make.Length(kLabelWidth, 'U', 25, kPresetY));
@@ -378,7 +378,7 @@ void Cylinder(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 void Cone(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 {
     set.applyOnLeave = set.featureBilateral = true;
-    ToleranceRowSpec size = make.Size(f.m_geometry.cone.sizeMode);
+    ToleranceRowDef size = make.Size(f.m_geometry.cone.sizeMode);
     size.autoSign = true;
     set.rows.push_back(size);
     set.rows.push_back(make.Angle(kLabelIncluded, 'C', 7));
@@ -452,7 +452,7 @@ void Form(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
     case 326: label = 1112; break;
     default: set.supported = false; return;
     }
-    ToleranceRowSpec row = make.LengthValue(label, 'X', f.m_location[0] * f.GetUnitScale(), kPresetForm);
+    ToleranceRowDef row = make.LengthValue(label, 'X', f.m_location[0] * f.GetUnitScale(), kPresetForm);
     row.autoSign = false;
     set.rows.push_back(row);
 }

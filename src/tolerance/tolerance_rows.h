@@ -15,7 +15,7 @@ struct TolerancePreset {
     const double* minus = nullptr;
 };
 
-struct ToleranceRowSpec {
+struct ToleranceRowDef {
     unsigned labelId = 0;   ///< string id of the label; it also keys the row's process-control zones
     char letter = 0;        ///< tolerance letter; 0: the row is shown but never stored
     bool angle = false;     ///< degrees, no unit factor, D.MMSS text in deg-min-sec mode
@@ -26,7 +26,7 @@ struct ToleranceRowSpec {
 };
 
 struct ToleranceRowSet {
-    std::vector<ToleranceRowSpec> rows;
+    std::vector<ToleranceRowDef> rows;
     bool supported = true;        ///< false: the feature's codes fit no row of the page
     bool applyOnLeave = false;    ///< shares a sheet with a position page: stores when left
     bool featureBilateral = false;///< leaving makes the feature's format Bilateral
