@@ -2,6 +2,7 @@
 // highlight of the measurement selected in the tree, the date-range entry, the fixture
 // filters, the selection-control dialogs, page margins and the batch print.
 #include "varnoq/varnoq_dlg.h"
+#include "varnoq/varnoq_window_fixture.h"
 
 #include "platform/file_io.h"
 #include "platform/profile.h"
@@ -27,33 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using B = CVarnoqPanelBar;
 
-std::string Slurp(const std::string& path)
-{
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class VarnoqPanelTest : public ::testing::Test {
+class VarnoqPanelTest : public VarnoqWindowFixture {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("varnoq_panel");
-        UseVarnoqProfile();
-        SetProfileFolder(m_dir + "/profile");
-        m_window = std::make_unique<CVarnoqDlg>();
-        ASSERT_TRUE(m_window->CreateMainWindow());
-        m_window->ShowWindow(SW_SHOWNORMAL);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        for (const std::string& e : m_script.Errors())
-            ADD_FAILURE() << e;
-        SetProfileFolder("");
-        SetProfileProgram("Kalvex");
-    }
-
-    bool Choose(UINT id) { return CScriptedDriver::ChooseMenuItem(*m_window, id); }
+    VarnoqPanelTest() : VarnoqWindowFixture("varnoq_panel") {}
     CDialogScript Panel() { return CDialogScript(m_window->PanelBar()); }
 
     // "SHAFT 4": 30 measurements, subgroups of 3, five a day from 1 to 6 March 2026, on
@@ -81,9 +58,6 @@ protected:
     }
     int WorkingCount() const { return m_window->Document().Working()->FindHeader("SHAFT 4")->GetCount(); }
 
-    std::string m_dir;
-    CScriptedDriver m_script;
-    std::unique_ptr<CVarnoqDlg> m_window;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // a new database, a header and 30 measurements typed in, saved, opened again, another
 // file appended and combined, saved again and compared with what is on disk.
 #include "varnoq/varnoq_dlg.h"
+#include "varnoq/varnoq_window_fixture.h"
 
 #include "platform/file_io.h"
 #include "platform/profile.h"
@@ -30,33 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class VarnoqWindowTest : public ::testing::Test {
+class VarnoqWindowTest : public VarnoqWindowFixture {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::MakeTempDir("varnoq_window");
-        UseVarnoqProfile();
-        SetProfileFolder(m_dir + "/profile");
-        m_window = std::make_unique<CVarnoqDlg>();
-        ASSERT_TRUE(m_window->CreateMainWindow());
-        m_window->ShowWindow(SW_SHOWNORMAL);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        for (const std::string& e : m_script.Errors())
-            ADD_FAILURE() << e;
-        SetProfileFolder("");
-        SetProfileProgram("Kalvex");
-    }
-
-    bool Choose(UINT id) { return CScriptedDriver::ChooseMenuItem(*m_window, id); }
+    VarnoqWindowTest() : VarnoqWindowFixture("varnoq_window") {}
 
     // Another database, written by Kalvex's side of the format: "BORE 1" with two
     // measurements older and three newer than those typed in, and "FLAT 2".
@@ -81,9 +58,6 @@ protected:
         return path;
     }
 
-    std::string m_dir;
-    CScriptedDriver m_script;
-    std::unique_ptr<CVarnoqDlg> m_window;
 };
 
 TEST_F(VarnoqWindowTest, NewHeaderThirtyMeasurementsSaveReopenAppendCompare)
