@@ -12,6 +12,7 @@ class CProfiler;
 class CWnd;
 class FeatureComputations;
 class FeatureStore;
+class ent_tp;
 
 class IMachineHost {
 public:
@@ -24,12 +25,18 @@ public:
     /// Messages, questions, the tolerance sheet and the result lines; null: silent.
     [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
     virtual void SaveRecoveryCopy() = 0;
+    /// The result lines of a feature just stored.
+    virtual void ShowFeatureResult(ent_tp* feature) = 0;
+    /// Writes the probe database after a tip changed; a failure is reported there.
+    virtual void SaveProbeDatabase() = 0;
 
     // The run.
     /// The copy of the program a run works on; null outside a run.
     [[nodiscard]] virtual CObList* GetRunList() = 0;
     /// After every finished feature or step: the run goes on, or measures again.
     virtual void AdvanceAfterFeature() = 0;
+    /// The run measures the current feature again.
+    virtual void RequestRemeasure() = 0;
     /// The controller moves one step at a time.
     [[nodiscard]] virtual bool IsSingleStepMode() = 0;
     /// Command 903: single-step motion on or off.

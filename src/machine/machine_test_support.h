@@ -28,6 +28,8 @@ public:
     FeatureComputations& GetComputations() override { return m_computations; }
     CComputeHooks* GetHooks() override { return m_computeHooks; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
+    void ShowFeatureResult(ent_tp* feature) override { m_shownResults.push_back(feature); }
+    void SaveProbeDatabase() override { ++m_probeDatabaseSaves; }
     CObList* GetRunList() override { return m_runList; }
     void AdvanceAfterFeature() override
     {
@@ -68,6 +70,8 @@ public:
     std::vector<std::uint32_t> m_selectedIds;
     std::string m_statusText;
     int m_recoveryCopies = 0;
+    std::vector<ent_tp*> m_shownResults;
+    int m_probeDatabaseSaves = 0;
     int m_advances = 0;
     int m_readoutUpdates = 0;
     int m_redraws = 0;

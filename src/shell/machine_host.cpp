@@ -3,6 +3,7 @@
 #include "shell/mainframe.h"
 
 #include "machine/machine_host.h"
+#include "shell/probes_host.h"
 
 namespace {
 
@@ -13,10 +14,17 @@ public:
     FeatureComputations& GetComputations() override { return *m_frame.m_computations; }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    void ShowFeatureResult(ent_tp* feature) override { m_frame.m_resultsView->ShowFeatureResult(feature); }
+    void SaveProbeDatabase() override
+    {
+        if (m_frame.m_probes)
+            (void)m_frame.m_probes->manager.SaveDatabase();
+    }
     CObList* GetRunList() override { return m_frame.m_runList; }
     void AdvanceAfterFeature() override { m_frame.AdvanceAfterFeature(); }
-    bool IsSingleStepMode() override { return m_frame.m_singleStepMode; }
-    void ToggleSingleStep() override { m_frame.OnSingleStep(); }
+    void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
+    bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
+    void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     CProfiler* GetProfiler() override { return m_frame.m_profiler; }

@@ -5,6 +5,7 @@
 // (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
 #pragma once
 #include "machine/compute/feature_computations.h"
+#include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "model/feature_store.h"
@@ -303,29 +304,6 @@ public:
     std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
     std::int64_t m_runEndTime = 0;
 
-    // Machine commands (mainframe_machine_commands.cpp).
-    void OnMotorsOnOff();
-    /// Asks before homing; with the motors off, message 59211 and nothing else.
-    void OnStartHoming();
-    void OnSingleStep();
-    /// 854, 855, 856 toggle the X, Y, Z brake; 909 engages and 910 releases all. True.
-    bool OnBrakes(unsigned commandId);
-    void OnInterfaceConfiguration();
-    void OnAboutInterfaceController();
-    /// Command 40230 toggles automatic direction (option bit 17) when it is available
-    /// (bit 29); returns the new state.
-    bool OnAutoDirection();
-    /// Automatic direction can be switched on this controller.
-    [[nodiscard]] bool CanToggleAutoDirection() const;
-    /// Command 40192: re-qualification of the active ball tip on the reference sphere.
-    void OnReQualify();
-    /// Command 278: the re-qualification's hits are in.
-    void OnFinishReQualify();
-
-    bool m_brakeX = false;              ///< the X, Y and Z brakes are engaged
-    bool m_brakeY = false;
-    bool m_brakeZ = false;
-    bool m_singleStepMode = false;      ///< the controller moves one step at a time
     int m_singleStepsLeft = 0;          ///< single steps of the run still to go
     bool m_stepFinished = false;        ///< the run's current step is finished
     bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
@@ -367,6 +345,7 @@ public:
     std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
     std::unique_ptr<MachineLink> m_machine{NewMachineLink(*this)}; ///< controller events, hits, completion
     MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
+    MachineCommands m_machineCommands{*m_machine}; ///< motors, brakes, homing, re-qualification
     std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
     ExternalProgramCommands m_externalPrograms{[this] { return m_titlePath; }}; ///< programs beside this one
 
@@ -378,8 +357,9 @@ private:
 
     std::string m_statusText;
     std::string m_title;
-    /// The measure commands live as long as the frame, so they are routed from the start.
-    std::vector<ICommandArea*> m_commandAreas{&m_measure};
+    /// The measure and machine commands live as long as the frame, so they are routed from
+    /// the start.
+    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands};
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

@@ -77,19 +77,7 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         ON_COMMAND(cmd::kDroUsePcs, OnToggleFullDroMcs)
         // Machine commands and the run.
         ON_COMMAND(cmd::kPauseContinue, OnPauseContinue)
-        ON_COMMAND_EX(cmd::kBrakeX, OnBrakes)
-        ON_COMMAND_EX(cmd::kBrakeY, OnBrakes)
-        ON_COMMAND_EX(cmd::kBrakeZ, OnBrakes)
-        ON_COMMAND_EX(cmd::kEngageAllBrakes, OnBrakes)
-        ON_COMMAND_EX(cmd::kDisengageAllBrakes, OnBrakes)
-        ON_COMMAND(cmd::kSingleStep, OnSingleStep)
-        ON_COMMAND(cmd::kStartHoming, OnStartHoming)
-        ON_COMMAND(cmd::kMotorsOnOff, OnMotorsOnOff)
-        ON_COMMAND(cmd::kInterfaceConfiguration, OnInterfaceConfiguration)
-        ON_COMMAND(cmd::kAboutInterfaceController, OnAboutInterfaceController)
         ON_COMMAND(cmd::kAutoDirection, OnAutoDirectionCommand)
-        ON_COMMAND(cmd::kReQualify, OnReQualify)
-        ON_COMMAND(cmd::kFinishReQualify, OnFinishReQualify)
         ON_COMMAND(cmd::kConstructOffsetPlane, OnConstructOffsetPlane)
         ON_COMMAND(cmd::kAmbrit, OnAmbrit)
         ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
@@ -232,10 +220,10 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     case cmd::kToggleBeep: checked = g_beeperOn; break;
     case cmd::kShowHits: checked = g_displayHits; break;
     case cmd::kOnScreenDro: checked = g_droOn; break;
-    case cmd::kBrakeX: checked = m_brakeX; break;
-    case cmd::kBrakeY: checked = m_brakeY; break;
-    case cmd::kBrakeZ: checked = m_brakeZ; break;
-    case cmd::kSingleStep: checked = m_singleStepMode; break;
+    case cmd::kBrakeX: checked = m_machineCommands.m_brakeX; break;
+    case cmd::kBrakeY: checked = m_machineCommands.m_brakeY; break;
+    case cmd::kBrakeZ: checked = m_machineCommands.m_brakeZ; break;
+    case cmd::kSingleStep: checked = m_machineCommands.m_singleStepMode; break;
     case cmd::kOotWhiskersOnly: {
         const auto* first = HasFeatureList(*this) && !m_store.m_program->m_featureList->IsEmpty()
                                 ? dynamic_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead())
@@ -317,7 +305,7 @@ void CMainFrame::OnUpdateCindral(CCmdUI* ui)
 
 void CMainFrame::OnUpdateAutoDirection(CCmdUI* ui)
 {
-    EnableHandled(ui, CanToggleAutoDirection());
+    EnableHandled(ui, m_machineCommands.CanToggleAutoDirection());
     ui->SetCheck(g_optionFlags.IsBitSet(optionbit::kAutoDirection) ? 1 : 0);
 }
 
@@ -363,7 +351,7 @@ BOOL CMainFrame::OnToggleToolBar(UINT id)
 
 void CMainFrame::OnAutoDirectionCommand()
 {
-    OnAutoDirection();
+    m_machineCommands.OnAutoDirection();
     if (m_hWnd)
         UpdateToolBarImages(cmd::kToolBarMeasure);
 }

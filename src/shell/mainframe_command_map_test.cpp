@@ -122,8 +122,8 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
 TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
 {
     m_frame->m_dccMachine = 1;
-    m_frame->OnBrakes(909);
-    m_frame->OnBrakes(854);
+    m_frame->m_machineCommands.OnBrakes(909);
+    m_frame->m_machineCommands.OnBrakes(854);
     CMenu* menu = m_frame->GetMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, 854));
@@ -143,9 +143,9 @@ TEST_F(CMainFrameCommandMapTest, MenuCommandsReachTheirHandlers)
 {
     m_frame->m_dccMachine = 1;
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 909));
-    EXPECT_TRUE(m_frame->m_brakeX && m_frame->m_brakeY && m_frame->m_brakeZ);
+    EXPECT_TRUE(m_frame->m_machineCommands.m_brakeX && m_frame->m_machineCommands.m_brakeY && m_frame->m_machineCommands.m_brakeZ);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 855));
-    EXPECT_FALSE(m_frame->m_brakeY);
+    EXPECT_FALSE(m_frame->m_machineCommands.m_brakeY);
 }
 
 TEST_F(CMainFrameCommandMapTest, SwappingTablesChangesWhichKeysWork)

@@ -52,7 +52,7 @@ void CMainFrame::AdvanceAfterFeature()
         FreeRecordList(&g_hitList, 'H');
         m_remeasureRequest = false;
         if (m_machine->m_currentCommand == cmd::kFinishReQualify)
-            OnReQualify();
+            m_machineCommands.OnReQualify();
         else
             PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
     } else if (m_singleStepsLeft > 0) {

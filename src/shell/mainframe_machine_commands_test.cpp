@@ -73,10 +73,10 @@ TEST_F(CMainFrameMachineTest, BrakesFollowTheirCommands)
                           {910, false, false, false}, {855, false, true, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.command);
-        EXPECT_TRUE(m_frame->OnBrakes(s.command));
-        EXPECT_EQ(m_frame->m_brakeX, s.x);
-        EXPECT_EQ(m_frame->m_brakeY, s.y);
-        EXPECT_EQ(m_frame->m_brakeZ, s.z);
+        EXPECT_TRUE(m_frame->m_machineCommands.OnBrakes(s.command));
+        EXPECT_EQ(m_frame->m_machineCommands.m_brakeX, s.x);
+        EXPECT_EQ(m_frame->m_machineCommands.m_brakeY, s.y);
+        EXPECT_EQ(m_frame->m_machineCommands.m_brakeZ, s.z);
         EXPECT_EQ(m_machine->IsBrakeEngaged(0), s.x);
         EXPECT_EQ(m_machine->IsBrakeEngaged(1), s.y);
         EXPECT_EQ(m_machine->IsBrakeEngaged(2), s.z);
@@ -85,15 +85,15 @@ TEST_F(CMainFrameMachineTest, BrakesFollowTheirCommands)
 
 TEST_F(CMainFrameMachineTest, SingleStepShowsItsMessageWhileOn)
 {
-    m_frame->OnSingleStep();
-    EXPECT_TRUE(m_frame->m_singleStepMode);
+    m_frame->m_machineCommands.OnSingleStep();
+    EXPECT_TRUE(m_frame->m_machineCommands.m_singleStepMode);
     EXPECT_TRUE(m_machine->IsSingleStep());
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(g_genMsgBox->GetDlgItemText(CGenMsgBox::kLine1), LoadString(850));
     EXPECT_EQ(g_genMsgBox->GetDlgItemText(CGenMsgBox::kLine2), LoadString(849));
 
-    m_frame->OnSingleStep();
-    EXPECT_FALSE(m_frame->m_singleStepMode);
+    m_frame->m_machineCommands.OnSingleStep();
+    EXPECT_FALSE(m_frame->m_machineCommands.m_singleStepMode);
     EXPECT_FALSE(m_machine->IsSingleStep());
     EXPECT_EQ(g_genMsgBox, nullptr);
 }
@@ -101,25 +101,25 @@ TEST_F(CMainFrameMachineTest, SingleStepShowsItsMessageWhileOn)
 TEST_F(CMainFrameMachineTest, HomingNeedsMotorsAndTheOperatorsOk)
 {
     Use(Machine(4, false));
-    m_frame->OnStartHoming();
+    m_frame->m_machineCommands.OnStartHoming();
     EXPECT_EQ(m_script.LastMessage(), LoadString(59211));
     m_clock.RunUntilIdle();
     EXPECT_FALSE(m_machine->IsHomed());
 
-    m_frame->OnMotorsOnOff();
+    m_frame->m_machineCommands.OnMotorsOnOff();
     EXPECT_TRUE(m_machine->AreMotorsOn());
     m_script.AnswerMessageBox(IDCANCEL);
-    m_frame->OnStartHoming();
+    m_frame->m_machineCommands.OnStartHoming();
     EXPECT_EQ(m_script.LastMessage(), LoadString(1552));
     m_clock.RunUntilIdle();
     EXPECT_FALSE(m_machine->IsHomed());
 
     m_script.AnswerMessageBox(IDOK);
-    m_frame->OnStartHoming();
+    m_frame->m_machineCommands.OnStartHoming();
     m_clock.RunUntilIdle();
     EXPECT_TRUE(m_machine->IsHomed());
 
-    m_frame->OnMotorsOnOff();
+    m_frame->m_machineCommands.OnMotorsOnOff();
     EXPECT_FALSE(m_machine->AreMotorsOn());
 }
 
@@ -131,20 +131,20 @@ TEST_F(CMainFrameMachineTest, AboutShowsTheInterfaceText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Use(Machine(c.type, true));
-        m_frame->OnAboutInterfaceController();
+        m_frame->m_machineCommands.OnAboutInterfaceController();
         ASSERT_NE(g_genMsgBox, nullptr);
         EXPECT_EQ(g_genMsgBox->GetDlgItemText(CGenMsgBox::kLine1), LoadString(c.text));
     }
     // The sound-card controllers describe themselves.
     Use(Machine(11, true));
-    m_frame->OnAboutInterfaceController();
+    m_frame->m_machineCommands.OnAboutInterfaceController();
     EXPECT_EQ(g_genMsgBox, nullptr);
     EXPECT_EQ(m_script.LastMessage(), m_machine->GetAboutText());
     // So does the simulated machine when it is the interface, whatever type it reports.
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface));
     Use(Machine(4, true));
-    m_frame->OnAboutInterfaceController();
+    m_frame->m_machineCommands.OnAboutInterfaceController();
     EXPECT_EQ(g_genMsgBox, nullptr);
     EXPECT_EQ(m_script.LastMessage(), m_machine->GetAboutText());
     EXPECT_NE(m_script.LastMessage().find("simulated machine"), std::string::npos);
@@ -154,10 +154,10 @@ TEST_F(CMainFrameMachineTest, AutoDirectionNeedsItsOptionAndController)
 {
     g_optionFlags.ClearBit(29);
     g_optionFlags.ClearBit(17);
-    EXPECT_FALSE(m_frame->OnAutoDirection()) << "not offered: nothing changes";
+    EXPECT_FALSE(m_frame->m_machineCommands.OnAutoDirection()) << "not offered: nothing changes";
     g_optionFlags.SetBit(29);
-    EXPECT_TRUE(m_frame->OnAutoDirection());
-    EXPECT_FALSE(m_frame->OnAutoDirection());
+    EXPECT_TRUE(m_frame->m_machineCommands.OnAutoDirection());
+    EXPECT_FALSE(m_frame->m_machineCommands.OnAutoDirection());
 
     struct Case { short type; bool available; };
     const Case cases[] = {{1, true}, {4, true}, {5, true}, {6, true}, {12, true}, {35, true},
@@ -165,10 +165,10 @@ TEST_F(CMainFrameMachineTest, AutoDirectionNeedsItsOptionAndController)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Use(Machine(c.type, true));
-        EXPECT_EQ(m_frame->CanToggleAutoDirection(), c.available);
+        EXPECT_EQ(m_frame->m_machineCommands.CanToggleAutoDirection(), c.available);
     }
     g_optionFlags.ClearBit(29);
-    EXPECT_FALSE(m_frame->CanToggleAutoDirection());
+    EXPECT_FALSE(m_frame->m_machineCommands.CanToggleAutoDirection());
 }
 
 class CReQualifyTest : public CMainFrameMachineTest {
@@ -203,7 +203,7 @@ protected:
 TEST_F(CReQualifyTest, StartSetsTheCommandAndHits)
 {
     WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 8);
-    m_frame->OnReQualify();
+    m_frame->m_machineCommands.OnReQualify();
     EXPECT_EQ(m_frame->m_machine->m_currentCommand, 278);
     EXPECT_EQ(m_frame->m_machine->m_requiredHits, 8);
     EXPECT_EQ(m_frame->m_machine->m_hitsToGo, 8);
@@ -213,18 +213,18 @@ TEST_F(CReQualifyTest, StartSetsTheCommandAndHits)
     m_frame->m_machine->m_currentCommand = 0;
     g_stylusDb.SetActiveTip(1, Stylus_tp::kLaser);
     g_stylusDb.GetCurrentTip()->m_probeType = Stylus_tp::kLaser;
-    m_frame->OnReQualify();
+    m_frame->m_machineCommands.OnReQualify();
     EXPECT_EQ(m_frame->m_machine->m_currentCommand, 0);
 }
 
 TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
 {
-    m_frame->OnReQualify();
+    m_frame->m_machineCommands.OnReQualify();
     const double centre[3] = {4.0, 3.0, 2.0};
     // The ball centres lie on the sphere's radius plus the tip's: a tip of 0.11 in.
     ProbeSphere(centre, 0.555);
     const int before = m_frame->m_store.m_program->m_featureList->GetCount();
-    m_frame->OnFinishReQualify();
+    m_frame->m_machineCommands.OnFinishReQualify();
 
     const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
     ASSERT_NE(tip, nullptr);
