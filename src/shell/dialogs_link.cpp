@@ -1,8 +1,9 @@
 #include "shell/dialogs_link.h"
 
-CDialogsLink::CDialogsLink(CMainFrame& frame) : asciiImport(frame), programText(frame)
+CDialogsLink::CDialogsLink(CMainFrame& frame, bool& controllerStrip)
+    : asciiImport(frame), programText(frame), toolBars(frame, controllerStrip)
 {
-    m_areas = {&asciiImport.import, &programText.commands};
+    m_areas = {&asciiImport.import, &programText.commands, &toolBars.commands};
 }
 
 bool CDialogsLink::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -5,6 +5,7 @@
 #include "platform/ui/command_area.h"
 #include "shell/ascii_import_host.h"
 #include "shell/comment_host.h"
+#include "shell/tool_bar_config_host.h"
 
 #include <vector>
 
@@ -12,7 +13,8 @@ class CMainFrame;
 
 class CDialogsLink : public ICommandArea {
 public:
-    explicit CDialogsLink(CMainFrame& frame);
+    /// `controllerStrip` is the frame's "Display Strip" flag, which the tool-bar set-up switches.
+    CDialogsLink(CMainFrame& frame, bool& controllerStrip);
     CDialogsLink(const CDialogsLink&) = delete;
     CDialogsLink& operator=(const CDialogsLink&) = delete;
 
@@ -21,6 +23,7 @@ public:
 
     CAsciiImportLink asciiImport; ///< File > Import > Ascii
     CProgramTextLink programText; ///< Measure > Text, User Prompt and the active comment
+    CToolBarConfigLink toolBars;  ///< System > Tool Bar Status
 
 private:
     std::vector<ICommandArea*> m_areas;

@@ -29,7 +29,7 @@ class CMainFrame;
 
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
-        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame) {}
+        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
