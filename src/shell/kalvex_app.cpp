@@ -10,6 +10,7 @@
 #include "shell/crash_recovery.h"
 #include "shell/mainframe.h"
 #include "shell/screen_saver.h"
+#include "shell/splash.h"
 
 #include <string>
 
@@ -68,6 +69,8 @@ BOOL CInspectionApp::InitInstance()
         AfxShowMessage(nullptr, "The Interface Controller did not register", "AutoReg Error", MB_OK);
         ::WriteProfileInt(kSystem, "Interface", -1);
     }
+    CSplash::EnableSplash(TRUE);
+    CSplash::ShowSplash();
     DisableScreenSaver();
 
     auto* frame = new CMainFrame;
@@ -89,6 +92,7 @@ BOOL CInspectionApp::InitInstance()
 int CInspectionApp::ExitInstance()
 {
     m_help.CloseWindow();
+    CSplash::CloseSplash();
     if (m_pMainWnd)
         MarkCleanExit();
     HoldRecoveryCopy(false);

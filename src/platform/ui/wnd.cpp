@@ -900,8 +900,13 @@ BOOL kxui::CreateWindowFor(CWnd* wnd, WndKind kind, const std::string& text, DWO
     } else {
         widget = CreateControlWidget(kind, cs.style, cs.name, qtParent);
     }
-    if (!child)
-        widget->setWindowFlags(parent ? Qt::Dialog : Qt::Window);
+    if (!child) {
+        Qt::WindowFlags flags = parent ? Qt::Dialog : Qt::Window;
+        // A plain popup without a caption (a splash picture) has no frame either.
+        if (kind == WndKind::Window && (cs.style & WS_POPUP) && !(cs.style & WS_CAPTION))
+            flags |= Qt::FramelessWindowHint;
+        widget->setWindowFlags(flags);
+    }
     const HWND h = CreateHandle(wnd, widget, kind, cs.hwndParent, cs.id, cs.style, cs.name);
     ConnectControl(h);
     if (child)
