@@ -2,6 +2,7 @@
 
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/construct/pierce_axis_dlg.h"
+#include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/unit_scale.h"
@@ -55,12 +56,17 @@ ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
     MeasureCommands::CopyRunFeatureSettings(record);
+    m_averaging.FeatureStored(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
 }
 
-int CProgramComputeHooks::EvaluateSizeAveraging(double& /*radius*/)
+int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
 {
-    return -1;
+    const int answer = m_averaging.Evaluate(g_runFeature, m_frame.m_dccMachine != 0, radius, &m_frame);
+    // Nothing is stored: the run measures the feature again.
+    if (answer == 0)
+        m_frame.m_remeasureRequest = true;
+    return answer;
 }
 
 void CProgramComputeHooks::Refresh()

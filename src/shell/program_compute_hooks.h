@@ -2,6 +2,7 @@
 // the modal driver, the pierce-axis dialog, the results list and the recovery copy.
 #pragma once
 #include "machine/compute/compute_hooks.h"
+#include "machine/compute/size_averaging.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,8 @@ public:
     /// goes on as it is.
     ent_tp* EditFeatureTolerance(ent_tp* record) override;
     void FeatureStored(ent_tp* record) override;
-    /// No size averaging outside a run's averaging set-up.
+    /// The run's size averaging, its window over the frame; a "measure again" answer asks
+    /// the run to measure the feature again.
     int EvaluateSizeAveraging(double& radius) override;
     void Refresh() override;
 
@@ -30,6 +32,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    SizeAveraging m_averaging;
 };
 
 /// Makes the program's hooks for the frame and installs them; the caller keeps them as
