@@ -24,6 +24,7 @@ inline constexpr std::int32_t kArcOrFullCircle = 747;     ///< integer 747 arc, 
 inline constexpr std::int32_t kPrecision = 761;           ///< integer 0 to 8: decimal precision
 inline constexpr std::int32_t kAveraging = 780;           ///< integer: averaging mode of re-run evaluation
 inline constexpr std::int32_t kEvaluationLimit = 781;     ///< evaluation limit of re-run evaluation
+inline constexpr std::int32_t kAutoReverse = 788;         ///< integer 0/1: a re-run goes back to the stand-off first
 inline constexpr std::int32_t kAnalogScanParameter = 825; ///< parameter of the analogue 2-D scan
 inline constexpr std::int32_t kCadPrimaryDatum = 920;     ///< the datum features of a CAD alignment
 inline constexpr std::int32_t kCadSecondaryDatum = 921;

@@ -65,7 +65,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
         {"system administration", 40039, 0, 0, -1, true, true},
         {"system administration during a run", 40039, 1, 0, -1, false, false},
         {"about the controller has no rule", 40236, 1, 0, -1, true, true},
-        {"Vordel form tolerance has no handler yet", 10630, 0, 0, -1, false, false},
+        {"Vordel form tolerance without a program", 10630, 0, 0, -1, false, false},
         {"delete after has no handler yet", 846, 0, 0, -1, false, false},
         {"setup Gage R&R has no handler yet", 829, 0, 0, -1, false, false},
         {"Gaussmeter is nobody's", 326, 0, 0, -1, false, false},

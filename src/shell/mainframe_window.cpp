@@ -288,6 +288,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(m_probes->manager);
     AddCommandArea(parts.options.options);
     AddCommandArea(parts.tolerance.commands);
+    AddCommandArea(parts.tolerance.gdt);
     AddCommandArea(parts.dialogs);
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
@@ -393,6 +394,7 @@ void CMainFrame::OnDestroy()
     if (m_parts) {
         RemoveCommandArea(m_parts->options.options);
         RemoveCommandArea(m_parts->tolerance.commands);
+        RemoveCommandArea(m_parts->tolerance.gdt);
         RemoveCommandArea(m_parts->report.commands);
         RemoveCommandArea(m_parts->dialogs);
     }

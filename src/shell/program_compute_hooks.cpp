@@ -11,6 +11,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "shell/mainframe.h"
+#include "model/pmac_array.h"
+#include "tolerance/out_of_tol.h"
 #include "machine/measure/measure_commands.h"
 
 
@@ -21,15 +23,16 @@ void CProgramComputeHooks::ShowMessage(const std::string& text)
 
 bool CProgramComputeHooks::AskFormLimitExceeded(double formError)
 {
-    PlaySoundAlias("MultipointErrorLimitExceeded");
-    g_formErrorDialogOpen = 1;
-    const double scale = UnitScale();
-    const std::string text = Format("Form error %.4f exceeds the limit %.4f by %.4f.\nMeasure again?",
-                                    formError * scale, g_multipointErrorLimit * scale,
-                                    (formError - g_multipointErrorLimit) * scale);
-    const int answer = AfxShowMessage(nullptr, text, "Out of Form Error", MB_YESNO | MB_ICONEXCLAMATION);
-    g_formErrorDialogOpen = 0;
-    return answer == IDYES;
+    if (!::AskFormLimitExceeded(formError, m_frame.GetSafeHwnd() ? &m_frame : nullptr))
+        return false;
+    // Measuring again: the path recorded for this feature goes with it.
+    FeatureStore& store = m_frame.m_store;
+    if (store.m_taughtPoints) {
+        store.m_taughtPoints->DeleteAll();
+        delete store.m_taughtPoints;
+        store.m_taughtPoints = nullptr;
+    }
+    return true;
 }
 
 int CProgramComputeHooks::AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt)

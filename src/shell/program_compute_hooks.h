@@ -14,8 +14,8 @@ public:
     explicit CProgramComputeHooks(CMainFrame& frame) : m_frame(frame) {}
 
     void ShowMessage(const std::string& text) override;
-    /// Plays "MultipointErrorLimitExceeded" and asks, with the limit and the excess,
-    /// whether to measure again (Yes).
+    /// "Out of Form Error": true when the operator chose to measure again, which also
+    /// discards the motion path recorded for the feature.
     bool AskFormLimitExceeded(double formError) override;
     int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) override;
     /// The tolerance sheet of the record through m_editTolerance; without one the record

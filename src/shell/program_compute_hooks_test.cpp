@@ -6,6 +6,10 @@
 #include "machine/compute/compute_test_support.h"
 #include "shell/mainframe.h"
 #include "model/measure_globals.h"
+#include "model/pmac_array.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "tolerance/out_of_tol.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 
@@ -52,16 +56,32 @@ TEST_F(CProgramComputeHooksTest, RefusedFitShowsItsMessage)
     EXPECT_EQ(LastRecord(), nullptr);
 }
 
-TEST_F(CProgramComputeHooksTest, FormLimitQuestionAnsweredYesMeasuresAgain)
+TEST_F(CProgramComputeHooksTest, FormLimitPromptAcceptsOrMeasuresAgain)
 {
-    for (const int answer : {IDYES, IDNO}) {
-        SCOPED_TRACE(answer);
+    struct Case { const char* name; UINT button; bool again; };
+    const Case cases[] = {{"Accept Meas.", IDOK, false}, {"Re-Meas. Feature", COutOfTol::kReMeasure, true}};
+    g_multipointErrorLimit = 0.002;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame.m_store.m_taughtPoints = new CPmacArray;
         CScriptedDriver script;
-        script.AnswerMessageBox(answer);
-        EXPECT_EQ(m_installed->AskFormLimitExceeded(0.01), answer == IDYES);
+        int openWhileShown = 0;
+        std::string limit, excess;
+        script.OnDialog(COutOfTol::IDD, [&](CDialogScript& d) {
+            openWhileShown = g_formErrorDialogOpen;
+            limit = d.Text(COutOfTol::kLimit);
+            excess = d.Text(COutOfTol::kExcess);
+            d.Click(c.button);
+        });
+        EXPECT_EQ(m_installed->AskFormLimitExceeded(0.0035), c.again);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(openWhileShown, 1) << "hits are ignored while the prompt is open";
         EXPECT_EQ(g_formErrorDialogOpen, 0);
-        ASSERT_EQ(script.MessageBoxes().size(), 1u);
-        EXPECT_EQ(script.MessageBoxes()[0].caption, "Out of Form Error");
+        EXPECT_EQ(limit, FormatValue(0.002, g_displayPrecision));
+        EXPECT_EQ(excess, FormatValue(0.0015, g_displayPrecision));
+        EXPECT_EQ(m_frame.m_store.m_taughtPoints == nullptr, c.again) << "measuring again drops the path";
+        delete m_frame.m_store.m_taughtPoints;
+        m_frame.m_store.m_taughtPoints = nullptr;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/tolerance_host.h"
 
+#include "machine/machine_link.h"
+#include "machine/probing/gen_msg_box.h"
 #include "model/main_object.h"
 #include "platform/ui/menu.h"
 #include "results/result_win.h"
@@ -63,4 +65,53 @@ void CToleranceHost::RedrawGraphics()
 void CToleranceHost::SetCurrentCommand(int command)
 {
     m_frame.m_machine->m_currentCommand = command;
+}
+
+FeatureStore& CGdtHost::GetStore()
+{
+    return m_frame.m_store;
+}
+
+CWnd* CGdtHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+ent_tp* CGdtHost::AddProgramStep(int commandId, double value)
+{
+    return m_frame.m_resultsView->AddProgramStep(commandId, value, std::string());
+}
+
+void CGdtHost::EditFeatureTolerance(ent_tp* record)
+{
+    (void)m_tolerances.EditFeatureTolerance(record);
+}
+
+void CGdtHost::ShowFeatureResult(ent_tp* record)
+{
+    m_frame.m_resultsView->ShowFeatureResult(record);
+}
+
+void CGdtHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+void CGdtHost::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CGdtHost::ClearCurrentCommand()
+{
+    m_frame.m_machine->m_currentCommand = 0;
+}
+
+void CGdtHost::ShowNotice(const std::string& text)
+{
+    MachineLink& machine = *m_frame.m_machine;
+    machine.CloseGenMsgBox();
+    machine.ShowGenMsgBox(0, 0, true, true);
+    if (g_genMsgBox)
+        g_genMsgBox->SetText(text, std::string());
 }

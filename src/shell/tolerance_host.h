@@ -1,6 +1,8 @@
 // The tolerancing area's host over the main frame: the window, the picked feature, the
 // program steps and the results list. The frame owns it with the area's object.
 #pragma once
+#include "tolerance/gdt/gdt_commands.h"
+#include "tolerance/gdt/gdt_host.h"
 #include "tolerance/tolerance_commands.h"
 #include "tolerance/tolerance_host.h"
 
@@ -22,9 +24,32 @@ private:
     CMainFrame& m_frame;
 };
 
-/// The tolerancing area in the frame: its host and its object.
+/// The geometric-tolerance area's host over the main frame.
+class CGdtHost : public IGdtHost {
+public:
+    CGdtHost(CMainFrame& frame, ToleranceCommands& tolerances) : m_frame(frame), m_tolerances(tolerances) {}
+
+    FeatureStore& GetStore() override;
+    CWnd* GetMainWindow() override;
+    ent_tp* AddProgramStep(int commandId, double value) override;
+    void EditFeatureTolerance(ent_tp* record) override;
+    void ShowFeatureResult(ent_tp* record) override;
+    void SaveRecoveryCopy() override;
+    void SetStatusText(const std::string& text) override;
+    void ClearCurrentCommand() override;
+    void ShowNotice(const std::string& text) override;
+
+private:
+    CMainFrame& m_frame;
+    ToleranceCommands& m_tolerances;
+};
+
+/// The tolerancing areas in the frame: their hosts and their objects.
 struct CToleranceLink {
-    explicit CToleranceLink(CMainFrame& frame) : host(frame), commands(host) {}
+    explicit CToleranceLink(CMainFrame& frame)
+        : host(frame), commands(host), gdtHost(frame, commands), gdt(gdtHost) {}
     CToleranceHost host;
     ToleranceCommands commands;
+    CGdtHost gdtHost;
+    GdtCommands gdt; ///< the geometric tolerance wizard and its steps' replay
 };

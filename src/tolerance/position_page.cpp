@@ -16,6 +16,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "tolerance/tol_code.h"
 #include "tolerance/tolerance_items.h"
 #include "tolerance/tolerance_rows.h"
 
@@ -55,6 +56,7 @@ CDialogTemplate BuildTemplate(TolerancePageKind kind)
                                          Edit(P::kSizePlus).Width(80), Edit(P::kSizeMinus).Width(80)}));
     Item tolRow = Row{Label("Feature Tol:"), Static(P::kDeviation).Width(90), Edit(P::kFeatureTol).Width(90)};
     if (!threeD) {
+        tolRow.children.push_back(Push(P::kZones, "<<").Width(30));
         tolRow.children.push_back(Label("Pos. Angle:"));
         tolRow.children.push_back(Push(P::kPositionAngle, "").Width(110));
     }
@@ -138,6 +140,7 @@ BEGIN_MESSAGE_MAP(PositionPage, CPropertyPage)
     ON_BN_CLICKED(PositionPage::kPositionAngle, OnPositionAngle)
     ON_CONTROL_RANGE(BN_CLICKED, PositionPage::kMmcButton, PositionPage::kRfsButton, OnCondition)
     ON_BN_CLICKED(PositionPage::kSizeLabel, OnSizeLabel)
+    ON_BN_CLICKED(PositionPage::kZones, OnZones)
 END_MESSAGE_MAP()
 
 unsigned PositionPage::TemplateOf(TolerancePageKind kind)
@@ -625,4 +628,19 @@ void PositionPage::OnSizeLabel()
                            TextToDouble(m_sizeMinus), 1);
     ShowRows();
     UpdateData(FALSE);
+}
+
+void PositionPage::OnZones()
+{
+    UpdateData(TRUE);
+    // The position's levels are keyed by the row label "Pos".
+    CTolCode dialog(this);
+    dialog.m_precision = m_linearPrecision;
+    dialog.m_labelId = kPositionLabel;
+    dialog.m_feature = m_ctx.feature;
+    dialog.m_actual = m_deviationText;
+    dialog.m_nominal = m_featureTol;
+    dialog.m_plus = m_totalText;
+    dialog.m_minus = "0.0";
+    (void)dialog.DoModal();
 }

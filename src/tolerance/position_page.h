@@ -28,6 +28,8 @@ public:
         kDeviation = 5463, kFeatureTol = 5448, kPositionAngle = 5449,
         kConditionText = 5533, kBonusText = 5451, kApplyDbt = 5452, kDbtValue = 5450,
         kTotalLabel = 5454, kTotalValue = 5453, kMmcButton = 5535, kLmcButton = 5536, kRfsButton = 5537,
+        kZones = 1000, ///< "<<": the process-control levels of the position
+        kPositionLabel = 615,
     };
 
     void SetFeature();
@@ -60,6 +62,7 @@ private:
     void OnPositionAngle();
     void OnCondition(UINT id);
     void OnSizeLabel();
+    void OnZones();
     void ShowZoneTexts();
     [[nodiscard]] int RowCount() const;
     [[nodiscard]] double Unit() const;

@@ -8,6 +8,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "controls/my_default_sheet.h"
+#include "tolerance/eval_tol.h"
 #include "tolerance/position_page.h"
 #include "tolerance/tolerance_dialogs.h"
 #include "tolerance/tolerance_host.h"
@@ -29,6 +30,7 @@ bool IsOwnCommand(unsigned id)
     switch (id) {
     case cmd::kTolerance: case cmd::kChooseToleranceFormat: case cmd::kToleranceBilateral: case cmd::kToleranceRfs:
     case cmd::kToleranceMmc: case cmd::kToleranceLmc: case cmd::kOutOfTolNotification: case cmd::kEditTolerance:
+    case cmd::kConfigureFeatureAveraging:
         return true;
     default:
         return false;
@@ -166,6 +168,19 @@ void ToleranceCommands::OnEditTolerance()
     m_host.RefreshResults();
 }
 
+void ToleranceCommands::OnFeatureAveraging()
+{
+    if (!CanChangeTolerances())
+        return;
+    ent_tp* feature = m_host.GetChosenFeature();
+    if (!feature)
+        return;
+    CEvalTol dialog(m_host.GetMainWindow());
+    dialog.m_feature = feature;
+    if (dialog.DoModal() == IDOK)
+        m_host.RefreshResults();
+}
+
 bool ToleranceCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (!IsOwnCommand(id))
@@ -193,6 +208,7 @@ bool ToleranceCommands::OnCommand(unsigned id)
     case cmd::kToleranceLmc: OnToleranceFormat(id); return true;
     case cmd::kOutOfTolNotification: OnOutOfTolNotification(); return true;
     case cmd::kEditTolerance: OnEditTolerance(); return true;
+    case cmd::kConfigureFeatureAveraging: OnFeatureAveraging(); return true;
     default: return false;
     }
 }

@@ -25,6 +25,8 @@ public:
     void OnOutOfTolNotification();
     /// The chosen feature's sheet with tolerancing on for the call; the list refreshes.
     void OnEditTolerance();
+    /// "Feature ReRun Evaluation Values" of the chosen feature; the list refreshes on OK.
+    void OnFeatureAveraging();
 
     /// Commands that change tolerances are refused under the edit lock and during a run.
     [[nodiscard]] static bool CanChangeTolerances();

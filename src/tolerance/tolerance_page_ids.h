@@ -17,6 +17,8 @@ inline constexpr unsigned Actual(unsigned r) { return 5310 + r; }
 inline constexpr unsigned Nominal(unsigned r) { return 5320 + r; }
 inline constexpr unsigned Plus(unsigned r) { return 5330 + r; }
 inline constexpr unsigned Minus(unsigned r) { return 5340 + r; }
+/// "<<" of row r: its process-control levels.
+inline constexpr unsigned Zones(unsigned r) { return 1000 + r; }
 /// The question before Cancel clears the feature's tolerances.
 inline constexpr unsigned kClearQuestion = 134;
 } // namespace tolpage

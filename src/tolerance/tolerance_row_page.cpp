@@ -14,6 +14,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "tolerance/tol_code.h"
 #include "tolerance/tolerance_items.h"
 
 #include <algorithm>
@@ -47,17 +48,23 @@ CDialogTemplate BuildTemplate(TolerancePageKind kind)
     using namespace dlg;
     const bool valueOnly = kind == Form;
     const unsigned rows = RowCapacity(kind);
-    Item grid = Grid(valueOnly ? 3 : 5, {});
+    Item grid = Grid(valueOnly ? 4 : 6, {});
     grid.children.push_back(Space(0));
     grid.children.push_back(Label("Actual"));
+    grid.children.push_back(Space(0));
     grid.children.push_back(Label("Nominal"));
     if (!valueOnly) {
         grid.children.push_back(Label("(+) Plus"));
         grid.children.push_back(Label("(-) minus"));
     }
     for (unsigned r = 0; r < rows; ++r) {
-        grid.children.push_back(Static(Label(r)).Right().Width(70));
+        // A circle's size label on the 3-D page is clickable: it switches diameter and radius.
+        if (r == 0 && kind == BiLat3D)
+            grid.children.push_back(Push(Label(r), "").Width(70));
+        else
+            grid.children.push_back(Static(Label(r)).Right().Width(70));
         grid.children.push_back(Static(Actual(r)).Width(100));
+        grid.children.push_back(Push(Zones(r), "<<").Width(30));
         grid.children.push_back(Edit(Nominal(r)).Width(90));
         if (!valueOnly) {
             grid.children.push_back(Edit(Plus(r)).Width(80));
@@ -70,6 +77,14 @@ CDialogTemplate BuildTemplate(TolerancePageKind kind)
                              Row{Radio(kPresetFirst, "Pg &1").Group(), Radio(kPresetFirst + 1, "Pg &2"),
                                  Radio(kPresetFirst + 2, "Pg &3"), Radio(kPresetFirst + 3, "Pg &4"),
                                  Radio(kPresetFirst + 4, "Pg &5"), Stretch()})};
+    if (kind == Line2D)
+        body.children.push_back(Group("Select Pierce Point Axis",
+                                      Row{Radio(ToleranceRowPage::kPierceFirst, "Primary Axis").Group(),
+                                          Radio(ToleranceRowPage::kPierceFirst + 1, "Secondary Axis"), Stretch()}));
+    if (kind == Plane)
+        body.children.push_back(Group("Select Pierce Point Axis",
+                                      Row{Radio(ToleranceRowPage::kPierceFirst, "&X Axis").Group(), Radio(ToleranceRowPage::kPierceFirst + 1, "&Y Axis"),
+                                          Radio(ToleranceRowPage::kPierceFirst + 2, "&Z Axis"), Stretch()}));
     body.children.push_back(Static(kHelpLine).Center().Height(32));
     return CDialogTemplate(ToleranceRowPage::TemplateOf(kind), TolerancePageCaption(kind), body, WS_CHILD);
 }
@@ -82,6 +97,30 @@ const bool kTemplatesRegistered = [] {
     return true;
 }();
 
+// The axes a 2-D line's projection plane offers for its pierce point, as pierce codes:
+// XY X then Y, YZ Y then Z, ZX Z then X; false for other planes.
+bool LineAxisCodes(char plane, char& first, char& second)
+{
+    switch (plane) {
+    case 'A': first = '6', second = '9'; return true;
+    case 'B': first = '9', second = '8'; return true;
+    case 'C': first = '8', second = '6'; return true;
+    default: return false;
+    }
+}
+
+// The pierce radio a page opens with; -1 selects none.
+int PierceIndex(TolerancePageKind kind, const ent_tp& f)
+{
+    const char code = f.m_directionCode;
+    if (kind == Plane)
+        return code == '4' || code == '6' ? 0 : (code == '1' || code == '9' ? 1 : 2);
+    char first = 0, second = 0;
+    if (kind != Line2D || !LineAxisCodes(f.GetProjectionPlane(), first, second))
+        return -1;
+    return code == first ? 0 : (code == second ? 1 : -1);
+}
+
 bool IsBlank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -93,6 +132,9 @@ BEGIN_MESSAGE_MAP(ToleranceRowPage, CPropertyPage)
     ON_CONTROL_RANGE(BN_CLICKED, tolpage::kPresetFirst, tolpage::kPresetLast, OnPreset)
     ON_CONTROL_RANGE(EN_UPDATE, tolpage::Nominal(0), tolpage::Nominal(tolpage::kMaxRows - 1), OnNominalChange)
     ON_CONTROL_RANGE(EN_UPDATE, tolpage::Plus(0), tolpage::Plus(tolpage::kMaxRows - 1), OnPlusChange)
+    ON_CONTROL_RANGE(BN_CLICKED, tolpage::Zones(0), tolpage::Zones(tolpage::kMaxRows - 1), OnZones)
+    ON_BN_CLICKED(tolpage::Label(0), OnSizeLabel)
+    ON_CONTROL_RANGE(BN_CLICKED, ToleranceRowPage::kPierceFirst, ToleranceRowPage::kPierceFirst + 2, OnPierce)
 END_MESSAGE_MAP()
 
 unsigned ToleranceRowPage::TemplateOf(TolerancePageKind kind)
@@ -126,6 +168,7 @@ void ToleranceRowPage::SetFeature()
     m_number = Format("%d", f.m_featureNumber);
     m_description = f.GetDescription(false, false, 40, false, false);
     FillToleranceTable(f, m_table, false);
+    m_pierceAxis = PierceIndex(m_kind, f);
     m_rows = BuildToleranceRows(m_kind, f);
     if (m_rows.rows.size() > RowCapacity(m_kind))
         m_rows.rows.resize(RowCapacity(m_kind));
@@ -183,10 +226,11 @@ BOOL ToleranceRowPage::OnInitDialog()
     const BOOL result = CPropertyPage::OnInitDialog();
     m_filling = false;
     for (unsigned r = static_cast<unsigned>(m_rows.rows.size()); r < RowCapacity(m_kind); ++r) {
-        for (const unsigned id : {Label(r), Actual(r), Nominal(r), Plus(r), Minus(r)})
+        for (const unsigned id : {Label(r), Actual(r), Nominal(r), Plus(r), Minus(r), Zones(r)})
             if (CWnd* control = GetDlgItem(static_cast<int>(id)))
                 control->ShowWindow(SW_HIDE);
     }
+    ShowZoneButtons();
     return result;
 }
 
@@ -210,6 +254,8 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         }
     }
     DDX_Radio(pDX, static_cast<int>(kPresetFirst), m_preset);
+    if (m_kind == Line2D || m_kind == Plane)
+        DDX_Radio(pDX, static_cast<int>(kPierceFirst), m_pierceAxis);
     if (saving && m_preset >= 0 && m_preset < kTolerancePresets)
         g_tolColumn = m_preset;
     if (!saving)
@@ -286,6 +332,8 @@ BOOL ToleranceRowPage::OnKillActive()
 BOOL ToleranceRowPage::OnSetActive()
 {
     const BOOL result = CPropertyPage::OnSetActive();
+    if (m_hWnd)
+        ShowZoneButtons();
     if (m_rows.applyOnLeave && m_hWnd) {
         // What the other page of the sheet stored shows here.
         FillToleranceTable(*m_ctx.feature, m_table, false);
@@ -305,6 +353,92 @@ void ToleranceRowPage::OnCancel()
     RemoveAllTolerances(m_ctx.feature);
     FillToleranceTable(*m_ctx.feature, m_table, false);
     ShowRows();
+}
+
+void ToleranceRowPage::ShowZoneButtons()
+{
+    // Angle rows have no process-control levels.
+    for (std::size_t r = 0; r < m_rows.rows.size() && r < RowCapacity(m_kind); ++r)
+        if (CWnd* button = GetDlgItem(static_cast<int>(Zones(static_cast<unsigned>(r)))))
+            button->ShowWindow(m_rows.rows[r].angle || m_rows.rows[r].letter == 0 ? SW_HIDE : SW_SHOW);
+}
+
+void ToleranceRowPage::OnZones(UINT id)
+{
+    const std::size_t r = id - Zones(0);
+    if (r >= m_rows.rows.size())
+        return;
+    UpdateData(TRUE);
+    const ToleranceRowDef& def = m_rows.rows[r];
+    const RowTexts& t = m_text[r];
+    CTolCode dialog(this);
+    dialog.m_precision = def.angle ? TolAnglePrecision() : TolLinearPrecision(*m_ctx.feature);
+    dialog.m_angle = def.angle;
+    dialog.m_labelId = def.labelId;
+    dialog.m_feature = m_ctx.feature;
+    dialog.m_actual = t.actual;
+    dialog.m_nominal = t.nominal;
+    if (m_rows.valueOnly) {
+        // A form zone is one-sided: its nominal is the upper limit.
+        dialog.m_plus = t.nominal;
+        dialog.m_minus = Format("%.*lf", dialog.m_precision, 0.0);
+        dialog.m_singleSided = true;
+    } else {
+        dialog.m_plus = t.plus;
+        dialog.m_minus = t.minus;
+    }
+    (void)dialog.DoModal();
+}
+
+void ToleranceRowPage::OnPierce(UINT id)
+{
+    UpdateData(TRUE);
+    ent_tp& f = *m_ctx.feature;
+    const int index = static_cast<int>(id - kPierceFirst);
+    // The pierce code changes at once; Cancel does not bring the old axis back.
+    if (m_kind == Plane) {
+        f.m_directionCode = index == 0 ? '6' : (index == 1 ? '9' : '8');
+    } else {
+        char first = 0, second = 0;
+        if (!LineAxisCodes(f.GetProjectionPlane(), first, second))
+            return;
+        f.m_directionCode = index == 0 ? first : second;
+    }
+    m_pierceAxis = index;
+    m_text[0].nominal.clear(); // a typed nominal belonged to the other axis
+    ShowRows();
+    UpdateData(FALSE);
+}
+
+void ToleranceRowPage::OnSizeLabel()
+{
+    ent_tp& f = *m_ctx.feature;
+    if (m_kind != BiLat3D || f.m_kind != Kind::Circle || m_rows.rows.empty())
+        return;
+    UpdateData(TRUE);
+    char& code = f.m_geometry.circle.sizeMode;
+    double factor = 0.0;
+    switch (code) {
+    case '2': code = '4', factor = 0.5; break;
+    case '4': code = '2', factor = 2.0; break;
+    case '6': code = '8', factor = 0.5; break;
+    case '8': code = '6', factor = 2.0; break;
+    default: return;
+    }
+    RowTexts& t = m_text[0];
+    const int precision = TolLinearPrecision(f);
+    auto convert = [&](const std::string& text) {
+        return IsBlank(text) ? text : Format("%.*lf", precision, TextToDouble(text) * factor);
+    };
+    t.nominal = convert(t.nominal);
+    t.plus = convert(t.plus);
+    t.minus = convert(t.minus);
+    // Only a size with a nominal is stored: a nominal of 0 would be a tolerance on nothing.
+    if (!IsBlank(t.nominal))
+        (void)SetTolerance(&f, 'R', TextToDouble(t.nominal), TextToDouble(t.plus), TextToDouble(t.minus), 1);
+    FillToleranceTable(f, m_table, false);
+    ShowRows();
+    UpdateData(FALSE);
 }
 
 void ToleranceRowPage::OnPreset(UINT)

@@ -14,6 +14,9 @@ class ToleranceRowPage : public CPropertyPage {
     DECLARE_MESSAGE_MAP()
 
 public:
+    /// Pierce-axis radios: a 2-D line's "Primary Axis", "Secondary Axis" (5489, 5490); a
+    /// plane's X, Y, Z axis (5140 to 5142, declared here at one base for both).
+    enum : unsigned { kPierceFirst = 5489 };
     ToleranceRowPage(TolerancePageKind kind, ToleranceSheetContext& context);
 
     /// Template id of the page of that kind.
@@ -43,6 +46,10 @@ private:
         bool fromTable = false;
     };
     void OnPreset(UINT id);
+    void OnZones(UINT id);
+    void OnPierce(UINT id);
+    void OnSizeLabel();
+    void ShowZoneButtons();
     void OnNominalChange(UINT id);
     void OnPlusChange(UINT id);
     void ShowRow(std::size_t r);
@@ -58,5 +65,6 @@ private:
     std::string m_description;
     std::string m_help;
     int m_preset = 0;
+    int m_pierceAxis = -1; ///< selected pierce radio, -1 none
     bool m_filling = false;
 };

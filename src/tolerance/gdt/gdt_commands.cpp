@@ -1,0 +1,88 @@
+#include "tolerance/gdt/gdt_commands.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "tolerance/gdt/gdt_host.h"
+#include "tolerance/gdt/vordel_compat.h"
+#include "tolerance/gdt/vordel_wizard.h"
+
+namespace {
+
+constexpr unsigned kNothingCompatible = 1242;
+
+bool ToleratedKind(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
+        return true;
+    case Kind::Point:
+        return f.m_planeCode == '5' || (f.m_planeCode >= 'A' && f.m_planeCode <= 'D');
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GdtCommands::GdtCommands(IGdtHost& host) : m_host(host), m_results(host) {}
+
+bool GdtCommands::CanTolerance() const
+{
+    FeatureStore& store = m_host.GetStore();
+    if (!store.m_program || !store.m_program->m_featureList || store.m_program->m_featureList->GetCount() == 0)
+        return false;
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
+        return false;
+    const ent_tp* f = store.GetNthFeature(-1, false);
+    return f && ToleratedKind(*f) && f->m_pcsNumber == g_currentPcs;
+}
+
+void GdtCommands::OnVordelFormTolerance()
+{
+    if (!CanTolerance())
+        return;
+    FeatureStore& store = m_host.GetStore();
+    ent_tp* feature = store.GetNthFeature(-1, true);
+    if (!feature || GetCompatibleCharacteristics(gdt::kPcsChoice, feature, nullptr) == 0) {
+        AfxMessageBox(kNothingCompatible, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ent_tp* previous = store.GetNthFeature(-2, true);
+    CVordelWizard wizard(m_host.GetMainWindow(), m_results, feature, previous, store.m_program);
+    (void)wizard.DoModal();
+}
+
+bool GdtCommands::ReplayResultStep(const ent_tp& step)
+{
+    std::string message;
+    const bool created = m_results.ReplayResultStep(step, message);
+    if (!message.empty())
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return created;
+}
+
+bool GdtCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    if (id != cmd::kVordelFormTolerance)
+        return false;
+    enabled = CanTolerance();
+    return true;
+}
+
+bool GdtCommands::OnCommand(unsigned id)
+{
+    if (id != cmd::kVordelFormTolerance)
+        return false;
+    OnVordelFormTolerance();
+    return true;
+}

@@ -1,0 +1,36 @@
+// The geometric-tolerance area's object: Tolerances > "Vordel Form Tolerance" (the wizard
+// on the last measurable feature) and the replay of stored result steps in a run. It
+// reaches the program through IGdtHost.
+#pragma once
+#include "platform/ui/command_area.h"
+#include "tolerance/gdt/gdt_results.h"
+
+#include <string>
+
+class IGdtHost;
+class ent_tp;
+
+class GdtCommands : public ICommandArea {
+public:
+    explicit GdtCommands(IGdtHost& host);
+
+    /// The wizard on the last measurable feature, or message 1242 when nothing fits.
+    void OnVordelFormTolerance();
+    /// A run meets a result step (kind 1024, sub-ids 301-305, 323-326): the
+    /// characteristic is evaluated again on the program's last measurable feature. False
+    /// when skipped; a datum that cannot be found is told in a message box.
+    bool ReplayResultStep(const ent_tp& step);
+
+    /// A program with features, no edit lock, no run, and a last feature of a toleranced
+    /// kind measured in the current PCS.
+    [[nodiscard]] bool CanTolerance() const;
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    [[nodiscard]] GdtResults& Results() { return m_results; }
+
+private:
+    IGdtHost& m_host;
+    GdtResults m_results;
+};

@@ -1,0 +1,65 @@
+// A scripted host for the geometric-tolerance area: a feature store of its own, the
+// program steps built as the results list builds them, and a record of what was shown.
+#pragma once
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "platform/text.h"
+#include "tolerance/gdt/gdt_host.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScriptedGdtHost : public IGdtHost {
+public:
+    FeatureStore& GetStore() override { return store; }
+    CWnd* GetMainWindow() override { return nullptr; }
+    ent_tp* AddProgramStep(int commandId, double value) override
+    {
+        struct Step { int command; std::int16_t subId; const char* name; };
+        static const Step steps[] = {{10631, 301, "Circularity"}, {10632, 302, "Straightness"},
+                                     {10633, 303, "Flatness"}, {10635, 305, "Cylindricity"}};
+        for (const Step& s : steps)
+            if (s.command == commandId)
+                return store.AddFeature(
+                    store.CreateSpecialRecord(s.subId, Format("%s=%.4f", s.name, value), 0, 'C', g_formatFlags));
+        return nullptr;
+    }
+    void EditFeatureTolerance(ent_tp* record) override { sheets.push_back(record); }
+    void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
+    void SaveRecoveryCopy() override { ++saves; }
+    void SetStatusText(const std::string& text) override { statuses.push_back(text); }
+    void ClearCurrentCommand() override { ++commandsCleared; }
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
+
+    /// Puts a measured feature into the program with the next number and an id.
+    ent_tp* Add(std::unique_ptr<ent_tp> feature)
+    {
+        feature->m_featureNumber = ++store.m_lastFeatureNumber;
+        feature->SetId(++m_nextId);
+        return store.AddFeature(feature.release());
+    }
+    /// Result steps of the program, in order.
+    [[nodiscard]] std::vector<ent_tp*> Steps() const
+    {
+        std::vector<ent_tp*> out;
+        if (store.m_program && store.m_program->m_featureList)
+            for (POSITION pos = store.m_program->m_featureList->GetHeadPosition(); pos;) {
+                auto* f = dynamic_cast<ent_tp*>(store.m_program->m_featureList->GetNext(pos));
+                if (f && f->m_kind == Kind::ProgramStep)
+                    out.push_back(f);
+            }
+        return out;
+    }
+
+    FeatureStore store;
+    std::vector<ent_tp*> sheets, shown;
+    std::vector<std::string> statuses, notices;
+    int saves = 0;
+    int commandsCleared = 0;
+
+private:
+    std::uint32_t m_nextId = 100;
+};
