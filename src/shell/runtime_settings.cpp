@@ -228,6 +228,8 @@ bool RuntimeSettings::SaveSystemSettings()
             (void)WriteProfileInt(kSystem, Format(entry.format, n), entry.values[n]);
     }
     (void)WriteProfileInt(kSystem, "Tol Col", g_tolColumn);
+    // Tolerancing on or off is read at start, so it is kept across sessions.
+    (void)WriteProfileBool(kSystem, "Tol", g_toleranceMode);
     return batch.Commit();
 }
 

@@ -207,6 +207,18 @@ TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "4294967279.0");
 }
 
+TEST_F(CMainFrameSettingsTest, TolerancingOnOrOffOutlivesTheSession)
+{
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        g_toleranceMode = on;
+        EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
+        g_toleranceMode = !on;
+        m_frame->m_runtimeSettings->LoadSystemSettings();
+        EXPECT_EQ(g_toleranceMode, on);
+    }
+}
+
 TEST_F(CMainFrameSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/status_win.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ void CToleranceHost::RedrawGraphics()
 void CToleranceHost::SetCurrentCommand(int command)
 {
     m_frame.m_machine->m_currentCommand = command;
+}
+
+void CToleranceHost::RefreshStatus()
+{
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->Invalidate(TRUE);
 }
 
 FeatureStore& CGdtHost::GetStore()

@@ -19,6 +19,7 @@ public:
     void SetMenuCheck(unsigned commandId, bool checked) override;
     void RedrawGraphics() override;
     void SetCurrentCommand(int command) override;
+    void RefreshStatus() override;
 
 private:
     CMainFrame& m_frame;

@@ -103,6 +103,7 @@ void ToleranceCommands::OnToleranceOnOff()
         return;
     g_tolerancingOn = !g_tolerancingOn;
     m_host.AddProgramStep(g_tolerancingOn ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+    m_host.RefreshStatus();
 }
 
 void ToleranceCommands::OnToleranceFormat(unsigned id)
@@ -119,6 +120,7 @@ void ToleranceCommands::OnToleranceFormat(unsigned id)
     }
     SetProgramFormat(bit);
     m_host.AddProgramStep(step, ModeChangeValue());
+    m_host.RefreshStatus();
 }
 
 void ToleranceCommands::OnChooseToleranceFormat()
@@ -134,6 +136,7 @@ void ToleranceCommands::OnChooseToleranceFormat()
     SetProgramFormat(bits[choice]);
     m_host.SetCurrentCommand(steps[choice]);
     m_host.AddProgramStep(steps[choice], 0.0);
+    m_host.RefreshStatus();
 }
 
 void ToleranceCommands::OnOutOfTolNotification()

@@ -12,7 +12,13 @@
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
+#include "model/attribute_ids.h"
+#include "model/data_array.h"
+#include "platform/number_text.h"
+#include "platform/profile.h"
 #include "tolerance/position_page.h"
+#include "tolerance/tol_code.h"
+#include "tolerance/tolerance_row_page.h"
 #include "tolerance/tolerance_host.h"
 #include "tolerance/tolerance_items.h"
 #include "tolerance/tolerance_page_ids.h"
@@ -39,6 +45,8 @@ public:
     void SetMenuCheck(unsigned id, bool checked) override { checks[id] = checked; }
     void RedrawGraphics() override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
+    void RefreshStatus() override { ++statusRefreshes; }
+    int statusRefreshes = 0;
 
     ent_tp* chosen = nullptr;
     std::vector<int> steps;
@@ -237,7 +245,8 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
         g_runState = c.run;
         for (const unsigned id : {cmd::kTolerance, cmd::kChooseToleranceFormat, cmd::kToleranceBilateral,
                                   cmd::kToleranceRfs, cmd::kToleranceMmc, cmd::kToleranceLmc,
-                                  cmd::kOutOfTolNotification, cmd::kEditTolerance}) {
+                                  cmd::kOutOfTolNotification, cmd::kEditTolerance,
+                                  cmd::kConfigureFeatureAveraging}) {
             bool enabled = true;
             ASSERT_TRUE(m_commands.OnUpdateCommand(id, enabled));
             EXPECT_FALSE(enabled) << id;
@@ -262,6 +271,7 @@ TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
     m_commands.OnCommand(cmd::kTolerance);
     m_commands.OnCommand(cmd::kToleranceMmc);
     EXPECT_EQ(m_host.steps, (std::vector<int>{1194, 1193, 1231}));
+    EXPECT_EQ(m_host.statusRefreshes, 3) << "the status strip names the state and the format";
     EXPECT_EQ(g_formatFlags.GetWord() & Bitflags::kToleranceFormats, Bitflags::kMmc);
     bool enabled = false;
     ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kToleranceMmc, enabled));
@@ -277,6 +287,7 @@ TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
     m_commands.OnCommand(cmd::kChooseToleranceFormat);
     EXPECT_EQ(m_host.steps.back(), 1230);
     EXPECT_EQ(m_host.currentCommand, 1230);
+    EXPECT_EQ(m_host.statusRefreshes, 4);
     EXPECT_EQ(g_formatFlags.GetWord() & Bitflags::kToleranceFormats, 1u << formatbit::kRfs);
 
     // Notifications in the order flash, port; none checked adds nothing.
@@ -296,3 +307,155 @@ TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
 }
 
 } // namespace
+
+// The "<<" of the X row: codes 70/80/90 of a 0.010 tolerance; zone B's minus emptied
+// removes zone B only; the Y row keeps levels of its own.
+TEST_F(ToleranceCommandsTest, ProcessControlLevelsBehindARowButton)
+{
+    SetProfileFolder(testsupport::MakeTempDir("tolcode"));
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Type(tolpage::Plus(1), "0.010");
+        d.Click(tolpage::Zones(1));
+        EXPECT_FALSE(d.IsVisible(tolpage::Zones(3))) << "no fourth row";
+        d.Click(tolpage::Zones(2));
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CTolCode::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CTolCode::kRowLabel), "X");
+        EXPECT_TRUE(d.IsEnabled(CTolCode::kMinusA));
+        d.Click(CTolCode::kDefaults);
+        EXPECT_EQ(d.Text(CTolCode::kPlusA), "0.00700");
+        EXPECT_EQ(d.Text(CTolCode::kMinusB), "-0.00800");
+        EXPECT_EQ(d.Text(CTolCode::kPlusC), "0.00900");
+        d.Type(CTolCode::kMinusB, "");
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CTolCode::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CTolCode::kRowLabel), "Y");
+        EXPECT_EQ(d.Text(CTolCode::kPlusA), "") << "the X row's levels are not the Y row's";
+        d.Click(CTolCode::kThreeLevel);
+        EXPECT_FALSE(d.IsEnabled(CTolCode::kPlusC));
+        d.Type(CTolCode::kPlusA, "0.0005");
+        EXPECT_EQ(d.Text(CTolCode::kMinusA), "-0.0005");
+        d.Click(IDOK);
+    });
+    m_commands.EditFeatureTolerance(&m_circle);
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    ASSERT_NE(m_circle.m_attributes, nullptr);
+    const CDataArray& bag = *m_circle.m_attributes;
+    double a[3] = {}, b[3] = {}, c[3] = {}, y[3] = {};
+    EXPECT_TRUE(bag.GetTriple(attr::kZoneA, 1039, a));
+    EXPECT_FALSE(bag.GetTriple(attr::kZoneB, 1039, b));
+    EXPECT_TRUE(bag.GetTriple(attr::kZoneC, 1039, c));
+    EXPECT_NEAR(a[1], 0.007, 1e-12);
+    EXPECT_NEAR(a[2], -0.007, 1e-12);
+    EXPECT_NEAR(c[1], 0.009, 1e-12);
+    EXPECT_TRUE(bag.GetTriple(attr::kZoneA, 1040, y));
+    EXPECT_NEAR(y[1], 0.0005, 1e-12);
+    EXPECT_EQ(bag.GetPctActive(), 1);
+}
+
+TEST_F(ToleranceCommandsTest, MetricLevelsReadBackAsTyped)
+{
+    m_circle.m_formatFlags.SetBit(formatbit::kMetric);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::string shown;
+        m_script.OnDialog(CTolCode::IDD, [&](CDialogScript& d) {
+            shown = d.Text(CTolCode::kPlusA);
+            d.Type(CTolCode::kPlusA, "0.1");
+            d.Type(CTolCode::kMinusA, "-0.1");
+            d.Click(IDOK);
+        });
+        CTolCode dialog;
+        dialog.m_feature = &m_circle;
+        dialog.m_labelId = 1039;
+        dialog.m_precision = 3;
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(shown, pass == 0 ? "" : "0.100");
+    }
+    double a[3] = {};
+    ASSERT_TRUE(m_circle.m_attributes->GetTriple(attr::kZoneA, 1039, a));
+    EXPECT_NEAR(a[1], 0.1 / 25.4, 1e-15);
+}
+
+TEST_F(ToleranceCommandsTest, FormZoneLevelsAreSingleSided)
+{
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = 303;
+    bool minusEnabled = true;
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Type(tolpage::Nominal(0), "0.002");
+        d.Click(tolpage::Zones(0));
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CTolCode::IDD, [&](CDialogScript& d) {
+        minusEnabled = d.IsEnabled(CTolCode::kMinusA);
+        EXPECT_EQ(d.Text(CTolCode::kPlus), "0.002") << "the zone is the upper limit";
+        d.Click(IDCANCEL);
+    });
+    m_commands.EditFeatureTolerance(&step);
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_FALSE(minusEnabled);
+}
+
+TEST_F(ToleranceCommandsTest, PierceAxisChoiceChangesTheFeatureAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        char plane, pierce;
+        unsigned selectedAtStart; // 0: none
+        unsigned click;
+        char pierceAfter;
+        const char* labelAfter;
+    };
+    const unsigned first = ToleranceRowPage::kPierceFirst;
+    const Case cases[] = {
+        {"XY line pierced on Y", Kind::Line, '2', '9', first + 1, first, '6', "X"},
+        {"YZ line pierced on Y", Kind::Line, '6', '9', first, first + 1, '8', "Z"},
+        {"ZX line pierced on X", Kind::Line, '4', '6', first + 1, first, '8', "Z"},
+        {"plane pierced on Y", Kind::Plane, '2', '1', first + 1, first + 2, '8', "Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp f;
+        f.m_kind = c.kind;
+        f.m_creationCode = 'M';
+        f.m_planeCode = c.plane;
+        f.m_directionCode = c.pierce;
+        f.m_geometry.line.end[0] = 1.0;
+        f.m_geometry.plane.normal[2] = 1.0;
+        m_script.OnDialog([&](CDialogScript& d) {
+            EXPECT_EQ(d.GetCheck(c.selectedAtStart), 1);
+            d.Click(c.click);
+            EXPECT_EQ(f.m_directionCode, c.pierceAfter) << "before the sheet closes";
+            EXPECT_EQ(d.Text(tolpage::Label(0)), c.labelAfter);
+            d.Click(IDCANCEL);
+        });
+        m_script.AnswerMessageBox(IDCANCEL);
+        m_commands.EditFeatureTolerance(&f);
+        EXPECT_TRUE(m_script.Errors().empty());
+        EXPECT_EQ(f.m_directionCode, c.pierceAfter) << "Cancel keeps the new axis";
+    }
+}
+
+TEST_F(ToleranceCommandsTest, SizeLabelSwitchesDiameterAndRadius)
+{
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Type(tolpage::Nominal(0), "0.5");
+        d.Type(tolpage::Plus(0), "0.002");
+        d.Click(tolpage::Label(0));
+        EXPECT_EQ(d.Text(tolpage::Label(0)), "IR");
+        EXPECT_EQ(TextToDouble(d.Text(tolpage::Nominal(0))), 0.25);
+        EXPECT_EQ(TextToDouble(d.Text(tolpage::Plus(0))), 0.001);
+        d.Click(IDOK);
+    });
+    m_commands.EditFeatureTolerance(&m_circle);
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(m_circle.m_geometry.circle.sizeMode, '4');
+    ASSERT_NE(Item(m_circle, 'R'), nullptr);
+    EXPECT_NEAR(Item(m_circle, 'R')->m_value, 0.25, 1e-12);
+    EXPECT_NEAR(Item(m_circle, 'R')->m_plus, 0.001, 1e-12);
+}

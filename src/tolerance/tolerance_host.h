@@ -27,4 +27,6 @@ public:
     virtual void RedrawGraphics() = 0;
     /// The current command of the main window (the format dialog sets it to its step id).
     virtual void SetCurrentCommand(int command) = 0;
+    /// The status strip redrawn: it names the tolerancing state and format.
+    virtual void RefreshStatus() = 0;
 };

@@ -258,9 +258,10 @@ int CPropertySheet::DoModal()
     OnInitDialog();
     if (Peer(h) && !m_ended) {
         const int start = m_startPage >= 0 && m_startPage < GetPageCount() ? m_startPage : 0;
-        SwitchTo(start, false);
+        // The default first: the page's OnSetActive may set buttons of its own.
         if (m_wizard)
             SetWizardButtons(PSWIZB_NEXT);
+        SwitchTo(start, false);
         WidgetOf(this)->adjustSize();
         CenterWindow();
         WidgetOf(this)->setWindowModality(Qt::ApplicationModal);

@@ -2,6 +2,7 @@
 
 #include "model/global_data.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
 #include "tolerance/gdt/form_evaluation.h"
 #include "tolerance/gdt/gdt_record.h"
 #include "tolerance/gdt/gdt_results.h"
@@ -76,6 +77,9 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
          [](CDialogScript& d) {
              EXPECT_FALSE(d.IsEnabled(Characteristic(gdt::kFlatness)));
              EXPECT_FALSE(d.IsEnabled(kRefLast)) << "the first feature has no previous one";
+             EXPECT_FALSE(d.IsEnabled(ID_WIZNEXT)) << "nothing chosen: no Next";
+             d.Pump();
+             d.SaveImage(testsupport::OutputDir() + "/vordel_first_page.png");
              d.Click(Characteristic(gdt::kCircularity));
              d.Click(ID_WIZFINISH);
          },
@@ -112,6 +116,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
              EXPECT_TRUE(d.IsEnabled(kFirstAnglePlane + 2)) << "AY/Z";
              d.Click(kFirstAnglePlane + 1);
              EXPECT_EQ(d.Text(kPlaneNote), "AZ/X");
+             d.SaveImage(testsupport::OutputDir() + "/vordel_line_angularity_page.png");
              d.Type(kLength, "-");
              EXPECT_FALSE(d.IsEnabled(ID_WIZFINISH)) << "a lone minus is no number";
              d.Type(kLength, "1");
