@@ -6,6 +6,7 @@
 #include "model/unit_scale.h"
 #include "platform/sound.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
@@ -26,6 +27,7 @@ const CDialogTemplateRegistration kTemplate(COutOfTol::IDD, [] {
 
 BEGIN_MESSAGE_MAP(COutOfTol, CDialogDefault)
     ON_BN_CLICKED(COutOfTol::kReMeasure, OnReMeasure)
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 COutOfTol::COutOfTol(CWnd* parent) : CDialogDefault(IDD, parent) {}
@@ -44,6 +46,17 @@ void COutOfTol::DoDataExchange(CDataExchange* pDX)
     CDialogDefault::DoDataExchange(pDX);
     DDX_Text(pDX, static_cast<int>(kLimit), m_limitText);
     DDX_Text(pDX, static_cast<int>(kExcess), m_excessText);
+}
+
+HBRUSH COutOfTol::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd && pDC &&
+        (pWnd->GetDlgCtrlID() == static_cast<int>(kLimit) || pWnd->GetDlgCtrlID() == static_cast<int>(kExcess))) {
+        pDC->SetTextColor(RGB(255, 0, 0));
+        pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
+        return m_face;
+    }
+    return CDialogDefault::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void COutOfTol::OnOK()

@@ -3,6 +3,7 @@
 // are ignored while it is open (g_formErrorDialogOpen).
 #pragma once
 #include "controls/dialog_default.h"
+#include "platform/ui/gdi_objects.h"
 
 #include <string>
 
@@ -22,9 +23,13 @@ public:
 
     double m_formError = 0.0; ///< inches
 
+    /// The limit and the excess in red on the button face; the base's colours otherwise.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
 private:
     void OnReMeasure();
     std::string m_limitText, m_excessText;
+    CBrush m_face{GetSysColor(COLOR_BTNFACE)};
 };
 
 /// Plays "MultipointErrorLimitExceeded" and asks; true when the operator chose to

@@ -129,6 +129,13 @@ void EnableItem(CWnd& page, unsigned id, bool enable)
         control->EnableWindow(enable ? TRUE : FALSE);
 }
 
+void ShowBack(const CPropertyPage& page, bool show)
+{
+    if (CPropertySheet* sheet = page.GetSheet())
+        if (CWnd* back = sheet->GetDlgItem(ID_WIZBACK))
+            back->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
 int IndexOf(const int* codes, int count, int code)
 {
     for (int i = 0; i < count; ++i)
@@ -239,11 +246,13 @@ BOOL CVordelPage::OnSetActive()
     EnableCharacteristics();
     SyncRadios();
     SetButtons();
+    ShowBack(*this, false); // the first page has nothing behind it
     return result;
 }
 
 BOOL CVordelPage::OnKillActive()
 {
+    ShowBack(*this, true);
     return CPropertyPage::OnKillActive();
 }
 

@@ -78,6 +78,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
              EXPECT_FALSE(d.IsEnabled(Characteristic(gdt::kFlatness)));
              EXPECT_FALSE(d.IsEnabled(kRefLast)) << "the first feature has no previous one";
              EXPECT_FALSE(d.IsEnabled(ID_WIZNEXT)) << "nothing chosen: no Next";
+             EXPECT_FALSE(d.IsVisible(ID_WIZBACK)) << "the first page has no Back";
              d.Pump();
              d.SaveImage(testsupport::OutputDir() + "/vordel_first_page.png");
              d.Click(Characteristic(gdt::kCircularity));
@@ -111,6 +112,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
              EXPECT_TRUE(d.IsEnabled(kFirstReference + 2)) << "Z axis";
              EXPECT_FALSE(d.IsEnabled(kFirstReference + 3));
              d.Click(kFirstReference + 2);
+             EXPECT_TRUE(d.IsVisible(ID_WIZBACK));
              EXPECT_FALSE(d.IsEnabled(kFirstAnglePlane)) << "AX/Y";
              EXPECT_TRUE(d.IsEnabled(kFirstAnglePlane + 1)) << "AZ/X";
              EXPECT_TRUE(d.IsEnabled(kFirstAnglePlane + 2)) << "AY/Z";
