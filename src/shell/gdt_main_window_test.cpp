@@ -19,6 +19,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/result_win.h"
 #include "support/main_frame_test.h"
+#include "support/test_paths.h"
 #include "tolerance/gdt/gdt_record.h"
 #include "tolerance/gdt/vordel_compat.h"
 #include "tolerance/gdt/vordel_pages.h"
@@ -97,4 +98,7 @@ TEST_F(GdtMainWindowTest, FlatnessOfAMeasuredPlaneFromTheTolerancesMenu)
     EXPECT_LT(last->m_location[0], 1e-6) << "the simulated top face is flat";
     EXPECT_GT(frame->m_resultsView->m_resultWin->GetCount(), linesBefore);
     ASSERT_NE(g_genMsgBox, nullptr) << "four hits: the 16-point notice";
+    frame->MoveWindow(0, 0, 1280, 800);
+    AfxPumpMessages();
+    EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/main_window_flatness_result.png"));
 }
