@@ -135,7 +135,7 @@ void CDro::OnCancel()
     CWindowPlacement placement = GetWindowPlacementOf(*this);
     WriteWindowPlacement(placement, "Settings", "DRO");
     if (auto* frame = dynamic_cast<CMainFrame*>(m_parent))
-        frame->OnToggleOnScreenDro();
+        frame->m_readouts->OnToggleOnScreenDro();
 }
 
 void CDro::OnSetDecimals(UINT id)

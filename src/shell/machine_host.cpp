@@ -30,7 +30,7 @@ public:
     CProfiler* GetProfiler() override { return m_frame.m_profiler; }
     void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }
-    void UpdateReadouts(double rotaryAngle) override { m_frame.UpdateReadouts(rotaryAngle); }
+    void UpdateReadouts(double rotaryAngle) override { m_frame.m_readouts->UpdateReadouts(rotaryAngle); }
     CWnd* GetMainWindow() override { return &m_frame; }
     void RedrawMainWindow() override
     {

@@ -14,6 +14,7 @@
 #include "model/record_list.h"
 #include "results/results_view.h"
 #include "shell/external_program_commands.h"
+#include "shell/readouts.h"
 #include "shell/runtime_settings.h"
 #include "platform/ui/frame_wnd.h"
 
@@ -26,7 +27,6 @@
 class Bitflags;
 class CComputeHooks;
 class CAmbrit;
-class CDro;
 class CFullDro;
 class CGraphicWin;
 class CJostrel;
@@ -53,6 +53,7 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<Readouts> NewReadouts(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -126,22 +127,9 @@ public:
     void OnUpdateToggleOnScreenDro(CCmdUI* ui);
     BOOL OnFileOpenCommand(UINT id);
 
-    // Read-outs (mainframe_readout.cpp).
-    /// Makes the on-screen DRO match `g_droOn`.
-    void SyncDroWindow();
-    /// Command 10141 (Ctrl+D): the on-screen DRO on or off; always off with the large
-    /// read-out option.
-    void OnToggleOnScreenDro();
-    /// Commands 5219, 5220, 5658, 27: the zero toggles of the large read-out bar.
-    void OnZeroDroX();
-    void OnZeroDroY();
-    void OnZeroDroZ();
-    void OnZeroDroA();
-    /// Frees a closed on-screen read-out (the frame's private message).
-    LRESULT OnRetireDro(WPARAM, LPARAM);
+    // Read-outs (readouts.cpp) and the status line (mainframe_readout.cpp).
+    /// The frame's private message that frees a closed on-screen read-out.
     static constexpr UINT kRetireDroMessage = 0x0450;
-    /// Refreshes the read-outs and the dial after a position report.
-    void UpdateReadouts(double rotaryAngle);
     /// The feature with the number in the current program; null without a program or list.
     [[nodiscard]] ent_tp* GetFeatureByNumber(std::int32_t number) const;
 
@@ -347,19 +335,19 @@ public:
     MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
     MachineCommands m_machineCommands{*m_machine}; ///< motors, brakes, homing, re-qualification
     std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
+    std::unique_ptr<Readouts> m_readouts{NewReadouts(*this)}; ///< the on-screen and large read-outs
     ExternalProgramCommands m_externalPrograms{[this] { return m_titlePath; }}; ///< programs beside this one
 
 private:
     void DropTaughtPoints(bool appendToTarget);
-    void RetireDro(CDro* dro);
     void DeleteRunList();
     void DeleteProgram();
 
     std::string m_statusText;
     std::string m_title;
-    /// The measure and machine commands live as long as the frame, so they are routed from
-    /// the start.
-    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands};
+    /// The measure, machine and read-out commands live as long as the frame, so they are
+    /// routed from the start.
+    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands, m_readouts.get()};
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

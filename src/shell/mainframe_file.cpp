@@ -458,7 +458,7 @@ bool CMainFrame::NewProgram(unsigned commandId)
     if (m_resultsView->m_resultWin)
         m_resultsView->m_resultWin->RemoveAllLines();
     m_resultsView->RebuildResultList(true, false);
-    SyncDroWindow();
+    m_readouts->SyncDroWindow();
     if (g_dro)
         g_dro->UpdateReadout();
     RestoreMainMenu();

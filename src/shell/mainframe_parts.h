@@ -53,7 +53,6 @@ struct CMainFrameParts {
     std::unique_ptr<IwContext> kernelContext;
     std::unique_ptr<CProgramComputeHooks> computeHooks;
     bool displayStrip = false; ///< "Display Strip" as read at creation
-    std::unique_ptr<CDro> retiredDro; ///< a closed on-screen read-out, freed after its last message
     CSystemOptionsLink options; ///< System Options
     CToleranceLink tolerance;   ///< the Tolerances menu and the Feature Tolerance sheet
     CReportLink report;         ///< the printed report's commands

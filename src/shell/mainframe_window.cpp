@@ -60,7 +60,10 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_WM_SIZE()
         ON_WM_TIMER()
         ON_WM_ERASEBKGND()
-        ON_MESSAGE(kRetireDroMessage, OnRetireDro)
+        ::afxmap::Entry(kRetireDroMessage, 0, 0, 0, [](CCmdTarget* t, CMsgCall&) {
+            static_cast<CMainFrame*>(t)->m_readouts->FreeRetiredDro();
+            return true;
+        }),
         ON_COMMAND(cmd::kFileNew, OnFileNew)
         ON_COMMAND_EX(cmd::kFileOpen, OnFileOpenCommand)
         ON_COMMAND_EX(cmd::kRecentFileFirst, OnFileOpenCommand)
@@ -74,11 +77,6 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_COMMAND(cmd::kRecoverPart, OnRecoverPart)
         ON_COMMAND(cmd::kStartSession, OnStartSession)
         ON_COMMAND(cmd::kAppExit, OnClose)
-        ON_COMMAND(cmd::kOnScreenDro, OnToggleOnScreenDro)
-        ON_COMMAND(cmd::kZeroDroX, OnZeroDroX)
-        ON_COMMAND(cmd::kZeroDroY, OnZeroDroY)
-        ON_COMMAND(cmd::kZeroDroZ, OnZeroDroZ)
-        ON_COMMAND(cmd::kZeroDroA, OnZeroDroA)
         // The results list's selection; its commands are the results view's (an area).
         ::afxmap::Entry(WM_COMMAND, LBN_SELCHANGE, 7, 7, [](CCmdTarget* t, CMsgCall&) {
             static_cast<CMainFrame*>(t)->m_resultsView->OnResultListSelChange();

@@ -402,7 +402,7 @@ TEST_F(CMainWindowTest, PositionReportsReachTheReadouts)
     ASSERT_NE(g_dro, nullptr);
     for (int i = 0; i < 3; ++i)
         g_machinePosition[i] = 1.5 * (i + 1);
-    frame->UpdateReadouts(12.5);
+    frame->m_readouts->UpdateReadouts(12.5);
     EXPECT_EQ(g_dro->m_values[0], "1.500");
     EXPECT_EQ(g_dro->m_values[2], "4.500");
     EXPECT_EQ(g_dro->GetDlgItemText(2141), "4.500");

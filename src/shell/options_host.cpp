@@ -61,12 +61,12 @@ bool CSystemOptionsHost::RunInterfaceDialog()
 
 void CSystemOptionsHost::ToggleOnScreenDro()
 {
-    m_frame.OnToggleOnScreenDro();
+    m_frame.m_readouts->OnToggleOnScreenDro();
 }
 
 void CSystemOptionsHost::SyncDroWindow()
 {
-    m_frame.SyncDroWindow();
+    m_frame.m_readouts->SyncDroWindow();
 }
 
 void CSystemOptionsHost::ShowLargeReadout(bool show)

@@ -59,7 +59,7 @@ bool CToolBarConfigFrameHost::CloseOnScreenReadout()
     if (!g_droOn)
         return false;
     g_droOn = false;
-    m_frame.SyncDroWindow();
+    m_frame.m_readouts->SyncDroWindow();
     return true;
 }
 

@@ -1,0 +1,57 @@
+// The read-outs: the on-screen DRO window, the zero toggles of the large read-out bar,
+// and their refresh after a position report. An area object of the main window; it
+// reaches the window through its host.
+#pragma once
+#include "platform/ui/command_area.h"
+
+#include <memory>
+
+class CDro;
+class CFullDro;
+class CStatusWin;
+class CWnd;
+
+class IReadoutsHost {
+public:
+    virtual ~IReadoutsHost() = default;
+    /// The owner of the on-screen read-out; null before the window exists.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// The large read-out bar and the status strip, while the window exists.
+    [[nodiscard]] virtual CFullDro* GetFullDro() = 0;
+    [[nodiscard]] virtual CStatusWin* GetStatusWin() = 0;
+    /// Asks the main window to call `FreeRetiredDro` once the current message is done;
+    /// false when there is no window to ask.
+    virtual bool PostRetireDro() = 0;
+};
+
+class Readouts : public ICommandArea {
+public:
+    explicit Readouts(std::unique_ptr<IReadoutsHost> host);
+    ~Readouts() override;
+    Readouts(const Readouts&) = delete;
+    Readouts& operator=(const Readouts&) = delete;
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    /// Makes the on-screen DRO match `g_droOn`.
+    void SyncDroWindow();
+    /// Command 10141 (Ctrl+D): the on-screen DRO on or off; always off with the large
+    /// read-out option.
+    void OnToggleOnScreenDro();
+    /// Commands 5219, 5220, 5658, 27: the zero toggles of the large read-out bar.
+    void OnZeroDroX();
+    void OnZeroDroY();
+    void OnZeroDroZ();
+    void OnZeroDroA();
+    /// Refreshes the read-outs and the dial after a position report.
+    void UpdateReadouts(double rotaryAngle);
+    /// Frees a closed on-screen read-out after its last message.
+    void FreeRetiredDro();
+
+private:
+    void ZeroAxis(int axis);
+
+    std::unique_ptr<IReadoutsHost> m_host;
+    std::unique_ptr<CDro> m_retiredDro; ///< a closed on-screen read-out, freed after its last message
+};

@@ -1,0 +1,28 @@
+// The read-outs reach the main window through this host.
+#include "shell/mainframe.h"
+
+#include "shell/readouts.h"
+
+namespace {
+
+class CFrameReadoutsHost : public IReadoutsHost {
+public:
+    explicit CFrameReadoutsHost(CMainFrame& frame) : m_frame(frame) {}
+    CWnd* GetMainWindow() override { return &m_frame; }
+    CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
+    CStatusWin* GetStatusWin() override { return m_frame.m_statusWin; }
+    bool PostRetireDro() override
+    {
+        return m_frame.m_hWnd && m_frame.PostMessage(CMainFrame::kRetireDroMessage);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<Readouts> NewReadouts(CMainFrame& frame)
+{
+    return std::make_unique<Readouts>(std::make_unique<CFrameReadoutsHost>(frame));
+}
