@@ -5,6 +5,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
+DEBUG_INFO ?= ON
 GENERATOR  := -G Ninja
 
 .PHONY: all setup configure build run test test-unit test-asan test-fuzz fuzz bench clean
@@ -15,7 +16,7 @@ setup:
 	bash scripts/setup
 
 configure: setup
-	cmake -S . -B $(BUILD) $(GENERATOR)
+	cmake -S . -B $(BUILD) $(GENERATOR) -DKALVEX_DEBUG_INFO=$(DEBUG_INFO)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
