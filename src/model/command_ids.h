@@ -190,6 +190,7 @@ inline constexpr unsigned kCreatePlane = 10104;
 inline constexpr unsigned kCreateSphere = 10105;
 inline constexpr unsigned kCreateCylinder = 10106;
 inline constexpr unsigned kCreateCone = 10107;
+inline constexpr unsigned kMathFunctions = 802;      ///< the "Select Math Function" dialog
 inline constexpr unsigned kMathFunctionFirst = 803;
 inline constexpr unsigned kMathFunctionLast = 806;
 

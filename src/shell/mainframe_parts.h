@@ -10,6 +10,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "shell/ambrit.h"
+#include "shell/construction_host.h"
 #include "shell/dialogs_link.h"
 #include "shell/device_clock.h"
 #include "shell/dro.h"
@@ -29,7 +30,8 @@ class CMainFrame;
 
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
-        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip) {}
+        : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
+          construction(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -57,4 +59,5 @@ struct CMainFrameParts {
     CToleranceLink tolerance;   ///< the Tolerances menu and the Feature Tolerance sheet
     CReportLink report;         ///< the printed report's commands
     CDialogsLink dialogs;       ///< the shell's small command areas
+    CConstructionLink construction; ///< the Construct menu, cone analysis and math functions
 };

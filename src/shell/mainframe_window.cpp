@@ -288,6 +288,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.tolerance.commands);
     AddCommandArea(parts.tolerance.gdt);
     AddCommandArea(parts.dialogs);
+    AddCommandArea(parts.construction.commands);
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
     };
@@ -395,6 +396,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->tolerance.gdt);
         RemoveCommandArea(m_parts->report.commands);
         RemoveCommandArea(m_parts->dialogs);
+        RemoveCommandArea(m_parts->construction.commands);
     }
     m_parts.reset();
     // The program ends with its main window.

@@ -1,0 +1,349 @@
+#include "geometry/construct/construction_commands.h"
+
+#include "geometry/construct/construct_operands.h"
+#include "geometry/construct/construction_host.h"
+#include "geometry/nominal/create_geometry.h"
+#include "model/attribute_ids.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/pcs_transform.h"
+#include "model/vec3.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kPickScale = 10000;
+// Bit 6 of the program-wide format word marks a coordinate system under construction.
+constexpr int kPcsPendingBit = 6;
+
+} // namespace
+
+const ent_tp* ConstructionCommands::RunFeature() const
+{
+    if (m_replay)
+        return m_replay;
+    return g_runState > 0 ? g_runFeature : nullptr;
+}
+
+ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
+{
+    Operands ops;
+    FeatureStore& store = m_host.GetStore();
+    MainObject* program = store.m_program;
+    const auto byId = [program](std::uint32_t id) { return program ? program->FindById(id) : nullptr; };
+    if (const ent_tp* run = RunFeature()) {
+        const CDataArray& bag = CDataArray::OrEmpty(run->m_attributes);
+        const double a = bag.GetNthScalar(attr::kReferencedFeature, 1, -2.0);
+        const double b = bag.GetNthScalar(attr::kReferencedFeature, 2, -1.0);
+        if (a > 0 && b > 0) {
+            ops.idA = static_cast<std::uint32_t>(a);
+            ops.idB = static_cast<std::uint32_t>(b);
+            ops.a = byId(ops.idA);
+            ops.b = byId(ops.idB);
+            return ops;
+        }
+    } else if (const std::vector<std::uint32_t>& selection = m_host.GetSelectedIds(); selection.size() >= 2) {
+        ops.idA = selection[1];
+        ops.idB = selection[0];
+        ops.a = byId(ops.idA);
+        ops.b = byId(ops.idB);
+        ops.fromSelection = true;
+        return ops;
+    } else if (const std::vector<std::uint32_t> picks = m_host.GetPickCodes(); picks.size() == 2) {
+        ops.idA = picks[0] / kPickScale;
+        ops.idB = picks[1] / kPickScale;
+        ops.a = byId(ops.idA);
+        ops.b = byId(ops.idB);
+        ops.fromPicks = true;
+        return ops;
+    }
+    ops.a = store.GetNthFeature(-2, true);
+    ops.b = store.GetNthFeature(-1, true);
+    ops.idA = ops.a ? ops.a->GetId() : 0;
+    ops.idB = ops.b ? ops.b->GetId() : 0;
+    return ops;
+}
+
+bool ConstructionCommands::CanStart() const
+{
+    FeatureStore& store = m_host.GetStore();
+    return store.m_program && store.GetNthFeature(-1, true) && !g_optionFlags.IsBitSet(optionbit::kEditLock)
+        && g_runState == 0;
+}
+
+bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    const auto lastTwo = [this](auto test) {
+        FeatureStore& store = m_host.GetStore();
+        return test(store.GetNthFeature(-2, true), store.GetNthFeature(-1, true));
+    };
+    const bool pcsPending = g_formatFlags.IsBitSet(kPcsPendingBit);
+    switch (id) {
+    case cmd::kBisector:
+        enabled = CanStart() && lastTwo([](const ent_tp* a, const ent_tp* b) { return CanConstructBisector(a, b); });
+        return true;
+    case cmd::kDistance:
+    case cmd::kExtendedDistances:
+        enabled = CanStart() && !pcsPending && lastTwo([](const ent_tp* a, const ent_tp* b) {
+            return CanConstructDistance(a, b, g_currentPcs);
+        });
+        return true;
+    case cmd::kIntersect:
+        enabled = CanStart() && lastTwo([](const ent_tp* a, const ent_tp* b) { return CanConstructIntersect(a, b); });
+        return true;
+    case cmd::kAngle:
+        enabled = CanStart() && !pcsPending
+               && lastTwo([](const ent_tp* a, const ent_tp* b) { return CanConstructAngle(a, b); });
+        return true;
+    case cmd::kConstructLine:
+    case cmd::kConstructCircle:
+    case cmd::kConstructPlane: {
+        FeatureStore& store = m_host.GetStore();
+        const int needed = id == cmd::kConstructLine ? 2 : 3;
+        std::uint32_t mask = 0;
+        bool all = CanStart();
+        for (int i = 1; all && i <= needed; ++i) {
+            const ent_tp* f = store.GetNthFeature(static_cast<short>(-i), true);
+            if (!f) {
+                all = false;
+                break;
+            }
+            CAxisMask m;
+            SetAxisMaskFromFeature(m, *f);
+            mask |= m.m_mask;
+        }
+        if (all) {
+            const ent_tp* last = store.GetNthFeature(-1, true);
+            const ent_tp* second = store.GetNthFeature(-2, true);
+            const ent_tp* third = needed == 3 ? store.GetNthFeature(-3, true) : nullptr;
+            all = last->m_pcsNumber == second->m_pcsNumber
+               && (id != cmd::kConstructPlane || third->m_pcsNumber == last->m_pcsNumber);
+        }
+        const auto oneOf = [mask](std::initializer_list<std::uint32_t> list) {
+            return std::find(list.begin(), list.end(), mask) != list.end();
+        };
+        if (id == cmd::kConstructLine)
+            enabled = all && oneOf({1, 2, 4, 8, 9, 10, 16, 18, 20, 32, 33, 36, 64, 72, 80, 96});
+        else if (id == cmd::kConstructCircle)
+            enabled = all && oneOf({8, 16, 32, 72, 80, 96});
+        else
+            enabled = all && oneOf({1, 2, 4, 8, 16, 32, 64, 72, 80, 96});
+        return true;
+    }
+    case cmd::kConstructCylinder:
+    case cmd::kConstructCone:
+    case cmd::kConstructSphere:
+    case cmd::kConvertToFeature:
+        enabled = true;
+        return true;
+    case cmd::kConeOffset:
+    case cmd::kConeDiameter: {
+        const ent_tp* last = CanStart() ? m_host.GetStore().GetNthFeature(-1, false) : nullptr;
+        enabled = last && last->m_kind == Kind::Cone && !last->m_formatFlags.IsBitSet(formatbit::kDeleted);
+        return true;
+    }
+    case cmd::kMathFunctions:
+        enabled = CanStart();
+        return true;
+    case cmd::kCreatePoint:
+    case cmd::kCreateLine:
+    case cmd::kCreateCircle:
+    case cmd::kCreatePlane:
+    case cmd::kCreateSphere:
+    case cmd::kCreateCylinder:
+        enabled = true;
+        return true;
+    default:
+        if (id >= cmd::kMathFunctionFirst && id <= cmd::kMathFunctionLast) {
+            enabled = CanStart();
+            return true;
+        }
+        return false;
+    }
+}
+
+bool ConstructionCommands::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kBisector: OnConstructBisector(); return true;
+    case cmd::kDistance:
+    case cmd::kExtendedDistances: OnConstructDistance(id); return true;
+    case cmd::kIntersect: OnConstructIntersect(); return true;
+    case cmd::kAngle: OnConstructAngle(); return true;
+    case cmd::kConstructLine:
+    case cmd::kConstructCircle:
+    case cmd::kConstructPlane:
+    case cmd::kConstructCylinder:
+    case cmd::kConstructCone:
+    case cmd::kConstructSphere: OnConstructFit(id); return true;
+    case cmd::kConvertToFeature: OnConvertToFeature(); return true;
+    case cmd::kConeOffset: OnConeOffset(); return true;
+    case cmd::kConeDiameter: OnConeDiameter(); return true;
+    case cmd::kMathFunctions: OnChooseMathFunction(); return true;
+    case cmd::kCreatePoint:
+    case cmd::kCreateLine:
+    case cmd::kCreateCircle:
+    case cmd::kCreatePlane:
+    case cmd::kCreateSphere:
+    case cmd::kCreateCylinder: return OnCreateFeature(id);
+    default:
+        if (id >= cmd::kMathFunctionFirst && id <= cmd::kMathFunctionLast) {
+            OnMathFunction(id);
+            return true;
+        }
+        return false;
+    }
+}
+
+unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
+{
+    const char code = stored.m_creationCode;
+    if (stored.m_kind == Kind::Distance) {
+        if (code == 'E')
+            return cmd::kExtendedDistances;
+        if (code == 's')
+            return cmd::kMathFunctionLast;
+        return stored.m_constructionCode == 68 ? cmd::kDistance : 0;
+    }
+    if (stored.m_kind == Kind::Angle)
+        return cmd::kAngle;
+    if (code == 'A' && stored.m_kind == Kind::Point)
+        return cmd::kMathFunctionFirst;
+    if (code == 'L' && stored.m_kind == Kind::Point)
+        return cmd::kMathFunctionFirst + 1;
+    if (code == 'H' && stored.m_kind == Kind::Point)
+        return cmd::kMathFunctionFirst + 2;
+    if (code == 'R' && stored.m_kind == Kind::Cone) {
+        const int form = stored.m_geometry.cone.formCode;
+        return form == 1 ? cmd::kConeOffset : (form == 2 ? cmd::kConeDiameter : 0);
+    }
+    if (code == 'F') {
+        switch (stored.m_kind) {
+        case Kind::Line: return cmd::kConstructLine;
+        case Kind::Circle: return cmd::kConstructCircle;
+        case Kind::Plane: return cmd::kConstructPlane;
+        case Kind::Cylinder: return cmd::kConstructCylinder;
+        case Kind::Cone: return cmd::kConstructCone;
+        case Kind::Sphere: return cmd::kConstructSphere;
+        default: return 0;
+        }
+    }
+    if (code == 'C') {
+        if (stored.m_constructionCode == 84)
+            return cmd::kIntersect;
+        if (stored.m_constructionCode == 66)
+            return cmd::kBisector;
+    }
+    return 0;
+}
+
+bool ConstructionCommands::ReplayFeature(const ent_tp& stored)
+{
+    const unsigned command = ReplayCommandOf(stored);
+    if (command == 0)
+        return false;
+    const ent_tp* previous = m_replay;
+    m_replay = &stored;
+    if (command == cmd::kConeOffset || command == cmd::kConeDiameter)
+        CreateReportCone(stored.m_geometry.cone.formCode, stored.m_geometry.cone.gaugeValue);
+    else if (command >= cmd::kMathFunctionFirst && command <= cmd::kMathFunctionLast)
+        OnMathFunction(command);
+    else
+        OnCommand(command);
+    m_replay = previous;
+    return true;
+}
+
+void ConstructionCommands::Refuse()
+{
+    if (RunFeature())
+        m_host.AskAbortRun();
+    else
+        m_host.ShowMessage(1242);
+    m_host.SetStatusTextId(0);
+    m_host.AdvanceAfterFeature();
+}
+
+void ConstructionCommands::EndSelection()
+{
+    m_host.GetSelectedIds().clear();
+}
+
+ent_tp* ConstructionCommands::Store(ent_tp* record)
+{
+    if (!record)
+        return nullptr;
+    record = m_host.EditFeatureTolerance(record);
+    return m_host.GetStore().AddFeature(record);
+}
+
+void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& ops)
+{
+    if (feature) {
+        if (!feature->m_attributes)
+            feature->m_attributes = new CDataArray;
+        feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idA);
+        feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idB);
+        m_host.ShowFeatureResult(feature);
+        m_host.SaveRecoveryCopy();
+        MainObject* program = m_host.GetStore().m_program;
+        for (std::uint32_t id : {ops.idA, ops.idB}) {
+            if (ent_tp* operand = program ? program->FindById(id) : nullptr) {
+                operand->AddReference();
+                m_host.SaveRecoveryCopy();
+            }
+        }
+    }
+    m_host.SetStatusTextId(0);
+    m_host.AdvanceAfterFeature();
+    EndSelection();
+    m_host.RefreshGraphics();
+}
+
+ent_tp* ConstructionCommands::StorePoint(Vec3 machine, std::int16_t pcs, char planeCode, char creationCode)
+{
+    double m[3];
+    machine.ToArray(m);
+    double location[3];
+    MachineToPcs(location, m, pcs, true);
+    const double up[3] = {0.0, 0.0, 1.0};
+    PointFields f;
+    f.pcs = pcs;
+    f.creationCode = creationCode;
+    f.planeCode = planeCode;
+    f.format = g_formatFlags;
+    f.location = location;
+    f.first = m;
+    f.second = m;
+    f.direction = up;
+    return Store(m_host.GetStore().CreatePointFeature(f));
+}
+
+bool ConstructionCommands::OnCreateFeature(unsigned commandId)
+{
+    std::int16_t kind = 0;
+    switch (commandId) {
+    case cmd::kCreatePoint: kind = Kind::Point; break;
+    case cmd::kCreateLine: kind = Kind::Line; break;
+    case cmd::kCreateCircle: kind = Kind::Circle; break;
+    case cmd::kCreatePlane: kind = Kind::Plane; break;
+    case cmd::kCreateSphere: kind = Kind::Sphere; break;
+    case cmd::kCreateCylinder: kind = Kind::Cylinder; break;
+    default: return false;
+    }
+    m_host.SetCurrentCommand(0);
+    CCreateGeometry dialog(m_host, m_host.GetMainWindow());
+    dialog.SetKind(kind);
+    dialog.SetKindLabels();
+    dialog.DoModal();
+    m_host.RefreshGraphics();
+    return true;
+}

@@ -1,0 +1,480 @@
+#include "geometry/construct/construction_commands.h"
+
+#include "geometry/construct/construction_test_host.h"
+#include "model/attribute_ids.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "platform/ob_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kTol = 1e-9;
+// A component the reported axis leaves out.
+constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
+
+class ConstructionCommandsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetProgramGlobals();
+        g_displayPrecision = 4;
+    }
+    void TearDown() override { ResetProgramGlobals(); }
+
+    ent_tp* AddPoint(double x, double y, double z, char code)
+    {
+        const double p[3] = {x, y, z};
+        const double up[3] = {0, 0, 1};
+        PointFields f;
+        f.first = p;
+        f.second = p;
+        f.direction = up;
+        f.location = p;
+        f.planeCode = code;
+        f.creationCode = 'M';
+        return host.store.AddFeature(host.store.CreatePointFeature(f));
+    }
+    ent_tp* AddLine(std::array<double, 3> a, std::array<double, 3> b, char planeCode, char axisCode = '6')
+    {
+        g_lineAxisCode = axisCode;
+        LineFields f;
+        f.kind = Kind::Line;
+        f.first = a.data();
+        f.second = b.data();
+        f.location = a.data();
+        f.planeCode = planeCode;
+        f.creationCode = 'M';
+        return host.store.AddFeature(host.store.CreateLineOrPlaneFeature(f));
+    }
+    ent_tp* AddCircle(double x, double y, double z, double r, char planeCode = '2')
+    {
+        const double c[3] = {x, y, z};
+        const double up[3] = {0, 0, 1};
+        CircleFields f;
+        f.kind = Kind::Circle;
+        f.centre = c;
+        f.normal = up;
+        f.radius = r;
+        f.location = c;
+        f.planeCode = planeCode;
+        f.sizeCode = '2';
+        f.creationCode = 'M';
+        return host.store.AddFeature(host.store.CreateCircleFeature(f));
+    }
+    ent_tp* AddPlane(std::array<double, 3> point, std::array<double, 3> normal, char planeCode)
+    {
+        PlaneFields f;
+        f.point = point.data();
+        f.normal = normal.data();
+        f.location = point.data();
+        f.planeCode = planeCode;
+        f.creationCode = 'M';
+        return host.store.AddFeature(host.store.CreatePlaneFeature(f));
+    }
+    /// The last record of the program, measurable or not.
+    ent_tp* Last() { return static_cast<ent_tp*>(host.store.m_program->m_featureList->GetTail()); }
+    int Count() const
+    {
+        return host.store.m_program && host.store.m_program->m_featureList ? host.store.m_program->m_featureList->GetCount()
+                                                                           : 0;
+    }
+    static std::vector<double> References(const ent_tp& f)
+    {
+        std::vector<double> ids;
+        const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
+        for (int n = 1; bag.GetNthScalar(attr::kReferencedFeature, n, -1.0) != -1.0; ++n)
+            ids.push_back(bag.GetNthScalar(attr::kReferencedFeature, n, -1.0));
+        return ids;
+    }
+
+    ScriptedConstructionHost host;
+    ConstructionCommands commands{host};
+};
+
+TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
+{
+    ent_tp* a = AddCircle(1, 2, 3, 0.5);
+    ent_tp* b = AddCircle(4, -2, 7, 0.5);
+    bool enabled = false;
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(commands.OnCommand(cmd::kDistance));
+
+    ent_tp* d = Last();
+    ASSERT_EQ(d->m_kind, Kind::Distance);
+    EXPECT_EQ(d->m_planeCode, 'A');
+    EXPECT_EQ(d->m_constructionCode, 68);
+    // Signed, in the XY plane, z dropped.
+    EXPECT_NEAR(d->m_geometry.distance.vector[0], -3.0, kTol);
+    EXPECT_NEAR(d->m_geometry.distance.vector[1], 4.0, kTol);
+    EXPECT_NEAR(d->m_geometry.distance.vector[2], 0.0, kTol);
+    EXPECT_EQ(References(*d), (std::vector<double>{static_cast<double>(a->GetId()), static_cast<double>(b->GetId())}));
+    EXPECT_EQ(a->m_referenceCount, 1);
+    EXPECT_EQ(b->m_referenceCount, 1);
+    EXPECT_EQ(host.shown.back(), d);
+    EXPECT_EQ(host.advances, 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ConstructionCommandsTest, DistanceCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ConstructionCommandsTest&)> build;
+        char code;
+        std::array<double, 3> vector;
+    };
+    const Case cases[] = {
+        {"points along X and -X: axial, absolute", [](ConstructionCommandsTest& t) {
+             t.AddPoint(1, 5, 2, '6');
+             t.AddPoint(4, 1, 0, '4');
+         }, '6', {3, 4, 2}},
+        {"circles in XY and YZ: along Y", [](ConstructionCommandsTest& t) {
+             t.AddCircle(0, 1, 0, 1, '2');
+             t.AddCircle(0, 6, 0, 1, '6');
+         }, '9', {0, 5, 0}},
+        {"plane z=5 and point along Z: only the z gap", [](ConstructionCommandsTest& t) {
+             t.AddPlane({0, 0, 5}, {0, 0, 1}, '8');
+             t.AddPoint(3, 3, 1, '8');
+         }, '8', {kAny, kAny, 4}},
+        {"line along X in XY and a point: the perpendicular distance", [](ConstructionCommandsTest& t) {
+             t.AddLine({0, 1, 3}, {5, 1, 3}, 'A', '6');
+             t.AddPoint(2, 4, 0, 'A');
+         }, '9', {0, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete host.store.m_program;
+        host.store.m_program = nullptr;
+        c.build(*this);
+        commands.OnConstructDistance(cmd::kDistance);
+        const ent_tp* d = Last();
+        ASSERT_EQ(d->m_kind, Kind::Distance);
+        EXPECT_EQ(d->m_planeCode, c.code);
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isnan(c.vector[static_cast<std::size_t>(i)])) {
+                EXPECT_NEAR(d->m_geometry.distance.vector[i], c.vector[static_cast<std::size_t>(i)], kTol) << i;
+            }
+        }
+    }
+}
+
+TEST_F(ConstructionCommandsTest, RefusalStoresNothingAndGoesOn)
+{
+    AddPoint(0, 0, 0, '6');
+    AddPoint(0, 1, 0, '9');  // along X and along Y: no distance
+    bool enabled = true;
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
+    EXPECT_FALSE(enabled);
+    const int before = Count();
+    commands.OnConstructDistance(cmd::kDistance);
+    EXPECT_EQ(Count(), before);
+    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    EXPECT_EQ(host.advances, 1);
+}
+
+TEST_F(ConstructionCommandsTest, AngleBetweenPerpendicularLines)
+{
+    AddLine({0, 0, 0}, {1, 0, 0}, 'A');
+    AddLine({0, 0, 0}, {0, 2, 0}, 'A');
+    commands.OnConstructAngle();
+    const ent_tp* angle = Last();
+    ASSERT_EQ(angle->m_kind, Kind::Angle);
+    EXPECT_NEAR(angle->m_geometry.angle.angle, 90.0, kTol);
+    EXPECT_NEAR(angle->m_location[0], 90.0, kTol) << "the XY projected difference";
+    EXPECT_EQ(angle->m_planeCode, 'A');
+
+    // Parallel planes with opposite normals: 180 degrees, in space.
+    AddPlane({0, 0, 0}, {0, 0, 1}, '8');
+    AddPlane({0, 0, 4}, {0, 0, -1}, '2');
+    commands.OnConstructAngle();
+    EXPECT_NEAR(Last()->m_geometry.angle.angle, 180.0, kTol);
+    EXPECT_EQ(Last()->m_planeCode, '5');
+}
+
+TEST_F(ConstructionCommandsTest, IntersectSkewLinesAsksAndMarksTheGap)
+{
+    AddLine({0, 0, 0}, {1, 0, 0}, '5');
+    AddLine({2, -1, 3}, {2, 1, 3}, '5');
+    host.intersectChoices = {2};
+    commands.OnConstructIntersect();
+    EXPECT_EQ(host.intersectPicture, 144u);
+    EXPECT_TRUE(host.intersectEnabled[0] && host.intersectEnabled[1] && host.intersectEnabled[2]);
+    EXPECT_EQ(host.intersectTexts[0], "2.0000, 0.0000, 0.0000");
+    const ent_tp* p = Last();
+    ASSERT_EQ(p->m_kind, Kind::Point);
+    EXPECT_NEAR(p->m_geometry.point.position[2], 1.5, kTol) << "the midpoint";
+    EXPECT_EQ(p->m_geometry.point.mark, 1);
+    EXPECT_NEAR(p->m_geometry.point.markValue, 3.0, kTol);
+    EXPECT_EQ(p->m_constructionCode, 84);
+    EXPECT_EQ(p->m_constructionChoice, 2);
+}
+
+TEST_F(ConstructionCommandsTest, IntersectLineParallelToPlaneIsRefused)
+{
+    AddLine({0, 0, 1}, {5, 0, 1}, '5');
+    AddPlane({0, 0, 0}, {0, 0, 1}, '8');
+    const int before = Count();
+    commands.OnConstructIntersect();
+    EXPECT_EQ(Count(), before) << "no point far along the line";
+    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+}
+
+TEST_F(ConstructionCommandsTest, IntersectTwoPlanesAsksTheBasePlane)
+{
+    AddPlane({0, 0, 2}, {0, 0, 1}, '8');
+    AddPlane({3, 0, 0}, {1, 0, 0}, '6');
+    host.padKeys = {'4'};  // ZX
+    commands.OnConstructIntersect();
+    const ent_tp* line = Last();
+    ASSERT_EQ(line->m_kind, Kind::Line);
+    EXPECT_NEAR(line->m_geometry.line.start[0], 3.0, kTol);
+    EXPECT_NEAR(line->m_geometry.line.start[1], 0.0, kTol) << "pierces the ZX plane";
+    EXPECT_NEAR(line->m_geometry.line.start[2], 2.0, kTol);
+    EXPECT_EQ(line->m_directionCode, 'C');
+
+    host.padKeys = {'8'};  // not a base plane: nothing, no message
+    const int before = Count();
+    AddPlane({0, 0, 2}, {0, 0, 1}, '8');
+    AddPlane({3, 0, 0}, {1, 0, 0}, '6');
+    commands.OnConstructIntersect();
+    EXPECT_EQ(Count(), before + 2);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ConstructionCommandsTest, BisectorOfParallelAndCrossingLines)
+{
+    AddLine({0, 0, 0}, {1, 0, 0}, 'A');
+    AddLine({0, 10, 0}, {1, 10, 0}, 'A');
+    host.pierceAxes = {'9'};
+    commands.OnConstructBisector();
+    const ent_tp* mid = Last();
+    ASSERT_EQ(mid->m_kind, Kind::Line);
+    EXPECT_NEAR(mid->m_geometry.line.start[1], 5.0, kTol);
+    EXPECT_NEAR(mid->m_geometry.line.end[1], 5.0, kTol);
+    EXPECT_EQ(mid->m_constructionChoice, 0);
+    EXPECT_TRUE(host.bisectorKinds.empty()) << "no dialog for parallel lines";
+
+    // Crossing lines whose first point lies on the other line are not coincident.
+    AddLine({0, 0, 0}, {1, 0, 0}, 'A');
+    AddLine({0, -1, 0}, {0, 1, 0}, 'A');
+    host.bisectorChoices = {2};
+    host.pierceAxes = {0};
+    commands.OnConstructBisector();
+    const ent_tp* second = Last();
+    ASSERT_EQ(second->m_kind, Kind::Line);
+    EXPECT_EQ(second->m_constructionChoice, 2);
+    EXPECT_EQ(host.bisectorKinds.size(), 2u);
+    const double dx = second->m_geometry.line.end[0] - second->m_geometry.line.start[0];
+    const double dy = second->m_geometry.line.end[1] - second->m_geometry.line.start[1];
+    EXPECT_NEAR(dx, 1.0, kTol);
+    EXPECT_NEAR(dy, -1.0, kTol);
+}
+
+TEST_F(ConstructionCommandsTest, BisectorMidpointCodes)
+{
+    AddPoint(0, 0, 0, '6');
+    AddPoint(4, 2, 0, '4');
+    commands.OnConstructBisector();
+    EXPECT_EQ(Last()->m_planeCode, '6');
+    EXPECT_NEAR(Last()->m_geometry.point.position[0], 2.0, kTol);
+
+    AddCircle(0, 0, 0, 1, '2');
+    AddCircle(0, 4, 4, 1, '6');
+    commands.OnConstructBisector();
+    EXPECT_EQ(Last()->m_planeCode, 'D');
+}
+
+TEST_F(ConstructionCommandsTest, ReplayUsesStoredReferencesAndChoice)
+{
+    ent_tp* a = AddLine({0, 0, 0}, {1, 0, 0}, '5');
+    ent_tp* b = AddLine({2, -1, 3}, {2, 1, 3}, '5');
+    AddPoint(9, 9, 9, '5');
+    AddPoint(8, 8, 8, '5');
+    ent_tp stored;
+    stored.m_kind = Kind::Point;
+    stored.m_creationCode = 'C';
+    stored.m_constructionCode = 84;
+    stored.m_constructionChoice = 1;
+    stored.m_attributes = new CDataArray;
+    stored.m_attributes->AddScalar(attr::kReferencedFeature, a->GetId());
+    stored.m_attributes->AddScalar(attr::kReferencedFeature, b->GetId());
+    EXPECT_EQ(ConstructionCommands::ReplayCommandOf(stored), cmd::kIntersect);
+    ASSERT_TRUE(commands.ReplayFeature(stored));
+    const ent_tp* p = Last();
+    ASSERT_EQ(p->m_kind, Kind::Point);
+    EXPECT_NEAR(p->m_geometry.point.position[2], 3.0, kTol) << "candidate 1, on the second line";
+    EXPECT_EQ(host.intersectPicture, 0u) << "a replay asks nothing";
+
+    // A stored choice that names no candidate asks whether to abort the run.
+    stored.m_constructionChoice = 4;
+    const int before = Count();
+    ASSERT_TRUE(commands.ReplayFeature(stored));
+    EXPECT_EQ(Count(), before);
+    EXPECT_EQ(host.abortQuestions, 1);
+    EXPECT_TRUE(host.messages.empty());
+
+    ent_tp measured;
+    measured.m_kind = Kind::Point;
+    measured.m_creationCode = 'M';
+    EXPECT_FALSE(commands.ReplayFeature(measured));
+}
+
+TEST_F(ConstructionCommandsTest, ReplayWithoutReferencesTakesTheLastTwo)
+{
+    AddCircle(0, 0, 0, 1);
+    AddCircle(3, 4, 0, 1);
+    ent_tp stored;
+    stored.m_kind = Kind::Distance;
+    stored.m_creationCode = 'C';
+    stored.m_constructionCode = 68;
+    ASSERT_TRUE(commands.ReplayFeature(stored));
+    EXPECT_NEAR(Last()->m_geometry.distance.vector[0], -3.0, kTol);
+}
+
+TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
+{
+    AddPoint(0, 0, 1, '8');
+    AddPoint(3, 4, 2, '8');
+    host.values = {2};
+    host.padKeys = {'2'};
+    commands.OnConstructFit(cmd::kConstructLine);
+    EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Line});
+    ASSERT_EQ(host.hits.size(), 2u);
+    EXPECT_EQ(host.hits[0][0], 3.0) << "the last feature first";
+    EXPECT_EQ(g_constructCount, 2);
+
+    AddPoint(0, 0, 1, '6');
+    AddPoint(3, 4, 2, '9');
+    host.values = {2};
+    commands.OnConstructFit(cmd::kConstructLine);
+    EXPECT_EQ(host.fits.size(), 1u) << "points along X and Y make no line";
+    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    EXPECT_TRUE(host.hits.empty());
+}
+
+TEST_F(ConstructionCommandsTest, FitCircleAndSphereMasks)
+{
+    for (int i = 0; i < 3; ++i)
+        AddPoint(i, i * i, 0, '8');
+    host.values = {3};
+    commands.OnConstructFit(cmd::kConstructCircle);
+    EXPECT_TRUE(host.fits.empty()) << "points probed along Z";
+    EXPECT_EQ(host.messages.size(), 1u);
+
+    for (int i = 0; i < 3; ++i)
+        AddCircle(i, i * i, 0, 0.5, '2');
+    host.values = {3};
+    host.padKeys = {'8'};
+    commands.OnConstructFit(cmd::kConstructCircle);
+    EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Circle});
+    EXPECT_FALSE(g_insideFeature);
+    EXPECT_TRUE(g_radiusSize);
+}
+
+TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
+{
+    ent_tp* a = AddPoint(1, 2, 3, '8');
+    ent_tp* b = AddPoint(5, -2, 1, '8');
+    ent_tp* c = AddPoint(0, 0, 8, '8');
+    host.selected = {a->GetId(), b->GetId(), c->GetId()};
+    commands.OnMathFunction(cmd::kMathFunctionFirst);
+    const ent_tp* mean = Last();
+    EXPECT_EQ(mean->m_creationCode, 'A');
+    EXPECT_EQ(mean->m_planeCode, '8');
+    EXPECT_NEAR(mean->m_location[0], 2.0, kTol);
+    EXPECT_NEAR(mean->m_location[2], 4.0, kTol);
+    EXPECT_EQ(References(*mean).size(), 3u);
+    EXPECT_EQ(a->m_referenceCount, 1);
+
+    commands.OnMathFunction(cmd::kMathFunctionLast);
+    const ent_tp* spread = Last();
+    ASSERT_EQ(spread->m_kind, Kind::Distance);
+    EXPECT_EQ(spread->m_creationCode, 's');
+    EXPECT_NEAR(spread->m_geometry.distance.vector[0], 5.0, kTol);
+    EXPECT_NEAR(spread->m_geometry.distance.vector[1], 4.0, kTol);
+    EXPECT_NEAR(spread->m_geometry.distance.vector[2], 7.0, kTol);
+
+    host.selected = {a->GetId(), 9999};
+    const int before = Count();
+    commands.OnMathFunction(cmd::kMathFunctionFirst);
+    EXPECT_EQ(Count(), before) << "a selection entry naming no feature";
+}
+
+TEST_F(ConstructionCommandsTest, MathFunctionsConvertOperandsIntoOnePcs)
+{
+    // PCS 2 is the machine moved by (10, 0, 0): both points are at machine x = 10.
+    g_pcsTable[2].m_origin[0] = 10.0;
+    for (int i = 0; i < 3; ++i)
+        g_pcsTable[2].m_axes[i][i] = 1.0;
+    ent_tp* a = AddPoint(10, 0, 0, '5');
+    ent_tp* b = AddPoint(10, 0, 0, '5');
+    b->m_pcsNumber = 2;
+    b->m_location[0] = 0.0;
+    host.selected = {a->GetId(), b->GetId()};
+    commands.OnMathFunction(cmd::kMathFunctionFirst);
+    EXPECT_NEAR(Last()->m_location[0], 10.0, kTol) << "never the mean of raw numbers of two systems";
+}
+
+TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
+{
+    const double p1[3] = {0, 0, 1};
+    const double p2[3] = {0, 0, 3};
+    ConeFields f;
+    f.axisPoint1 = p1;
+    f.axisPoint2 = p2;
+    f.radius1 = 1.0;
+    f.radius2 = 2.0;
+    f.includedAngle = 53.13010235415598;
+    f.location = p2;
+    f.creationCode = 'M';
+    ent_tp* cone = host.store.AddFeature(host.store.CreateConeFeature(f));
+    bool enabled = false;
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kConeOffset, enabled));
+    EXPECT_TRUE(enabled);
+    host.values = {1.5};
+    commands.OnConeOffset();
+    const ent_tp* report = Last();
+    ASSERT_NE(report, cone);
+    EXPECT_EQ(report->m_creationCode, 'R');
+    EXPECT_EQ(report->m_geometry.cone.formCode, 1);
+    EXPECT_NEAR(report->m_geometry.cone.gaugeValue, 1.5, kTol);
+    EXPECT_NEAR(report->m_geometry.cone.radius2, 2.0, kTol);
+
+    host.values = {3.0};
+    commands.OnConeDiameter();
+    EXPECT_EQ(Last()->m_geometry.cone.formCode, 2);
+    EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kTol) << "half the diameter";
+}
+
+TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock)
+{
+    AddCircle(0, 0, 0, 1);
+    AddCircle(3, 4, 0, 1);
+    bool enabled = false;
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
+    EXPECT_TRUE(enabled);
+    g_runState = 2;
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
+    EXPECT_FALSE(enabled);
+    g_runState = 0;
+    g_optionFlags.SetBit(optionbit::kEditLock);
+    ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(commands.OnUpdateCommand(cmd::kFileSave, enabled)) << "not the area's id";
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// What the construction area asks of the program around it: the part program, the
+// operator's answers, the results list, the fits through the hit list and the run. The
+// shell implements it over the main frame; tests script one.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CWnd;
+class FeatureStore;
+class ent_tp;
+struct AxisButtonLabels;
+
+class IConstructionHost {
+public:
+    virtual ~IConstructionHost() = default;
+
+    // The part program.
+    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    /// Unique ids chosen in the Feature Selection dialog (the selection list); the area
+    /// empties it when a construction that ran while it existed finishes.
+    [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
+    /// The graphic window's picked item codes (feature id x 10000 + item).
+    [[nodiscard]] virtual std::vector<std::uint32_t> GetPickCodes() = 0;
+    /// The tolerance sheet of a new record; returns the record to store.
+    virtual ent_tp* EditFeatureTolerance(ent_tp* record) = 0;
+    /// A stored record: the run's settings for it, then its result lines.
+    virtual void ShowFeatureResult(ent_tp* record) = 0;
+    virtual void SaveRecoveryCopy() = 0;
+    /// Rebuilds the graphic window's pictures.
+    virtual void RefreshGraphics() = 0;
+
+    // The measuring state.
+    virtual void SetCurrentCommand(int command) = 0;
+    /// The string-table text as the status prompt; the ready text for id 0.
+    virtual void SetStatusTextId(unsigned id) = 0;
+    /// Appends a hit (machine inches) with its point code to `g_hitList`, as if probed,
+    /// without sound.
+    virtual void AddHit(const double point[3], char code, std::int16_t probe) = 0;
+    virtual void ClearHits() = 0;
+    /// The computation of the kind (2, 4, 8, 16, 32, 64) over the hit list, with creation
+    /// code mode ('F' through features, 'C' typed in); addReferences records the
+    /// selection's ids in the new feature.
+    virtual void ComputeFit(std::int16_t kind, char mode, bool addReferences) = 0;
+
+    // The run.
+    /// After every finished or refused construction: a run goes on.
+    virtual void AdvanceAfterFeature() = 0;
+    /// During a run, a construction that cannot be built asks whether to abort the run.
+    virtual void AskAbortRun() = 0;
+
+    // The operator.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// Message box with the string-table text and an exclamation icon.
+    virtual void ShowMessage(unsigned stringId) = 0;
+    /// Yes, No or Cancel to the string-table question: IDYES, IDNO or IDCANCEL.
+    virtual int AskYesNoCancel(unsigned stringId) = 0;
+    /// The number pad's choice variant: the key ('1'..'9', 'E'), 0 when cancelled.
+    virtual char AskNumberPadChoice(int preselection) = 0;
+    /// The number pad's size variant: four sizes (first) or inside/outside only; the key or 0.
+    virtual char AskNumberPadPlane(bool firstVariant) = 0;
+    /// The value entry (limits, initial value, decimals, prompt and title ids); true on OK.
+    [[nodiscard]] virtual bool AskValue(double minimum, double initial, double maximum, int decimals,
+                                        unsigned promptId, unsigned titleId, double& value) = 0;
+    /// The "Choose Intersection Point" dialog: the chosen index 0..4, -1 when cancelled.
+    virtual int ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture) = 0;
+    /// The pierce-axis dialog: '6', '9', '8', 0 for Enter, -1 for Cancel.
+    virtual int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) = 0;
+    /// The Bisect dialog over two temporary lines or planes: 1 or 2, -2 when cancelled.
+    virtual int ChooseBisector(const ent_tp& first, const ent_tp& second) = 0;
+};

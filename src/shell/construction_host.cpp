@@ -1,0 +1,167 @@
+#include "shell/construction_host.h"
+
+#include "controls/data_entry.h"
+#include "controls/intersect_dialog.h"
+#include "controls/number_pad.h"
+#include "geometry/construct/axis_button_labels.h"
+#include "geometry/construct/bisect_dlg.h"
+#include "machine/compute/compute_hooks.h"
+#include "machine/compute/feature_computations.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "platform/string_table.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "results/results_view.h"
+#include "shell/mainframe.h"
+
+FeatureStore& CConstructionHost::GetStore()
+{
+    return m_frame.m_store;
+}
+
+std::vector<std::uint32_t>& CConstructionHost::GetSelectedIds()
+{
+    return m_frame.m_selectedIds;
+}
+
+std::vector<std::uint32_t> CConstructionHost::GetPickCodes()
+{
+    return m_frame.m_resultsView->m_pickNames;
+}
+
+ent_tp* CConstructionHost::EditFeatureTolerance(ent_tp* record)
+{
+    return m_frame.m_computeHooks ? m_frame.m_computeHooks->EditFeatureTolerance(record) : record;
+}
+
+void CConstructionHost::ShowFeatureResult(ent_tp* record)
+{
+    if (m_frame.m_computeHooks) {
+        m_frame.m_computeHooks->FeatureStored(record);
+        return;
+    }
+    MeasureCommands::CopyRunFeatureSettings(record);
+    m_frame.m_resultsView->ShowFeatureResult(record);
+}
+
+void CConstructionHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+void CConstructionHost::RefreshGraphics()
+{
+    if (m_frame.m_computeHooks)
+        m_frame.m_computeHooks->Refresh();
+    if (m_frame.GetSafeHwnd())
+        m_frame.Invalidate(TRUE);
+}
+
+void CConstructionHost::SetCurrentCommand(int command)
+{
+    m_frame.m_machine->m_currentCommand = command;
+}
+
+void CConstructionHost::SetStatusTextId(unsigned id)
+{
+    m_frame.SetStatusTextId(id);
+}
+
+void CConstructionHost::AddHit(const double point[3], char code, std::int16_t probe)
+{
+    m_frame.m_machine->AddHit(probe, code, point, false);
+}
+
+void CConstructionHost::ClearHits()
+{
+    m_frame.m_machine->ClearHits();
+}
+
+void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferences)
+{
+    FeatureComputations& fits = *m_frame.m_computations;
+    switch (kind) {
+    case Kind::Line: fits.ComputeLine(mode, addReferences); break;
+    case Kind::Circle: fits.ComputeCircle(mode, addReferences); break;
+    case Kind::Plane: fits.ComputePlane(mode, addReferences); break;
+    case Kind::Sphere: fits.ComputeSphere(mode); break;
+    case Kind::Cylinder: fits.ComputeCylinder(mode); break;
+    case Kind::Cone: fits.ComputeCone(mode); break;
+    default: break;
+    }
+}
+
+void CConstructionHost::AdvanceAfterFeature()
+{
+    m_frame.AdvanceAfterFeature();
+}
+
+void CConstructionHost::AskAbortRun()
+{
+    if (g_runState > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        g_runState = -1;
+}
+
+CWnd* CConstructionHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+void CConstructionHost::ShowMessage(unsigned stringId)
+{
+    AfxMessageBox(LoadString(stringId), MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CConstructionHost::AskYesNoCancel(unsigned stringId)
+{
+    return AfxMessageBox(LoadString(stringId), MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+char CConstructionHost::AskNumberPadChoice(int preselection)
+{
+    if (CNumberPad::AskChoice(preselection != 0) != 0)
+        return 0;
+    return g_numberPad.m_result;
+}
+
+char CConstructionHost::AskNumberPadPlane(bool firstVariant)
+{
+    // The four-size pad shows the size names; -2 is an answer too (automatic direction).
+    const int result = firstVariant ? CNumberPad::AskSizeMode() : CNumberPad::AskPlane(true);
+    return result == -1 ? 0 : g_numberPad.m_result;
+}
+
+bool CConstructionHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned promptId,
+                                 unsigned titleId, double& value)
+{
+    CDataEntry entry(GetMainWindow());
+    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(promptId), static_cast<int>(titleId), false);
+    if (entry.DoModal() != IDOK)
+        return false;
+    value = entry.m_value;
+    return true;
+}
+
+int CConstructionHost::ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture)
+{
+    CIntersectDialog dialog(texts, enabled, 5, picture, GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return -1;
+    return dialog.m_result;
+}
+
+int CConstructionHost::AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt)
+{
+    return m_frame.m_computeHooks ? m_frame.m_computeHooks->AskPierceAxis(labels, prompt) : 0;
+}
+
+int CConstructionHost::ChooseBisector(const ent_tp& first, const ent_tp& second)
+{
+    CBisectDlg dialog(first, second, GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return -2;
+    return dialog.m_choice;
+}

@@ -1,0 +1,48 @@
+// The construction area's host over the main frame: the program, the selection and the
+// picks, the hit list and the fits, the results list, the run and the operator's dialogs.
+// The frame owns it with the area's object.
+#pragma once
+#include "geometry/construct/construction_commands.h"
+#include "geometry/construct/construction_host.h"
+
+class CMainFrame;
+
+class CConstructionHost : public IConstructionHost {
+public:
+    explicit CConstructionHost(CMainFrame& frame) : m_frame(frame) {}
+
+    FeatureStore& GetStore() override;
+    std::vector<std::uint32_t>& GetSelectedIds() override;
+    std::vector<std::uint32_t> GetPickCodes() override;
+    ent_tp* EditFeatureTolerance(ent_tp* record) override;
+    void ShowFeatureResult(ent_tp* record) override;
+    void SaveRecoveryCopy() override;
+    void RefreshGraphics() override;
+    void SetCurrentCommand(int command) override;
+    void SetStatusTextId(unsigned id) override;
+    void AddHit(const double point[3], char code, std::int16_t probe) override;
+    void ClearHits() override;
+    void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
+    void AdvanceAfterFeature() override;
+    void AskAbortRun() override;
+    CWnd* GetMainWindow() override;
+    void ShowMessage(unsigned stringId) override;
+    int AskYesNoCancel(unsigned stringId) override;
+    char AskNumberPadChoice(int preselection) override;
+    char AskNumberPadPlane(bool firstVariant) override;
+    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned promptId, unsigned titleId,
+                  double& value) override;
+    int ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture) override;
+    int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) override;
+    int ChooseBisector(const ent_tp& first, const ent_tp& second) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The construction area in the frame: its host and its object.
+struct CConstructionLink {
+    explicit CConstructionLink(CMainFrame& frame) : host(frame), commands(host) {}
+    CConstructionHost host;
+    ConstructionCommands commands;
+};
