@@ -119,6 +119,9 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
         Probe(*machine, x * kMm, y * kMm, 25 * kMm, x * kMm, y * kMm, 15 * kMm);
     // The boss (outside diameter 40 at (250, 300)) and the hole (inside diameter 10 at (350, 300)).
     MeasureCircle(*frame, *machine, 250, 300, 20, 35, false);
+    // Esc ends the circle command that waits for the next circle's hits.
+    CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE);
+    AfxPumpMessages();
     MeasureCircle(*frame, *machine, 350, 300, 5, 5, true);
     std::vector<const ent_tp*> measured = Features(*frame);
     ASSERT_EQ(measured.size(), 3u);
@@ -155,9 +158,10 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
     ASSERT_FALSE(before.empty());
 
     // Save, open again: the same features, the same result lines.
-    frame->m_titlePath = testsupport::MakeTempDir("construct-e2e-parts") + "/CONSTRUCT.PDX";
-    ASSERT_TRUE(frame->SaveProgram(false));
-    ASSERT_TRUE(frame->LoadProgram(frame->m_titlePath, true));
+    const std::string path = testsupport::MakeTempDir("construct-e2e-parts") + "/CONSTRUCT.PDX";
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(frame->SaveProgram(true));
+    ASSERT_TRUE(frame->LoadProgram(path, true));
     AfxPumpMessages();
     const std::vector<const ent_tp*> reopened = Features(*frame);
     ASSERT_EQ(reopened.size(), 5u);
