@@ -312,16 +312,12 @@ BOOL CExtendedDistances::PreTranslateMessage(MSG* pMsg)
 {
     const UINT m = pMsg->message;
     if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK) {
-        if (CWnd* picture = GetDlgItem(kPicture)) {
-            CRect frame;
-            picture->GetWindowRect(&frame);
-            if (frame.PtInRect(pMsg->pt)) {
-                if (m == WM_MOUSEMOVE)
-                    SetCursor(LoadStandardCursor(IDC_HAND));
-                CPoint p = pMsg->pt;
-                picture->ScreenToClient(&p);
-                MouseAt(m, p.x, p.y);
-            }
+        // The message's point is in the client coordinates of the window it is for.
+        CWnd* picture = GetDlgItem(kPicture);
+        if (picture && pMsg->hwnd == picture->GetSafeHwnd()) {
+            if (m == WM_MOUSEMOVE)
+                SetCursor(LoadStandardCursor(IDC_HAND));
+            MouseAt(m, pMsg->pt.x, pMsg->pt.y);
         }
     }
     return CDialog::PreTranslateMessage(pMsg);

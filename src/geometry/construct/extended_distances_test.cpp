@@ -4,7 +4,12 @@
 #include "model/globals.h"
 #include "model/settings_globals.h"
 
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -142,6 +147,44 @@ TEST_F(ExtendedDistancesTest, NodesArePickedWithinTenUnitsInTheCurrentAlignment)
     EXPECT_EQ(dialog.NodeAt(x + 11, y), -1);
     dialog.m_alignment = 1;
     EXPECT_EQ(dialog.NodeAt(x, y), 18);
+}
+
+} // namespace
+
+namespace {
+
+// The operator's side: a left click on node 2 anchors the distance, the polar format shows
+// the length and angle, OK closes only with two distinct nodes.
+TEST_F(ExtendedDistancesTest, OperatorAnchorsANodeOnThePicture)
+{
+    const ent_tp a = Circle(0, 0, 1, '2');
+    const ent_tp b = Circle(10, 0, 2, '2');
+    dialog.SetFeatures(&a, &b, 1.0);
+    CScriptedDriver script;
+    script.OnDialog(CExtendedDistances::IDD, [this](CDialogScript& d) {
+        const DistanceNode& n = dialog.Node(2);
+        // Picture units back to pixels of the picture frame.
+        const int px = static_cast<int>(std::lround((n.pictureX + 4.0) / 1.03378));
+        const int py = static_cast<int>(std::lround(442.0 - (n.pictureY + 4.0) / 1.0424));
+        CWnd* picture = d.Item(CExtendedDistances::kPicture);
+        ASSERT_NE(picture, nullptr);
+        CScriptedDriver::ClickAt(*picture, CPoint(px, py));
+        d.Pump();
+        EXPECT_EQ(dialog.m_anchor, 2);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen()) << "no terminus yet";
+        dialog.m_terminus = 10;
+        d.Click(5036);  // polar
+        EXPECT_EQ(d.Text(5022), "7.000");
+        EXPECT_EQ(d.Text(5023), "180.0");
+        const std::string path = testsupport::OutputDir() + "/extended_distances.png";
+        EXPECT_TRUE(d.SaveImage(path));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_format, 1);
+    EXPECT_NEAR(dialog.m_result.x, -7.0, kTol);
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
 }
 
 } // namespace
