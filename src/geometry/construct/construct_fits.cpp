@@ -428,8 +428,12 @@ void ConstructionCommands::OnConeOffset()
     ConeApex(apex, g);
     double apexPcs[3];
     MachineToPcs(apexPcs, apex, pcs, true);
+    // v points from the cone's reference section towards its apex, whichever order the
+    // axis points were stored in, so the entry limits stop at the apex.
     double axis[3];
-    VecSub(axis, g.axisPoint2, g.axisPoint1, 3);
+    VecSub(axis, apex, g.axisPoint2, 3);
+    if (VecNorm(axis, 3) < 1e-12)
+        VecSub(axis, g.axisPoint2, g.axisPoint1, 3);
     VecNormalize(axis, axis, 3);
     MachineToPcsVector(up, axis, pcs);
     const short k = VecMaxAbsIndex(up, 3);

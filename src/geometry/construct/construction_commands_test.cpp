@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -447,6 +448,9 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     EXPECT_TRUE(enabled);
     host.values = {1.5};
     commands.OnConeOffset();
+    // The apex lies at z = -1, one inch below the base plane z = 0: offsets from -1 up.
+    EXPECT_NEAR(host.lastMinimum, -1.0, kTol);
+    EXPECT_EQ(host.lastMaximum, 32767.0);
     const ent_tp* report = Last();
     ASSERT_NE(report, cone);
     EXPECT_EQ(report->m_creationCode, 'R');
@@ -475,6 +479,74 @@ TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
     EXPECT_FALSE(enabled);
     EXPECT_FALSE(commands.OnUpdateCommand(cmd::kFileSave, enabled)) << "not the area's id";
+}
+
+TEST_F(ConstructionCommandsTest, IntersectionCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ConstructionCommandsTest&)> build;
+        std::deque<int> choices;
+        std::int16_t kind;
+        std::array<double, 3> point;
+    };
+    const Case cases[] = {
+        {"crossing lines in XY", [](ConstructionCommandsTest& t) {
+             t.AddLine({0, 1, 0}, {4, 1, 0}, 'A');
+             t.AddLine({2, -3, 0}, {2, 5, 0}, 'A');
+         }, {}, Kind::Point, {2, 1, 0}},
+        {"line through a tilted plane", [](ConstructionCommandsTest& t) {
+             t.AddLine({0, 0, 0}, {1, 1, 0}, '5');
+             t.AddPlane({2, 0, 0}, {1, 0, 0}, '6');
+         }, {}, Kind::Point, {2, 2, 0}},
+        {"line through a sphere, the second crossing", [](ConstructionCommandsTest& t) {
+             t.AddLine({-10, 0, 0}, {-8, 0, 0}, '5');
+             const double c[3] = {0, 0, 0};
+             SphereFields f;
+             f.centre = c;
+             f.location = c;
+             f.radius = 3;
+             f.planeCode = '5';
+             f.creationCode = 'M';
+             t.host.store.AddFeature(t.host.store.CreateSphereFeature(f));
+         }, {4}, Kind::Point, {3, 0, 0}},
+        {"circles touching from outside", [](ConstructionCommandsTest& t) {
+             t.AddCircle(0, 0, 0, 1);
+             t.AddCircle(3, 0, 0, 2);
+         }, {}, Kind::Point, {1, 0, 0}},
+        {"crossing circles, the upper crossing", [](ConstructionCommandsTest& t) {
+             t.AddCircle(0, 0, 0, 5);
+             t.AddCircle(8, 0, 0, 5);
+         }, {3}, Kind::Point, {4, 3, 0}},
+        {"plane through a sphere: a circle", [](ConstructionCommandsTest& t) {
+             t.AddPlane({0, 0, 3}, {0, 0, 1}, '8');
+             const double c[3] = {1, 1, 0};
+             SphereFields f;
+             f.centre = c;
+             f.location = c;
+             f.radius = 5;
+             f.planeCode = '5';
+             f.creationCode = 'M';
+             t.host.store.AddFeature(t.host.store.CreateSphereFeature(f));
+         }, {}, Kind::Circle, {1, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete host.store.m_program;
+        host.store.m_program = nullptr;
+        c.build(*this);
+        host.intersectChoices = c.choices;
+        commands.OnConstructIntersect();
+        EXPECT_TRUE(host.intersectChoices.empty()) << "the choices scripted were asked";
+        const ent_tp* f = Last();
+        ASSERT_EQ(f->m_kind, c.kind);
+        const double* p = c.kind == Kind::Circle ? f->m_geometry.circle.centre : f->m_geometry.point.position;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[i], c.point[static_cast<std::size_t>(i)], kTol) << i;
+        if (c.kind == Kind::Circle) {
+            EXPECT_NEAR(f->m_geometry.circle.radius, 4.0, kTol);
+        }
+    }
 }
 
 } // namespace
