@@ -268,5 +268,6 @@ constexpr AFX_MSGMAP_ENTRY CtlColor()
 #define ON_WM_LBUTTONUP() ::afxmap::Mouse<&ThisClass::OnLButtonUp>(WM_LBUTTONUP),
 #define ON_WM_LBUTTONDBLCLK() ::afxmap::Mouse<&ThisClass::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
 #define ON_WM_RBUTTONDOWN() ::afxmap::Mouse<&ThisClass::OnRButtonDown>(WM_RBUTTONDOWN),
+#define ON_WM_MBUTTONDOWN() ::afxmap::Mouse<&ThisClass::OnMButtonDown>(WM_MBUTTONDOWN),
 #define ON_WM_RBUTTONUP() ::afxmap::Mouse<&ThisClass::OnRButtonUp>(WM_RBUTTONUP),
 #define ON_WM_MOUSEMOVE() ::afxmap::Mouse<&ThisClass::OnMouseMove>(WM_MOUSEMOVE),

@@ -199,9 +199,10 @@ private:
     {
         UINT message = WM_MOUSEMOVE;
         const bool right = e->button() == Qt::RightButton;
+        const bool middle = e->button() == Qt::MiddleButton;
         switch (e->type()) {
-        case QEvent::MouseButtonPress: message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
-        case QEvent::MouseButtonRelease: message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
+        case QEvent::MouseButtonPress: message = middle ? WM_MBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
+        case QEvent::MouseButtonRelease: message = middle ? WM_MBUTTONUP : right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
         case QEvent::MouseButtonDblClick: message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
         default: break;
         }

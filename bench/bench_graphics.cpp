@@ -1,0 +1,118 @@
+// The graphic window at 1200 x 800 on Mesa's software renderer: a redraw of a program of
+// 1,000 features (circles, planes, cylinders, spheres, points), a pick in the middle of
+// it, and a redraw with a CAD model of 100,000 triangles.
+#include "graphics/graphics_manager.h"
+#include "graphics/graphics_test_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+void FillProgram(ScriptedGraphicsHost& host, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % 40) * 1.5, y = (i / 40) * 1.5;
+        switch (i % 5) {
+        case 0: {
+            ent_tp& f = host.Add(Kind::Circle);
+            Vec3{x, y, 0}.ToArray(f.m_geometry.circle.centre);
+            Vec3{0, 0, 1}.ToArray(f.m_geometry.circle.normal);
+            f.m_geometry.circle.radius = 0.5;
+            break;
+        }
+        case 1: {
+            ent_tp& f = host.Add(Kind::Plane);
+            Vec3{x, y, 0}.ToArray(f.m_geometry.plane.point);
+            Vec3{0, 0, 1}.ToArray(f.m_geometry.plane.normal);
+            break;
+        }
+        case 2: {
+            ent_tp& f = host.Add(Kind::Cylinder);
+            Vec3{x, y, 0}.ToArray(f.m_geometry.cylinder.axisPoint1);
+            Vec3{x, y, 1}.ToArray(f.m_geometry.cylinder.axisPoint2);
+            f.m_geometry.cylinder.radius = 0.3;
+            break;
+        }
+        case 3: {
+            ent_tp& f = host.Add(Kind::Sphere);
+            Vec3{x, y, 0.5}.ToArray(f.m_geometry.sphere.centre);
+            f.m_geometry.sphere.radius = 0.4;
+            break;
+        }
+        default: {
+            ent_tp& f = host.Add(Kind::Point);
+            Vec3{x, y, 0}.ToArray(f.m_geometry.point.position);
+            break;
+        }
+        }
+    }
+}
+
+// A wavy sheet of n x n quads, two triangles each.
+std::unique_ptr<CadMesh> Sheet(int n)
+{
+    auto mesh = std::make_unique<CadMesh>();
+    CadFaceMesh face;
+    auto p = [n](int i, int j) {
+        const double u = 60.0 * i / n, v = 40.0 * j / n;
+        return Vec3{u, v, -1.0 + 0.5 * std::sin(u / 5.0) * std::cos(v / 5.0)};
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            for (const Vec3& q : {p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j), p(i + 1, j + 1), p(i, j + 1)}) {
+                face.triangles.push_back(q);
+                face.normals.push_back({0, 0, 1});
+            }
+        }
+    mesh->faces.push_back(std::move(face));
+    mesh->bounds = {{0, 0, -1.5}, {60, 40, -0.5}};
+    return mesh;
+}
+
+struct Scene {
+    explicit Scene(int mode, bool cad = false)
+    {
+        FillProgram(host, 1000);
+        if (cad)
+            host.cad = Sheet(224); // 224 x 224 x 2 = 100,352 triangles
+        graphics.OnCreate();
+        graphics.OnSize(1200, 800);
+        graphics.SetViewMode(mode, 1);
+        graphics.ApplyStandardView(7);
+        graphics.ZoomToFit();
+    }
+    ScriptedGraphicsHost host;
+    GraphicsManager graphics{host};
+};
+
+void BM_Redraw1000Features(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scene.graphics.Redraw();
+    state.SetLabel(state.range(0) == 0 ? "wireframe" : "solid");
+}
+BENCHMARK(BM_Redraw1000Features)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Pick1000Features(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scene.graphics.PickAt(600, 400, 2, 2, false);
+    state.SetLabel(state.range(0) == 0 ? "wireframe" : "solid");
+}
+BENCHMARK(BM_Pick1000Features)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw100kTriangleModel(benchmark::State& state)
+{
+    Scene scene(1, true);
+    for (auto _ : state)
+        scene.graphics.Redraw();
+}
+BENCHMARK(BM_Redraw100kTriangleModel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,232 @@
+// The graphic window's area: the 3-D view of the part program and the CAD model. It keeps
+// the view, the settings, one display list per feature and CAD entity, the selection it
+// shares with the results list, and the window's commands; it renders off-screen into an
+// image the shell's window paints. Redraws happen by explicit calls, never on paint.
+#pragma once
+#include "graphics/feature_glyphs.h"
+#include "graphics/gl_offscreen.h"
+#include "graphics/graphic_settings.h"
+#include "graphics/graphic_view.h"
+#include "graphics/pick_names.h"
+#include "platform/ui/command_area.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IGraphicsHost;
+class ent_tp;
+
+/// Mouse and key flags of a mouse message, as the window layer passes them.
+struct MouseFlags {
+    bool left = false;
+    bool shift = false;
+    bool ctrl = false;
+};
+
+/// A feature's label where the current view shows it (client pixels, y down).
+struct GraphicLabel {
+    int x = 0, y = 0;
+    std::string text;
+};
+
+class GraphicsManager : public ICommandArea {
+public:
+    explicit GraphicsManager(IGraphicsHost& host);
+    ~GraphicsManager() override;
+    GraphicsManager(const GraphicsManager&) = delete;
+    GraphicsManager& operator=(const GraphicsManager&) = delete;
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+    /// The check mark of a toggle command of this area (view modes, hidden CAD model ...).
+    [[nodiscard]] bool IsCommandChecked(unsigned id) const;
+
+    // Window life.
+    /// Reads the settings and sets up the context (the window's creation).
+    void OnCreate();
+    /// Writes the settings back (the window's destruction).
+    void OnDestroy();
+    void OnSize(int width, int height);
+    /// The image of the last render, top-down 0xAARRGGBB, and its size.
+    [[nodiscard]] std::vector<std::uint32_t> GetImage() const { return m_gl.TopDownArgb(); }
+    [[nodiscard]] int Width() const { return m_width; }
+    /// The size of the image GetImage returns (the last render's).
+    [[nodiscard]] int ImageWidth() const { return m_gl.Width(); }
+    [[nodiscard]] int ImageHeight() const { return m_gl.Height(); }
+    /// Rebuilds and redraws when the shown features changed since the last build (areas
+    /// that edit the program without calling RefreshGraphics); true when it did.
+    bool RefreshIfProgramChanged();
+    [[nodiscard]] int Height() const { return m_height; }
+    /// Pixel (x, y), y from the top, of the last render as 0xRRGGBB.
+    [[nodiscard]] std::uint32_t PixelAt(int x, int y) const { return m_gl.PixelAt(x, y); }
+    [[nodiscard]] const std::vector<GraphicLabel>& GetLabels() const { return m_labels; }
+
+    // Mouse.
+    void OnLButtonDown(MouseFlags flags, int x, int y);
+    void OnLButtonUp(MouseFlags flags, int x, int y);
+    void OnMouseMove(MouseFlags flags, int x, int y);
+    void OnMButtonDown() { ZoomToFit(); }
+    void OnTimer();
+    /// The context menu's check marks and its command; returns the command chosen (0 none).
+    void FillContextMenu(class CMenu& popup) const;
+
+    // Display lists.
+    /// -1 all features, -10 without the coarse CAD list, -3 the CAD profile list, -5 the
+    /// CAD lists only. keepCad leaves the CAD lists as they are.
+    void BuildDisplayLists(int code, bool keepCad);
+    /// Every change of the feature list ends here: rebuild and redraw.
+    void RefreshGraphics();
+    /// A new or loaded program: lists, CAD ids, view centre and size start again.
+    void ResetGraphics();
+    void SetCrossHatch(int count);
+    void ReloadDisplaySettings();
+
+    // View.
+    void RenderScene();
+    /// Renders and shows the image (command 1007).
+    void Redraw();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToFit();
+    void ComputeViewExtents(bool resetSize);
+    /// A standard view code from the main frame's view commands: stores the last view,
+    /// sets the angles and redraws.
+    void ApplyStandardView(int code);
+    void SaveOrSwapLastView(bool store);
+    [[nodiscard]] int GetViewCode() const { return m_view.viewCode; }
+    [[nodiscard]] GraphicViewState& View() { return m_view; }
+    [[nodiscard]] const GraphicViewState& View() const { return m_view; }
+    [[nodiscard]] GraphicSettings& Settings() { return m_settings; }
+    void SetViewMode(int mode, int viewSolid);
+    [[nodiscard]] int GetViewMode() const { return m_settings.viewMode; }
+    /// Renders the view into a width x height image (top-down 0xAARRGGBB) on white, for
+    /// printing and the report; the window's own image is drawn again afterwards.
+    [[nodiscard]] std::vector<std::uint32_t> RenderImage(int width, int height);
+    /// Prints the view into a PDF file the operator names (command 5310).
+    void PrintGraphics();
+    /// The feature attribute viewer: 943 the CAD summary, 951 the highlighted entities,
+    /// 985 the whisker analysis of the feature (the results list's commands open 943 and 985).
+    void OpenAttributeViewer(int mode, const ent_tp* feature = nullptr);
+
+    // Picking and selection.
+    /// Picks in a region centred on (x, y), client pixels.
+    void PickAt(int x, int y, int width, int height, bool noHighlight);
+    void AddPick(PickName name, bool toHighlight);
+    [[nodiscard]] bool IsFeatureSelected(std::uint32_t featureId) const;
+    [[nodiscard]] bool IsHighlighted(PickName name) const;
+    [[nodiscard]] PickName GetSingleCadPick() const;
+    void ClearSelection();
+    void UpdateSelectionStatus();
+    [[nodiscard]] const std::vector<PickName>& GetSelection() const { return m_selection; }
+    [[nodiscard]] const std::vector<PickName>& GetHighlights() const { return m_highlights; }
+    void ClearHighlights() { m_highlights.clear(); }
+    /// Empties the selection array alone (no redraw, the pick step stays).
+    void ClearSelectionOnly() { m_selection.clear(); }
+    [[nodiscard]] IGraphicsHost& Host() { return m_host; }
+    /// The results list's selection changed: the graphic selection follows it.
+    void OnResultSelectionChanged();
+    [[nodiscard]] int GetCadPickStep() const { return m_cadPickStep; }
+
+    /// The command dispatcher of the window and its context menu.
+    bool ExecuteCommand(unsigned command);
+
+    // Resolution.
+    [[nodiscard]] double GetChordFactor() const { return m_chordFactor; }
+    void SetChordFactor(double factor) { m_chordFactor = factor; }
+    [[nodiscard]] double GetAngleTolerance() const { return m_angleTolerance; }
+    [[nodiscard]] int GetCrossHatch() const { return m_crossHatch; }
+    [[nodiscard]] GlyphResolution GetGlyphResolution() const;
+    [[nodiscard]] bool HasFeatureList(std::uint32_t featureId) const { return m_featureLists.count(featureId) != 0; }
+    [[nodiscard]] bool HasCadModel() const { return !m_cadFaces.empty() || !m_cadCurves.empty(); }
+
+    /// Shows one probe hit as a cross, with its deviation line to the CAD model.
+    void ShowProbeHit(Vec3 point);
+
+    int m_pcsLayerFilter = -1;          ///< -1 all layers
+    bool m_ootWhiskersOnly = false;
+
+private:
+    struct Lists {
+        unsigned render = 0;
+        unsigned pick = 0;
+    };
+    enum class Pass { Draw, Pick };
+    /// Passes of a pick in the see-through modes: each finds what the earlier ones hid.
+    static constexpr int kMaxPickLayers = 64;
+
+    bool MakeCurrent();
+    void SetupRendering();
+    void ApplyViewMode();
+    void ApplyProjection(const double* pickRegion);
+    void DrawScene(Pass pass, std::vector<PickName>* pickTable);
+    void DrawAxisSymbol(double size);
+    /// Multiplies the model-view matrix by the frame of that PCS.
+    void ApplyPcsFrame(int number);
+    void SetFeatureColor(std::uint32_t id, int featureNumber);
+    void CompileFeature(const ent_tp& feature, const GlyphStyle& style);
+    void DeleteFeatureLists(std::uint32_t id);
+    void DeleteAllLists();
+    void BuildCadLists();
+    void BuildPreview();
+    void ComputeLabels();
+    void RebuildCad();
+    [[nodiscard]] GlyphStyle MakeGlyphStyle() const;
+    [[nodiscard]] std::vector<PickName> PickRegion(int x, int y, int w, int h, bool nearestOnly);
+    void CadPickClick(int x, int y);
+    [[nodiscard]] bool StorePreviewPick(int step);
+    void OpenViewsDialog();
+    void OpenResolutionDialog();
+    void SetSolidColors();
+
+    IGraphicsHost& m_host;
+    COffscreenGl m_gl;
+    bool m_created = false;
+    int m_width = 400, m_height = 300;
+    GraphicSettings m_settings;
+    GraphicViewState m_view;
+    GraphicViewState m_lastView;
+    SceneBox m_featureExtents;
+    SceneBox m_cadExtents{{1, 1, 1}, {-1, -1, -1}};
+
+    bool m_hideCad = false;
+    bool m_cadRebuildPending = false;
+    bool m_dragging = false;
+    bool m_autoRotate = false;
+    int m_mouseMode = 0;
+    int m_bandKind = 0;
+    int m_startX = 0, m_startY = 0;
+    RotateDrag m_rotate;
+    bool m_togglePick = false;
+    bool m_hoverPick = false;
+    bool m_facePicks = true;
+    bool m_curvePicks = true;
+
+    double m_angleTolerance = 24.0;
+    double m_chordFactor = 10.0;
+    double m_chordHeight = 25.0;
+    int m_crossHatch = 4;
+
+    std::map<std::uint32_t, Lists> m_featureLists;
+    std::vector<Lists> m_cadFaces;
+    std::vector<Lists> m_cadCurves;
+    unsigned m_coarseCadList = 0;
+    unsigned m_axisList = 0;
+    unsigned m_previewList = 0;
+    unsigned m_probeHitList = 0;
+    unsigned m_deviationList = 0;
+
+    std::vector<PickName> m_selection;
+    std::vector<PickName> m_highlights;
+    int m_cadPickStep = 0;
+    Vec3 m_previewPoints[2];
+    bool m_hasPreview[2] = {false, false};
+    Vec3 m_cadPickPoints[3];
+    std::vector<GraphicLabel> m_labels;
+    std::uint64_t m_builtSignature = 0; ///< of the features the lists were last built from
+    unsigned m_builtCadRevision = 0;    ///< of the CAD model the CAD lists were built from
+    [[nodiscard]] std::uint64_t ProgramSignature();
+    const std::vector<bool>* m_pickExclude = nullptr; ///< pick-table entries a pick layer leaves out
+};

@@ -1,0 +1,74 @@
+// Shared by the graphics area's tests: a scripted host and a small part program with one
+// feature of each drawn kind, in inches and machine coordinates.
+#pragma once
+#include "graphics/graphics_host.h"
+#include "model/ent_tp.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScriptedGraphicsHost : public IGraphicsHost {
+public:
+    ScriptedGraphicsHost() : program(std::make_unique<MainObject>()) {}
+
+    CWnd* GetMainWindow() override { return nullptr; }
+    MainObject* GetFeatureSource() override { return program.get(); }
+    int GetCurrentCommand() override { return currentCommand; }
+    void SetSelectionStatus(const std::string& text) override { status = text; }
+    std::vector<std::uint32_t> GetResultPicks() override { return resultPicks; }
+    void SetResultPicks(const std::vector<std::uint32_t>& picks) override { resultPicks = picks; }
+    bool AskValue(double, double, double, int, unsigned messageId, unsigned, double& value) override
+    {
+        askedMessages.push_back(messageId);
+        if (!answerValue)
+            return false;
+        value = *answerValue;
+        return true;
+    }
+    void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
+    bool CreatePcsFromCadPick(int, const Vec3*) override { return true; }
+    void InvalidateGraphicWindow() override { ++invalidations; }
+    void SetRotateTimer(int milliseconds) override { timer = milliseconds; }
+    void ArrangeChildWindows() override {}
+    bool GetCadMesh(double, double, int, CadMesh& out) override
+    {
+        if (!cad)
+            return false;
+        out = *cad;
+        return true;
+    }
+    std::vector<CadEntityInfo> ListCadEntities() override { return cadEntities; }
+    std::vector<Vec3> NearestCadPoints(Vec3 point) override { return nearest ? nearest(point) : std::vector<Vec3>{}; }
+
+    /// Appends a feature of the kind with the next number and id; the caller fills its geometry.
+    ent_tp& Add(std::int16_t kind)
+    {
+        auto* f = new ent_tp;
+        f->m_kind = kind;
+        f->m_creationCode = 'M';
+        f->m_planeCode = '2';
+        f->m_featureNumber = ++count;
+        f->SetId(static_cast<std::uint32_t>(count));
+        program->m_featureList->AddTail(f);
+        return *f;
+    }
+
+    std::unique_ptr<MainObject> program;
+    int count = 0;
+    int currentCommand = 0;
+    std::string status;
+    std::vector<std::uint32_t> resultPicks;
+    std::vector<unsigned> askedMessages;
+    std::unique_ptr<double> answerValue;
+    std::vector<unsigned> frameCommands;
+    int invalidations = 0;
+    int timer = -1;
+    std::unique_ptr<CadMesh> cad;
+    std::vector<CadEntityInfo> cadEntities;
+    std::function<std::vector<Vec3>(Vec3)> nearest;
+};

@@ -1,0 +1,92 @@
+// Deviation whiskers of a scan against a CAD model (a flat sheet at z = 0): each hit gets a
+// whisker from the model towards it, coloured by the ramp of its deviation.
+#include "graphics/graphics_manager.h"
+#include "graphics/graphics_test_support.h"
+#include "model/attribute_ids.h"
+#include "model/data_array.h"
+#include "platform/image_file.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kSize = 300;
+
+class GraphicsWhiskerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto cad = std::make_unique<CadMesh>();
+        CadFaceMesh face;
+        face.boundaries = {{{-1, -1, 0}, {3, -1, 0}, {3, 1, 0}, {-1, 1, 0}, {-1, -1, 0}}};
+        cad->faces.push_back(face);
+        cad->bounds = {{-1, -1, 0}, {3, 1, 0}};
+        host.cad = std::move(cad);
+        host.nearest = [](Vec3 p) { return std::vector<Vec3>{{p.x, p.y, 0.0}}; };
+        scan = &host.Add(Kind::Line);
+        scan->m_subtype = 521;
+        scan->m_attributes = new CDataArray;
+        scan->m_attributes->AddPair(attr::kBuildVectors, 1);
+        scan->m_attributes->AddPair(attr::kShowWhiskers, 1);
+        scan->m_attributes->SetTriple(attr::kProfileZone, attr::kProfileZone, 0.01, -0.01, 10000.0);
+        AddHit({0, 0, 0.005});  // inside the ramp start: green
+        AddHit({2, 0, 0.02});   // above the upper tolerance: red
+        graphics.OnCreate();
+        graphics.Settings().viewAxis = false;
+        graphics.OnSize(kSize, kSize);
+        graphics.SetViewMode(0, 1);
+        graphics.ApplyStandardView(2); // front: the whiskers stand up
+        graphics.ZoomToFit();
+    }
+    void AddHit(Vec3 p)
+    {
+        if (!scan->m_hitList)
+            scan->m_hitList = new CObList;
+        auto* hit = new hit_tp;
+        p.ToArray(hit->m_position);
+        scan->m_hitList->AddTail(hit);
+    }
+    bool ColourNear(Vec3 p, std::uint32_t colour)
+    {
+        const WindowPoint w = ProjectToWindow(graphics.View(), p, kSize, kSize);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (graphics.PixelAt(static_cast<int>(w.x) + dx, static_cast<int>(w.y) + dy) == colour)
+                    return true;
+        return false;
+    }
+
+    ScriptedGraphicsHost host;
+    GraphicsManager graphics{host};
+    ent_tp* scan = nullptr;
+};
+
+TEST_F(GraphicsWhiskerTest, WhiskersTakeTheRampColourOfTheirDeviation)
+{
+    const auto image = graphics.GetImage();
+    EXPECT_TRUE(SavePngImage(testsupport::OutputDir() + "/graphics_whiskers.png", kSize, kSize, image));
+    // Magnified 100 times: 0.005 shows as 0.5, 0.02 as 2 (measured at half length).
+    EXPECT_TRUE(ColourNear({0, 0, 0.25}, 0x00C000u)) << "green";
+    EXPECT_TRUE(ColourNear({2, 0, 1.0}, 0xC00000u)) << "red";
+    EXPECT_FALSE(ColourNear({0, 0, 0.25}, 0xC00000u));
+}
+
+TEST_F(GraphicsWhiskerTest, OnlyOutOfToleranceWhiskersWhenAsked)
+{
+    scan->m_attributes->AddPair(attr::kShowOutOfTolerance, 1);
+    graphics.RefreshGraphics();
+    EXPECT_FALSE(ColourNear({0, 0, 0.25}, 0x00C000u)) << "the green one is within tolerance";
+    EXPECT_TRUE(ColourNear({2, 0, 1.0}, 0xC00000u));
+}
+
+TEST_F(GraphicsWhiskerTest, NoModelNoWhiskers)
+{
+    host.cad.reset();
+    graphics.ExecuteCommand(40289); // rebuilds the CAD lists: the model is gone
+    graphics.RefreshGraphics();
+    EXPECT_FALSE(graphics.HasCadModel());
+    EXPECT_FALSE(ColourNear({2, 0, 1.0}, 0xC00000u));
+}
+
+} // namespace
