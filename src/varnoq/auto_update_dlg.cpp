@@ -1,5 +1,6 @@
 #include "varnoq/auto_update_dlg.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/file_dialog.h"
@@ -9,12 +10,17 @@
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
 #include "varnoq/auto_update.h"
+#include "varnoq/help_viewer_dlg.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
 
 using D = CAutoUpdateDlg;
 constexpr DWORD_PTR kLinkBase = 0x10000; // link items: kLinkBase * header number + link number
+
+// Help topics of the buttons and the tree in help mode.
+enum HelpTopic { kExpandTopic = 0, kCollapseTopic, kAddTopic, kNextTopic, kRemoveTopic, kQuickInsertTopic,
+                 kClearTopic, kRebuildTopic, kTreeTopic, kOkTopic = 11 };
 
 const CDialogTemplateRegistration kTemplate(D::IDD, [] {
     using namespace dlg;
@@ -24,7 +30,7 @@ const CDialogTemplateRegistration kTemplate(D::IDD, [] {
             Column{Push(D::kAddFile, "Add File"), Push(D::kNextFile, "Next File"), Push(D::kRemoveFile, "Remove File"),
                    Push(D::kClearPaths, "Clear Paths"), Push(D::kExpandAll, "Expand All"),
                    Push(D::kCollapseAll, "Collapse All"), Push(D::kRebuild, "ReBuild"), Stretch()}},
-        Check(D::kNewestOnly, "Append only newest data"),
+        Row{Check(D::kNewestOnly, "Append only newest data"), Stretch(), Check(D::kHelp, "Help")},
         Static(D::kMessage).Width(420),
         Row{Stretch(), DefPush(IDOK, "OK")},
     });
@@ -41,6 +47,9 @@ BEGIN_MESSAGE_MAP(CAutoUpdateDlg, CDialog)
     ON_BN_CLICKED(CAutoUpdateDlg::kCollapseAll, OnCollapseAll)
     ON_BN_CLICKED(CAutoUpdateDlg::kRebuild, OnRebuild)
     ON_NOTIFY(TVN_SELCHANGED, CAutoUpdateDlg::kTree, OnSelChanged)
+    ON_NOTIFY(NM_CLICK, CAutoUpdateDlg::kTree, OnTreeClick)
+    ON_BN_CLICKED(CAutoUpdateDlg::kHelp, OnHelpCheck)
+    ON_MESSAGE(CAutoUpdateDlg::kShowHelpMessage, OnShowHelp)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CAutoUpdateDlg, CDialog)
@@ -93,8 +102,45 @@ void CAutoUpdateDlg::UpdateButtons()
 {
     int link = 0;
     CVarnoqObject* header = SelectedHeader(&link);
-    GetDlgItem(kAddFile)->EnableWindow(link == 0);
-    GetDlgItem(kRemoveFile)->EnableWindow(header != nullptr);
+    GetDlgItem(kAddFile)->EnableWindow(m_helpMode || link == 0);
+    GetDlgItem(kRemoveFile)->EnableWindow(m_helpMode || header != nullptr);
+}
+
+bool CAutoUpdateDlg::HelpInstead(int topic)
+{
+    if (!m_helpMode)
+        return false;
+    PostMessage(kShowHelpMessage, static_cast<WPARAM>(topic));
+    return true;
+}
+
+void CAutoUpdateDlg::OnHelpCheck()
+{
+    m_helpMode = IsDlgButtonChecked(static_cast<int>(kHelp)) != 0;
+    SetWindowCursor(m_helpMode ? LoadStandardCursor(IDC_HELP) : nullptr);
+    SetDlgItemText(kMessage, m_helpMode ? VarnoqString(217) : std::string());
+    UpdateButtons();
+}
+
+LRESULT CAutoUpdateDlg::OnShowHelp(WPARAM topic, LPARAM)
+{
+    CHelpViewerDlg viewer(static_cast<int>(topic), this);
+    if (!m_helpFolder.empty())
+        viewer.m_folder = m_helpFolder;
+    viewer.DoModal();
+    return 0;
+}
+
+void CAutoUpdateDlg::OnTreeClick(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    HelpInstead(kTreeTopic);
+}
+
+void CAutoUpdateDlg::OnOK()
+{
+    if (!HelpInstead(kOkTopic))
+        CDialog::OnOK();
 }
 
 void CAutoUpdateDlg::OnSelChanged(NMHDR*, LRESULT* result)
@@ -122,6 +168,8 @@ std::string CAutoUpdateDlg::ChooseLinkFile()
 
 void CAutoUpdateDlg::OnAddFile()
 {
+    if (HelpInstead(kAddTopic))
+        return;
     const std::string path = ChooseLinkFile();
     if (path.empty() || !m_db.GetHeaders())
         return;
@@ -135,6 +183,8 @@ void CAutoUpdateDlg::OnAddFile()
 
 void CAutoUpdateDlg::OnNextFile()
 {
+    if (HelpInstead(kNextTopic))
+        return;
     const std::string path = ChooseLinkFile();
     if (path.empty())
         return;
@@ -159,6 +209,8 @@ void CAutoUpdateDlg::OnNextFile()
 
 void CAutoUpdateDlg::OnRemoveFile()
 {
+    if (HelpInstead(kRemoveTopic))
+        return;
     int link = 0;
     CVarnoqObject* header = SelectedHeader(&link);
     if (!header)
@@ -173,6 +225,8 @@ void CAutoUpdateDlg::OnRemoveFile()
 
 void CAutoUpdateDlg::OnClearPaths()
 {
+    if (HelpInstead(kClearTopic))
+        return;
     if (AfxMessageBox(VarnoqString(215), MB_YESNO | MB_ICONEXCLAMATION) != IDYES || !m_db.GetHeaders())
         return;
     const CObList& headers = *m_db.GetHeaders();
@@ -184,6 +238,8 @@ void CAutoUpdateDlg::OnClearPaths()
 
 void CAutoUpdateDlg::OnExpandAll()
 {
+    if (HelpInstead(kExpandTopic))
+        return;
     m_expanded = true;
     for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root))
         m_tree.Expand(root, TVE_EXPAND);
@@ -191,6 +247,8 @@ void CAutoUpdateDlg::OnExpandAll()
 
 void CAutoUpdateDlg::OnCollapseAll()
 {
+    if (HelpInstead(kCollapseTopic))
+        return;
     m_expanded = false;
     for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root))
         m_tree.Expand(root, TVE_COLLAPSE);
@@ -198,5 +256,7 @@ void CAutoUpdateDlg::OnCollapseAll()
 
 void CAutoUpdateDlg::OnRebuild()
 {
+    if (HelpInstead(kRebuildTopic))
+        return;
     FillTree();
 }

@@ -27,12 +27,20 @@ public:
     static constexpr UINT kNextFile = 1090;
     static constexpr UINT kClearPaths = 1091;
     static constexpr UINT kMessage = 1002;
+    static constexpr UINT kHelp = 1062; ///< help mode
+    /// Private message: run the help viewer on the topic in wParam.
+    static constexpr UINT kShowHelpMessage = 1000;
 
     CAutoUpdateDlg(CVarnoqDb& db, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
 
     /// Whether a link was added, changed or removed.
     [[nodiscard]] bool Changed() const { return m_changed; }
+    /// OK closes the dialog, or in help mode asks for its topic.
+    void OnOK() override;
+
+    /// Where the help viewer finds its topics; the program's help folder when empty.
+    std::string m_helpFolder;
 
 private:
     void OnAddFile();
@@ -43,6 +51,11 @@ private:
     void OnCollapseAll();
     void OnRebuild();
     void OnSelChanged(NMHDR* header, LRESULT* result);
+    void OnTreeClick(NMHDR* header, LRESULT* result);
+    void OnHelpCheck();
+    LRESULT OnShowHelp(WPARAM topic, LPARAM);
+    /// In help mode: asks for the topic and returns true (the button does nothing else).
+    bool HelpInstead(int topic);
     /// A file chosen until it is an existing ".VNQ" file; empty when given up.
     std::string ChooseLinkFile();
     void FillTree();
@@ -53,4 +66,5 @@ private:
     CTreeCtrl m_tree;
     bool m_expanded = false;
     bool m_changed = false;
+    bool m_helpMode = false;
 };

@@ -1,7 +1,9 @@
-// "Page Setup": the margins of printed chart pages in inches. Margins that leave the
-// page too little room are refused with a message and the dialog stays open.
+// "Page Setup": the paper, its orientation and the margins (inches) of printed chart pages.
+// Margins that leave the page too little room are refused with a message and the dialog
+// stays open.
 #pragma once
 #include "platform/ui/dialog.h"
+#include "platform/ui/pdf_dc.h"
 #include "varnoq/chart_page.h"
 
 #include <string>
@@ -19,6 +21,8 @@ public:
     static constexpr UINT IDD = 10103;
     static constexpr UINT kLeft = 1001; ///< left, top, right, bottom
     static constexpr UINT kMessage = 1005;
+    static constexpr UINT kPaper = 1006;    ///< Letter, Legal, A4
+    static constexpr UINT kPortrait = 1007; ///< Portrait, then Landscape
 
     explicit CPageSetupDlg(const PageMargins& margins, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -26,7 +30,11 @@ public:
     void OnOK() override;
 
     PageMargins m_margins;
+    PaperSize m_paper = PaperSize::Letter;
+    bool m_landscape = false;
 
 private:
     std::string m_texts[4];
+    int m_paperIndex = 0;
+    int m_orientation = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "platform/profile.h"
+#include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -83,6 +84,45 @@ TEST_F(VarnoqDialogsTest, AutoUpdateLinksTakeOnlyVnqFilesAndGoToEveryHeader)
     EXPECT_EQ(db.FindHeader("B")->GetPathCount(), 0);
 }
 
+TEST_F(VarnoqDialogsTest, AutoUpdateHelpModeShowsTopicsInsteadOfActing)
+{
+    CVarnoqDb db;
+    auto* header = new CVarnoqObject;
+    header->m_name = "A";
+    header->AddPathLink("/spc/line2.VNQ", 0);
+    db.AddHeader(header);
+
+    m_script.OnDialog(CAutoUpdateDlg::IDD, [](CDialogScript& d) {
+        d.Click(CAutoUpdateDlg::kHelp);
+        EXPECT_EQ(d.Text(CAutoUpdateDlg::kMessage), "Choose a Button or the Display Tree to obtain help.");
+        EXPECT_EQ(d.Window().GetWindowCursor(), LoadStandardCursor(IDC_HELP));
+        ASSERT_TRUE(d.IsEnabled(CAutoUpdateDlg::kRemoveFile));
+        d.Click(CAutoUpdateDlg::kRemoveFile);
+        d.Pump();
+        d.Click(IDOK);
+        d.Pump();
+        ASSERT_TRUE(d.IsOpen()) << "OK in help mode asks for help";
+        d.Click(CAutoUpdateDlg::kHelp);
+        EXPECT_EQ(d.Text(CAutoUpdateDlg::kMessage), "");
+        EXPECT_EQ(d.Window().GetWindowCursor(), nullptr);
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CHelpViewerDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CHelpViewerDlg::kText).rfind("Auto Update: removing links", 0), 0u) << d.Text(CHelpViewerDlg::kText);
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CHelpViewerDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CHelpViewerDlg::kText).rfind("Auto update links", 0), 0u) << d.Text(CHelpViewerDlg::kText);
+        d.Click(IDOK);
+    });
+    CAutoUpdateDlg dialog(db);
+    dialog.m_helpFolder = VARNOQ_HELP_DIR;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(db.FindHeader("A")->GetPathCount(), 1) << "Remove File in help mode removes nothing";
+    EXPECT_FALSE(dialog.Changed());
+}
+
 TEST_F(VarnoqDialogsTest, HelpViewerShowsTopicsFromItsFolderOnly)
 {
     const std::string help = m_dir + "/help";
@@ -117,12 +157,12 @@ TEST_F(VarnoqDialogsTest, ShippedHelpTopicsAllOpen)
         const std::vector<std::uint8_t> bytes = ReadFileBytes(std::string(VARNOQ_HELP_DIR) + "/Index.csv");
         return std::string(bytes.begin(), bytes.end());
     }());
-    ASSERT_EQ(index.topics.size(), 5u);
+    ASSERT_EQ(index.topics.size(), 17u);
     for (const HelpIndex::Topic& topic : index.topics) {
         SCOPED_TRACE(topic.title);
         m_script.OnDialog(CHelpViewerDlg::IDD, [&](CDialogScript& d) {
             EXPECT_NE(d.Text(CHelpViewerDlg::kText), "");
-            if (topic.number == 1)
+            if (topic.number == 15) // the first topic of Help Topics
                 d.SaveImage(testsupport::OutputDir() + "/varnoq_help_viewer.png");
             d.Click(IDOK);
         });

@@ -116,6 +116,8 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_BN_CLICKED(CVarnoqPanelBar::kQPrint, OnQPrint)
     ON_UPDATE_COMMAND_UI(CVarnoqPanelBar::kQPrint, OnUpdateNeedsSelection)
     ON_BN_CLICKED(CVarnoqPanelBar::kCollapseAll, OnCollapseAll)
+    ON_BN_CLICKED(CVarnoqPanelBar::kHelp, OnHelpCheck)
+    ON_MESSAGE(CVarnoqDlg::kShowHelpMessage, OnShowHelp)
     ON_COMMAND(FileCommands::kNew, OnFileNew)
     ON_COMMAND(FileCommands::kOpen, OnFileOpen)
     ON_COMMAND_RANGE(FileCommands::kRecentFirst, FileCommands::kRecentLast, OnRecentFile)
@@ -425,6 +427,10 @@ void CVarnoqDlg::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
 void CVarnoqDlg::OnTreeSelChanged(NMHDR*, LRESULT* result)
 {
     *result = 0;
+    if (m_helpMode) {
+        PostMessage(kShowHelpMessage, kTreeHelpTopic);
+        return;
+    }
     if (m_building)
         return;
     const std::string name = SelectedHeaderName();
@@ -474,11 +480,11 @@ void CVarnoqDlg::RefreshViews()
         for (int i = 0; i < static_cast<int>(measurements.size()); ++i) {
             const CVarnoqData& d = *measurements[static_cast<std::size_t>(i)];
             const DWORD_PTR m = number + static_cast<DWORD_PTR>(i) + 1;
-            HTREEITEM item = m_tree.InsertItem(d.FormatValue(m_settings.chart.precision), root);
-            m_tree.SetItemData(item, m);
+            // A measurement with a comment stands out in bold.
+            HTREEITEM item = InsertChildItem(root, d.FormatValue(m_settings.chart.precision), m, !d.m_comment.empty());
             auto detail = [&](const std::string& text) {
                 if (!text.empty())
-                    m_tree.SetItemData(m_tree.InsertItem(text, item), m);
+                    InsertChildItem(item, text, m, false);
             };
             detail(d.m_comment);
             detail(Format("%d", static_cast<int>(m)));
@@ -493,6 +499,12 @@ void CVarnoqDlg::RefreshViews()
     m_building = false;
     ShowChart(m_settings.currentChart);
     UpdatePanelControls();
+}
+
+HTREEITEM CVarnoqDlg::InsertChildItem(HTREEITEM parent, const std::string& text, DWORD_PTR data, bool bold)
+{
+    return m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_STATE, text, 0, 0, bold ? TVIS_BOLD : 0, TVIS_BOLD,
+                             static_cast<LPARAM>(data), parent, TVI_LAST);
 }
 
 bool CVarnoqDlg::SelectInTree(const std::string& headerName, int measurement)
@@ -577,8 +589,26 @@ void CVarnoqDlg::OnManageSpcCodes()
 
 void CVarnoqDlg::OnHelpTopics()
 {
-    CHelpViewerDlg dialog(0, this);
+    CHelpViewerDlg dialog(kFirstHelpTopic, this);
+    if (!m_helpFolder.empty())
+        dialog.m_folder = m_helpFolder;
     dialog.DoModal();
+}
+
+void CVarnoqDlg::OnHelpCheck()
+{
+    m_helpMode = m_panelBar.IsDlgButtonChecked(static_cast<int>(CVarnoqPanelBar::kHelp)) != 0;
+    // The question-mark cursor over the window says that clicks now ask for help.
+    SetWindowCursor(m_helpMode ? LoadStandardCursor(IDC_HELP) : nullptr);
+}
+
+LRESULT CVarnoqDlg::OnShowHelp(WPARAM topic, LPARAM)
+{
+    CHelpViewerDlg dialog(static_cast<int>(topic), this);
+    if (!m_helpFolder.empty())
+        dialog.m_folder = m_helpFolder;
+    dialog.DoModal();
+    return 0;
 }
 
 void CVarnoqDlg::OnAbout()

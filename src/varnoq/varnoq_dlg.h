@@ -4,6 +4,7 @@
 // commands to them and answers their host questions (selection, refresh, title).
 #pragma once
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/pdf_dc.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tree_ctrl.h"
 #include "varnoq/ascii_commands.h"
@@ -54,6 +55,13 @@ public:
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
     static constexpr UINT kHelpTopics = 32830;
+    /// Private message: run the help viewer on the topic in wParam.
+    static constexpr UINT kShowHelpMessage = 1000;
+    /// Help topics of help mode: the feature tree and the Edit button.
+    static constexpr int kTreeHelpTopic = 10;
+    static constexpr int kEditHelpTopic = 13;
+    /// The topic Help > Help Topics opens with.
+    static constexpr int kFirstHelpTopic = 15;
     /// Item numbers of the tree: header k is kHeaderBase + k, its measurement m (from 1)
     /// kHeaderBase + k + m; detail lines carry their measurement's number.
     static constexpr DWORD_PTR kHeaderBase = 100000000;
@@ -98,11 +106,19 @@ public:
     CStatusBar& StatusBar() { return m_statusBar; }
     /// Page margins of printing, thousandths of an inch.
     [[nodiscard]] const PageMargins& Margins() const { return m_margins; }
+    /// The paper of printed pages and whether it is turned to landscape.
+    [[nodiscard]] PaperSize Paper() const { return m_paper; }
+    [[nodiscard]] bool Landscape() const { return m_landscape; }
     [[nodiscard]] bool InDateEntry() const { return m_dateEntry; }
     /// The text of a control of the panel below the chart.
     [[nodiscard]] std::string PanelItemText(UINT id) const;
 
     void OnClose();
+    /// Help mode ("Help" below the chart): the tree and the buttons ask for help topics
+    /// instead of acting.
+    [[nodiscard]] bool InHelpMode() const { return m_helpMode; }
+    /// Where the help viewer finds "Index.csv" and the topics (the program's "help" folder).
+    void SetHelpFolder(std::string folder) { m_helpFolder = std::move(folder); }
     /// Runs the update handlers of the panel's buttons, as when the window is idle.
     void UpdatePanelControls();
 
@@ -130,7 +146,9 @@ private:
     void OnClearDateRange();
     void OnUpdateClearDateRange(CCmdUI* ui);
     void OnEditButton();
-    void OnQPrint() { OnPrint(0); }
+    void OnQPrint();
+    void OnHelpCheck();
+    LRESULT OnShowHelp(WPARAM topic, LPARAM);
     /// The batch charts of the selected feature from its flag bits 2 to 8, and bit 9 (the
     /// X-bar and range page) in `xbarRange`.
     [[nodiscard]] std::vector<UINT> BatchCharts(bool& xbarRange) const;
@@ -200,6 +218,8 @@ private:
     void OnUpdateRecentFile(CCmdUI* ui);
 
     [[nodiscard]] HTREEITEM SelectedHeaderItem() const;
+    /// Appends the text under the parent with the item data, bold when asked.
+    HTREEITEM InsertChildItem(HTREEITEM parent, const std::string& text, DWORD_PTR data, bool bold);
 
     VarnoqDocument m_document;
     FileCommands m_file;
@@ -220,5 +240,11 @@ private:
     bool m_dateEntry = false;
     std::string m_startText, m_endText;
     PageMargins m_margins;
+    PaperSize m_paper = PaperSize::Letter;
+    bool m_landscape = false;
+    /// The printable page in hundredths of an inch, as the paper is turned.
+    [[nodiscard]] PageLayout PrintLayout() const;
     bool m_building = false;
+    bool m_helpMode = false;
+    std::string m_helpFolder;
 };

@@ -27,9 +27,6 @@ namespace {
 
 using B = CVarnoqPanelBar;
 
-/// Letter paper in hundredths of an inch: the printable area of the PDF page.
-constexpr int kPageWidth = 850;
-constexpr int kPageHeight = 1100;
 constexpr int kUnitsPerHundredth = CPdfDC::kUnitsPerInch / 100;
 
 /// The batch pages in print order with the header flag bit that selects each.
@@ -286,6 +283,10 @@ BOOL CVarnoqDlg::PreTranslateMessage(MSG* pMsg)
 
 void CVarnoqDlg::OnEditButton()
 {
+    if (m_helpMode) {
+        PostMessage(kShowHelpMessage, kEditHelpTopic);
+        return;
+    }
     HTREEITEM item = m_tree.GetSelectedItem();
     if (!item)
         return;
@@ -293,6 +294,12 @@ void CVarnoqDlg::OnEditButton()
         m_records.OnEditDataPoint();
     else
         m_records.OnEditHeader();
+}
+
+void CVarnoqDlg::OnQPrint()
+{
+    if (!m_helpMode)
+        OnPrint(0);
 }
 
 void CVarnoqDlg::OnCollapseAll()
@@ -339,8 +346,20 @@ void CVarnoqDlg::OnUpdateStatusBar(CCmdUI* ui)
 void CVarnoqDlg::OnPageSetup()
 {
     CPageSetupDlg dialog(m_margins, this);
-    if (dialog.DoModal() == IDOK)
-        m_margins = dialog.m_margins;
+    dialog.m_paper = m_paper;
+    dialog.m_landscape = m_landscape;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_margins = dialog.m_margins;
+    m_paper = dialog.m_paper;
+    m_landscape = dialog.m_landscape;
+}
+
+PageLayout CVarnoqDlg::PrintLayout() const
+{
+    const CSize upright = PaperHundredths(m_paper);
+    return m_landscape ? ComputePageLayout(upright.cy, upright.cx, m_margins)
+                       : ComputePageLayout(upright.cx, upright.cy, m_margins);
 }
 
 std::string CVarnoqDlg::FixtureText() const
@@ -366,7 +385,7 @@ void CVarnoqDlg::PrintCurrentChartPage(CDC& dc)
     texts.dateRange = m_panel.dateRange;
     texts.fixtures = FixtureText();
     texts.precision = m_settings.chart.precision;
-    DrawChartPage(dc, kUnitsPerHundredth, ComputePageLayout(kPageWidth, kPageHeight, m_margins), m_chart, m_panel,
+    DrawChartPage(dc, kUnitsPerHundredth, PrintLayout(), m_chart, m_panel,
                   texts, m_settings.printHeavyLines);
 }
 
@@ -389,7 +408,7 @@ bool CVarnoqDlg::PrintXBarRangePage(CDC& dc)
     texts.dateRange = xbarPanel.dateRange;
     texts.fixtures = FixtureText();
     texts.precision = m_settings.chart.precision;
-    DrawXBarRangePage(dc, kUnitsPerHundredth, ComputePageLayout(kPageWidth, kPageHeight, m_margins), xbar, xbarPanel,
+    DrawXBarRangePage(dc, kUnitsPerHundredth, PrintLayout(), xbar, xbarPanel,
                       range, rangePanel, texts, m_settings.printHeavyLines);
     return true;
 }
@@ -397,7 +416,7 @@ bool CVarnoqDlg::PrintXBarRangePage(CDC& dc)
 bool CVarnoqDlg::PrintPages(const std::string& path, const std::vector<std::function<bool(CDC&)>>& pages)
 {
     CPdfDC pdf;
-    if (!pdf.StartDoc(path)) {
+    if (!pdf.StartDoc(path, m_landscape, m_paper)) {
         AfxMessageBox("Unable to create the file " + path + ".", MB_ICONEXCLAMATION);
         return false;
     }

@@ -27,7 +27,7 @@ const CDialogTemplateRegistration kTemplate(B::kTemplate, [] {
             Check(B::kAndComparison, "Use AND Comparison"), Push(B::kUpdate, "&Update"), Stretch()},
         Group("Statistics", Column{PanelRow(0), PanelRow(1), PanelRow(2), PanelRow(3), PanelRow(4)}),
         Static(B::kMessage).Center().Height(22),
-        Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Stretch(),
+        Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Check(B::kHelp, "Help"), Stretch(),
             Static(B::kStartLabel).Right().Width(120), Edit(B::kStartDate).Width(100).Hidden(),
             Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(100).Hidden(),
             Push(B::kFinish, "&Finish").Hidden(), Push(B::kClear, "&Clear Dates")},

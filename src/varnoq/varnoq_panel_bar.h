@@ -34,6 +34,7 @@ public:
     static constexpr UINT kEdit = 1080;
     static constexpr UINT kQPrint = 1081;
     static constexpr UINT kCollapseAll = 1083;
+    static constexpr UINT kHelp = 1062; ///< help mode
 
     /// Made at the bottom of the frame; its controls report to the frame.
     BOOL Create(CWnd* frame);

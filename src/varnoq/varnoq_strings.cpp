@@ -75,6 +75,7 @@ std::string VarnoqString(unsigned id)
         {215, "Are you sure that all AutoLink paths should be removed?"},
         {216, "You have selected a path / filename that can not be Appended in Varnoq.\nPlease select a valid "
               "Varnoq (*.VNQ) file.\nPress <Yes> to try again or <No> to Cancel."},
+        {217, "Choose a Button or the Display Tree to obtain help."},
         {223, "Do you want to delete this measurement data?"},
         {224, "You are setting the password for the first time.\nPlease write down for future use."},
         {225, "You must have at least 4 leters / numbers in the password."},

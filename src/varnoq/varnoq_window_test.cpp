@@ -15,6 +15,7 @@
 #include "varnoq/data_entry_dlg.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/header_dlg.h"
+#include "varnoq/page_setup_dlg.h"
 #include "varnoq/varnoq_profile.h"
 #include "varnoq/varnoq_strings.h"
 #include "support/test_paths.h"
@@ -291,6 +292,43 @@ TEST_F(VarnoqWindowTest, PrintCurrentChartWritesAPdfWithThePanel)
         SCOPED_TRACE(expected);
         EXPECT_NE(combined.find(expected), std::string::npos);
     }
+}
+
+TEST_F(VarnoqWindowTest, PagesPrintOnThePaperChosenInPageSetup)
+{
+    CVarnoqDb db;
+    auto* pin = new CVarnoqObject;
+    pin->m_name = "PIN 8";
+    pin->m_subgroupSize = 2;
+    for (int i = 0; i < 12; ++i)
+        pin->AddMeasurement(0.25 + 0.0003 * (i % 3), "", 0, COleDateTime(2026, 2, 1, 9, i, 0), "", "", "", "", "", i);
+    db.AddHeader(pin);
+    const std::string dbPath = m_dir + "/pin8.VNQ";
+    ASSERT_TRUE(db.Save(dbPath).ok());
+    m_window->OpenCommandLineDatabase(dbPath);
+    ASSERT_TRUE(m_window->SelectInTree("PIN 8"));
+    ASSERT_TRUE(Choose(chart_id::kXBar));
+
+    m_script.OnDialog(CPageSetupDlg::IDD, [](CDialogScript& d) {
+        d.Select(CPageSetupDlg::kPaper, 2);
+        d.Click(CPageSetupDlg::kPortrait + 1);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPageSetup));
+    EXPECT_EQ(m_window->Paper(), PaperSize::A4);
+    EXPECT_TRUE(m_window->Landscape());
+
+    const std::string pdf = m_dir + "/a4.pdf";
+    m_script.ChooseFile(pdf);
+    ASSERT_TRUE(Choose(CVarnoqDlg::kPrintCurrentChart));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string info = pdf + ".info";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    // A4 turned: 842 x 595 points.
+    EXPECT_NE(Slurp(info).find("842 x 595 pts (A4)"), std::string::npos) << Slurp(info);
+    const std::string text = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
+    EXPECT_NE(Slurp(text).find("PIN 8"), std::string::npos);
 }
 
 TEST_F(VarnoqWindowTest, ControlAttributesRedrawAndWarn)

@@ -24,6 +24,7 @@ Qt::CursorShape ShapeOf(int id)
     case IDC_SIZEALL: return Qt::SizeAllCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
     case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_HELP: return Qt::WhatsThisCursor;
     default: return Qt::ArrowCursor;
     }
 }
@@ -116,6 +117,29 @@ HCURSOR SetCursor(HCURSOR cursor)
         ++g_overrides;
     }
     return cursor;
+}
+
+void CWnd::SetWindowCursor(HCURSOR cursor)
+{
+    auto* widget = kxui::WidgetAs<QWidget>(this);
+    if (!widget)
+        return;
+    const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(cursor));
+    if (!cursor || id == IDC_ARROW) {
+        widget->unsetCursor();
+        widget->setProperty("kxCursor", QVariant());
+        return;
+    }
+    widget->setCursor(QCursor(ShapeOf(id)));
+    widget->setProperty("kxCursor", id);
+}
+
+HCURSOR CWnd::GetWindowCursor() const
+{
+    const auto* widget = kxui::WidgetAs<QWidget>(this);
+    if (!widget || !widget->property("kxCursor").isValid())
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(static_cast<std::intptr_t>(widget->property("kxCursor").toInt()));
 }
 
 CWaitCursor::CWaitCursor()

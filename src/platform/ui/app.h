@@ -12,6 +12,7 @@ inline constexpr int IDC_CROSS = 32515;
 inline constexpr int IDC_SIZEALL = 32646;
 inline constexpr int IDC_NO = 32648;
 inline constexpr int IDC_HAND = 32649;
+inline constexpr int IDC_HELP = 32651;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)

@@ -256,6 +256,44 @@ TEST(CTreeCtrlTest, SelectionIsReportedWithTheItemData)
     });
 }
 
+TEST(CTreeCtrlTest, ItemsAreBoldAsInsertedOrSet)
+{
+    CControlsDialog dialog;
+    RunDialog(dialog, [&](CDialogScript& d) {
+        auto* tree = static_cast<CTreeCtrl*>(d.Item(kTree));
+        const HTREEITEM root = tree->InsertItem("Header");
+        struct Case {
+            const char* name;
+            UINT mask;
+            UINT state;
+            UINT stateMask;
+            bool bold;
+        };
+        const Case cases[] = {
+            {"bold state", TVIF_TEXT | TVIF_STATE, TVIS_BOLD, TVIS_BOLD, true},
+            {"state outside its mask", TVIF_TEXT | TVIF_STATE, TVIS_BOLD, 0, false},
+            {"state without TVIF_STATE", TVIF_TEXT, TVIS_BOLD, TVIS_BOLD, false},
+            {"plain", TVIF_TEXT | TVIF_STATE, 0, TVIS_BOLD, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const HTREEITEM item = tree->InsertItem(c.mask, c.name, 0, 0, c.state, c.stateMask, 0, root, TVI_LAST);
+            EXPECT_EQ(tree->GetItemState(item, TVIS_BOLD), c.bold ? TVIS_BOLD : 0u);
+            EXPECT_EQ(tree->GetItemState(item, 0), 0u);
+        }
+        const HTREEITEM item = tree->GetChildItem(root);
+        EXPECT_TRUE(tree->SetItemState(item, 0, TVIS_BOLD));
+        EXPECT_EQ(tree->GetItemState(item, TVIS_BOLD), 0u);
+        EXPECT_TRUE(tree->SetItemState(item, TVIS_BOLD, TVIS_BOLD));
+        EXPECT_EQ(tree->GetItemState(item, TVIS_BOLD), TVIS_BOLD);
+        // A state outside the mask leaves the item as it is.
+        EXPECT_TRUE(tree->SetItemState(item, 0, 0));
+        EXPECT_EQ(tree->GetItemState(item, TVIS_BOLD), TVIS_BOLD);
+        EXPECT_FALSE(tree->SetItemState(nullptr, TVIS_BOLD, TVIS_BOLD));
+        EXPECT_EQ(tree->GetItemState(TVI_ROOT, TVIS_BOLD), 0u);
+    });
+}
+
 TEST(CBitmapButtonTest, DrawsItsUpAndDownPictures)
 {
     RegisterBitmapResource(9811, 24, 16, [](CDC& dc) { dc.FillSolidRect(CRect(0, 0, 24, 16), RGB(0, 0, 200)); });

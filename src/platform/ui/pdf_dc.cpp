@@ -16,6 +16,30 @@ struct CPdfDC::Pdf {
     std::unique_ptr<QPainter> painter;
 };
 
+namespace {
+
+QPageSize::PageSizeId QtPaper(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::Legal: return QPageSize::Legal;
+    case PaperSize::A4: return QPageSize::A4;
+    case PaperSize::Letter: break;
+    }
+    return QPageSize::Letter;
+}
+
+} // namespace
+
+CSize PaperHundredths(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::Legal: return CSize(850, 1400);
+    case PaperSize::A4: return CSize(827, 1169);
+    case PaperSize::Letter: break;
+    }
+    return CSize(850, 1100);
+}
+
 CPdfDC::CPdfDC() = default;
 
 CPdfDC::~CPdfDC()
@@ -29,14 +53,14 @@ CPdfDC::~CPdfDC()
     }
 }
 
-BOOL CPdfDC::StartDoc(const std::string& path, bool landscape)
+BOOL CPdfDC::StartDoc(const std::string& path, bool landscape, PaperSize paper)
 {
     auto pdf = std::make_unique<Pdf>();
     pdf->path = path;
     pdf->temp = path + ".tmp";
     pdf->writer = std::make_unique<QPdfWriter>(QString::fromStdString(pdf->temp));
     pdf->writer->setResolution(kUnitsPerInch);
-    pdf->writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+    pdf->writer->setPageLayout(QPageLayout(QPageSize(QtPaper(paper)),
                                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                            QMarginsF(0, 0, 0, 0)));
     pdf->painter = std::make_unique<QPainter>();

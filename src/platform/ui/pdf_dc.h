@@ -7,16 +7,24 @@
 #include <memory>
 #include <string>
 
+/// The paper sizes a document can be printed on.
+enum class PaperSize { Letter, Legal, A4 };
+
+/// Width and height of the paper standing upright, in hundredths of an inch (A4 rounded to
+/// the nearest hundredth).
+[[nodiscard]] CSize PaperHundredths(PaperSize paper);
+
 class CPdfDC : public CDC {
 public:
-    /// Page units per inch of the drawing (the page is letter size, 8.5 x 11 in).
+    /// Page units per inch of the drawing.
     static constexpr int kUnitsPerInch = 300;
 
     CPdfDC();
     ~CPdfDC() override;
 
-    /// Starts the document and its first page; false when the file cannot be made.
-    BOOL StartDoc(const std::string& path, bool landscape = false);
+    /// Starts the document and its first page on the paper, upright or turned;
+    /// false when the file cannot be made.
+    BOOL StartDoc(const std::string& path, bool landscape = false, PaperSize paper = PaperSize::Letter);
     /// Ends the current page and starts another.
     BOOL NewPage();
     /// Finishes the file and puts it in place; false (and no file) when that fails.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,4 +58,34 @@ TEST(CPdfDCTest, DocumentNeverEndedLeavesNoFile)
         dc.TextOut(10, 10, "abandoned");
     }
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(CPdfDCTest, PageIsThePaperUprightOrTurned)
+{
+    struct Case {
+        const char* name;
+        PaperSize paper;
+        bool landscape;
+        double widthInches, heightInches;
+    };
+    const Case cases[] = {
+        {"letter", PaperSize::Letter, false, 8.5, 11},  {"letter turned", PaperSize::Letter, true, 11, 8.5},
+        {"legal", PaperSize::Legal, false, 8.5, 14},    {"legal turned", PaperSize::Legal, true, 14, 8.5},
+        {"A4", PaperSize::A4, false, 210 / 25.4, 297 / 25.4}, {"A4 turned", PaperSize::A4, true, 297 / 25.4, 210 / 25.4},
+    };
+    const std::string dir = testsupport::MakeTempDir("pdf_paper");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPdfDC dc;
+        ASSERT_TRUE(dc.StartDoc(dir + "/page.pdf", c.landscape, c.paper));
+        const CRect page = dc.PageRect();
+        EXPECT_NEAR(page.Width(), c.widthInches * CPdfDC::kUnitsPerInch, 2);
+        EXPECT_NEAR(page.Height(), c.heightInches * CPdfDC::kUnitsPerInch, 2);
+        // The upright size in hundredths agrees with the page drawn on, to the hundredth.
+        const CSize upright = PaperHundredths(c.paper);
+        const double shortSide = std::min(c.widthInches, c.heightInches), longSide = std::max(c.widthInches, c.heightInches);
+        EXPECT_NEAR(upright.cx, shortSide * 100, 0.5);
+        EXPECT_NEAR(upright.cy, longSide * 100, 0.5);
+        ASSERT_TRUE(dc.EndDoc());
+    }
 }

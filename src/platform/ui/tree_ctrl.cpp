@@ -45,6 +45,13 @@ bool IsSpecial(HTREEITEM h)
     return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT;
 }
 
+void SetBold(QTreeWidgetItem* item, bool bold)
+{
+    QFont font = item->font(0);
+    font.setBold(bold);
+    item->setFont(0, font);
+}
+
 TVITEM Describe(QTreeWidgetItem* item)
 {
     TVITEM t;
@@ -120,6 +127,8 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* insert)
     item->setData(0, kDataRole, static_cast<qlonglong>((t.mask & TVIF_PARAM) ? t.lParam : 0));
     item->setData(0, kImageRole, (t.mask & TVIF_IMAGE) ? t.iImage : 0);
     item->setData(0, kSelectedImageRole, (t.mask & TVIF_SELECTEDIMAGE) ? t.iSelectedImage : 0);
+    if ((t.mask & TVIF_STATE) && (t.stateMask & TVIS_BOLD))
+        SetBold(item, (t.state & TVIS_BOLD) != 0);
     const int count = parent ? parent->childCount() : view->topLevelItemCount();
     int index = count;
     const HTREEITEM after = insert->hInsertAfter;
@@ -228,6 +237,22 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) con
         return FALSE;
     image = Item(item)->data(0, kImageRole).toInt();
     selectedImage = Item(item)->data(0, kSelectedImageRole).toInt();
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const
+{
+    if (!item || IsSpecial(item))
+        return 0;
+    return Item(item)->font(0).bold() ? (TVIS_BOLD & mask) : 0;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask)
+{
+    if (!item || IsSpecial(item))
+        return FALSE;
+    if (mask & TVIS_BOLD)
+        SetBold(Item(item), (state & TVIS_BOLD) != 0);
     return TRUE;
 }
 

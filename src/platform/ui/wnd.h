@@ -127,6 +127,11 @@ public:
     void UpdateWindow();
     void SetRedraw(BOOL redraw = TRUE);
     void SetFont(CFont* font, BOOL redraw = TRUE);
+    /// The cursor shown while the mouse is over this window and its children that keep
+    /// their own default (null or IDC_ARROW: the usual arrow).
+    void SetWindowCursor(HCURSOR cursor);
+    /// The cursor set last by SetWindowCursor; null for the usual arrow.
+    [[nodiscard]] HCURSOR GetWindowCursor() const;
 
     // Geometry, in pixels; client coordinates are relative to the parent window's client area.
     void GetWindowRect(CRect* rect) const;
