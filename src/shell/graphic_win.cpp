@@ -1,24 +1,72 @@
 #include "shell/graphic_win.h"
 
+#include "graphics/graphics_manager.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dib_format.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 
 BEGIN_MESSAGE_MAP(CGraphicWin, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+namespace {
+
+MouseFlags FlagsOf(UINT flags)
+{
+    return {(flags & MK_LBUTTON) != 0, (flags & MK_SHIFT) != 0, (flags & MK_CONTROL) != 0};
+}
+
+} // namespace
+
+void CGraphicWin::SetGraphics(GraphicsManager* graphics)
+{
+    // The frame detaches the area before this window sees its own destruction.
+    if (m_graphics && m_graphics != graphics)
+        m_graphics->OnDestroy();
+    m_graphics = graphics;
+    if (!m_graphics)
+        return;
+    m_graphics->OnCreate();
+    if (m_hWnd) {
+        CRect client;
+        GetClientRect(&client);
+        m_graphics->OnSize(client.Width(), client.Height());
+    }
+}
+
+int CGraphicWin::GetViewCode() const
+{
+    return m_graphics ? m_graphics->GetViewCode() : m_viewCode;
+}
 
 void CGraphicWin::SetViewCode(int code)
 {
     m_viewCode = code;
-    if (m_hWnd)
+    if (m_graphics)
+        m_graphics->ApplyStandardView(code);
+    else if (m_hWnd)
         Invalidate(TRUE);
 }
 
 void CGraphicWin::ResetGraphics()
 {
-    if (m_hWnd)
+    if (m_graphics) {
+        m_graphics->ResetGraphics();
+        m_graphics->RefreshGraphics();
+        m_graphics->ZoomToFit();
+    } else if (m_hWnd) {
         Invalidate(TRUE);
+    }
 }
 
 BOOL CGraphicWin::OnEraseBkgnd(CDC*)
@@ -26,33 +74,85 @@ BOOL CGraphicWin::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+void CGraphicWin::OnSize(UINT, int width, int height)
+{
+    if (m_graphics)
+        m_graphics->OnSize(width, height);
+}
+
 void CGraphicWin::OnPaint()
 {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(client, RGB(0, 0, 64));
-    // The machine axes in the corner, in the plane of the view.
-    const char* labels[2] = {"X", "Y"};
-    if (m_viewCode == 2) {
-        labels[0] = "X";
-        labels[1] = "Z";
-    } else if (m_viewCode == 6) {
-        labels[0] = "Y";
-        labels[1] = "Z";
+    if (!m_graphics) {
+        dc.FillSolidRect(client, RGB(0, 0, 64));
+        return;
     }
-    const CPoint origin{client.left + 30, client.bottom - 30};
-    CPen red(PS_SOLID, 2, RGB(255, 64, 64));
-    CPen green(PS_SOLID, 2, RGB(64, 255, 64));
-    CPen* old = dc.SelectObject(&red);
-    dc.MoveTo(origin.x, origin.y);
-    dc.LineTo(origin.x + 40, origin.y);
-    dc.SelectObject(&green);
-    dc.MoveTo(origin.x, origin.y);
-    dc.LineTo(origin.x, origin.y - 40);
-    dc.SelectObject(old);
+    // Other areas change the program without telling the view: catch up before painting.
+    m_graphics->RefreshIfProgramChanged();
+    const std::vector<std::uint32_t> image = m_graphics->GetImage();
+    BITMAPINFOHEADER info;
+    info.biWidth = m_graphics->ImageWidth();
+    info.biHeight = -m_graphics->ImageHeight();
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    dc.StretchDIBits(0, 0, info.biWidth, -info.biHeight, 0, 0, info.biWidth, -info.biHeight, image.data(), &info,
+                     DIB_RGB_COLORS);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(255, 255, 255));
-    dc.TextOut(origin.x + 44, origin.y - 8, labels[0]);
-    dc.TextOut(origin.x - 4, origin.y - 60, labels[1]);
+    dc.SetTextColor(RGB(255, 255, 160));
+    for (const GraphicLabel& label : m_graphics->GetLabels())
+        dc.TextOut(label.x, label.y, label.text);
+}
+
+void CGraphicWin::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (m_graphics)
+        m_graphics->OnLButtonDown(FlagsOf(flags), point.x, point.y);
+}
+
+void CGraphicWin::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_graphics)
+        m_graphics->OnLButtonUp(FlagsOf(flags), point.x, point.y);
+}
+
+void CGraphicWin::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_graphics)
+        m_graphics->OnMouseMove(FlagsOf(flags), point.x, point.y);
+}
+
+void CGraphicWin::OnMButtonDown(UINT, CPoint)
+{
+    if (m_graphics)
+        m_graphics->OnMButtonDown();
+}
+
+void CGraphicWin::OnRButtonDown(UINT, CPoint point)
+{
+    if (!m_graphics)
+        return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    m_graphics->FillContextMenu(menu);
+    ClientToScreen(&point);
+    const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+    if (chosen != 0)
+        m_graphics->ExecuteCommand(chosen);
+}
+
+void CGraphicWin::OnTimer(UINT_PTR id)
+{
+    if (id == 1 && m_graphics)
+        m_graphics->OnTimer();
+}
+
+void CGraphicWin::OnDestroy()
+{
+    if (m_graphics)
+        m_graphics->OnDestroy();
+    m_graphics = nullptr;
+    CWnd::OnDestroy();
 }

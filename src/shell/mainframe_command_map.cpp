@@ -21,6 +21,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "shell/ambrit.h"
+#include "shell/mainframe_parts.h"
 
 #include <iterator>
 
@@ -232,7 +233,9 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
                   first->m_attributes->GetScalar(attr::kShowOutOfTolerance) > 0.0;
         break;
     }
-    default: break; // the rendering modes and the CAD model belong to the graphics
+    default: // the rendering modes and the CAD model belong to the graphics
+        checked = m_parts && m_parts->graphics.manager.IsCommandChecked(ui->m_nID);
+        break;
     }
     if (ui->m_nID == cmd::kBrakeX || ui->m_nID == cmd::kBrakeY || ui->m_nID == cmd::kBrakeZ ||
         ui->m_nID == cmd::kSingleStep)

@@ -16,6 +16,7 @@
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
+#include "shell/graphics_host.h"
 #include "results/result_win.h"
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
@@ -31,7 +32,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame) {}
+          construction(frame), graphics(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -60,4 +61,5 @@ struct CMainFrameParts {
     CReportLink report;         ///< the printed report's commands
     CDialogsLink dialogs;       ///< the shell's small command areas
     CConstructionLink construction; ///< the Construct menu, cone analysis and math functions
+    CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
 };

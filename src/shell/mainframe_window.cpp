@@ -79,7 +79,10 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         ON_COMMAND(cmd::kAppExit, OnClose)
         // The results list's selection; its commands are the results view's (an area).
         ::afxmap::Entry(WM_COMMAND, LBN_SELCHANGE, 7, 7, [](CCmdTarget* t, CMsgCall&) {
-            static_cast<CMainFrame*>(t)->m_resultsView->OnResultListSelChange();
+            auto* frame = static_cast<CMainFrame*>(t);
+            frame->m_resultsView->OnResultListSelChange();
+            if (frame->m_parts)
+                frame->m_parts->graphics.manager.OnResultSelectionChanged();
             return true;
         }),
         // The handlers of the feature areas that the map names; the measuring commands go
@@ -167,8 +170,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.resultList.CreateFonts();
     parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
                             CGraphicWin::kId);
-    parts.graphicWin.Invalidate(TRUE);
     m_graphicWin = &parts.graphicWin;
+    parts.graphics.host.SetStatusBar(&parts.statusBar);
+    parts.graphicWin.SetGraphics(&parts.graphics.manager);
+    AddCommandArea(parts.graphics.manager);
 
     // The controls run on the device clock, a hidden child of the frame.
     if (!parts.clock.Create(this, kDeviceClockId))
@@ -397,6 +402,8 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->report.commands);
         RemoveCommandArea(m_parts->dialogs);
         RemoveCommandArea(m_parts->construction.commands);
+        RemoveCommandArea(m_parts->graphics.manager);
+        m_parts->graphicWin.SetGraphics(nullptr);
     }
     m_parts.reset();
     // The program ends with its main window.

@@ -1,0 +1,47 @@
+// The graphic window area's host over the main frame: the program or the run list, the
+// status bar, the results list's picks, the value prompt and the graphic window itself.
+#pragma once
+#include "graphics/graphics_host.h"
+#include "graphics/graphics_manager.h"
+#include "model/main_object.h"
+
+class CMainFrame;
+class CStatusBar;
+
+class CGraphicsHost : public IGraphicsHost {
+public:
+    explicit CGraphicsHost(CMainFrame& frame) : m_frame(frame) {}
+    ~CGraphicsHost() override;
+    CGraphicsHost(const CGraphicsHost&) = delete;
+    CGraphicsHost& operator=(const CGraphicsHost&) = delete;
+
+    CWnd* GetMainWindow() override;
+    MainObject* GetFeatureSource() override;
+    int GetCurrentCommand() override;
+    void SetSelectionStatus(const std::string& text) override;
+    std::vector<std::uint32_t> GetResultPicks() override;
+    void SetResultPicks(const std::vector<std::uint32_t>& picks) override;
+    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
+                  double& value) override;
+    void SendFrameCommand(unsigned id) override;
+    bool CreatePcsFromCadPick(int code, const Vec3 points[3]) override;
+    void InvalidateGraphicWindow() override;
+    void SetRotateTimer(int milliseconds) override;
+    void ArrangeChildWindows() override;
+    std::vector<Vec3> NearestCadPoints(Vec3 point) override;
+
+    /// The frame's status bar, whose pane 2 shows the selection; null without one.
+    void SetStatusBar(CStatusBar* bar) { m_statusBar = bar; }
+
+private:
+    CMainFrame& m_frame;
+    CStatusBar* m_statusBar = nullptr;
+    MainObject m_runView; ///< borrows the run list during a run; never owns it
+};
+
+/// The graphic window's area in the frame: its host and its object.
+struct CGraphicsLink {
+    explicit CGraphicsLink(CMainFrame& frame) : host(frame), manager(host) {}
+    CGraphicsHost host;
+    GraphicsManager manager;
+};
