@@ -4,13 +4,21 @@
 
 namespace {
 
+CadEntityInfo Entity(PickName pick, unsigned kind)
+{
+    CadEntityInfo e;
+    e.pick = pick;
+    e.kind = kind;
+    return e;
+}
+
 std::vector<CadEntityInfo> ThreePlanesTwoLines()
 {
     std::vector<CadEntityInfo> e;
     for (std::uint32_t i = 0; i < 3; ++i)
-        e.push_back({CadFacePick(i), 915});
+        e.push_back(Entity(CadFacePick(i), 915));
     for (std::uint32_t j = 0; j < 2; ++j)
-        e.push_back({CadCurvePick(j), 953});
+        e.push_back(Entity(CadCurvePick(j), 953));
     return e;
 }
 
@@ -47,7 +55,7 @@ TEST(CadSummaryLinesTest, UnitsOfTheIgesFile)
 
 TEST(AnalyzeLinesTest, OnlyHighlightedEntitiesWithTheirKind)
 {
-    std::vector<CadEntityInfo> e = {{CadFacePick(0), 977}, {CadFacePick(1), 986}, {CadFacePick(2), 915}};
+    std::vector<CadEntityInfo> e = {Entity(CadFacePick(0), 977), Entity(CadFacePick(1), 986), Entity(CadFacePick(2), 915)};
     CadEntityInfo circle{CadCurvePick(0), 954, true, 0.5, {0, 0, 0}};
     e.push_back(circle);
     const auto lines = AnalyzeLines(e, {CadFacePick(0), CadFacePick(1), CadCurvePick(0)});

@@ -137,8 +137,9 @@ TEST_F(GraphicsCommandsTest, ViewModesAreStoredAndChecked)
         EXPECT_TRUE(graphics.OnCommand(c.command));
         EXPECT_EQ(graphics.GetViewMode(), c.mode);
         EXPECT_EQ(GetProfileInt("Graphic Settings", "Which View Mode", -1), c.mode);
-        if (c.checked)
+        if (c.checked) {
             EXPECT_TRUE(graphics.IsCommandChecked(c.checked));
+        }
     }
 }
 
