@@ -56,11 +56,11 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     }
     if (polar && bilateral) {
         ff.Line(0, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-        ff.Line(0, ResultLabel::Angle, ff.Value(16), Slot::W, true, 9);
+        ff.Line(0, PolarAngleLabel(f.m_planeCode), ff.Value(16), Slot::W, true, kPolarAngleBit);
     } else if (polar) {
         if (axes[0]) {
             ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
-            ff.PositionRow(polarLabel, ff.Value(16), Slot::W, true, 5, 5);
+            ff.PositionRow(polarLabel, ff.Value(16), Slot::W, true, kPolarAngleBit, kPolarAngleBit);
         }
     } else if (axes[0]) {
         if (bilateral) {

@@ -48,15 +48,13 @@ void PlanePointRows(FeatureFormat& ff, char plane)
                                           : (bilateral || (plane == 'B' && !TolerancingOn()));
         if (bilateralRows) {
             ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-            if (radial)
-                ff.Line(code, rows.angleLabel, ff.Value(16), Slot::W, true, rows.angleBit);
-            else
-                ff.Line(code, ResultLabel::Angle, ff.Value(16), Slot::W, true, 9);
+            // The polar angle is named after its plane and tagged with bit 9 in every kind.
+            ff.Line(code, rows.angleLabel, ff.Value(16), Slot::W, true, kPolarAngleBit);
             return;
         }
         ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
-        ff.PositionRow(rows.angleLabel, ff.Value(16), radial ? rows.radialSlot : Slot::W, true, rows.angleBit,
-                       rows.angleBit);
+        ff.PositionRow(rows.angleLabel, ff.Value(16), radial ? rows.radialSlot : Slot::W, true, kPolarAngleBit,
+                       kPolarAngleBit);
         if (radial)
             ff.TruePositionLine(f.GetGdtNominal());
         else if (f.HasTolerance(Slot::A))

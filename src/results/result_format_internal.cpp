@@ -44,8 +44,9 @@ void FeatureFormat::Line(char code, const AxisRow& row, bool addOffset)
 
 void FeatureFormat::PositionRow(unsigned label, double value, int slot, bool angle, int spcBit, int peBit)
 {
+    // The offset mark sits on the row's print-exception bit, as on a bilateral line.
     b.AddPositionFormatLine(label, precision, value, SlotNominal(slot), HasSlotFlag(slot), angle ? 4 : 3,
-                            f.m_formatFlags, Spc(spcBit), Pe(peBit), std::string());
+                            f.m_formatFlags, Spc(spcBit), Pe(peBit), std::string(), Off(peBit));
 }
 
 void FeatureFormat::TruePositionLine(double allowance)

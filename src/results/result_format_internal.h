@@ -26,6 +26,20 @@ inline constexpr unsigned PolR = 1316;
 inline constexpr unsigned ExceedsLimit = 1157;
 } // namespace ResultLabel
 
+/// The polar angle's tag bit, in every kind.
+inline constexpr int kPolarAngleBit = 9;
+
+/// The label of the polar angle in the plane of a plane code ('2'/'A' XY, '6'/'B' YZ,
+/// '4'/'C' ZX; "A X/Y" for any other code).
+[[nodiscard]] constexpr unsigned PolarAngleLabel(char plane)
+{
+    switch (plane) {
+    case '6': case 'B': return ResultLabel::Ayz;
+    case '4': case 'C': return ResultLabel::Azx;
+    default: return ResultLabel::Axy;
+    }
+}
+
 // Tolerance slots.
 namespace Slot {
 inline constexpr int None = -1;

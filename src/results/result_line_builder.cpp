@@ -110,7 +110,7 @@ void ResultLineBuilder::ClearResultColumns()
 {
     for (int i = 0; i < kLines; ++i) {
         m_lines[i].clear();
-        m_shown[i] = m_spc[i] = m_pe[i] = m_offset[i] = false;
+        m_shown[i] = m_spc[i] = m_pe[i] = m_offset[i] = m_always[i] = false;
     }
     m_last = 0;
     m_itemData = 0;
@@ -207,13 +207,14 @@ int ResultLineBuilder::NextLine()
     ++m_last;
     m_lines[m_last].clear();
     m_shown[m_last] = !ModeO();
-    m_spc[m_last] = m_pe[m_last] = m_offset[m_last] = false;
+    m_spc[m_last] = m_pe[m_last] = m_offset[m_last] = m_always[m_last] = false;
     return m_last;
 }
 
 void ResultLineBuilder::ShowCurrentLineAlways()
 {
     m_shown[m_last] = true;
+    m_always[m_last] = true;
 }
 
 void ResultLineBuilder::SetLastLineIndex(int index)
@@ -550,11 +551,11 @@ void ResultLineBuilder::AddFormLine(char code, unsigned labelId, unsigned second
 
 void ResultLineBuilder::AddPositionFormatLine(unsigned labelId, int precision, double value, double tolerance,
                                               bool active, int kind, const Bitflags& flags, bool spc, bool pe,
-                                              const std::string& mark)
+                                              const std::string& mark, bool offset)
 {
     const int line = NextLine();
     const unsigned label = kind == 1 ? kTrueTolLabelId : kind == 2 ? kPosAngleLabelId : labelId;
-    WriteLabel(MakeLabel(label, spc, pe, false, line), 0);
+    WriteLabel(MakeLabel(label, spc, pe, offset, line), 0);
     PadResultColumn(kActualColumn);
     const double u = UnitScale(&flags);
     const int p = precision > 0 ? precision : 4;
@@ -622,8 +623,14 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
     const bool o = ModeO();
     const bool tagged = ModeT() || ModeC();
     int added = 0;
+    bool titleAdded = false;
     for (int i = 0; i <= m_last; ++i) {
-        const bool add = tagged ? (o && m_shown[i]) || (ModeT() && m_pe[i]) || (ModeC() && m_spc[i]) : m_shown[i];
+        bool add = tagged ? (o && m_shown[i]) || (ModeT() && m_pe[i]) || (ModeC() && m_spc[i]) : m_shown[i];
+        // Lines shown in every print mode follow their feature's title in the tagged modes too.
+        if (i == 0)
+            titleAdded = add;
+        else if (m_always[i] && titleAdded)
+            add = true;
         if (o) {
             // A suppressed (hidden) block still records its out-of-tolerance feature.
             if (i > 0 && m_shown[i])

@@ -93,7 +93,7 @@ public:
     /// A line in position form: kind 1 true position against tolerance, 2 position angle,
     /// 3 length, 4 angle (tolerance: the nominal shown in the nominal column).
     void AddPositionFormatLine(unsigned labelId, int precision, double value, double tolerance, bool active, int kind,
-                               const Bitflags& flags, bool spc, bool pe, const std::string& mark);
+                               const Bitflags& flags, bool spc, bool pe, const std::string& mark, bool offset = false);
     /// The true-position line, limited by process-control zones of "Pos" when present.
     void AddTruePositionLine(int kind, double value, double tolerance, bool active, const Bitflags& flags, bool spc,
                              bool pe, const ent_tp& feature);
@@ -149,6 +149,7 @@ private:
     bool m_spc[kLines] = {};
     bool m_pe[kLines] = {};
     bool m_offset[kLines] = {};
+    bool m_always[kLines] = {}; ///< shown in every print mode with its feature
     int m_last = 0;
     int m_itemData = 0;
     int m_blockNumber = 0;   ///< number PutFeatureNumber wrote; the item data of text steps

@@ -26,4 +26,7 @@ public:
     virtual void SendFrameCommand(unsigned id) = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// Re-arranges the main window's child windows and repaints it (nothing while only
+    /// the results are shown).
+    virtual void ArrangeChildWindows() {}
 };

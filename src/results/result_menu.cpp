@@ -63,10 +63,37 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kSwitchExtendedLength: case cmd::kSwitchDiaRad: case cmd::kSwitchPierceAxis:
     case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane: case cmd::kConvertToPlane:
     case cmd::kProjectionAngles: case cmd::kSwitchArcFullCircle: case cmd::kThetaAngle:
-    case cmd::kEditTolerance:
+    case cmd::kEditTolerance: case cmd::kPrintSelectedItems: case cmd::kPrintOotOnly:
+    case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags:
         return true;
     default:
         return false;
+    }
+}
+
+bool IsResultCommandChanging(unsigned id)
+{
+    switch (id) {
+    // Looking, printing and redrawing change nothing that is stored or reported.
+    case cmd::kRefreshAll: case cmd::kPrintSelectedItems: case cmd::kPrintOotOnly: case cmd::kViewDataAttribute:
+    case cmd::kHideFeature: case cmd::kFeatureProfiler: case cmd::kCircularProfile: case cmd::kActivateProfiler:
+    case cmd::kDeactivateProfiler: case cmd::kRealtimeSpc:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void GreyChangingResultCommands(CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (CMenu* sub = menu.GetSubMenu(i)) {
+            GreyChangingResultCommands(*sub);
+            continue;
+        }
+        const UINT id = menu.GetMenuItemID(i);
+        if (id != 0 && id != static_cast<UINT>(-1) && IsResultCommandChanging(id))
+            menu.EnableMenuItem(static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
     }
 }
 

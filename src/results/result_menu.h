@@ -40,6 +40,12 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& feature, const ResultMenu
 
 /// True for the commands of the results list that are served now; the menu greys the rest.
 [[nodiscard]] bool IsResultCommandServed(unsigned id);
+/// True for the commands that change the program or its reported values (formats,
+/// offsets, tolerances, tags, names, deletion, conversions, re-compensation): refused
+/// under the edit lock and during a run.
+[[nodiscard]] bool IsResultCommandChanging(unsigned id);
+/// Greys the changing commands of a built menu (the edit lock is on).
+void GreyChangingResultCommands(CMenu& menu);
 
 /// Menu resources of the list: 310 the feature menu, 823 the profiler menu.
 inline constexpr unsigned kResultFeatureMenu = 310;

@@ -104,6 +104,24 @@ public:
     void OnConvertToPlane();
     /// Hands "Edit Tolerance" to the main window, whose tolerancing area edits the pick.
     void OnEditTolerance();
+    /// Prints the report of the picked features only (each unique id once): the list is
+    /// rebuilt with only them, the main window prints, and the list comes back.
+    void PrintSelectedItems();
+    /// Prints the report of the out-of-tolerance features: the rebuild in out-of-tolerance
+    /// mode refills the set the report reads; the mode is off again afterwards.
+    void PrintOutOfToleranceReport();
+    /// Commands another area of the main window carries out for the menu's feature
+    /// (report offsets, feature name, feature tags): the menu feature number stays set
+    /// while the main window handles them (IsMenuCommandActive).
+    BOOL OnForwardCommand(UINT id);
+    /// True while a command of this list's context menu is being carried out elsewhere.
+    [[nodiscard]] bool IsMenuCommandActive() const { return m_menuCommandActive; }
+    /// Editing is locked (the program's edit lock or a run): the list refuses the
+    /// commands that change the program or its reported values.
+    [[nodiscard]] static bool IsEditingLocked();
+    /// Mouse move: with quick zooms asked for a re-layout (option bits 26 and 25), the
+    /// main window re-arranges its child windows once and redraws the graphic window.
+    void OnMouseMove(UINT flags, CPoint point);
 
     // Printed-report state read by the report.
     CPen m_framePen;
@@ -137,4 +155,5 @@ private:
     std::vector<std::uint32_t> m_printSelected;
     ResultLineBuilder m_builder;
     std::unique_ptr<IResultListHost> m_host;
+    bool m_menuCommandActive = false;
 };

@@ -62,7 +62,18 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND(cmd::kRefreshAll, OnRefreshAll)
     ON_COMMAND(cmd::kConvertToPlane, OnConvertToPlane)
     ON_COMMAND(cmd::kEditTolerance, OnEditTolerance)
+    ON_COMMAND(cmd::kPrintSelectedItems, PrintSelectedItems)
+    ON_COMMAND(cmd::kPrintOotOnly, PrintOutOfToleranceReport)
+    ON_COMMAND_EX(cmd::kApplyReportOffset, OnForwardCommand)
+    ON_COMMAND_EX(cmd::kFeatureLabel, OnForwardCommand)
+    ON_COMMAND_EX(cmd::kFeatureTags, OnForwardCommand)
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
+
+bool CResultWin::IsEditingLocked()
+{
+    return g_runState != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
 
 void CResultWin::Refresh()
 {
@@ -76,6 +87,8 @@ void CResultWin::Refresh()
 
 BOOL CResultWin::OnResultCommand(UINT id)
 {
+    if (IsEditingLocked() && IsResultCommandChanging(id))
+        return TRUE; // the menu greys it; a command arriving anyway changes nothing
     SetRedraw(FALSE);
     // Redrawing comes back on however the command ends.
     struct RedrawOnExit {
@@ -209,42 +222,56 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
 
 void CResultWin::OnInch()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetInch);
     Refresh();
 }
 
 void CResultWin::OnMetric()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetMetric);
     Refresh();
 }
 
 void CResultWin::OnCartesian()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetCartesian);
     Refresh();
 }
 
 void CResultWin::OnPolar()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetPolar);
     Refresh();
 }
 
 void CResultWin::OnDecimalDegrees()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetDecimalDegrees);
     Refresh();
 }
 
 void CResultWin::OnDegMinSec()
 {
+    if (IsEditingLocked())
+        return;
     OnResultCommand(cmd::kSetDegMinSec);
     Refresh();
 }
 
 void CResultWin::OnSwitchDiaRad()
 {
+    if (IsEditingLocked())
+        return;
     if (m_host)
         m_host->CloseProfiler();
     OnResultCommand(cmd::kSwitchDiaRad);
@@ -253,6 +280,8 @@ void CResultWin::OnSwitchDiaRad()
 
 void CResultWin::OnSwitchPierceAxis()
 {
+    if (IsEditingLocked())
+        return;
     if (m_host)
         m_host->CloseProfiler();
     OnResultCommand(cmd::kSwitchPierceAxis);
@@ -268,6 +297,8 @@ void CResultWin::OnRefreshAll()
 
 void CResultWin::OnTogglePrintException()
 {
+    if (IsEditingLocked())
+        return;
     if (m_host)
         m_host->CloseProfiler();
     if (m_chosenFeature)
@@ -277,6 +308,8 @@ void CResultWin::OnTogglePrintException()
 
 void CResultWin::OnConvertToPlane()
 {
+    if (IsEditingLocked())
+        return;
     ent_tp* f = m_chosenFeature;
     if (!f || f->m_kind != Kind::Line || f->m_subtype != 521)
         return;
@@ -292,9 +325,67 @@ void CResultWin::OnConvertToPlane()
 
 void CResultWin::OnEditTolerance()
 {
+    if (IsEditingLocked())
+        return;
     // The tolerancing area edits the picked feature and refreshes the list.
     if (m_host)
         m_host->SendFrameCommand(cmd::kEditTolerance);
+}
+
+void CResultWin::PrintSelectedItems()
+{
+    if (!m_host)
+        return;
+    m_host->CloseProfiler();
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t pick : m_host->GetPickNames()) {
+        const std::uint32_t id = pick / kPickScale;
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    }
+    SetPrintSelection(ids);
+    m_printSelectedMode = true;
+    m_host->RebuildResultList();
+    m_host->SendFrameCommand(cmd::kFilePrint);
+    m_printSelectedMode = false;
+    m_host->RebuildResultList();
+}
+
+void CResultWin::PrintOutOfToleranceReport()
+{
+    if (!m_host)
+        return;
+    m_host->CloseProfiler();
+    ClearOotFeatures();
+    g_printOutOfTolOnly = true;
+    m_host->RebuildResultList(); // refills the out-of-tolerance set
+    m_host->SendFrameCommand(cmd::kFilePrint);
+    g_printOutOfTolOnly = false;
+    m_host->RebuildResultList();
+}
+
+BOOL CResultWin::OnForwardCommand(UINT id)
+{
+    if (!m_host)
+        return TRUE;
+    m_host->CloseProfiler();
+    m_menuCommandActive = true;
+    m_host->SendFrameCommand(id);
+    m_menuCommandActive = false;
+    return TRUE;
+}
+
+void CResultWin::OnMouseMove(UINT flags, CPoint point)
+{
+    // The narrow list widens again at the first move over it.
+    if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) && g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
+        g_optionFlags.ClearBit(optionbit::kNarrowResults);
+        if (!g_resultsFullScreen && m_host) {
+            m_host->ArrangeChildWindows();
+            m_host->RedrawGraphics();
+        }
+    }
+    CListBox::OnMouseMove(flags, point);
 }
 
 BOOL CResultWin::PreTranslateMessage(MSG* msg)
@@ -356,5 +447,7 @@ void CResultWin::ShowContextMenu(CPoint point)
         return;
     const bool motionPoints = dcc || g_optionFlags.IsBitSet(optionbit::kIpGeneration);
     BuildResultFeatureMenu(*popup, f, flags, dcc, motionPoints, GetCadModel() != nullptr);
+    if (IsEditingLocked())
+        GreyChangingResultCommands(*popup);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }

@@ -4,6 +4,7 @@
 #include "results/result_win.h"
 
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/frame_wnd.h"
@@ -16,6 +17,7 @@
 #include "support/test_paths.h"
 
 #include <filesystem>
+#include <functional>
 
 using namespace resulttest;
 
@@ -36,8 +38,14 @@ public:
     void SaveRecoveryCopy() override { ++recoveryCopies; }
     void RedrawGraphics() override { ++redraws; }
     void CloseProfiler() override { ++profilerCloses; }
-    void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
+    void SendFrameCommand(unsigned id) override
+    {
+        frameCommands.push_back(id);
+        if (onFrameCommand)
+            onFrameCommand(id);
+    }
     bool IsDccMachine() override { return dcc; }
+    void ArrangeChildWindows() override { ++arrangements; }
 
     std::vector<std::uint32_t> picks;
     std::function<void()> onRebuild;
@@ -46,6 +54,8 @@ public:
     int redraws = 0;
     int profilerCloses = 0;
     std::vector<unsigned> frameCommands;
+    std::function<void(unsigned)> onFrameCommand;
+    int arrangements = 0;
     bool dcc = false;
 
 private:
@@ -274,7 +284,8 @@ TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
         EXPECT_FALSE(popup->GetMenuState(40156, MF_BYCOMMAND) & MF_CHECKED);
         // Served commands are enabled; the others wait greyed.
         EXPECT_FALSE(popup->GetMenuState(40155, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(popup->GetMenuState(345, MF_BYCOMMAND) & MF_GRAYED);
         // No point direction for these kinds.
         EXPECT_EQ(popup->GetMenuState(5406, MF_BYCOMMAND), kMenuItemMissing);
     }
@@ -334,3 +345,124 @@ TEST_F(CResultWinTest, TurnsSelectedLinesIntoPicksAndBack)
 }
 
 } // namespace
+
+TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
+{
+    Add(MakeFeature(Kind::Circle, 1, '2'), 41);
+    Add(MakeFeature(Kind::Circle, 2, '2'), 42);
+    Add(MakeFeature(Kind::Circle, 3, '2'), 43);
+    m_host->picks = {410000, 410001, 430000}; // two sub-elements of one feature
+    bool modeAtPrint = false, firstAtPrint = false, secondAtPrint = true, thirdAtPrint = false;
+    m_host->onFrameCommand = [&](unsigned id) {
+        ASSERT_EQ(id, 57607u);
+        modeAtPrint = m_list.m_printSelectedMode;
+        firstAtPrint = m_list.IsSelectedForPrint(41);
+        secondAtPrint = m_list.IsSelectedForPrint(42);
+        thirdAtPrint = m_list.IsSelectedForPrint(43);
+    };
+    m_list.SendMessage(WM_COMMAND, 432);
+    EXPECT_EQ(m_host->frameCommands, std::vector<unsigned>{57607});
+    EXPECT_TRUE(modeAtPrint);
+    EXPECT_TRUE(firstAtPrint);
+    EXPECT_FALSE(secondAtPrint);
+    EXPECT_TRUE(thirdAtPrint);
+    EXPECT_FALSE(m_list.m_printSelectedMode);
+    EXPECT_EQ(m_host->rebuilds, 2); // only the picks for the print, then all again
+    EXPECT_EQ(m_host->profilerCloses, 1);
+}
+
+TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
+{
+    m_list.AddOotFeature(9); // left from an earlier print
+    g_printOutOfTolOnly = false;
+    m_host->onRebuild = [&] {
+        if (g_printOutOfTolOnly)
+            m_list.AddOotFeature(2);
+    };
+    bool switchAtPrint = false, staleAtPrint = true, freshAtPrint = false;
+    m_host->onFrameCommand = [&](unsigned) {
+        switchAtPrint = g_printOutOfTolOnly;
+        staleAtPrint = m_list.IsOotFeature(9);
+        freshAtPrint = m_list.IsOotFeature(2);
+    };
+    m_list.SendMessage(WM_COMMAND, 5774);
+    EXPECT_EQ(m_host->frameCommands, std::vector<unsigned>{57607});
+    EXPECT_TRUE(switchAtPrint);
+    EXPECT_FALSE(staleAtPrint);
+    EXPECT_TRUE(freshAtPrint);
+    EXPECT_FALSE(g_printOutOfTolOnly);
+    EXPECT_EQ(m_host->rebuilds, 2);
+}
+
+TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
+{
+    struct Case {
+        const char* name;
+        bool editLock;
+        int runState;
+        std::uint32_t id;
+    };
+    const Case cases[] = {{"edit lock", true, 0, 51}, {"run", false, 1, 52}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp& circle = Add(MakeFeature(Kind::Circle, static_cast<int>(c.id), '2'), c.id);
+        circle.m_geometry.circle.sizeMode = '2';
+        const char pierce = circle.m_directionCode;
+        m_host->picks = {c.id * 10000};
+        m_host->rebuilds = 0;
+        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        g_runState = c.runState;
+        for (unsigned id : {40155u, 319u, 336u, 40176u, 747u, 223u})
+            m_list.SendMessage(WM_COMMAND, id);
+        EXPECT_FALSE(circle.m_formatFlags.IsBitSet(0));
+        EXPECT_EQ(circle.m_geometry.circle.sizeMode, '2');
+        EXPECT_EQ(circle.m_directionCode, pierce);
+        EXPECT_EQ(circle.m_attributes, nullptr);
+        EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
+        EXPECT_EQ(m_host->rebuilds, 0);
+        // Looking is still allowed.
+        m_list.SendMessage(WM_COMMAND, 154);
+        ASSERT_NE(circle.m_attributes, nullptr);
+        EXPECT_EQ(circle.m_attributes->GetInt(154), 1);
+        g_optionFlags.ClearBit(optionbit::kEditLock);
+        g_runState = 0;
+    }
+}
+
+TEST_F(CResultWinTest, EditLockGreysTheChangingItemsOfTheMenu)
+{
+    auto f = MakeFeature(Kind::Circle, 1, '2');
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kResultFeatureMenu));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    BuildResultFeatureMenu(*popup, *f, ComputeResultMenuFlags(*f, 1, false), false, false, false);
+    GreyChangingResultCommands(*popup);
+    // Nested items too: Metric sits in "Feature Characteristics".
+    for (unsigned id : {40001u, 40040u, 10178u, 319u, 40155u, 40176u, 10080u}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(popup->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    for (unsigned id : {432u, 5774u, 154u}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(popup->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED);
+    }
+}
+
+TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
+{
+    g_optionFlags.SetBit(optionbit::kQuickZooms);
+    g_optionFlags.SetBit(optionbit::kNarrowResults);
+    m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
+    EXPECT_EQ(m_host->arrangements, 1);
+    EXPECT_EQ(m_host->redraws, 1);
+    m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(m_host->arrangements, 1);
+    // Without quick zooms the narrow list stays narrow.
+    g_optionFlags.ClearBit(optionbit::kQuickZooms);
+    g_optionFlags.SetBit(optionbit::kNarrowResults);
+    m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
+    EXPECT_EQ(m_host->arrangements, 1);
+}

@@ -57,6 +57,7 @@ public:
             frame->SendMessage(WM_COMMAND, id);
     }
     bool IsDccMachine() override { return m_host.IsDccMachine(); }
+    void ArrangeChildWindows() override { m_host.ArrangeChildWindows(); }
 
 private:
     ResultsView& m_view;
@@ -239,6 +240,7 @@ bool ResultsView::OnResultsScreenMode(unsigned id)
         g_resultsFullScreen = true;
     else if (id == cmd::kResultsScreenMode)
         g_resultsFullScreen = !g_resultsFullScreen;
+    m_host->ArrangeChildWindows();
     if (m_resultWin && m_resultWin->GetSafeHwnd())
         m_resultWin->UpdateWindow();
     return true;

@@ -18,4 +18,7 @@ public:
     virtual void SaveRecoveryCopy() = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// Lays out the main window's child windows again (screen mode, list width) and
+    /// repaints it; nothing without a window.
+    virtual void ArrangeChildWindows() {}
 };

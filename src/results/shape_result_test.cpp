@@ -4,6 +4,7 @@
 #include "model/measure_globals.h"
 #include "results/result_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -155,7 +156,8 @@ TEST_F(FormatShapeResultTest, WritesCircles)
          {{Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
           {size, 20000},
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 20000},
-          {Row({{8, " Angle ="}, {18, "53.13"}}), 20000},
+          // Regression: this line was labelled "Angle " instead of its plane's name.
+          {Row({{10, " AX/Y="}, {18, "53.13"}}), 20000},
           {" ", 0}}},
         {"polar bilateral in space", [] { return Circle('5', Bitflags::kPolar | Bitflags::kBilateral); }, false,
          {{Row({{1, "2"}, {6, "ID 3D Circle "}}), 20000},
@@ -259,7 +261,7 @@ TEST_F(FormatShapeResultTest, WritesCylindersAndCones)
           {Row({{6, " Incl Ang="}, {18, "28.07"}}), 40000},
           {kPierce, 40000},
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 40000},
-          {Row({{8, " Angle ="}, {19, "0.00"}}), 40000},
+          {Row({{10, " AX/Y="}, {19, "0.00"}}), 40000},
           {kAttitude, 40000},
           {" ", 0}}},
         {"cone at an offset", [] { return Cone(1, 1.0, Bitflags::kBilateral); }, false,
@@ -312,3 +314,71 @@ TEST_F(FormatShapeResultTest, ShowsFittedFeaturesByEitherFilterBit)
 }
 
 } // namespace
+
+TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeWithItsFeature)
+{
+    struct Mode {
+        const char* name;
+        bool taggedOnly;
+        bool spcOnly;
+    };
+    const Mode modes[] = {{"tagged only", true, false}, {"SPC tagged only", false, true}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        g_printTaggedOnly = false;
+        g_printSpcTaggedOnly = false;
+        auto f = Circle('5', Bitflags::kBilateral);
+        const std::vector<ListLine> plain = Show(*f);
+        ASSERT_EQ(plain.size(), 7u);
+        const ListLine direction = plain[5];
+        ASSERT_NE(direction.text.find("i="), std::string::npos) << direction.text;
+
+        // X tagged: the title, X and the direction line; an untagged feature shows nothing.
+        g_printTaggedOnly = m.taggedOnly;
+        g_printSpcTaggedOnly = m.spcOnly;
+        const std::vector<ListLine> none = Show(*f);
+        EXPECT_TRUE(none.empty()) << ::testing::PrintToString(none);
+        if (m.taggedOnly)
+            f->m_printFlags.SetBit(0);
+        else
+            f->m_spcFlags.SetBit(0);
+        const std::vector<ListLine> tagged = Show(*f);
+        ASSERT_GE(tagged.size(), 3u) << ::testing::PrintToString(tagged);
+        EXPECT_EQ(tagged[0].text.substr(0, 5), plain[0].text.substr(0, 5));
+        EXPECT_NE(std::find(tagged.begin(), tagged.end(), direction), tagged.end())
+            << ::testing::PrintToString(tagged);
+    }
+    g_printTaggedOnly = false;
+    g_printSpcTaggedOnly = false;
+}
+
+TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndThePlanesLabel)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        char plane;
+        std::uint32_t flags;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"position-format circle in YZ", Kind::Circle, '6', Bitflags::kPolar | Bitflags::kMmc, "AY/Z"},
+        {"bilateral circle in ZX", Kind::Circle, '4', Bitflags::kPolar | Bitflags::kBilateral, "AZ/X"},
+        {"position-format cylinder in XY", Kind::Cylinder, '2', Bitflags::kPolar | Bitflags::kMmc, "AX/Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Circle(c.plane, c.flags, c.kind);
+        const std::vector<ListLine> untagged = Show(*f);
+        f->m_printFlags.SetBit(9);
+        g_printTaggedOnly = true;
+        const std::vector<ListLine> lines = Show(*f);
+        g_printTaggedOnly = false;
+        // The polar angle is the tagged line; it carries its plane's name.
+        bool found = false;
+        for (const ListLine& line : lines)
+            found = found || line.text.find(c.label) != std::string::npos;
+        EXPECT_TRUE(found) << ::testing::PrintToString(lines) << "\nall: " << ::testing::PrintToString(untagged);
+        EXPECT_LE(lines.size(), 4u) << ::testing::PrintToString(lines);
+    }
+}

@@ -298,6 +298,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         return commands.EditFeatureTolerance(feature);
     };
     AddCommandArea(parts.report.commands);
+    AddCommandArea(parts.report.controls);
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -400,6 +401,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->tolerance.commands);
         RemoveCommandArea(m_parts->tolerance.gdt);
         RemoveCommandArea(m_parts->report.commands);
+        RemoveCommandArea(m_parts->report.controls);
         RemoveCommandArea(m_parts->dialogs);
         RemoveCommandArea(m_parts->construction.commands);
         RemoveCommandArea(m_parts->graphics.manager);
@@ -434,11 +436,17 @@ void CMainFrame::LayoutChildren()
     CRect client;
     GetClientRect(&client);
     const int statusHeight = std::min(130, client.Height() / 3);
-    const int listWidth = client.Width() * 2 / 5;
+    // Results only: the list takes the width; a narrow list (option bit 25) a tenth of it.
+    const bool resultsOnly = g_resultsFullScreen;
+    const int listWidth = resultsOnly ? client.Width()
+                          : g_optionFlags.IsBitSet(optionbit::kNarrowResults) ? client.Width() / 10
+                                                                              : client.Width() * 2 / 5;
     const int top = client.top;
     const int bottom = client.bottom - statusHeight;
     m_parts->resultList.MoveWindow(client.left, top, listWidth, std::max(0, bottom - top));
-    m_graphicWin->MoveWindow(client.left + listWidth, top, client.Width() - listWidth, std::max(0, bottom - top));
+    m_graphicWin->ShowWindow(resultsOnly ? SW_HIDE : SW_SHOW);
+    if (!resultsOnly)
+        m_graphicWin->MoveWindow(client.left + listWidth, top, client.Width() - listWidth, std::max(0, bottom - top));
     m_statusWin->MoveWindow(client.left, bottom, client.Width(), statusHeight);
 }
 

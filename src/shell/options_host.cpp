@@ -1,5 +1,8 @@
 #include "shell/options_host.h"
 
+#include "results/report_controls/report_config.h"
+#include "shell/ambrit.h"
+
 #include "tolerance/tol_code_options.h"
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
@@ -157,7 +160,14 @@ void CSystemOptionsHost::RedrawGraphics()
 
 std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateReportConfigPage()
 {
-    return nullptr;
+    return std::make_unique<CReportConfig>([this](bool on) {
+        if (!m_frame.m_ambrit)
+            return;
+        if (on)
+            m_frame.m_ambrit->Activate();
+        else
+            m_frame.m_ambrit->Deactivate();
+    });
 }
 
 std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateToleranceCodesPage()

@@ -1,9 +1,44 @@
 #include "shell/report_host.h"
 
 #include "model/globals.h"
+#include "machine/machine_link.h"
 #include "results/result_win.h"
+#include "shell/graphic_win.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+/// The report areas of the frames with a window (one in the program, more in tests).
+std::vector<CReportLink*>& Links()
+{
+    static std::vector<CReportLink*> links;
+    return links;
+}
+
+} // namespace
+
+CReportLink::CReportLink(CMainFrame& owner)
+    : frame(owner), commands(std::make_unique<CReportHost>(owner)),
+      controls(std::make_unique<CReportControlHost>(owner, commands))
+{
+    Links().push_back(this);
+}
+
+CReportLink::~CReportLink()
+{
+    std::erase(Links(), this);
+}
+
+ReportCommands* FindReportCommands(const CMainFrame& frame)
+{
+    const auto& links = Links();
+    const auto it = std::find_if(links.begin(), links.end(), [&](const CReportLink* l) { return &l->frame == &frame; });
+    return it == links.end() ? nullptr : &(*it)->commands;
+}
 
 MainObject* CReportHost::GetProgram()
 {
@@ -46,4 +81,102 @@ bool CReportHost::IsSelectedForPrint(std::uint32_t id)
 void CReportHost::SetStatusText(const std::string& text)
 {
     m_frame.SetStatusText(text);
+}
+
+void CReportHost::RebuildResultList()
+{
+    if (m_frame.m_resultsView)
+        m_frame.m_resultsView->RebuildResultList(true, false);
+}
+
+namespace {
+
+CResultWin* ResultList(CMainFrame& frame)
+{
+    return frame.m_resultsView ? frame.m_resultsView->m_resultWin : nullptr;
+}
+
+} // namespace
+
+MainObject* CReportControlHost::GetProgram()
+{
+    return m_frame.m_store.m_program;
+}
+
+CWnd* CReportControlHost::GetMainWindow()
+{
+    return &m_frame;
+}
+
+bool CReportControlHost::IsRunning()
+{
+    return g_runState != 0;
+}
+
+int CReportControlHost::GetHighestFeatureNumber()
+{
+    return m_frame.m_store.m_featureCount;
+}
+
+int CReportControlHost::GetContextFeatureNumber()
+{
+    const CResultWin* list = ResultList(m_frame);
+    return list && list->IsMenuCommandActive() ? list->m_menuFeatureNumber : 0;
+}
+
+void CReportControlHost::RebuildResultList()
+{
+    if (m_frame.m_resultsView)
+        m_frame.m_resultsView->RebuildResultList(true, false);
+}
+
+int CReportControlHost::GetResultTopIndex()
+{
+    const CResultWin* list = ResultList(m_frame);
+    return list ? list->GetTopIndex() : 0;
+}
+
+void CReportControlHost::SetResultTopIndex(int index)
+{
+    if (CResultWin* list = ResultList(m_frame))
+        list->SetTopIndex(index);
+}
+
+void CReportControlHost::ClearOutOfToleranceSet()
+{
+    if (CResultWin* list = ResultList(m_frame))
+        list->ClearOotFeatures();
+}
+
+void CReportControlHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+void CReportControlHost::ZoomToFit()
+{
+    // The graphic window draws what the filter leaves at its next paint.
+    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
+        m_frame.m_graphicWin->Invalidate();
+}
+
+void CReportControlHost::PrintReport()
+{
+    m_report.PrintReport(kFullReport);
+}
+
+ent_tp* CReportControlHost::AddProgramStep(int code)
+{
+    if (!m_frame.m_resultsView)
+        return nullptr;
+    m_frame.m_machine->m_currentCommand = code;
+    ent_tp* step = m_frame.m_resultsView->AddProgramStep(code, 1.0, std::string());
+    m_frame.m_resultsView->ShowFeatureResult(step);
+    return step;
+}
+
+void CReportControlHost::UpdateFeatureBar()
+{
+    if (m_frame.m_hWnd)
+        m_frame.UpdateToolBarImages(310);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "results/report/report_commands.h"
 #include "results/report/report_host.h"
+#include "results/report_controls/report_control_commands.h"
+#include "results/report_controls/report_control_host.h"
 
 class CMainFrame;
 
@@ -18,13 +20,49 @@ public:
     bool IsPrintSelectedMode() override;
     bool IsSelectedForPrint(std::uint32_t id) override;
     void SetStatusText(const std::string& text) override;
+    void RebuildResultList() override;
 
 private:
     CMainFrame& m_frame;
 };
 
-/// The report area in the frame.
-struct CReportLink {
-    explicit CReportLink(CMainFrame& frame) : commands(std::make_unique<CReportHost>(frame)) {}
-    ReportCommands commands;
+/// The report controls' host over the main frame; File > Print goes to the report commands.
+class CReportControlHost : public IReportControlHost {
+public:
+    CReportControlHost(CMainFrame& frame, ReportCommands& report) : m_frame(frame), m_report(report) {}
+
+    MainObject* GetProgram() override;
+    CWnd* GetMainWindow() override;
+    bool IsRunning() override;
+    int GetHighestFeatureNumber() override;
+    int GetContextFeatureNumber() override;
+    void RebuildResultList() override;
+    int GetResultTopIndex() override;
+    void SetResultTopIndex(int index) override;
+    void ClearOutOfToleranceSet() override;
+    void SaveRecoveryCopy() override;
+    void ZoomToFit() override;
+    void PrintReport() override;
+    ent_tp* AddProgramStep(int code) override;
+    void UpdateFeatureBar() override;
+
+private:
+    CMainFrame& m_frame;
+    ReportCommands& m_report;
 };
+
+/// The report areas in the frame: the printed report and the report controls.
+struct CReportLink {
+    explicit CReportLink(CMainFrame& frame);
+    ~CReportLink();
+    CReportLink(const CReportLink&) = delete;
+    CReportLink& operator=(const CReportLink&) = delete;
+
+    CMainFrame& frame;
+    ReportCommands commands;
+    ReportControlCommands controls;
+};
+
+/// The report area of the frame while its window exists, else null: the run engine's
+/// report steps (sub-ids 920 to 928) print through its PrintReportStep.
+[[nodiscard]] ReportCommands* FindReportCommands(const CMainFrame& frame);

@@ -14,6 +14,14 @@ public:
     void ClearCurrentCommand() override { m_frame.m_machine->m_currentCommand = 0; }
     void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
+    void ArrangeChildWindows() override
+    {
+        if (!m_frame.m_hWnd)
+            return;
+        m_frame.RecalcLayout();
+        m_frame.LayoutChildren();
+        m_frame.Invalidate();
+    }
 
 private:
     CMainFrame& m_frame;

@@ -77,6 +77,7 @@ public:
         row.label = label;
         row.angle = angle;
         row.rowKind = rowKind;
+        row.tag = tag;
     }
     ReportRenderer::BlockRow& operator[](int r) { return m_rows[r]; }
 
@@ -170,7 +171,9 @@ void ReportRenderer::PrintRowValue(const ent_tp& f, const BlockRow& row, int col
     else
         value = f.GetCharacteristicValue(row.index, true, angleBlock);
     const bool isAngle = row.angle || row.index == 12;
-    PrintDecimalValue(angleBlock ? false : metric, isAngle, value, m_precision, column, y, false, row.label, nullptr,
+    // A reported value with a report offset carries the offset mark, as in the results list.
+    const std::string label = row.tag >= 0 && f.m_offsetFlags.IsBitSet(row.tag) ? "\xBB" + row.label : row.label;
+    PrintDecimalValue(angleBlock ? false : metric, isAngle, value, m_precision, column, y, false, label, nullptr,
                       false, {});
     if (row.rowKind == 4) {
         if (m_mode == kFullReport)

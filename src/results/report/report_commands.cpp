@@ -1,22 +1,76 @@
 #include "results/report/report_commands.h"
 
+#include "controls/abort_print_job.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/printer_dc.h"
+#include "platform/ui/wnd.h"
 #include "results/report/report_host.h"
 #include "results/report/report_pdf_device.h"
 #include "results/report/report_preview_device.h"
 #include "results/report/report_preview_dialog.h"
+#include "results/report/report_page_setup_dialog.h"
 #include "results/report/report_print_dialog.h"
+#include "results/report/report_printer_device.h"
+#include "results/report/report_progress_device.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
-ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host) : m_host(std::move(host)) {}
+namespace {
+
+/// The Abort Printing window as the job sees it: it takes the operator's clicks whenever
+/// the job asks whether to stop.
+class AbortPrintProgress : public IPrintProgress {
+public:
+    explicit AbortPrintProgress(CAbortPrintJob& window) : m_window(window) {}
+    void SetStage(const std::string& text) override { m_window.SetLine2(text); }
+    bool IsCancelled() override
+    {
+        AfxPumpMessages();
+        return m_window.IsCancelled();
+    }
+
+private:
+    CAbortPrintJob& m_window;
+};
+
+struct ReportSwitches {
+    bool taggedOnly, outOfTolOnly, spcTagged;
+};
+
+/// The switches a run's report step sets, by its sub-id (928, the concise report, none).
+bool StepSwitches(int subId, ReportSwitches& s)
+{
+    switch (subId) {
+    case 920: s = {false, false, false}; return true;
+    case 921: s = {true, false, false}; return true;
+    case 922: s = {false, true, false}; return true;
+    case 923: s = {false, false, true}; return true;
+    case 924: s = {true, true, false}; return true;
+    case 925: s = {true, false, true}; return true;
+    case 926: s = {false, true, true}; return true;
+    case 927: s = {true, true, true}; return true;
+    case 928: s = {false, false, false}; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host)
+    : m_host(std::move(host)), m_printers(GetPrinterNames),
+      m_makePrinter([](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
+          return std::make_unique<ReportPrinterDevice>(printer, copies);
+      })
+{
+}
 
 ReportCommands::~ReportCommands() = default;
 
@@ -28,6 +82,10 @@ bool ReportCommands::CanPrint() const
 
 bool ReportCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
+    if (id == cmd::kPageSetup) {
+        enabled = true;
+        return true;
+    }
     if (id != cmd::kFilePrint && id != cmd::kConciseFormat && id != kPrintPreview)
         return false;
     enabled = CanPrint();
@@ -40,6 +98,7 @@ bool ReportCommands::OnCommand(unsigned id)
     case cmd::kFilePrint: PrintReport(kFullReport); return true;
     case cmd::kConciseFormat: PrintReport(kConciseReport); return true;
     case kPrintPreview: PreviewReport(kFullReport); return true;
+    case cmd::kPageSetup: PageSetup(); return true;
     default: return false;
     }
 }
@@ -84,34 +143,79 @@ bool ReportCommands::PrintReport(int mode)
     const MainObject* program = m_host->GetProgram();
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return false;
-    std::string path;
-    ReportPageRange range;
     if (m_host->IsRunning()) {
         // A run's report step prints without asking, into the report folder.
         std::error_code ec;
         std::filesystem::create_directories(ReportFolder(), ec);
-        path = DefaultPath(true);
-    } else {
-        CReportPrintDialog dialog(DefaultPath(false), m_host->GetMainWindow());
-        if (dialog.DoModal() != IDOK)
-            return false;
-        path = dialog.m_path;
-        range = dialog.GetRange();
+        const std::string path = DefaultPath(true);
+        ReportPdfDevice device(path);
+        return PrintTo(device, mode, {}, path, false);
     }
+    CReportPrintDialog dialog(DefaultPath(false), m_printers ? m_printers() : std::vector<std::string>(),
+                              m_host->GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (dialog.ToPrinter()) {
+        std::unique_ptr<IReportDevice> device = m_makePrinter(dialog.GetPrinter(), dialog.m_copies);
+        return PrintTo(*device, mode, dialog.GetRange(), dialog.GetPrinter(), true);
+    }
+    ReportPdfDevice device(dialog.m_path);
+    return PrintTo(device, mode, dialog.GetRange(), dialog.m_path, false);
+}
+
+bool ReportCommands::PrintTo(IReportDevice& target, int mode, const ReportPageRange& range, const std::string& where,
+                             bool toPrinter)
+{
     ReportRenderer renderer = MakeRenderer();
-    ReportPdfDevice device(path);
+    CWnd* mainWindow = m_host->GetMainWindow();
+    CAbortPrintJob window;
+    window.m_line1 = renderer.Title(mode);
+    const bool windowShown = window.Create(mainWindow) != FALSE;
+    AbortPrintProgress progress(window);
+    ReportProgressDevice device(target, progress);
+    // The operator reaches only the progress window while the job runs.
+    const bool disableMain = mainWindow && mainWindow->GetSafeHwnd();
+    if (disableMain)
+        mainWindow->EnableWindow(FALSE);
     m_host->SetStatusText("Printing " + renderer.Title(mode) + "...");
     const ReportOutcome out = renderer.Print(device, mode, range);
+    if (disableMain)
+        mainWindow->EnableWindow(TRUE);
+    if (windowShown)
+        window.DestroyWindow();
     if (!out.printed) {
-        m_host->SetStatusText({});
-        if (!out.error.empty())
+        m_host->SetStatusText(device.WasCancelled() ? std::string(ReportProgressDevice::kCancelledText) : std::string());
+        if (!out.error.empty() && !device.WasCancelled())
             AfxMessageBox("The report was not printed.\n" + out.error, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_lastPath = path;
-    m_host->SetStatusText(Format("Report written to %s (%d page%s).", path.c_str(), out.pagesEmitted,
-                                 out.pagesEmitted == 1 ? "" : "s"));
+    m_lastPath = where;
+    m_host->SetStatusText(Format("Report %s %s (%d page%s).", toPrinter ? "sent to" : "written to", where.c_str(),
+                                 out.pagesEmitted, out.pagesEmitted == 1 ? "" : "s"));
     return true;
+}
+
+bool ReportCommands::PrintReportStep(int subId)
+{
+    ReportSwitches s{};
+    if (!StepSwitches(subId, s))
+        return false;
+    g_printTaggedOnly = s.taggedOnly;
+    g_printOutOfTolOnly = s.outOfTolOnly;
+    g_printSpcTaggedOnly = s.spcTagged;
+    // The rebuild refills the out-of-tolerance set the report reads.
+    m_host->RebuildResultList();
+    const bool printed = PrintReport(subId == 928 ? kConciseReport : kFullReport);
+    g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+    m_host->RebuildResultList();
+    return printed;
+}
+
+void ReportCommands::PageSetup()
+{
+    CReportPageSetupDialog dialog(ReportSettings::FromProfile(), m_host->GetMainWindow());
+    if (dialog.DoModal() == IDOK)
+        dialog.Store();
 }
 
 void ReportCommands::PreviewReport(int mode)

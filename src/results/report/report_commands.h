@@ -1,13 +1,17 @@
 // The report commands of the main window: File > Print (the full report), Custom Reports
-// > Concise Format and File > Print Preview. An area object: its own state and handlers,
-// reaching the program through its host.
+// > Concise Format, File > Print Preview and File > Page Setup, and the report a run's
+// report step prints. An area object: its own state and handlers, reaching the program
+// through its host.
 #pragma once
 #include "platform/ui/command_area.h"
 #include "results/report/report_renderer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class IReportDevice;
 class IReportHost;
 
 /// File > Print Preview.
@@ -18,14 +22,22 @@ public:
     explicit ReportCommands(std::unique_ptr<IReportHost> host);
     ~ReportCommands() override;
 
-    /// 57607, 606 and 57609: enabled for a program with features while no run is on.
+    /// 57607, 606 and 57609: enabled for a program with features while no run is on;
+    /// 40042 (Page Setup) always.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
 
-    /// Prints the report in mode (kFullReport or kConciseReport) to a PDF file: chosen in
-    /// the print dialog, or during a run without a dialog into the report folder. A failure
-    /// is shown to the operator; true when the file was written.
+    /// Prints the report in mode (kFullReport or kConciseReport) to the printer or the PDF
+    /// file chosen in the print dialog, or during a run without a dialog into the report
+    /// folder. The progress window shows the stage and its Cancel stops the job; the main
+    /// window is disabled meanwhile. A failure is shown to the operator; true when printed.
     bool PrintReport(int mode);
+    /// A run's report step (sub-ids 920 to 928): sets the report switches the step names,
+    /// rebuilds the results list, prints (928 the concise report, the others the full
+    /// one) and clears the switches again. False for another sub-id or a failed print.
+    bool PrintReportStep(int subId);
+    /// File > Page Setup: the report's margins, kept in the profile.
+    void PageSetup();
     /// Shows the full report's pages in the preview window; Print there prints it.
     void PreviewReport(int mode);
 
@@ -35,11 +47,21 @@ public:
     /// The file of the last report written; empty before one.
     [[nodiscard]] const std::string& GetLastReportPath() const { return m_lastPath; }
 
+    /// Where the print dialog's printers come from (tests give their own list).
+    void SetPrinterSource(std::function<std::vector<std::string>()> source) { m_printers = std::move(source); }
+    /// Makes the device for a printer and a number of copies (tests print to a file).
+    using PrinterDeviceFactory = std::function<std::unique_ptr<IReportDevice>(const std::string&, int)>;
+    void SetPrinterDeviceFactory(PrinterDeviceFactory factory) { m_makePrinter = std::move(factory); }
+
 private:
     [[nodiscard]] bool CanPrint() const;
     [[nodiscard]] ReportRenderer MakeRenderer() const;
     [[nodiscard]] std::string DefaultPath(bool stamped) const;
+    bool PrintTo(IReportDevice& device, int mode, const ReportPageRange& range, const std::string& where,
+                 bool toPrinter);
 
     std::unique_ptr<IReportHost> m_host;
     std::string m_lastPath;
+    std::function<std::vector<std::string>()> m_printers;
+    PrinterDeviceFactory m_makePrinter;
 };

@@ -10,7 +10,9 @@
 #include "platform/ui/scripted_driver.h"
 #include "results/report/report_host.h"
 #include "results/report/report_preview_dialog.h"
+#include "results/report/report_page_setup_dialog.h"
 #include "results/report/report_print_dialog.h"
+#include "results/report/report_printer_device.h"
 #include "results/report/report_test_support.h"
 #include "support/test_paths.h"
 
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace reporttest;
 
@@ -35,7 +38,20 @@ struct ScriptedReportHost : IReportHost {
     bool IsOutOfToleranceFeature(int) override { return false; }
     bool IsPrintSelectedMode() override { return false; }
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
-    void SetStatusText(const std::string& text) override { status = text; }
+    void SetStatusText(const std::string& text) override
+    {
+        status = text;
+        statuses.push_back(text);
+    }
+    void RebuildResultList() override
+    {
+        ++rebuilds;
+        if (onRebuild)
+            onRebuild();
+    }
+    std::vector<std::string> statuses;
+    int rebuilds = 0;
+    std::function<void()> onRebuild;
 };
 
 class ReportCommandsTest : public resulttest::ResultsTestBase {
@@ -46,6 +62,8 @@ protected:
         auto host = std::make_unique<ScriptedReportHost>();
         m_host = host.get();
         m_commands = std::make_unique<ReportCommands>(std::move(host));
+        // No printer unless a test sets some up: the machine's own printers stay out.
+        m_commands->SetPrinterSource([] { return std::vector<std::string>(); });
         m_dir = testsupport::MakeTempDir("report_commands");
     }
     void AddCircles(int count)
@@ -208,6 +226,164 @@ TEST_F(ReportCommandsTest, PreviewShowsThePagesAndPrintsFromThere)
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(PdfPages(path), pages);
+}
+
+TEST_F(ReportCommandsTest, WithoutAPrinterTheDialogSaysSoAndWritesThePdf)
+{
+    AddCircles(1);
+    const std::string path = m_dir + "/no printer.pdf";
+    CScriptedDriver script;
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CReportPrintDialog::kNoPrinter), CReportPrintDialog::kNoPrinterText);
+        EXPECT_FALSE(d.IsEnabled(CReportPrintDialog::kToPrinter));
+        EXPECT_EQ(d.GetCheck(CReportPrintDialog::kToFile), BST_CHECKED);
+        EXPECT_TRUE(d.IsEnabled(CReportPrintDialog::kPath));
+        d.Type(CReportPrintDialog::kPath, path);
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_commands->PrintReport(kFullReport));
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(ReportCommandsTest, PrinterChosenInTheDialogGetsTheJobWithItsCopies)
+{
+    AddCircles(40);
+    const std::string spooled = m_dir + "/spooled.pdf";
+    m_commands->SetPrinterSource([] { return std::vector<std::string>{"Office Laser", "Shop Floor"}; });
+    std::string printerUsed;
+    int copiesUsed = 0;
+    m_commands->SetPrinterDeviceFactory([&](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
+        printerUsed = printer;
+        copiesUsed = copies;
+        return std::make_unique<ReportPrinterDevice>(printer, copies, spooled);
+    });
+    CScriptedDriver script;
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CReportPrintDialog::kNoPrinter), "");
+        EXPECT_EQ(d.GetCheck(CReportPrintDialog::kToPrinter), BST_CHECKED); // a printer is the default
+        EXPECT_FALSE(d.IsEnabled(CReportPrintDialog::kPath));
+        d.Select(CReportPrintDialog::kPrinter, 1);
+        d.Type(CReportPrintDialog::kCopies, "0");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(CReportPrintDialog::kCopies, "2");
+        d.Click(CReportPrintDialog::kSomePages);
+        d.Type(CReportPrintDialog::kFromPage, "2");
+        d.Type(CReportPrintDialog::kToPage, "2");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kFilePrint));
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_NE(script.MessageBoxes()[0].text.find("copies"), std::string::npos);
+    EXPECT_EQ(printerUsed, "Shop Floor");
+    EXPECT_EQ(copiesUsed, 2);
+    EXPECT_EQ(PdfPages(spooled), 1); // the page range reaches the printer
+    EXPECT_EQ(m_host->status, "Report sent to Shop Floor (1 page).");
+}
+
+TEST_F(ReportCommandsTest, PrinterThatRefusesTheJobIsReported)
+{
+    AddCircles(1);
+    m_commands->SetPrinterSource([] { return std::vector<std::string>{"Printer 4711 Taken Away"}; });
+    CScriptedDriver script;
+    script.OnDialog(CReportPrintDialog::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    EXPECT_FALSE(m_commands->PrintReport(kFullReport));
+    EXPECT_NE(script.LastMessage().find("The report was not printed."), std::string::npos);
+    EXPECT_NE(script.LastMessage().find("Printer 4711 Taken Away"), std::string::npos) << script.LastMessage();
+    EXPECT_TRUE(m_host->status.empty());
+    EXPECT_TRUE(m_commands->GetLastReportPath().empty());
+}
+
+TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
+{
+    AddCircles(2);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", m_dir + "/steps"));
+    m_host->running = true;
+    struct Case {
+        int subId;
+        bool tagged, outOfTol, spc, concise;
+    };
+    const Case cases[] = {{920, false, false, false, false}, {921, true, false, false, false},
+                          {922, false, true, false, false},  {923, false, false, true, false},
+                          {924, true, true, false, false},   {925, true, false, true, false},
+                          {926, false, true, true, false},   {927, true, true, true, false},
+                          {928, false, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subId);
+        // Switches left on by the operator do not leak into the step's report.
+        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = true;
+        m_host->rebuilds = 0;
+        m_host->statuses.clear();
+        bool tagged = false, outOfTol = false, spc = false;
+        m_host->onRebuild = [&] {
+            if (m_host->rebuilds == 1) {
+                tagged = g_printTaggedOnly;
+                outOfTol = g_printOutOfTolOnly;
+                spc = g_printSpcTaggedOnly;
+            }
+        };
+        CScriptedDriver script; // a run's report asks nothing
+        // Tagged or out-of-tolerance only finds no feature here: nothing prints, no failure shown.
+        const bool printed = m_commands->PrintReportStep(c.subId);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_TRUE(script.MessageBoxes().empty());
+        EXPECT_EQ(tagged, c.tagged);
+        EXPECT_EQ(outOfTol, c.outOfTol);
+        EXPECT_EQ(spc, c.spc);
+        EXPECT_EQ(printed, !c.tagged && !c.outOfTol);
+        EXPECT_FALSE(g_printTaggedOnly || g_printOutOfTolOnly || g_printSpcTaggedOnly);
+        EXPECT_EQ(m_host->rebuilds, 2);
+        if (printed) {
+            const std::string title = c.concise ? "Printing Concise Report" : "Printing Pordan Inspection Report";
+            ASSERT_FALSE(m_host->statuses.empty());
+            EXPECT_EQ(m_host->statuses.front().rfind(title, 0), 0u) << m_host->statuses.front();
+        }
+    }
+    m_host->onRebuild = nullptr;
+    m_host->rebuilds = 0;
+    EXPECT_FALSE(m_commands->PrintReportStep(929));
+    EXPECT_FALSE(m_commands->PrintReportStep(910));
+    EXPECT_EQ(m_host->rebuilds, 0);
+}
+
+TEST_F(ReportCommandsTest, PageSetupKeepsMarginsThatLeaveRoomForTheReport)
+{
+    CScriptedDriver script;
+    script.OnDialog(CReportPageSetupDialog::IDD, [](CDialogScript& d) {
+        d.Type(CReportPageSetupDialog::kLeft, "3.5");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(CReportPageSetupDialog::kLeft, "2.5");
+        d.Type(CReportPageSetupDialog::kRight, "2.5");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen()); // 3.5 in of width left
+        d.Type(CReportPageSetupDialog::kLeft, "1");
+        d.Type(CReportPageSetupDialog::kTop, "0.75");
+        d.Type(CReportPageSetupDialog::kRight, "0.25");
+        d.Type(CReportPageSetupDialog::kBottom, "0.5");
+        d.Click(IDOK);
+    });
+    bool enabled = false;
+    EXPECT_TRUE(m_commands->OnUpdateCommand(cmd::kPageSetup, enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kPageSetup));
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(script.MessageBoxes().size(), 2u);
+    const ReportSettings s = ReportSettings::FromProfile();
+    EXPECT_EQ(s.marginLeft, 1000);
+    EXPECT_EQ(s.marginTop, 750);
+    EXPECT_EQ(s.marginRight, 250);
+    EXPECT_EQ(s.marginBottom, 500);
+
+    // Cancel keeps what was stored.
+    script.OnDialog(CReportPageSetupDialog::IDD, [](CDialogScript& d) {
+        d.Type(CReportPageSetupDialog::kLeft, "2");
+        d.Click(IDCANCEL);
+    });
+    m_commands->PageSetup();
+    EXPECT_EQ(ReportSettings::FromProfile().marginLeft, 1000);
 }
 
 } // namespace

@@ -25,4 +25,6 @@ public:
     [[nodiscard]] virtual bool IsPrintSelectedMode() = 0;
     [[nodiscard]] virtual bool IsSelectedForPrint(std::uint32_t id) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
+    /// Rebuilds the results list (it refills the out-of-tolerance set).
+    virtual void RebuildResultList() = 0;
 };

@@ -21,6 +21,7 @@ struct ReportRenderer::BlockRow {
     int rowKind = 0;      ///< 0 normal, 1 deviation and nominal only, 4 nominal and deviation (vector points)
     int column = -1;      ///< concise placement of blocks with their own table
     int line = 0;         ///< 0-based concise line of such blocks
+    int tag = -1;         ///< the characteristic's tag bit (print exception, report-offset mark); -1 none
 };
 
 /// The report's red, for values out of tolerance and the summary.

@@ -43,6 +43,15 @@ ReportSettings ReportSettings::FromProfile()
     s.deviationGraph = GetProfileInt(kSystem, "Rprt dev nom", 1) != 0;
     s.requalDiaZone = GetProfileDouble("PROBE SYSTEM", "ReQual Dia Zone", 0.0002);
     s.requalPosZone = GetProfileDouble("PROBE SYSTEM", "ReQual Pos Zone", 0.0005);
+    const auto margin = [](const char* key, int& value) {
+        const int stored = GetProfileInt(kPageSection, key, value);
+        if (stored >= 0 && stored <= 3000)
+            value = stored;
+    };
+    margin("Margin Left", s.marginLeft);
+    margin("Margin Top", s.marginTop);
+    margin("Margin Right", s.marginRight);
+    margin("Margin Bottom", s.marginBottom);
     return s;
 }
 
@@ -203,8 +212,10 @@ ReportOutcome ReportRenderer::Print(IReportDevice& device, int mode, ReportPageR
 
     int page = 1;
     const auto fail = [&](const std::string& what) {
+        // The device knows best why (a stopped job, a printer's refusal).
+        const std::string why = device.GetError();
         device.AbortDoc();
-        out.error = what;
+        out.error = why.empty() ? what : why;
         out.pages = page;
         return out;
     };

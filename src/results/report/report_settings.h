@@ -20,7 +20,11 @@ struct ReportSettings {
     int marginRight = 500;
     int marginBottom = 500;
 
-    /// The switches and zones as the profile holds them now (defaults where absent).
+    /// Profile section of the margins ("Margin Left" ... "Margin Bottom", thousandths).
+    static constexpr const char* kPageSection = "Page Setup";
+
+    /// The switches, zones and margins as the profile holds them now (defaults where
+    /// absent; a margin outside 0 to 3 in keeps its default).
     [[nodiscard]] static ReportSettings FromProfile();
 };
 

@@ -1,0 +1,385 @@
+#include "results/report_controls/feature_tag_rows.h"
+
+#include "model/ent_tp.h"
+#include "model/option_bits.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+const char* const kDefaultLabel[kTagRowCount] = {"X Axis:", "Y-Axis:", "Z-Axis:", "Pol-R", "Pol Angle:",
+                                                 "Vordel:", "Text:", "Diameter", "Inc. Angle", "AX/Y",
+                                                 "AY/Z", "AZ/X", "GD&&T Tol", "GD&&T Angle"};
+
+class Rows {
+public:
+    explicit Rows(TagRowSet& set) : m_set(set) {}
+    void Add(int row, int characteristic)
+    {
+        m_set.present[static_cast<size_t>(row)] = true;
+        m_set.characteristic[static_cast<size_t>(row)] = characteristic;
+    }
+    void Label(int row, const char* text) { m_set.label[static_cast<size_t>(row)] = text; }
+    /// X, Y or Z by a keypad code.
+    void Axis(char code)
+    {
+        switch (code) {
+        case '4': case '6': Add(kTagX, 0); break;
+        case '1': case '9': Add(kTagY, 1); break;
+        case '2': case '8': Add(kTagZ, 2); break;
+        default: break;
+        }
+    }
+    void Angles()
+    {
+        Add(kTagAxy, 4);
+        Add(kTagAyz, 5);
+        Add(kTagAzx, 6);
+    }
+    void Gdt(const ent_tp& f, bool withAngle = true)
+    {
+        if (f.m_formatFlags.IsBitSet(formatbit::kBilateral))
+            return;
+        Add(kTagGdtTol, kTruePositionRow);
+        if (withAngle)
+            Add(kTagGdtAngle, kTruePositionAngleRow);
+    }
+    void Size(char sizeCode)
+    {
+        const bool radius = sizeCode == '4' || sizeCode == '8';
+        Add(kTagSize, radius ? 3 : 18);
+        Label(kTagSize, radius ? "Radius" : "Diameter");
+    }
+    /// Location in the plane of a plane code: polar pair or two axes, then GD&T rows.
+    bool PlaneLocation(const ent_tp& f, char code, bool polar)
+    {
+        int a = -1, b = -1;
+        switch (code) {
+        case '2': case 'A': a = 0, b = 1; break;
+        case '6': case 'B': a = 1, b = 2; break;
+        case '4': case 'C': a = 0, b = 2; break;
+        default: return false;
+        }
+        if (polar) {
+            Add(kTagPolRad, 13);
+            Add(kTagPolAngle, 16);
+        } else {
+            Add(kTagX + a, a);
+            Add(kTagX + b, b);
+        }
+        Gdt(f);
+        return true;
+    }
+
+private:
+    TagRowSet& m_set;
+};
+
+char SizeCode(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Circle: case Kind::ThreadLocation: return f.m_geometry.circle.sizeMode;
+    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
+    case Kind::Cone: return f.m_geometry.cone.sizeMode;
+    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
+    default: return 0;
+    }
+}
+
+void SetRealTimeCodes(const ent_tp& f, TagRowSet& s)
+{
+    static constexpr char kCode[kTagRowCount] = {'6', '9', '8', 'R', 'P', 'T', 0, '2', 'I', 'A', 'B', 'C', 'G', 0};
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const bool shaft = f.m_kind == Kind::Cylinder || f.m_kind == Kind::Cone;
+    for (int row = 0; row < kTagRowCount; ++row)
+        s.realTimeCode[static_cast<size_t>(row)] = s.present[static_cast<size_t>(row)] ? kCode[row] : 0;
+    if (s.present[kTagSize] && s.characteristic[kTagSize] == 3)
+        s.realTimeCode[kTagSize] = '4';
+    if (polar && !shaft) {
+        for (int row : {kTagAxy, kTagAyz, kTagAzx})
+            if (s.present[static_cast<size_t>(row)])
+                s.realTimeCode[static_cast<size_t>(row)] = static_cast<char>('J' + (row - kTagAxy));
+    }
+}
+
+} // namespace
+
+TagRowSet BuildTagRows(const ent_tp& f)
+{
+    TagRowSet s;
+    for (int row = 0; row < kTagRowCount; ++row) {
+        s.label[static_cast<size_t>(row)] = kDefaultLabel[row];
+        s.characteristic[static_cast<size_t>(row)] = -1;
+    }
+    s.caption = f.GetDescription(false, false, 0, false, false);
+    Rows rows(s);
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const char code = f.m_planeCode;
+    bool taggable = true;
+    switch (f.m_kind) {
+    case Kind::Point:
+        if (code == 'A' || code == 'B' || code == 'C') {
+            rows.PlaneLocation(f, code, polar);
+        } else if (code == '5' || code == 'D') {
+            if (polar) {
+                rows.Add(kTagPolRad, 13);
+                rows.Add(kTagAxy, 19);
+                rows.Add(kTagAyz, 20);
+                rows.Add(kTagAzx, 21);
+            } else {
+                rows.Add(kTagX, 0);
+                rows.Add(kTagY, 1);
+                rows.Add(kTagZ, 2);
+            }
+            rows.Gdt(f, false);
+        } else {
+            rows.Axis(code);
+        }
+        break;
+    case Kind::Line: {
+        const char pierce = f.m_directionCode;
+        switch (pierce) {
+        case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
+        case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
+        case 'C': rows.Add(kTagX, 0); rows.Add(kTagZ, 2); break;
+        default: rows.Axis(pierce); break;
+        }
+        switch (f.GetProjectionPlane()) {
+        case 'A': rows.Add(kTagAxy, 4); break;
+        case 'B': rows.Add(kTagAyz, 5); break;
+        case 'C': rows.Add(kTagAzx, 6); break;
+        case '5': rows.Angles(); break;
+        default: break;
+        }
+        break;
+    }
+    case Kind::Circle: case Kind::ThreadLocation:
+        rows.PlaneLocation(f, code, false);
+        if (polar) {
+            // The polar pair replaces the axes for any plane code.
+            s.present[kTagX] = s.present[kTagY] = s.present[kTagZ] = false;
+            rows.Add(kTagPolRad, 13);
+            rows.Add(kTagPolAngle, 16);
+        }
+        rows.Size(SizeCode(f));
+        break;
+    case Kind::Plane: {
+        const char pierce = f.m_directionCode;
+        if (pierce == '4' || pierce == '6' || pierce == '1' || pierce == '9' || pierce == '2' || pierce == '8') {
+            rows.Axis(pierce);
+        } else {
+            // The axis the normal leans on most (the first of equals).
+            const double* n = f.m_geometry.plane.normal;
+            int axis = 0;
+            for (int i = 1; i < 3; ++i)
+                if (std::fabs(n[i]) > std::fabs(n[axis]))
+                    axis = i;
+            rows.Add(kTagX + axis, axis);
+        }
+        rows.Angles();
+        break;
+    }
+    case Kind::Cylinder:
+        rows.Angles();
+        rows.PlaneLocation(f, code, polar);
+        rows.Size(SizeCode(f));
+        break;
+    case Kind::Cone:
+        switch (f.m_geometry.cone.formCode) {
+        case 3:
+            if (polar) {
+                rows.Add(kTagPolRad, 13);
+                rows.Add(kTagAxy, 19);
+                rows.Add(kTagAyz, 20);
+                rows.Add(kTagAzx, 21);
+            } else {
+                rows.Add(kTagX, 40);
+                rows.Add(kTagY, 41);
+                rows.Add(kTagZ, 42);
+            }
+            break;
+        case 1:
+            rows.Size(SizeCode(f));
+            break;
+        case 2:
+            rows.Add(kTagX, 0);
+            rows.Label(kTagX, "Eff. Depth");
+            break;
+        default:
+            rows.PlaneLocation(f, code, polar);
+            rows.Size(SizeCode(f));
+            rows.Add(kTagIncAngle, 7);
+            rows.Angles();
+            break;
+        }
+        break;
+    case Kind::Sphere:
+        if (polar) {
+            rows.Add(kTagPolRad, 13);
+            rows.Angles();
+        } else {
+            rows.Add(kTagX, 0);
+            rows.Add(kTagY, 1);
+            rows.Add(kTagZ, 2);
+        }
+        rows.Size(SizeCode(f));
+        break;
+    case Kind::Angle:
+        if (code == 'A')
+            rows.Add(kTagAxy, 4);
+        else if (code == 'B')
+            rows.Add(kTagAyz, 5);
+        else if (code == 'C')
+            rows.Add(kTagAzx, 6);
+        else if (f.m_constructionChoice == 684)
+            rows.Angles();
+        else {
+            rows.Add(kTagAxy, 23);
+            rows.Label(kTagAxy, "Theta");
+        }
+        break;
+    case Kind::Distance:
+        if (polar && f.IsPlanarDistance()) {
+            rows.Add(kTagPolRad, 13);
+            if (code == 'A' || code == 'B' || code == 'C')
+                rows.Add(kTagPolAngle, 19 + (code - 'A'));
+            else {
+                rows.Add(kTagAxy, 19);
+                rows.Add(kTagAyz, 20);
+                rows.Add(kTagAzx, 21);
+            }
+        } else {
+            switch (code) {
+            case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
+            case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
+            case 'C': rows.Add(kTagZ, 2); rows.Add(kTagX, 0); break;
+            case '4': case '6': case '1': case '9': case '2': case '8': rows.Axis(code); break;
+            default: rows.Add(kTagX, 0); rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
+            }
+        }
+        break;
+    case Kind::ProgramStep:
+        switch (f.m_geometry.step.subId) {
+        case 200:
+            rows.Add(kTagX, 0);
+            rows.Add(kTagY, 1);
+            rows.Add(kTagZ, 2);
+            rows.Add(kTagSize, 18);
+            rows.Label(kTagSize, "Diameter");
+            rows.Add(kTagVordel, 22);
+            break;
+        case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
+            rows.Add(kTagVordel, 0);
+            break;
+        case 750: case 755: case 756:
+            rows.Add(kTagText, -1);
+            break;
+        case 101: case 102:
+            // Translation and rotation steps tag the components of their vector that are set.
+            s.caption = f.m_geometry.step.text;
+            for (int i = 0; i < 3; ++i)
+                if (f.m_location[i] != 0.0)
+                    rows.Add(kTagX + i, i);
+            break;
+        default:
+            taggable = false;
+            break;
+        }
+        break;
+    case Kind::Intersect4:
+        if (f.m_creationCode == 'I') {
+            if (!polar) {
+                if (code == '2') { rows.Add(kTagX, 0); rows.Add(kTagY, 1); rows.Add(kTagAxy, 4); }
+                else if (code == '6') { rows.Add(kTagY, 1); rows.Add(kTagZ, 2); rows.Add(kTagAyz, 5); }
+                else if (code == '4') { rows.Add(kTagZ, 2); rows.Add(kTagX, 0); rows.Add(kTagAzx, 6); }
+            }
+        } else if (f.m_creationCode == 'O') {
+            rows.Add(kTagPolRad, 22);
+            rows.Label(kTagPolRad, "Ext. Len.");
+            switch (f.GetProjectionPlane()) {
+            case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
+            case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
+            case 'C': rows.Add(kTagZ, 2); rows.Add(kTagX, 0); break;
+            default: break;
+            }
+            rows.Add(kTagSize, 25);
+            rows.Label(kTagSize, "Width");
+        } else {
+            rows.Axis(f.m_geometry.slot.approach1);
+            rows.Add(kTagSize, 25);
+            rows.Label(kTagSize, "Width");
+        }
+        break;
+    default:
+        taggable = false;
+        break;
+    }
+    s.taggable = taggable;
+    if (!taggable) {
+        s.caption = " N/A for Recall ";
+        s.present.fill(false);
+    }
+    SetRealTimeCodes(f, s);
+    return s;
+}
+
+namespace {
+bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf);
+} // namespace
+
+std::uint32_t WithSummaryBit(std::uint32_t word)
+{
+    const std::uint32_t summary = 1u << kPeSummaryBit;
+    return (word & ~summary) != 0 ? (word | summary) : (word & ~summary);
+}
+
+bool ApplyTagDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf)
+{
+    const bool applied = ApplyKindDefaults(f, rows, defaultOf);
+    // A word whose last tag was cleared must not keep claiming a tag.
+    if (applied)
+        f.m_printFlags.SetWord(WithSummaryBit(f.m_printFlags.GetWord()));
+    return applied;
+}
+
+namespace {
+
+bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf)
+{
+    const auto set = [&](const char* key, std::initializer_list<int> which, bool always = false) {
+        const bool on = defaultOf(key);
+        for (int row : which)
+            if (always || rows.present[static_cast<size_t>(row)])
+                f.m_printFlags.SetBit(kPeBit[row], on);
+    };
+    const std::initializer_list<int> location = {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle};
+    const std::initializer_list<int> angles = {kTagAxy, kTagAyz, kTagAzx};
+    switch (f.m_kind) {
+    case Kind::Point: set("Point Loc", {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle, kTagAxy, kTagAyz, kTagAzx}); return true;
+    case Kind::Line: set("Line Loc", {kTagX, kTagY, kTagZ}); set("Line Ang", angles); return true;
+    case Kind::Circle: set("Circle Loc", location); set("Circle Size", {kTagSize}, true); return true;
+    case Kind::Plane: set("Plane Loc", {kTagX, kTagY, kTagZ}); set("Plane Ang", angles); return true;
+    case Kind::Cylinder:
+        set("Cyl Loc", location);
+        set("Cyl Size", {kTagSize}, true);
+        set("Cyl Ang", angles);
+        return true;
+    case Kind::Cone:
+        set("Cone Loc", location);
+        set("Cone Size", {kTagSize}, true);
+        set("Cone Ang", angles);
+        return true;
+    case Kind::Sphere: set("Sphere Loc", location); set("Sphere Size", {kTagSize}, true); return true;
+    case Kind::ProgramStep:
+        if (f.m_geometry.step.subId != 750)
+            return false;
+        set("Text", {kTagText});
+        return true;
+    case Kind::Intersect4: set("Slot Web Loc", {kTagX, kTagY, kTagZ}); set("Slot Web Size", {kTagSize}); return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace

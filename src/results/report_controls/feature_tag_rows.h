@@ -1,0 +1,52 @@
+// The characteristic rows a feature can be tagged on: which rows its kind has, their
+// labels and characteristics, the bit of each row in the print-exception and SPC words,
+// the real-time code, the summary bit 10 of the print-exception word, and putting the
+// tag defaults onto a feature (Apply Tags).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ent_tp;
+
+/// The rows in the order of the Feature Tags dialog.
+enum TagRow : int {
+    kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle, kTagVordel, kTagText,
+    kTagSize, kTagIncAngle, kTagAxy, kTagAyz, kTagAzx, kTagGdtTol, kTagGdtAngle,
+    kTagRowCount
+};
+
+/// Print-exception and SPC bits of the rows (-1: the row has none).
+inline constexpr int kPeBit[kTagRowCount] = {0, 1, 2, 8, 9, 11, 12, 3, 4, 5, 6, 7, 13, 14};
+inline constexpr int kSpcBit[kTagRowCount] = {0, 1, 2, 8, 9, 11, -1, 3, 4, 5, 6, 7, 12, 13};
+/// The print-exception word's summary bit: set exactly when another bit is.
+inline constexpr int kPeSummaryBit = 10;
+
+/// Characteristic of a row without a table value: the true position and its angle.
+inline constexpr int kTruePositionRow = -2;
+inline constexpr int kTruePositionAngleRow = -3;
+
+struct TagRowSet {
+    bool taggable = false;
+    std::string caption;
+    std::array<bool, kTagRowCount> present{};
+    std::array<std::string, kTagRowCount> label;
+    /// Characteristic shown (ent_tp::GetCharacteristicValue), kTruePosition*, or -1 none.
+    std::array<int, kTagRowCount> characteristic{};
+    /// Real-time code of each row; 0 for none.
+    std::array<char, kTagRowCount> realTimeCode{};
+};
+
+/// The rows of the feature's kind, labels and real-time codes included; a kind without
+/// rows is not taggable (caption " N/A for Recall ").
+[[nodiscard]] TagRowSet BuildTagRows(const ent_tp& feature);
+
+/// The print-exception word with its summary bit set from the other bits.
+[[nodiscard]] std::uint32_t WithSummaryBit(std::uint32_t peWord);
+
+/// Apply Tags: sets each present row's print-exception bit of the feature's kind from its
+/// tag-default key (defaultOf(key), read at the moment of applying), then the summary bit
+/// follows the other bits; SPC bits are not touched. Returns false (nothing changed) for a
+/// kind the defaults do not cover.
+bool ApplyTagDefaults(ent_tp& feature, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf);

@@ -1,0 +1,315 @@
+#include "results/report_controls/print_exception.h"
+
+#include "model/ent_tp.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/message_map.h"
+#include "platform/ui/slider_ctrl.h"
+#include "results/report_controls/feat_default_tags.h"
+#include "results/report_controls/report_control_host.h"
+
+namespace {
+
+using D = CPrintException;
+
+dlg::Item RowItem(int row)
+{
+    using namespace dlg;
+    const UINT spc = D::kSpcBox[row];
+    return Row{Static(D::kLabel[row]).Width(80), Static(D::kValue[row]).Width(90), Check(D::kPeBox[row], "").Width(24),
+               spc ? Check(spc, "").Width(24) : Label("").Width(24)};
+}
+
+dlg::Item Half(int first)
+{
+    using namespace dlg;
+    return Column{Row{Label("").Width(170), Label("PE").Width(24), Label("SPC").Width(24)},
+                  RowItem(first), RowItem(first + 1), RowItem(first + 2), RowItem(first + 3),
+                  RowItem(first + 4), RowItem(first + 5), RowItem(first + 6)};
+}
+
+const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+    using namespace dlg;
+    return CDialogTemplate(D::IDD, "Feature Tags: PE-Print Exception, SPC Export and Varnoq Realtime SPC", Column{
+        Row{Group(D::kCaptionGroup, "", Half(0)), Group("", Half(7))},
+        Row{Label("Feature Number:"), Edit(D::kNumber).Width(60), Push(D::kNextFeature, "&Next Feature"),
+            Push(D::kClear, "&Clear"), Stretch()},
+        Row{Group("Custom PE Tags", Row{Push(D::kSetTags, "&1 Set Tags"), Push(D::kApplyTags, "Apply &Tags")}),
+            Group("Auto Tags", Row{Push(D::kAutoSpc, "&SPC"), Push(D::kAutoPe, "&PE"), Push(D::kAutoAll, "&Auto")}),
+            Stretch()},
+        Row{Static(D::kFirstLabel, "1"), Slider(D::kSlider).Stretch(), Static(D::kLastLabel)},
+        Row{Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel"), Push(D::kModify, "&Modify")},
+    });
+});
+
+/// Measured features and comment steps, not deleted: the ones Next Feature stops at.
+bool IsTaggableStop(const ent_tp& f)
+{
+    if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
+        return false;
+    if (f.m_kind == Kind::ProgramStep)
+        return f.m_geometry.step.subId == 750;
+    switch (f.m_kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
+        return f.m_creationCode == 'M' || f.m_creationCode == 'R' || f.m_creationCode == 'W';
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CPrintException, CDialogDefault)
+
+BEGIN_MESSAGE_MAP(CPrintException, CDialogDefault)
+    ON_EN_UPDATE(CPrintException::kNumber, OnChangeNumber)
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_BN_CLICKED(CPrintException::kModify, OnModify)
+    ON_BN_CLICKED(CPrintException::kNextFeature, OnNextFeature)
+    ON_BN_CLICKED(CPrintException::kClear, OnClear)
+    ON_BN_CLICKED(CPrintException::kAutoSpc, OnAutoSpc)
+    ON_BN_CLICKED(CPrintException::kAutoPe, OnAutoPe)
+    ON_BN_CLICKED(CPrintException::kAutoAll, OnAutoAll)
+    ON_BN_CLICKED(CPrintException::kSetTags, OnSetTags)
+    ON_BN_CLICKED(CPrintException::kApplyTags, OnApplyTags)
+END_MESSAGE_MAP()
+
+CPrintException::CPrintException(IReportControlHost& host, int number, int last, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host)
+{
+}
+
+BOOL CPrintException::OnInitDialog()
+{
+    CDialogDefault::OnInitDialog();
+    if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider))) {
+        slider->SetRange(1, m_last);
+        slider->SetPos(m_number);
+    }
+    SetDlgItemText(kLastLabel, Format("%d", m_last));
+    m_loading = true;
+    SetDlgItemText(kNumber, Format("%d", m_number));
+    ShowFeature();
+    return TRUE;
+}
+
+void CPrintException::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogDefault::DoDataExchange(pDX);
+    for (int row = 0; row < kTagRowCount; ++row) {
+        DDX_Check(pDX, static_cast<int>(kPeBox[row]), m_pe[static_cast<size_t>(row)]);
+        if (kSpcBox[row])
+            DDX_Check(pDX, static_cast<int>(kSpcBox[row]), m_spc[static_cast<size_t>(row)]);
+    }
+}
+
+void CPrintException::LoadTags()
+{
+    for (int row = 0; row < kTagRowCount; ++row) {
+        const size_t at = static_cast<size_t>(row);
+        m_pe[at] = m_feature && m_feature->m_printFlags.IsBitSet(kPeBit[row]) ? 1 : 0;
+        m_spc[at] = m_feature && kSpcBit[row] >= 0 && m_feature->m_spcFlags.IsBitSet(kSpcBit[row]) ? 1 : 0;
+    }
+}
+
+void CPrintException::ShowFeature()
+{
+    m_loading = true;
+    MainObject* program = m_host.GetProgram();
+    m_feature = program ? program->FindByNumber(m_number) : nullptr;
+    if (m_feature && m_feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
+        m_feature = nullptr;
+    if (m_feature)
+        m_rows = BuildTagRows(*m_feature);
+    else {
+        m_rows = TagRowSet{};
+        m_rows.caption = " N/A for Recall ";
+    }
+    if (!m_rows.taggable)
+        m_feature = nullptr;
+    LoadTags();
+    ShowRows();
+    m_loading = false;
+}
+
+void CPrintException::ShowRows()
+{
+    SetDlgItemText(kCaptionGroup, m_rows.caption);
+    const int precision = g_displayPrecision;
+    for (int row = 0; row < kTagRowCount; ++row) {
+        const size_t at = static_cast<size_t>(row);
+        const bool on = m_feature && m_rows.present[at];
+        std::string value;
+        if (on) {
+            const int c = m_rows.characteristic[at];
+            if (c == kTruePositionRow)
+                value = Format("%5.*lf", precision, m_feature->GetTruePosition());
+            else if (c == kTruePositionAngleRow)
+                value = m_feature->FormatTruePositionAngle();
+            else if (c >= 0)
+                value = Format("%5.*lf", precision, m_feature->GetCharacteristicValue(c, false, false));
+        }
+        SetDlgItemText(static_cast<int>(kLabel[row]), m_rows.label[at]);
+        SetDlgItemText(static_cast<int>(kValue[row]), value);
+        for (UINT id : {kLabel[row], kValue[row], kPeBox[row], kSpcBox[row]})
+            if (CWnd* item = id ? GetDlgItem(id) : nullptr)
+                item->EnableWindow(on);
+    }
+    for (UINT id : {kAutoSpc, kAutoPe, kAutoAll, kModify, kClear, kApplyTags})
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(m_feature != nullptr);
+    UpdateData(FALSE);
+}
+
+void CPrintException::OnChangeNumber()
+{
+    if (m_loading)
+        return;
+    BOOL translated = FALSE;
+    const int number = static_cast<int>(GetDlgItemInt(kNumber, &translated, TRUE));
+    m_number = translated ? number : 0;
+    if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider)))
+        slider->SetPos(m_number);
+    ShowFeature();
+}
+
+void CPrintException::OnVScroll(UINT, UINT, CWnd* bar)
+{
+    auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider));
+    if (!slider || bar != slider)
+        return;
+    m_number = slider->GetPos();
+    m_loading = true;
+    SetDlgItemText(kNumber, Format("%d", m_number));
+    ShowFeature();
+}
+
+void CPrintException::StoreTags(bool pe, bool spc, bool quiet)
+{
+    if (!m_feature)
+        return;
+    UpdateData(TRUE);
+    // Rows that are absent keep the state shown (their boxes are disabled, not cleared).
+    for (int row = 0; row < kTagRowCount; ++row) {
+        const size_t at = static_cast<size_t>(row);
+        if (pe)
+            m_feature->m_printFlags.SetBit(kPeBit[row], m_pe[at] != 0);
+        if (spc && kSpcBit[row] >= 0)
+            m_feature->m_spcFlags.SetBit(kSpcBit[row], m_spc[at] != 0);
+    }
+    if (pe)
+        m_feature->m_printFlags.SetWord(WithSummaryBit(m_feature->m_printFlags.GetWord()));
+    if (!quiet) {
+        m_host.SaveRecoveryCopy();
+        m_host.RebuildResultList();
+    }
+}
+
+void CPrintException::OnModify()
+{
+    StoreTags(true, true);
+}
+
+void CPrintException::OnNextFeature()
+{
+    if (!m_feature)
+        return;
+    MainObject* program = m_host.GetProgram();
+    const int highest = m_host.GetHighestFeatureNumber();
+    for (int n = m_feature->m_featureNumber + 1; program && n <= highest; ++n) {
+        ent_tp* f = program->FindByNumber(n);
+        if (f && IsTaggableStop(*f)) {
+            m_number = n;
+            m_loading = true;
+            SetDlgItemText(kNumber, Format("%d", n));
+            if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider)))
+                slider->SetPos(n);
+            ShowFeature();
+            return;
+        }
+    }
+    // The end of the program: no feature on view.
+    m_number = highest + 1;
+    m_feature = nullptr;
+    m_rows = TagRowSet{};
+    m_rows.caption = " N/A for Recall ";
+    m_loading = true;
+    SetDlgItemText(kNumber, Format("%d", m_number));
+    LoadTags();
+    ShowRows();
+    m_loading = false;
+}
+
+void CPrintException::OnClear()
+{
+    if (!m_feature)
+        return;
+    m_feature->m_printFlags.SetWord(0);
+    m_feature->m_spcFlags.SetWord(0);
+    m_feature->m_offsetFlags.SetWord(0);
+    LoadTags();
+    UpdateData(FALSE);
+}
+
+void CPrintException::AutoTags(bool pe, bool spc)
+{
+    if (!m_feature)
+        return;
+    for (int row = 0; row < kTagRowCount; ++row) {
+        const size_t at = static_cast<size_t>(row);
+        const int on = m_rows.present[at] ? 1 : 0;
+        if (pe)
+            m_pe[at] = on;
+        if (spc && kSpcBox[row])
+            m_spc[at] = on;
+    }
+    UpdateData(FALSE);
+    StoreTags(pe, spc);
+    OnNextFeature();
+}
+
+void CPrintException::OnAutoSpc()
+{
+    AutoTags(false, true);
+}
+
+void CPrintException::OnAutoPe()
+{
+    AutoTags(true, false);
+}
+
+void CPrintException::OnAutoAll()
+{
+    AutoTags(true, true);
+}
+
+void CPrintException::OnSetTags()
+{
+    CFeatDefaultTags dialog(this);
+    dialog.DoModal();
+}
+
+void CPrintException::OnApplyTags()
+{
+    if (!m_feature)
+        return;
+    ApplyTagDefaults(*m_feature, m_rows, [](const char* key) { return GetTagDefault(key); });
+    LoadTags();
+    UpdateData(FALSE);
+    OnNextFeature();
+}
+
+void CPrintException::OnOK()
+{
+    if (m_feature)
+        StoreTags(true, true, true);
+    EndDialog(IDOK);
+}

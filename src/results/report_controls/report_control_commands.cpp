@@ -1,0 +1,159 @@
+#include "results/report_controls/report_control_commands.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "platform/ob_list.h"
+#include "results/report_controls/apply_offset.h"
+#include "results/report_controls/feat_default_tags.h"
+#include "results/report_controls/feat_label.h"
+#include "results/report_controls/print_exception.h"
+#include "results/report_controls/print_options.h"
+#include "results/report_controls/report_control_host.h"
+#include "results/report_controls/report_filter.h"
+
+ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host) : m_host(std::move(host)) {}
+
+ReportControlCommands::~ReportControlCommands() = default;
+
+bool ReportControlCommands::IsEditingLocked() const
+{
+    return m_host->IsRunning() || g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+bool ReportControlCommands::HasFeatures() const
+{
+    const MainObject* program = m_host->GetProgram();
+    return program && program->m_featureList && !program->m_featureList->IsEmpty();
+}
+
+int ReportControlCommands::TargetNumber() const
+{
+    const int context = m_host->GetContextFeatureNumber();
+    return context > 0 ? context : m_host->GetHighestFeatureNumber();
+}
+
+bool ReportControlCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags: case cmd::kFeatureTag:
+    case cmd::kFeatureTagStep:
+        enabled = HasFeatures() && !IsEditingLocked();
+        return true;
+    case cmd::kConciseReport: case cmd::kInsertSaveStep: case cmd::kInsertSaveStepAlt:
+        enabled = m_host->GetProgram() != nullptr && !IsEditingLocked();
+        return true;
+    case cmd::kApplyFilters: case cmd::kReportControlCenter:
+        enabled = !m_host->IsRunning();
+        return true;
+    case cmd::kFeatureTagDefaults:
+        enabled = true; // the defaults live in the profile, not in the program
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReportControlCommands::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kApplyReportOffset: OnApplyReportOffset(); return true;
+    case cmd::kFeatureLabel: OnEditFeatureLabel(); return true;
+    case cmd::kFeatureTags: case cmd::kFeatureTag: case cmd::kFeatureTagStep: OnFeatureTags(); return true;
+    case cmd::kApplyFilters: OnApplyFilters(); return true;
+    case cmd::kReportControlCenter: OnReportControlCenter(); return true;
+    case cmd::kConciseReport: case cmd::kInsertSaveStep: case cmd::kInsertSaveStepAlt: OnInsertStep(id); return true;
+    case cmd::kFeatureTagDefaults: OnFeatureTagDefaults(); return true;
+    default: return false;
+    }
+}
+
+void ReportControlCommands::OnApplyReportOffset()
+{
+    if (!HasFeatures() || IsEditingLocked())
+        return;
+    m_host->UpdateFeatureBar();
+    CApplyOffset dialog(*m_host, TargetNumber(), m_host->GetHighestFeatureNumber(), m_host->GetMainWindow());
+    dialog.DoModal();
+}
+
+void ReportControlCommands::OnEditFeatureLabel()
+{
+    if (!HasFeatures() || IsEditingLocked())
+        return;
+    ent_tp* feature = m_host->GetProgram()->FindByNumber(TargetNumber());
+    if (!feature || feature->m_kind == Kind::ProgramStep)
+        return;
+    CFeatLabel dialog(m_host->GetMainWindow());
+    dialog.m_name = feature->m_label;
+    if (dialog.DoModal() == IDCANCEL)
+        return;
+    feature->m_label = dialog.m_name;
+    const int top = m_host->GetResultTopIndex();
+    m_host->RebuildResultList();
+    m_host->SetResultTopIndex(top);
+    m_host->SaveRecoveryCopy();
+}
+
+void ReportControlCommands::OnApplyFilters()
+{
+    if (m_host->IsRunning())
+        return;
+    CReportFilter dialog(m_host->GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_host->RebuildResultList();
+    m_host->ZoomToFit();
+}
+
+void ReportControlCommands::OnReportControlCenter()
+{
+    if (m_host->IsRunning()) {
+        // A run asks nothing: the full report.
+        g_printOutOfTolOnly = false;
+        g_printTaggedOnly = false;
+        m_host->AddProgramStep(static_cast<int>(ReportStepCode(false, false, false)));
+        m_host->SaveRecoveryCopy();
+        return;
+    }
+    CPrintOptions dialog(*m_host, m_host->GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.m_attachStep) {
+        // Attaching a step changes the program: not under the edit lock.
+        if (IsEditingLocked())
+            return;
+        m_host->AddProgramStep(static_cast<int>(ReportStepCode(dialog.m_tags != 0, dialog.m_outOfTolerance != 0,
+                                                               dialog.m_spcTags != 0)));
+    }
+    m_host->SaveRecoveryCopy();
+}
+
+void ReportControlCommands::OnInsertStep(unsigned id)
+{
+    if (!m_host->GetProgram() || IsEditingLocked())
+        return;
+    m_host->AddProgramStep(static_cast<int>(id));
+    m_host->SaveRecoveryCopy();
+}
+
+void ReportControlCommands::OnFeatureTags()
+{
+    if (!HasFeatures() || IsEditingLocked())
+        return;
+    m_host->UpdateFeatureBar();
+    const int last = m_host->GetHighestFeatureNumber();
+    CPrintException dialog(*m_host, TargetNumber(), last, m_host->GetMainWindow());
+    if (dialog.DoModal() == IDCANCEL)
+        return;
+    m_host->SaveRecoveryCopy();
+    m_host->RebuildResultList();
+}
+
+void ReportControlCommands::OnFeatureTagDefaults()
+{
+    CFeatDefaultTags dialog(m_host->GetMainWindow());
+    dialog.DoModal();
+}

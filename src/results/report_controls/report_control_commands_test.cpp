@@ -1,0 +1,457 @@
+// The report controls with a scripted host and operator: when they are offered, the
+// report offsets dialog, the feature name, the report filter, the Report Control Center
+// and its steps, the inserted steps and the tag defaults.
+#include "results/report_controls/report_control_commands.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/report_controls/apply_offset.h"
+#include "results/report_controls/feat_default_tags.h"
+#include "results/report_controls/feat_label.h"
+#include "results/report_controls/print_exception.h"
+#include "results/report_controls/print_options.h"
+#include "results/report_controls/report_control_host.h"
+#include "results/report_controls/report_filter.h"
+#include "results/result_test_support.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using resulttest::MakeFeature;
+
+namespace {
+
+struct ScriptedControlHost : IReportControlHost {
+    MainObject* program = nullptr;
+    bool running = false;
+    int highest = 0;
+    int context = 0;
+    int rebuilds = 0, recoveryCopies = 0, zooms = 0, prints = 0, barUpdates = 0, ootClears = 0;
+    int top = 0;
+    std::vector<int> steps;
+    MainObject* GetProgram() override { return program; }
+    CWnd* GetMainWindow() override { return nullptr; }
+    bool IsRunning() override { return running; }
+    int GetHighestFeatureNumber() override { return highest; }
+    int GetContextFeatureNumber() override { return context; }
+    void RebuildResultList() override
+    {
+        ++rebuilds;
+        top = 0; // a rebuild scrolls the list back
+    }
+    int GetResultTopIndex() override { return top; }
+    void SetResultTopIndex(int index) override { top = index; }
+    void ClearOutOfToleranceSet() override { ++ootClears; }
+    void SaveRecoveryCopy() override { ++recoveryCopies; }
+    void ZoomToFit() override { ++zooms; }
+    void PrintReport() override { ++prints; }
+    ent_tp* AddProgramStep(int code) override
+    {
+        steps.push_back(code);
+        return nullptr;
+    }
+    void UpdateFeatureBar() override { ++barUpdates; }
+};
+
+class ReportControlCommandsTest : public resulttest::ResultsTestBase {
+protected:
+    void SetUp() override
+    {
+        ResultsTestBase::SetUp();
+        SetProfileFolder(testsupport::MakeTempDir("report-controls"));
+        g_displayPrecision = 4;
+        auto host = std::make_unique<ScriptedControlHost>();
+        m_host = host.get();
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host));
+        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+    }
+    void TearDown() override
+    {
+        g_optionFlags.ClearBit(optionbit::kEditLock);
+        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+        SetProfileFolder("");
+        ResultsTestBase::TearDown();
+    }
+    ent_tp& Add(std::unique_ptr<ent_tp> f)
+    {
+        if (!m_program.m_featureList)
+            m_program.m_featureList = new CObList;
+        ent_tp& ref = *f;
+        m_program.m_featureList->AddTail(f.release());
+        m_host->program = &m_program;
+        m_host->highest = ref.m_featureNumber;
+        return ref;
+    }
+
+    MainObject m_program;
+    ScriptedControlHost* m_host = nullptr;
+    std::unique_ptr<ReportControlCommands> m_commands;
+};
+
+TEST_F(ReportControlCommandsTest, ChangingCommandsAreRefusedUnderTheEditLockAndInARun)
+{
+    Add(MakeFeature(Kind::Circle, 1, '2'));
+    struct Case {
+        const char* name;
+        bool editLock;
+        bool running;
+        bool changing;   ///< offsets, names and steps
+        bool filter;     ///< filter and Report Control Center
+    };
+    const Case cases[] = {{"free", false, false, true, true},
+                          {"edit lock", true, false, false, true},
+                          {"run", false, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        m_host->running = c.running;
+        for (unsigned id : {cmd::kApplyReportOffset, cmd::kFeatureLabel, cmd::kConciseReport, cmd::kInsertSaveStep,
+                            cmd::kInsertSaveStepAlt}) {
+            bool enabled = !c.changing;
+            EXPECT_TRUE(m_commands->OnUpdateCommand(id, enabled)) << id;
+            EXPECT_EQ(enabled, c.changing) << id;
+        }
+        for (unsigned id : {cmd::kApplyFilters, cmd::kReportControlCenter}) {
+            bool enabled = !c.filter;
+            EXPECT_TRUE(m_commands->OnUpdateCommand(id, enabled));
+            EXPECT_EQ(enabled, c.filter) << id;
+        }
+        bool enabled = false;
+        EXPECT_TRUE(m_commands->OnUpdateCommand(cmd::kFeatureTagDefaults, enabled));
+        EXPECT_TRUE(enabled);
+        if (!c.changing) {
+            // The handlers refuse too: any dialog would be a script error.
+            CScriptedDriver script;
+            for (unsigned id : {cmd::kApplyReportOffset, cmd::kFeatureLabel, cmd::kConciseReport})
+                EXPECT_TRUE(m_commands->OnCommand(id));
+            EXPECT_TRUE(script.Errors().empty());
+            EXPECT_TRUE(m_host->steps.empty());
+        }
+    }
+    bool enabled = true;
+    EXPECT_FALSE(m_commands->OnUpdateCommand(cmd::kFileSave, enabled));
+}
+
+TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets)
+{
+    ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A', 1.0, 2.0, 0.0));
+    point.m_reportOffsets[2] = 0.3; // from an earlier display mode
+    ent_tp& deleted = Add(MakeFeature(Kind::Circle, 2, '2'));
+    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    m_host->context = 1;
+    m_host->highest = 3; // feature 3 is not in the program
+    m_host->top = 7;
+    using D = CApplyOffset;
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(D::kFeatureNumber), "1");
+        for (int i = 0; i < kOffsetGroupCount; ++i)
+            EXPECT_EQ(d.IsVisible(D::kOffset[i]), i < 2) << i; // X and Y only
+        EXPECT_EQ(d.Text(D::kActual[0]), "1.0000");
+        EXPECT_EQ(d.Text(D::kOffset[0]), "0.0000");
+        d.Type(D::kOffset[0], "0.25");
+        EXPECT_EQ(d.Text(D::kReported[0]), "1.2500");
+        d.Type(D::kOffset[1], "abc"); // no number: 0
+        EXPECT_EQ(d.Text(D::kReported[1]), "2.0000");
+        // Feature 2 is deleted, feature 3 missing: nothing to store.
+        d.Type(D::kFeatureNumber, "2");
+        EXPECT_EQ(d.Text(D::kDescription), "N/A to Apply a Offset.");
+        EXPECT_FALSE(d.IsEnabled(D::kModify));
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        EXPECT_FALSE(d.IsVisible(D::kOffset[0]));
+        d.Type(D::kFeatureNumber, "3");
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        d.Type(D::kFeatureNumber, "1");
+        EXPECT_TRUE(d.IsEnabled(IDOK));
+        d.Type(D::kOffset[0], "0.25");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kApplyReportOffset));
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(point.m_reportOffsets[0], 0.25);
+    EXPECT_EQ(point.m_reportOffsets[1], 0.0);
+    EXPECT_EQ(point.m_reportOffsets[2], 0.3);
+    EXPECT_TRUE(point.m_offsetFlags.IsBitSet(0));
+    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(m_host->top, 7); // the list keeps its place
+    EXPECT_EQ(m_host->recoveryCopies, 1);
+    EXPECT_EQ(m_host->barUpdates, 1);
+}
+
+TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysStored)
+{
+    ent_tp& point = Add(MakeFeature(Kind::Point, 1, '6', 1.0));
+    point.m_reportOffsets[0] = 0.1;
+    using D = CApplyOffset;
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(D::kOffset[0]), "0.1000");
+        d.Click(D::kZeroAll);
+        EXPECT_EQ(d.Text(D::kOffset[0]), "");
+        EXPECT_EQ(d.Text(D::kReported[0]), "1.0000");
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnApplyReportOffset(); // from the main window: the highest number
+    EXPECT_EQ(point.m_reportOffsets[0], 0.1);
+    EXPECT_EQ(m_host->rebuilds, 0);
+
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Type(D::kOffset[0], "0.2");
+        d.Click(D::kModify);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnApplyReportOffset();
+    EXPECT_EQ(point.m_reportOffsets[0], 0.2);
+    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(m_host->recoveryCopies, 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
+{
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'));
+    circle.m_label = "BORE";
+    m_host->context = 1;
+    struct Case {
+        const char* name;
+        const char* typed; ///< null: Remove
+        UINT button;
+        const char* label;
+    };
+    const Case cases[] = {{"emptied and OK keeps the name", "", IDOK, "BORE"},
+                          {"blanks are stored as typed", "  ", IDOK, "  "},
+                          {"a new name", "DATUM A", IDOK, "DATUM A"},
+                          {"cancel", "OTHER", IDCANCEL, "DATUM A"},
+                          {"remove", nullptr, CFeatLabel::kRemove, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        script.OnDialog(CFeatLabel::IDD, [&](CDialogScript& d) {
+            if (c.typed && !*c.typed) {
+                d.Type(CFeatLabel::kName, "x");
+                d.PressKey(VK_BACK, CFeatLabel::kName);
+                EXPECT_EQ(d.Text(CFeatLabel::kName), "");
+            } else if (c.typed) {
+                d.Type(CFeatLabel::kName, c.typed);
+            }
+            d.Click(c.button);
+        });
+        m_commands->OnCommand(cmd::kFeatureLabel);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(circle.m_label, c.label);
+    }
+    // The edit takes 75 characters.
+    CScriptedDriver script;
+    script.OnDialog(CFeatLabel::IDD, [](CDialogScript& d) {
+        d.Type(CFeatLabel::kName, std::string(80, 'N'));
+        EXPECT_EQ(d.Text(CFeatLabel::kName).size(), 75u);
+        d.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kFeatureLabel);
+    EXPECT_EQ(circle.m_label, std::string(75, 'N'));
+}
+
+TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
+{
+    g_reportFilter.SetWord(0x00050000u | 0xFFFFu);
+    CScriptedDriver script;
+    script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.GetCheck(CReportFilter::kBox[15]), BST_CHECKED);
+        d.Click(CReportFilter::kClearAll);
+        d.Click(CReportFilter::kBox[10]); // Bisects
+        d.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kApplyFilters);
+    EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
+    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(m_host->zooms, 1);
+
+    script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
+        d.Click(CReportFilter::kSelectAll);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kApplyFilters);
+    EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
+    EXPECT_EQ(m_host->rebuilds, 1);
+}
+
+TEST_F(ReportControlCommandsTest, ReportStepCodesFollowTheChosenSwitches)
+{
+    struct Case {
+        bool tags, oot, spc;
+        unsigned code;
+    };
+    const Case cases[] = {{false, false, false, 1423}, {true, false, false, 40052}, {false, true, false, 180},
+                          {false, false, true, 40028}, {true, true, false, 199},    {true, false, true, 200},
+                          {false, true, true, 201},    {true, true, true, 203}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(ReportStepCode(c.tags, c.oot, c.spc), c.code);
+    }
+}
+
+TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesTheStep)
+{
+    Add(MakeFeature(Kind::Circle, 1, '2'));
+    using D = CPrintOptions;
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.GetCheck(D::kFullReport), BST_CHECKED);
+        d.Click(D::kOutOfTolerance);
+        EXPECT_TRUE(g_printOutOfTolOnly);
+        EXPECT_TRUE(g_tolerancingOn);
+        EXPECT_EQ(d.GetCheck(D::kFullReport), BST_UNCHECKED);
+        d.Click(D::kTags);
+        EXPECT_TRUE(g_printTaggedOnly);
+        d.Click(D::kPrintReport);
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(D::kAttachStep);
+    });
+    m_commands->OnCommand(cmd::kReportControlCenter);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(m_host->prints, 1);
+    EXPECT_EQ(m_host->ootClears, 1);
+    EXPECT_EQ(m_host->steps, std::vector<int>{199});
+    EXPECT_EQ(m_host->recoveryCopies, 1);
+    EXPECT_GE(m_host->rebuilds, 3); // each box, and the print
+    EXPECT_TRUE(g_printOutOfTolOnly && g_printTaggedOnly);
+
+    // Cancel puts back the full report.
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.GetCheck(D::kOutOfTolerance), BST_CHECKED);
+        d.Click(D::kSpcTags);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kReportControlCenter);
+    EXPECT_FALSE(g_printOutOfTolOnly || g_printTaggedOnly || g_printSpcTaggedOnly);
+    EXPECT_EQ(m_host->steps.size(), 1u);
+
+    // During a run no dialog: a full-report step; the SPC switch stays.
+    g_printTaggedOnly = g_printSpcTaggedOnly = true;
+    m_host->running = true;
+    m_commands->OnReportControlCenter();
+    EXPECT_EQ(m_host->steps.back(), 1423);
+    EXPECT_FALSE(g_printTaggedOnly);
+    EXPECT_TRUE(g_printSpcTaggedOnly);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(ReportControlCommandsTest, InsertedStepsAreShownAndSaved)
+{
+    Add(MakeFeature(Kind::Circle, 1, '2'));
+    for (unsigned id : {cmd::kConciseReport, cmd::kInsertSaveStepAlt, cmd::kInsertSaveStep})
+        EXPECT_TRUE(m_commands->OnCommand(id));
+    EXPECT_EQ(m_host->steps, (std::vector<int>{642, 1422, 135}));
+    EXPECT_EQ(m_host->recoveryCopies, 3);
+}
+
+TEST_F(ReportControlCommandsTest, TagDefaultsReadAbsentKeysAsOnAndWriteOnlyOnOk)
+{
+    CScriptedDriver script;
+    script.OnDialog(CFeatDefaultTags::IDD, [](CDialogScript& d) {
+        for (const TagDefaultKey& k : kTagDefaultKeys)
+            EXPECT_EQ(d.GetCheck(k.box), BST_CHECKED) << k.key;
+        d.Click(5061); // Cyl Size
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTagDefaults);
+    EXPECT_EQ(GetProfileInt(kTagDefaultsSection, "Cyl Size", -1), -1);
+
+    script.OnDialog(CFeatDefaultTags::IDD, [](CDialogScript& d) {
+        d.Click(5061);
+        d.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kFeatureTagDefaults);
+    EXPECT_FALSE(GetTagDefault("Cyl Size"));
+    EXPECT_EQ(GetProfileInt(kTagDefaultsSection, "Cyl Loc", -1), 1);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
+{
+    ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A', 1.0, 2.0));
+    point.m_formatFlags.SetBit(formatbit::kBilateral);
+    ent_tp& constructed = Add(MakeFeature(Kind::Circle, 2, '2'));
+    constructed.m_creationCode = 'C';
+    Add(MakeFeature(Kind::Angle, 3, '5'));
+    ent_tp& deleted = Add(MakeFeature(Kind::Circle, 4, '2'));
+    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 5, '2'));
+    circle.m_formatFlags.SetBit(formatbit::kBilateral);
+    m_host->context = 1;
+    using D = CPrintException;
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [&](CDialogScript& d) {
+        EXPECT_TRUE(d.IsEnabled(D::kPeBox[kTagX]));
+        EXPECT_TRUE(d.IsEnabled(D::kPeBox[kTagY]));
+        EXPECT_FALSE(d.IsEnabled(D::kPeBox[kTagZ]));
+        d.Click(D::kAutoPe);
+        EXPECT_EQ(d.Text(D::kNumber), "5"); // past the constructed, angle and deleted features
+        EXPECT_TRUE(d.IsEnabled(D::kPeBox[kTagSize]));
+        // A box checked, then away and back: the stored state shows.
+        d.Click(D::kPeBox[kTagSize]);
+        d.Type(D::kNumber, "1");
+        d.Type(D::kNumber, "5");
+        EXPECT_EQ(d.GetCheck(D::kPeBox[kTagSize]), BST_UNCHECKED);
+        d.Type(D::kNumber, "4");
+        EXPECT_FALSE(d.IsEnabled(D::kPeBox[kTagX])); // deleted: nothing to tag
+        d.Type(D::kNumber, "5");
+        d.Click(D::kSpcBox[kTagX]);
+        d.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kFeatureTags);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(point.m_printFlags.GetWord(), 0x1u | 0x2u | 0x400u);
+    EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
+    EXPECT_EQ(circle.m_spcFlags.GetWord(), 0x1u); // OK stores the feature on view
+    EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
+    EXPECT_GE(m_host->recoveryCopies, 2); // Auto Tags, then the caller after OK
+}
+
+TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared)
+{
+    ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A'));
+    point.m_printFlags.SetWord(0x403u);
+    point.m_spcFlags.SetWord(0x3u);
+    point.m_offsetFlags.SetWord(0x1u);
+    CScriptedDriver script;
+    script.OnDialog(CPrintException::IDD, [](CDialogScript& d) {
+        d.Click(CPrintException::kClear);
+        EXPECT_EQ(d.GetCheck(CPrintException::kPeBox[kTagX]), BST_UNCHECKED);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_EQ(point.m_printFlags.GetWord(), 0u);
+    EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
+    EXPECT_EQ(point.m_offsetFlags.GetWord(), 0u);
+    EXPECT_EQ(m_host->rebuilds, 0); // cancelled: the caller does nothing more
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(ReportControlCommandsTest, ApplyTagsUsesTheDefaultsAndRecomputesTheSummaryBit)
+{
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'));
+    circle.m_formatFlags.SetBit(formatbit::kBilateral);
+    circle.m_printFlags.SetWord(0x8u | 0x400u);
+    ASSERT_TRUE(WriteProfileInt(kTagDefaultsSection, "Circle Loc", 0));
+    ASSERT_TRUE(WriteProfileInt(kTagDefaultsSection, "Circle Size", 0));
+    CScriptedDriver script;
+    script.OnDialog(CPrintException::IDD, [](CDialogScript& d) {
+        d.Click(CPrintException::kApplyTags);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_EQ(circle.m_printFlags.GetWord(), 0u); // no tag left, no summary bit
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+} // namespace
