@@ -68,6 +68,8 @@ CSimulatedMachine::CSimulatedMachine(CDeviceScheduler& scheduler, const SSimulat
         m_settings.stepMs = defaults.stepMs;
     if (!(m_settings.rotarySpeed > 0.0))
         m_settings.rotarySpeed = defaults.rotarySpeed;
+    if (!(std::isfinite(m_settings.timeScale) && m_settings.timeScale > 0.0))
+        m_settings.timeScale = defaults.timeScale;
     if (!(std::isfinite(m_settings.tipRadius) && m_settings.tipRadius >= 0.0))
         m_settings.tipRadius = defaults.tipRadius;
     m_position = Clamp(settings.startPosition, settings.volumeMin, settings.volumeMax);
@@ -99,6 +101,8 @@ std::string CSimulatedMachine::ApplySettings(const SSimulatedMachineSettings& se
     const bool wasMotorized = IsMotorized();
     m_settings.interfaceType = settings.interfaceType;
     m_settings.stepMs = settings.stepMs >= 1 ? settings.stepMs : m_settings.stepMs;
+    if (std::isfinite(settings.timeScale) && settings.timeScale > 0.0)
+        m_settings.timeScale = settings.timeScale;
     m_settings.volumeMin = settings.volumeMin;
     m_settings.volumeMax = settings.volumeMax;
     m_settings.homePosition = settings.homePosition;
@@ -452,6 +456,7 @@ void CSimulatedMachine::Halt()
 
 void CSimulatedMachine::ClearMotion()
 {
+    m_pointsUsed = false;
     m_path.clear();
     m_rackMoves.clear();
     m_holding = false;
@@ -484,6 +489,8 @@ bool CSimulatedMachine::MayRun(const SMove& move) const
     if (move.byOperator)
         return true;
     if (!IsMotorized() || !m_motorsOn || !m_homed || m_homing)
+        return false;
+    if (move.kind == EMoveKind::Probe && m_pointsUsed)
         return false;
     return !m_singleStep || move.started || m_stepAllowed;
 }
@@ -570,8 +577,8 @@ void CSimulatedMachine::FinishMove(SMove& move)
     switch (done.stop) {
     case EStop::Hit:
         EmitHit(done.hitCentre, JostrelHitCode::kTrigger, done.tag, done.direction, true);
-        if (!done.byOperator && m_expectedPoints > 0)
-            --m_expectedPoints;
+        if (!done.byOperator && m_expectedPoints > 0 && --m_expectedPoints == 0)
+            m_pointsUsed = true;
         if (done.byOperator && IsMotorized() && m_motorsOn && m_backOff > 0.0) {
             SMove backOff;
             backOff.target = Clamp(m_position - m_backOff * done.direction, m_settings.volumeMin, m_settings.volumeMax);
@@ -623,6 +630,13 @@ void CSimulatedMachine::AdvanceHoming(double& budget)
     }
 }
 
+void CSimulatedMachine::SetPointCount(short count)
+{
+    m_expectedPoints = count > 0 ? count : 0;
+    m_pointsUsed = false;
+    ScheduleStep();
+}
+
 void CSimulatedMachine::ScheduleStep()
 {
     if (m_stepPending || !HasWork())
@@ -634,7 +648,7 @@ void CSimulatedMachine::ScheduleStep()
 void CSimulatedMachine::Step()
 {
     m_stepPending = false;
-    double budget = m_settings.stepMs / 1000.0;
+    double budget = m_settings.stepMs / 1000.0 * m_settings.timeScale;
     while (budget > 0.0) {
         if (m_homing) {
             if (!m_motorsOn)

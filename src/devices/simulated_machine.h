@@ -16,6 +16,10 @@
 // - A move with a path code reports it through event 5 on arrival and the machine holds until
 //   ContinuePath. Moves sent between BeginRackChange and EndRackChange run before the rest of
 //   the path, also while it holds.
+// - SetPointCount announces the probe points of the feature to come; once they are taken,
+//   a further probing move of the program waits for the next SetPointCount (the paths
+//   queued ahead never probe for a feature the host has not started).
+// - Each step of motion covers stepMs x timeScale of machine time.
 // - ModeDCC and ModeJOY take effect at once; moves already queued still run. StopMotion and
 //   AbortMotion both stop the probe where it stands and drop the queue and a home sequence.
 // - The operator's calls (OperatorMoveTo and the like) stand for the joystick, the hand and
@@ -78,7 +82,7 @@ public:
     [[nodiscard]] bool AreMotorsOn() override { return m_motorsOn; }
     [[nodiscard]] bool IsHomed() override { return m_homed; }
     void SendControlCode(short code) override;
-    void SetPointCount(short count) override { m_expectedPoints = count > 0 ? count : 0; }
+    void SetPointCount(short count) override;
     void SetProbeSpeed(double speed) override;
     void SetTraverseSpeed(double speed) override;
     void RotateTo(double angle) override;
@@ -266,6 +270,7 @@ private:
     double m_probeSpeed = 0.2;
     double m_backOff = 0.2;
     int m_expectedPoints = 0;
+    bool m_pointsUsed = false; ///< the expected probe points were taken: further probing waits
     short m_lastScanCode = 0;
     double m_joystick[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::deque<SMove> m_path;

@@ -4,10 +4,15 @@
 #include "platform/profile.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 constexpr const char* kSection = "Simulator";
+constexpr double kMinTimeScale = 0.01;
+constexpr double kMaxTimeScale = 100000.0;
+double s_timeScaleOverride = 0.0;
 
 double ReadDouble(const char* entry, double defaultValue, double minimum, double maximum)
 {
@@ -37,6 +42,9 @@ SSimulatedMachineSettings LoadSimulatorSettings()
     const int step = GetProfileInt(kSection, "Step Time", s.stepMs);
     if (step >= 1 && step <= 1000)
         s.stepMs = step;
+    s.timeScale = ReadDouble("Time Scale", s.timeScale, kMinTimeScale, kMaxTimeScale);
+    if (s_timeScaleOverride > 0.0)
+        s.timeScale = s_timeScaleOverride;
     s.startHomed = GetProfileInt(kSection, "Start Homed", s.startHomed) != 0;
     s.startMotorsOn = GetProfileInt(kSection, "Start Motors On", s.startMotorsOn) != 0;
     return s;
@@ -56,7 +64,48 @@ bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)
     ok = WriteProfileString(kSection, "Noise", FormatFixed(s.noise, 8)) && ok;
     ok = WriteProfileInt(kSection, "Seed", static_cast<int>(s.seed)) && ok;
     ok = WriteProfileInt(kSection, "Step Time", s.stepMs) && ok;
+    ok = WriteProfileString(kSection, "Time Scale", FormatFixed(s.timeScale, 6)) && ok;
     ok = WriteProfileInt(kSection, "Start Homed", s.startHomed ? 1 : 0) && ok;
     ok = WriteProfileInt(kSection, "Start Motors On", s.startMotorsOn ? 1 : 0) && ok;
     return batch.Commit() && ok;
+}
+
+bool SetSimulatorTimeScaleOverride(double scale)
+{
+    if (scale <= 0.0) {
+        s_timeScaleOverride = 0.0;
+        return true;
+    }
+    if (!std::isfinite(scale) || scale < kMinTimeScale || scale > kMaxTimeScale)
+        return false;
+    s_timeScaleOverride = scale;
+    return true;
+}
+
+bool ParseTimeScaleSwitch(int argc, const char* const* argv, std::string& error)
+{
+    static const std::string kSwitch = "--time-scale";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        std::string value;
+        if (arg == kSwitch) {
+            if (i + 1 >= argc) {
+                error = "--time-scale needs a number";
+                return false;
+            }
+            value = argv[++i];
+        } else if (arg.rfind(kSwitch + "=", 0) == 0) {
+            value = arg.substr(kSwitch.size() + 1);
+        } else {
+            continue;
+        }
+        // The whole text must be the number.
+        char* end = nullptr;
+        const double scale = std::strtod(value.c_str(), &end);
+        if (value.empty() || !end || *end != '\0' || !SetSimulatorTimeScaleOverride(scale) || scale <= 0.0) {
+            error = "--time-scale: \"" + value + "\" is not a number from 0.01 to 100000";
+            return false;
+        }
+    }
+    return true;
 }

@@ -27,6 +27,9 @@ struct SSimulatedMachineSettings {
     std::uint32_t seed = 1;
     /// Simulated milliseconds between two steps of motion (and two position reports).
     int stepMs = 20;
+    /// Simulated time per real time: 1 moves as fast as the machine would; a long part
+    /// program runs faster with a larger scale (each step covers stepMs x timeScale).
+    double timeScale = 1.0;
     /// State at start: motorised machines start unreferenced with the motors off.
     bool startHomed = false;
     bool startMotorsOn = false;
@@ -44,10 +47,20 @@ struct SSimulatedMachineSettings {
 };
 
 /// The settings stored under "Simulator"; absent or unusable entries keep their defaults.
+/// A time scale given on the command line (SetSimulatorTimeScaleOverride) wins over
+/// "Time Scale".
 [[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings();
+
+/// The scale of the command line's "--time-scale"; 0 or less: none. Scales outside
+/// 0.01 to 100000 are refused (false).
+bool SetSimulatorTimeScaleOverride(double scale);
+
+/// Reads "--time-scale N" or "--time-scale=N" from the arguments; false, with a message in
+/// `error`, for a value that is not a number in range. No switch: true, nothing set.
+[[nodiscard]] bool ParseTimeScaleSwitch(int argc, const char* const* argv, std::string& error);
 
 /// Stores the settings that the profile keeps ("Interface Type", "Part File", "Part Offset X",
 /// "Part Offset Y", "Part Offset Z", "Part Rotation", "Show Pendant", "Tip Radius", "Noise",
-/// "Seed", "Step Time", "Start Homed", "Start Motors On"); false when the profile could not
+/// "Seed", "Step Time", "Time Scale", "Start Homed", "Start Motors On"); false when the profile could not
 /// be written.
 bool SaveSimulatorSettings(const SSimulatedMachineSettings& settings);

@@ -661,3 +661,78 @@ TEST_F(CSimulatedMachineTest, ConfigurationRequestRunsTheHandlerFromTheLoop)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(machine->IsSettled());
 }
+
+TEST_F(CSimulatedMachineTest, TheTimeScaleRunsTheSameMotionInLessTime)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        std::int64_t hitAtMs;
+    };
+    // As above: 400 ms of traverse and 3800 ms of probing at the machine's own pace.
+    const Case cases[] = {{"machine pace", 1.0, 4200}, {"ten times", 10.0, 420}, {"a hundred times", 100.0, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSimulatedMachineSettings settings = Ready();
+        settings.timeScale = c.scale;
+        sink.events.clear();
+        const std::int64_t start = clock.NowMs();
+        Make(settings);
+        machine->SetTraverseSpeed(5.0);
+        machine->SetProbeSpeed(0.5);
+        machine->MoveTo(10, 10, 3, 0.0);
+        machine->ProbeAt(10, 10, 1, 0.0);
+        Run();
+        const std::vector<SEvent> hits = sink.Of(JostrelEventId::kProbeHit);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].timeMs - start, c.hitAtMs);
+        ExpectAt(At(hits[0]), {10, 10, 1.1}); // the same hit, only sooner
+    }
+}
+
+TEST_F(CSimulatedMachineTest, ProbingBeyondTheAnnouncedPointsWaitsForTheNextCount)
+{
+    Make();
+    machine->ModeDCC();
+    machine->SetPointCount(1);
+    machine->ProbeAt(10, 10, 1, 1.0001);
+    machine->MoveTo(12, 10, 5, 2.0001); // plain moves of the next path still run
+    machine->ProbeAt(12, 10, 1, 2.0002);
+    Run();
+    ASSERT_EQ(sink.Of(JostrelEventId::kProbeHit).size(), 1u);
+    ExpectAt(machine->GetPosition(), {12, 10, 5});
+    machine->SetPointCount(1); // the host has started the next feature
+    Run();
+    const std::vector<SEvent> hits = sink.Of(JostrelEventId::kProbeHit);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_DOUBLE_EQ(hits[1].v[5], 2.0002);
+}
+
+TEST(SimulatorTimeScaleSwitchTest, ReadsTheSwitchAndRefusesBadValues)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        bool ok;
+        double scale;
+    };
+    const Case cases[] = {
+        {"no switch", {"kalvex"}, true, 1.0},
+        {"separate value", {"kalvex", "--time-scale", "50"}, true, 50.0},
+        {"joined value", {"kalvex", "--time-scale=0.5"}, true, 0.5},
+        {"missing value", {"kalvex", "--time-scale"}, false, 1.0},
+        {"not a number", {"kalvex", "--time-scale=fast"}, false, 1.0},
+        {"trailing text", {"kalvex", "--time-scale=5x"}, false, 1.0},
+        {"too large", {"kalvex", "--time-scale=1e9"}, false, 1.0},
+        {"zero", {"kalvex", "--time-scale=0"}, false, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSimulatorTimeScaleOverride(0.0);
+        std::string error;
+        EXPECT_EQ(ParseTimeScaleSwitch(static_cast<int>(c.args.size()), c.args.data(), error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_DOUBLE_EQ(LoadSimulatorSettings().timeScale, c.scale);
+    }
+    SetSimulatorTimeScaleOverride(0.0);
+}

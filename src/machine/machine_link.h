@@ -5,6 +5,7 @@
 #include "machine/machine_host.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CDccErrorDlg;
@@ -112,6 +113,11 @@ public:
     int m_dccResumeFeature = 0;         ///< feature and hit the interrupted path goes on from
     int m_dccResumeHit = 0;
     int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
+    /// The run engine sends the interrupted feature's path again from the step (feature
+    /// number, step); set by the frame.
+    std::function<void(int, int)> m_resumeRunPath;
+    /// Told every position (machine inches, degrees); the run's Target dialog listens.
+    std::function<void(double, double, double, double)> m_positionListener;
 
     /// The measure commands over this link (they register themselves with it); completion
     /// hands the slot, scan and point features to them.

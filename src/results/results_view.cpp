@@ -202,6 +202,8 @@ ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& t
     if (!record)
         return nullptr;
     m_store.AddFeature(record);
+    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState > 0 && m_onPcsOneInRun)
+        m_onPcsOneInRun(); // a run still by hand goes on in DCC from here
     MainObject* program = m_store.m_program;
     if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && program && program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.

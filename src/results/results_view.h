@@ -6,6 +6,7 @@
 #include "platform/ui/command_area.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     CResultWin* m_resultWin = nullptr;  ///< the results list (control 7); none before creation
     std::vector<std::uint32_t> m_pickNames; ///< the graphic window's pick set, kept here until that window exists
+    /// Told when a run records "PCS 1 Established" (the run engine's switch to DCC).
+    std::function<void()> m_onPcsOneInRun;
     int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
     std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
 

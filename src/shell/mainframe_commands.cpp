@@ -22,6 +22,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
 #include "shell/ambrit.h"
+#include "shell/mainframe_parts.h"
 #include "machine/compute/compute_hooks.h"
 #include "shell/external_programs.h"
 #include "controls/data_entry.h"
@@ -41,6 +42,11 @@ constexpr unsigned kNewValuePrompt = 624;
 
 void CMainFrame::PostFrameMessage(unsigned message, std::uintptr_t wParam)
 {
+    // The run's messages go to the run engine's window.
+    if ((message == kNextStepMessage || message == kPathDoneMessage) && m_parts) {
+        m_parts->run.Post(message);
+        return;
+    }
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(message, wParam);
 }

@@ -22,6 +22,7 @@
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
 #include "shell/report_host.h"
+#include "shell/run_host.h"
 #include "shell/status_win.h"
 #include "shell/tolerance_host.h"
 
@@ -32,7 +33,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame) {}
+          construction(frame), graphics(frame), run(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -62,4 +63,5 @@ struct CMainFrameParts {
     CDialogsLink dialogs;       ///< the shell's small command areas
     CConstructionLink construction; ///< the Construct menu, cone analysis and math functions
     CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
+    CRunLink run;               ///< the part-program run engine
 };

@@ -299,6 +299,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     };
     AddCommandArea(parts.report.commands);
     AddCommandArea(parts.report.controls);
+    // The run engine: its messages, the controller's path codes, the DCC error's resume.
+    parts.run.Create(this);
+    AddCommandArea(parts.run.engine);
+    parts.sink.m_pathCodeHandler = [&engine = parts.run.engine](int code) { engine.OnPathCode(code); };
+    m_machine->m_resumeRunPath = [&engine = parts.run.engine](int feature, int step) {
+        engine.ResumePathAt(feature, step);
+    };
+    m_machine->m_positionListener = [&engine = parts.run.engine](double x, double y, double z, double r) {
+        engine.OnPosition(x, y, z, r);
+    };
+    m_resultsView->m_onPcsOneInRun = [&engine = parts.run.engine] { engine.OnPcsOneEstablished(); };
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -406,6 +417,11 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->construction.commands);
         RemoveCommandArea(m_parts->graphics.manager);
         m_parts->graphicWin.SetGraphics(nullptr);
+        RemoveCommandArea(m_parts->run.engine);
+        m_parts->sink.m_pathCodeHandler = nullptr;
+        m_machine->m_resumeRunPath = nullptr;
+        m_machine->m_positionListener = nullptr;
+        m_resultsView->m_onPcsOneInRun = nullptr;
     }
     m_parts.reset();
     // The program ends with its main window.

@@ -1,5 +1,6 @@
 #include "machine/controller/jostrel_event_sink.h"
 
+#include "devices/motion_tag.h"
 #include "machine/machine_link.h"
 
 bool CJostrelEventSink::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
@@ -23,7 +24,10 @@ bool CJostrelEventSink::OnJostrelButton(short code)
     return m_link.OnJostrelButton(code);
 }
 
-bool CJostrelEventSink::OnJostrelPathCode(double, double, double, double, double, double)
+bool CJostrelEventSink::OnJostrelPathCode(double, double, double, double, double, double pathCode)
 {
-    return false;
+    if (!m_pathCodeHandler)
+        return false;
+    m_pathCodeHandler(DecodePathCode(pathCode));
+    return true;
 }

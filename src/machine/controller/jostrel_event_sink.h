@@ -3,6 +3,8 @@
 #pragma once
 #include "devices/jostrel_events.h"
 
+#include <functional>
+
 class MachineLink;
 
 class CJostrelEventSink : public CJostrelEvents {
@@ -19,10 +21,13 @@ public:
     bool OnJostrelError(short code, double tag) override;
     /// Event 4: `MachineLink::OnJostrelButton`.
     bool OnJostrelButton(short key) override;
-    /// Event 5 (path codes) belongs to the run engine; until the link handles it, it is
-    /// reported unhandled (false).
+    /// Event 5 (path codes) goes to the run engine's handler; without one it is reported
+    /// unhandled (false).
     bool OnJostrelPathCode(double value1, double value2, double value3, double value4, double value5,
                            double pathCode) override;
+
+    /// The run engine's handler of event 5, given the decoded path code.
+    std::function<void(int)> m_pathCodeHandler;
 
 private:
     MachineLink& m_link;

@@ -105,7 +105,9 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
         m_closedDccErrorDlg = std::move(m_dccErrorDlg);
     }
     m_dccErrorWaiting = false;
-    if (errorCode != 2 || flag != 0 || g_runState <= 0)
+    // A missed point goes on as an unexpected trip does, so the run never waits on a
+    // path the controller has dropped.
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || g_runState <= 0)
         return;
     // The path goes on once the operator has moved the probe clear: the controller has
     // left program motion or its motors are on again. Polled from a timer, so the window
@@ -128,6 +130,7 @@ void MachineLink::PollDccResume()
         return;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
+    bool found = false;
     for (POSITION pos = m_host->GetRunList() ? m_host->GetRunList()->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
@@ -135,7 +138,11 @@ void MachineLink::PollDccResume()
         m_host->GetController()->ModeDCC();
         m_host->GetController()->SetPointCount(static_cast<short>(m_requiredHits - m_hitCount));
         m_dccResumedAt = m_dccResumeHit;
+        found = true;
     }
+    // The path goes on at the reported step.
+    if (found && m_resumeRunPath)
+        m_resumeRunPath(m_dccResumeFeature, m_dccResumeHit);
 }
 
 bool MachineLink::OnDccResumeTimer(std::uintptr_t id)

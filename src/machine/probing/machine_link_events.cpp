@@ -396,6 +396,8 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
     ApplyRotaryWorkSystem(point, rotaryAngle);
     VecCopy(g_machinePosition, point, 3);
     m_host->UpdateReadouts(rotaryAngle);
+    if (m_positionListener)
+        m_positionListener(point[0], point[1], point[2], rotaryAngle);
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.

@@ -1,0 +1,118 @@
+// The run engine's own cost per step: a program of 1,000 measured features with 10 hits
+// each, run in DCC mode on the simulated machine at a very large time scale. The machine's
+// simulated motion runs on a manual clock and is timed apart, so the counters give steps
+// per second and the share of the time spent outside the simulated motion.
+#include "devices/jostrel_events.h"
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/probing/probing_globals.h"
+#include "machine/run/run_engine.h"
+#include "machine/run/run_test_host.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "platform/global_resets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kFeatures = 1000;
+constexpr int kHits = 10;
+
+// Counts the machine's hits; the tenth of a feature completes it.
+class HitCounter : public CJostrelEvents {
+public:
+    explicit HitCounter(runtest::ScriptedRunHost& host) : m_host(host) {}
+    bool OnJostrelProbeHit(double, double, double, double, short, double, double, double, double) override
+    {
+        if (++m_hits % kHits == 0)
+            m_host.AdvanceAfterFeature();
+        return true;
+    }
+    bool OnJostrelPosition(double, double, double, double) override { return true; }
+    bool OnJostrelError(short, double) override { return true; }
+    bool OnJostrelButton(short) override { return true; }
+    bool OnJostrelPathCode(double, double, double, double, double, double) override { return true; }
+
+private:
+    runtest::ScriptedRunHost& m_host;
+    long m_hits = 0;
+};
+
+ent_tp* Feature(int number)
+{
+    ent_tp* f = runtest::MeasuredFeature(Kind::Circle, number, kHits);
+    f->m_motionPath = new CPmacArray;
+    for (int h = 0; h < kHits; ++h) {
+        const double x = 5.0 + (number % 10), y = 5.0 + (h % 5);
+        for (int type : {CPmacPt::typeStandOff, CPmacPt::typeMeasured, CPmacPt::typeStandOff}) {
+            auto* p = new CPmacPt(type);
+            p->m_position[0] = x;
+            p->m_position[1] = y;
+            p->m_position[2] = type == CPmacPt::typeMeasured ? 2.0 : 2.5;
+            f->m_motionPath->Add(p);
+        }
+    }
+    return f;
+}
+
+void BM_RunEngineStep(benchmark::State& state)
+{
+    double engineSeconds = 0.0, motionSeconds = 0.0;
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetProgramGlobals();
+        CManualScheduler clock;
+        SSimulatedMachineSettings settings;
+        settings.startHomed = true;
+        settings.startMotorsOn = true;
+        settings.timeScale = 100000.0;
+        CSimulatedMachine machine(clock, settings);
+        CJostrel jostrel;
+        jostrel.Attach(&machine);
+        runtest::ScriptedRunHost host;
+        HitCounter counter(host);
+        machine.SetEventSink(&counter);
+        host.m_controller = &jostrel;
+        host.m_dcc = true;
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        for (int n = 1; n <= kFeatures; ++n)
+            host.m_store.AddFeature(Feature(n));
+        g_programDcc = 1;
+        RunEngine engine(host);
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        engine.OnRunPartProgram();
+        while (g_runState > 0) {
+            const auto before = std::chrono::steady_clock::now();
+            if (host.Deliver(engine) > 0) {
+                ++steps;
+                engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+                continue;
+            }
+            const auto motion = std::chrono::steady_clock::now();
+            if (!clock.RunUntilIdle(1000000) && host.m_messages.empty())
+                break;
+            motionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - motion).count();
+        }
+        benchmark::DoNotOptimize(host.m_outputs.size());
+        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        (void)total;
+        state.PauseTiming();
+        jostrel.Attach(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["engine s"] = engineSeconds / static_cast<double>(state.iterations());
+    state.counters["outside motion"] = engineSeconds + motionSeconds > 0.0 ? engineSeconds / (engineSeconds + motionSeconds) : 0.0;
+}
+BENCHMARK(BM_RunEngineStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

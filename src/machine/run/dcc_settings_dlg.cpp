@@ -1,0 +1,175 @@
+#include "machine/run/dcc_settings_dlg.h"
+
+#include "machine/controller/jostrel.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/pmac_array.h"
+#include "model/pmac_attrib.h"
+#include "model/settings_globals.h"
+#include "model/unit_scale.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kSection = "DCC Settings";
+constexpr double kDefaultTraverse = 10.0;
+constexpr double kDefaultProbing = 0.2;
+constexpr double kDefaultOverTravel = 0.1;
+constexpr double kDefaultStandOff = 0.2;
+constexpr double kDefaultBackOff = 0.2;
+
+const CDialogTemplateRegistration kTemplate(CDccSettingsDlg::IDD, [] {
+    using namespace dlg;
+    using D = CDccSettingsDlg;
+    return CDialogTemplate(D::IDD, "DCC Settings", Column{
+        Group("Speed Settings", Column{
+            Row{Label("Traverse Speeds :").Width(150), Edit(D::kTraverseSpeed).Width(90)},
+            Row{Label("Probing Speed :").Width(150), Edit(D::kProbingSpeed).Width(90)},
+        }),
+        Group("Probing Distances", Column{
+            Row{Label("Over Travel Distance :").Width(150), Edit(D::kOverTravel).Width(90)},
+            Row{Label("StandOff Distance :").Width(150), Edit(D::kStandOff).Width(90)},
+            Row{Label("Joystick Back Off Dist. :").Width(150), Edit(D::kBackOff).Width(90),
+                Push(D::kBackOffButton, "BackOff").Width(120)},
+        }),
+        Group("Motion Path Characteristics", Column{
+            Check(D::kBlending, "Use Motion Blending :"),
+        }),
+        Row{Push(D::kResetDefaults, "Reset Defaults"), Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel")},
+    });
+});
+
+} // namespace
+
+bool CDccSettingsDlg::HasBackOff(int type)
+{
+    return type == 10 || type == 11 || type == 12 || type == 17 || type == 35;
+}
+
+void CDccSettingsDlg::LoadFromGlobals(double unitFactor)
+{
+    m_unitFactor = unitFactor;
+    m_backOff = GetProfileDouble(kSection, "Back Off", kDefaultBackOff) * unitFactor;
+    m_traverseSpeed = g_traverseSpeed * unitFactor;
+    m_probingSpeed = g_probingSpeed * unitFactor;
+    m_overTravel = g_dccOverTravel * unitFactor;
+    m_standOff = g_dccStandOff * unitFactor;
+    m_blending = g_blending ? 1 : 0;
+}
+
+void CDccSettingsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kTraverseSpeed, m_traverseSpeed);
+    DDV_MinMaxDouble(pDX, m_traverseSpeed, 0.0, 1.0e6);
+    DDX_Text(pDX, kProbingSpeed, m_probingSpeed);
+    DDV_MinMaxDouble(pDX, m_probingSpeed, 0.0, 1.0e6);
+    DDX_Text(pDX, kOverTravel, m_overTravel);
+    DDV_MinMaxDouble(pDX, m_overTravel, 0.0, 1.0e6);
+    DDX_Text(pDX, kStandOff, m_standOff);
+    DDV_MinMaxDouble(pDX, m_standOff, 0.0, 1.0e6);
+    DDX_Text(pDX, kBackOff, m_backOff);
+    DDV_MinMaxDouble(pDX, m_backOff, 0.0, 1.0e6);
+    DDX_Check(pDX, kBlending, m_blending);
+}
+
+BOOL CDccSettingsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const bool backOff = HasBackOff(m_interfaceType);
+    for (UINT id : {kBackOff, kBackOffButton})
+        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
+            item->ShowWindow(backOff ? SW_SHOW : SW_HIDE);
+    UpdateBackOffButton();
+    return TRUE;
+}
+
+void CDccSettingsDlg::UpdateBackOffButton()
+{
+    if (!GetSafeHwnd())
+        return;
+    const bool fine = std::fabs(m_backOff / m_unitFactor - kFineBackOff) < 1e-9;
+    const double next = fine ? GetProfileDouble(kSection, "Nor Back Off", kDefaultBackOff) : kFineBackOff;
+    SetDlgItemText(kBackOffButton, Format("%.*lf - Backoff", 3, next * m_unitFactor));
+}
+
+BOOL CDccSettingsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kBackOffButton: OnBackOff(); return TRUE;
+    case kResetDefaults: OnResetDefaults(); return TRUE;
+    default: return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CDccSettingsDlg::OnBackOff()
+{
+    if (GetSafeHwnd())
+        UpdateData(TRUE);
+    const double backOff = m_backOff / m_unitFactor;
+    if (std::fabs(backOff - kFineBackOff) >= 1e-9) {
+        (void)WriteProfileDouble(kSection, "Nor Back Off", backOff, 8);
+        m_backOff = kFineBackOff * m_unitFactor;
+    } else {
+        m_backOff = GetProfileDouble(kSection, "Nor Back Off", kDefaultBackOff) * m_unitFactor;
+    }
+    if (GetSafeHwnd()) {
+        SetDlgItemText(kBackOff, Format("%lf", m_backOff));
+        UpdateBackOffButton();
+    }
+}
+
+void CDccSettingsDlg::OnResetDefaults()
+{
+    m_standOff = kDefaultStandOff * m_unitFactor;
+    m_overTravel = kDefaultOverTravel * m_unitFactor;
+    m_traverseSpeed = kDefaultTraverse * m_unitFactor;
+    m_probingSpeed = kDefaultProbing * m_unitFactor;
+    m_blending = 0;
+    if (GetSafeHwnd())
+        UpdateData(FALSE);
+}
+
+bool RunDccSettings(CWnd* parent, CJostrel* controller, FeatureStore& store)
+{
+    CDccSettingsDlg dialog(parent);
+    dialog.m_interfaceType = controller ? controller->GetInterfaceType() : 0;
+    const double unit = UnitScale(&g_formatFlags);
+    dialog.LoadFromGlobals(unit);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    g_dccStandOff = dialog.m_standOff / unit;
+    g_dccOverTravel = dialog.m_overTravel / unit;
+    g_traverseSpeed = dialog.m_traverseSpeed / unit;
+    g_probingSpeed = dialog.m_probingSpeed / unit;
+    g_blending = dialog.m_blending ? 1 : 0;
+    const double backOff = dialog.m_backOff / unit;
+    {
+        CProfileWriteBatch batch;
+        (void)WriteProfileDouble(kSection, "StandOff", g_dccStandOff, 8);
+        (void)WriteProfileDouble(kSection, "OverTravel", g_dccOverTravel, 8);
+        (void)WriteProfileDouble(kSection, "Traverse Speed", g_traverseSpeed, 8);
+        (void)WriteProfileDouble(kSection, "Probing Speed", g_probingSpeed, 8);
+        (void)WriteProfileInt(kSection, "Blending", g_blending);
+        if (CDccSettingsDlg::HasBackOff(dialog.m_interfaceType))
+            (void)WriteProfileDouble(kSection, "Back Off", backOff, 8);
+    }
+    if (CDccSettingsDlg::HasBackOff(dialog.m_interfaceType) && controller)
+        controller->SetTraverseSpeed(-backOff); // the controller takes the back-off this way
+    auto* attributes = new CPmacAttrib;
+    attributes->m_probeSpeed = g_probingSpeed;
+    attributes->m_traverseSpeed = g_traverseSpeed;
+    attributes->m_overTravel = g_dccOverTravel;
+    attributes->m_standOff = g_dccStandOff;
+    attributes->m_blend = g_blending;
+    if (!store.m_taughtPoints)
+        store.m_taughtPoints = new CPmacArray;
+    store.m_taughtPoints->Add(attributes);
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "machine/run/dcc_settings_dlg.h"
+
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/pmac_array.h"
+#include "model/pmac_attrib.h"
+#include "model/settings_globals.h"
+#include "platform/profile.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CDccSettingsDlgTest : public ::testing::Test {
+protected:
+    CDccSettingsDlgTest()
+    {
+        SetProfileFolder(testsupport::MakeTempDir("dcc-settings"));
+        g_traverseSpeed = 10.0;
+        g_probingSpeed = 0.2;
+        g_dccOverTravel = 0.1;
+        g_dccStandOff = 0.2;
+        g_blending = 0;
+    }
+    ~CDccSettingsDlgTest() override
+    {
+        if (m_store.m_taughtPoints) {
+            m_store.m_taughtPoints->DeleteAll();
+            delete m_store.m_taughtPoints;
+            m_store.m_taughtPoints = nullptr;
+        }
+        SetProfileFolder("");
+    }
+    CScriptedDriver m_script;
+    FeatureStore m_store;
+};
+
+} // namespace
+
+TEST_F(CDccSettingsDlgTest, MetricDisplayShowsAndTakesMillimetres)
+{
+    g_formatFlags.SetBit(formatbit::kMetric);
+    m_script.OnDialog(CDccSettingsDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CDccSettingsDlg::kTraverseSpeed), "254");
+        d.Type(CDccSettingsDlg::kTraverseSpeed, "127");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(RunDccSettings(nullptr, nullptr, m_store));
+    EXPECT_DOUBLE_EQ(g_traverseSpeed, 5.0);
+    EXPECT_DOUBLE_EQ(GetProfileDouble("DCC Settings", "Traverse Speed", 0.0), 5.0);
+    // The path being taught carries the new values from here on.
+    ASSERT_NE(m_store.m_taughtPoints, nullptr);
+    const auto* attributes = dynamic_cast<const CPmacAttrib*>(m_store.m_taughtPoints->GetAt(0));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_DOUBLE_EQ(attributes->m_traverseSpeed, 5.0);
+}
+
+TEST_F(CDccSettingsDlgTest, ResetDefaultsChangesOnlyTheDialogUntilOk)
+{
+    g_traverseSpeed = 3.0;
+    g_dccStandOff = 0.5;
+    struct Case {
+        const char* name;
+        UINT button;
+        double traverse;
+        double standOff;
+    };
+    const Case cases[] = {{"Cancel keeps the settings", IDCANCEL, 3.0, 0.5}, {"OK takes the defaults", IDOK, 10.0, 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CDccSettingsDlg::IDD, [&c](CDialogScript& d) {
+            d.Click(CDccSettingsDlg::kResetDefaults);
+            EXPECT_EQ(d.Text(CDccSettingsDlg::kTraverseSpeed), "10");
+            EXPECT_DOUBLE_EQ(g_traverseSpeed, 3.0) << "not before OK";
+            d.Click(c.button);
+        });
+        EXPECT_EQ(RunDccSettings(nullptr, nullptr, m_store), c.button == IDOK);
+        EXPECT_DOUBLE_EQ(g_traverseSpeed, c.traverse);
+        EXPECT_DOUBLE_EQ(g_dccStandOff, c.standOff);
+    }
+}
+
+TEST_F(CDccSettingsDlgTest, TwoBackOffPressesReturnToTheStartingValue)
+{
+    CDccSettingsDlg dialog;
+    dialog.m_interfaceType = 10;
+    dialog.LoadFromGlobals(1.0);
+    const double start = dialog.m_backOff;
+    dialog.OnBackOff();
+    EXPECT_DOUBLE_EQ(dialog.m_backOff, CDccSettingsDlg::kFineBackOff);
+    EXPECT_DOUBLE_EQ(GetProfileDouble("DCC Settings", "Nor Back Off", 0.0), start);
+    dialog.OnBackOff();
+    EXPECT_DOUBLE_EQ(dialog.m_backOff, start);
+}

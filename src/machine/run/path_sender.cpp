@@ -1,0 +1,331 @@
+#include "machine/run/path_sender.h"
+
+#include "devices/motion_tag.h"
+#include "machine/controller/jostrel.h"
+#include "machine/probing/probing_globals.h"
+#include "machine/run/run_globals.h"
+#include "machine/run/run_host.h"
+#include "model/attribute_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/pmac_attrib.h"
+#include "model/pmac_pt.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/profile.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kControlMissing = 1553;
+constexpr unsigned kHomeFirst = 1552;
+constexpr unsigned kMotorsOn = 1538;
+// The smallest rotary change worth a turn of the table, degrees.
+constexpr double kRotaryStep = 0.0045;
+
+} // namespace
+
+bool PathSender::IsMotorisedHead()
+{
+    if (!g_optionFlags.IsBitSet(optionbit::kIndexingHead))
+        return false;
+    const int model = GetProfileInt("PROBE SYSTEM", "Probe Head Model", 0);
+    return model == 8 || model == 9 || model == 10 || model == 11 || model == 15;
+}
+
+bool PathSender::IsManualIndexingHead()
+{
+    const int model = GetProfileInt("PROBE SYSTEM", "Probe Head Model", 0);
+    return model >= 17 && model <= 19;
+}
+
+bool PathSender::IsRackPresent()
+{
+    return g_optionFlags.IsBitSet(optionbit::kFirstRackType) || g_optionFlags.IsBitSet(optionbit::kSecondRackType);
+}
+
+CObList* PathSender::RunList() const
+{
+    return m_host.GetRunList();
+}
+
+bool PathSender::CheckDccReady()
+{
+    m_refused = true;
+    if (!m_host.IsDccMachine()) {
+        m_refused = false;
+        return true;
+    }
+    CJostrel* controller = m_host.GetController();
+    if (!controller) {
+        AfxMessageBox(kControlMissing, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (GetProfileInt("Showcode", "DCCCheckBypass", 0) != 0) {
+        m_refused = false;
+        return true;
+    }
+    if (!controller->IsHomed()) {
+        if (AfxMessageBox(kHomeFirst, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return false;
+        // Homing runs on the machine's own time: the run waits paused until it is done,
+        // instead of asking again and again while the axes travel.
+        controller->MotorsOn();
+        controller->StartHoming();
+        if (!controller->IsHomed())
+            return false;
+    }
+    if (!controller->AreMotorsOn()) {
+        if (AfxMessageBox(kMotorsOn, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return false;
+        controller->MotorsOn();
+        controller->ModeDCC();
+    }
+    m_refused = false;
+    return true;
+}
+
+void PathSender::SendMove(double x, double y, double z, double tag, int code)
+{
+    CJostrel* controller = m_host.GetController();
+    if (!m_host.IsDccMachine() || !controller)
+        return;
+    if (g_blending) {
+        if (code == PathCode::kNoAction)
+            controller->MoveToBlended(x, y, z, tag);
+        else
+            controller->MoveToBlendedWithCode(x, y, z, tag, code);
+    } else {
+        if (code == PathCode::kNoAction)
+            controller->MoveTo(x, y, z, tag);
+        else
+            controller->MoveToWithCode(x, y, z, tag, code);
+    }
+}
+
+void PathSender::ApplyRotary(double angle)
+{
+    CJostrel* controller = m_host.GetController();
+    if (std::fabs(angle - g_lastRotaryAngle) >= kRotaryStep - 1e-12 && m_host.IsDccMachine() && controller) {
+        controller->RotateTo(angle);
+        g_lastRotaryAngle = angle;
+    }
+}
+
+void PathSender::ApplyAttributes(const CObject* record)
+{
+    const auto* attributes = dynamic_cast<const CPmacAttrib*>(record);
+    if (!attributes)
+        return;
+    g_dccOverTravel = attributes->m_overTravel;
+    g_blending = attributes->m_blend != 0 ? 1 : 0;
+    CJostrel* controller = m_host.GetController();
+    if (m_host.IsDccMachine() && controller) {
+        controller->SetTraverseSpeed(attributes->m_traverseSpeed);
+        controller->SetProbeSpeed(attributes->m_probeSpeed);
+    }
+}
+
+int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, int firstElement, bool tipChange,
+                                int tip, bool markLast, bool skipLeadingInterim)
+{
+    if (firstElement < 1)
+        firstElement = 1;
+    if (g_pathTipNumber == -1)
+        g_pathTipNumber = g_stylusDb.GetCurrentTipNumber();
+    if (!g_programDcc)
+        return 0;
+
+    const int count = path ? static_cast<int>(path->GetSize()) : 0;
+    if (count > 0) {
+        if (count > kMaxPathRecords) {
+            // Four decimals of the tag name the record; a longer path would run into the
+            // feature number.
+            m_refusedLength = count;
+            AfxMessageBox(Format("The motion path of feature %d has %d records; a path may have at most %d.",
+                                 static_cast<int>(featureNumber), count, kMaxPathRecords),
+                          MB_ICONEXCLAMATION);
+            return 0;
+        }
+        m_refusedLength = 0;
+        if (!CheckDccReady()) {
+            m_host.SetPaused(true);
+            m_host.SetStatusTextId(801);
+            return 0;
+        }
+        const bool manualHead = IsManualIndexingHead();
+        bool skip = skipLeadingInterim;
+        const CPmacPt* previousPoint = nullptr;
+        for (int i = firstElement - 1; i < count; ++i) {
+            const CObject* record = path->GetAt(i);
+            const auto* point = dynamic_cast<const CPmacPt*>(record);
+            if (!point) {
+                previousPoint = nullptr;
+                if (dynamic_cast<const CPmacAttrib*>(record))
+                    ApplyAttributes(record);
+                else
+                    DebugTrace("Error...\n");
+                continue;
+            }
+            int code = PathCode::kNoAction;
+            if (i > firstElement - 1 && previousPoint && point->GetProbeNumber() != previousPoint->GetProbeNumber()) {
+                if (manualHead) {
+                    // The operator turns the head: the message names the tip to turn to.
+                    g_stylusChangeTip = point->GetProbeNumber();
+                    code = PathCode::kManualHeadChange;
+                } else {
+                    code = point->GetProbeNumber();
+                }
+            }
+            if (i == count - 1 && markLast)
+                code = PathCode::kLastPoint;
+            const double tag = EncodeTag(featureNumber, i + 1, point->GetProbeNumber());
+            double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
+            switch (point->GetType()) {
+            case CPmacPt::typeInterim:
+                if (skip)
+                    break;
+                [[fallthrough]];
+            case CPmacPt::typeStandOff:
+                if (point->GetType() == CPmacPt::typeStandOff)
+                    skip = false;
+                point->GetMachinePosition(nullptr, x, y, z, angle);
+                SendMove(x, y, z, tag, code);
+                break;
+            case CPmacPt::typeMeasured:
+                point->GetMachinePosition(previousPoint ? previousPoint : point, x, y, z, angle);
+                if (m_host.IsDccMachine() && m_host.GetController())
+                    m_host.GetController()->ProbeAt(x, y, z, tag);
+                break;
+            default:
+                angle = point->m_rotaryAngle;
+                break;
+            }
+            ApplyRotary(point->GetType() == CPmacPt::typeNone ? point->m_rotaryAngle : angle);
+            previousPoint = point;
+        }
+        return 1;
+    }
+
+    if (tipChange && tip != g_pathTipNumber) {
+        if (IsMotorisedHead()) {
+            if (const Stylus_tp* stylus = g_stylusDb.FindTip(tip)) {
+                m_host.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+                m_host.ActivateTip(tip);
+            }
+        }
+        return 1;
+    }
+    return 0;
+}
+
+ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool sendThis)
+{
+    CObList* list = RunList();
+    if (!list)
+        return entry;
+    POSITION pos = nullptr;
+    if (entry) {
+        pos = list->Find(entry);
+        if (pos && !sendThis)
+            list->GetNext(pos);
+    } else {
+        pos = list->GetHeadPosition();
+    }
+    ent_tp* previous = entry;
+    bool first = true;
+    while (pos) {
+        auto* candidate = dynamic_cast<ent_tp*>(list->GetNext(pos));
+        if (!candidate || candidate->m_formatFlags.IsBitSet(formatbit::kDeleted))
+            continue;
+        const int from = first ? firstElement : 0;
+        first = false;
+        const double number = candidate->m_featureNumber;
+        if (candidate->m_kind == Kind::ProgramStep) {
+            const int subId = candidate->m_geometry.step.subId;
+            if (subId == 141 || subId == 142 || subId == 452)
+                return previous;
+            if (subId == 200) {
+                if (candidate->m_pcsNumber != g_currentPcs)
+                    return previous;
+                SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false);
+                return candidate;
+            }
+            if (subId == 755 || subId == 756) {
+                if (!previous || previous->m_featureNumber != candidate->m_featureNumber)
+                    return previous;
+                SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false);
+                return candidate;
+            }
+            previous = candidate;
+            continue;
+        }
+        if (candidate->m_kind == Kind::StylusChange) {
+            if (candidate->m_subtype != 1121) {
+                previous = candidate;
+                continue;
+            }
+            if (candidate->m_pcsNumber != g_currentPcs)
+                return previous;
+            SendFeaturePath(candidate->m_motionPath, number, from, g_optionFlags.IsBitSet(optionbit::kIndexingHead),
+                            candidate->m_geometry.stylus.tipNumber, true, false);
+            return candidate;
+        }
+        if (candidate->m_pcsNumber != g_currentPcs) {
+            if (candidate->m_featureNumber == 0)
+                DebugTrace("Hmmm a Zero part\n");
+            return previous;
+        }
+        const bool averaging = m_host.IsDccMachine() && candidate->m_attributes &&
+                               candidate->m_attributes->GetInt(attr::kAveraging) != 0;
+        if (averaging && m_rerunCount != 0) {
+            SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, true);
+            m_sent.insert(candidate);
+            return candidate;
+        }
+        if (SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false) == 0)
+            return previous;
+        m_sent.insert(candidate);
+        previous = candidate;
+        if (averaging)
+            return candidate;
+    }
+    return previous;
+}
+
+void PathSender::RetraceToStandOff(const CPmacArray* path)
+{
+    if (!path || path->GetSize() == 0)
+        return;
+    if (!CheckDccReady())
+        return;
+    const int firstStandOff = path->IndexOfFirstStandOff();
+    CJostrel* controller = m_host.GetController();
+    for (int i = static_cast<int>(path->GetSize()) - 1; i > firstStandOff; --i) {
+        const CObject* record = path->GetAt(i);
+        if (const auto* point = dynamic_cast<const CPmacPt*>(record)) {
+            const int type = point->GetType();
+            if (type != CPmacPt::typeInterim && type != CPmacPt::typeStandOff)
+                continue;
+            double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
+            point->GetMachinePosition(nullptr, x, y, z, angle);
+            if (m_host.IsDccMachine() && controller)
+                controller->MoveToBlended(x, y, z, 0.0);
+            ApplyRotary(angle);
+        } else if (dynamic_cast<const CPmacAttrib*>(record)) {
+            ApplyAttributes(record);
+        } else {
+            DebugTrace("Error...\n");
+        }
+    }
+}

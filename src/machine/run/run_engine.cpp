@@ -1,0 +1,563 @@
+// The run's life: start, one step per message, pause, stop, abort and the end of a pass.
+// The steps themselves are in run_steps.cpp.
+#include "machine/run/run_engine.h"
+
+#include "controls/user_prompt_dlg.h"
+#include "machine/run/dcc_target.h"
+#include "machine/controller/jostrel.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/run/dcc_settings_dlg.h"
+#include "machine/run/drive_to_dlg.h"
+#include "machine/probing/probing_globals.h"
+#include "machine/run/run_globals.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/pmac_attrib.h"
+#include "model/pmac_pt.h"
+#include "model/settings_globals.h"
+#include "model/wcs_tp.h"
+#include "platform/profile.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+constexpr unsigned kNoFeatures = 1242;
+constexpr unsigned kAskAbort = 1346;
+constexpr unsigned kManualUntilPcs1 = 59209;
+constexpr unsigned kProgramComplete = 1322;
+constexpr unsigned kProgramStopped = 1462;
+constexpr unsigned kClearMotionMap = 449;
+constexpr unsigned kAutoCycleOn = 1644;
+constexpr unsigned kAutoCycleOff = 1645;
+// Where automatic direction waits while a run probes in the stored directions.
+constexpr int kParkedAutoDirection = 30;
+// Attribute of a program feature: back to the stand-off before measuring again.
+constexpr std::int32_t kBackToStandOff = 788;
+
+} // namespace
+
+RunEngine::RunEngine(IRunHost& host) : m_host(host), m_paths(host) {}
+
+RunEngine::~RunEngine() = default;
+
+bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kRunProgram:
+        enabled = g_runState == 0;
+        return true;
+    case cmd::kStopAutoRun:
+        if (g_runState == 0)
+            return false; // outside a run Esc belongs to the measure commands
+        enabled = true;
+        return true;
+    case cmd::kToggleAutoCycle:
+        enabled = true;
+        return true;
+    case cmd::kDccSettings:
+        enabled = g_runState == 0;
+        return true;
+    case cmd::kDriveTo:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RunEngine::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kRunProgram: OnRunPartProgram(); return true;
+    case cmd::kStopAutoRun: OnStopAutoRun(); return true;
+    case cmd::kToggleAutoCycle: OnToggleAutoCycle(); return true;
+    case cmd::kDccSettings:
+        RunDccSettings(m_host.GetMainWindow(), m_host.GetController(), m_host.GetStore());
+        return true;
+    case cmd::kDriveTo: OnDriveTo(); return true;
+    default: return false;
+    }
+}
+
+bool RunEngine::OnRunMessage(unsigned message)
+{
+    switch (message) {
+    case RunMessage::kNextStep: OnAutoRunStep(); return true;
+    case RunMessage::kPathDone: OnAutoRunPathDone(); return true;
+    case RunMessage::kTargetReached:
+        // Each position within the target posts; the first one ends the Target dialog.
+        if (m_targetOpen)
+            OnRunTargetReached();
+        return true;
+    default: return false;
+    }
+}
+
+RunPhase RunEngine::GetPhase() const
+{
+    if (g_runState <= 0)
+        return m_aborted ? RunPhase::kAborted : m_runEndDone ? RunPhase::kEnded : RunPhase::kIdle;
+    if (m_host.IsPaused())
+        return RunPhase::kPaused;
+    if (m_targetOpen)
+        return RunPhase::kTarget;
+    if ((m_userPrompt && m_userPrompt->GetSafeHwnd()) || (m_inLineText && m_inLineText->GetSafeHwnd()) ||
+        m_skipQuestionOpen)
+        return RunPhase::kOperator;
+    if (m_tipChangeWait)
+        return RunPhase::kTipChange;
+    if (m_host.IsStepPending())
+        return RunPhase::kStepQueued;
+    return RunPhase::kMeasuring;
+}
+
+void RunEngine::AdvanceAfterFeature()
+{
+    m_host.AdvanceAfterFeature();
+}
+
+bool RunEngine::IsMachineMoving()
+{
+    CJostrel* controller = m_host.GetController();
+    return controller && controller->GetInterfaceType() != 12 && m_host.IsDccMachine() && controller->GetMode() == 1 &&
+           g_runState != 0;
+}
+
+void RunEngine::ParkAutoDirection()
+{
+    if (m_autoDirectionParked)
+        return;
+    g_optionFlags.SetBit(kParkedAutoDirection, g_optionFlags.IsBitSet(optionbit::kAutoDirection));
+    g_optionFlags.ClearBit(optionbit::kAutoDirection);
+    m_autoDirectionParked = true;
+}
+
+void RunEngine::RestoreAutoDirection()
+{
+    if (!m_autoDirectionParked)
+        return;
+    g_optionFlags.SetBit(optionbit::kAutoDirection, g_optionFlags.IsBitSet(kParkedAutoDirection));
+    g_optionFlags.ClearBit(kParkedAutoDirection);
+    m_autoDirectionParked = false;
+}
+
+void RunEngine::SetSpeeds()
+{
+    if (CJostrel* controller = m_host.GetController()) {
+        controller->SetTraverseSpeed(g_traverseSpeed);
+        controller->SetProbeSpeed(g_probingSpeed);
+    }
+}
+
+void RunEngine::OnRunPartProgram()
+{
+    g_pathFeature = nullptr;
+    m_paths.SetRerunCount(0);
+    m_paths.ClearSent();
+    m_runEndDone = false;
+    m_aborted = false;
+    m_tipChangeWait = false;
+    FeatureStore& store = m_host.GetStore();
+    const bool hasProgram = store.m_program && store.m_program->m_featureList &&
+                            !store.m_program->m_featureList->IsEmpty();
+    if (!hasProgram && !m_host.GetRunList()) {
+        AfxMessageBox(kNoFeatures, MB_ICONEXCLAMATION);
+        return;
+    }
+    ParkAutoDirection();
+    CJostrel* controller = m_host.GetController();
+    const bool dcc = m_host.IsDccMachine() && controller;
+    if (dcc && g_programDcc) {
+        controller->ResetController();
+        m_paths.CheckDccReady();
+        SetSpeeds();
+    }
+    if (!m_host.CheckStyliForRun()) {
+        RestoreAutoDirection();
+        return;
+    }
+    if (dcc) {
+        if (g_programDcc)
+            controller->ModeDCC();
+        else
+            controller->ModeJOY();
+    }
+    g_lastRotaryAngle = g_reportedRotaryAngle;
+
+    CObList* runList = m_host.PrepareRunList();
+    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
+    g_lastFeatureId = 0;
+    g_runFeature = nullptr;
+    m_host.SetCurrentCommand(0);
+    g_pcsSerial = 0;
+    g_currentPcs = 0;
+    m_host.StartResultProgram();
+    if (!runList || runList->IsEmpty()) {
+        RestoreAutoDirection();
+        return;
+    }
+    m_host.ClearResultsForRun();
+
+    const int showMode = GetProfileInt("Showcode", "Showmode", 0);
+    const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+    if (showMode > 0) {
+        g_headerSerialNumber = Format("%d", showMode);
+        (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
+    } else if (autoCycle == 0 && !m_host.AskReportHeader()) {
+        RestoreAutoDirection();
+        return;
+    }
+
+    g_runState = 1;
+    m_host.StoreReportHeader();
+    g_wcs.m_active = 0;
+    m_runPosition = runList->GetHeadPosition();
+    g_runState = static_cast<std::int32_t>(runList->GetCount());
+    if (m_loopTarget != -1)
+        SkipToLoopTarget();
+    if (dcc && g_programDcc) {
+        controller->ModeDCC();
+        SetSpeeds();
+    }
+    if (dcc && !g_programDcc && !CheckDccPhaseAtStart())
+        return;
+    m_host.AdvanceAfterFeature();
+}
+
+void RunEngine::SkipToLoopTarget()
+{
+    CObList* list = m_host.GetRunList();
+    if (!list)
+        return;
+    // The run starts at the loop target's entry; a target that is not in the list starts
+    // the run from its head (the end of the list is never passed).
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+        if (entry && entry->m_featureNumber == m_loopTarget) {
+            m_runPosition = here;
+            break;
+        }
+    }
+    m_loopTarget = -1;
+}
+
+bool RunEngine::CheckDccPhaseAtStart()
+{
+    CObList* list = m_host.GetRunList();
+    bool hasPaths = false;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+        if (!entry)
+            continue;
+        if (entry->m_kind == Kind::ProgramStep &&
+            (entry->m_geometry.step.subId == 100 || entry->m_geometry.step.subId == 139))
+            break;
+        if (!entry->m_motionPath)
+            continue;
+        for (int i = 0; i < entry->m_motionPath->GetSize(); ++i) {
+            const CObject* record = entry->m_motionPath->GetAt(i);
+            if (const auto* attributes = dynamic_cast<const CPmacAttrib*>(record)) {
+                g_dccOverTravel = attributes->m_overTravel;
+                g_blending = attributes->m_blend != 0 ? 1 : 0;
+                if (CJostrel* controller = m_host.GetController()) {
+                    controller->SetTraverseSpeed(attributes->m_traverseSpeed);
+                    controller->SetProbeSpeed(attributes->m_probeSpeed);
+                }
+            } else if (const auto* point = dynamic_cast<const CPmacPt*>(record);
+                       point && point->GetType() == CPmacPt::typeMeasured) {
+                hasPaths = true;
+            }
+        }
+    }
+    if (hasPaths && AfxMessageBox(kManualUntilPcs1, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+        g_programDcc = 1;
+    return true;
+}
+
+int RunEngine::OnAutoRunStep()
+{
+    if (!m_host.TakeStepPending())
+        return 0;
+    if (g_runState <= 0)
+        return 0;
+    CJostrel* controller = m_host.GetController();
+    const bool dcc = m_host.IsDccMachine() && controller;
+
+    if (m_userPrompt) {
+        if (dcc && g_programDcc)
+            controller->ModeDCC();
+        if (m_userPrompt->GetSafeHwnd())
+            m_userPrompt->DestroyWindow();
+        m_userPrompt.reset();
+        DebugTrace("Close User Prompt\n");
+        g_pathFeature = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+    }
+    if (m_inLineText) {
+        if (dcc && controller->GetInterfaceType() != 12)
+            controller->ModeDCC();
+        std::string text = m_inLineText->m_text;
+        if (text.empty())
+            text = LoadString(1572);
+        if (m_inLineText->GetSafeHwnd())
+            m_inLineText->DestroyWindow();
+        m_inLineText.reset();
+        m_host.SetWaitingForOperator(false);
+        Record(188, 0.0, text);
+        g_pathFeature = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+            m_host.AdvanceAfterFeature();
+        return 1;
+    }
+
+    CObList* list = m_host.GetRunList();
+    if (!m_runPosition || !list) {
+        if (!m_runEndDone) {
+            RunEnd();
+        } else {
+            DebugTrace("End again...!\n");
+        }
+        return 1;
+    }
+    auto* entry = dynamic_cast<ent_tp*>(list->GetNext(m_runPosition));
+    if (!entry)
+        return 0;
+    if (m_runPosition)
+        m_runEndDone = false;
+    ExecuteEntry(*entry);
+    return 1;
+}
+
+void RunEngine::OnAutoRunPathDone()
+{
+    if (g_runState <= 0 || !g_runFeature)
+        return;
+    if (CJostrel* controller = m_host.GetController())
+        controller->SetPointCount(static_cast<short>(m_host.GetRequiredHits()));
+    DebugTrace("auto 3333\n");
+    m_host.PostCommand(cmd::kCompleteFeature);
+    if (g_runFeature->m_attributes && g_runFeature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
+        m_paths.RetraceToStandOff(g_runFeature->m_motionPath);
+    m_paths.SendFeaturePath(g_runFeature->m_motionPath, g_runFeature->m_featureNumber, 0, false, -1, false, true);
+}
+
+void RunEngine::RunEnd()
+{
+    m_runEndDone = true;
+    g_runCompleted = true;
+    g_pathFeature = nullptr;
+    const std::string title = m_host.GetProgramFileTitle();
+    m_host.WriteRunOutputs(title.empty() ? std::string("spcdata.SPC") : title + ".SPC");
+    ++m_outputsWritten;
+    CJostrel* controller = m_host.GetController();
+    if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
+        m_host.SetStepPending(false);
+        if (controller)
+            controller->ModeJOY();
+        m_host.SetStatusTextId(kProgramComplete);
+        m_host.SetHitDisplay(-1);
+        g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+        g_runState = 0;
+        g_runFeature = nullptr;
+        RestoreAutoDirection();
+        DebugTrace("auto 194\n");
+        m_host.PostCommand(cmd::kFileNew);
+        return;
+    }
+    const int showMode = GetProfileInt("Showcode", "Showmode", 0);
+    const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+    g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+    g_runState = 0;
+    g_runFeature = nullptr;
+    m_host.SetHitDisplay(-1);
+    if (showMode == 0 && autoCycle == 0) {
+        if (controller)
+            controller->ModeJOY();
+        m_host.SetCurrentCommand(0);
+        m_host.SetStatusTextId(kProgramComplete);
+        RestoreAutoDirection();
+        m_host.CloseGenMsgBox();
+        m_host.ShowRestartOptions();
+        return;
+    }
+    OnRunPartProgram();
+}
+
+void RunEngine::CloseOperatorWindows()
+{
+    if (m_userPrompt && m_userPrompt->GetSafeHwnd())
+        m_userPrompt->DestroyWindow();
+    m_userPrompt.reset();
+    if (m_inLineText && m_inLineText->GetSafeHwnd())
+        m_inLineText->DestroyWindow();
+    m_inLineText.reset();
+    CloseTarget();
+    m_host.SetWaitingForOperator(false);
+}
+
+void RunEngine::StopRunState()
+{
+    g_runState = 0;
+    g_runFeature = nullptr;
+    g_pathFeature = nullptr;
+    m_runPosition = nullptr;
+    m_tipChangeWait = false;
+    m_host.SetPaused(false);
+    m_host.SetStepPending(false);
+    CloseOperatorWindows();
+    RestoreAutoDirection();
+}
+
+void RunEngine::OnStopAutoRun()
+{
+    if (m_host.CloseProfiler())
+        return;
+    CJostrel* controller = m_host.GetController();
+    if (m_host.CloseDccErrorDialog() && controller)
+        controller->StopMotion();
+    if (controller)
+        controller->AbortMotion();
+    if (m_host.HasTaughtPath() && AfxMessageBox(kClearMotionMap, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        m_host.ClearTaughtPath();
+    m_host.ResetHitDirections();
+    m_host.SetStatusText(std::string());
+    if (g_runState != 0) {
+        StopRunState();
+        m_host.SetStatusTextId(kProgramStopped);
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+        m_host.UpdateTitle();
+        if (controller)
+            controller->ModeJOY();
+    }
+    m_host.ClearSelections();
+    m_host.SetCurrentCommand(0);
+    m_host.ClearHits();
+    m_host.CloseGenMsgBox();
+}
+
+void RunEngine::AbortRun(const std::string& reason)
+{
+    if (g_runState == 0)
+        return;
+    CJostrel* controller = m_host.GetController();
+    if (controller) {
+        controller->AbortMotion();
+        controller->ModeJOY();
+    }
+    // An aborted run ends fully, so the measure commands work again at once.
+    StopRunState();
+    m_host.SetCurrentCommand(0);
+    m_host.ClearHits();
+    m_host.CloseGenMsgBox();
+    m_lastReport = reason;
+    m_host.SetStatusText(reason.empty() ? LoadString(kProgramStopped) : reason);
+    m_aborted = true;
+}
+
+bool RunEngine::AskAbortRun()
+{
+    if (g_runState <= 0)
+        return false;
+    if (AfxMessageBox(kAskAbort, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    AbortRun();
+    return true;
+}
+
+void RunEngine::OnToggleAutoCycle()
+{
+    const bool on = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0) != 1;
+    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
+    const int stepId = on ? kAutoCycleOn : kAutoCycleOff;
+    Record(stepId, 0.0, LoadString(static_cast<unsigned>(stepId)));
+    m_host.UpdateTitle();
+}
+
+void RunEngine::Record(int stepId, double value, const std::string& text)
+{
+    if (ent_tp* step = m_host.AddProgramStep(stepId, value, text)) {
+        MeasureCommands::CopyRunFeatureSettings(step);
+        m_host.ShowFeatureResult(step);
+    }
+}
+
+bool RunEngine::OfferSkip(const std::string& what)
+{
+    m_lastReport = what;
+    m_host.SetStatusText(what);
+    m_skipQuestionOpen = true;
+    const int answer = AfxMessageBox(what + "\n\nYes skips this step and goes on; No aborts the run.",
+                                     MB_YESNO | MB_ICONEXCLAMATION);
+    m_skipQuestionOpen = false;
+    if (answer == IDYES)
+        return true;
+    AbortRun(what);
+    return false;
+}
+
+void RunEngine::ResumePathAt(int featureNumber, int step)
+{
+    CObList* list = m_host.GetRunList();
+    if (g_runState <= 0 || !list)
+        return;
+    CJostrel* controller = m_host.GetController();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<ent_tp*>(list->GetNext(pos));
+        if (!entry || entry->m_featureNumber != featureNumber)
+            continue;
+        if (controller) {
+            controller->ModeDCC();
+            controller->SetPointCount(static_cast<short>(m_host.GetRequiredHits() - m_host.GetHitCount()));
+        }
+        // A probing move goes again from the stand-off before it: from where the probe
+        // stopped it would have no way left to travel.
+        int from = step;
+        if (const CPmacArray* path = entry->m_motionPath) {
+            const auto* point = from >= 1 && from <= path->GetSize() ? dynamic_cast<const CPmacPt*>(path->GetAt(from - 1))
+                                                                       : nullptr;
+            if (point && point->GetType() == CPmacPt::typeMeasured) {
+                for (int i = from - 2; i >= 0; --i) {
+                    const auto* before = dynamic_cast<const CPmacPt*>(path->GetAt(i));
+                    if (before && before->GetType() == CPmacPt::typeStandOff) {
+                        from = i + 1;
+                        break;
+                    }
+                }
+            }
+        }
+        // The error emptied the controller's queue: the look-ahead starts again here.
+        m_paths.ClearSent();
+        g_pathFeature = m_paths.SendNextFeaturePath(entry, from, true);
+        return;
+    }
+}
+
+void RunEngine::OnDriveTo()
+{
+    if (m_driveTo) {
+        // Closed from its own Cancel: freed once that handler has returned.
+        if (m_driveTo->GetSafeHwnd())
+            m_driveTo->DestroyWindow();
+        m_closedDriveTo = std::move(m_driveTo);
+        return;
+    }
+    m_closedDriveTo.reset();
+    m_driveTo = std::make_unique<CDriveToDlg>();
+    m_driveTo->m_controller = m_host.GetController();
+    m_driveTo->m_dccMachine = m_host.IsDccMachine();
+    m_driveTo->m_onClose = [this] { m_host.PostCommand(cmd::kDriveTo); };
+    if (!m_driveTo->Create(m_host.GetMainWindow())) {
+        m_driveTo.reset();
+        return;
+    }
+    m_driveTo->ShowWindow(SW_SHOW);
+}

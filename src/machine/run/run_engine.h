@@ -1,0 +1,142 @@
+// The part-program run engine: replays the stored program step by step on posted messages,
+// re-measuring each measured feature (by hand, or along its motion path on a DCC machine),
+// repeating program steps and handing constructions and coordinate systems to their areas,
+// and ends each pass with the run's outputs once. Reaches the rest through IRunHost.
+#pragma once
+#include "controls/run_prompt_host.h"
+#include "machine/run/path_sender.h"
+#include "machine/run/run_host.h"
+#include "platform/ob_list.h"
+#include "platform/ui/command_area.h"
+
+#include <memory>
+#include <string>
+
+class CDccTarget;
+class CDriveToDlg;
+class CInLineText;
+class CUserPromptDlg;
+class ent_tp;
+
+/// Where a run stands between two messages.
+enum class RunPhase {
+    kIdle,               ///< no run
+    kStepQueued,         ///< the next step is posted
+    kMeasuring,          ///< waits for the hits of a feature
+    kOperator,           ///< waits for a user prompt, an in-line comment or a skip question
+    kTipChange,          ///< waits for a stylus change to report back
+    kPaused,             ///< the pause holds the run
+    kTarget,             ///< manual phase over: the operator drives to the first DCC point
+    kAborted,            ///< stopped by a failure
+    kEnded,              ///< the end of the run list was reached
+};
+
+/// The run's messages.
+namespace RunMessage {
+inline constexpr unsigned kPathDone = 0x401;
+inline constexpr unsigned kNextStep = 0x403;
+inline constexpr unsigned kTargetReached = 0x40C;
+} // namespace RunMessage
+
+class RunEngine : public ICommandArea, private IRunPromptHost {
+public:
+    explicit RunEngine(IRunHost& host);
+    ~RunEngine() override;
+    RunEngine(const RunEngine&) = delete;
+    RunEngine& operator=(const RunEngine&) = delete;
+
+    // Commands: 10013 run, 10188 stop during a run, 40186 AutoCycle.
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+    /// A run message (RunMessage); false for another message.
+    bool OnRunMessage(unsigned message);
+
+    /// Command 10013: starts a run of the current program; also the restart.
+    void OnRunPartProgram();
+    /// Message 0x403: one step. 0 when nothing was done (no step pending, unreadable entry).
+    int OnAutoRunStep();
+    /// Message 0x401: the current feature is measured again.
+    void OnAutoRunPathDone();
+    /// Message 0x40C: the operator reached the first DCC point; the run goes on in DCC.
+    void OnRunTargetReached();
+    /// Esc during a run: motion stopped, run state 0, AutoCycle off, automatic direction back.
+    void OnStopAutoRun();
+    /// A failure during a run ends it fully: motion aborted, run state 0, automatic
+    /// direction restored, joystick mode, a status text. Nothing without a run.
+    void AbortRun(const std::string& reason = std::string());
+    /// Asks whether to abort the run (no compatible operands); false without a run.
+    bool AskAbortRun();
+    /// Command 40186: AutoCycle on or off, recorded as a program step.
+    void OnToggleAutoCycle();
+    /// Continue of the DCC error dialog after an unexpected trip: the feature's path goes
+    /// on from the reported step.
+    void ResumePathAt(int featureNumber, int step);
+    /// Event 5 of the controller.
+    void OnPathCode(int code);
+    /// PCS 1 was established during a run still in its manual phase on a DCC machine: the
+    /// Target dialog guides the operator to the first DCC point, then the run goes on in DCC.
+    void OnPcsOneEstablished();
+    /// Event 2: the live position (machine inches, degrees) for the Target dialog.
+    void OnPosition(double x, double y, double z, double r);
+    [[nodiscard]] CDccTarget* GetTarget() const { return m_target.get(); }
+    /// Command 40051 (F4): the Drive To dialog opens, or closes when open.
+    void OnDriveTo();
+    [[nodiscard]] CDriveToDlg* GetDriveTo() const { return m_driveTo.get(); }
+
+    [[nodiscard]] RunPhase GetPhase() const;
+    [[nodiscard]] PathSender& Paths() { return m_paths; }
+    /// The loop step's target (feature number), -1 none.
+    [[nodiscard]] int GetLoopTarget() const { return m_loopTarget; }
+    void SetLoopTarget(int target) { m_loopTarget = target; }
+    /// End-of-run outputs written in this session (once per pass).
+    [[nodiscard]] int GetOutputsWritten() const { return m_outputsWritten; }
+    [[nodiscard]] CUserPromptDlg* GetUserPrompt() const { return m_userPrompt.get(); }
+    [[nodiscard]] CInLineText* GetInLineText() const { return m_inLineText.get(); }
+    [[nodiscard]] const std::string& GetLastReport() const { return m_lastReport; }
+
+private:
+    friend class RunEngineTestAccess;
+    // IRunPromptHost: the operator windows.
+    bool IsMachineMoving() override;
+    void SetWaitingForOperator(bool waiting) override { m_host.SetWaitingForOperator(waiting); }
+    void AdvanceAfterFeature() override;
+
+    void RunEnd();
+    void StopRunState();
+    void ParkAutoDirection();
+    void RestoreAutoDirection();
+    void SetSpeeds();
+    void CloseTarget();
+    void ExecuteFeature(ent_tp& entry);
+    void ExecuteEntry(ent_tp& entry);
+    void ExecuteProgramStep(ent_tp& entry);
+    void LookAhead(ent_tp& entry);
+    void CopyDeletedEntry(const ent_tp& entry);
+    void ReplayStoredFeature(const ent_tp& entry);
+    void ShowUserPrompt(const ent_tp& entry);
+    void ShowInLineText();
+    void CloseOperatorWindows();
+    bool CheckDccPhaseAtStart();
+    /// Reports a step the run cannot carry out and asks Skip (true) or Abort.
+    bool OfferSkip(const std::string& what);
+    void Record(int stepId, double value, const std::string& text);
+    void SkipToLoopTarget();
+
+    IRunHost& m_host;
+    PathSender m_paths;
+    POSITION m_runPosition = nullptr;
+    bool m_runEndDone = false;
+    bool m_targetOpen = false;
+    bool m_autoDirectionParked = false;
+    bool m_aborted = false;
+    bool m_skipQuestionOpen = false;
+    bool m_tipChangeWait = false;
+    int m_loopTarget = -1;
+    int m_outputsWritten = 0;
+    std::string m_lastReport;
+    std::unique_ptr<CUserPromptDlg> m_userPrompt;
+    std::unique_ptr<CInLineText> m_inLineText;
+    std::unique_ptr<CDccTarget> m_target;
+    std::unique_ptr<CDriveToDlg> m_driveTo;
+    std::unique_ptr<CDriveToDlg> m_closedDriveTo;
+};

@@ -1,0 +1,282 @@
+#include "machine/run/run_engine.h"
+
+#include "controls/user_prompt_dlg.h"
+#include "machine/controller/jostrel.h"
+#include "machine/probing/probing_globals.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "machine/run/run_globals.h"
+#include "machine/run/run_test_host.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "model/stylus_db.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using runtest::MeasuredFeature;
+using runtest::ProgramStep;
+using runtest::ScriptedRunHost;
+
+namespace {
+
+const char* PhaseName(RunPhase phase)
+{
+    switch (phase) {
+    case RunPhase::kIdle: return "idle";
+    case RunPhase::kStepQueued: return "step queued";
+    case RunPhase::kMeasuring: return "measuring";
+    case RunPhase::kOperator: return "operator";
+    case RunPhase::kTipChange: return "tip change";
+    case RunPhase::kPaused: return "paused";
+    case RunPhase::kTarget: return "target";
+    case RunPhase::kAborted: return "aborted";
+    case RunPhase::kEnded: return "ended";
+    }
+    return "?";
+}
+
+class RunEngineTest : public ::testing::Test {
+protected:
+    RunEngineTest()
+    {
+        SetProfileFolder(testsupport::MakeTempDir("run-engine"));
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+        (void)WriteProfileInt("Showcode", "Showmode", 0);
+    }
+    ~RunEngineTest() override
+    {
+        SetProfileFolder("");
+    }
+    /// The stored program the run replays, after its header record.
+    void Program(std::initializer_list<ent_tp*> entries)
+    {
+        m_host.m_store.AddFeature(m_host.m_store.CreateHeaderRecord());
+        for (ent_tp* e : entries)
+            m_host.m_store.AddFeature(e);
+    }
+
+    CScriptedDriver m_script;
+    ScriptedRunHost m_host;
+    RunEngine m_engine{m_host};
+};
+
+} // namespace
+
+TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
+{
+    g_optionFlags.SetBit(optionbit::kFirstRackType); // a rack: the stylus change waits for its report
+    auto* tipChange = new ent_tp;
+    tipChange->m_kind = Kind::StylusChange;
+    tipChange->m_subtype = 1121;
+    tipChange->m_featureNumber = 5;
+    tipChange->m_geometry.stylus.tipNumber = 2;
+    Program({MeasuredFeature(Kind::Plane, 1, 4), ProgramStep(750, 2, "check the clamps"),
+             ProgramStep(755, 3, "Turn the part over"), tipChange, MeasuredFeature(Kind::Circle, 6, 4)});
+
+    // Each row: what happens, then the phase it leaves the run in.
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        RunPhase phase;
+    };
+    const Row rows[] = {
+        {"before the start", [] {}, RunPhase::kIdle},
+        {"start", [&] { m_engine.OnRunPartProgram(); }, RunPhase::kStepQueued},
+        {"header record", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
+        {"plane waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
+        {"a stray step message changes nothing", [&] { m_engine.OnAutoRunStep(); }, RunPhase::kMeasuring},
+        {"plane measured", [&] { m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"comment recorded", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
+        {"user prompt waits", [&] { m_host.Deliver(m_engine); }, RunPhase::kOperator},
+        {"operator continues", [&] { m_engine.GetUserPrompt()->OnOK(); }, RunPhase::kStepQueued},
+        {"pause before the next step", [&] { m_host.m_paused = true; m_host.m_stepPending = false; m_host.m_messages.clear(); },
+         RunPhase::kPaused},
+        {"continue", [&] { m_host.m_paused = false; m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"prompt closed, stylus change waits for the rack", [&] { m_host.Deliver(m_engine); }, RunPhase::kTipChange},
+        {"rack reports the tip loaded", [&] { m_engine.OnPathCode(-4); }, RunPhase::kStepQueued},
+        {"circle waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
+        {"circle measured", [&] { m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"end of the list", [&] { m_host.Deliver(m_engine); }, RunPhase::kEnded},
+        {"end again", [&] { m_host.m_stepPending = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.act();
+        EXPECT_STREQ(PhaseName(m_engine.GetPhase()), PhaseName(row.phase));
+    }
+    EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{10057, 10055}));
+    EXPECT_EQ(m_host.m_activated, (std::vector<int>{2}));
+    ASSERT_EQ(m_host.m_outputs.size(), 1u) << "the end of a pass writes its outputs once";
+    EXPECT_EQ(m_host.m_outputs.front(), "PART7.SPC");
+    EXPECT_EQ(m_host.m_restartOptions, 1);
+    EXPECT_EQ(g_runState, 0);
+    // The comment and the prompt are in the result program.
+    EXPECT_EQ(m_host.m_recorded, (std::vector<int>{1148, 10208}));
+}
+
+TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
+{
+    g_optionFlags.SetBit(optionbit::kAutoDirection);
+    Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
+    m_engine.OnRunPartProgram();
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "parked during the run";
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+
+    m_engine.AbortRun("stopped by a test");
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_runFeature, nullptr);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
+    EXPECT_FALSE(g_optionFlags.IsBitSet(30));
+    EXPECT_EQ(m_host.m_status, "stopped by a test");
+    EXPECT_EQ(m_host.m_currentCommand, 0);
+    // Nothing moves the run on any more.
+    m_host.AdvanceAfterFeature();
+    EXPECT_TRUE(m_host.m_messages.empty());
+    // A new run starts as usual.
+    m_engine.OnRunPartProgram();
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
+}
+
+TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRun)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        RunPhase after;
+        std::size_t measured;
+    };
+    const Case cases[] = {{"skip", IDYES, RunPhase::kMeasuring, 1}, {"abort", IDNO, RunPhase::kAborted, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        m_script.AnswerMessageBox(c.answer);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 3);
+        EXPECT_NE(m_script.LastMessage().find("4711"), std::string::npos) << m_script.LastMessage();
+        EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after));
+        EXPECT_EQ(host.m_measured.size(), c.measured);
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, ShowmodeCountsAutomaticRunsDownInTheSerialNumber)
+{
+    (void)WriteProfileInt("Showcode", "Showmode", 3);
+    Program({ProgramStep(750, 1, "note")});
+    std::vector<std::string> serials;
+    m_engine.OnRunPartProgram();
+    for (int i = 0; i < 20 && !m_host.m_messages.empty(); ++i) {
+        if (serials.empty() || serials.back() != g_headerSerialNumber)
+            serials.push_back(g_headerSerialNumber);
+        m_host.Deliver(m_engine);
+    }
+    EXPECT_EQ(serials, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(m_host.m_outputs.size(), 3u);
+    EXPECT_EQ(m_host.m_restartOptions, 1) << "the last run ends with the restart options";
+}
+
+TEST_F(RunEngineTest, LoopTargetStartsTheNextRunAtThatFeatureAndIsUsedOnce)
+{
+    Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
+    m_engine.SetLoopTarget(2);
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine);
+    ASSERT_EQ(m_host.m_measured, (std::vector<unsigned>{10055})) << "the plane was passed over";
+    EXPECT_EQ(m_engine.GetLoopTarget(), -1);
+
+    // A target that is not in the program starts at the head; the end is never passed.
+    m_engine.AbortRun();
+    m_host.m_measured.clear();
+    m_engine.SetLoopTarget(99);
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{10057}));
+}
+
+TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
+{
+    for (int subId : {770, 771, 772, 773}) {
+        SCOPED_TRACE(subId);
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        g_formatFlags.SetWord(Bitflags::kToleranceFormats);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 2);
+        const std::uint32_t formats = g_formatFlags.GetWord() & Bitflags::kToleranceFormats;
+        EXPECT_NE(formats, 0u);
+        EXPECT_EQ(formats & (formats - 1), 0u) << "one bit only";
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, NoProgramIsRefusedWithAMessage)
+{
+    m_engine.OnRunPartProgram();
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_NE(m_script.LastMessage().find("no features"), std::string::npos) << m_script.LastMessage();
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kIdle);
+}
+
+TEST_F(RunEngineTest, CancelInTheReportHeaderStartsNoRun)
+{
+    g_optionFlags.SetBit(optionbit::kAutoDirection);
+    Program({MeasuredFeature(Kind::Plane, 1, 4)});
+    m_host.m_headerAnswer = false;
+    m_engine.OnRunPartProgram();
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_TRUE(m_host.m_messages.empty());
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "restored when no run starts";
+}
+
+TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInDcc)
+{
+    runtest::RecordingController controller;
+    CJostrel jostrel;
+    jostrel.Attach(&controller);
+    m_host.m_controller = &jostrel;
+    m_host.m_dcc = true;
+    auto* circle = MeasuredFeature(Kind::Circle, 2, 4);
+    circle->m_motionPath = new CPmacArray;
+    auto* first = new CPmacPt(CPmacPt::typeStandOff);
+    first->m_position[0] = 5.0;
+    first->m_position[1] = 6.0;
+    first->m_position[2] = 7.0;
+    circle->m_motionPath->Add(first);
+    Program({MeasuredFeature(Kind::Plane, 1, 4), circle});
+    m_script.AnswerMessageBox(IDOK); // continue by hand until PCS 1
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+
+    // The plane's completion establishes PCS 1 (the coordinate systems record it).
+    m_engine.OnPcsOneEstablished();
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kTarget);
+    ASSERT_NE(m_engine.GetTarget(), nullptr);
+    m_host.AdvanceAfterFeature();
+    EXPECT_TRUE(m_host.m_messages.empty()) << "the Target dialog holds the run";
+
+    m_engine.OnPosition(5.5, 6.0, 7.0, 0.0);
+    EXPECT_TRUE(m_host.m_messages.empty()) << "half an inch away";
+    m_engine.OnPosition(5.0, 6.0, 7.0, 0.0);
+    m_engine.OnPosition(5.0, 6.0, 7.0, 0.0);
+    m_host.Deliver(m_engine, 2); // both reports within the target: one continuation
+    EXPECT_EQ(g_programDcc, 1);
+    EXPECT_EQ(controller.mode, 1);
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
+    m_engine.AbortRun();
+    jostrel.Attach(nullptr);
+}

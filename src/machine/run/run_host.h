@@ -1,0 +1,135 @@
+// What the run engine asks of the program around it: the stored program and the result
+// program, the measure commands, the results list and printing, the replays other areas
+// carry out, the controller and the head, the operator's windows and the end-of-run
+// outputs. The shell implements it over the main frame; tests script one.
+#pragma once
+#include <string>
+
+class CJostrel;
+class CObList;
+class CWnd;
+class FeatureStore;
+class ent_tp;
+
+/// How an area answered a replayed step.
+enum class StepReplay {
+    kDone,     ///< carried out; the area went on with the run itself (or the run should go on)
+    kWaiting,  ///< carried out; something else (an operator, a posted command) goes on with the run
+    kNotBuilt, ///< no area carries this step out in this version
+    kFailed,   ///< the area could not carry it out (it reported why)
+};
+
+class IRunHost {
+public:
+    virtual ~IRunHost() = default;
+
+    // The programs.
+    /// The result program being built (the store's program) and its numbering.
+    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    /// The stored program the run replays; null before the first run.
+    [[nodiscard]] virtual CObList* GetRunList() = 0;
+    /// Makes the run list: the first run of a program takes the current program (with the
+    /// motion taught after its last feature); a repeated run deletes the previous result.
+    /// The frame's program path is emptied. Null when there is no program to run.
+    virtual CObList* PrepareRunList() = 0;
+    /// The coordinate systems back to their start, the numbering at zero, a new header
+    /// record stored; the new program is not modified.
+    virtual void StartResultProgram() = 0;
+    /// Results list and hits cleared, the header date set to now.
+    virtual void ClearResultsForRun() = 0;
+    /// The report-header prompt; false when the operator cancelled (no run).
+    [[nodiscard]] virtual bool AskReportHeader() = 0;
+    virtual void StoreReportHeader() = 0;
+    /// The stylus check before a run: unqualified or pre-qualified tips send the operator
+    /// to the stylus manager; false when cancelled or the program's tips cannot be picked up.
+    [[nodiscard]] virtual bool CheckStyliForRun() = 0;
+    /// Name without folder and extension of the file last loaded or saved; empty for none.
+    [[nodiscard]] virtual std::string GetProgramFileTitle() = 0;
+    /// Saves the result program; with the Save As dialog when asked. False when not saved.
+    virtual bool SaveProgram(bool askForName) = 0;
+
+    // Measuring.
+    /// Starts the measure command for the run feature (`g_runFeature`).
+    virtual void MeasureFeature(unsigned commandId) = 0;
+    /// Posts a command to the main window.
+    virtual void PostCommand(unsigned commandId) = 0;
+    [[nodiscard]] virtual int GetRequiredHits() = 0;
+    virtual void SetRequiredHits(int hits) = 0;
+    [[nodiscard]] virtual int GetHitCount() = 0;
+    [[nodiscard]] virtual int GetCurrentCommand() = 0;
+    virtual void SetCurrentCommand(int command) = 0;
+    virtual void ClearHits() = 0;
+    /// Zeroes the direction sum of the hits and the direction mask.
+    virtual void ResetHitDirections() = 0;
+
+    // The results list and the report.
+    /// Records a program step in the result program; null when it could not be added.
+    virtual ent_tp* AddProgramStep(int stepId, double value, const std::string& text) = 0;
+    virtual void ShowFeatureResult(ent_tp* feature) = 0;
+    virtual void RebuildResultList() = 0;
+    virtual void SaveRecoveryCopy() = 0;
+    /// Prints the report the command names (57607 full report, 642 concise, out of tolerance
+    /// with 180); false when there is nothing that prints it in this version.
+    virtual bool PrintReport(unsigned commandId) = 0;
+
+    // Steps that other areas carry out.
+    /// A constructed, fitted or recalled feature ('C', 'F', 'R' codes, distances, angles).
+    virtual StepReplay ReplayConstruction(ent_tp& entry) = 0;
+    /// A coordinate-system step (sub-ids 100 to 145, 452) or another program step this
+    /// area does not replay itself.
+    virtual StepReplay ReplayAreaStep(ent_tp& entry) = 0;
+
+    // The run's flow.
+    /// After a finished step: measures again, holds for a pause or the Target dialog, or
+    /// marks the step finished and posts the next step while the run is on.
+    virtual void AdvanceAfterFeature() = 0;
+    /// Posts one of the run's messages (0x401, 0x403, 0x40C) to the engine.
+    virtual void PostRunMessage(unsigned message) = 0;
+    [[nodiscard]] virtual bool IsStepPending() = 0;
+    /// Reads and clears the step-finished flag.
+    virtual bool TakeStepPending() = 0;
+    virtual void SetStepPending(bool pending) = 0;
+    [[nodiscard]] virtual bool IsPaused() = 0;
+    virtual void SetPaused(bool paused) = 0;
+    virtual void SetTargetDialogOpen(bool open) = 0;
+    virtual void SetWaitingForOperator(bool waiting) = 0;
+
+    // The machine.
+    [[nodiscard]] virtual CJostrel* GetController() = 0;
+    /// "DCC Settings"/"DCC": the machine drives its axes.
+    [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// A motorised head is configured.
+    [[nodiscard]] virtual bool IsHeadMotorised() = 0;
+    [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
+    virtual void MoveHeadTo(double angleA, double angleB) = 0;
+    /// Makes the tip active (with the head's move); false when the stylus database lacks it.
+    virtual bool ActivateTip(int tipNumber) = 0;
+    /// The rack picks the tip up from its bay; false when no rack can.
+    virtual bool PickUpTip(int bay) = 0;
+    /// Closes an open DCC error dialog; true when one was open.
+    virtual bool CloseDccErrorDialog() = 0;
+    /// Motion points taught since the last feature; clearing deletes them.
+    [[nodiscard]] virtual bool HasTaughtPath() = 0;
+    virtual void ClearTaughtPath() = 0;
+
+    // The screen.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetStatusTextId(unsigned id) = 0;
+    virtual void UpdateTitle() = 0;
+    /// The status window's hits-to-go display; -1 shows none.
+    virtual void SetHitDisplay(int hits) = 0;
+    virtual void CloseGenMsgBox() = 0;
+    virtual void RedrawMainWindow() = 0;
+    /// Closes a live feature profiler; true when one was open.
+    virtual bool CloseProfiler() = 0;
+    [[nodiscard]] virtual bool IsProfilerOpen() = 0;
+    /// Results and graphic selections cleared.
+    virtual void ClearSelections() = 0;
+
+    // The end of a run.
+    /// Stylus database saved, SPC file, tracking control, statistics database, Gage R&R.
+    virtual void WriteRunOutputs(const std::string& spcFileName) = 0;
+    /// The restart options (or, with the fast-start option, a new program).
+    virtual void ShowRestartOptions() = 0;
+};

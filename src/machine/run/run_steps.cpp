@@ -1,0 +1,792 @@
+// One step of a run: the common part (look-ahead, deleted entries, the format word), the
+// measured and constructed features, and the program steps the engine replays itself.
+#include "machine/run/run_engine.h"
+
+#include "controls/user_prompt_dlg.h"
+#include "machine/run/dcc_target.h"
+#include "machine/run/drive_to_dlg.h"
+#include "devices/motion_tag.h"
+#include "machine/controller/jostrel.h"
+#include "machine/measure/measure_commands.h"
+#include "machine/probing/probing_globals.h"
+#include "machine/run/run_globals.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/feature_fields.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/pcs_transform.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "platform/profile.h"
+#include "platform/typed_profile.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kMeasurePrefix = 1031;
+constexpr unsigned kInLinePrompt = 1570;
+constexpr unsigned kOutOfToleranceFlash = 1650;
+constexpr unsigned kLoopQuestion = 1320;
+constexpr unsigned kProgramComplete = 1322;
+constexpr unsigned kSurfaceTracing = 711;
+constexpr unsigned kPerformScan = 529;
+constexpr unsigned kManualHeadChange = 559;
+constexpr unsigned kPcsOneComplete = 59208;
+constexpr unsigned kMotorsOn = 1538;
+
+std::string StepText(const ent_tp& entry)
+{
+    const char* text = entry.m_geometry.step.text;
+    return std::string(text, strnlen(text, 80));
+}
+
+std::string MeasurePrompt(const std::string& label, unsigned kindName)
+{
+    std::string prompt = LoadString(kMeasurePrefix) + " ";
+    if (!label.empty())
+        prompt += label + " ";
+    return prompt + LoadString(kindName);
+}
+
+char SizeModeOf(const ent_tp& entry)
+{
+    switch (entry.m_kind) {
+    case Kind::Circle:
+    case Kind::ThreadLocation: return entry.m_geometry.circle.sizeMode;
+    case Kind::Cylinder: return entry.m_geometry.cylinder.sizeMode;
+    case Kind::Cone: return entry.m_geometry.cone.sizeMode;
+    case Kind::Sphere: return entry.m_geometry.sphere.sizeMode;
+    default: return 0;
+    }
+}
+
+void TakeSizeMode(char code)
+{
+    g_insideFeature = code == '2' || code == '4';
+    g_radiusSize = code == '4' || code == '8';
+}
+
+bool HasTolerances(const ent_tp& entry)
+{
+    return entry.m_tolList && !entry.m_tolList->IsEmpty();
+}
+
+const char* HeaderTextOf(int subId)
+{
+    switch (subId) {
+    case 1061: return g_headerDrawingNumber.c_str();
+    case 1062: return g_headerPartName.c_str();
+    case 1072: return g_headerSerialNumber.c_str();
+    case 1073: return g_headerOperator.c_str();
+    case 1075: return g_headerNote.c_str();
+    case 2301: return g_headerText7.c_str();
+    case 2302: return g_headerText8.c_str();
+    case 2303: return g_headerText9.c_str();
+    default: return "";
+    }
+}
+
+} // namespace
+
+void RunEngine::ExecuteEntry(ent_tp& entry)
+{
+    LookAhead(entry);
+    if (entry.m_formatFlags.IsBitSet(formatbit::kDeleted)) {
+        CopyDeletedEntry(entry);
+        return;
+    }
+    g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
+    g_probeDirection = entry.m_axisCode;
+    g_runFeature = &entry;
+    switch (entry.m_kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
+    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
+    case Kind::ThreadLocation: case Kind::Intersect4:
+        ExecuteFeature(entry);
+        break;
+    case Kind::ProgramStep:
+        ExecuteProgramStep(entry);
+        m_host.SetHitDisplay(-1);
+        break;
+    case Kind::StylusChange:
+        if (entry.m_subtype == 1121) {
+            if (!m_host.ActivateTip(entry.m_geometry.stylus.tipNumber)) {
+                if (OfferSkip(Format("Tip %d of the stylus change at feature %d is not in the stylus database.",
+                                     entry.m_geometry.stylus.tipNumber, entry.m_featureNumber)))
+                    m_host.AdvanceAfterFeature();
+                break;
+            }
+            g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+            if (PathSender::IsRackPresent() && !g_optionFlags.IsBitSet(optionbit::kRackTipLoaded)) {
+                m_tipChangeWait = true; // the rack's tip-loaded code goes on with the run
+                break;
+            }
+        }
+        m_host.AdvanceAfterFeature();
+        break;
+    case Kind::Version:
+        g_printOutOfTolOnly = entry.m_creationCode == 'O';
+        m_host.AdvanceAfterFeature();
+        break;
+    case Kind::PlanarProfileStep:
+    case Kind::CircleProfileStep:
+    case Kind::CadTransformStep:
+        if (m_host.IsProfilerOpen() && entry.m_kind == Kind::PlanarProfileStep) {
+            if (OfferSkip(Format("Feature %d prints a feature profile while a profiler window is open.",
+                                 entry.m_featureNumber)))
+                m_host.AdvanceAfterFeature();
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (entry.m_kind != Kind::Version && entry.m_kind >= Kind::PlanarProfileStep) {
+            switch (m_host.ReplayAreaStep(entry)) {
+            case StepReplay::kDone: m_host.AdvanceAfterFeature(); break;
+            case StepReplay::kWaiting: break;
+            case StepReplay::kFailed: AbortRun(); break;
+            case StepReplay::kNotBuilt:
+                if (OfferSkip(Format("Feature %d (kind %d) cannot be replayed in this version.", entry.m_featureNumber,
+                                     entry.m_kind)))
+                    m_host.AdvanceAfterFeature();
+                break;
+            }
+            break;
+        }
+        m_host.AdvanceAfterFeature();
+        break;
+    }
+}
+
+void RunEngine::LookAhead(ent_tp& entry)
+{
+    ent_tp*& horizon = g_pathFeature;
+    if (entry.m_kind == Kind::ProgramStep) {
+        const int subId = entry.m_geometry.step.subId;
+        switch (subId) {
+        case 101: case 102: case 103: case 104: case 105: case 110: case 120: case 131:
+        case 137: case 138: case 139: case 140: case 144: case 752: case 753: case 754:
+            return;
+        case 755: case 756:
+            horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
+            return;
+        default: break;
+        }
+    } else if (entry.m_kind == Kind::StylusChange && entry.m_subtype == 1121) {
+        if (horizon && entry.m_featureNumber > horizon->m_featureNumber)
+            horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
+        return;
+    }
+    if (!horizon)
+        return;
+    if (&entry == horizon)
+        horizon = m_paths.SendNextFeaturePath(horizon, 0, false);
+    else if (entry.m_featureNumber > horizon->m_featureNumber)
+        horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
+}
+
+void RunEngine::CopyDeletedEntry(const ent_tp& entry)
+{
+    FeatureStore& store = m_host.GetStore();
+    auto* copy = new ent_tp(entry);
+    copy->m_featureNumber = ++store.m_lastFeatureNumber;
+    ++store.m_featureCount;
+    store.AddFeature(copy);
+    m_host.RebuildResultList();
+    m_host.AdvanceAfterFeature();
+}
+
+void RunEngine::ExecuteFeature(ent_tp& entry)
+{
+    const bool probed = entry.m_formatFlags.IsBitSet(formatbit::kFromHits);
+    const char code = entry.m_creationCode;
+    if (!probed || code == 'R')
+        m_host.AdvanceAfterFeature();
+    m_host.RedrawMainWindow();
+    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
+                          (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
+
+    unsigned command = 0;
+    std::string prompt;
+    const std::string approach = ApproachDirText(entry.m_axisCode);
+    switch (entry.m_kind) {
+    case Kind::Point:
+        g_planeCode = entry.m_planeCode;
+        g_probeDirection = entry.m_axisCode;
+        g_tolerancingOn = HasTolerances(entry);
+        if (code == 'L' || code == 'A' || code == 'H') {
+            m_host.PostCommand(code == 'L' ? 804 : code == 'A' ? 803 : 805);
+            return;
+        }
+        if (code == 'E') {
+            const bool manual = !m_host.IsDccMachine();
+            command = (entry.m_subtype == 265 || entry.m_subtype == 287 || entry.m_subtype == 297 ||
+                       (entry.m_subtype == 286 && manual)) ? 287 : 286;
+            prompt = MeasurePrompt("", 55);
+        } else if (entry.m_subtype == 211 || entry.m_subtype == 212) {
+            command = static_cast<unsigned>(entry.m_subtype);
+            prompt = MeasurePrompt(approach, entry.m_subtype == 211 ? 1616 : 1617);
+        } else {
+            command = 10050;
+        }
+        break;
+    case Kind::Line:
+        g_probeDirection = entry.m_axisCode;
+        g_planeCode = entry.GetProjectionPlane();
+        g_lineAxisCode = entry.m_directionCode;
+        g_tolerancingOn = HasTolerances(entry);
+        if (entry.m_subtype == 521) {
+            m_host.SetRequiredHits(entry.m_hitCount);
+            if (entry.m_constructionCode == 711) {
+                command = 711;
+                prompt = LoadString(kSurfaceTracing);
+            } else {
+                command = 521;
+                prompt = LoadString(kPerformScan);
+            }
+        } else {
+            command = 10053;
+            prompt = MeasurePrompt(approach, 1077);
+        }
+        break;
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        g_planeCode = entry.m_planeCode;
+        TakeSizeMode(SizeModeOf(entry));
+        g_tolerancingOn = HasTolerances(entry);
+        command = 10055;
+        prompt = MeasurePrompt(CircleSizeModeText(SizeModeOf(entry)), 1079);
+        break;
+    case Kind::Plane:
+        g_probeDirection = entry.m_axisCode;
+        g_planeCode = entry.m_planeCode;
+        g_tolerancingOn = HasTolerances(entry);
+        g_lineAxisCode = entry.m_directionCode;
+        command = 10057;
+        prompt = MeasurePrompt(approach, 1083);
+        break;
+    case Kind::Cylinder:
+        TakeSizeMode(SizeModeOf(entry));
+        g_tolerancingOn = HasTolerances(entry);
+        command = 10061;
+        prompt = MeasurePrompt(approach, 1080);
+        break;
+    case Kind::Cone:
+        g_tolerancingOn = HasTolerances(entry);
+        TakeSizeMode(SizeModeOf(entry));
+        command = 10063;
+        prompt = MeasurePrompt(approach, 1081);
+        break;
+    case Kind::Sphere:
+        TakeSizeMode(SizeModeOf(entry));
+        g_tolerancingOn = HasTolerances(entry);
+        command = 10059;
+        prompt = MeasurePrompt(approach, 1082);
+        break;
+    case Kind::Angle:
+    case Kind::Distance:
+        g_tolerancingOn = HasTolerances(entry);
+        break;
+    case Kind::PointCloud:
+        command = 149;
+        break;
+    case Kind::Intersect4:
+        // The four-point intersect, the slot and the oval slot carry on in their commands.
+        command = code == 'I' ? 342 : code == 'O' ? 441 : 436;
+        break;
+    default:
+        break;
+    }
+
+    // Constructions, fitted features and recalls are replayed by their areas.
+    const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && code != 'R') ||
+                              code == 'R' || code == 'F' || code == 'C' || code == 'P';
+    if (construction) {
+        switch (m_host.ReplayConstruction(entry)) {
+        case StepReplay::kDone:
+        case StepReplay::kWaiting:
+            break;
+        case StepReplay::kFailed:
+            AbortRun();
+            break;
+        case StepReplay::kNotBuilt:
+            // The next step is already queued: Skip lets it run, Abort ends the run.
+            OfferSkip(Format("Feature %d (%s) cannot be replayed in this version.", entry.m_featureNumber,
+                             entry.m_label.empty() ? "construction" : entry.m_label.c_str()));
+            break;
+        }
+        return;
+    }
+    if (command == 711) {
+        m_host.PostCommand(711);
+        return;
+    }
+    if (command == 342 || command == 436 || command == 441) {
+        m_host.MeasureFeature(command);
+        return;
+    }
+    if (command == 0) {
+        if (probed)
+            m_host.AdvanceAfterFeature();
+        return;
+    }
+    const int required = entry.m_kind == Kind::Point ? 1 : entry.m_hitCount;
+    m_host.SetRequiredHits(required);
+    if (!probed) {
+        ReplayStoredFeature(entry);
+        return;
+    }
+    CJostrel* controller = m_host.GetController();
+    if (controller)
+        controller->SetPointCount(static_cast<short>(required));
+    if (!prompt.empty())
+        m_host.SetStatusText(prompt);
+    const bool dccPhase = m_host.IsDccMachine() && controller && g_programDcc;
+    if (dccPhase && !m_paths.WasSent(&entry)) {
+        // Nothing queued this feature's path ahead: send it now, so the run never waits
+        // for hits no motion will bring.
+        g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, true);
+        if (!m_paths.WasSent(&entry)) {
+            if (m_paths.WasRefused())
+                return; // paused with its message; Continue takes the step again
+            std::string why = entry.m_motionPath && entry.m_motionPath->GetSize() > 0
+                                  ? Format("The motion path of feature %d could not be sent.", entry.m_featureNumber)
+                                  : Format("Feature %d has no motion path for a DCC run.", entry.m_featureNumber);
+            if (OfferSkip(why))
+                m_host.AdvanceAfterFeature();
+            return;
+        }
+    }
+    m_host.MeasureFeature(command);
+}
+
+void RunEngine::ReplayStoredFeature(const ent_tp& entry)
+{
+    FeatureStore& store = m_host.GetStore();
+    ent_tp* feature = nullptr;
+    switch (entry.m_kind) {
+    case Kind::Point: {
+        double machine[3];
+        PcsToMachine(machine, entry.m_location, g_currentPcs, true);
+        PointFields f;
+        f.first = machine;
+        f.second = machine;
+        f.location = entry.m_location;
+        f.direction = entry.m_geometry.point.direction;
+        f.pcs = g_currentPcs;
+        f.creationCode = entry.m_creationCode;
+        f.axisCode = entry.m_axisCode;
+        f.format = g_formatFlags;
+        feature = store.CreatePointFeature(f);
+        break;
+    }
+    case Kind::Circle: {
+        CircleFields f;
+        f.kind = Kind::Circle;
+        f.centre = entry.m_geometry.circle.centre;
+        f.normal = entry.m_geometry.circle.normal;
+        f.location = entry.m_location;
+        f.radius = entry.m_geometry.circle.radius;
+        f.startAngle = 0.0;
+        f.secondAngle = 2.0 * M_PI;
+        f.pcs = static_cast<std::int16_t>(entry.m_pcsNumber);
+        f.planeCode = '2';
+        f.creationCode = 'C';
+        f.sizeCode = entry.m_geometry.circle.sizeMode;
+        f.format = g_formatFlags;
+        feature = store.CreateCircleFeature(f);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!feature)
+        return;
+    store.AddFeature(feature);
+    MeasureCommands::CopyRunFeatureSettings(feature);
+    m_host.ShowFeatureResult(feature);
+}
+
+void RunEngine::ShowUserPrompt(const ent_tp& entry)
+{
+    if (CJostrel* controller = m_host.GetController(); controller && m_host.IsDccMachine())
+        controller->ModeJOY();
+    if (!m_userPrompt)
+        m_userPrompt = std::make_unique<CUserPromptDlg>(static_cast<IRunPromptHost&>(*this));
+    m_userPrompt->SetPromptText(StepText(entry));
+    if (!m_userPrompt->GetSafeHwnd())
+        m_userPrompt->Create(m_host.GetMainWindow());
+    m_userPrompt->ShowWindow(SW_SHOW);
+    Record(10208, 0.0, StepText(entry));
+}
+
+void RunEngine::ShowInLineText()
+{
+    if (!m_inLineText)
+        m_inLineText = std::make_unique<CInLineText>(static_cast<IRunPromptHost&>(*this));
+    m_inLineText->m_prompt = LoadString(kInLinePrompt);
+    m_inLineText->m_text.clear();
+    if (!m_inLineText->GetSafeHwnd())
+        m_inLineText->Create(m_host.GetMainWindow());
+    m_inLineText->ShowWindow(SW_SHOW);
+    m_host.SetWaitingForOperator(true);
+}
+
+void RunEngine::ExecuteProgramStep(ent_tp& entry)
+{
+    const int subId = entry.m_geometry.step.subId;
+    const int value = entry.m_geometry.step.value;
+    const std::string text = StepText(entry);
+    auto setFormatBit = [](int bit, bool on) { g_formatFlags.SetBit(bit, on); };
+    auto advance = [this] { m_host.AdvanceAfterFeature(); };
+    auto print = [&](unsigned command, bool outOfTol, bool tagged, bool spc) {
+        g_printOutOfTolOnly = outOfTol;
+        g_printTaggedOnly = tagged;
+        g_printSpcTaggedOnly = spc;
+        if (outOfTol || tagged || spc)
+            m_host.RebuildResultList();
+        m_host.SaveRecoveryCopy();
+        if (!m_host.PrintReport(command))
+            m_lastReport = "Printing is not available in this version.";
+        const bool filtered = outOfTol || tagged || spc;
+        g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+        if (filtered)
+            m_host.RebuildResultList();
+    };
+
+    switch (subId) {
+    case 100:
+        g_formatFlags.ClearBit(formatbit::kNotPrinted);
+        advance();
+        return;
+    case 140:
+        if (value != -1)
+            g_currentPcs = static_cast<std::int16_t>(value);
+        Record(1213, value, Format(LoadString(1213).c_str(), value));
+        m_host.SetStatusText(text);
+        advance();
+        return;
+    case 500: case 501: case 713:
+        advance();
+        return;
+    case 710: case 711:
+        g_tolerancingOn = subId == 710;
+        Record(subId == 710 ? 1194 : 1193, 0.0, LoadString(subId == 710 ? 1194u : 1193u));
+        advance();
+        return;
+    case 712:
+        if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
+            AfxMessageBox(kOutOfToleranceFlash, MB_ICONEXCLAMATION);
+        advance();
+        return;
+    case 720: case 721: case 730: case 731: case 735: case 736: case 740: case 741: {
+        static constexpr struct { int subId, bit, stepId; bool on; } kSwitches[] = {
+            {720, formatbit::kPolar, 1191, true}, {721, formatbit::kPolar, 1192, false},
+            {730, formatbit::kMetric, 1190, true}, {731, formatbit::kMetric, 1189, false},
+            {735, formatbit::kDms, 1208, true}, {736, formatbit::kDms, 1195, false},
+            {740, 2, 1196, true}, {741, 2, 1197, false}};
+        for (const auto& s : kSwitches)
+            if (s.subId == subId) {
+                setFormatBit(s.bit, s.on);
+                Record(s.stepId, 0.0, LoadString(static_cast<unsigned>(s.stepId)));
+            }
+        advance();
+        return;
+    }
+    case 750: case 752: case 753: case 754: {
+        const int stepId = subId == 750 ? 1148 : subId == 752 ? 218 : subId == 753 ? 219 : 1625;
+        Record(stepId, 0.0, text);
+        advance();
+        return;
+    }
+    case 755:
+        ShowUserPrompt(entry);
+        return;
+    case 756:
+        ShowInLineText();
+        return;
+    case 770: case 771: case 772: case 773: {
+        const int bit = subId == 770 ? formatbit::kBilateral : subId == 771 ? formatbit::kRfs
+                        : subId == 772 ? formatbit::kMmc : formatbit::kLmc;
+        g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | (1u << bit));
+        const int stepId = subId == 770 ? 1234 : subId == 771 ? 1230 : subId == 772 ? 1231 : 1232;
+        Record(stepId, 0.0, text);
+        advance();
+        return;
+    }
+    case 901: {
+        // The loop's target is the feature number in parentheses; a text without one
+        // starts the next run from the head of the program.
+        const std::size_t open = text.find('('), close = text.find(')');
+        m_loopTarget = -1;
+        if (open != std::string::npos && close != std::string::npos && close > open + 1) {
+            const std::string digits = text.substr(open + 1, close - open - 1);
+            if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6)
+                m_loopTarget = std::stoi(digits);
+        }
+        if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
+            advance();
+            return;
+        }
+        if (AfxMessageBox(kLoopQuestion, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES) {
+            m_host.SaveProgram(true);
+            OnRunPartProgram();
+        } else {
+            m_host.SetStatusTextId(kProgramComplete);
+            m_loopTarget = -1;
+            StopRunState();
+        }
+        return;
+    }
+    case 908:
+        Record(135, 1.0, text);
+        m_host.SaveProgram(true);
+        advance();
+        return;
+    case 910:
+        Record(1422, 1.0, text);
+        m_host.SaveProgram(true);
+        advance();
+        return;
+    case 911: case 912:
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", subId == 911 ? 1 : 0);
+        Record(subId == 911 ? 1644 : 1645, 0.0, LoadString(subId == 911 ? 1644u : 1645u));
+        m_host.UpdateTitle();
+        advance();
+        return;
+    case 920:
+        m_host.SetCurrentCommand(0);
+        Record(1423, 1.0, text);
+        print(cmd::kFilePrint, false, false, false);
+        advance();
+        return;
+    case 921: Record(40052, 1.0, text); print(cmd::kFilePrint, false, true, false); advance(); return;
+    case 922:
+        Record(180, 1.0, text);
+        g_tolerancingOn = true;
+        print(cmd::kFilePrint, true, false, false);
+        g_tolerancingOn = false;
+        advance();
+        return;
+    case 923: Record(40028, 1.0, text); print(cmd::kFilePrint, false, false, true); advance(); return;
+    case 924: Record(199, 1.0, text); print(cmd::kFilePrint, true, true, false); advance(); return;
+    case 925: Record(200, 1.0, text); print(cmd::kFilePrint, false, true, true); advance(); return;
+    case 926: Record(201, 1.0, text); print(cmd::kFilePrint, true, false, true); advance(); return;
+    case 927: Record(203, 1.0, text); print(cmd::kFilePrint, true, true, true); advance(); return;
+    case 928: Record(642, 1.0, text); print(cmd::kConciseReport, false, false, false); advance(); return;
+    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075:
+    case 2301: case 2302: case 2303: case 1648: {
+        FeatureStore& store = m_host.GetStore();
+        if (store.m_program) {
+            std::string headerText = HeaderTextOf(subId);
+            if (subId == 1063)
+                headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
+            store.m_program->AddProgramEntry(subId, headerText, m_host.GetProgramFileTitle());
+        }
+        advance();
+        m_host.RebuildResultList();
+        return;
+    }
+    default:
+        break;
+    }
+
+    switch (m_host.ReplayAreaStep(entry)) {
+    case StepReplay::kDone:
+        if (&entry == g_pathFeature)
+            g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+        advance();
+        return;
+    case StepReplay::kWaiting:
+        return;
+    case StepReplay::kFailed:
+        AbortRun();
+        return;
+    case StepReplay::kNotBuilt:
+        break;
+    }
+    const std::string what = text.empty() ? Format("Program step %d cannot be replayed in this version.", subId)
+                                          : Format("Program step %d (\"%s\") cannot be replayed in this version.",
+                                                   subId, text.c_str());
+    if (OfferSkip(what))
+        advance();
+}
+
+void RunEngine::OnRunTargetReached()
+{
+    CloseTarget();
+    g_programDcc = 1;
+    if (!m_paths.CheckDccReady()) {
+        m_host.SetPaused(true);
+        m_host.SetStatusTextId(801);
+        return;
+    }
+    if (CJostrel* controller = m_host.GetController()) {
+        controller->ModeDCC();
+        SetSpeeds();
+    }
+    g_pathFeature = g_runFeature;
+    m_host.SetStepPending(false);
+    m_host.AdvanceAfterFeature();
+}
+
+void RunEngine::CloseTarget()
+{
+    if (m_target && m_target->GetSafeHwnd())
+        m_target->DestroyWindow();
+    m_target.reset();
+    m_targetOpen = false;
+    m_host.SetTargetDialogOpen(false);
+}
+
+void RunEngine::OnPcsOneEstablished()
+{
+    CJostrel* controller = m_host.GetController();
+    if (g_runState <= 0 || g_programDcc || !m_host.IsDccMachine() || !controller)
+        return;
+    if (!g_runFeature) {
+        AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);
+        OnRunTargetReached();
+        return;
+    }
+    // The first point of the first path from the run feature on is where DCC begins.
+    const CPmacPt* first = nullptr;
+    CObList* list = m_host.GetRunList();
+    for (POSITION pos = list ? list->Find(g_runFeature) : nullptr; pos && !first;) {
+        const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+        if (entry && entry->m_motionPath)
+            first = entry->m_motionPath->GetFirstPoint();
+    }
+    if (!first) {
+        // No path follows: the run goes on by hand instead of waiting.
+        m_lastReport = "No motion path follows PCS 1: the run goes on by hand.";
+        m_host.SetStatusText(m_lastReport);
+        return;
+    }
+    double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
+    first->GetMachinePosition(nullptr, x, y, z, angle);
+    if (!m_target) {
+        m_target = std::make_unique<CDccTarget>();
+        m_target->SetNotify([this] { m_host.PostRunMessage(RunMessage::kTargetReached); });
+    }
+    m_target->SetTolerance(0.00001);
+    m_target->SetTarget(x, y, z, angle, kPcsOneComplete, true);
+    if (!controller->AreMotorsOn() && AfxMessageBox(kMotorsOn, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        controller->ModeDCC();
+    m_host.SetStepPending(false);
+    if (!m_target->GetSafeHwnd())
+        m_target->Create(m_host.GetMainWindow());
+    m_target->ShowWindow(SW_SHOW);
+    m_targetOpen = true;
+    m_host.SetTargetDialogOpen(true);
+}
+
+void RunEngine::OnPosition(double x, double y, double z, double r)
+{
+    if (m_target && m_targetOpen)
+        m_target->UpdatePosition(x, y, z, r);
+    if (m_driveTo && m_driveTo->GetSafeHwnd())
+        m_driveTo->UpdatePosition(x, y, z, r);
+}
+
+void RunEngine::OnPathCode(int code)
+{
+    CJostrel* controller = m_host.GetController();
+    const Stylus_tp* active = g_stylusDb.GetCurrentTip();
+    switch (code) {
+    case PathCode::kNothing:
+        break;
+    case PathCode::kZeroScannerWindow:
+        m_host.PostCommand(547);
+        if (controller)
+            controller->ModeJOY();
+        break;
+    case PathCode::kLaserLineReady:
+        m_host.PostCommand(538);
+        break;
+    case PathCode::kManualHeadChange: {
+        // The sender put the tip to change to in g_stylusChangeTip.
+        const int tip = g_stylusChangeTip;
+        const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
+        const std::string description = stylus ? Format("%.4f", stylus->m_diameter) : std::string("?");
+        AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
+        if (stylus)
+            m_host.ActivateTip(tip);
+        m_host.RedrawMainWindow();
+        break;
+    }
+    case PathCode::kLastPoint:
+    case PathCode::kHeadToTip:
+        if (PathSender::IsMotorisedHead() && active) {
+            double a = 0.0, b = 0.0;
+            if (m_host.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
+                (code == PathCode::kHeadToTip || !PathSender::IsRackPresent() || active->m_bay == g_loadedBay))
+                m_host.MoveHeadTo(active->m_angleA, active->m_angleB);
+            if (code == PathCode::kLastPoint)
+                m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
+        }
+        break;
+    case PathCode::kRackTipLoaded:
+        g_loadedBay = g_requestedBay;
+        g_optionFlags.SetBit(optionbit::kRackTipLoaded);
+        g_requestedBay = 0;
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay);
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
+        if (g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::StylusChange &&
+            g_runFeature->m_subtype == 1121 && m_tipChangeWait) {
+            m_tipChangeWait = false;
+            m_host.AdvanceAfterFeature();
+        }
+        break;
+    case PathCode::kRackTipUnloaded:
+        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
+        g_loadedBay = 0;
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 0);
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 0);
+        break;
+    case PathCode::kNoAction:
+        if (PathSender::IsMotorisedHead())
+            m_host.MoveHeadTo(GetProfileDouble("SCR200", "PH9 Home A", 0.0), GetProfileDouble("SCR200", "PH9 Home B", 0.0));
+        else if (g_stylusDb.FindTip(-1))
+            m_host.ActivateTip(-1);
+        break;
+    default: {
+        const Stylus_tp* stylus = g_stylusDb.FindTip(code);
+        if (!stylus)
+            break;
+        bool rackChange = false;
+        if (PathSender::IsRackPresent() && g_runState > 0 && stylus->m_bay != g_loadedBay && controller) {
+            controller->BeginRackChange();
+            m_host.PickUpTip(stylus->m_bay);
+            controller->EndRackChange();
+            rackChange = true;
+        }
+        if (!rackChange) {
+            m_host.ActivateTip(code);
+            if (PathSender::IsMotorisedHead())
+                m_host.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+        }
+        m_host.RedrawMainWindow();
+        break;
+    }
+    }
+    if (controller)
+        controller->ContinuePath();
+}

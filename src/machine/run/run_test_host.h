@@ -1,0 +1,271 @@
+// The run engine over a scripted host for its tests: a stored program to run, a result
+// program the steps build, the run's messages queued until the test delivers them, and a
+// record of what the engine asked for.
+#pragma once
+#include "devices/jostrel_control.h"
+#include "machine/run/run_engine.h"
+#include "machine/run/run_host.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/record_list.h"
+#include "platform/string_table.h"
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace runtest {
+
+/// A controller that records the calls the sender makes.
+class RecordingController : public CJostrelControl {
+public:
+    struct Call {
+        std::string what;
+        double tag = 0.0;
+        double code = 0.0;
+    };
+    void SetEventSink(CJostrelEvents*) override {}
+    void ResetController() override {}
+    void CallId2() override {}
+    void CallId10() override {}
+    void CallId13(double, double, double) override {}
+    void CallId29() override {}
+    void SetValueId33(double) override {}
+    double GetValueId18() override { return 0.0; }
+    double GetValueId19() override { return 0.0; }
+    void MoveTo(double, double, double, double tag) override { calls.push_back({"move", tag, -1}); }
+    void ModeDCC() override { mode = 1; }
+    void ModeJOY() override { mode = 0; }
+    void ProbeAt(double, double, double, double tag) override { calls.push_back({"probe", tag, -1}); }
+    void BeginRackChange() override {}
+    void EndRackChange() override {}
+    void MoveToBlended(double, double, double, double tag) override { calls.push_back({"blend", tag, -1}); }
+    void SendScanCode(short) override {}
+    void SetJoystickMatrix(const double*) override {}
+    bool AreMotorsOn() override { return motorsOn; }
+    bool IsHomed() override { return homed; }
+    void SendControlCode(short) override {}
+    void SetPointCount(short) override {}
+    void SetProbeSpeed(double speed) override { calls.push_back({"probe speed", speed, 0}); }
+    void SetTraverseSpeed(double speed) override { calls.push_back({"traverse speed", speed, 0}); }
+    void RotateTo(double angle) override { calls.push_back({"rotate", angle, 0}); }
+    void AbortMotion() override { calls.push_back({"abort", 0, 0}); }
+    void StopMotion() override {}
+    void MotorsOn() override { motorsOn = true; }
+    void MotorsOff() override { motorsOn = false; }
+    void StartHoming() override {}
+    short GetMode() override { return mode; }
+    void MoveToBlendedWithCode(double, double, double, double tag, double code) override
+    {
+        calls.push_back({"blend code", tag, code});
+    }
+    void MoveToWithCode(double, double, double, double tag, double code) override
+    {
+        calls.push_back({"move code", tag, code});
+    }
+    void ContinuePath() override { calls.push_back({"continue", 0, 0}); }
+    short GetInterfaceType() override { return 4; }
+    std::string GetAboutText() const override { return "recording"; }
+
+    std::vector<Call> calls;
+    bool homed = true;
+    bool motorsOn = true;
+    short mode = 0;
+};
+
+
+class ScriptedRunHost : public IRunHost {
+public:
+    ~ScriptedRunHost() override
+    {
+        if (m_runList)
+            DeleteFeatureList(&m_runList);
+    }
+
+    FeatureStore& GetStore() override { return m_store; }
+    CObList* GetRunList() override { return m_runList; }
+    CObList* PrepareRunList() override
+    {
+        if (!m_runList) {
+            if (!m_store.m_program)
+                return nullptr;
+            m_runList = m_store.m_program->m_featureList;
+            m_store.m_program->m_featureList = nullptr;
+        }
+        delete m_store.m_program;
+        m_store.m_program = nullptr;
+        return m_runList;
+    }
+    void StartResultProgram() override
+    {
+        m_store.m_featureCount = 0;
+        m_store.m_lastFeatureNumber = 0;
+        m_store.AddFeature(m_store.CreateHeaderRecord());
+        m_store.m_program->m_modified = 0;
+    }
+    void ClearResultsForRun() override {}
+    bool AskReportHeader() override { return m_headerAnswer; }
+    void StoreReportHeader() override {}
+    bool CheckStyliForRun() override { return m_styliReady; }
+    std::string GetProgramFileTitle() override { return "PART7"; }
+    bool SaveProgram(bool) override { return true; }
+
+    void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
+    void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
+    int GetRequiredHits() override { return m_requiredHits; }
+    void SetRequiredHits(int hits) override { m_requiredHits = hits; }
+    int GetHitCount() override { return m_hitCount; }
+    int GetCurrentCommand() override { return m_currentCommand; }
+    void SetCurrentCommand(int command) override { m_currentCommand = command; }
+    void ClearHits() override { m_hitCount = 0; }
+    void ResetHitDirections() override {}
+
+    ent_tp* AddProgramStep(int stepId, double value, const std::string& text) override
+    {
+        auto* step = new ent_tp;
+        step->m_kind = Kind::ProgramStep;
+        step->m_geometry.step.subId = static_cast<std::int16_t>(stepId);
+        step->m_geometry.step.value = static_cast<std::int16_t>(value);
+        std::strncpy(step->m_geometry.step.text, text.c_str(), 79);
+        m_store.AddFeature(step);
+        m_recorded.push_back(stepId);
+        m_recordedTexts.push_back(text);
+        return step;
+    }
+    void ShowFeatureResult(ent_tp*) override {}
+    void RebuildResultList() override {}
+    void SaveRecoveryCopy() override {}
+    bool PrintReport(unsigned commandId) override
+    {
+        m_prints.push_back(commandId);
+        return true;
+    }
+    StepReplay ReplayConstruction(ent_tp&) override { return m_constructionReplay; }
+    StepReplay ReplayAreaStep(ent_tp&) override { return m_areaReplay; }
+
+    // The frame's rule after a finished step.
+    void AdvanceAfterFeature() override
+    {
+        if (m_targetOpen)
+            return;
+        if (m_paused)
+            return;
+        m_stepPending = true;
+        if (g_runState > 0)
+            m_messages.push_back(RunMessage::kNextStep);
+    }
+    void PostRunMessage(unsigned message) override { m_messages.push_back(message); }
+    bool IsStepPending() override { return m_stepPending; }
+    bool TakeStepPending() override
+    {
+        const bool pending = m_stepPending;
+        m_stepPending = false;
+        return pending;
+    }
+    void SetStepPending(bool pending) override { m_stepPending = pending; }
+    bool IsPaused() override { return m_paused; }
+    void SetPaused(bool paused) override { m_paused = paused; }
+    void SetTargetDialogOpen(bool open) override { m_targetOpen = open; }
+    void SetWaitingForOperator(bool waiting) override { m_waiting = waiting; }
+
+    CJostrel* GetController() override { return m_controller; }
+    bool IsDccMachine() override { return m_dcc; }
+    bool IsHeadMotorised() override { return false; }
+    bool GetHeadAngles(double&, double&) override { return false; }
+    void MoveHeadTo(double a, double b) override { m_headMoves.push_back({a, b}); }
+    bool ActivateTip(int tipNumber) override
+    {
+        m_activated.push_back(tipNumber);
+        return m_tipsKnown;
+    }
+    bool PickUpTip(int) override { return false; }
+    bool CloseDccErrorDialog() override { return false; }
+    bool HasTaughtPath() override { return false; }
+    void ClearTaughtPath() override {}
+
+    CWnd* GetMainWindow() override { return nullptr; }
+    void SetStatusText(const std::string& text) override { m_status = text; }
+    void SetStatusTextId(unsigned id) override { m_status = id ? LoadString(id) : std::string(); }
+    void UpdateTitle() override {}
+    void SetHitDisplay(int) override {}
+    void CloseGenMsgBox() override {}
+    void RedrawMainWindow() override {}
+    bool CloseProfiler() override { return false; }
+    bool IsProfilerOpen() override { return m_profilerOpen; }
+    void ClearSelections() override {}
+
+    void WriteRunOutputs(const std::string& spcFileName) override { m_outputs.push_back(spcFileName); }
+    void ShowRestartOptions() override { ++m_restartOptions; }
+
+    /// Delivers the queued messages to the engine, oldest first, at most `limit`.
+    int Deliver(RunEngine& engine, int limit = 1)
+    {
+        int delivered = 0;
+        while (!m_messages.empty() && delivered < limit) {
+            const unsigned message = m_messages.front();
+            m_messages.pop_front();
+            engine.OnRunMessage(message);
+            ++delivered;
+        }
+        return delivered;
+    }
+
+    FeatureStore m_store;
+    CObList* m_runList = nullptr;
+    CJostrel* m_controller = nullptr;
+    bool m_dcc = false;
+    bool m_headerAnswer = true;
+    bool m_styliReady = true;
+    bool m_tipsKnown = true;
+    bool m_profilerOpen = false;
+    bool m_stepPending = false;
+    bool m_paused = false;
+    bool m_targetOpen = false;
+    bool m_waiting = false;
+    int m_requiredHits = 0;
+    int m_hitCount = 0;
+    int m_currentCommand = 0;
+    int m_restartOptions = 0;
+    StepReplay m_constructionReplay = StepReplay::kNotBuilt;
+    StepReplay m_areaReplay = StepReplay::kNotBuilt;
+    std::deque<unsigned> m_messages;
+    std::vector<unsigned> m_measured;
+    std::vector<unsigned> m_posted;
+    std::vector<int> m_recorded;
+    std::vector<std::string> m_recordedTexts;
+    std::vector<unsigned> m_prints;
+    std::vector<int> m_activated;
+    std::vector<std::pair<double, double>> m_headMoves;
+    std::vector<std::string> m_outputs;
+    std::string m_status;
+};
+
+/// A measured (probed) feature of the kind with its number.
+inline ent_tp* MeasuredFeature(std::int16_t kind, int number, int hits)
+{
+    auto* f = new ent_tp;
+    f->m_kind = kind;
+    f->m_creationCode = 'M';
+    f->m_featureNumber = number;
+    f->m_hitCount = static_cast<std::int16_t>(hits);
+    f->m_axisCode = '2';
+    f->m_formatFlags.SetWord(Bitflags::kFromHits | Bitflags::kBilateral);
+    return f;
+}
+
+/// A program step with its sub-id and text.
+inline ent_tp* ProgramStep(int subId, int number, const std::string& text = std::string())
+{
+    auto* f = new ent_tp;
+    f->m_kind = Kind::ProgramStep;
+    f->m_creationCode = 'C';
+    f->m_featureNumber = number;
+    f->m_geometry.step.subId = static_cast<std::int16_t>(subId);
+    std::strncpy(f->m_geometry.step.text, text.c_str(), 79);
+    return f;
+}
+
+} // namespace runtest

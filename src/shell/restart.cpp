@@ -1,0 +1,137 @@
+#include "shell/restart.h"
+
+#include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "platform/date_time.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+#include "shell/window_placement.h"
+
+namespace {
+
+constexpr unsigned kStillInDcc = 44;
+constexpr unsigned kStartFromLauncher = 10001;
+
+const CDialogTemplateRegistration kTemplate(CRestart::IDD, [] {
+    using namespace dlg;
+    return CDialogTemplate(CRestart::IDD, "Restart Options", Column{
+        Row{Push(CRestart::kRestart, "&Restart").Width(110), Static(CRestart::kFileName).Width(300)},
+        Row{Push(CRestart::kRunSteps, "R&un Steps").Width(110).Disabled(), Static(5496).Width(300)},
+        Row{Push(CRestart::kNew, "&New").Width(110), Static(5497).Width(300)},
+        Row{Push(CRestart::kPrint, "&Print Report").Width(110), Static(5310).Width(300)},
+        Row{Push(CRestart::kNextGage, "Next Gage R&&R").Width(110), Static(CRestart::kGageText).Width(300)},
+    });
+});
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+BOOL CRestart::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetDlgItemText(kFileName, m_texts[0]);
+    SetDlgItemText(5496, m_texts[1]);
+    SetDlgItemText(5497, m_texts[2]);
+    SetDlgItemText(5310, m_texts[3]);
+    // The Gage R&R study's bookkeeping comes with the statistics output; until a study is
+    // in progress the button stays hidden.
+    const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0;
+    for (UINT id : {kNextGage, kGageText})
+        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
+            item->ShowWindow(gage ? SW_SHOW : SW_HIDE);
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, "Settings", "Restart"))
+        ApplyWindowPlacement(*this, placement);
+    return TRUE;
+}
+
+void CRestart::SavePlacement()
+{
+    if (GetSafeHwnd())
+        (void)WriteWindowPlacement(GetWindowPlacementOf(*this), "Settings", "Restart");
+}
+
+BOOL CRestart::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kRestart:
+        g_runStartTime = CTime::GetCurrentTime();
+        m_choice = Choice::kRestart;
+        SavePlacement();
+        EndDialog(IDOK);
+        return TRUE;
+    case kNew:
+        if (m_controller && m_dccMachine && m_controller->GetMode() == 1) {
+            AfxMessageBox(kStillInDcc, MB_ICONEXCLAMATION);
+            return TRUE;
+        }
+        g_runStartTime = CTime::GetCurrentTime();
+        m_choice = Choice::kNew;
+        SavePlacement();
+        EndDialog(IDOK);
+        return TRUE;
+    case kPrint:
+        if (m_print)
+            m_print();
+        return TRUE;
+    case kNextGage:
+        m_choice = Choice::kNextGage;
+        SavePlacement();
+        EndDialog(IDCANCEL);
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CRestart::OnCancel()
+{
+    SavePlacement();
+    CDialog::OnCancel();
+}
+
+void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
+{
+    if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
+        frame.NewProgram(kStartFromLauncher);
+        return;
+    }
+    frame.m_titlePath = FileNameOf(frame.m_titlePath);
+    CRestart dialog(frame.GetSafeHwnd() ? &frame : nullptr);
+    dialog.m_texts[0] = frame.m_titlePath;
+    dialog.m_texts[1] = LoadString(5496);
+    dialog.m_texts[2] = LoadString(5497);
+    dialog.m_texts[3] = LoadString(5310);
+    dialog.m_controller = frame.m_jostrel;
+    dialog.m_dccMachine = frame.m_dccMachine != 0;
+    dialog.m_print = [&frame] {
+        if (frame.GetSafeHwnd())
+            frame.OnCmdMsg(cmd::kFilePrint, CN_COMMAND, nullptr, nullptr);
+    };
+    dialog.DoModal();
+    switch (dialog.m_choice) {
+    case CRestart::Choice::kRestart:
+    case CRestart::Choice::kNextGage:
+        if (frame.m_graphicWin)
+            frame.m_graphicWin->ResetGraphics();
+        restart();
+        break;
+    case CRestart::Choice::kNew:
+        if (frame.GetSafeHwnd())
+            frame.PostMessage(WM_COMMAND, cmd::kFileNew);
+        break;
+    case CRestart::Choice::kNone:
+        break;
+    }
+}

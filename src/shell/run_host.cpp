@@ -1,0 +1,462 @@
+#include "shell/run_host.h"
+
+#include "machine/controller/dcc_error_dlg.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/pivorel.h"
+#include "machine/machine_link.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/pmac_array.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/text_format.h"
+#include "platform/soft_assert.h"
+#include "platform/string_table.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+#include "probes/probes_manager.h"
+#include "probes/stylus_db_ops.h"
+#include "probes/tip_activation.h"
+#include "results/result_win.h"
+#include "scanning/profiler.h"
+#include "shell/mainframe.h"
+#include "shell/probes_host.h"
+#include "shell/proghead_prompt.h"
+#include "shell/restart.h"
+#include "shell/status_win.h"
+
+namespace {
+
+// Name without folder and extension.
+std::string FileTitleOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+constexpr unsigned kUnqualifiedTips = 59210;
+constexpr unsigned kPrequalifiedTips = 38;
+
+} // namespace
+
+FeatureStore& CRunFrameHost::GetStore()
+{
+    return m_frame.m_store;
+}
+
+CObList* CRunFrameHost::GetRunList()
+{
+    return m_frame.m_runList;
+}
+
+CObList* CRunFrameHost::PrepareRunList()
+{
+    FeatureStore& store = m_frame.m_store;
+    if (!m_frame.m_runList) {
+        // Motion taught after the last feature belongs to that feature's path.
+        if (store.m_taughtPoints && store.m_taughtPathTarget) {
+            for (int i = 0; i < store.m_taughtPoints->GetSize(); ++i)
+                store.m_taughtPathTarget->Add(store.m_taughtPoints->GetAt(i));
+            store.m_taughtPoints->RemoveAll();
+            delete store.m_taughtPoints;
+            store.m_taughtPoints = nullptr;
+        }
+        if (!store.m_program || !store.m_program->m_featureList)
+            return nullptr;
+        m_frame.m_runList = store.m_program->m_featureList;
+        store.m_program->m_featureList = nullptr;
+    }
+    store.m_taughtPathTarget = nullptr;
+    delete store.m_program;
+    store.m_program = nullptr;
+    m_frame.m_untitled = true;
+    m_frame.m_programPath.clear();
+    return m_frame.m_runList;
+}
+
+void CRunFrameHost::StartResultProgram()
+{
+    FeatureStore& store = m_frame.m_store;
+    m_frame.ResetCoordinateSystems();
+    store.m_featureCount = 0;
+    store.m_lastFeatureNumber = 0;
+    store.m_elementCount = 0;
+    store.AddFeature(store.CreateHeaderRecord());
+    store.m_program->m_modified = 0;
+}
+
+void CRunFrameHost::ClearResultsForRun()
+{
+    m_frame.m_untitled = false;
+    if (m_frame.m_resultsView->m_resultWin)
+        m_frame.m_resultsView->m_resultWin->RemoveAllLines();
+    m_frame.m_machine->ClearHits();
+    g_inspectionDateText = FormatCurrentDateTime(2);
+    m_frame.m_resultsView->RebuildResultList(false, false);
+}
+
+bool CRunFrameHost::AskReportHeader()
+{
+    CProgheadPrompt prompt(m_frame, GetMainWindow());
+    return prompt.Run() == IDOK;
+}
+
+void CRunFrameHost::StoreReportHeader()
+{
+    m_frame.StoreReportHeader();
+}
+
+bool CRunFrameHost::CheckStyliForRun()
+{
+    if (!m_frame.m_probes)
+        return true;
+    for (;;) {
+        const int type = FindPrequalifiedType(g_stylusDb);
+        if (type == -2)
+            break;
+        AfxMessageBox(type == -1 ? kUnqualifiedTips : kPrequalifiedTips, MB_ICONEXCLAMATION, static_cast<UINT>(-1));
+        m_frame.m_probes->manager.OpenProbeManager(cmd::kStylusDbManager);
+        if (m_frame.m_probes->manager.WasCancelled() || FindPrequalifiedType(g_stylusDb) == type)
+            return false; // the operator left the tips as they were
+    }
+    return PickUpTipsForProgram(g_stylusDb, m_frame.m_probes->host);
+}
+
+std::string CRunFrameHost::GetProgramFileTitle()
+{
+    return FileTitleOf(m_frame.m_titlePath);
+}
+
+bool CRunFrameHost::SaveProgram(bool askForName)
+{
+    return m_frame.SaveProgram(askForName);
+}
+
+void CRunFrameHost::MeasureFeature(unsigned commandId)
+{
+    m_frame.m_measure.OnMeasureFeature(commandId);
+}
+
+void CRunFrameHost::PostCommand(unsigned commandId)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, commandId);
+}
+
+int CRunFrameHost::GetRequiredHits()
+{
+    return m_frame.m_machine->m_requiredHits;
+}
+
+void CRunFrameHost::SetRequiredHits(int hits)
+{
+    m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(hits);
+}
+
+int CRunFrameHost::GetHitCount()
+{
+    return m_frame.m_machine->m_hitCount;
+}
+
+int CRunFrameHost::GetCurrentCommand()
+{
+    return m_frame.m_machine->m_currentCommand;
+}
+
+void CRunFrameHost::SetCurrentCommand(int command)
+{
+    m_frame.m_machine->m_currentCommand = command;
+}
+
+void CRunFrameHost::ClearHits()
+{
+    m_frame.m_machine->ClearHits();
+}
+
+void CRunFrameHost::ResetHitDirections()
+{
+    for (double& v : m_frame.m_machine->m_directionSum)
+        v = 0.0;
+    g_hitDirectionMask = CAxisMask(0);
+}
+
+ent_tp* CRunFrameHost::AddProgramStep(int stepId, double value, const std::string& text)
+{
+    return m_frame.m_resultsView->AddProgramStep(stepId, value, text);
+}
+
+void CRunFrameHost::ShowFeatureResult(ent_tp* feature)
+{
+    m_frame.m_resultsView->ShowFeatureResult(feature);
+}
+
+void CRunFrameHost::RebuildResultList()
+{
+    m_frame.m_resultsView->RebuildResultList(false, false);
+}
+
+void CRunFrameHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+bool CRunFrameHost::PrintReport(unsigned commandId)
+{
+    return m_frame.GetSafeHwnd() && m_frame.OnCmdMsg(commandId, CN_COMMAND, nullptr, nullptr);
+}
+
+StepReplay CRunFrameHost::ReplayConstruction(ent_tp& entry)
+{
+    if (entry.m_creationCode == 'C' && entry.m_constructionCode == 'O' && entry.m_kind == Kind::Plane) {
+        m_frame.OnConstructOffsetPlane();
+        return StepReplay::kWaiting;
+    }
+    return StepReplay::kNotBuilt;
+}
+
+StepReplay CRunFrameHost::ReplayAreaStep(ent_tp&)
+{
+    return StepReplay::kNotBuilt;
+}
+
+void CRunFrameHost::AdvanceAfterFeature()
+{
+    m_frame.AdvanceAfterFeature();
+}
+
+void CRunFrameHost::PostRunMessage(unsigned message)
+{
+    if (m_messageWindow && m_messageWindow->GetSafeHwnd())
+        m_messageWindow->PostMessage(message);
+}
+
+bool CRunFrameHost::IsStepPending()
+{
+    return m_frame.m_stepFinished;
+}
+
+bool CRunFrameHost::TakeStepPending()
+{
+    const bool pending = m_frame.m_stepFinished;
+    m_frame.m_stepFinished = false;
+    return pending;
+}
+
+void CRunFrameHost::SetStepPending(bool pending)
+{
+    m_frame.m_stepFinished = pending;
+}
+
+bool CRunFrameHost::IsPaused()
+{
+    return m_frame.m_runPaused;
+}
+
+void CRunFrameHost::SetPaused(bool paused)
+{
+    m_frame.m_runPaused = paused;
+}
+
+void CRunFrameHost::SetTargetDialogOpen(bool open)
+{
+    m_frame.m_targetDialogOpen = open;
+}
+
+void CRunFrameHost::SetWaitingForOperator(bool waiting)
+{
+    m_frame.m_waitingForOperator = waiting;
+}
+
+CJostrel* CRunFrameHost::GetController()
+{
+    return m_frame.m_jostrel;
+}
+
+bool CRunFrameHost::IsDccMachine()
+{
+    return m_frame.m_dccMachine != 0;
+}
+
+bool CRunFrameHost::IsHeadMotorised()
+{
+    return PathSender::IsMotorisedHead();
+}
+
+bool CRunFrameHost::GetHeadAngles(double& angleA, double& angleB)
+{
+    if (!m_frame.m_pivorel)
+        return false;
+    angleA = m_frame.m_pivorel->GetAngleA();
+    angleB = m_frame.m_pivorel->GetAngleB();
+    return true;
+}
+
+void CRunFrameHost::MoveHeadTo(double angleA, double angleB)
+{
+    if (m_frame.m_pivorel)
+        m_frame.m_pivorel->MoveHeadTo(angleA, angleB);
+}
+
+bool CRunFrameHost::ActivateTip(int tipNumber)
+{
+    if (!g_stylusDb.FindTip(tipNumber))
+        return false;
+    if (m_frame.m_probes)
+        ::ActivateTip(g_stylusDb, m_frame.m_probes->host, tipNumber, true);
+    else
+        g_stylusDb.SetActiveTip(tipNumber, g_stylusDb.FindTip(tipNumber)->m_probeType);
+    m_frame.UpdateStylusPane();
+    return true;
+}
+
+bool CRunFrameHost::PickUpTip(int bay)
+{
+    return m_frame.m_probes && m_frame.m_probes->host.PickUpTip(bay);
+}
+
+bool CRunFrameHost::CloseDccErrorDialog()
+{
+    MachineLink& link = *m_frame.m_machine;
+    const bool open = link.m_dccErrorDlg && link.m_dccErrorDlg->m_open;
+    if (link.m_dccErrorDlg)
+        link.CloseDccErrorDialog(0, 1, 0, 0);
+    return open;
+}
+
+bool CRunFrameHost::HasTaughtPath()
+{
+    return m_frame.m_store.m_taughtPoints != nullptr;
+}
+
+void CRunFrameHost::ClearTaughtPath()
+{
+    FeatureStore& store = m_frame.m_store;
+    if (!store.m_taughtPoints)
+        return;
+    store.m_taughtPoints->DeleteAll();
+    delete store.m_taughtPoints;
+    store.m_taughtPoints = nullptr;
+}
+
+CWnd* CRunFrameHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+void CRunFrameHost::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CRunFrameHost::SetStatusTextId(unsigned id)
+{
+    m_frame.SetStatusTextId(id);
+}
+
+void CRunFrameHost::UpdateTitle()
+{
+    m_frame.UpdateTitle();
+}
+
+void CRunFrameHost::SetHitDisplay(int hits)
+{
+    m_frame.m_machine->m_hitsToGo = hits;
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->Invalidate();
+}
+
+void CRunFrameHost::CloseGenMsgBox()
+{
+    m_frame.m_machine->CloseGenMsgBox();
+}
+
+void CRunFrameHost::RedrawMainWindow()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.Invalidate();
+}
+
+bool CRunFrameHost::CloseProfiler()
+{
+    if (!m_frame.m_profiler)
+        return false;
+    delete m_frame.m_profiler;
+    m_frame.m_profiler = nullptr;
+    return true;
+}
+
+bool CRunFrameHost::IsProfilerOpen()
+{
+    return m_frame.m_profiler != nullptr;
+}
+
+void CRunFrameHost::ClearSelections()
+{
+    m_frame.m_resultsView->m_pickNames.clear();
+    m_frame.m_selectedIds.clear();
+}
+
+void CRunFrameHost::WriteRunOutputs(const std::string& spcFileName)
+{
+    if (m_frame.m_probes)
+        (void)m_frame.m_probes->manager.SaveDatabase();
+    // The SPC file and the statistics database come with the statistics output.
+    DebugTrace("SPC output " + spcFileName + " is not written in this version\n");
+    m_frame.ReportRunToAmbrit();
+}
+
+void CRunFrameHost::ShowRestartOptions()
+{
+    ::ShowRestartOptions(m_frame, [this] {
+        if (m_engine)
+            m_engine->OnRunPartProgram();
+    });
+}
+
+BEGIN_MESSAGE_MAP(CRunMessageWnd, CWnd)
+    ON_MESSAGE(RunMessage::kNextStep, OnNextStep)
+    ON_MESSAGE(RunMessage::kPathDone, OnPathDone)
+    ON_MESSAGE(RunMessage::kTargetReached, OnTargetReached)
+END_MESSAGE_MAP()
+
+BOOL CRunMessageWnd::Create(CWnd* parent, UINT id)
+{
+    return CWnd::Create(nullptr, "Run", WS_CHILD, CRect(0, 0, 1, 1), parent, id);
+}
+
+LRESULT CRunMessageWnd::OnNextStep(WPARAM, LPARAM)
+{
+    return m_engine.OnAutoRunStep();
+}
+
+LRESULT CRunMessageWnd::OnPathDone(WPARAM, LPARAM)
+{
+    m_engine.OnAutoRunPathDone();
+    return 1;
+}
+
+LRESULT CRunMessageWnd::OnTargetReached(WPARAM, LPARAM)
+{
+    m_engine.OnRunTargetReached();
+    return 1;
+}
+
+bool CRunLink::Create(CWnd* parent)
+{
+    constexpr UINT kRunWindowId = 0xFFF1;
+    if (!window.Create(parent, kRunWindowId))
+        return false;
+    host.m_messageWindow = &window;
+    return true;
+}
+
+bool CRunLink::Post(unsigned message)
+{
+    return window.GetSafeHwnd() && window.PostMessage(message);
+}

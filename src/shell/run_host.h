@@ -1,0 +1,108 @@
+// The run engine in the main frame: its host over the frame, the engine, and a hidden
+// window that receives the run's posted messages (0x401, 0x403, 0x40C) for it. The frame
+// owns them with its other parts.
+#pragma once
+#include "machine/run/run_engine.h"
+#include "machine/run/run_host.h"
+#include "platform/ui/wnd.h"
+
+class CMainFrame;
+
+class CRunFrameHost : public IRunHost {
+public:
+    explicit CRunFrameHost(CMainFrame& frame) : m_frame(frame) {}
+
+    FeatureStore& GetStore() override;
+    CObList* GetRunList() override;
+    CObList* PrepareRunList() override;
+    void StartResultProgram() override;
+    void ClearResultsForRun() override;
+    bool AskReportHeader() override;
+    void StoreReportHeader() override;
+    bool CheckStyliForRun() override;
+    std::string GetProgramFileTitle() override;
+    bool SaveProgram(bool askForName) override;
+    void MeasureFeature(unsigned commandId) override;
+    void PostCommand(unsigned commandId) override;
+    int GetRequiredHits() override;
+    void SetRequiredHits(int hits) override;
+    int GetHitCount() override;
+    int GetCurrentCommand() override;
+    void SetCurrentCommand(int command) override;
+    void ClearHits() override;
+    void ResetHitDirections() override;
+    ent_tp* AddProgramStep(int stepId, double value, const std::string& text) override;
+    void ShowFeatureResult(ent_tp* feature) override;
+    void RebuildResultList() override;
+    void SaveRecoveryCopy() override;
+    bool PrintReport(unsigned commandId) override;
+    StepReplay ReplayConstruction(ent_tp& entry) override;
+    StepReplay ReplayAreaStep(ent_tp& entry) override;
+    void AdvanceAfterFeature() override;
+    void PostRunMessage(unsigned message) override;
+    bool IsStepPending() override;
+    bool TakeStepPending() override;
+    void SetStepPending(bool pending) override;
+    bool IsPaused() override;
+    void SetPaused(bool paused) override;
+    void SetTargetDialogOpen(bool open) override;
+    void SetWaitingForOperator(bool waiting) override;
+    CJostrel* GetController() override;
+    bool IsDccMachine() override;
+    bool IsHeadMotorised() override;
+    bool GetHeadAngles(double& angleA, double& angleB) override;
+    void MoveHeadTo(double angleA, double angleB) override;
+    bool ActivateTip(int tipNumber) override;
+    bool PickUpTip(int bay) override;
+    bool CloseDccErrorDialog() override;
+    bool HasTaughtPath() override;
+    void ClearTaughtPath() override;
+    CWnd* GetMainWindow() override;
+    void SetStatusText(const std::string& text) override;
+    void SetStatusTextId(unsigned id) override;
+    void UpdateTitle() override;
+    void SetHitDisplay(int hits) override;
+    void CloseGenMsgBox() override;
+    void RedrawMainWindow() override;
+    bool CloseProfiler() override;
+    bool IsProfilerOpen() override;
+    void ClearSelections() override;
+    void WriteRunOutputs(const std::string& spcFileName) override;
+    void ShowRestartOptions() override;
+
+    /// Where the run's messages go; null until the frame's window made it.
+    CWnd* m_messageWindow = nullptr;
+    /// The engine the restart options start again.
+    RunEngine* m_engine = nullptr;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The hidden window that hands the run's posted messages to the engine.
+class CRunMessageWnd : public CWnd {
+    DECLARE_MESSAGE_MAP()
+
+public:
+    explicit CRunMessageWnd(RunEngine& engine) : m_engine(engine) {}
+    BOOL Create(CWnd* parent, UINT id);
+    LRESULT OnNextStep(WPARAM, LPARAM);
+    LRESULT OnPathDone(WPARAM, LPARAM);
+    LRESULT OnTargetReached(WPARAM, LPARAM);
+
+private:
+    RunEngine& m_engine;
+};
+
+/// The run in the frame: host, engine and message window.
+struct CRunLink {
+    explicit CRunLink(CMainFrame& frame) : host(frame), engine(host), window(engine) { host.m_engine = &engine; }
+    /// Makes the message window a child of the frame's window.
+    bool Create(CWnd* parent);
+    /// Posts a run message to the engine; false before the window exists.
+    bool Post(unsigned message);
+
+    CRunFrameHost host;
+    RunEngine engine;
+    CRunMessageWnd window;
+};
