@@ -4,6 +4,7 @@
 #include "shell/mainframe.h"
 
 #include "machine/controller/jostrel.h"
+#include "machine/probing/probing_globals.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -57,10 +58,15 @@ void CMainFrame::AdvanceAfterFeature()
         m_stepFinished = false;
         FreeRecordList(&g_hitList, 'H');
         m_remeasureRequest = false;
-        if (m_machine->m_currentCommand == cmd::kFinishReQualify)
+        if (m_machine->m_currentCommand == cmd::kFinishReQualify) {
             m_machineCommands.OnReQualify();
-        else
+        } else if (g_runState > 0 && g_programDcc && m_dccMachine) {
+            // A DCC run measures again along the feature's path.
+            m_machine->ClearHits();
+            PostFrameMessage(kPathDoneMessage);
+        } else {
             PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
+        }
     } else if (m_singleStepsLeft > 0) {
         FreeRecordList(&g_hitList, 'H');
         PostFrameMessage(kPathDoneMessage);

@@ -64,6 +64,9 @@ void CRestart::SavePlacement()
 
 BOOL CRestart::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // Buttons report their focus changes too; only a click acts.
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CDialog::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kRestart:
         g_runStartTime = CTime::GetCurrentTime();

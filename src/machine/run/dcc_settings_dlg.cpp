@@ -101,6 +101,9 @@ void CDccSettingsDlg::UpdateBackOffButton()
 
 BOOL CDccSettingsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // Buttons report their focus changes too; only a click acts.
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CDialog::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kBackOffButton: OnBackOff(); return TRUE;
     case kResetDefaults: OnResetDefaults(); return TRUE;

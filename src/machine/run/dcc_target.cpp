@@ -85,6 +85,9 @@ void CDccTarget::Refresh()
 
 BOOL CDccTarget::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // Buttons report their focus changes too; only a click acts.
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CDialogDefault::OnCommand(wParam, lParam);
     if (LOWORD(wParam) == kContinue) {
         OnContinue();
         return TRUE;

@@ -230,6 +230,9 @@ void CDriveToDlg::OnCoordinateSystem()
 
 BOOL CDriveToDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // Buttons report their focus changes too; only a click acts.
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CDialogDefault::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kMove: OnMove(); return TRUE;
     case kAbsolute: OnAbsolute(); return TRUE;

@@ -430,9 +430,9 @@ void RunEngine::OnStopAutoRun()
         m_host.ClearTaughtPath();
     m_host.ResetHitDirections();
     m_host.SetStatusText(std::string());
-    if (g_runState != 0) {
+    const bool running = g_runState != 0;
+    if (running) {
         StopRunState();
-        m_host.SetStatusTextId(kProgramStopped);
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
         m_host.UpdateTitle();
         if (controller)
@@ -442,6 +442,9 @@ void RunEngine::OnStopAutoRun()
     m_host.SetCurrentCommand(0);
     m_host.ClearHits();
     m_host.CloseGenMsgBox();
+    // Said last, so that the operator sees why the run ended.
+    if (running)
+        m_host.SetStatusTextId(kProgramStopped);
 }
 
 void RunEngine::AbortRun(const std::string& reason)
