@@ -301,6 +301,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.report.controls);
     // The run engine: its messages, the controller's path codes, the DCC error's resume.
     parts.run.Create(this);
+    parts.run.host.m_constructions = &parts.construction.commands;
+    parts.run.host.m_gdt = &parts.tolerance.gdt;
     AddCommandArea(parts.run.engine);
     parts.sink.m_pathCodeHandler = [&engine = parts.run.engine](int code) { engine.OnPathCode(code); };
     m_machine->m_resumeRunPath = [&engine = parts.run.engine](int feature, int step) {

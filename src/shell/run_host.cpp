@@ -27,6 +27,8 @@
 #include "shell/probes_host.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
+#include "geometry/construct/construction_commands.h"
+#include "tolerance/gdt/gdt_commands.h"
 #include "shell/status_win.h"
 
 namespace {
@@ -217,11 +219,22 @@ StepReplay CRunFrameHost::ReplayConstruction(ent_tp& entry)
         m_frame.OnConstructOffsetPlane();
         return StepReplay::kWaiting;
     }
+    if (m_constructions && ConstructionCommands::ReplayCommandOf(entry) != 0)
+        return m_constructions->ReplayFeature(entry) ? StepReplay::kWaiting : StepReplay::kNotBuilt;
     return StepReplay::kNotBuilt;
 }
 
-StepReplay CRunFrameHost::ReplayAreaStep(ent_tp&)
+StepReplay CRunFrameHost::ReplayAreaStep(ent_tp& entry)
 {
+    if (entry.m_kind != Kind::ProgramStep)
+        return StepReplay::kNotBuilt;
+    const int subId = entry.m_geometry.step.subId;
+    const bool resultStep = (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326);
+    if (resultStep && m_gdt) {
+        // A step the feature does not fit is passed over, as the run expects.
+        (void)m_gdt->ReplayResultStep(entry);
+        return StepReplay::kDone;
+    }
     return StepReplay::kNotBuilt;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/wnd.h"
 
 class CMainFrame;
+class ConstructionCommands;
+class GdtCommands;
 
 class CRunFrameHost : public IRunHost {
 public:
@@ -74,6 +76,9 @@ public:
     CWnd* m_messageWindow = nullptr;
     /// The engine the restart options start again.
     RunEngine* m_engine = nullptr;
+    /// The areas whose steps a run replays; null until the frame's window made them.
+    ConstructionCommands* m_constructions = nullptr;
+    GdtCommands* m_gdt = nullptr;
 
 private:
     CMainFrame& m_frame;

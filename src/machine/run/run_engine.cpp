@@ -287,6 +287,11 @@ bool RunEngine::CheckDccPhaseAtStart()
 
 int RunEngine::OnAutoRunStep()
 {
+    // An area answered Yes to its abort question: the run ends fully here.
+    if (g_runState < 0) {
+        AbortRun();
+        return 0;
+    }
     if (!m_host.TakeStepPending())
         return 0;
     if (g_runState <= 0)
