@@ -133,8 +133,20 @@ protected:
             Touch(12.5 + 1.3 * dx, 12.0 + 1.3 * dy, 2.75, 12.5 + 0.4 * dx, 12.0 + 0.4 * dy, 2.75);
             Via(12.5 + 1.3 * dx, 12.0 + 1.3 * dy, 4.0);
         }
+        // Construct > Distance between the two circles.
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kDistance));
+        AfxPumpMessages();
         AddTextStep('Y', true, "Turn the part over");
         EXPECT_EQ(m_script.Remaining(), 0u);
+    }
+    static const ent_tp* FindDistance(const CObList* list)
+    {
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::Distance)
+                return f;
+        }
+        return nullptr;
     }
 
     std::vector<const ent_tp*> Features(const CObList* list) const
@@ -211,6 +223,10 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     const double taughtBallX = taught[2]->m_geometry.circle.centre[0];
     EXPECT_NEAR(taughtBoreRadius, 0.5, 0.001);
     EXPECT_NEAR(taughtBallRadius, 0.75, 0.001);
+    const ent_tp* taughtDistance = FindDistance(m_frame->m_store.m_program->m_featureList);
+    ASSERT_NE(taughtDistance, nullptr);
+    const double taughtDx = taughtDistance->m_geometry.distance.vector[0];
+    EXPECT_NEAR(std::fabs(taughtDx), 3.0, 0.001) << "bore at x 9.5, ball at x 12.5";
 
     SaveNewOpen();
     StartRun(true);
@@ -227,6 +243,10 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_NEAR(run[1]->m_geometry.circle.radius, taughtBoreRadius, tolerance);
     EXPECT_NEAR(run[2]->m_geometry.circle.radius, taughtBallRadius, tolerance);
     EXPECT_NEAR(run[2]->m_geometry.circle.centre[0], taughtBallX, tolerance);
+    // The distance is built again from the circles of this run.
+    const ent_tp* distance = FindDistance(m_frame->m_store.m_program->m_featureList);
+    ASSERT_NE(distance, nullptr);
+    EXPECT_NEAR(distance->m_geometry.distance.vector[0], taughtDx, 2 * tolerance);
     // The comment and the prompt are steps of the result, shown in the results list.
     std::vector<std::string> texts;
     for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
