@@ -13,6 +13,10 @@ public:
     /// IW_ERR_DEGENERATE and leave the placement unchanged.
     IwStatus SetCanonical(const IwVector3d& origin, const IwVector3d& xDir, const IwVector3d& yDir);
 
+    /// Turns the axes by angle (radians, right-handed) about direction through the
+    /// origin. A zero direction gives IW_ERR_DEGENERATE and changes nothing.
+    IwStatus RotateAboutAxis(double angle, const IwVector3d& direction);
+
     [[nodiscard]] const IwVector3d& GetOrigin() const { return m_origin; }
     [[nodiscard]] const IwVector3d& GetXAxis() const { return m_x; }
     [[nodiscard]] const IwVector3d& GetYAxis() const { return m_y; }

@@ -65,6 +65,10 @@ IwStatus IwBrep::CreateFromSurfaces(IwContext& context, std::span<const IwBSplin
     }
 }
 
-int IwBrep::GetFaceCount() const { return CountSubShapes(m_data->shape, TopAbs_FACE); }
+int IwBrep::GetFaceCount() const
+{
+    m_data->Map();
+    return m_data->faces.Extent();
+}
 int IwBrep::GetEdgeCount() const { return CountSubShapes(m_data->shape, TopAbs_EDGE); }
 int IwBrep::GetVertexCount() const { return CountSubShapes(m_data->shape, TopAbs_VERTEX); }

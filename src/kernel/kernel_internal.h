@@ -8,6 +8,7 @@
 
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -22,6 +23,11 @@ struct IwBSplineSurfaceData {
 
 struct IwBrepData {
     TopoDS_Shape shape;
+    // Face and edge lists in their fixed order, built on first use after a change.
+    mutable TopTools_IndexedMapOfShape faces;
+    mutable TopTools_IndexedMapOfShape edges;
+    mutable bool mapped = false;
+    void Map() const;
 };
 
 struct IwSolutionObjectData {

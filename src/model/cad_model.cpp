@@ -6,6 +6,7 @@
 
 namespace {
 const IwBrep* g_cadModel = nullptr;
+unsigned g_cadModelRevision = 0;
 ControlLevelCounter g_levelCounter;
 } // namespace
 
@@ -17,6 +18,17 @@ const IwBrep* GetCadModel()
 void SetCadModel(const IwBrep* model)
 {
     g_cadModel = model;
+    ++g_cadModelRevision;
+}
+
+unsigned GetCadModelRevision()
+{
+    return g_cadModelRevision;
+}
+
+void NoteCadModelChanged()
+{
+    ++g_cadModelRevision;
 }
 
 void SetControlLevelCounter(ControlLevelCounter counter)

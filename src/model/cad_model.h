@@ -11,7 +11,13 @@ struct IwSolution;
 /// The CAD model of the main frame; null when none is loaded.
 [[nodiscard]] const IwBrep* GetCadModel();
 /// The main frame sets the model it loaded (null when it drops it); it keeps ownership.
+/// Counts as a change of the model.
 void SetCadModel(const IwBrep* model);
+/// Changes with every new, dropped, moved or reverted model, so that a view knows when
+/// to build its display data again.
+[[nodiscard]] unsigned GetCadModelRevision();
+/// The owner changed the model in place (moved, mirrored, merged, reverted).
+void NoteCadModelChanged();
 
 /// Receives each process-control level (-1 inside every zone, 1 to 3) of a report row.
 using ControlLevelCounter = std::function<void(int level)>;
