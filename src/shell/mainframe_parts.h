@@ -11,6 +11,7 @@
 #include "platform/ui/tool_bar.h"
 #include "shell/ambrit.h"
 #include "shell/construction_host.h"
+#include "shell/cad_host.h"
 #include "shell/dialogs_link.h"
 #include "shell/device_clock.h"
 #include "shell/dro.h"
@@ -33,7 +34,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), run(frame) {}
+          construction(frame), graphics(frame), run(frame), cad(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -64,4 +65,5 @@ struct CMainFrameParts {
     CConstructionLink construction; ///< the Construct menu, cone analysis and math functions
     CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
     CRunLink run;               ///< the part-program run engine
+    CCadLink cad;               ///< the CAD model, its import, alignment and the exports
 };

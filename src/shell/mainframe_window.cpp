@@ -312,6 +312,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         engine.OnPosition(x, y, z, r);
     };
     m_resultsView->m_onPcsOneInRun = [&engine = parts.run.engine] { engine.OnPcsOneEstablished(); };
+    AddCommandArea(parts.cad.commands);
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -424,6 +425,7 @@ void CMainFrame::OnDestroy()
         m_machine->m_resumeRunPath = nullptr;
         m_machine->m_positionListener = nullptr;
         m_resultsView->m_onPcsOneInRun = nullptr;
+        RemoveCommandArea(m_parts->cad.commands);
     }
     m_parts.reset();
     // The program ends with its main window.

@@ -22,6 +22,7 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
     }
     HIMAGELIST lists[3] = {};
+    bool checkBoxes = false;
 };
 
 CTreeView* View(HWND h)
@@ -71,6 +72,7 @@ QWidget* kxui::CreateTreeCtrlWidget(DWORD style, QWidget* parent)
 {
     auto* view = new CTreeView(parent);
     view->setRootIsDecorated((style & TVS_LINESATROOT) != 0);
+    view->checkBoxes = (style & TVS_CHECKBOXES) != 0;
     return view;
 }
 
@@ -96,6 +98,18 @@ void kxui::ConnectTreeCtrl(HWND h)
         NMHDR hdr;
         hdr.code = NM_CLICK;
         NotifyParent(h, hdr);
+    });
+    QObject::connect(view, &QTreeWidget::itemChanged, view, [h](QTreeWidgetItem* item, int) {
+        const int checked = item->data(0, Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+        // Only a change of the check box counts: renaming an item says nothing.
+        if (item->data(0, Qt::UserRole + 3).toInt() == checked)
+            return;
+        item->setData(0, Qt::UserRole + 3, checked);
+        NMTREEVIEW nm;
+        nm.hdr.code = TVN_ITEMCHANGED;
+        nm.itemNew = Describe(item);
+        nm.itemNew.state = static_cast<UINT>(checked);
+        NotifyParent(h, nm.hdr);
     });
     QObject::connect(view, &QTreeWidget::itemExpanded, view, [h](QTreeWidgetItem* item) {
         NMTREEVIEW nm;
@@ -129,6 +143,11 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* insert)
     item->setData(0, kSelectedImageRole, (t.mask & TVIF_SELECTEDIMAGE) ? t.iSelectedImage : 0);
     if ((t.mask & TVIF_STATE) && (t.stateMask & TVIS_BOLD))
         SetBold(item, (t.state & TVIS_BOLD) != 0);
+    if (view->checkBoxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole + 3, 0);
+    }
     const int count = parent ? parent->childCount() : view->topLevelItemCount();
     int index = count;
     const HTREEITEM after = insert->hInsertAfter;
@@ -183,6 +202,23 @@ HTREEITEM CTreeCtrl::InsertItem(UINT mask, const std::string& text, int image, i
     ins.item.stateMask = stateMask;
     ins.item.lParam = data;
     return InsertItem(&ins);
+}
+
+BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL checked)
+{
+    CTreeView* view = View(m_hWnd);
+    if (!view || !item || IsSpecial(item) || !view->checkBoxes)
+        return FALSE;
+    Item(item)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetCheck(HTREEITEM item) const
+{
+    CTreeView* view = View(m_hWnd);
+    if (!view || !item || IsSpecial(item))
+        return FALSE;
+    return Item(item)->checkState(0) == Qt::Checked ? TRUE : FALSE;
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM item)

@@ -89,6 +89,9 @@ public:
     [[nodiscard]] HTREEITEM GetSelectedItem() const;
     [[nodiscard]] HTREEITEM GetNextItem(HTREEITEM item, UINT code) const;
     [[nodiscard]] BOOL ItemHasChildren(HTREEITEM item) const;
+    /// Check boxes (style TVS_CHECKBOXES): the item's box; a change sends TVN_ITEMCHANGED.
+    BOOL SetCheck(HTREEITEM item, BOOL checked = TRUE);
+    [[nodiscard]] BOOL GetCheck(HTREEITEM item) const;
     [[nodiscard]] UINT GetCount() const;
     BOOL SelectItem(HTREEITEM item);
     BOOL Expand(HTREEITEM item, UINT code);

@@ -1,0 +1,337 @@
+#include "cad/cad_commands.h"
+
+#include "cad/cad_entities.h"
+#include "cad/cad_test_support.h"
+#include "model/attribute_ids.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+class CadCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = testsupport::MakeTempDir("cadcmd");
+        // The test's own folder is the configured CAD import folder.
+        (void)WriteProfileString("SYSTEM SETTINGS", "Default CAD Import Dir", m_folder + "/");
+    }
+
+    void ExpectScriptDone() const
+    {
+        EXPECT_EQ(m_driver.Remaining(), 0u);
+        EXPECT_TRUE(m_driver.Errors().empty());
+    }
+
+    void Import()
+    {
+        m_host.files = {WriteBlockIges(m_folder)};
+        m_commands.OnImportIges();
+        ASSERT_TRUE(m_commands.GetStore().HasModel());
+    }
+
+    // The pick id of the first face or curve of the kind.
+    std::uint32_t PickOf(int kind, bool face = true) const
+    {
+        const IwBrep* model = m_commands.GetModel();
+        const int count = face ? model->GetFaceCount() : model->GetCurveCount();
+        for (int i = 0; i < count; ++i)
+            if ((face ? ClassifyCadSurface(model, i) : ClassifyCadCurve(model, i)) == kind)
+                return (face ? cadpick::kFaceFirst : cadpick::kCurveFirst) + static_cast<std::uint32_t>(i);
+        ADD_FAILURE() << "no entity of kind " << kind;
+        return 0;
+    }
+
+    // The pick id of the plane face whose outward normal is the given one.
+    std::uint32_t PlaneFacing(const IwVector3d& normal) const
+    {
+        const IwBrep* model = m_commands.GetModel();
+        for (int i = 0; i < model->GetFaceCount(); ++i) {
+            IwCanonicalSurface s;
+            if (model->GetFaceCanonical(i, s) == IW_SUCCESS && s.kind == IwSurfaceKind::Plane &&
+                s.placement.GetZAxis().Dot(normal) > 1 - 1e-9)
+                return cadpick::kFaceFirst + static_cast<std::uint32_t>(i);
+        }
+        ADD_FAILURE() << "no plane facing that way";
+        return 0;
+    }
+
+    ent_tp* LastFeature() const
+    {
+        MainObject* program = m_host.store.m_program;
+        return program && program->m_featureList && !program->m_featureList->IsEmpty()
+                   ? dynamic_cast<ent_tp*>(program->m_featureList->GetTail())
+                   : nullptr;
+    }
+
+    std::string m_folder;
+    CScriptedDriver m_driver;
+    ScriptedCadHost m_host;
+    CadCommands m_commands{m_host, testsupport::MakeTempDir("cadbackup")};
+};
+
+IwVector3d Low(const IwBrep* model)
+{
+    IwVector3d low, high;
+    EXPECT_TRUE(model->GetBoundingBox(low, high));
+    return low;
+}
+
+IwVector3d High(const IwBrep* model)
+{
+    IwVector3d low, high;
+    EXPECT_TRUE(model->GetBoundingBox(low, high));
+    return high;
+}
+
+void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tol)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+} // namespace
+
+TEST_F(CadCommandsTest, ImportRecordsTheStepAndRefusesASecondModel)
+{
+    Import();
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 10005);
+    EXPECT_EQ(m_host.steps[0].text, m_folder + "/block.igs");
+    EXPECT_TRUE(m_host.lastPromptOpen);
+
+    m_driver.AnswerMessageBox(IDOK);
+    const int prompts = m_host.prompts;
+    m_commands.OnImportIges();
+    EXPECT_EQ(m_host.prompts, prompts);
+    EXPECT_EQ(m_host.steps.size(), 1u);
+    ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, AnUnreadableFileIsReportedAndRecordsNothing)
+{
+    m_host.files = {m_folder + "/block.igs"}; // not written
+    m_driver.AnswerMessageBox(IDNO);          // locate it yourself? No
+    m_driver.AnswerMessageBox(IDYES);         // NOT ABLE TO READ FROM FILE.
+    m_commands.OnImportIges();
+    EXPECT_FALSE(m_commands.GetStore().HasModel());
+    EXPECT_TRUE(m_host.steps.empty());
+    ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, AMissingFileCanBeLocated)
+{
+    std::string path = m_folder + "/moved.igs";
+    const std::string actual = WriteBlockIges(m_folder);
+    m_host.files = {actual};
+    m_driver.AnswerMessageBox(IDYES);
+    EXPECT_EQ(m_commands.ReadIgesModel(path), 996);
+    EXPECT_EQ(path, actual);
+    EXPECT_TRUE(m_commands.GetStore().HasModel());
+
+    std::string again = m_folder + "/gone.igs";
+    m_driver.AnswerMessageBox(IDYES);
+    EXPECT_EQ(m_commands.ReadIgesModel(again), 2003); // dialog cancelled
+    ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, ReplayTrustsOnlyTheCadFoldersAndReplacesTheModel)
+{
+    Import();
+    const IwVector3d size = High(m_commands.GetModel()) - Low(m_commands.GetModel());
+    const int faces = m_commands.GetModel()->GetFaceCount();
+    ent_tp step;
+    std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s", m_host.steps[0].text.c_str());
+    EXPECT_TRUE(m_commands.ReplayImportStep(step));
+    EXPECT_EQ(m_commands.GetModel()->GetFaceCount(), faces);
+    ExpectNear(High(m_commands.GetModel()) - Low(m_commands.GetModel()), size, 1e-9);
+    ExpectScriptDone(); // no question inside the CAD folder
+
+    // Outside the configured folders the operator is asked; No reads nothing.
+    const std::string elsewhere = testsupport::MakeTempDir("elsewhere");
+    const std::string other = WriteBlockIges(elsewhere, {10, 0, 0});
+    std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s/../%s/block.igs",
+                  elsewhere.c_str(), std::filesystem::path(elsewhere).filename().c_str());
+    m_driver.AnswerMessageBox(IDNO);
+    EXPECT_FALSE(m_commands.ReplayImportStep(step));
+    EXPECT_NEAR(Low(m_commands.GetModel()).x, 0.0, 1e-6);
+    m_driver.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(m_commands.ReplayImportStep(step));
+    EXPECT_NEAR(Low(m_commands.GetModel()).x, 10.0, 1e-6);
+    EXPECT_EQ(m_commands.GetModel()->GetFaceCount(), faces);
+    (void)other;
+    ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, RotationsAndMirrorsTurnTheModelAboutThePcsAxes)
+{
+    Import();
+    // The block spans (0..4, 0..3, 0..2).
+    struct Case {
+        const char* name;
+        unsigned id;
+        IwVector3d low, high;
+    };
+    const Case cases[] = {
+        {"mirror YZ", cmd::kMirrorCadYz, {-4, 0, 0}, {0, 3, 2}},
+        {"mirror ZX", cmd::kMirrorCadZx, {0, -3, 0}, {4, 0, 2}},
+        {"mirror XY", cmd::kMirrorCadXy, {0, 0, -2}, {4, 3, 0}},
+        {"180 about X", cmd::kMirrorCadYz + 3, {0, -3, -2}, {4, 0, 0}},
+        {"180 about Y", cmd::kMirrorCadYz + 4, {-4, 0, -2}, {0, 3, 0}},
+        {"180 about Z", cmd::kMirrorCadYz + 5, {-4, -3, 0}, {0, 0, 2}},
+        {"+90 in XY", cmd::kMirrorCadYz + 6, {-3, 0, 0}, {0, 4, 2}},
+        {"-90 in XY", cmd::kMirrorCadYz + 7, {0, -4, 0}, {3, 0, 2}},
+        // Plus 90 in the ZX plane turns X towards Z: -90 about Y.
+        {"+90 in ZX", cmd::kMirrorCadYz + 8, {-2, 0, 0}, {0, 3, 4}},
+        {"-90 in ZX", cmd::kMirrorCadYz + 9, {0, 0, -4}, {2, 3, 0}},
+        {"-90 in YZ", cmd::kMirrorCadYz + 10, {0, 0, -3}, {4, 2, 0}},
+        {"+90 in YZ", cmd::kMirrorCadYz + 11, {0, -2, 0}, {4, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t steps = m_host.steps.size();
+        EXPECT_EQ(m_commands.OnTransformCadModel(c.id), IW_SUCCESS);
+        ExpectNear(Low(m_commands.GetModel()), c.low, 1e-6);
+        ExpectNear(High(m_commands.GetModel()), c.high, 1e-6);
+        ASSERT_EQ(m_host.steps.size(), steps + 1);
+        EXPECT_EQ(m_host.steps.back().code, static_cast<int>(c.id));
+        // Revert takes the model back as imported and records nothing.
+        EXPECT_EQ(m_commands.OnTransformCadModel(cmd::kRevertCadOriginal), IW_SUCCESS);
+        ExpectNear(Low(m_commands.GetModel()), {0, 0, 0}, 1e-6);
+        EXPECT_EQ(m_host.steps.size(), steps + 1);
+    }
+    // A replayed step moves the model and records nothing.
+    const size_t steps = m_host.steps.size();
+    EXPECT_EQ(m_commands.OnTransformCadModel(cmd::kMirrorCadYz + 5, false), IW_SUCCESS);
+    EXPECT_EQ(m_host.steps.size(), steps);
+}
+
+TEST_F(CadCommandsTest, RotationsFollowARotatedPcs)
+{
+    Import();
+    // PCS 1 turned 90 degrees about Z: its X axis is the machine's Y.
+    g_pcsTable[1].m_axes[0][0] = 0, g_pcsTable[1].m_axes[0][1] = 1, g_pcsTable[1].m_axes[0][2] = 0;
+    g_pcsTable[1].m_axes[1][0] = -1, g_pcsTable[1].m_axes[1][1] = 0, g_pcsTable[1].m_axes[1][2] = 0;
+    g_pcsTable[1].m_axes[2][0] = 0, g_pcsTable[1].m_axes[2][1] = 0, g_pcsTable[1].m_axes[2][2] = 1;
+    g_currentPcs = 1;
+    // 180 about the PCS X axis is 180 about the machine Y axis; nothing else turns.
+    EXPECT_EQ(m_commands.OnTransformCadModel(cmd::kMirrorCadYz + 3), IW_SUCCESS);
+    ExpectNear(Low(m_commands.GetModel()), {-4, 0, -2}, 1e-6);
+    ExpectNear(High(m_commands.GetModel()), {0, 3, 0}, 1e-6);
+}
+
+TEST_F(CadCommandsTest, FeaturesFromCadTakeTheFacesAndCurvesGeometry)
+{
+    Import();
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::uint32_t pick;
+        std::int16_t kind;
+    };
+    const Case cases[] = {
+        {"top plane", cmd::kPlaneFromCad, PlaneFacing({0, 0, 1}), Kind::Plane},
+        {"bore", cmd::kCylinderFromCad, PickOf(cadkind::kCylinder), Kind::Cylinder},
+        {"countersink", cmd::kConeFromCad, PickOf(cadkind::kCone), Kind::Cone},
+        {"edge line", cmd::kLineFromCad, PickOf(cadkind::kLine, false), Kind::Line},
+        {"edge circle", cmd::kCircleFromCad, PickOf(cadkind::kCircle, false), Kind::Circle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.picks = {c.pick};
+        ASSERT_TRUE(m_commands.OnFeatureFromCad(c.command));
+        ent_tp* f = LastFeature();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->m_kind, c.kind);
+        EXPECT_EQ(f->m_creationCode, 'R');
+        ASSERT_NE(f->m_attributes, nullptr);
+        EXPECT_EQ(f->m_attributes->GetScalar(attr::kCadFeature), static_cast<double>(c.pick));
+        EXPECT_EQ(f->m_attributes->GetInt(attr::kCadFeatureCommand), static_cast<int>(c.command));
+        EXPECT_EQ(m_host.currentCommand, 0);
+        switch (c.kind) {
+        case Kind::Plane:
+            EXPECT_EQ(f->m_axisCode, '8');
+            // The PCS Z axis through the origin meets the top face at z = 2.
+            EXPECT_NEAR(f->m_location[2], 2.0, 1e-9);
+            EXPECT_NEAR(f->m_location[0], 0.0, 1e-9);
+            break;
+        case Kind::Cylinder:
+            EXPECT_EQ(f->m_planeCode, '2');
+            EXPECT_NEAR(f->m_geometry.cylinder.radius, 0.5, 1e-7);
+            EXPECT_NEAR(f->m_location[0], 2.0, 1e-7);
+            EXPECT_NEAR(f->m_location[1], 1.5, 1e-7);
+            EXPECT_NEAR(f->m_location[2], 0.0, 1e-7);
+            break;
+        case Kind::Cone:
+            EXPECT_EQ(f->m_planeCode, '2');
+            EXPECT_NEAR(f->m_geometry.cone.includedAngle, 90.0, 1e-6);
+            break;
+        case Kind::Circle:
+            EXPECT_NEAR(f->m_geometry.circle.secondAngle, 2 * std::numbers::pi, 1e-12);
+            EXPECT_NEAR(f->m_location[0], 2.0, 1e-7);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TEST_F(CadCommandsTest, FeaturesFromCadRefuseMismatchesSilently)
+{
+    Import();
+    const std::uint32_t plane = PlaneFacing({0, 0, 1});
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::vector<std::uint32_t> picks;
+    };
+    const Case cases[] = {
+        {"cylinder on a plane", cmd::kCylinderFromCad, {plane}},
+        {"line on a face", cmd::kLineFromCad, {plane}},
+        {"two entities", cmd::kPlaneFromCad, {plane, plane + 1}},
+        {"nothing selected", cmd::kPlaneFromCad, {}},
+        {"a feature pick", cmd::kPlaneFromCad, {30000u * 10000u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.picks = c.picks;
+        const ent_tp* before = LastFeature();
+        EXPECT_TRUE(m_commands.OnFeatureFromCad(c.command));
+        EXPECT_EQ(LastFeature(), before);
+    }
+}
+
+TEST(CadEntitiesTest, DirectionCodesAndAxesUseTheLargestMagnitude)
+{
+    struct Case {
+        const char* name;
+        IwVector3d v;
+        char code;
+        int axis;
+    };
+    const Case cases[] = {
+        {"down Z", {0.1, 0.2, -0.9}, '2', 2},
+        {"up Z", {0.1, -0.2, 0.9}, '8', 2},
+        {"minus X beats plus Y", {-0.8, 0.5, 0.1}, '4', 0},
+        {"plus X", {0.8, -0.5, 0.1}, '6', 0},
+        {"minus Y beats small plus", {0.3, -0.9, 0.2}, '1', 1},
+        {"plus Y", {0.3, 0.9, -0.2}, '9', 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DominantAxisCode(c.v), c.code);
+        EXPECT_EQ(LargestAbsComponent(c.v), c.axis);
+    }
+}

@@ -1,0 +1,244 @@
+// The CAD area's routing, the IGES import with its replay, and the mirror, rotate and
+// revert commands.
+#include "cad/cad_commands.h"
+
+#include "cad/cad_alignment.h"
+#include "cad/cad_host.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/main_object.h"
+#include "model/globals.h"
+#include "platform/local_path.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+constexpr long kLocated = 996;
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+bool IsTransformId(unsigned id)
+{
+    return (id >= cmd::kMirrorCadYz && id <= cmd::kMirrorCadYz + 11) || id == cmd::kRevertCadOriginal;
+}
+
+bool IsFeatureFromCadId(unsigned id)
+{
+    return (id >= cmd::kPlaneFromCad && id <= cmd::kSphereFromCad) || id == cmd::kLineFromCad ||
+           id == cmd::kCircleFromCad;
+}
+
+std::string Resolved(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+} // namespace
+
+CadCommands::CadCommands(ICadHost& host, std::string backupFolder) : m_host(host), m_store(std::move(backupFolder)) {}
+
+CadCommands::~CadCommands() = default;
+
+bool CadCommands::IsRunning() const
+{
+    return g_runState > 0;
+}
+
+bool CadCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    if (id == cmd::kImportIges || id == cmd::kExport || id == cmd::kExportFittedClouds) {
+        enabled = true;
+        return true;
+    }
+    // The DXF export is reached through the Export Selector.
+    if (id == cmd::kExportDxfPoints) {
+        enabled = false;
+        return true;
+    }
+    if (IsTransformId(id) || IsFeatureFromCadId(id) || id == cmd::kCadOrient || id == cmd::kCadAlign ||
+        id == cmd::kCadOrigin) {
+        enabled = m_store.HasModel();
+        return true;
+    }
+    return false;
+}
+
+bool CadCommands::OnCommand(unsigned id)
+{
+    if (id == cmd::kImportIges) {
+        OnImportIges();
+        return true;
+    }
+    if (id == cmd::kExport) {
+        OnExport();
+        return true;
+    }
+    if (id == cmd::kExportFittedClouds) {
+        OnExportFittedDataClouds();
+        return true;
+    }
+    if (IsTransformId(id)) {
+        (void)OnTransformCadModel(id);
+        return true;
+    }
+    if (IsFeatureFromCadId(id))
+        return OnFeatureFromCad(id);
+    if (id == cmd::kCadOrient)
+        return OnCadAlignOrient(id);
+    if (id == cmd::kCadAlign)
+        return OnCadAlignAlign(id);
+    if (id == cmd::kCadOrigin)
+        return OnCadAlignOrigin(id);
+    return false;
+}
+
+void CadCommands::OnImportIges()
+{
+    if (m_store.HasModel()) {
+        AfxMessageBox("Only 1 Iges file can be opened at a time !", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string path;
+    if (!m_host.PromptIgesFile(true, path))
+        return;
+    const long status = ReadIgesModel(path);
+    // A file located under another name was read all the same: it is recorded with
+    // the name it was found under.
+    if (status != IW_SUCCESS && status != kLocated) {
+        AfxMessageBox(1003u, MB_YESNO | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (ent_tp* step = m_host.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, path))
+        m_host.ShowFeatureResult(step);
+    m_host.CadModelChanged(true);
+}
+
+long CadCommands::ReadIgesModel(std::string& path)
+{
+    const bool running = IsRunning();
+    m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
+    HwIgesImport info;
+    // A run replays its import: the model it finds is replaced, never merged.
+    long status = m_store.Import(path, running, &info);
+    if (status != IW_SUCCESS && !running) {
+        if (status == HW_IGES_FILE_NOT_FOUND) {
+            if (AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+                std::string chosen;
+                if (!m_host.PromptIgesFile(true, chosen)) {
+                    m_host.CloseBusyMessage();
+                    return HW_IGES_LOCATE_ABANDONED;
+                }
+                status = m_store.Import(chosen, false, &info);
+                if (status == IW_SUCCESS) {
+                    path = chosen;
+                    status = kLocated;
+                }
+            }
+        } else if (status != HW_IGES_LOCATE_ABANDONED && info.faceCount == 0 && info.curveCount == 0) {
+            AfxMessageBox(994u, MB_YESNO | MB_ICONEXCLAMATION);
+        }
+    }
+    m_host.CloseBusyMessage();
+    return status;
+}
+
+bool CadCommands::IsInCadFolders(const std::string& path) const
+{
+    const std::string resolved = Resolved(path);
+    for (const char* key : {"Default CAD Import Dir", "Default CAD Export Dir"}) {
+        const unsigned defaultId = std::strcmp(key, "Default CAD Import Dir") == 0 ? 9u : 10u;
+        std::string folder = Resolved(ToLocalPath(GetProfileString("SYSTEM SETTINGS", key, LoadString(defaultId))));
+        if (folder.empty())
+            continue;
+        if (folder.back() != '/')
+            folder += '/';
+        if (resolved.compare(0, folder.size(), folder) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CadCommands::ReplayImportStep(ent_tp& step)
+{
+    std::string path = Resolved(step.m_geometry.step.text);
+    // The path comes from a program file: read outside the CAD folders only when the
+    // operator agrees.
+    if (!IsInCadFolders(path) &&
+        AfxMessageBox(Format("The program reads its CAD model from\n%s\noutside the CAD folders.\nRead it?",
+                             path.c_str()),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
+    HwIgesImport info;
+    long status = m_store.Import(path, true, &info);
+    m_host.CloseBusyMessage();
+    if (status == HW_IGES_FILE_NOT_FOUND && !IsRunning() &&
+        AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+        std::string chosen;
+        if (m_host.PromptIgesFile(true, chosen) && m_store.Import(chosen, true, &info) == IW_SUCCESS) {
+            status = kLocated;
+            path = chosen;
+        }
+    }
+    if (status == kLocated && path.size() < sizeof step.m_geometry.step.text &&
+        AfxMessageBox(Format("Store the new CAD file\n%s\nin the program?", path.c_str()), MB_YESNO | MB_ICONQUESTION) ==
+            IDYES) {
+        std::memcpy(step.m_geometry.step.text, path.c_str(), path.size() + 1);
+        if (MainObject* program = m_host.GetStore().m_program)
+            program->m_modified = true;
+    }
+    if (status != IW_SUCCESS && status != kLocated)
+        return false;
+    m_host.CadModelChanged(true);
+    return true;
+}
+
+long CadCommands::OnTransformCadModel(unsigned id, bool recording)
+{
+    if (!m_store.HasModel())
+        return IW_SUCCESS;
+    if (id == cmd::kRevertCadOriginal) {
+        const long status = m_store.Revert();
+        m_host.CadModelChanged(true);
+        return status;
+    }
+    const CadPcsFrame pcs = PcsFrameOf(g_currentPcs);
+    const IwVector3d origin(0, 0, 0);
+    IwAxis2Placement placement;
+    long status = IW_SUCCESS;
+    const unsigned index = id - cmd::kMirrorCadYz;
+    if (index <= 2) {
+        // The mirror plane passes through the machine origin, spanned by two PCS axes.
+        static const int kPlaneAxes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+        status = placement.SetCanonical(origin, pcs.axes[kPlaneAxes[index][0]], pcs.axes[kPlaneAxes[index][1]]);
+        if (status == IW_SUCCESS)
+            status = m_store.Mirror(placement);
+    } else {
+        // A turn about a PCS axis through the machine origin.
+        struct Turn {
+            int axis;
+            double degrees;
+        };
+        static const Turn kTurns[9] = {{0, 180}, {1, 180}, {2, 180}, {2, 90}, {2, -90},
+                                       {1, -90}, {1, 90},  {0, -90}, {0, 90}};
+        const Turn& turn = kTurns[index - 3];
+        status = placement.RotateAboutAxis(turn.degrees * kDegree, pcs.axes[turn.axis]);
+        if (status == IW_SUCCESS)
+            status = m_store.Transform(placement);
+    }
+    m_host.CadModelChanged(false);
+    if (recording) {
+        if (ent_tp* step = m_host.AddProgramStep(static_cast<int>(id), 0.0, ""))
+            m_host.ShowFeatureResult(step);
+    }
+    return status;
+}

@@ -1,0 +1,89 @@
+// Shared by the CAD area's tests: a scripted host over a feature store, and models.
+#pragma once
+#include "cad/cad_commands.h"
+#include "cad/cad_host.h"
+#include "kernel/brep.h"
+#include "kernel/iges_io.h"
+#include "model/feature_store.h"
+#include "platform/ob_list.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScriptedCadHost : public ICadHost {
+public:
+    CWnd* GetMainWindow() override { return nullptr; }
+    FeatureStore& GetStore() override { return store; }
+    bool PromptIgesFile(bool open, std::string& path) override
+    {
+        ++prompts;
+        lastPromptOpen = open;
+        if (files.empty())
+            return false;
+        path = files.front();
+        files.erase(files.begin());
+        return !path.empty();
+    }
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override
+    {
+        steps.push_back({code, text});
+        (void)value;
+        ent_tp* step = store.CreateSpecialRecord(static_cast<std::int16_t>(code == 10005 ? 950 : code), text, 0, 'C',
+                                                 Bitflags());
+        return store.AddFeature(step);
+    }
+    void ShowFeatureResult(ent_tp* feature) override { shown.push_back(feature); }
+    void SaveRecoveryCopy() override { ++recoveryCopies; }
+    void AdvanceAfterFeature() override { ++advances; }
+    void CopyRunFeatureSettings(ent_tp*) override {}
+    void SetCurrentCommand(int command) override { currentCommand = command; }
+    std::vector<std::uint32_t> GetSelectedPickIds() override { return picks; }
+    void CadModelChanged(bool) override { ++modelChanges; }
+    void RefreshGraphics() override { ++refreshes; }
+    void SetGraphicCaption(const std::string& text) override { caption = text; }
+    void ShowBusyMessage(const std::string&, const std::string&) override {}
+    void CloseBusyMessage() override {}
+    std::string GetProgramFileName() override { return "PART.PDX"; }
+
+    struct Step {
+        int code;
+        std::string text;
+    };
+    FeatureStore store;
+    std::vector<std::string> files; ///< answers of the IGES dialog in turn; empty cancels
+    std::vector<std::uint32_t> picks;
+    std::vector<Step> steps;
+    std::vector<ent_tp*> shown;
+    std::string caption;
+    int prompts = 0;
+    bool lastPromptOpen = false;
+    int recoveryCopies = 0;
+    int advances = 0;
+    int currentCommand = -1;
+    int modelChanges = 0;
+    int refreshes = 0;
+};
+
+/// A 4 x 3 x 2 block from the origin with a bore of radius 0.5 through (2, 1.5) and a
+/// 45 degree countersink to radius 1 at the top, written as an IGES file in inches.
+inline std::string WriteBlockIges(const std::string& folder, const IwVector3d& shift = {0, 0, 0})
+{
+    std::unique_ptr<IwBrep> block, bore, sink;
+    EXPECT_EQ(IwBrep::CreateBlock(shift, shift + IwVector3d(4, 3, 2), block), IW_SUCCESS);
+    IwAxis2Placement axis;
+    EXPECT_EQ(axis.SetCanonical(shift + IwVector3d(2, 1.5, -1), {1, 0, 0}, {0, 1, 0}), IW_SUCCESS);
+    EXPECT_EQ(IwBrep::CreateFrustum(axis, 0.5, 0.5, 4, bore), IW_SUCCESS);
+    EXPECT_EQ(axis.SetCanonical(shift + IwVector3d(2, 1.5, 1.5), {1, 0, 0}, {0, 1, 0}), IW_SUCCESS);
+    EXPECT_EQ(IwBrep::CreateFrustum(axis, 0.5, 1.0, 0.5, sink), IW_SUCCESS);
+    EXPECT_EQ(block->Subtract(*bore), IW_SUCCESS);
+    EXPECT_EQ(block->Subtract(*sink), IW_SUCCESS);
+    HwIgesWriter writer;
+    writer.AddBrep(*block);
+    const std::string path = folder + "/block.igs";
+    EXPECT_EQ(writer.Write(path), IW_SUCCESS);
+    return path;
+}

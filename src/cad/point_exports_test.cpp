@@ -1,0 +1,171 @@
+#include "cad/point_exports.h"
+
+#include "cad/cad_commands.h"
+#include "cad/cad_test_support.h"
+#include "kernel/iges_io.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/flag_words.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A feature of the kind with the hits (machine inches), stored in the program.
+ent_tp* AddFeature(FeatureStore& store, std::int16_t kind, std::vector<IwVector3d> hits, bool metric = false,
+                   char creation = 'M')
+{
+    auto* f = new ent_tp;
+    f->m_kind = kind;
+    f->m_creationCode = creation;
+    f->AssignId();
+    f->m_featureNumber = ++store.m_lastFeatureNumber;
+    if (metric)
+        f->m_formatFlags.SetBit(formatbit::kMetric);
+    if (!hits.empty()) {
+        f->m_hitList = new CObList;
+        for (const IwVector3d& p : hits) {
+            auto* h = new hit_tp;
+            p.CopyTo(h->m_position);
+            f->m_hitList->AddTail(h);
+        }
+        f->m_hitCount = static_cast<std::int16_t>(hits.size());
+    }
+    return store.AddFeature(f);
+}
+
+std::vector<int> Ticked(std::initializer_list<const ent_tp*> features)
+{
+    std::vector<int> selection(64, 0);
+    for (const ent_tp* f : features)
+        selection[f->GetId()] = 1;
+    return selection;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(PointExportsTest, DxfWritesOnePointPerHitOfTheTickedFeatures)
+{
+    FeatureStore store;
+    ent_tp* circle = AddFeature(store, Kind::Circle, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, true);
+    ent_tp* plane = AddFeature(store, Kind::Plane, {{5, 5, 5}});
+    const std::vector<std::string> lines = Lines(DxfPointsText(*store.m_program, Ticked({circle})));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{" 0", "SECTION", " 2", "ENTITIES"}));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), (std::vector<std::string>{"0", "ENDSEC", " 0", "EOF"}));
+    // Four POINT entities of 16 lines each, numbered 1 to 4, metric in millimetres.
+    ASSERT_EQ(lines.size(), 8u + 4 * 16);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const size_t at = 4 + static_cast<size_t>(i) * 16;
+        EXPECT_EQ(lines[at + 1], "POINT");
+        EXPECT_EQ(lines[at + 3], std::to_string(i + 1));
+        EXPECT_EQ(lines[at + 6], "  8");
+        EXPECT_EQ(lines[at + 10], " 10");
+    }
+    EXPECT_EQ(lines[4 + 11], "25.400000");
+    EXPECT_EQ(lines[4 + 13], "0.000000");
+    (void)plane;
+    // A deleted feature is not written even when ticked.
+    circle->m_formatFlags.SetBit(formatbit::kDeleted);
+    EXPECT_EQ(Lines(DxfPointsText(*store.m_program, Ticked({circle}))).size(), 8u);
+}
+
+TEST(PointExportsTest, AsciiWritesThePrecisionAskedAndOneLineForAVectorPoint)
+{
+    FeatureStore store;
+    ent_tp* cloud = AddFeature(store, Kind::PointCloud, {{1, 2.5, -0.125}, {0, 0, 1}});
+    ent_tp* vectorPoint = AddFeature(store, Kind::Point, {{9, 9, 9}, {8, 8, 8}}, false, 'E');
+    vectorPoint->m_geometry.point.position[0] = 3;
+    vectorPoint->m_geometry.point.position[1] = 4;
+    vectorPoint->m_geometry.point.position[2] = 5;
+    ent_tp* unticked = AddFeature(store, Kind::Line, {{7, 7, 7}});
+    (void)unticked;
+    EXPECT_EQ(AsciiPointsText(*store.m_program, Ticked({cloud, vectorPoint}), 3),
+              "1.000, 2.500, -0.125\n0.000, 0.000, 1.000\n  \n3.000, 4.000, 5.000\n  \n");
+}
+
+TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
+{
+    CScriptedDriver driver;
+    ScriptedCadHost host;
+    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    const std::string folder = testsupport::MakeTempDir("export");
+    FeatureStore& store = host.store;
+    ent_tp* point = AddFeature(store, Kind::Point, {});
+    point->m_geometry.point.position[0] = 1;
+    point->m_geometry.point.position[1] = 2;
+    point->m_geometry.point.position[2] = 3;
+    ent_tp* cloud = AddFeature(store, Kind::PointCloud, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    const std::vector<int> selection = Ticked({point, cloud});
+
+    // IGES: four points, read back through the kernel.
+    host.files = {folder + "/features.igs"};
+    EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), 1);
+    const std::string iges = ReadAll(folder + "/features.igs");
+    int points = 0;
+    for (const std::string& line : Lines(iges))
+        if (line.size() >= 73 && line[72] == 'D' && line.compare(0, 8, "     116") == 0)
+            ++points;
+    EXPECT_EQ(points, 2 * 4); // two directory lines an entity
+    int flag = 0;
+    std::string unit;
+    ASSERT_EQ(HwIgesReadGlobal(folder + "/features.igs", flag, unit), IW_SUCCESS);
+    EXPECT_EQ(flag, 1);
+    // A second export holds only its own geometry.
+    host.files = {folder + "/features.igs"};
+    EXPECT_EQ(commands.ExportFeaturesAsCad(Ticked({point}), 0), 1);
+    points = 0;
+    for (const std::string& line : Lines(ReadAll(folder + "/features.igs")))
+        if (line.size() >= 73 && line[72] == 'D' && line.compare(0, 8, "     116") == 0)
+            ++points;
+    EXPECT_EQ(points, 2);
+
+    // A writer that cannot write says so: -1, the message, no file.
+    host.files = {folder + "/no/such/folder/x.igs"};
+    driver.AnswerMessageBox(IDOK);
+    EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), -1);
+    EXPECT_EQ(driver.LastMessage(), "Did not write a successful IGES file");
+    const std::string dxf = folder + "/no/such/folder/x.dxf";
+    driver.AnswerMessageBox(IDOK);
+    EXPECT_EQ(commands.ExportDxfPoints(&dxf, selection), -1);
+    // Cancelled dialogs are failures too.
+    host.files = {};
+    EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), -1);
+    driver.CancelFileDialog();
+    EXPECT_EQ(commands.ExportAsciiPoints(selection, 4), -1);
+
+    // DXF and ASCII files as written match the texts; a longer old file is replaced.
+    const std::string dxfPath = folder + "/points.dxf";
+    std::ofstream(dxfPath) << std::string(100000, 'x');
+    EXPECT_EQ(commands.ExportDxfPoints(&dxfPath, selection), 1);
+    EXPECT_EQ(ReadAll(dxfPath), DxfPointsText(*store.m_program, selection));
+    driver.ChooseFile(folder + "/points.asc");
+    EXPECT_EQ(commands.ExportAsciiPoints(selection, 4), 1);
+    EXPECT_EQ(ReadAll(folder + "/points.asc"), AsciiPointsText(*store.m_program, selection, 4));
+    EXPECT_EQ(driver.Remaining(), 0u);
+    EXPECT_TRUE(driver.Errors().empty());
+}

@@ -1,0 +1,40 @@
+// The CAD area's host over the main frame: the program and its results, the IGES file
+// dialog, the graphic window's picks and redraw, the run. The frame owns it with the
+// area's object.
+#pragma once
+#include "cad/cad_commands.h"
+#include "cad/cad_host.h"
+
+class CMainFrame;
+
+class CCadHost : public ICadHost {
+public:
+    explicit CCadHost(CMainFrame& frame) : m_frame(frame) {}
+
+    CWnd* GetMainWindow() override;
+    FeatureStore& GetStore() override;
+    bool PromptIgesFile(bool open, std::string& path) override;
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
+    void ShowFeatureResult(ent_tp* feature) override;
+    void SaveRecoveryCopy() override;
+    void AdvanceAfterFeature() override;
+    void CopyRunFeatureSettings(ent_tp* feature) override;
+    void SetCurrentCommand(int command) override;
+    std::vector<std::uint32_t> GetSelectedPickIds() override;
+    void CadModelChanged(bool fitView) override;
+    void RefreshGraphics() override;
+    void SetGraphicCaption(const std::string& text) override;
+    void ShowBusyMessage(const std::string& line1, const std::string& line2) override;
+    void CloseBusyMessage() override;
+    std::string GetProgramFileName() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The CAD area in the frame: its host and its object.
+struct CCadLink {
+    explicit CCadLink(CMainFrame& frame) : host(frame), commands(host) {}
+    CCadHost host;
+    CadCommands commands;
+};
