@@ -38,7 +38,8 @@ public:
     /// Replays an import step (sub-id 950): the stored path is not trusted, so it is
     /// resolved and, outside the configured CAD folders, confirmed with the operator; a
     /// located replacement is stored back only when the operator agrees. The model is
-    /// replaced. False when nothing could be read.
+    /// replaced. False when the file could not be read; a path the operator refuses reads
+    /// nothing and gives true.
     bool ReplayImportStep(ent_tp& step);
     /// Mirror (1924-1926), rotate (1927-1935) or revert (936) in the current PCS;
     /// recording records the program step (not for revert). Returns the kernel status,
@@ -49,6 +50,10 @@ public:
     /// 915-918, 953, 954: a nominal feature from the selected face or curve, or during a
     /// run from pickId. Silent when nothing fits. Always true.
     bool OnFeatureFromCad(unsigned id, std::uint32_t pickId = 0);
+
+    /// 10154: off-line, the measure keys make features from the selected CAD entity (and
+    /// j, k, l align the model); given again, back on-line.
+    void OnTakeCmmOffline();
 
     // CAD alignment (cad_align_commands.cpp). Each returns true (handled).
     /// 920 or the repeat 960.

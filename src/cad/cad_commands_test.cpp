@@ -6,7 +6,9 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/main_object.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -165,7 +167,7 @@ TEST_F(CadCommandsTest, ReplayTrustsOnlyTheCadFoldersAndReplacesTheModel)
     std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s/../%s/block.igs",
                   elsewhere.c_str(), std::filesystem::path(elsewhere).filename().c_str());
     m_driver.AnswerMessageBox(IDNO);
-    EXPECT_FALSE(m_commands.ReplayImportStep(step));
+    EXPECT_TRUE(m_commands.ReplayImportStep(step));
     EXPECT_NEAR(Low(m_commands.GetModel()).x, 0.0, 1e-6);
     m_driver.AnswerMessageBox(IDYES);
     EXPECT_TRUE(m_commands.ReplayImportStep(step));
@@ -334,4 +336,33 @@ TEST(CadEntitiesTest, DirectionCodesAndAxesUseTheLargestMagnitude)
         EXPECT_EQ(DominantAxisCode(c.v), c.code);
         EXPECT_EQ(LargestAbsComponent(c.v), c.axis);
     }
+}
+
+TEST_F(CadCommandsTest, OfflineModeSwapsTheKeysBothWays)
+{
+    bool enabled = false;
+    ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kTakeOffline, enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(m_commands.OnCommand(cmd::kTakeOffline));
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kOffline));
+    EXPECT_EQ(m_host.accelerators, 257u);
+    ASSERT_TRUE(m_commands.OnCommand(cmd::kTakeOffline));
+    EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kOffline));
+    EXPECT_EQ(m_host.accelerators, 101u);
+}
+
+TEST_F(CadCommandsTest, ModelCommandsWaitForAModel)
+{
+    for (unsigned id : {cmd::kMirrorCadYz, cmd::kRevertCadOriginal, cmd::kPlaneFromCad, cmd::kCadOrient}) {
+        SCOPED_TRACE(id);
+        bool enabled = true;
+        ASSERT_TRUE(m_commands.OnUpdateCommand(id, enabled));
+        EXPECT_FALSE(enabled);
+    }
+    bool enabled = true;
+    ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kExportDxfPoints, enabled));
+    EXPECT_FALSE(enabled);
+    Import();
+    ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kCadOrient, enabled));
+    EXPECT_TRUE(enabled);
 }

@@ -44,6 +44,9 @@ public:
     virtual void ShowBusyMessage(const std::string& line1, const std::string& line2) = 0;
     virtual void CloseBusyMessage() = 0;
 
+    /// Replaces the main window's accelerator table (101 on-line, 257 off-line).
+    virtual void UseAccelerators(unsigned tableId) = 0;
+
     /// The open part program's file name with extension; empty when unsaved.
     [[nodiscard]] virtual std::string GetProgramFileName() = 0;
 };

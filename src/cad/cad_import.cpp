@@ -8,7 +8,9 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "platform/local_path.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -55,7 +57,7 @@ bool CadCommands::IsRunning() const
 
 bool CadCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
-    if (id == cmd::kImportIges || id == cmd::kExport || id == cmd::kExportFittedClouds) {
+    if (id == cmd::kImportIges || id == cmd::kExport || id == cmd::kExportFittedClouds || id == cmd::kTakeOffline) {
         enabled = true;
         return true;
     }
@@ -82,6 +84,10 @@ bool CadCommands::OnCommand(unsigned id)
         OnExport();
         return true;
     }
+    if (id == cmd::kTakeOffline) {
+        OnTakeCmmOffline();
+        return true;
+    }
     if (id == cmd::kExportFittedClouds) {
         OnExportFittedDataClouds();
         return true;
@@ -99,6 +105,13 @@ bool CadCommands::OnCommand(unsigned id)
     if (id == cmd::kCadOrigin)
         return OnCadAlignOrigin(id);
     return false;
+}
+
+void CadCommands::OnTakeCmmOffline()
+{
+    const bool offline = !g_formatFlags.IsBitSet(formatbit::kOffline);
+    g_formatFlags.SetBit(formatbit::kOffline, offline);
+    m_host.UseAccelerators(offline ? 257u : 101u);
 }
 
 void CadCommands::OnImportIges()
@@ -172,11 +185,12 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
     std::string path = Resolved(step.m_geometry.step.text);
     // The path comes from a program file: read outside the CAD folders only when the
     // operator agrees.
+    // A refusal leaves the model as it is and lets the rest of the program go on.
     if (!IsInCadFolders(path) &&
         AfxMessageBox(Format("The program reads its CAD model from\n%s\noutside the CAD folders.\nRead it?",
                              path.c_str()),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
+        return true;
     m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
     HwIgesImport info;
     long status = m_store.Import(path, true, &info);

@@ -48,6 +48,7 @@ public:
     void ShowBusyMessage(const std::string&, const std::string&) override {}
     void CloseBusyMessage() override {}
     std::string GetProgramFileName() override { return "PART.PDX"; }
+    void UseAccelerators(unsigned tableId) override { accelerators = tableId; }
 
     struct Step {
         int code;
@@ -66,6 +67,7 @@ public:
     int currentCommand = -1;
     int modelChanges = 0;
     int refreshes = 0;
+    unsigned accelerators = 0;
 };
 
 /// A 4 x 3 x 2 block from the origin with a bore of radius 0.5 through (2, 1.5) and a

@@ -6,6 +6,8 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/flag_words.h"
+#include "model/globals.h"
+#include "model/view_tp.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -168,4 +171,61 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     EXPECT_EQ(ReadAll(folder + "/points.asc"), AsciiPointsText(*store.m_program, selection, 4));
     EXPECT_EQ(driver.Remaining(), 0u);
     EXPECT_TRUE(driver.Errors().empty());
+}
+
+TEST(IgesExportTest, PlanesAndCirclesReadBackThroughTheKernelInTheExportPcs)
+{
+    CScriptedDriver driver;
+    ScriptedCadHost host;
+    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    FeatureStore& store = host.store;
+    const double point[3] = {1, 2, 3}, up[3] = {0, 0, 1}, centre[3] = {5, 5, 1};
+    double location[3] = {};
+    PlaneFields plane;
+    plane.creationCode = 'R';
+    plane.point = point;
+    plane.normal = up;
+    plane.location = location;
+    ent_tp* planeFeature = store.AddFeature(store.CreatePlaneFeature(plane));
+    CircleFields circle;
+    circle.kind = Kind::Circle;
+    circle.creationCode = 'R';
+    circle.centre = centre;
+    circle.normal = up;
+    circle.radius = 0.75;
+    circle.secondAngle = 2 * 3.141592653589793;
+    circle.location = location;
+    ent_tp* circleFeature = store.AddFeature(store.CreateCircleFeature(circle));
+    ASSERT_NE(planeFeature, nullptr);
+    ASSERT_NE(circleFeature, nullptr);
+
+    // PCS 1 lies 10 inches up: the export is in its coordinates.
+    g_pcsTable[1].m_origin[2] = 10;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g_pcsTable[1].m_axes[i][j] = i == j ? 1 : 0;
+    const std::string path = testsupport::MakeTempDir("export") + "/features.igs";
+    host.files = {path};
+    ASSERT_EQ(commands.ExportFeaturesAsCad(Ticked({planeFeature, circleFeature}), 1), 1);
+
+    HwIgesImport import;
+    ASSERT_EQ(hwiges_ReadIges(path, import), IW_SUCCESS);
+    EXPECT_EQ(import.unitFlag, 1);
+    ASSERT_EQ(import.faceCount, 1);
+    IwCanonicalSurface face;
+    ASSERT_EQ(import.breps[0]->GetFaceCanonical(0, face), IW_SUCCESS);
+    EXPECT_EQ(face.kind, IwSurfaceKind::Plane);
+    EXPECT_NEAR(face.placement.GetOrigin().z, 3 - 10, 1e-9);
+    bool circleFound = false;
+    for (const auto& brep : import.breps)
+        for (int i = 0; i < brep->GetCurveCount(); ++i) {
+            IwCanonicalCurve curve;
+            if (brep->GetCurveCanonical(i, curve) == IW_SUCCESS && curve.kind == IwCurveKind::Circle &&
+                std::fabs(curve.radius - 0.75) < 1e-9) {
+                circleFound = true;
+                EXPECT_NEAR(curve.placement.GetOrigin().x, 5, 1e-9);
+                EXPECT_NEAR(curve.placement.GetOrigin().z, 1 - 10, 1e-9);
+            }
+        }
+    EXPECT_TRUE(circleFound);
 }

@@ -178,6 +178,9 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
         EndInsertion();
     ResultRebuildHooks hooks;
     hooks.showFeature = [this](ent_tp& f) { ShowInList(f); };
+    hooks.readCadModel = m_cadReplay.readCadModel;
+    hooks.transformCadModel = m_cadReplay.transformCadModel;
+    hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;
     m_resultWin->SetZoneCounters(m_zoneCounters);
     std::int16_t count = static_cast<std::int16_t>(m_store.m_elementCount);
     RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, count);

@@ -4,6 +4,7 @@
 // listing, the font size). It reaches the rest of the program through its host.
 #pragma once
 #include "platform/ui/command_area.h"
+#include "results/result_dispatch.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ public:
     std::function<void()> m_onPcsOneInRun;
     int m_zoneCounters[5] = {};         ///< total, process-control levels 1 to 3, out of tolerance
     std::int32_t m_lastCommand = 0;     ///< command of the last finished feature or step
+    /// The CAD steps a rebuild with replay repeats, set while the CAD area exists (its
+    /// showFeature is not used); empty ones replay nothing.
+    ResultRebuildHooks m_cadReplay;
 
 private:
     void ShowInList(ent_tp& feature);

@@ -1,6 +1,7 @@
 #include "shell/cad_host.h"
 
 #include "machine/machine_link.h"
+#include "platform/ui/accelerator.h"
 #include "machine/measure/measure_commands.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
@@ -82,4 +83,13 @@ void CCadHost::CloseBusyMessage()
 std::string CCadHost::GetProgramFileName()
 {
     return m_frame.GetProgramFileName();
+}
+
+void CCadHost::UseAccelerators(unsigned tableId)
+{
+    if (!m_frame.GetSafeHwnd())
+        return;
+    DestroyAcceleratorTable(m_frame.m_hAccelTable);
+    m_frame.m_hAccelTable = nullptr;
+    m_frame.LoadAccelTable(tableId);
 }

@@ -27,6 +27,7 @@ public:
     void ShowBusyMessage(const std::string& line1, const std::string& line2) override;
     void CloseBusyMessage() override;
     std::string GetProgramFileName() override;
+    void UseAccelerators(unsigned tableId) override;
 
 private:
     CMainFrame& m_frame;

@@ -313,6 +313,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     };
     m_resultsView->m_onPcsOneInRun = [&engine = parts.run.engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
+    m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
+        return cad.ReplayImportStep(step);
+    };
+    m_resultsView->m_cadReplay.transformCadModel = [&cad = parts.cad.commands](int subId) {
+        (void)cad.OnTransformCadModel(static_cast<unsigned>(subId), false);
+    };
+    m_resultsView->m_cadReplay.replayCadAlignment = [&cad = parts.cad.commands](ent_tp& record) {
+        cad.ReplayCadAlignment(record);
+    };
     // Message 178's Yes opens the stylus manager.
     SetStylusManagerOpener([this](unsigned commandId) {
         if (m_probes)
@@ -426,6 +435,7 @@ void CMainFrame::OnDestroy()
         m_machine->m_positionListener = nullptr;
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);
+        m_resultsView->m_cadReplay = {};
     }
     m_parts.reset();
     // The program ends with its main window.

@@ -29,6 +29,11 @@ inline constexpr UINT TVGN_CHILD = 0x4;
 inline constexpr UINT TVGN_CARET = 0x9;
 inline constexpr int TVSIL_NORMAL = 0;
 inline constexpr int TVSIL_STATE = 2;
+/// Style: a check box before every item.
+inline constexpr DWORD TVS_CHECKBOXES = 0x100;
+/// A tree item's check box changed (by the operator or the program); itemNew.state holds 1
+/// when it is checked.
+inline constexpr int TVN_ITEMCHANGED = -495;
 
 struct TVITEM {
     UINT mask = 0;

@@ -115,8 +115,6 @@ inline constexpr int LVN_KEYDOWN = -155;
 inline constexpr int TVN_SELCHANGED = -402;
 inline constexpr int TVN_ITEMEXPANDED = -406;
 inline constexpr int TVN_DELETEITEM = -409;
-/// A tree item's check box changed (by the operator or the program); itemNew.state holds 1 when checked.
-inline constexpr int TVN_ITEMCHANGED = -495;
 inline constexpr int UDN_DELTAPOS = -722;
 
 // Scroll and slider codes of WM_HSCROLL and WM_VSCROLL.
@@ -219,7 +217,6 @@ inline constexpr DWORD TVS_HASBUTTONS = 0x1;
 inline constexpr DWORD TVS_HASLINES = 0x2;
 inline constexpr DWORD TVS_LINESATROOT = 0x4;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x20;
-inline constexpr DWORD TVS_CHECKBOXES = 0x100;
 inline constexpr DWORD TBS_HORZ = 0x0;
 inline constexpr DWORD TBS_AUTOTICKS = 0x1;
 inline constexpr DWORD TBS_VERT = 0x2;
