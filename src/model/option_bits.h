@@ -36,6 +36,7 @@ inline constexpr int kSkipMultiPointCheck = 3;  ///< program-wide: no multi-poin
 inline constexpr int kFromHits = 4;             ///< stored from measured hits
 inline constexpr int kOffline = 5;              ///< program-wide: off-line mode
 inline constexpr int kNotPrinted = 6;           ///< not printed in the report
+inline constexpr int kPcsPending = 6;           ///< program-wide: a PCS is being built (disables Distance, Angle)
 inline constexpr int kBilateral = 7;            ///< tolerance format bilateral
 inline constexpr int kMmc = 8;                  ///< tolerance format maximum material condition
 inline constexpr int kLmc = 9;                  ///< tolerance format least material condition

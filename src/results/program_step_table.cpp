@@ -152,6 +152,9 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
             return false;
         out.subId = code == 1115 ? 100 : code == 1360 ? 101 : code == 10044 ? 102 : 105;
         out.text = Format("PCS %d Established", pcs);
+        // The completion step keeps the serial it names, as its text does.
+        if (code == 1115)
+            out.value = static_cast<std::int16_t>(pcs);
         out.establishesPcs = code == 1115;
         out.pcsNumber = pcs;
         break;

@@ -22,6 +22,7 @@
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
+#include "shell/pcs_host.h"
 #include "shell/report_host.h"
 #include "shell/run_host.h"
 #include "shell/status_win.h"
@@ -34,7 +35,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), run(frame), cad(frame) {}
+          construction(frame), graphics(frame), run(frame), cad(frame), pcs(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -66,4 +67,5 @@ struct CMainFrameParts {
     CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
     CRunLink run;               ///< the part-program run engine
     CCadLink cad;               ///< the CAD model, its import, alignment and the exports
+    CPcsLink pcs;               ///< the PCS menu: datums, recall, fixtures, rotary system
 };

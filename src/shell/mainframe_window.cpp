@@ -294,6 +294,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.tolerance.gdt);
     AddCommandArea(parts.dialogs);
     AddCommandArea(parts.construction.commands);
+    AddCommandArea(parts.pcs.commands);
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
     };
@@ -436,6 +437,7 @@ void CMainFrame::OnDestroy()
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);
         m_resultsView->m_cadReplay = {};
+        RemoveCommandArea(m_parts->pcs.commands);
     }
     m_parts.reset();
     // The program ends with its main window.

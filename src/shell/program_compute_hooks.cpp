@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "model/pmac_array.h"
 #include "tolerance/out_of_tol.h"
+#include "shell/pcs_host.h"
 #include "machine/measure/measure_commands.h"
 
 
@@ -61,6 +62,8 @@ void CProgramComputeHooks::FeatureStored(ent_tp* record)
     MeasureCommands::CopyRunFeatureSettings(record);
     m_averaging.FeatureStored(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
+    if (PcsCommands* pcs = FindPcsCommands(m_frame))
+        pcs->OnMacroFeatureStored(m_frame.m_machine->m_currentCommand);
 }
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)

@@ -1,0 +1,136 @@
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "geometry/coordsys/pcs_host.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/option_bits.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// A coordinate system made when every entry is taken would overwrite one that features
+// and steps still name.
+constexpr const char* kTableFull =
+    "The coordinate system table is full.\nNo further coordinate system can be made in this program.";
+
+} // namespace
+
+PcsCommands::PcsCommands(FeatureStore& store, IPcsHost& host) : m_store(store), m_host(host) {}
+
+bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kOrient: enabled = CanOrient(); return true;
+    case cmd::kAlign:
+    case cmd::kOffsetAlign: enabled = CanAlign(); return true;
+    case cmd::kPivotAlign: enabled = CanPivotAlign(); return true;
+    case cmd::kOrigin: enabled = CanSetOrigin(); return true;
+    case cmd::kRotatePcs:
+    case cmd::kTranslatePcs: enabled = HasFeatures() && EditAllowed(); return true;
+    case cmd::kIcsToPcs: {
+        const bool complete = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
+        enabled = !complete && EditAllowed();
+        return true;
+    }
+    case cmd::kPcsManager:
+    case cmd::kFcsManager:
+    case cmd::kEstablishWcs: enabled = EditAllowed(); return true;
+    default: break;
+    }
+    if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
+        enabled = !m_store.m_insertState.IsActive() && g_pcsSerial == 0 && EditAllowed();
+        return true;
+    }
+    return false;
+}
+
+bool PcsCommands::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kOrient: OnPcsOrient(); return true;
+    case cmd::kAlign:
+    case cmd::kOffsetAlign:
+    case cmd::kPivotAlign: return OnPcsAlign(id);
+    case cmd::kOrigin: EstablishOrigin(0); return true;
+    case cmd::kRotatePcs:
+    case cmd::kTranslatePcs: OnPcsRotateTranslate(id); return true;
+    case cmd::kIcsToPcs: OnIcsToPcs(); return true;
+    case cmd::kPcsManager: OnPcsManager(); return true;
+    case cmd::kFcsManager: OnFcsManager(); return true;
+    case cmd::kEstablishWcs: OnEstablishWcs(); return true;
+    default: break;
+    }
+    if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
+        OnQuickPcs(id);
+        return true;
+    }
+    return false;
+}
+
+bool PcsCommands::Prompting() const
+{
+    return g_runState == 0 && !m_store.m_libraryInsert && !g_insertingLibrary && m_replayStep == nullptr;
+}
+
+const ent_tp* PcsCommands::StoredStep() const
+{
+    return m_replayStep ? m_replayStep : g_runFeature;
+}
+
+char PcsCommands::StoredChoice() const
+{
+    const ent_tp* step = StoredStep();
+    return step ? step->m_directionCode : 0;
+}
+
+bool PcsCommands::EditAllowed() const
+{
+    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+bool PcsCommands::HasFeatures() const
+{
+    return m_store.GetNthFeature(-1, true) != nullptr;
+}
+
+int PcsCommands::ReserveCopy()
+{
+    if (g_maxPcs >= kMaxPcsNumber) {
+        AfxMessageBox(kTableFull, MB_ICONEXCLAMATION);
+        return -1;
+    }
+    const int entry = RaiseMaxPcs();
+    g_pcsTable[entry] = g_pcsTable[g_currentPcs];
+    return entry;
+}
+
+void PcsCommands::Release(unsigned messageId)
+{
+    if (messageId != 0)
+        AfxMessageBox(messageId, MB_ICONEXCLAMATION);
+    if (g_maxPcs > 0)
+        --g_maxPcs;
+}
+
+void PcsCommands::MakeEstablished(int entry)
+{
+    g_maxPcs = static_cast<std::int16_t>(entry);
+    g_activePcs = static_cast<std::int16_t>(entry);
+    g_currentPcs = static_cast<std::int16_t>(entry);
+    ++g_pcsSerial;
+    g_pcsTable[entry].m_serial = g_pcsSerial;
+    g_formatFlags.ClearBit(formatbit::kPcsPending);
+}
+
+ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& text)
+{
+    ent_tp* step = m_host.AddProgramStep(code, value, text);
+    if (!step)
+        return nullptr;
+    m_host.ShowStep(step);
+    m_host.SetStatusText(step->m_label.empty() ? std::string(step->m_geometry.step.text) : step->m_label);
+    return step;
+}

@@ -1,0 +1,119 @@
+// The PCS menu: the datum commands (Orient, Align, Offset Align, Pivot Align, Origin),
+// Rotate, Translate, ICS->PCS, Quick PCS, the CAD-pick systems, the PCS Manager with its
+// recall, the FCS Manager and the rotary work coordinate system. Each command writes a
+// new entry of `g_pcsTable` and records a program step; the public entry points without
+// prompts are what a run or a library insertion replays.
+#pragma once
+#include "model/vec3.h"
+#include "platform/ui/command_area.h"
+
+#include <cstdint>
+#include <string>
+
+class FeatureStore;
+class IPcsHost;
+class ent_tp;
+
+class PcsCommands : public ICommandArea {
+public:
+    PcsCommands(FeatureStore& store, IPcsHost& host);
+
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    // ---- Datum commands (pcs_datums.cpp) ----
+    /// Command 10041, replay of sub-id 110.
+    void OnPcsOrient();
+    /// 10042 Align, 40212 Offset Align, 10046 Pivot Align; replay of sub-ids 120, 104,
+    /// 103 (the choice byte and offset then come from the replayed step). Always true.
+    bool OnPcsAlign(unsigned id);
+    /// Command 10043 with mask 0 (asks per component), replay of sub-ids 131-137 with
+    /// mask = sub-id - 130 (bits 1 X, 2 Y, 4 Z).
+    void EstablishOrigin(int mask);
+
+    // ---- Typed and picked systems (pcs_moves.cpp) ----
+    /// 10044 Rotate and 10045 Translate with their dialogs.
+    void OnPcsRotateTranslate(unsigned id);
+    /// Replay of sub-ids 102 (10044, v holds radians in the axis component) and 101, 105
+    /// (10045, v inches along the current axes).
+    void RotateTranslatePcs(const double v[3], unsigned id);
+    /// 10049 and the replay of sub-id 138: the current system, unchanged, made complete.
+    void OnIcsToPcs();
+    /// 505-513: the Quick PCS macro's steps.
+    void OnQuickPcs(unsigned id);
+    /// A feature measured in a Quick PCS step (505, 508, 509, 511) was stored: the
+    /// macro's next step is posted. Other commands do nothing.
+    void OnMacroFeatureStored(int command);
+    /// 972: a PCS from three CAD picks (origin P1, X toward P2, Y toward P3); 978: the
+    /// current system with its origin moved to P1. Points machine coordinates, window
+    /// positions x, y; the graphic window calls this once its picks are complete, the run
+    /// after re-picking. False (nothing made) for collinear or coincident picks.
+    bool CreatePcsFromCadPick(unsigned id, const double points[3][3], const double windowPos[3][2]);
+    /// The table's start state (new program; at a run's start the entries stay).
+    static void ResetCoordinateSystems(bool keepEntries);
+
+    // ---- Recall and fixtures (pcs_recall_commands.cpp) ----
+    /// 10047: the Coordinate System Recall dialog.
+    void OnPcsManager();
+    /// Makes the entry with the serial current (0, or a serial no entry carries: the
+    /// machine; 404 the radius scan's system) and records step 1213. False without a step.
+    bool RecallPcs(int serial);
+    /// Replay of sub-id 140: the entry number current again, step 1213 recorded; -1
+    /// reloads the rotary system from the profile instead.
+    bool RecallPcsEntry(int entry);
+    /// The rotary system on (reloaded from the profile, step 189) or off (step 190).
+    void ApplyWcsState(bool on);
+    /// The fixture slot as a new complete PCS, step 1597. False (nothing changes) when no
+    /// slot carries the number or it is marked "--- Not Assigned ---".
+    bool RecallFcs(int fcsNumber);
+    /// Writes the PCS with the serial into the fixture slot and records the attach step
+    /// (value fcs x 1000 + serial). False, with a message, when either is missing or the
+    /// value does not fit the step's 16-bit word.
+    bool UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string& text);
+    /// 197: the Fixture Coordinate System Manager.
+    void OnFcsManager();
+    /// 40054: the rotary work coordinate system from a complete PCS.
+    void OnEstablishWcs();
+    /// Replay of sub-id 452: the rotary system from the PCS with the serial about the
+    /// axis. False, with "The PCS (%d) you were looking for does not exist!", when no
+    /// entry carries the serial.
+    bool EstablishWcs(int pcsSerial, int axis);
+
+    /// Replays a stored PCS step by its sub-id without prompts (the run engine and the
+    /// library insertion call this). False for a sub-id that is not a coordinate-system
+    /// step, or when the step could not be repeated (a missing fixture or PCS).
+    bool ReplayProgramStep(const ent_tp& step);
+
+    /// Enabling rules, also for tests.
+    [[nodiscard]] bool CanOrient() const;
+    [[nodiscard]] bool CanAlign() const;
+    [[nodiscard]] bool CanPivotAlign() const;
+    [[nodiscard]] bool CanSetOrigin() const;
+
+private:
+    struct AlignInputs;
+    [[nodiscard]] bool Prompting() const;
+    [[nodiscard]] const ent_tp* StoredStep() const;
+    [[nodiscard]] char StoredChoice() const;
+    [[nodiscard]] bool EditAllowed() const;
+    [[nodiscard]] bool HasFeatures() const;
+    /// Frame steps 1-4: the command id, the repeat check, the last feature, the reserved
+    /// entry. Null when refused (the entry is then not reserved).
+    ent_tp* BeginDatum(unsigned commandId, unsigned macroKeep1, unsigned macroKeep2, unsigned macroKeep3, int& entry);
+    /// Refused: message, reserved entry released.
+    void Release(unsigned messageId);
+    /// Redraw, recovery copy, the macro's next step, current command 0.
+    void FinishDatum(unsigned macro, unsigned fromMacro, unsigned postMacro);
+    /// A new entry: reserves it, copies the current one; the reserved number.
+    int ReserveCopy();
+    /// Gives the entry the next serial and makes it current, active and newest.
+    void MakeEstablished(int entry);
+    ent_tp* AddShownStep(int code, double value, const std::string& text = std::string());
+    bool AskBasePlane(char& choice);
+    void SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z);
+    bool AskPivotAxis(char& choice);
+
+    FeatureStore& m_store;
+    IPcsHost& m_host;
+    const ent_tp* m_replayStep = nullptr; ///< the step being replayed outside a run
+};

@@ -1,0 +1,372 @@
+// Orient, Align, Offset Align, Pivot Align and Origin on synthetic features, with a
+// scripted host and operator.
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "geometry/construct/axis_dialog_template.h"
+#include "geometry/coordsys/pcs_frames.h"
+#include "geometry/coordsys/pcs_test_features.h"
+#include "geometry/coordsys/pcs_test_host.h"
+#include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/option_bits.h"
+#include "platform/global_resets.h"
+#include "platform/ui/scripted_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+using pcstest::Circle;
+using pcstest::Line;
+using pcstest::Plane;
+using pcstest::Point;
+using pcstest::Sphere;
+
+constexpr double kTol = 1e-12;
+
+Vec3 Row(int entry, int axis)
+{
+    return Vec3::FromArray(g_pcsTable[entry].m_axes[axis]);
+}
+
+double Determinant(int entry)
+{
+    return Dot(Cross(Row(entry, 0), Row(entry, 1)), Row(entry, 2));
+}
+
+void ExpectNear(Vec3 actual, Vec3 expected, double tol, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(actual.x, expected.x, tol);
+    EXPECT_NEAR(actual.y, expected.y, tol);
+    EXPECT_NEAR(actual.z, expected.z, tol);
+}
+
+class PcsDatumTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetProgramGlobals();
+        PcsCommands::ResetCoordinateSystems(false);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        ResetProgramGlobals();
+    }
+    /// Runs a command as the operator does: the previous command is the last one shown.
+    void Run(unsigned id)
+    {
+        m_commands.OnCommand(id);
+    }
+    std::vector<int> StepCodes() const
+    {
+        std::vector<int> codes;
+        for (const auto& s : m_host.steps)
+            codes.push_back(s.code);
+        return codes;
+    }
+
+    CScriptedDriver m_script;
+    FeatureStore m_store;
+    PcsTestHost m_host{m_store};
+    PcsCommands m_commands{m_store, m_host};
+};
+
+struct DatumCase {
+    const char* name;
+    std::function<void(PcsDatumTest&, FeatureStore&, CScriptedDriver&)> run;
+    int entry;          ///< the entry the sequence leaves current
+    Vec3 x, y, z;       ///< its rows
+    Vec3 origin;
+    int serial;         ///< its serial (-1 unused; a copied entry keeps the copied one until complete)
+    std::vector<int> steps;
+};
+
+} // namespace
+
+TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
+{
+    static const double c30 = std::cos(std::numbers::pi / 6);
+    static const double s30 = std::sin(std::numbers::pi / 6);
+    const DatumCase cases[] = {
+        {"orient on a plane whose normal points to -Z",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver&) {
+             Plane(s, {1, 2, 3}, {0, 0, -1});
+             t.Run(cmd::kOrient);
+         },
+         9, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, -1, {1116}},
+        {"orient on a tilted plane keeps X nearest the old X",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver&) {
+             Plane(s, {0, 0, 0}, {0, -s30, c30});
+             t.Run(cmd::kOrient);
+         },
+         9, {1, 0, 0}, {0, c30, s30}, {0, -s30, c30}, {0, 0, 0}, -1, {1116}},
+        {"origin on a point probed in +X sets only X without asking",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver&) {
+             Point(s, {2, 3, 4}, '6');
+             t.Run(cmd::kOrigin);
+         },
+         9, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, 0, {1118}},
+        {"orient, align on two circles, origin on a sphere complete the entry",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Plane(s, {0, 0, 0}, {0, 0, 1});
+             t.Run(cmd::kOrient);
+             Circle(s, {1, 1, 0}, 'A');
+             Circle(s, {1 + 4 * c30, 1 + 4 * s30, 0}, 'A');
+             t.Run(cmd::kAlign);
+             Sphere(s, {5, 6, 7});
+             script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
+             t.Run(cmd::kOrigin);
+         },
+         11, {c30, s30, 0}, {-s30, c30, 0}, {0, 0, 1}, {5, 6, 7}, 1, {1116, 1117, 1118, 1115}},
+        {"a 3-D line asks for the base plane",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Line(s, {0, 0, 0}, {3, 3, 1}, '5');
+             script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.Click(kAxisButtonZ); });
+             t.Run(cmd::kAlign);
+         },
+         9, {std::sqrt(0.5), std::sqrt(0.5), 0}, {-std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 0, 1}, {0, 0, 0}, 0,
+         {1117}},
+    };
+    for (const DatumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_host.steps.clear();
+        m_host.previousCommand = 0;
+        const std::int16_t serialBefore = g_pcsSerial;
+        c.run(*this, m_store, m_script);
+        ASSERT_EQ(g_currentPcs, c.entry);
+        ExpectNear(Row(c.entry, 0), c.x, kTol, "X");
+        ExpectNear(Row(c.entry, 1), c.y, kTol, "Y");
+        ExpectNear(Row(c.entry, 2), c.z, kTol, "Z");
+        ExpectNear(Vec3::FromArray(g_pcsTable[c.entry].m_origin), c.origin, kTol, "origin");
+        EXPECT_EQ(g_pcsTable[c.entry].m_serial, c.serial);
+        if (c.serial > 0) {
+            EXPECT_EQ(g_pcsSerial, serialBefore + 1);
+            EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
+            EXPECT_EQ(m_host.statusText, "PCS 1 Established");
+        }
+        EXPECT_EQ(StepCodes(), c.steps);
+        EXPECT_EQ(m_host.currentCommand, 0);
+    }
+}
+
+TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
+{
+    struct Case {
+        const char* name;
+        double rows[3][3];
+        Vec3 normal;
+    };
+    const double c = std::cos(2.0);
+    const double s = std::sin(2.0);
+    const Case cases[] = {
+        {"left-handed current system", {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 1}},
+        {"turned 115 degrees about X", {{1, 0, 0}, {0, c, s}, {0, -s, c}}, {0, 0.3, -1}},
+        {"turned 115 degrees about Z", {{c, s, 0}, {-s, c, 0}, {0, 0, 1}}, {0.2, 0.1, 1}},
+        {"turned 115 degrees about Y", {{c, 0, -s}, {0, 1, 0}, {s, 0, c}}, {1, 0.2, 0.3}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        g_pcsTable[9] = g_pcsTable[0];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                g_pcsTable[9].m_axes[i][j] = k.rows[i][j];
+        g_pcsTable[9].m_primaryAxis = 2;
+        g_maxPcs = 9;
+        g_currentPcs = 9;
+        Plane(m_store, {0, 0, 0}, k.normal);
+        Run(cmd::kOrient);
+        ASSERT_EQ(g_currentPcs, 10);
+        EXPECT_NEAR(Determinant(10), 1.0, 1e-12);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(Dot(Row(10, i), Row(10, j)), i == j ? 1.0 : 0.0, 1e-12);
+        // The oriented axis is the measured plane's normal, on the old axis's side.
+        const int k2 = g_pcsTable[10].m_primaryAxis;
+        EXPECT_NEAR(std::fabs(Dot(Row(10, k2), Unit(k.normal))), 1.0, 1e-12);
+        EXPECT_GT(Dot(Row(10, k2), Row(9, k2)), 0.0);
+
+        Circle(m_store, {0, 0, 0}, '5');
+        Point(m_store, {1, 0.2, 0.1}, '5');
+        Point(m_store, {-2, 0.5, 0.3}, '5');
+        m_script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.Click(kAxisButtonZ); });
+        Run(cmd::kAlign);
+        ASSERT_EQ(g_currentPcs, 11);
+        EXPECT_NEAR(Determinant(11), 1.0, 1e-12);
+    }
+}
+
+TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PcsDatumTest&, FeatureStore&, CScriptedDriver&)> run;
+        const char* message;  ///< empty: none
+    };
+    const Case cases[] = {
+        {"orient twice in a row",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Plane(s, {0, 0, 0}, {0, 0, 1});
+             t.Run(cmd::kOrient);
+             t.m_host.steps.clear();
+             g_maxPcs = 8;
+             g_currentPcs = 0;
+             t.m_host.currentCommand = cmd::kOrient;
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kOrient);
+         },
+         "You can not repeat the previous action!"},
+        {"orient on a point probed along an axis",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Point(s, {0, 0, 0}, '5');
+             Point(s, {1, 0, 0}, '2');
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kOrient);
+         },
+         "Warning! There are no features compatible with your request!"},
+        {"align on two points closer than 0.01 inch",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Circle(s, {1, 1, 0}, 'A');
+             Circle(s, {1.005, 1, 0}, 'A');
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kAlign);
+         },
+         "These features are too close together to ensure an accurate Alignment.\n Please review the features used "
+         "for this operation."},
+        {"offset larger than the distance between the features",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Circle(s, {0, 0, 0}, 'A');
+             Circle(s, {2, 0, 0}, 'A');
+             script.OnDialog(844, [](CDialogScript& d) {
+                 d.Type(5022, "2.5");
+                 d.Click(IDOK);
+             });
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kOffsetAlign);
+         },
+         "These features are too close together to ensure an accurate Alignment.\n Please review the features used "
+         "for this operation."},
+        {"offset equal to the distance between the features",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Circle(s, {0, 0, 0}, 'A');
+             Circle(s, {2, 0, 0}, 'A');
+             script.OnDialog(844, [](CDialogScript& d) {
+                 d.Type(5022, "-2");
+                 d.Click(IDOK);
+             });
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kOffsetAlign);
+         },
+         "These features are too close together to ensure an accurate Alignment.\n Please review the features used "
+         "for this operation."},
+        {"pivot align without a complete system",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Point(s, {1, 1, 1}, '5');
+             script.AnswerMessageBox(IDOK);
+             t.m_commands.OnPcsAlign(cmd::kPivotAlign);
+         },
+         "You must have a complete PCS to use this feature !"},
+        {"origin on a sphere answered No three times",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Sphere(s, {1, 2, 3});
+             script.AnswerMessageBox(IDNO).AnswerMessageBox(IDNO).AnswerMessageBox(IDNO);
+             t.Run(cmd::kOrigin);
+         },
+         "Set Origin to Z"},
+        {"a 3-D line whose base plane prompt is cancelled",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Line(s, {0, 0, 0}, {3, 3, 1}, '5');
+             script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+             t.Run(cmd::kAlign);
+         },
+         ""},
+        {"a full table refuses instead of overwriting entry 399",
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Plane(s, {0, 0, 0}, {0, 0, 1});
+             g_maxPcs = kMaxPcsNumber;
+             g_pcsTable[kMaxPcsNumber].m_serial = 77;
+             script.AnswerMessageBox(IDOK);
+             t.Run(cmd::kOrient);
+         },
+         "The coordinate system table is full.\nNo further coordinate system can be made in this program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_host.steps.clear();
+        m_host.previousCommand = 0;
+        m_host.currentCommand = 0;
+        const size_t shownBefore = m_script.MessageBoxes().size();
+        c.run(*this, m_store, m_script);
+        const std::int16_t maxBefore = c.name[0] == 'a' && c.name[2] == 'f' ? kMaxPcsNumber : 8;
+        EXPECT_EQ(g_maxPcs, maxBefore);
+        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_TRUE(m_host.steps.empty());
+        EXPECT_EQ(m_script.MessageBoxes().size() > shownBefore ? m_script.LastMessage() : std::string(), c.message);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_TRUE(std::isfinite(g_pcsTable[9].m_axes[i][j]));
+        if (maxBefore == kMaxPcsNumber) {
+            EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, 77);
+        }
+    }
+}
+
+TEST_F(PcsDatumTest, OffsetAlignLaysTheLineAtTheOffsetFromTheLastFeature)
+{
+    Circle(m_store, {0, 0, 0}, 'A');
+    Circle(m_store, {4, 0, 0}, 'A');
+    m_script.OnDialog(844, [](CDialogScript& d) {
+        d.Type(5022, "1");
+        d.Click(IDOK);
+    });
+    Run(cmd::kOffsetAlign);
+    ASSERT_EQ(g_currentPcs, 9);
+    // The new X axis runs through the first circle's centre and passes 1 inch from the second's.
+    const Vec3 x = Row(9, 0);
+    const Vec3 toLast = Vec3{4, 0, 0} - Vec3{0, 0, 0};
+    EXPECT_NEAR(Norm(Cross(toLast, x)), 1.0, 1e-12);
+    EXPECT_NEAR(Determinant(9), 1.0, 1e-12);
+    ASSERT_EQ(StepCodes(), (std::vector<int>{40212}));
+}
+
+TEST_F(PcsDatumTest, ReplayedOriginUsesTheStoredMaskWithoutAsking)
+{
+    Sphere(m_store, {1, 2, 3});
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = 135;
+    EXPECT_TRUE(m_commands.ReplayProgramStep(step));
+    ASSERT_EQ(g_currentPcs, 9);
+    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 0, 3}, kTol, "origin");
+    EXPECT_EQ(g_pcsTable[9].m_originFlags[1], 0);
+    ASSERT_EQ(StepCodes(), (std::vector<int>{1118}));
+    EXPECT_EQ(m_host.steps[0].value, 5.0);
+}
+
+TEST_F(PcsDatumTest, EnablingFollowsTheLastFeature)
+{
+    EXPECT_FALSE(m_commands.CanOrient());
+    Point(m_store, {0, 0, 0}, '2');
+    EXPECT_FALSE(m_commands.CanOrient());
+    EXPECT_TRUE(m_commands.CanSetOrigin());
+    EXPECT_FALSE(m_commands.CanPivotAlign());
+    Plane(m_store, {0, 0, 0}, {0, 0, 1});
+    EXPECT_TRUE(m_commands.CanOrient());
+    EXPECT_TRUE(m_commands.CanAlign());
+    g_optionFlags.SetBit(optionbit::kEditLock);
+    EXPECT_FALSE(m_commands.CanOrient());
+    EXPECT_FALSE(m_commands.CanAlign());
+}

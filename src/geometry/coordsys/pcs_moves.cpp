@@ -1,0 +1,270 @@
+// Systems made from typed values, from the current system as it stands, from CAD picks,
+// the Quick PCS macro, the table's start state and the replay of stored PCS steps.
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "geometry/coordsys/pcs_frames.h"
+#include "geometry/coordsys/pcs_host.h"
+#include "geometry/coordsys/pcs_translate.h"
+#include "geometry/coordsys/rotate_box.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/option_bits.h"
+#include "model/pcs_transform.h"
+#include "platform/ui/message_box.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDegreesToRadians = 0.01745329251994329;
+
+void SetStepLocation(ent_tp& step, const double v[3])
+{
+    for (int i = 0; i < 3; ++i)
+        step.m_location[i] = v[i];
+}
+
+void SetAllFixed(view_tp& entry)
+{
+    for (int i = 0; i < 3; ++i) {
+        entry.m_axisFlags[i] = 1;
+        entry.m_originFlags[i] = 1;
+    }
+}
+
+// Words 7-9 of a system that never had a datum: Z the primary and normal axis, Y second.
+void DefaultAxisWords(view_tp& entry)
+{
+    if (entry.m_thirdAxis < 0)
+        entry.m_thirdAxis = 2;
+    if (entry.m_primaryAxis < 0)
+        entry.m_primaryAxis = 2;
+    if (entry.m_secondaryAxis < 0)
+        entry.m_secondaryAxis = entry.m_primaryAxis == 2 ? 1 : 2;
+}
+
+} // namespace
+
+void PcsCommands::ResetCoordinateSystems(bool keepEntries)
+{
+    ResetPcsTable(keepEntries);
+}
+
+void PcsCommands::OnPcsRotateTranslate(unsigned id)
+{
+    const int n = ReserveCopy();
+    if (n < 0)
+        return;
+    double v[3] = {0.0, 0.0, 0.0};
+    int stepId = 0;
+    std::uint32_t mask = 0;
+    view_tp& entry = g_pcsTable[n];
+    const std::int16_t oldCurrent = g_currentPcs;
+    const std::int16_t oldActive = g_activePcs;
+    const std::int16_t oldSerial = g_pcsSerial;
+    if (id == cmd::kRotatePcs) {
+        CRotateBox dialog(m_host.GetMainWindow());
+        if (dialog.DoModal() != IDOK) {
+            Release(0);
+            return;
+        }
+        int axis = 0;
+        double degrees = 0.0;
+        dialog.GetRotation(axis, degrees);
+        if (degrees == 0.0) {
+            AfxMessageBox(1331, MB_ICONQUESTION);
+            Release(0);
+            return;
+        }
+        const double angle = degrees * kDegreesToRadians;
+        RotateRows(entry.m_axes, g_pcsTable[g_currentPcs].m_axes, axis, angle);
+        v[axis] = angle;
+        stepId = cmd::kRotatePcs;
+    } else {
+        CPcsTranslate dialog(&m_store, m_host.GetMainWindow());
+        if (dialog.DoModal() != IDOK) {
+            Release(0);
+            return;
+        }
+        if (dialog.GetValues(v[0], v[1], v[2], stepId, mask) != 0) {
+            Release(0);
+            return;
+        }
+        double shift[3];
+        PcsToMachine(shift, v, g_currentPcs, false);
+        for (int i = 0; i < 3; ++i)
+            entry.m_origin[i] = g_pcsTable[g_currentPcs].m_origin[i] + shift[i];
+    }
+    // A turned or shifted system counts as complete.
+    SetAllFixed(entry);
+    MakeEstablished(n);
+    ent_tp* step = m_host.AddProgramStep(stepId, n, std::string());
+    if (!step) {
+        g_pcsTable[n] = g_pcsTable[oldCurrent];
+        g_currentPcs = oldCurrent;
+        g_activePcs = oldActive;
+        g_pcsSerial = oldSerial;
+        Release(0);
+        return;
+    }
+    step->m_stepParameter = static_cast<std::int32_t>(mask);
+    SetStepLocation(*step, v);
+    m_host.ShowStep(step);
+    m_host.SetStatusText(step->m_geometry.step.text);
+    m_host.ShowMeasureToolBar();
+    m_host.SaveRecoveryCopy();
+    m_host.RedrawAndZoom();
+}
+
+void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
+{
+    const int n = ReserveCopy();
+    if (n < 0)
+        return;
+    view_tp& entry = g_pcsTable[n];
+    const view_tp& current = g_pcsTable[g_currentPcs];
+    int stepId = cmd::kRotatePcs;
+    if (id == cmd::kTranslatePcs) {
+        double shift[3];
+        PcsToMachine(shift, v, g_currentPcs, false);
+        for (int i = 0; i < 3; ++i)
+            entry.m_origin[i] = current.m_origin[i] + shift[i];
+        stepId = 1360;
+    } else {
+        const int axis = v[0] != 0.0 ? 0 : v[1] != 0.0 ? 1 : 2;
+        RotateRows(entry.m_axes, current.m_axes, axis, v[axis]);
+    }
+    const std::int16_t oldCurrent = g_currentPcs;
+    const std::int16_t oldActive = g_activePcs;
+    SetAllFixed(entry);
+    MakeEstablished(n);
+    ent_tp* step = m_host.AddProgramStep(stepId, n, std::string());
+    if (!step) {
+        g_currentPcs = oldCurrent;
+        g_activePcs = oldActive;
+        --g_pcsSerial;
+        Release(0);
+        return;
+    }
+    SetStepLocation(*step, v);
+    m_host.ShowStep(step);
+    m_host.SaveRecoveryCopy();
+}
+
+void PcsCommands::OnIcsToPcs()
+{
+    if (g_pcsTable[g_currentPcs].IsComplete() && g_pcsSerial != 0)
+        return;
+    m_host.SetCurrentCommand(cmd::kIcsToPcs);
+    if (Prompting() && m_host.GetPreviousCommand() == cmd::kIcsToPcs) {
+        AfxMessageBox(1306, MB_ICONEXCLAMATION);
+        return;
+    }
+    const int n = ReserveCopy();
+    if (n < 0)
+        return;
+    view_tp& entry = g_pcsTable[n];
+    SetAllFixed(entry);
+    DefaultAxisWords(entry);
+    MakeEstablished(n);
+    if (!AddShownStep(1294, n) || !AddShownStep(1115, n))
+        return;
+    m_host.RedrawAndZoom();
+    m_host.SaveRecoveryCopy();
+    m_host.SetCurrentCommand(0);
+}
+
+void PcsCommands::OnQuickPcs(unsigned id)
+{
+    if (id < cmd::kQuickPcsFirst || id > cmd::kQuickPcsLast)
+        return;
+    m_host.ShowMeasureToolBar();
+    m_host.SetCurrentCommand(static_cast<int>(id));
+    switch (id) {
+    case 505: case 508: case 509: case 511: case 512:
+        // Measuring steps; their completion posts the macro's next step.
+        if (id == 512)
+            m_host.PostCommand(cmd::kOrigin);
+        else
+            m_host.StartMeasure(id);
+        break;
+    case 506: m_host.PostCommand(cmd::kOrient); break;
+    case 507: case 513: m_host.PostCommand(cmd::kOrigin); break;
+    case 510: m_host.PostCommand(cmd::kAlign); break;
+    default: break;
+    }
+}
+
+void PcsCommands::OnMacroFeatureStored(int command)
+{
+    if (g_runState != 0)
+        return;
+    switch (command) {
+    case 505: m_host.PostCommand(506); break;
+    case 508: m_host.PostCommand(509); break;
+    case 509: m_host.PostCommand(510); break;
+    case 511: m_host.PostCommand(512); break;
+    default: break;
+    }
+}
+
+bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], const double windowPos[3][2])
+{
+    const Vec3 p1 = Vec3::FromArray(points[0]);
+    if (id == 972) {
+        double rows[3][3];
+        if (!ThreePointRows(p1, Vec3::FromArray(points[1]), Vec3::FromArray(points[2]), rows)) {
+            AfxMessageBox(1242, MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (g_maxPcs >= kMaxPcsNumber) {
+            (void)ReserveCopy();
+            return false;
+        }
+        const int n = RaiseMaxPcs();
+        view_tp& entry = g_pcsTable[n];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                entry.m_axes[i][j] = rows[i][j];
+        p1.ToArray(entry.m_origin);
+        SetAllFixed(entry);
+        DefaultAxisWords(entry);
+        MakeEstablished(n);
+        ent_tp* step = m_host.AddProgramStep(972, n, std::string());
+        if (step) {
+            if (!step->m_attributes)
+                step->m_attributes = new CDataArray();
+            for (int k = 0; k < 3; ++k)
+                step->m_attributes->SetTripleById(973 + k, windowPos[k][0], windowPos[k][1], 0.0);
+            m_host.ShowStep(step);
+            AddShownStep(1115, n);
+        }
+    } else if (id == 978) {
+        const int n = ReserveCopy();
+        if (n < 0)
+            return false;
+        p1.ToArray(g_pcsTable[n].m_origin);
+        ++g_pcsSerial;
+        g_pcsTable[n].m_serial = g_pcsSerial;
+        g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
+        ent_tp* step = m_host.AddProgramStep(978, n, std::string());
+        if (step) {
+            if (!step->m_attributes)
+                step->m_attributes = new CDataArray();
+            step->m_attributes->SetTripleById(978, windowPos[0][0], windowPos[0][1], 0.0);
+            g_formatFlags.ClearBit(formatbit::kPcsPending);
+            m_host.ShowStep(step);
+            AddShownStep(1115, n);
+        }
+    } else {
+        return false;
+    }
+    m_host.RedrawAndZoom();
+    m_host.SaveRecoveryCopy();
+    m_host.SetCurrentCommand(0);
+    return true;
+}

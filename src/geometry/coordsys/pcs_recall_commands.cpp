@@ -1,0 +1,228 @@
+// Recalling coordinate systems: an earlier PCS, a fixture slot, the machine system, the
+// rotary system on or off; saving a PCS into a fixture slot; setting up the rotary system.
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "geometry/coordsys/fcs_manager.h"
+#include "geometry/coordsys/fcs_store.h"
+#include "geometry/coordsys/pcs_host.h"
+#include "geometry/coordsys/pcs_recall.h"
+#include "geometry/coordsys/pick_wcs_dlg.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/option_bits.h"
+#include "model/text_format.h"
+#include "model/wcs_tp.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kRadiusScanPcs = 404;
+
+int FindEntryBySerial(int serial, bool last)
+{
+    int found = -1;
+    for (int e = 0; e <= g_maxPcs && e < kPcsTableSize; ++e) {
+        if (g_pcsTable[e].m_serial != serial)
+            continue;
+        found = e;
+        if (!last)
+            break;
+    }
+    return found;
+}
+
+void StoreFrame(ent_tp& step, const view_tp& entry)
+{
+    for (int i = 0; i < 3; ++i)
+        step.m_location[i] = entry.m_origin[i];
+    // The three vector fields of a point record hold the axis rows.
+    for (int i = 0; i < 3; ++i) {
+        step.m_geometry.point.direction[i] = entry.m_axes[0][i];
+        step.m_geometry.point.position[i] = entry.m_axes[1][i];
+        step.m_geometry.point.position2[i] = entry.m_axes[2][i];
+    }
+}
+
+} // namespace
+
+bool PcsCommands::RecallPcs(int serial)
+{
+    int entry = serial == kRadiusScanPcs ? kRadiusScanPcs : FindEntryBySerial(serial, false);
+    if (entry < 0)
+        entry = 0;
+    return RecallPcsEntry(entry);
+}
+
+bool PcsCommands::RecallPcsEntry(int entry)
+{
+    if (entry == -1) {
+        g_wcs.LoadFromProfile();
+        return true;
+    }
+    if (entry < 0 || entry >= kPcsTableSize)
+        return false;
+    g_currentPcs = static_cast<std::int16_t>(entry);
+    int active = entry;
+    if (active > g_maxPcs - 1)
+        active = g_maxPcs - 1;
+    g_activePcs = static_cast<std::int16_t>(active < 0 ? 0 : active);
+    view_tp& recalled = g_pcsTable[entry];
+    for (int i = 0; i < 3; ++i) {
+        recalled.m_axisFlags[i] = 1;
+        recalled.m_originFlags[i] = 1;
+    }
+    m_host.SetCurrentCommand(1213);
+    ent_tp* step = m_host.AddProgramStep(1213, entry, std::string());
+    if (!step)
+        return false;
+    m_host.ShowStep(step);
+    m_host.RedrawAndZoom();
+    m_host.RebuildResults();
+    m_host.SaveRecoveryCopy();
+    m_host.SetStatusText(std::string());
+    return true;
+}
+
+void PcsCommands::ApplyWcsState(bool on)
+{
+    if (on)
+        g_wcs.LoadFromProfile();
+    else
+        g_wcs.m_active = 0;
+    const int code = on ? 189 : 190;
+    m_host.SetCurrentCommand(code);
+    if (ent_tp* step = m_host.AddProgramStep(code, 0, std::string()))
+        m_host.ShowStep(step);
+    m_host.RedrawAndZoom();
+    m_host.SaveRecoveryCopy();
+    m_host.SetStatusText(std::string());
+}
+
+bool PcsCommands::RecallFcs(int fcsNumber)
+{
+    const int slot = FindFcsSlot(fcsNumber);
+    // A deleted slot keeps its old values, which no longer describe any fixture.
+    if (slot == 0 || FcsLabel(slot) == kFcsNotAssigned)
+        return false;
+    if (g_maxPcs >= kMaxPcsNumber) {
+        (void)ReserveCopy();
+        return false;
+    }
+    const int n = RaiseMaxPcs();
+    view_tp& entry = g_pcsTable[n];
+    ReadFcs(slot, entry.m_origin, entry.m_axes);
+    for (int i = 0; i < 3; ++i) {
+        entry.m_axisFlags[i] = 1;
+        entry.m_originFlags[i] = 1;
+    }
+    entry.m_type = 'F';
+    const std::int16_t oldCurrent = g_currentPcs;
+    const std::int16_t oldActive = g_activePcs;
+    g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
+    ++g_pcsSerial;
+    entry.m_serial = g_pcsSerial;
+    ent_tp* step = m_host.AddProgramStep(1597, fcsNumber, std::string());
+    if (!step) {
+        --g_pcsSerial;
+        g_currentPcs = oldCurrent;
+        g_activePcs = oldActive;
+        Release(0);
+        return false;
+    }
+    StoreFrame(*step, entry);
+    m_host.ShowStep(step);
+    g_formatFlags.ClearBit(formatbit::kPcsPending);
+    m_host.SetCurrentCommand(1597);
+    m_host.RebuildResults();
+    return true;
+}
+
+bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string& text)
+{
+    const int e = FindEntryBySerial(pcsSerial, true);
+    const int slot = FindFcsSlot(fcsNumber);
+    if (e < 0 || slot == 0) {
+        AfxMessageBox(Format(LoadResString(59206).c_str(), pcsSerial, fcsNumber), MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The step keeps both numbers in one 16-bit word: fixture x 1000 + serial.
+    const long value = static_cast<long>(fcsNumber) * 1000 + pcsSerial;
+    if (pcsSerial < 0 || pcsSerial > 999 || value > std::numeric_limits<std::int16_t>::max()) {
+        AfxMessageBox(Format("FCS %d with PCS %d does not fit an attach step. Step not attached!", fcsNumber,
+                             pcsSerial),
+                      MB_ICONEXCLAMATION);
+        return false;
+    }
+    WriteFcs(slot, g_pcsTable[e], nullptr, 0);
+    ent_tp* step = m_host.AddProgramStep(59205, static_cast<double>(value), text);
+    if (!step)
+        return false;
+    StoreFrame(*step, g_pcsTable[e]);
+    m_host.ShowStep(step);
+    m_host.SaveRecoveryCopy();
+    return true;
+}
+
+void PcsCommands::OnPcsManager()
+{
+    CPcsRecall dialog(*this, m_host.GetMainWindow());
+    dialog.Prepare();
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.m_type == CPcsRecall::kTypeVector) {
+        const int e = FindEntryBySerial(dialog.m_vectorNumber, false);
+        if (e >= 0)
+            m_host.SetJoystickMatrix(&g_pcsTable[e].m_axes[0][0]);
+    }
+    m_host.RedrawAndZoom();
+}
+
+void PcsCommands::OnFcsManager()
+{
+    m_host.ShowMeasureToolBar();
+    CFcs dialog(*this, m_host.GetMainWindow());
+    const int serial = g_pcsTable[g_currentPcs].m_serial;
+    dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);
+    dialog.DoModal();
+}
+
+void PcsCommands::OnEstablishWcs()
+{
+    if (g_runState != 0)
+        return;
+    if (!g_pcsTable[g_currentPcs].IsComplete()) {
+        AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);
+        return;
+    }
+    if (g_wcs.IsActive())
+        AfxMessageBox("You have already established a WCS. If you continue to set-up another WCS, you will "
+                      "invalidate the results of your inspection.",
+                      MB_ICONEXCLAMATION);
+    CPickWCSDlg dialog(m_host.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    EstablishWcs(dialog.m_pcsNumber, dialog.m_axis);
+}
+
+bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
+{
+    const int e = FindEntryBySerial(pcsSerial, false);
+    if (e < 0) {
+        AfxMessageBox(Format("The PCS (%d) you were looking for does not exist!", pcsSerial), MB_ICONEXCLAMATION);
+        return false;
+    }
+    g_wcs.SaveFromPcs(e, 0, axis);
+    m_host.RedrawAndZoom();
+    ent_tp* step = m_host.AddProgramStep(59157, pcsSerial, std::string());
+    if (!step)
+        return true;
+    step->m_referenceNumber = axis;
+    m_host.ShowStep(step);
+    m_host.SetStatusText(step->m_geometry.step.text);
+    return true;
+}

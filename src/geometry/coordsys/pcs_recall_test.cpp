@@ -1,0 +1,203 @@
+// Recall of part, fixture and machine systems, the fixture slots in the profile, the
+// rotary system's set-up and the replay of those steps.
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "geometry/coordsys/fcs_store.h"
+#include "geometry/coordsys/pcs_recall.h"
+#include "geometry/coordsys/pcs_test_features.h"
+#include "geometry/coordsys/pcs_test_host.h"
+#include "geometry/coordsys/pick_wcs_dlg.h"
+#include "model/command_ids.h"
+#include "model/globals.h"
+#include "model/wcs_tp.h"
+#include "platform/global_resets.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class PcsRecallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramGlobals();
+        SetProfileFolder(testsupport::MakeTempDir("pcs_recall"));
+        ResetProfileCache();
+        PcsCommands::ResetCoordinateSystems(false);
+        pcstest::Point(m_store, {0, 0, 0}, '5');
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_script.Errors().empty());
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        SetProfileFolder("");
+        ResetProfileCache();
+        ResetProgramGlobals();
+    }
+    /// A complete system turned about Z, moved to origin, with the next serial.
+    int MakeSystem(double angle, Vec3 origin)
+    {
+        const int n = RaiseMaxPcs();
+        view_tp& e = g_pcsTable[n];
+        e = view_tp();
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double rows[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                e.m_axes[i][j] = rows[i][j];
+            e.m_axisFlags[i] = e.m_originFlags[i] = 1;
+        }
+        origin.ToArray(e.m_origin);
+        e.m_primaryAxis = 2;
+        e.m_serial = ++g_pcsSerial;
+        g_currentPcs = static_cast<std::int16_t>(n);
+        return n;
+    }
+
+    CScriptedDriver m_script;
+    FeatureStore m_store;
+    PcsTestHost m_host{m_store};
+    PcsCommands m_commands{m_store, m_host};
+};
+
+} // namespace
+
+TEST_F(PcsRecallTest, FixtureStoreAndRecallRoundTripThroughTheProfile)
+{
+    const int source = MakeSystem(0.3, {1.25, -2.5, 3.0});
+    const std::string label = "Vise A";
+    WriteFcs(1, g_pcsTable[source], &label, 1);
+    ResetProfileCache();
+    EXPECT_EQ(FcsSlotCount(), 1);
+    EXPECT_EQ(FindFcsSlot(1), 1);
+    EXPECT_EQ(FcsLabel(1), "Vise A");
+
+    PcsCommands::ResetCoordinateSystems(false);
+    ASSERT_TRUE(m_commands.RecallFcs(1));
+    ASSERT_EQ(g_currentPcs, 9);
+    const view_tp& recalled = g_pcsTable[9];
+    for (int i = 0; i < 3; ++i) {
+        // Ten decimals in the profile.
+        EXPECT_NEAR(recalled.m_origin[i], g_pcsTable[source].m_origin[i], 1e-10);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(recalled.m_axes[i][j], std::round(g_pcsTable[source].m_axes[i][j] * 1e10) / 1e10, 1e-10);
+    }
+    EXPECT_EQ(recalled.m_type, 'F');
+    EXPECT_EQ(recalled.m_serial, 1);
+    EXPECT_TRUE(recalled.IsComplete());
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 1597);
+}
+
+TEST_F(PcsRecallTest, UnassignedOrMissingFixtureIsNotFound)
+{
+    const int source = MakeSystem(0.0, {1, 2, 3});
+    const std::string label = "Plate";
+    WriteFcs(1, g_pcsTable[source], &label, 1);
+    MarkFcsUnassigned(1);
+    const std::int16_t maxBefore = g_maxPcs;
+    EXPECT_FALSE(m_commands.RecallFcs(1));
+    EXPECT_FALSE(m_commands.RecallFcs(2));
+    EXPECT_EQ(g_maxPcs, maxBefore);
+    EXPECT_TRUE(m_host.steps.empty());
+
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = 139;
+    step.m_geometry.step.value = 1;
+    EXPECT_FALSE(m_commands.ReplayProgramStep(step));
+
+    // The recall dialog ignores OK on an unassigned slot until another is chosen.
+    const int other = MakeSystem(0.1, {0, 0, 0});
+    const std::string second = "Fixture B";
+    WriteFcs(2, g_pcsTable[other], &second, 2);
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        d.Click(CPcsRecall::kFcs);
+        d.Type(CPcsRecall::kNumber, "1");
+        EXPECT_EQ(d.Text(CPcsRecall::kInformation), "--- Not Assigned ---");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(CPcsRecall::kNumber, "2");
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kPcsManager);
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 1597);
+    EXPECT_EQ(m_host.steps[0].value, 2.0);
+}
+
+TEST_F(PcsRecallTest, AttachStepValueMustFitItsWord)
+{
+    const int source = MakeSystem(0.0, {1, 2, 3});
+    const std::string label = "Slot";
+    for (int k = 1; k <= 33; ++k)
+        WriteFcs(k, g_pcsTable[source], &label, k);
+    m_script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(m_commands.UpdateFcsEntry(1, 33, "too wide"));
+    EXPECT_TRUE(m_host.steps.empty());
+    EXPECT_TRUE(m_commands.UpdateFcsEntry(1, 32, "fits"));
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 59205);
+    EXPECT_EQ(m_host.steps[0].value, 32001.0);
+    m_script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(m_commands.UpdateFcsEntry(7, 1, "no such PCS"));
+    EXPECT_EQ(m_script.LastMessage(), "PCS 7 or FCS 1 does not exist. Step not attached!");
+}
+
+TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
+{
+    MakeSystem(0.2, {1, 1, 1});
+    g_currentPcs = 0;
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CPcsRecall::kPrompt), "Press < OK > to recall PCS1.");
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "1");
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kPcsManager);
+    EXPECT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 1213);
+    EXPECT_EQ(m_host.rebuilds, 1);
+
+    // The number shown at opening is the current serial: OK recalls nothing.
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        d.Click(CPcsRecall::kPcs);
+        d.Type(CPcsRecall::kNumber, "1");
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kPcsManager);
+    EXPECT_EQ(m_host.steps.size(), 1u);
+}
+
+TEST_F(PcsRecallTest, WcsNeedsAnExistingPcs)
+{
+    const int source = MakeSystem(0.0, {1, 2, 3});
+    m_script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(m_commands.EstablishWcs(5, 2));
+    EXPECT_EQ(m_script.LastMessage(), "The PCS (5) you were looking for does not exist!");
+    EXPECT_FALSE(g_wcs.IsActive());
+    EXPECT_TRUE(m_host.steps.empty());
+
+    m_script.OnDialog(CPickWCSDlg::IDD, [](CDialogScript& d) {
+        d.Type(CPickWCSDlg::kPcsNumber, "1");
+        EXPECT_EQ(d.GetCheck(CPickWCSDlg::kAxisZ), BST_CHECKED);
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kEstablishWcs);
+    EXPECT_TRUE(g_wcs.IsActive());
+    EXPECT_EQ(g_wcs.m_axis, 2);
+    EXPECT_EQ(g_wcs.m_pcsIndex, source);
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 59157);
+    double x = 0, y = 0, z = 0;
+    EXPECT_EQ(g_wcs.RotatePoint(2, 2, 3, 90.0, x, y, z), 1);
+    // A quarter turn about the Z line through (1, 2): (2, 2) goes to (1, 3).
+    EXPECT_NEAR(x, 1.0, 1e-12);
+    EXPECT_NEAR(y, 3.0, 1e-12);
+    EXPECT_NEAR(z, 3.0, 1e-12);
+}

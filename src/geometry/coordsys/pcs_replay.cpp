@@ -1,0 +1,49 @@
+// The replay of stored coordinate-system steps: what a run or a library insertion calls
+// for each PCS step, with the step's stored choices in place of the prompts.
+#include "geometry/coordsys/pcs_commands.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+
+#include <cstdint>
+
+bool PcsCommands::ReplayProgramStep(const ent_tp& step)
+{
+    if (step.m_kind != Kind::ProgramStep)
+        return false;
+    const int subId = step.m_geometry.step.subId;
+    const ent_tp* outer = m_replayStep;
+    m_replayStep = &step;
+    bool done = true;
+    switch (subId) {
+    case 100: g_formatFlags.ClearBit(formatbit::kPcsPending); break;
+    case 101:
+    case 105: RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
+    case 102: RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;
+    case 103: OnPcsAlign(cmd::kPivotAlign); break;
+    case 104: OnPcsAlign(cmd::kOffsetAlign); break;
+    case 110: OnPcsOrient(); break;
+    case 120: OnPcsAlign(cmd::kAlign); break;
+    case 138: OnIcsToPcs(); break;
+    case 139: done = RecallFcs(step.m_geometry.step.value); break;
+    case 140: done = RecallPcsEntry(step.m_geometry.step.value); break;
+    case 141: ApplyWcsState(true); break;
+    case 142: ApplyWcsState(false); break;
+    case 143: {
+        const int value = static_cast<std::uint16_t>(step.m_geometry.step.value);
+        done = UpdateFcsEntry(value % 1000, value / 1000, step.m_geometry.step.text);
+        break;
+    }
+    case 452: done = EstablishWcs(step.m_geometry.step.value, step.m_referenceNumber); break;
+    default:
+        if (subId >= 131 && subId <= 137)
+            EstablishOrigin(subId - 130);
+        else
+            done = false;
+        break;
+    }
+    m_replayStep = outer;
+    return done;
+}

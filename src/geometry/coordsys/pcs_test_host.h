@@ -1,0 +1,87 @@
+// A scripted host for the coordinate-system commands: steps go into the store with the
+// sub-id of their code, and every call is recorded for the tests to read.
+#pragma once
+#include "geometry/coordsys/pcs_host.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "platform/text.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class PcsTestHost : public IPcsHost {
+public:
+    explicit PcsTestHost(FeatureStore& store) : m_store(store) {}
+
+    struct Step {
+        int code;
+        double value;
+    };
+
+    CWnd* GetMainWindow() override { return nullptr; }
+    int GetCurrentCommand() override { return currentCommand; }
+    void SetCurrentCommand(int command) override { currentCommand = command; }
+    int GetPreviousCommand() override { return previousCommand; }
+    void SetPendingHits(int hits) override { pendingHits = hits; }
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override
+    {
+        if (refuseSteps)
+            return nullptr;
+        static const std::map<int, int> kSubIds = {
+            {1115, 100}, {1360, 101}, {10044, 102}, {10046, 103}, {40212, 104}, {295, 105}, {1116, 110},
+            {1117, 120}, {1294, 138}, {1597, 139}, {1213, 140}, {189, 141}, {190, 142}, {59205, 143},
+            {972, 144}, {978, 145}, {59157, 452}, {1118, 130}};
+        const auto it = kSubIds.find(code);
+        if (it == kSubIds.end())
+            return nullptr;
+        int subId = it->second;
+        std::int16_t stored = static_cast<std::int16_t>(value);
+        std::string shown = text;
+        if (code == 1118)
+            subId = 130 + static_cast<int>(value);
+        if (code == 1115) {
+            stored = g_pcsTable[static_cast<int>(value)].m_serial;
+            shown = Format("PCS %d Established", stored);
+        }
+        steps.push_back({code, value});
+        ent_tp* step = m_store.CreateSpecialRecord(static_cast<std::int16_t>(subId), shown, stored, 'C', g_formatFlags);
+        return m_store.AddFeature(step);
+    }
+    void ShowStep(ent_tp* step) override
+    {
+        if (step)
+            previousCommand = currentCommand;
+    }
+    void SetStatusText(const std::string& text) override { statusText = text; }
+    void RedrawAndZoom() override { ++redraws; }
+    void SaveRecoveryCopy() override { ++recoveryCopies; }
+    void PostCommand(unsigned id) override { posted.push_back(id); }
+    void ClearHits() override { ++hitsCleared; }
+    void StartMeasure(unsigned command) override { measures.push_back(command); }
+    void ShowMeasureToolBar() override {}
+    void RebuildResults() override { ++rebuilds; }
+    void SetJoystickMatrix(const double rows[9]) override
+    {
+        joystick.assign(rows, rows + 9);
+    }
+
+    int currentCommand = 0;
+    int previousCommand = 0;
+    int pendingHits = 0;
+    bool refuseSteps = false;
+    std::vector<Step> steps;
+    std::string statusText;
+    int redraws = 0;
+    int recoveryCopies = 0;
+    int hitsCleared = 0;
+    int rebuilds = 0;
+    std::vector<unsigned> posted;
+    std::vector<unsigned> measures;
+    std::vector<double> joystick;
+
+private:
+    FeatureStore& m_store;
+};

@@ -1,0 +1,107 @@
+#include "shell/pcs_host.h"
+
+#include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
+#include "platform/ui/win_types.h"
+#include "results/results_view.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+
+CPcsLink::CPcsLink(CMainFrame& frame) : host(frame), commands(frame.m_store, host) {}
+
+PcsCommands* FindPcsCommands(CMainFrame& frame)
+{
+    for (ICommandArea* area : frame.CommandAreas())
+        if (auto* commands = dynamic_cast<PcsCommands*>(area))
+            return commands;
+    return nullptr;
+}
+
+CWnd* CPcsHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+int CPcsHost::GetCurrentCommand()
+{
+    return m_frame.m_machine->m_currentCommand;
+}
+
+void CPcsHost::SetCurrentCommand(int command)
+{
+    m_frame.m_machine->m_currentCommand = command;
+}
+
+int CPcsHost::GetPreviousCommand()
+{
+    return m_frame.m_resultsView->m_lastCommand;
+}
+
+void CPcsHost::SetPendingHits(int hits)
+{
+    m_frame.m_machine->m_hitsToGo = hits;
+}
+
+ent_tp* CPcsHost::AddProgramStep(int code, double value, const std::string& text)
+{
+    return m_frame.m_resultsView->AddProgramStep(code, value, text);
+}
+
+void CPcsHost::ShowStep(ent_tp* step)
+{
+    if (!step)
+        return;
+    m_frame.m_resultsView->ShowFeatureResult(step);
+    // The repeat check compares the next command with this one, list or no list.
+    m_frame.m_resultsView->m_lastCommand = m_frame.m_machine->m_currentCommand;
+}
+
+void CPcsHost::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CPcsHost::RedrawAndZoom()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.Invalidate(TRUE);
+    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
+        m_frame.m_graphicWin->Invalidate(TRUE);
+}
+
+void CPcsHost::SaveRecoveryCopy()
+{
+    m_frame.SaveRecoveryCopy();
+}
+
+void CPcsHost::PostCommand(unsigned id)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, id, 0);
+}
+
+void CPcsHost::ClearHits()
+{
+    m_frame.m_machine->ClearHits();
+}
+
+void CPcsHost::StartMeasure(unsigned command)
+{
+    m_frame.m_measure.OnMeasureFeature(command);
+}
+
+void CPcsHost::ShowMeasureToolBar()
+{
+    m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
+}
+
+void CPcsHost::RebuildResults()
+{
+    m_frame.m_resultsView->RebuildResultList(true, false);
+}
+
+void CPcsHost::SetJoystickMatrix(const double rows[9])
+{
+    if (m_frame.m_jostrel)
+        m_frame.m_jostrel->SetJoystickMatrix(rows);
+}

@@ -1,0 +1,43 @@
+// The coordinate-system commands' host over the main frame: the measuring state, program
+// steps, the results list and the controller. The frame owns it with the area's object.
+#pragma once
+#include "geometry/coordsys/pcs_commands.h"
+#include "geometry/coordsys/pcs_host.h"
+
+class CMainFrame;
+
+class CPcsHost : public IPcsHost {
+public:
+    explicit CPcsHost(CMainFrame& frame) : m_frame(frame) {}
+
+    CWnd* GetMainWindow() override;
+    int GetCurrentCommand() override;
+    void SetCurrentCommand(int command) override;
+    int GetPreviousCommand() override;
+    void SetPendingHits(int hits) override;
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
+    void ShowStep(ent_tp* step) override;
+    void SetStatusText(const std::string& text) override;
+    void RedrawAndZoom() override;
+    void SaveRecoveryCopy() override;
+    void PostCommand(unsigned id) override;
+    void ClearHits() override;
+    void StartMeasure(unsigned command) override;
+    void ShowMeasureToolBar() override;
+    void RebuildResults() override;
+    void SetJoystickMatrix(const double rows[9]) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The frame's PCS area while its window exists (found among its command areas), for
+/// the shell's other hosts (the run's step replay); null before creation.
+[[nodiscard]] PcsCommands* FindPcsCommands(CMainFrame& frame);
+
+/// The PCS menu's area in the frame: its host and its object.
+struct CPcsLink {
+    explicit CPcsLink(CMainFrame& frame);
+    CPcsHost host;
+    PcsCommands commands;
+};
