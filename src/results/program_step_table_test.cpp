@@ -48,7 +48,8 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
         {"sphericity", 10634, 0.002, "", false, Expected{304, "Sphericity=0.0020", 0}},
         {"form code without a step", 10636, 0.001, "", false, std::nullopt},
         {"angularity records no step", 10638, 0.001, "", false, std::nullopt},
-        {"PCS established", 1115, 1.0, "", false, Expected{100, "PCS 1 Established", 0}},
+        // The completion step keeps the serial its text names.
+        {"PCS established", 1115, 1.0, "", false, Expected{100, "PCS 1 Established", 1}},
         {"PCS entry beyond the table", 1115, 405.0, "", false, std::nullopt},
         {"negative PCS entry", 1360, -1.0, "", false, std::nullopt},
         {"PCS rotated", 10044, 3.0, "", false, Expected{102, "PCS 3 Established", 0}},

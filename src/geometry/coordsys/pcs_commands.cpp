@@ -6,6 +6,8 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
 #include "model/option_bits.h"
 #include "platform/ui/message_box.h"
 
@@ -93,7 +95,7 @@ bool PcsCommands::EditAllowed() const
 
 bool PcsCommands::HasFeatures() const
 {
-    return m_store.GetNthFeature(-1, true) != nullptr;
+    return m_store.m_program && m_store.m_program->m_featureList && !m_store.m_program->m_featureList->IsEmpty();
 }
 
 int PcsCommands::ReserveCopy()
