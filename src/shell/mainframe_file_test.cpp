@@ -429,6 +429,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         const std::string titleBefore = m_frame->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
         g_pcsTable[0].m_origin[0] = 7.0;
+        const std::int16_t maxPcsBefore = g_maxPcs;
         m_operator.Forget();
         m_operator.m_files = {path};
         m_operator.m_answers = {IDNO, IDOK}; // do not save; acknowledge the error
@@ -441,7 +442,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
         EXPECT_EQ(m_frame->m_titlePath, good);
         EXPECT_EQ(m_frame->GetTitle(), titleBefore);
-        EXPECT_EQ(g_maxPcs, 1);
+        EXPECT_EQ(g_maxPcs, maxPcsBefore);
         EXPECT_EQ(g_pcsTable[0].m_origin[0], 7.0);
         EXPECT_EQ(GetProfileString("Recent File List", "File1"), recentBefore);
         EXPECT_EQ(FileBytes(path), c.bytes);
