@@ -6,6 +6,7 @@
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/datum_bonus.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -798,30 +799,7 @@ void PcsCommands::EstablishOrigin(int mask)
 
 void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z)
 {
-    if (feature.m_kind != Kind::Circle || !feature.m_tolList)
-        return;
-    const char code = feature.m_planeCode;
-    const bool inPlane = (IsOneOf(code, "2A") && x && y) || (IsOneOf(code, "4C") && z && x) ||
-                         (IsOneOf(code, "6B") && y && z);
-    if (!inPlane)
-        return;
-    ToleranceSlot table[kToleranceSlots] = {};
-    FillToleranceTable(feature, table, false);
-    const ToleranceSlot& size = table[3];
-    const double upper = size.nominal + size.plus;
-    const double lower = size.nominal + size.minus;
-    const double v = feature.m_geometry.circle.radius;
-    const char sizeCode = feature.m_geometry.circle.sizeMode;
-    const double s = IsOneOf(sizeCode, "26") ? 2.0 * v : IsOneOf(sizeCode, "48") ? v : 0.0;
-    if (!(lower <= s && s <= upper))
-        return;
-    view_tp& entry = g_pcsTable[g_currentPcs];
-    entry.m_datumPlaneCode = code;
-    switch (sizeCode) {
-    case '2': entry.m_datumValues[2] = upper - 2.0 * v; break;
-    case '4': entry.m_datumValues[2] = 2.0 * (upper - v); break;
-    case '6': entry.m_datumValues[2] = 2.0 * v - lower; break;
-    case '8': entry.m_datumValues[2] = 2.0 * (v - lower); break;
-    default: break;
-    }
+    // Nothing is recorded for another kind, a circle without a size tolerance or a size
+    // outside its limits.
+    (void)RecordDatumBonus(g_pcsTable[g_currentPcs], feature, x, y, z);
 }
