@@ -1,5 +1,6 @@
 // The constructions from two operands: distance, angle, intersection and bisector.
 #include "geometry/construct/axis_button_labels.h"
+#include "geometry/construct/construct_frames.h"
 #include "geometry/construct/construct_geometry.h"
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
@@ -23,44 +24,13 @@
 #include <cstdio>
 #include <string>
 
+using construct::AxisOf;
+using construct::kInterceptLimit;
+using construct::kTiny;
+using construct::ToMachine;
+using construct::ToPcs;
+
 namespace {
-
-constexpr double kTiny = 1e-7;
-constexpr double kInterceptLimit = 10000.0;
-
-Vec3 ToPcs(Vec3 v, std::int16_t pcs, bool isPoint)
-{
-    double in[3];
-    double out[3];
-    v.ToArray(in);
-    if (isPoint)
-        MachineToPcs(out, in, pcs, true);
-    else
-        MachineToPcsVector(out, in, pcs);
-    return Vec3::FromArray(out);
-}
-
-Vec3 ToMachine(Vec3 v, std::int16_t pcs, bool isPoint)
-{
-    double in[3];
-    double out[3];
-    v.ToArray(in);
-    PcsToMachine(out, in, pcs, isPoint);
-    return Vec3::FromArray(out);
-}
-
-/// The two axis points of a line, cylinder or cone, machine coordinates.
-ConstructLine AxisOf(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Cylinder:
-        return {Vec3::FromArray(f.m_geometry.cylinder.axisPoint1), Vec3::FromArray(f.m_geometry.cylinder.axisPoint2)};
-    case Kind::Cone:
-        return {Vec3::FromArray(f.m_geometry.cone.axisPoint1), Vec3::FromArray(f.m_geometry.cone.axisPoint2)};
-    default:
-        return {Vec3::FromArray(f.m_geometry.line.start), Vec3::FromArray(f.m_geometry.line.end)};
-    }
-}
 
 /// Where a plane p . n = d meets an axis whose normal component is ni: exact, and far out
 /// (d / 1e-7) for an axis the plane runs along, so a tilted plane's intercept is not biased.
