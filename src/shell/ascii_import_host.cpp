@@ -15,7 +15,7 @@ constexpr char kPolylineHitCode = 53;
 
 bool CAsciiImportHost::PromptImportFile(std::string& path)
 {
-    return m_frame.PromptFileName(true, path, 'A');
+    return m_frame.m_files->PromptFileName(true, path, 'A');
 }
 
 void CAsciiImportHost::ShowProgress(const std::string& line1)
@@ -64,5 +64,5 @@ FeatureStore& CAsciiImportHost::GetFeatureStore()
 void CAsciiImportHost::FeaturesAdded()
 {
     m_frame.m_resultsView->RebuildResultList(false, false);
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }

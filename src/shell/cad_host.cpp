@@ -19,7 +19,7 @@ FeatureStore& CCadHost::GetStore()
 
 bool CCadHost::PromptIgesFile(bool open, std::string& path)
 {
-    return m_frame.PromptFileName(open, path, 'I');
+    return m_frame.m_files->PromptFileName(open, path, 'I');
 }
 
 ent_tp* CCadHost::AddProgramStep(int code, double value, const std::string& text)
@@ -34,7 +34,7 @@ void CCadHost::ShowFeatureResult(ent_tp* feature)
 
 void CCadHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CCadHost::AdvanceAfterFeature()
@@ -82,7 +82,7 @@ void CCadHost::CloseBusyMessage()
 
 std::string CCadHost::GetProgramFileName()
 {
-    return m_frame.GetProgramFileName();
+    return m_frame.m_files->GetProgramFileName();
 }
 
 void CCadHost::UseAccelerators(unsigned tableId)

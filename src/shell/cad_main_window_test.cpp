@@ -118,11 +118,11 @@ TEST_F(CadMainWindowTest, ReopeningTheProgramReadsTheModelAgainAndRepeatsItsMove
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportIges));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kMirrorCadYz + 5)); // 180 about Z
     const std::string path = m_dir + "/parts/cad.PDX";
-    m_frame->m_programPath = path;
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     const int records = m_frame->m_store.m_program->m_featureList->GetCount();
 
-    ASSERT_TRUE(m_frame->LoadProgram(path, true));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
     AfxPumpMessages();
     const IwBrep* model = GetCadModel();
     ASSERT_NE(model, nullptr);

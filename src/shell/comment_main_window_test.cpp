@@ -57,9 +57,9 @@ TEST_F(CommentMainWindowTest, TextAndUserPromptStepsSurviveSavingAndReopening)
     EXPECT_EQ(StepTexts(), expected);
     EXPECT_FALSE(m_frame->m_waitingForOperator);
 
-    m_frame->m_programPath = m_dir + "/parts/steps.PDX";
-    ASSERT_TRUE(m_frame->SaveProgram(false));
-    ASSERT_TRUE(m_frame->LoadProgram(m_dir + "/parts/steps.PDX", true));
+    m_frame->m_files->m_programPath = m_dir + "/parts/steps.PDX";
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(m_dir + "/parts/steps.PDX", true));
     EXPECT_EQ(StepTexts(), expected);
 }
 

@@ -160,8 +160,8 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
     // Save, open again: the same features, the same result lines.
     const std::string path = testsupport::MakeTempDir("construct-e2e-parts") + "/CONSTRUCT.PDX";
     m_script.ChooseFile(path);
-    ASSERT_TRUE(frame->SaveProgram(true));
-    ASSERT_TRUE(frame->LoadProgram(path, true));
+    ASSERT_TRUE(frame->m_files->SaveProgram(true));
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
     AfxPumpMessages();
     const std::vector<const ent_tp*> reopened = Features(*frame);
     ASSERT_EQ(reopened.size(), 5u);

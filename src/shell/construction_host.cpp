@@ -49,7 +49,7 @@ void CConstructionHost::ShowFeatureResult(ent_tp* record)
 
 void CConstructionHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CConstructionHost::RefreshGraphics()

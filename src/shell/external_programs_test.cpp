@@ -86,7 +86,7 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     fs::copy_file(testsupport::ArgvRecorderPath(), programFolder + "/varnoq");
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", programFolder);
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", dataFolder);
-    m_frame->m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
+    m_frame->m_files->m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
     const std::string record = m_dir + "/record";
     setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
 

@@ -80,9 +80,9 @@ BOOL CInspectionApp::InitInstance()
     }
     m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateTitle();
+    frame->m_files->UpdateTitle();
     // Asked before the new program's report header can write the recovery copy.
-    const ERecoveryChoice recovery = OfferRecovery(MarkRunningAndCheckUncleanEnd(), frame->GetRecoveryPath());
+    const ERecoveryChoice recovery = OfferRecovery(MarkRunningAndCheckUncleanEnd(), frame->m_files->GetRecoveryPath());
     frame->PostMessage(WM_COMMAND, cmd::kStartSession);
     if (recovery == ERecoveryChoice::Recover)
         frame->PostMessage(WM_COMMAND, kRecoverPartCommand);

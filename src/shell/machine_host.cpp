@@ -13,7 +13,7 @@ public:
     FeatureStore& GetStore() override { return m_frame.m_store; }
     FeatureComputations& GetComputations() override { return *m_frame.m_computations; }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
-    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     void ShowFeatureResult(ent_tp* feature) override { m_frame.m_resultsView->ShowFeatureResult(feature); }
     void SaveProbeDatabase() override
     {

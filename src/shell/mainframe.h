@@ -14,6 +14,7 @@
 #include "model/record_list.h"
 #include "results/results_view.h"
 #include "shell/external_program_commands.h"
+#include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/runtime_settings.h"
 #include "platform/ui/frame_wnd.h"
@@ -54,6 +55,7 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<Readouts> NewReadouts(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -118,14 +120,7 @@ public:
     void UseReducedAccelerators();
     /// Places the status window, the results list and the graphic window in the client area.
     void LayoutChildren();
-    /// The texts of the recent-file items (57616 to 57620) of the File menu.
-    void RefreshRecentFileMenu();
-    // Command routing of the File menu.
-    void OnUpdateFileSave(CCmdUI* ui);
-    void OnUpdateLoadLastProgram(CCmdUI* ui);
-    void OnUpdateRecentFile(CCmdUI* ui);
     void OnUpdateToggleOnScreenDro(CCmdUI* ui);
-    BOOL OnFileOpenCommand(UINT id);
 
     // Read-outs (readouts.cpp) and the status line (mainframe_readout.cpp).
     /// The frame's private message that frees a closed on-screen read-out.
@@ -141,50 +136,6 @@ public:
     /// is nothing to restore.
     void RestoreMainMenu() override;
 
-    // Inspection files (mainframe_file.cpp).
-    /// Reads the file into the current program, replacing it, and sets the coordinate-system
-    /// table from it. A file that cannot be read or is damaged is reported and changes
-    /// nothing. True when the program was replaced.
-    bool LoadProgram(const std::string& path, bool scanSteps);
-    /// Writes the program to the program path (asking for the path first when told to, or
-    /// when there is none), through a temporary file, so a failed save keeps the old file.
-    /// False when cancelled or failed (the failure is reported).
-    bool SaveProgram(bool askForName);
-    /// The common file dialog for a file kind ('G' inspection files, 'A' ASCII import,
-    /// 'S', 'T', 'C' SPC files, 'I' IGES); true with the chosen path in `path`.
-    bool PromptFileName(bool open, std::string& path, char fileKind);
-    /// Starts an empty program (57600 File New, 10001 start-up or failed load). False when
-    /// the operator kept the program, and for a program started in full; true when the new
-    /// program ended without a feature list.
-    bool NewProgram(unsigned commandId);
-    /// Writes "RECOVER.TMP" in the inspection folder unless option bit 31 is set.
-    void SaveRecoveryCopy();
-    /// Sets the title from the title path and the automatic-cycle mode.
-    void UpdateTitle();
-    /// Recounts the features and takes the header texts after a load; with takeFlags also
-    /// the format word of the last measurable feature.
-    void ScanProgramSteps(bool takeFlags);
-    /// Writes the header texts into the program's header steps, then the recovery copy.
-    void StoreReportHeader();
-    /// File name with extension of the title path; empty when there is none.
-    [[nodiscard]] std::string GetProgramFileName() const;
-    /// The inspection folder followed by "RECOVER.TMP".
-    [[nodiscard]] std::string GetRecoveryPath() const;
-    /// The window title as last set.
-    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
-
-    // File commands.
-    /// 57601 and 5084 ask for a file, 57616 to 57620 open a recent file, 2204 opens the
-    /// program path. Always true (the command was handled).
-    bool OnFileOpen(unsigned commandId);
-    void OnFileNew();
-    void OnFileSave();
-    void OnFileSaveAs();
-    void OnLoadLastProgram();
-    /// Load Last is enabled while no run is active.
-    [[nodiscard]] bool CanLoadLastProgram() const;
-    void OnRecoverPart();
-    void OnStartSession();
     /// The coordinate-system table back to its start (mainframe_pcs.cpp).
     void ResetCoordinateSystems();
     /// Shows the string-table text, or the ready text for id 0 or an empty text.
@@ -321,10 +272,6 @@ public:
     bool m_remeasureRequest = false;    ///< the run measures the current feature again
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
-    std::string m_programPath;          ///< where Save writes
-    std::string m_titlePath;            ///< the program as last opened or saved
-    bool m_untitled = true;             ///< Save asks for a name
-    bool m_loaded = false;              ///< the last load raised no error
     CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
     bool m_runPaused = false;
     bool m_waitingForOperator = false;
@@ -336,18 +283,17 @@ public:
     MachineCommands m_machineCommands{*m_machine}; ///< motors, brakes, homing, re-qualification
     std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
     std::unique_ptr<Readouts> m_readouts{NewReadouts(*this)}; ///< the on-screen and large read-outs
-    ExternalProgramCommands m_externalPrograms{[this] { return m_titlePath; }}; ///< programs beside this one
+    std::unique_ptr<ProgramFiles> m_files{NewProgramFiles(*this)}; ///< the inspection file commands
+    ExternalProgramCommands m_externalPrograms{[this] { return m_files->m_titlePath; }}; ///< programs beside this one
 
 private:
-    void DropTaughtPoints(bool appendToTarget);
+    friend class CFrameProgramFilesHost;
     void DeleteRunList();
-    void DeleteProgram();
 
     std::string m_statusText;
-    std::string m_title;
     /// The measure, machine and read-out commands live as long as the frame, so they are
     /// routed from the start.
-    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands, m_readouts.get()};
+    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands, m_readouts.get(), m_files.get()};
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

@@ -363,7 +363,7 @@ void CMainFrame::OnAmbrit()
 {
     if (!m_ambrit)
         return;
-    const std::string name = m_titlePath.empty() ? std::string() : GetProgramFileName();
+    const std::string name = m_files->m_titlePath.empty() ? std::string() : m_files->GetProgramFileName();
     const size_t dot = name.rfind('.');
     m_ambrit->SetProgramName(dot == std::string::npos ? name : name.substr(0, dot));
 }

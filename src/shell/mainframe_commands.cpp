@@ -190,16 +190,16 @@ void CMainFrame::OnConstructOffsetPlane()
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
     if (g_runState > 0)
         m_measure.CopyRunFeatureSettings(plane);
-    SaveRecoveryCopy();
+    m_files->SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();
-    SaveRecoveryCopy();
+    m_files->SaveRecoveryCopy();
     AdvanceAfterFeature();
 }
 
 void CMainFrame::ReportRunToAmbrit()
 {
-    if (!m_ambrit || m_titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
+    if (!m_ambrit || m_files->m_titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
         return;
     m_runEndTime = CTime::GetCurrentTime().GetTime();
     for (int& counter : m_resultsView->m_zoneCounters)
@@ -210,7 +210,7 @@ void CMainFrame::ReportRunToAmbrit()
     std::array<short, 5> counters{};
     for (size_t i = 0; i < counters.size(); ++i)
         counters[i] = static_cast<short>(m_resultsView->m_zoneCounters[i]);
-    m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters, ProgramBaseName(m_titlePath));
+    m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters, ProgramBaseName(m_files->m_titlePath));
 }
 
 int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast)

@@ -45,7 +45,7 @@ protected:
     CMainFrameCommandsTest() : MainFrameTest("commands") {}
     void SetUp() override
     {
-        m_frame->OnStartSession();
+        m_frame->m_files->OnStartSession();
         ASSERT_TRUE(m_main.Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
         m_app.m_pMainWnd = &m_main;
     }
@@ -258,7 +258,7 @@ TEST_F(CMainFrameCommandsTest, FinishedRunIsReportedToTracking)
     tracking.Attach(&control);
     tracking.Activate();
     m_frame->m_ambrit = &tracking;
-    m_frame->m_titlePath = m_dir + "/Bracket 7.PDX";
+    m_frame->m_files->m_titlePath = m_dir + "/Bracket 7.PDX";
     m_frame->m_runStartTime = 1700000000;
     g_headerOperator = "Mia";
     g_headerSerialNumber = "42";
@@ -277,7 +277,7 @@ TEST_F(CMainFrameCommandsTest, FinishedRunIsReportedToTracking)
     EXPECT_GE(run.end.GetTime(), run.start.GetTime());
     EXPECT_EQ(run.texts, (std::array<std::string, 5>{"nest 1", "", "", "Mia", "42"}));
 
-    m_frame->m_titlePath.clear();
+    m_frame->m_files->m_titlePath.clear();
     m_frame->ReportRunToAmbrit();
     EXPECT_EQ(control.GetRuns().size(), 1u) << "an untitled program is not tracked";
     m_frame->m_ambrit = nullptr;

@@ -11,7 +11,7 @@ public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     FeatureStore& GetStore() override { return m_frame.m_store; }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
-    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }

@@ -43,7 +43,7 @@ protected:
     CMainFrameMachineTest() : MainFrameTest("machine") {}
     void SetUp() override
     {
-        m_frame->OnStartSession();
+        m_frame->m_files->OnStartSession();
         Use(Machine(4, true));
     }
     void TearDown() override

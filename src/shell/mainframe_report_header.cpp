@@ -9,7 +9,7 @@ bool CMainFrame::OnReportHeader(unsigned /*commandId*/)
     CopyHeaderTextsTo(dialog.m_texts);
     if (dialog.DoModal() == IDCANCEL)
         return false;
-    StoreReportHeader();
+    m_files->StoreReportHeader();
     m_resultsView->RebuildResultList(true, false);
     return true;
 }

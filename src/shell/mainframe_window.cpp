@@ -1,6 +1,5 @@
 // The main frame's window: its command map, the ordered creation of its bars, child
-// windows and controls, closing, the destruction side, the layout of the client area and
-// the File menu's update handlers.
+// windows and controls, closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
 #include "machine/probing/stylus_prompt.h"
@@ -10,6 +9,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/record_list.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -25,7 +25,6 @@
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"
 #include "shell/probes_host.h"
-#include "shell/recent_file_list.h"
 #include "shell/screen_saver.h"
 #include "shell/window_placement.h"
 #include "scanning/profiler.h"
@@ -42,6 +41,16 @@ constexpr UINT_PTR kLaserTimer = 5;
 void DeleteParts(CMainFrameParts* parts)
 {
     delete parts;
+}
+
+// An update rule of the File menu, carried out by the program files.
+template <void (ProgramFiles::*Rule)(CCmdUI*)>
+constexpr AFX_MSGMAP_ENTRY FileRule(UINT first, UINT last)
+{
+    return ::afxmap::Entry(WM_COMMAND, CN_UPDATE_COMMAND_UI, first, last, [](CCmdTarget* t, CMsgCall& c) {
+        (static_cast<CMainFrame*>(t)->m_files.get()->*Rule)(static_cast<CCmdUI*>(c.extra));
+        return true;
+    });
 }
 
 const UINT kIndicators[] = {ID_SEPARATOR, 236, 737, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -64,18 +73,6 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
             static_cast<CMainFrame*>(t)->m_readouts->FreeRetiredDro();
             return true;
         }),
-        ON_COMMAND(cmd::kFileNew, OnFileNew)
-        ON_COMMAND_EX(cmd::kFileOpen, OnFileOpenCommand)
-        ON_COMMAND_EX(cmd::kRecentFileFirst, OnFileOpenCommand)
-        ON_COMMAND_EX(cmd::kRecentFile2, OnFileOpenCommand)
-        ON_COMMAND_EX(cmd::kRecentFile3, OnFileOpenCommand)
-        ON_COMMAND_EX(cmd::kRecentFile4, OnFileOpenCommand)
-        ON_COMMAND_EX(cmd::kRecentFileLast, OnFileOpenCommand)
-        ON_COMMAND(cmd::kFileSave, OnFileSave)
-        ON_COMMAND(cmd::kFileSaveAs, OnFileSaveAs)
-        ON_COMMAND(cmd::kLoadLastProgram, OnLoadLastProgram)
-        ON_COMMAND(cmd::kRecoverPart, OnRecoverPart)
-        ON_COMMAND(cmd::kStartSession, OnStartSession)
         ON_COMMAND(cmd::kAppExit, OnClose)
         // The results list's selection; its commands are the results view's (an area).
         ::afxmap::Entry(WM_COMMAND, LBN_SELCHANGE, 7, 7, [](CCmdTarget* t, CMsgCall&) {
@@ -89,11 +86,12 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
         // through their area objects (RouteAreaCommand).
         ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
         ON_COMMAND_EX(cmd::kReportHeader, OnReportHeader)
-        ON_UPDATE_COMMAND_UI(cmd::kFileSave, OnUpdateFileSave)
-        ON_UPDATE_COMMAND_UI(cmd::kFileSaveAs, OnUpdateFileSave)
-        ON_UPDATE_COMMAND_UI(cmd::kFilePrint, OnUpdateFileSave)
-        ON_UPDATE_COMMAND_UI(cmd::kLoadLastProgram, OnUpdateLoadLastProgram)
-        ON_UPDATE_COMMAND_UI_RANGE(cmd::kRecentFileFirst, cmd::kRecentFileLast, OnUpdateRecentFile)
+        // The File menu's rules; its commands are the program files' (an area).
+        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFileSave, cmd::kFileSave),
+        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFileSaveAs, cmd::kFileSaveAs),
+        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFilePrint, cmd::kFilePrint),
+        FileRule<&ProgramFiles::OnUpdateLoadLastProgram>(cmd::kLoadLastProgram, cmd::kLoadLastProgram),
+        FileRule<&ProgramFiles::OnUpdateRecentFile>(cmd::kRecentFileFirst, cmd::kRecentFileLast),
         ON_UPDATE_COMMAND_UI(cmd::kOnScreenDro, OnUpdateToggleOnScreenDro)
         AFX_MSGMAP_ENTRY{}};
     // Below these entries: the shell commands and the shared rules (mainframe_command_map.cpp).
@@ -328,7 +326,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         if (m_probes)
             m_probes->manager.OpenProbeManager(commandId);
     });
-    RefreshRecentFileMenu();
+    m_files->RefreshRecentFileMenu();
     LayoutChildren();
     return 0;
 }
@@ -341,12 +339,12 @@ void CMainFrame::OnClose()
             return;
         // A save that does not happen keeps the window: closing would lose the program.
         if (answer == IDYES) {
-            if (!SaveProgram(m_untitled))
+            if (!m_files->SaveProgram(m_files->m_untitled))
                 return;
-            SaveRecoveryCopy();
+            m_files->SaveRecoveryCopy();
         }
     }
-    DeleteProgram();
+    m_files->DeleteProgram();
     if (m_parts && !WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0))
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     if (m_store.m_taughtPoints) {
@@ -530,8 +528,16 @@ void CMainFrame::RestoreMainMenu()
     m_hAccelTable = nullptr;
     LoadMenuResource(FrameResource::kMainMenu);
     LoadAccelTable(FrameResource::kNormalKeys);
-    RefreshRecentFileMenu();
+    m_files->RefreshRecentFileMenu();
     DrawMenuBar();
+}
+
+void CMainFrame::DeleteRunList()
+{
+    if (!m_runList)
+        return;
+    DeleteFeatureList(&m_runList);
+    g_runFeature = nullptr;
 }
 
 void CMainFrame::UseReducedAccelerators()
@@ -540,73 +546,9 @@ void CMainFrame::UseReducedAccelerators()
         LoadAccelTable(FrameResource::kReducedKeys);
 }
 
-void CMainFrame::RefreshRecentFileMenu()
-{
-    CMenu* menu = GetMenu();
-    if (!menu)
-        return;
-    CMenu* file = menu->GetSubMenu(0);
-    if (!file)
-        return;
-    // Where the entries go: the first recent-file item, or the placeholder.
-    int position = -1;
-    for (int i = 0; i < file->GetMenuItemCount(); ++i) {
-        const UINT id = file->GetMenuItemID(i);
-        if (id >= 57616 && id <= 57620) {
-            position = i;
-            break;
-        }
-    }
-    if (position < 0)
-        return;
-    for (UINT id = 57616; id <= 57620; ++id)
-        file->DeleteMenu(id, MF_BYCOMMAND);
-    CRecentFileList recent;
-    recent.Read();
-    if (recent.GetCount() == 0) {
-        file->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | MF_GRAYED, 57616, "Recent Files");
-    } else {
-        for (int i = 0; i < recent.GetCount(); ++i)
-            file->InsertMenu(static_cast<UINT>(position + i), MF_BYPOSITION | MF_STRING, 57616 + static_cast<UINT>(i),
-                             Format("&%d %s", i + 1, recent.GetMenuText(i).c_str()));
-    }
-    DrawMenuBar();
-}
-
-void CMainFrame::OnUpdateFileSave(CCmdUI* ui)
-{
-    const bool hasFeatures = m_store.m_lastFeatureNumber >= 1;
-    ui->Enable(hasFeatures);
-    CMenu* menu = GetMenu();
-    if (!menu)
-        return;
-    // Save stays greyed for a program that has a file; Save As and Print need a feature.
-    if (ui->m_nID == cmd::kFileSave)
-        menu->EnableMenuItem(57603, MF_BYCOMMAND | (hasFeatures && m_untitled ? MF_ENABLED : MF_GRAYED));
-    else
-        menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (hasFeatures ? MF_ENABLED : MF_GRAYED));
-}
-
-void CMainFrame::OnUpdateLoadLastProgram(CCmdUI* ui)
-{
-    ui->Enable(CanLoadLastProgram());
-}
-
-void CMainFrame::OnUpdateRecentFile(CCmdUI* ui)
-{
-    CRecentFileList recent;
-    recent.Read();
-    ui->Enable(static_cast<int>(ui->m_nID - 57616) < recent.GetCount());
-}
-
 void CMainFrame::OnUpdateToggleOnScreenDro(CCmdUI* ui)
 {
     if (CMenu* menu = GetMenu())
         menu->CheckMenuItem(10141, MF_BYCOMMAND | (g_droOn ? MF_CHECKED : MF_UNCHECKED));
     ui->SetCheck(g_droOn ? 1 : 0);
-}
-
-BOOL CMainFrame::OnFileOpenCommand(UINT id)
-{
-    return OnFileOpen(id) ? TRUE : FALSE;
 }

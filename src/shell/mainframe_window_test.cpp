@@ -139,7 +139,7 @@ protected:
         ent_tp* sphere = frame.m_store.CreateSphereFeature(sphereFields);
         ASSERT_TRUE(sphere);
         frame.m_store.AddFeature(sphere);
-        frame.SaveRecoveryCopy();
+        frame.m_files->SaveRecoveryCopy();
     }
 };
 

@@ -218,11 +218,11 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     EXPECT_EQ(g_hitList, nullptr);
 
     // Saved and opened again, the program holds the same features.
-    m_frame.m_programPath = m_folder + "/measured.PDX";
-    m_frame.m_untitled = false;
-    ASSERT_TRUE(m_frame.SaveProgram(false));
+    m_frame.m_files->m_programPath = m_folder + "/measured.PDX";
+    m_frame.m_files->m_untitled = false;
+    ASSERT_TRUE(m_frame.m_files->SaveProgram(false));
     CMainFrame reopened;
-    ASSERT_TRUE(reopened.LoadProgram(m_frame.m_programPath, true));
+    ASSERT_TRUE(reopened.m_files->LoadProgram(m_frame.m_files->m_programPath, true));
     ASSERT_NE(reopened.m_store.m_program, nullptr);
     std::vector<ent_tp*> loaded;
     for (POSITION pos = reopened.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {

@@ -38,7 +38,7 @@ protected:
     CPasswordDlgTest() : MainFrameTest("password") {}
     void SetUp() override
     {
-        m_frame->OnStartSession();
+        m_frame->m_files->OnStartSession();
     }
 
     ent_tp& Version() { return *static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetHead()); }
@@ -183,13 +183,13 @@ TEST_F(CPasswordDlgTest, OlderClearTextLockReadFromAFileIsHashedOnceGiven)
     // A program as older versions wrote it: the password in the clear in the lock field.
     WriteLockField(Version().m_geometry.version.lock, "gauge12");
     const std::string path = m_dir + "/parts/older.PDX";
-    m_frame->m_programPath = path;
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     ASSERT_TRUE(Contains(ReadFileBytes(path), "gauge12"));
 
     ReplaceFrame();
-    m_frame->OnStartSession();
-    ASSERT_TRUE(m_frame->LoadProgram(path, true));
+    m_frame->m_files->OnStartSession();
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
     ASSERT_EQ(Lock(), "gauge12");
 
     EXPECT_FALSE(Unlock("Gauge12"));

@@ -71,7 +71,7 @@ void CPcsHost::RedrawAndZoom()
 
 void CPcsHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CPcsHost::PostCommand(unsigned id)

@@ -78,10 +78,10 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
     view_tp saved[12];
     for (int e = 0; e <= 11; ++e)
         saved[e] = g_pcsTable[e];
-    m_frame->m_programPath = m_dir + "/parts/systems.PDX";
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = m_dir + "/parts/systems.PDX";
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     PcsCommands::ResetCoordinateSystems(false);
-    ASSERT_TRUE(m_frame->LoadProgram(m_dir + "/parts/systems.PDX", true));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(m_dir + "/parts/systems.PDX", true));
     EXPECT_EQ(g_maxPcs, 11);
     EXPECT_EQ(g_pcsSerial, 3);
     EXPECT_EQ(g_currentPcs, 11);

@@ -103,7 +103,7 @@ void CProbesHost::SetLastFormError(double formError)
 
 void CProbesHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CProbesHost::CloseGenMsgBox()

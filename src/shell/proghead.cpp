@@ -174,14 +174,14 @@ void CProghead::OnSelectRecentFile()
 
 void CProghead::OnRecoverFile()
 {
-    m_frame.OnRecoverPart();
+    m_frame.m_files->OnRecoverPart();
     EndDialog(IDCANCEL);
 }
 
 void CProghead::OnLoadPartFile()
 {
     EndDialog(IDCANCEL);
-    m_frame.OnFileOpen(kOpenWithDialog);
+    m_frame.m_files->OnFileOpen(kOpenWithDialog);
 }
 
 void CProghead::OnRunFile()
@@ -211,6 +211,6 @@ void CProghead::OnLoadLast()
     if (path.empty())
         return;
     m_recentPath = path;
-    m_frame.m_programPath = path;
-    m_frame.OnFileOpen(kOpenByName);
+    m_frame.m_files->m_programPath = path;
+    m_frame.m_files->OnFileOpen(kOpenByName);
 }

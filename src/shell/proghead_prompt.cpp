@@ -87,5 +87,5 @@ void CProgheadPrompt::OnCancel()
 {
     EndDialog(IDCANCEL);
     if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus))
-        m_frame.NewProgram(kStartOrNew);
+        m_frame.m_files->NewProgram(kStartOrNew);
 }

@@ -26,7 +26,7 @@ protected:
     CProgheadTest() : MainFrameTest("header") {}
     void SetUp() override
     {
-        m_frame->OnStartSession();
+        m_frame->m_files->OnStartSession();
     }
 
     // The label of the program's header step with the sub-id.
@@ -135,15 +135,15 @@ TEST_F(CProgheadTest, WithoutRecentFilesLoadLastOnlyCloses)
     });
     EXPECT_FALSE(m_frame->OnReportHeader(10012));
     EXPECT_TRUE(m_script.Errors().empty());
-    EXPECT_TRUE(m_frame->m_programPath.empty());
+    EXPECT_TRUE(m_frame->m_files->m_programPath.empty());
 }
 
 TEST_F(CProgheadTest, LoadLastOpensTheChosenRecentFile)
 {
     // Two saved programs; the second is the most recent.
     for (const char* name : {"first.PDX", "second.PDX"}) {
-        m_frame->m_programPath = m_dir + "/parts/" + name;
-        ASSERT_TRUE(m_frame->SaveProgram(false));
+        m_frame->m_files->m_programPath = m_dir + "/parts/" + name;
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     }
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CProghead::kRecentPath), "second.PDX") << "shown inside the inspection folder";
@@ -152,7 +152,7 @@ TEST_F(CProgheadTest, LoadLastOpensTheChosenRecentFile)
         d.Click(CProghead::kLoadLast);
     });
     EXPECT_FALSE(m_frame->OnReportHeader(10012));
-    EXPECT_EQ(m_frame->m_titlePath, m_dir + "/parts/first.PDX");
+    EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/first.PDX");
 }
 
 TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)

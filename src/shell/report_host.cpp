@@ -47,7 +47,7 @@ MainObject* CReportHost::GetProgram()
 
 std::string CReportHost::GetProgramPath()
 {
-    return m_frame.m_titlePath;
+    return m_frame.m_files->m_titlePath;
 }
 
 bool CReportHost::IsRunning()
@@ -150,7 +150,7 @@ void CReportControlHost::ClearOutOfToleranceSet()
 
 void CReportControlHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CReportControlHost::ZoomToFit()

@@ -107,12 +107,12 @@ void CRestart::OnCancel()
 void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
 {
     if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
-        frame.NewProgram(kStartFromLauncher);
+        frame.m_files->NewProgram(kStartFromLauncher);
         return;
     }
-    frame.m_titlePath = FileNameOf(frame.m_titlePath);
+    frame.m_files->m_titlePath = FileNameOf(frame.m_files->m_titlePath);
     CRestart dialog(frame.GetSafeHwnd() ? &frame : nullptr);
-    dialog.m_texts[0] = frame.m_titlePath;
+    dialog.m_texts[0] = frame.m_files->m_titlePath;
     dialog.m_texts[1] = LoadString(5496);
     dialog.m_texts[2] = LoadString(5497);
     dialog.m_texts[3] = LoadString(5310);

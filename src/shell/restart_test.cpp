@@ -40,7 +40,7 @@ TEST_F(CRestartTest, ButtonsChooseWhatFollowsTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+        m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
         int restarts = 0;
         m_script.OnDialog(CRestart::IDD, [&c](CDialogScript& d) {
             EXPECT_EQ(d.Text(CRestart::kFileName), "BRACKET.PDX");
@@ -50,7 +50,7 @@ TEST_F(CRestartTest, ButtonsChooseWhatFollowsTheRun)
         });
         ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
         EXPECT_EQ(restarts, c.restarts);
-        EXPECT_EQ(m_frame->m_titlePath, "BRACKET.PDX") << "the title shows the file name without its folder";
+        EXPECT_EQ(m_frame->m_files->m_titlePath, "BRACKET.PDX") << "the title shows the file name without its folder";
         EXPECT_EQ(m_script.Remaining(), 0u);
     }
 }

@@ -161,7 +161,7 @@ protected:
             if (f->m_kind == Kind::Version)
                 continue;
             fresh.GetBuilder().ClearResultColumns();
-            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame->m_store.m_program, m_frame->m_titlePath);
+            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame->m_store.m_program, m_frame->m_files->m_titlePath);
         }
         std::vector<std::string> texts;
         for (int i = 0; i < fresh.GetCount(); ++i)

@@ -9,10 +9,10 @@ namespace {
 class CResultsViewHost : public IResultsViewHost {
 public:
     explicit CResultsViewHost(CMainFrame& frame) : m_frame(frame) {}
-    std::string GetProgramPath() override { return m_frame.m_titlePath; }
+    std::string GetProgramPath() override { return m_frame.m_files->m_titlePath; }
     std::int32_t GetCurrentCommand() override { return m_frame.m_machine->m_currentCommand; }
     void ClearCurrentCommand() override { m_frame.m_machine->m_currentCommand = 0; }
-    void SaveRecoveryCopy() override { m_frame.SaveRecoveryCopy(); }
+    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void ArrangeChildWindows() override
     {

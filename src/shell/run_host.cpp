@@ -77,8 +77,8 @@ CObList* CRunFrameHost::PrepareRunList()
     store.m_taughtPathTarget = nullptr;
     delete store.m_program;
     store.m_program = nullptr;
-    m_frame.m_untitled = true;
-    m_frame.m_programPath.clear();
+    m_frame.m_files->m_untitled = true;
+    m_frame.m_files->m_programPath.clear();
     return m_frame.m_runList;
 }
 
@@ -95,7 +95,7 @@ void CRunFrameHost::StartResultProgram()
 
 void CRunFrameHost::ClearResultsForRun()
 {
-    m_frame.m_untitled = false;
+    m_frame.m_files->m_untitled = false;
     if (m_frame.m_resultsView->m_resultWin)
         m_frame.m_resultsView->m_resultWin->RemoveAllLines();
     m_frame.m_machine->ClearHits();
@@ -111,7 +111,7 @@ bool CRunFrameHost::AskReportHeader()
 
 void CRunFrameHost::StoreReportHeader()
 {
-    m_frame.StoreReportHeader();
+    m_frame.m_files->StoreReportHeader();
 }
 
 bool CRunFrameHost::CheckStyliForRun()
@@ -132,12 +132,12 @@ bool CRunFrameHost::CheckStyliForRun()
 
 std::string CRunFrameHost::GetProgramFileTitle()
 {
-    return FileTitleOf(m_frame.m_titlePath);
+    return FileTitleOf(m_frame.m_files->m_titlePath);
 }
 
 bool CRunFrameHost::SaveProgram(bool askForName)
 {
-    return m_frame.SaveProgram(askForName);
+    return m_frame.m_files->SaveProgram(askForName);
 }
 
 void CRunFrameHost::MeasureFeature(unsigned commandId)
@@ -205,7 +205,7 @@ void CRunFrameHost::RebuildResultList()
 
 void CRunFrameHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 bool CRunFrameHost::PrintReport(unsigned commandId)
@@ -374,7 +374,7 @@ void CRunFrameHost::SetStatusTextId(unsigned id)
 
 void CRunFrameHost::UpdateTitle()
 {
-    m_frame.UpdateTitle();
+    m_frame.m_files->UpdateTitle();
 }
 
 void CRunFrameHost::SetHitDisplay(int hits)

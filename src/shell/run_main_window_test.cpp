@@ -163,11 +163,11 @@ protected:
     void SaveNewOpen()
     {
         const std::string path = m_dir + "/parts/run.PDX";
-        m_frame->m_programPath = path;
-        ASSERT_TRUE(m_frame->SaveProgram(false));
+        m_frame->m_files->m_programPath = path;
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
         m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-        m_frame->NewProgram(cmd::kFileNew);
-        ASSERT_TRUE(m_frame->LoadProgram(path, true));
+        m_frame->m_files->NewProgram(cmd::kFileNew);
+        ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
         ASSERT_EQ(m_script.Remaining(), 0u);
     }
 

@@ -101,5 +101,5 @@ void CSysAdminDlg::OnPassword()
     editLock->EnableWindow(TRUE);
     passwordLock->EnableWindow(TRUE);
     WriteLockField(version->m_geometry.version.lock, password.m_expected);
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }

@@ -48,7 +48,7 @@ void CToleranceHost::RefreshResults()
     view.RebuildResultList(false, false);
     if (view.m_resultWin)
         view.m_resultWin->SetTopIndex(top);
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CToleranceHost::SetMenuCheck(unsigned commandId, bool checked)
@@ -101,7 +101,7 @@ void CGdtHost::ShowFeatureResult(ent_tp* record)
 
 void CGdtHost::SaveRecoveryCopy()
 {
-    m_frame.SaveRecoveryCopy();
+    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CGdtHost::SetStatusText(const std::string& text)

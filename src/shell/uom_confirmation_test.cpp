@@ -18,7 +18,7 @@ namespace {
 class CUOMConfirmationTest : public testsupport::MainFrameTest {
 protected:
     CUOMConfirmationTest() : MainFrameTest("uom") {}
-    void SetUp() override { m_frame->NewProgram(10001); }
+    void SetUp() override { m_frame->m_files->NewProgram(10001); }
     int Steps() const { return m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList->GetCount() : 0; }
 };
 

@@ -85,7 +85,7 @@ TEST(CrashRecoveryChild, DISABLED_MeasuresAPlaneAndWaitsToBeKilled)
     CScriptedDriver::PressKeyIn(*frame, '1', true);
     AfxPumpMessages();
     ASSERT_EQ(CountPlanes(*frame), 1);
-    ASSERT_TRUE(fs::exists(frame->GetRecoveryPath()));
+    ASSERT_TRUE(fs::exists(frame->m_files->GetRecoveryPath()));
     std::ofstream(std::string(folder) + "/ready") << "measured\n";
     for (;;) {
         AfxPumpMessages();

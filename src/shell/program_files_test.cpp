@@ -111,7 +111,7 @@ std::vector<std::uint8_t> FileBytes(const std::string& path)
 class CMainFrameFileTest : public testsupport::MainFrameTest {
 protected:
     CMainFrameFileTest() : MainFrameTest("file") {}
-    void SetUp() override { m_frame->OnStartSession(); }
+    void SetUp() override { m_frame->m_files->OnStartSession(); }
     void TearDown() override
     {
         EXPECT_TRUE(m_operator.m_answers.empty()) << "answers left over";
@@ -269,9 +269,9 @@ TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
     EXPECT_EQ(first->m_kind, Kind::Version);
     EXPECT_STREQ(first->m_geometry.version.marker, "583027");
     EXPECT_EQ(program.m_modified, 0);
-    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, 0);
-    EXPECT_EQ(m_frame->GetTitle(), LoadString(101));
+    EXPECT_EQ(m_frame->m_files->GetTitle(), LoadString(101));
 }
 
 TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
@@ -290,7 +290,7 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
 
     const std::string path = Part("bracket.PDX");
     m_operator.m_files = {path};
-    m_frame->OnFileSaveAs();
+    m_frame->m_files->OnFileSaveAs();
     ASSERT_EQ(m_operator.m_dialogs.size(), 1u);
     EXPECT_FALSE(m_operator.m_dialogs[0].open);
     EXPECT_EQ(m_operator.m_dialogs[0].title, "Save As");
@@ -298,22 +298,22 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(m_operator.m_dialogs[0].description, "Inspection File (*.PDX)");
     EXPECT_EQ(m_operator.m_dialogs[0].initialFolder, m_dir + "/parts/");
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0);
-    EXPECT_FALSE(m_frame->m_untitled);
-    EXPECT_EQ(m_frame->m_titlePath, path);
+    EXPECT_FALSE(m_frame->m_files->m_untitled);
+    EXPECT_EQ(m_frame->m_files->m_titlePath, path);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), path);
     // 8 + 4 x 162 bytes before the feature list.
     const std::vector<std::uint8_t> bytes = FileBytes(path);
     ASSERT_GT(bytes.size(), 656u + 16u);
     EXPECT_EQ(std::string(bytes.begin() + 656 + 6, bytes.begin() + 656 + 16), "MainObject");
 
-    m_frame->OnFileNew(); // saved: no question
+    m_frame->m_files->OnFileNew(); // saved: no question
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
     EXPECT_EQ(g_currentPcs, 0);
-    EXPECT_TRUE(m_frame->m_untitled);
-    EXPECT_TRUE(m_frame->m_titlePath.empty());
+    EXPECT_TRUE(m_frame->m_files->m_untitled);
+    EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
 
     m_operator.m_files = {path};
-    EXPECT_TRUE(m_frame->OnFileOpen(57601));
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
     ASSERT_EQ(m_operator.m_dialogs.size(), 2u);
     EXPECT_TRUE(m_operator.m_dialogs[1].open);
     EXPECT_EQ(m_operator.m_dialogs[1].title, "Enter the name of the Inspection File to Open.");
@@ -334,14 +334,14 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
     EXPECT_EQ(program.FindProgramEntry(1648)->m_label, "bracket");
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0) << "a program just read has nothing to save";
-    EXPECT_FALSE(m_frame->m_untitled);
-    EXPECT_EQ(m_frame->m_titlePath, path);
+    EXPECT_FALSE(m_frame->m_files->m_untitled);
+    EXPECT_EQ(m_frame->m_files->m_titlePath, path);
     const std::string shown = path.size() <= 40 ? path : "..." + path.substr(path.size() - 40);
-    EXPECT_EQ(m_frame->GetTitle(), LoadString(101) + " < " + shown + " >");
+    EXPECT_EQ(m_frame->m_files->GetTitle(), LoadString(101) + " < " + shown + " >");
     EXPECT_TRUE(m_operator.m_messages.empty());
 
     // File > New right after: no question about saving the unchanged program.
-    m_frame->OnFileNew();
+    m_frame->m_files->OnFileNew();
     EXPECT_TRUE(m_operator.m_messages.empty());
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
 }
@@ -352,8 +352,8 @@ TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)
     for (int maxPcs : {0, 3}) {
         SCOPED_TRACE(maxPcs);
         g_maxPcs = static_cast<std::int16_t>(maxPcs);
-        m_frame->m_programPath = Part("size.PDX");
-        ASSERT_TRUE(m_frame->SaveProgram(false));
+        m_frame->m_files->m_programPath = Part("size.PDX");
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
         const std::vector<std::uint8_t> bytes = FileBytes(Part("size.PDX"));
         const std::size_t header = maxPcs == 0 ? 8 + 162 : 8 + 648;
         ASSERT_GT(bytes.size(), header + 16);
@@ -363,11 +363,11 @@ TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)
         EXPECT_EQ(std::string(bytes.begin() + header + 6, bytes.begin() + header + 16), "MainObject");
     }
     // A stored highest PCS of 0 reads back as 1.
-    ASSERT_TRUE(m_frame->LoadProgram(Part("size.PDX"), true));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("size.PDX"), true));
     EXPECT_EQ(g_maxPcs, 3);
     g_maxPcs = 0;
-    ASSERT_TRUE(m_frame->SaveProgram(false));
-    ASSERT_TRUE(m_frame->LoadProgram(Part("size.PDX"), true));
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("size.PDX"), true));
     EXPECT_EQ(g_maxPcs, 1);
 }
 
@@ -393,24 +393,24 @@ TEST_F(CMainFrameFileTest, TitleRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", c.autoCycle);
-        m_frame->m_titlePath = c.titlePath;
-        m_frame->UpdateTitle();
-        EXPECT_EQ(m_frame->GetTitle(), c.title);
+        m_frame->m_files->m_titlePath = c.titlePath;
+        m_frame->m_files->UpdateTitle();
+        EXPECT_EQ(m_frame->m_files->GetTitle(), c.title);
     }
-    m_frame->m_titlePath = "/srv/parts/bracket.PDX";
-    EXPECT_EQ(m_frame->GetProgramFileName(), "bracket.PDX");
-    m_frame->m_titlePath.clear();
-    EXPECT_EQ(m_frame->GetProgramFileName(), "");
+    m_frame->m_files->m_titlePath = "/srv/parts/bracket.PDX";
+    EXPECT_EQ(m_frame->m_files->GetProgramFileName(), "bracket.PDX");
+    m_frame->m_files->m_titlePath.clear();
+    EXPECT_EQ(m_frame->m_files->GetProgramFileName(), "");
 }
 
 TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
 {
     StoreSampleFeatures();
     const std::string good = Part("good.PDX");
-    m_frame->m_programPath = good;
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = good;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     std::vector<std::uint8_t> bytes = FileBytes(good);
-    m_frame->UpdateTitle();
+    m_frame->m_files->UpdateTitle();
     m_frame->m_store.m_program->m_modified = 1;
 
     std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
@@ -426,22 +426,22 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
         WriteFileAtomically(path, c.bytes);
         MainObject* before = m_frame->m_store.m_program;
         const auto expected = CopyProgram(*before);
-        const std::string titleBefore = m_frame->GetTitle();
+        const std::string titleBefore = m_frame->m_files->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
         g_pcsTable[0].m_origin[0] = 7.0;
         const std::int16_t maxPcsBefore = g_maxPcs;
         m_operator.Forget();
         m_operator.m_files = {path};
         m_operator.m_answers = {IDNO, IDOK}; // do not save; acknowledge the error
-        EXPECT_TRUE(m_frame->OnFileOpen(57601));
+        EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
         ASSERT_EQ(m_operator.m_messages.size(), 2u);
         EXPECT_EQ(m_operator.m_messages[0], "Save the active document");
         EXPECT_EQ(m_operator.m_messages[1], path + c.text);
         EXPECT_EQ(m_frame->m_store.m_program, before);
         ExpectSameProgram(*m_frame->m_store.m_program, expected);
         EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
-        EXPECT_EQ(m_frame->m_titlePath, good);
-        EXPECT_EQ(m_frame->GetTitle(), titleBefore);
+        EXPECT_EQ(m_frame->m_files->m_titlePath, good);
+        EXPECT_EQ(m_frame->m_files->GetTitle(), titleBefore);
         EXPECT_EQ(g_maxPcs, maxPcsBefore);
         EXPECT_EQ(g_pcsTable[0].m_origin[0], 7.0);
         EXPECT_EQ(GetProfileString("Recent File List", "File1"), recentBefore);
@@ -466,22 +466,22 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
         SCOPED_TRACE(c.name);
         m_operator.Forget();
         m_operator.m_answers = {IDOK};
-        EXPECT_FALSE(m_frame->LoadProgram(c.path, true));
+        EXPECT_FALSE(m_frame->m_files->LoadProgram(c.path, true));
         ASSERT_EQ(m_operator.m_messages.size(), 1u);
         EXPECT_EQ(m_operator.m_messages[0], c.text);
         EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
     }
     // A failed save says why and keeps the old file.
-    m_frame->m_programPath = m_dir + "/plain/file/x.PDX";
+    m_frame->m_files->m_programPath = m_dir + "/plain/file/x.PDX";
     m_operator.Forget();
     m_operator.m_answers = {IDOK, IDOK};
-    EXPECT_FALSE(m_frame->SaveProgram(false));
+    EXPECT_FALSE(m_frame->m_files->SaveProgram(false));
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
     EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
-    EXPECT_TRUE(m_frame->m_titlePath.empty());
+    EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
 
@@ -490,7 +490,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     StoreSampleFeatures();
     const std::string path = Part("old.PDX");
     std::ofstream(path) << "old contents";
-    m_frame->m_programPath = path;
+    m_frame->m_files->m_programPath = path;
     m_operator.m_answers = {IDOK, IDOK};
     // A file-size limit makes the write fail for every user, root included.
     struct rlimit old {};
@@ -499,7 +499,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     struct rlimit tiny = old;
     tiny.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool saved = m_frame->SaveProgram(false);
+    const bool saved = m_frame->m_files->SaveProgram(false);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
@@ -509,7 +509,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
-    EXPECT_TRUE(m_frame->m_titlePath.empty());
+    EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
         EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
 }
@@ -520,12 +520,12 @@ TEST_F(CMainFrameFileTest, SavingOverALongerFileLeavesOnlyTheNewContents)
     const std::string path = Part("long.PDX");
     std::vector<std::uint8_t> junk(100000, 0xAB);
     WriteFileAtomically(path, junk);
-    m_frame->m_programPath = path;
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     const std::vector<std::uint8_t> bytes = FileBytes(path);
     EXPECT_LT(bytes.size(), junk.size());
     EXPECT_EQ(std::count(bytes.end() - 16, bytes.end(), 0xAB), 0);
-    EXPECT_TRUE(m_frame->LoadProgram(path, true));
+    EXPECT_TRUE(m_frame->m_files->LoadProgram(path, true));
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
 }
 
@@ -533,23 +533,23 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
 {
     StoreSampleFeatures();
     MainObject* program = m_frame->m_store.m_program;
-    m_frame->m_programPath = Part("kept.PDX");
-    m_frame->m_titlePath = Part("kept.PDX");
-    m_frame->m_untitled = false;
+    m_frame->m_files->m_programPath = Part("kept.PDX");
+    m_frame->m_files->m_titlePath = Part("kept.PDX");
+    m_frame->m_files->m_untitled = false;
     g_headerText7 = "fixture 7";
     g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kMmc);
 
     m_operator.m_answers = {IDCANCEL};
-    EXPECT_TRUE(m_frame->OnFileOpen(57601)); // no file dialog follows
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601)); // no file dialog follows
     EXPECT_EQ(m_frame->m_store.m_program, program);
 
     m_operator.m_answers = {IDCANCEL};
-    EXPECT_FALSE(m_frame->NewProgram(57600));
+    EXPECT_FALSE(m_frame->m_files->NewProgram(57600));
     // Yes, then Cancel in the Save As dialog of an untitled program: New stops as well.
-    m_frame->m_untitled = true;
+    m_frame->m_files->m_untitled = true;
     m_operator.m_answers = {IDYES};
     m_operator.m_files = {""};
-    EXPECT_FALSE(m_frame->NewProgram(57600));
+    EXPECT_FALSE(m_frame->m_files->NewProgram(57600));
     ASSERT_EQ(m_operator.m_messages.size(), 3u);
     for (const std::string& m : m_operator.m_messages)
         EXPECT_EQ(m, "Save the active document");
@@ -560,9 +560,9 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
     EXPECT_EQ(m_frame->m_store.m_program, program);
     EXPECT_EQ(NumberedFeatures(program), 2);
     EXPECT_EQ(program->m_modified, 1);
-    EXPECT_EQ(m_frame->m_programPath, Part("kept.PDX"));
-    EXPECT_EQ(m_frame->m_titlePath, Part("kept.PDX"));
-    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_EQ(m_frame->m_files->m_programPath, Part("kept.PDX"));
+    EXPECT_EQ(m_frame->m_files->m_titlePath, Part("kept.PDX"));
+    EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_EQ(g_headerText7, "fixture 7");
     EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kMetric | Bitflags::kBilateral); // Open resets the condition first
     EXPECT_FALSE(fs::exists(Part("kept.PDX")));
@@ -573,34 +573,34 @@ TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
     StoreSampleFeatures();
     m_operator.m_answers = {IDYES};
     m_operator.m_files = {Part("first.PDX")};
-    EXPECT_FALSE(m_frame->NewProgram(57600));
+    EXPECT_FALSE(m_frame->m_files->NewProgram(57600));
     EXPECT_TRUE(fs::exists(Part("first.PDX")));
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
-    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_TRUE(m_frame->m_files->m_untitled);
 }
 
 TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
 {
     StoreSampleFeatures();
     const auto expected = CopyProgram(*m_frame->m_store.m_program);
-    m_frame->SaveRecoveryCopy();
+    m_frame->m_files->SaveRecoveryCopy();
     const std::string recovery = m_dir + "/parts/RECOVER.TMP";
     ASSERT_TRUE(fs::exists(recovery));
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1); // the copy is no save
-    EXPECT_TRUE(m_frame->m_untitled);
+    EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 
     m_operator.m_answers = {IDNO};
-    m_frame->OnFileNew();
+    m_frame->m_files->OnFileNew();
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
-    m_frame->m_programPath = Part("before.PDX");
+    m_frame->m_files->m_programPath = Part("before.PDX");
 
-    m_frame->OnRecoverPart();
+    m_frame->m_files->OnRecoverPart();
     ASSERT_TRUE(m_frame->m_store.m_program);
     ExpectSameProgram(*m_frame->m_store.m_program, expected);
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
-    EXPECT_FALSE(m_frame->m_untitled);
-    EXPECT_EQ(m_frame->m_programPath, Part("before.PDX"));
+    EXPECT_FALSE(m_frame->m_files->m_untitled);
+    EXPECT_EQ(m_frame->m_files->m_programPath, Part("before.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
 
@@ -608,13 +608,13 @@ TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
 {
     StoreSampleFeatures();
     g_optionFlags.SetBit(31);
-    m_frame->SaveRecoveryCopy();
+    m_frame->m_files->SaveRecoveryCopy();
     EXPECT_FALSE(fs::exists(m_dir + "/parts/RECOVER.TMP"));
 
     // Recover then finds nothing: the message, and the program stays.
     MainObject* program = m_frame->m_store.m_program;
     m_operator.m_answers = {IDOK};
-    m_frame->OnRecoverPart();
+    m_frame->m_files->OnRecoverPart();
     ASSERT_EQ(m_operator.m_messages.size(), 1u);
     EXPECT_EQ(m_operator.m_messages[0], "The file could not be located.");
     EXPECT_EQ(m_frame->m_store.m_program, program);
@@ -624,16 +624,16 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
 {
     StoreSampleFeatures();
     for (const char* name : {"a.PDX", "b.PDX"}) {
-        m_frame->m_programPath = Part(name);
-        ASSERT_TRUE(m_frame->SaveProgram(false));
+        m_frame->m_files->m_programPath = Part(name);
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     }
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("b.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("a.PDX"));
 
     // Opening recent entry 2 puts it on top.
     m_frame->m_store.m_program->m_modified = 0;
-    EXPECT_TRUE(m_frame->OnFileOpen(57617));
-    EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57617));
+    EXPECT_EQ(m_frame->m_files->m_titlePath, Part("a.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("b.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File3"), "");
@@ -643,17 +643,17 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
     m_frame->m_store.m_program->m_modified = 0;
     m_operator.m_files = {Part("junk.PDX")};
     m_operator.m_answers = {IDOK};
-    EXPECT_TRUE(m_frame->OnFileOpen(57601));
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
-    EXPECT_EQ(m_frame->m_titlePath, Part("a.PDX"));
+    EXPECT_EQ(m_frame->m_files->m_titlePath, Part("a.PDX"));
 
     // Load Last opens the newest entry.
     m_frame->m_store.m_program->m_modified = 0;
     m_operator.m_answers.clear();
     WriteProfileString("Recent File List", "File1", Part("b.PDX"));
-    m_frame->OnLoadLastProgram();
-    EXPECT_EQ(m_frame->m_titlePath, Part("b.PDX"));
-    EXPECT_EQ(m_frame->m_programPath, Part("b.PDX"));
+    m_frame->m_files->OnLoadLastProgram();
+    EXPECT_EQ(m_frame->m_files->m_titlePath, Part("b.PDX"));
+    EXPECT_EQ(m_frame->m_files->m_programPath, Part("b.PDX"));
 }
 
 TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
@@ -664,11 +664,11 @@ TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
     m_frame->m_store.m_program->m_featureList->AddTail(step);
     StoreSampleFeatures();
     g_maxPcs = 3;
-    m_frame->m_programPath = Part("state.PDX");
-    ASSERT_TRUE(m_frame->SaveProgram(false));
+    m_frame->m_files->m_programPath = Part("state.PDX");
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     g_activePcs = 0;
     g_currentPcs = 0;
-    ASSERT_TRUE(m_frame->LoadProgram(Part("state.PDX"), true));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("state.PDX"), true));
     EXPECT_EQ(g_activePcs, 3);
     EXPECT_EQ(g_currentPcs, 2);
     EXPECT_EQ(g_graphicDisplayMode, 5);
@@ -697,7 +697,7 @@ TEST_F(CMainFrameFileTest, OlderHeaderStepsFillTheHeaderTexts)
         for (const Step& s : steps)
             s.target->clear();
         g_runState = running;
-        m_frame->ScanProgramSteps(false);
+        m_frame->m_files->ScanProgramSteps(false);
         for (const Step& s : steps)
             EXPECT_EQ(*s.target, running ? "" : s.text);
     }
@@ -721,7 +721,7 @@ TEST_F(CMainFrameFileTest, PromptFileNameKinds)
         SCOPED_TRACE(std::string(1, c.kind) + (c.open ? " open" : " save"));
         m_operator.m_files = {"/tmp/chosen"};
         std::string path = "before";
-        EXPECT_TRUE(m_frame->PromptFileName(c.open, path, c.kind));
+        EXPECT_TRUE(m_frame->m_files->PromptFileName(c.open, path, c.kind));
         // A name without extension takes the kind's.
         EXPECT_EQ(path, *c.ext ? std::string("/tmp/chosen.") + c.ext : "/tmp/chosen");
         const CFileDialogRequest& r = m_operator.m_dialogs.back();
@@ -735,7 +735,7 @@ TEST_F(CMainFrameFileTest, PromptFileNameKinds)
     // A plain cancel is silent and leaves the path.
     m_operator.m_files = {""};
     std::string path = "kept";
-    EXPECT_FALSE(m_frame->PromptFileName(true, path, 'G'));
+    EXPECT_FALSE(m_frame->m_files->PromptFileName(true, path, 'G'));
     EXPECT_EQ(path, "kept");
     EXPECT_TRUE(m_operator.m_messages.empty());
 }
@@ -744,12 +744,12 @@ TEST_F(CMainFrameFileTest, RecoveryCopyNeverGoesToTheWorkingFolder)
 {
     const std::string savedFolder = g_inspectionDir;
     g_inspectionDir.clear();
-    const std::string path = m_frame->GetRecoveryPath();
+    const std::string path = m_frame->m_files->GetRecoveryPath();
     const std::string data = std::getenv("XDG_DATA_HOME");
     EXPECT_EQ(path, data + "/Kalvex/" + LoadString(1023));
     // A copy left in the working folder by an older build must not mask a new one.
     std::filesystem::remove(LoadString(1023));
-    m_frame->SaveRecoveryCopy();
+    m_frame->m_files->SaveRecoveryCopy();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(LoadString(1023)));
     g_inspectionDir = savedFolder;

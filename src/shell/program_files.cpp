@@ -1,8 +1,12 @@
-// The inspection file commands of the main frame: New, Open, Save, Save As, the recent
-// files, Load Last, Recover, the recovery copy, the window title and the report-header
-// steps. A file is read in full and checked before it replaces anything, and written
+// The inspection file commands: New, Open, Save, Save As, the recent files, Load Last,
+// Recover, the recovery copy, the window title and the report-header steps. A file is read in full and checked before it replaces anything, and written
 // through a temporary file, so a damaged file or a failed save never costs the program.
-#include "shell/mainframe.h"
+#include "shell/program_files.h"
+
+#include "machine/machine_link.h"
+#include "model/command_ids.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 
 #include "shell/crash_recovery.h"
 
@@ -17,7 +21,6 @@
 #include "model/wcs_tp.h"
 #include "platform/typed_profile.h"
 #include "results/result_win.h"
-#include "scanning/profiler.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
 #include "platform/local_path.h"
@@ -27,10 +30,11 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/cmd_target.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "shell/dro.h"
 #include "shell/file_error_text.h"
-#include "shell/graphic_win.h"
 #include "shell/program_file.h"
 #include "shell/recent_file_list.h"
 
@@ -41,11 +45,6 @@
 namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
-constexpr unsigned kFileNew = 57600;
-constexpr unsigned kFileOpen = 57601;
-constexpr unsigned kRecentFirst = 57616;
-constexpr unsigned kRecentLast = 57620;
-constexpr unsigned kLoadLast = 2204;
 constexpr unsigned kStartOrFailedLoad = 10001;
 
 // File name and extension of a path; either separator counts.
@@ -85,7 +84,52 @@ bool IsNumberedKind(int kind)
 
 } // namespace
 
-void CMainFrame::DropTaughtPoints(bool appendToTarget)
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host) : m_host(std::move(host)), m_store(m_host->Store()) {}
+
+ProgramFiles::~ProgramFiles() = default;
+
+bool ProgramFiles::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kFileNew:
+    case cmd::kFileOpen:
+    case cmd::kRecentFileFirst:
+    case cmd::kRecentFile2:
+    case cmd::kRecentFile3:
+    case cmd::kRecentFile4:
+    case cmd::kRecentFileLast:
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kLoadLastProgram:
+    case cmd::kRecoverPart:
+    case cmd::kStartSession:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProgramFiles::OnCommand(unsigned id)
+{
+    switch (id) {
+    case cmd::kFileNew: OnFileNew(); return true;
+    case cmd::kFileOpen:
+    case cmd::kRecentFileFirst:
+    case cmd::kRecentFile2:
+    case cmd::kRecentFile3:
+    case cmd::kRecentFile4:
+    case cmd::kRecentFileLast: return OnFileOpen(id);
+    case cmd::kFileSave: OnFileSave(); return true;
+    case cmd::kFileSaveAs: OnFileSaveAs(); return true;
+    case cmd::kLoadLastProgram: OnLoadLastProgram(); return true;
+    case cmd::kRecoverPart: OnRecoverPart(); return true;
+    case cmd::kStartSession: OnStartSession(); return true;
+    default: return false;
+    }
+}
+
+void ProgramFiles::DropTaughtPoints(bool appendToTarget)
 {
     if (!m_store.m_taughtPoints)
         return;
@@ -100,15 +144,7 @@ void CMainFrame::DropTaughtPoints(bool appendToTarget)
     m_store.m_taughtPoints = nullptr;
 }
 
-void CMainFrame::DeleteRunList()
-{
-    if (!m_runList)
-        return;
-    DeleteFeatureList(&m_runList);
-    g_runFeature = nullptr;
-}
-
-void CMainFrame::DeleteProgram()
+void ProgramFiles::DeleteProgram()
 {
     if (!m_store.m_program)
         return;
@@ -120,7 +156,7 @@ void CMainFrame::DeleteProgram()
     m_store.m_program = nullptr;
 }
 
-std::string CMainFrame::GetRecoveryPath() const
+std::string ProgramFiles::GetRecoveryPath() const
 {
     // Without an inspection folder the copy goes to the program's data folder, never the
     // working folder.
@@ -128,12 +164,12 @@ std::string CMainFrame::GetRecoveryPath() const
     return (folder.empty() ? ProgramDataFolder() : FolderWithSeparator(folder)) + LoadString(1023);
 }
 
-std::string CMainFrame::GetProgramFileName() const
+std::string ProgramFiles::GetProgramFileName() const
 {
     return m_titlePath.empty() ? std::string() : FileNameOf(m_titlePath);
 }
 
-bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
+bool ProgramFiles::LoadProgram(const std::string& path, bool scanSteps)
 {
     LoadedInspection file;
     try {
@@ -167,7 +203,7 @@ bool CMainFrame::LoadProgram(const std::string& path, bool scanSteps)
     return true;
 }
 
-bool CMainFrame::SaveProgram(bool askForName)
+bool ProgramFiles::SaveProgram(bool askForName)
 {
     if (!m_store.m_program)
         return false;
@@ -206,7 +242,7 @@ bool CMainFrame::SaveProgram(bool askForName)
     return true;
 }
 
-bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
+bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
 {
     const std::string inspectionFolder = ToLocalPath(g_inspectionDir);
     auto spcFolder = [] { return ToLocalPath(GetProfileString(kSystem, "Default SPC Dir", LoadString(7))); };
@@ -254,7 +290,7 @@ bool CMainFrame::PromptFileName(bool open, std::string& path, char fileKind)
     return true;
 }
 
-void CMainFrame::SaveRecoveryCopy()
+void ProgramFiles::SaveRecoveryCopy()
 {
     if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.m_program || IsRecoveryCopyHeld())
         return;
@@ -266,7 +302,7 @@ void CMainFrame::SaveRecoveryCopy()
     m_programPath = kept;
 }
 
-void CMainFrame::UpdateTitle()
+void ProgramFiles::UpdateTitle()
 {
     std::string title = LoadString(101);
     if (!m_titlePath.empty()) {
@@ -282,11 +318,10 @@ void CMainFrame::UpdateTitle()
     if (GetProfileInt(kSystem, "AutoCycle Mode", 0) != 0)
         title += LoadString(109);
     m_title = title;
-    if (m_hWnd)
-        SetWindowText(title);
+    m_host->SetWindowTitle(title);
 }
 
-void CMainFrame::ScanProgramSteps(bool takeFlags)
+void ProgramFiles::ScanProgramSteps(bool takeFlags)
 {
     if (!m_store.m_program || !m_store.m_program->m_featureList)
         return;
@@ -340,7 +375,7 @@ void CMainFrame::ScanProgramSteps(bool takeFlags)
     }
 }
 
-void CMainFrame::StoreReportHeader()
+void ProgramFiles::StoreReportHeader()
 {
     if (!m_store.m_program)
         return;
@@ -361,11 +396,11 @@ void CMainFrame::StoreReportHeader()
     SaveRecoveryCopy();
 }
 
-bool CMainFrame::NewProgram(unsigned commandId)
+bool ProgramFiles::NewProgram(unsigned commandId)
 {
     // Asked before anything is reset, so Cancel, or a save that does not happen, leaves
     // the program and the settings as they were.
-    if (m_store.m_program && m_store.m_program->m_modified == 1 && commandId == kFileNew
+    if (m_store.m_program && m_store.m_program->m_modified == 1 && commandId == cmd::kFileNew
         && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus)) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -375,14 +410,12 @@ bool CMainFrame::NewProgram(unsigned commandId)
     }
 
     g_runHeaderPending = true;
-    m_waitingForOperator = false;
-    m_runPaused = false;
+    m_host->ClearRunWaits();
     g_reportFilter = 0xFFFFu;
-    DeleteRunList();
+    m_host->DeleteRunList();
     DropTaughtPoints(false);
     m_store.m_taughtPathTarget = nullptr;
-    delete m_profiler;
-    m_profiler = nullptr;
+    m_host->DeleteProfiler();
     {
         CProfileWriteBatch batch;
         WriteProfileInt("Showcode", "Printhits", 0);
@@ -391,13 +424,10 @@ bool CMainFrame::NewProgram(unsigned commandId)
     m_untitled = true;
     m_programPath.clear();
     m_titlePath.clear();
-    for (double& v : m_machine->m_approachVector)
+    for (double& v : m_host->Machine().m_approachVector)
         v = 0.0;
 
-    m_runtimeSettings->LoadSystemSettings();
-    m_runtimeSettings->LoadDccSettings();
-    m_runtimeSettings->LoadCompSettings();
-    m_runtimeSettings->LoadProbeRackSettings();
+    m_host->LoadSettings();
 
     std::uint32_t format = g_formatFlags.GetWord();
     format &= ~(Bitflags::kFromHits | Bitflags::kOffline | Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs
@@ -418,21 +448,21 @@ bool CMainFrame::NewProgram(unsigned commandId)
     g_headerText9.clear();
 
     for (int i = 0; i < 3; ++i) {
-        m_machine->m_ipLatest[i] = 0.0;
-        m_machine->m_ipPrevious[i] = 0.0;
+        m_host->Machine().m_ipLatest[i] = 0.0;
+        m_host->Machine().m_ipPrevious[i] = 0.0;
     }
-    m_machine->m_ipPrevious[0] = 0.1;
+    m_host->Machine().m_ipPrevious[0] = 0.1;
     const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
     g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
 
     g_wcs.m_active = 0;
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
     g_toleranceMode = false;
-    m_machine->m_currentCommand = 0;
-    m_machine->ClearHits();
-    SetStatusText(std::string());
+    m_host->Machine().m_currentCommand = 0;
+    m_host->Machine().ClearHits();
+    m_host->SetStatusText(std::string());
     g_runTargetReached = 0;
-    ResetCoordinateSystems();
+    m_host->ResetCoordinateSystems();
     UpdateTitle();
 
     if (m_store.m_program) {
@@ -454,25 +484,24 @@ bool CMainFrame::NewProgram(unsigned commandId)
         DeleteProgram();
         return true;
     }
-    m_machine->CloseGenMsgBox();
-    if (m_resultsView->m_resultWin)
-        m_resultsView->m_resultWin->RemoveAllLines();
-    m_resultsView->RebuildResultList(true, false);
-    m_readouts->SyncDroWindow();
+    m_host->Machine().CloseGenMsgBox();
+    if (m_host->Results().m_resultWin)
+        m_host->Results().m_resultWin->RemoveAllLines();
+    m_host->Results().RebuildResultList(true, false);
+    m_host->SyncDroWindow();
     if (g_dro)
         g_dro->UpdateReadout();
-    RestoreMainMenu();
+    m_host->RestoreMainMenu();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
-    if (m_hWnd && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
-        OnReportHeader(0);
+    if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
+        m_host->OpenReportHeader();
     g_runFeature = nullptr;
-    if (m_graphicWin)
-        m_graphicWin->ResetGraphics();
+    m_host->ResetGraphics();
     return false;
 }
 
-bool CMainFrame::OnFileOpen(unsigned commandId)
+bool ProgramFiles::OnFileOpen(unsigned commandId)
 {
     std::uint32_t format = g_formatFlags.GetWord();
     format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
@@ -494,9 +523,9 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     CRecentFileList recent;
     recent.Read();
     std::string path;
-    if (commandId >= kRecentFirst && commandId <= kRecentLast)
-        path = recent.GetAt(static_cast<int>(commandId - kRecentFirst));
-    else if (commandId == kLoadLast)
+    if (commandId >= cmd::kRecentFileFirst && commandId <= cmd::kRecentFileLast)
+        path = recent.GetAt(static_cast<int>(commandId - cmd::kRecentFileFirst));
+    else if (commandId == cmd::kLoadLastProgram)
         path = m_programPath;
     else if (!PromptFileName(true, path, 'G'))
         return true;
@@ -526,42 +555,41 @@ bool CMainFrame::OnFileOpen(unsigned commandId)
     RefreshRecentFileMenu();
     m_store.m_program->LoadHeaderTexts();
     StoreReportHeader();
-    if (m_graphicWin)
-        m_graphicWin->ResetGraphics();
-    m_resultsView->RebuildResultList(false, true);
+    m_host->ResetGraphics();
+    m_host->Results().RebuildResultList(false, true);
     // A program just read is what its file holds: nothing to save until it changes.
     m_store.m_program->m_modified = 0;
     UpdateTitle();
     return true;
 }
 
-void CMainFrame::OnFileNew()
+void ProgramFiles::OnFileNew()
 {
-    NewProgram(kFileNew);
+    NewProgram(cmd::kFileNew);
 }
 
-void CMainFrame::OnFileSave()
+void ProgramFiles::OnFileSave()
 {
     DropTaughtPoints(true);
     SaveProgram(m_untitled);
     UpdateTitle();
 }
 
-void CMainFrame::OnFileSaveAs()
+void ProgramFiles::OnFileSaveAs()
 {
     if (m_store.m_taughtPoints && m_store.m_taughtPathTarget)
         DropTaughtPoints(true);
     SaveProgram(true);
     UpdateTitle();
-    m_resultsView->RebuildResultList(true, false);
+    m_host->Results().RebuildResultList(true, false);
 }
 
-bool CMainFrame::CanLoadLastProgram() const
+bool ProgramFiles::CanLoadLastProgram() const
 {
     return g_runState == 0;
 }
 
-void CMainFrame::OnLoadLastProgram()
+void ProgramFiles::OnLoadLastProgram()
 {
     CRecentFileList recent;
     recent.Read();
@@ -570,12 +598,12 @@ void CMainFrame::OnLoadLastProgram()
         return;
     const std::string kept = m_programPath;
     m_programPath = last;
-    OnFileOpen(kLoadLast);
+    OnFileOpen(cmd::kLoadLastProgram);
     if (m_titlePath != last)
         m_programPath = kept; // the load failed: nothing changes
 }
 
-void CMainFrame::OnRecoverPart()
+void ProgramFiles::OnRecoverPart()
 {
     // Reading the copy is the operator's decision about it.
     HoldRecoveryCopy(false);
@@ -584,7 +612,7 @@ void CMainFrame::OnRecoverPart()
         m_programPath = kept;
         return; // reported; the open program stays as it was
     }
-    DeleteRunList();
+    m_host->DeleteRunList();
     m_programPath = kept;
     if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
         DeleteProgram();
@@ -596,10 +624,10 @@ void CMainFrame::OnRecoverPart()
         return;
     }
     m_store.m_program->m_modified = 1;
-    m_resultsView->RebuildResultList(false, true);
+    m_host->Results().RebuildResultList(false, true);
 }
 
-void CMainFrame::OnStartSession()
+void ProgramFiles::OnStartSession()
 {
     if (m_store.m_program && m_store.m_program->m_featureList) {
         m_store.m_program->DeleteAllFeatures();
@@ -609,4 +637,63 @@ void CMainFrame::OnStartSession()
     for (double& v : g_machinePosition)
         v = 0.0;
     NewProgram(kStartOrFailedLoad);
+}
+
+void ProgramFiles::RefreshRecentFileMenu()
+{
+    CMenu* menu = m_host->GetMenu();
+    if (!menu)
+        return;
+    CMenu* file = menu->GetSubMenu(0);
+    if (!file)
+        return;
+    // Where the entries go: the first recent-file item, or the placeholder.
+    int position = -1;
+    for (int i = 0; i < file->GetMenuItemCount(); ++i) {
+        const UINT id = file->GetMenuItemID(i);
+        if (id >= cmd::kRecentFileFirst && id <= cmd::kRecentFileLast) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0)
+        return;
+    for (UINT id = cmd::kRecentFileFirst; id <= cmd::kRecentFileLast; ++id)
+        file->DeleteMenu(id, MF_BYCOMMAND);
+    CRecentFileList recent;
+    recent.Read();
+    if (recent.GetCount() == 0) {
+        file->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | MF_GRAYED, cmd::kRecentFileFirst, "Recent Files");
+    } else {
+        for (int i = 0; i < recent.GetCount(); ++i)
+            file->InsertMenu(static_cast<UINT>(position + i), MF_BYPOSITION | MF_STRING, cmd::kRecentFileFirst + static_cast<UINT>(i),
+                             Format("&%d %s", i + 1, recent.GetMenuText(i).c_str()));
+    }
+    m_host->DrawMenuBar();
+}
+
+void ProgramFiles::OnUpdateFileSave(CCmdUI* ui)
+{
+    const bool hasFeatures = m_store.m_lastFeatureNumber >= 1;
+    ui->Enable(hasFeatures);
+    CMenu* menu = m_host->GetMenu();
+    if (!menu)
+        return;
+    // Save stays greyed for a program that has a file; Save As and Print need a feature.
+    if (ui->m_nID == cmd::kFileSave)
+        menu->EnableMenuItem(cmd::kFileSave, MF_BYCOMMAND | (hasFeatures && m_untitled ? MF_ENABLED : MF_GRAYED));
+    else
+        menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (hasFeatures ? MF_ENABLED : MF_GRAYED));
+}
+
+void ProgramFiles::OnUpdateLoadLastProgram(CCmdUI* ui)
+{
+    ui->Enable(CanLoadLastProgram());
+}
+
+void ProgramFiles::OnUpdateRecentFile(CCmdUI* ui)
+{
+    CRecentFileList recent;
+    recent.Read();
+    ui->Enable(static_cast<int>(ui->m_nID - cmd::kRecentFileFirst) < recent.GetCount());
 }

@@ -1,0 +1,120 @@
+// The inspection file commands: New, Open, Save, Save As, the recent files, Load Last,
+// Recover, the recovery copy, the window title and the report-header steps. An area object
+// of the main window; it reaches the rest of the program through its host.
+#pragma once
+#include "platform/ui/command_area.h"
+
+#include <memory>
+#include <string>
+
+class CCmdUI;
+class CMenu;
+class FeatureStore;
+class MachineLink;
+class ResultsView;
+
+class IProgramFilesHost {
+public:
+    virtual ~IProgramFilesHost() = default;
+    /// The program, its numbering and the taught motion points.
+    [[nodiscard]] virtual FeatureStore& Store() = 0;
+    [[nodiscard]] virtual MachineLink& Machine() = 0;
+    [[nodiscard]] virtual ResultsView& Results() = 0;
+    /// The main window exists.
+    [[nodiscard]] virtual bool HasWindow() const = 0;
+    /// The window's menu bar; null without a window.
+    [[nodiscard]] virtual CMenu* GetMenu() = 0;
+    virtual void DrawMenuBar() = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    /// Frees the run's copy of the program.
+    virtual void DeleteRunList() = 0;
+    /// A new program: the run neither waits for the operator nor stays paused.
+    virtual void ClearRunWaits() = 0;
+    /// Frees the live feature profiler.
+    virtual void DeleteProfiler() = 0;
+    /// The system, DCC, compensation and rack settings back from the profile.
+    virtual void LoadSettings() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void ResetCoordinateSystems() = 0;
+    virtual void SyncDroWindow() = 0;
+    virtual void RestoreMainMenu() = 0;
+    /// The report header dialog for a new program.
+    virtual void OpenReportHeader() = 0;
+    virtual void ResetGraphics() = 0;
+};
+
+class ProgramFiles : public ICommandArea {
+public:
+    explicit ProgramFiles(std::unique_ptr<IProgramFilesHost> host);
+    ~ProgramFiles() override;
+    ProgramFiles(const ProgramFiles&) = delete;
+    ProgramFiles& operator=(const ProgramFiles&) = delete;
+
+    /// The file commands run whenever they are sent; the menu's rules stay in the frame's map.
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    /// Reads the file into the current program, replacing it, and sets the coordinate-system
+    /// table from it. A file that cannot be read or is damaged is reported and changes
+    /// nothing. True when the program was replaced.
+    bool LoadProgram(const std::string& path, bool scanSteps);
+    /// Writes the program to the program path (asking for the path first when told to, or
+    /// when there is none), through a temporary file, so a failed save keeps the old file.
+    /// False when cancelled or failed (the failure is reported).
+    bool SaveProgram(bool askForName);
+    /// The common file dialog for a file kind ('G' inspection files, 'A' ASCII import,
+    /// 'S', 'T', 'C' SPC files, 'I' IGES); true with the chosen path in `path`.
+    bool PromptFileName(bool open, std::string& path, char fileKind);
+    /// Starts an empty program (57600 File New, 10001 start-up or failed load). False when
+    /// the operator kept the program, and for a program started in full; true when the new
+    /// program ended without a feature list.
+    bool NewProgram(unsigned commandId);
+    /// Writes "RECOVER.TMP" in the inspection folder unless option bit 31 is set.
+    void SaveRecoveryCopy();
+    /// Sets the title from the title path and the automatic-cycle mode.
+    void UpdateTitle();
+    /// Recounts the features and takes the header texts after a load; with takeFlags also
+    /// the format word of the last measurable feature.
+    void ScanProgramSteps(bool takeFlags);
+    /// Writes the header texts into the program's header steps, then the recovery copy.
+    void StoreReportHeader();
+    /// Frees the program and the taught points meant for it.
+    void DeleteProgram();
+    /// File name with extension of the title path; empty when there is none.
+    [[nodiscard]] std::string GetProgramFileName() const;
+    /// The inspection folder followed by "RECOVER.TMP".
+    [[nodiscard]] std::string GetRecoveryPath() const;
+    /// The window title as last set.
+    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+
+    /// 57601 and 5084 ask for a file, 57616 to 57620 open a recent file, 2204 opens the
+    /// program path. Always true (the command was handled).
+    bool OnFileOpen(unsigned commandId);
+    void OnFileNew();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnLoadLastProgram();
+    /// Load Last is enabled while no run is active.
+    [[nodiscard]] bool CanLoadLastProgram() const;
+    void OnRecoverPart();
+    void OnStartSession();
+
+    /// The texts of the recent-file items (57616 to 57620) of the File menu.
+    void RefreshRecentFileMenu();
+    /// Save, Save As and Print need a feature; Save stays greyed for a program with a file.
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateLoadLastProgram(CCmdUI* ui);
+    void OnUpdateRecentFile(CCmdUI* ui);
+
+    std::string m_programPath;          ///< where Save writes
+    std::string m_titlePath;            ///< the program as last opened or saved
+    bool m_untitled = true;             ///< Save asks for a name
+    bool m_loaded = false;              ///< the last load raised no error
+
+private:
+    void DropTaughtPoints(bool appendToTarget);
+
+    std::unique_ptr<IProgramFilesHost> m_host;
+    FeatureStore& m_store; ///< the frame's, which outlives this
+    std::string m_title;
+};

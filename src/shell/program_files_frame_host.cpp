@@ -1,0 +1,58 @@
+// The program files reach the main window through this host.
+#include "shell/mainframe.h"
+
+#include "scanning/profiler.h"
+#include "shell/graphic_win.h"
+#include "shell/program_files.h"
+
+class CFrameProgramFilesHost : public IProgramFilesHost {
+public:
+    explicit CFrameProgramFilesHost(CMainFrame& frame) : m_frame(frame) {}
+    FeatureStore& Store() override { return m_frame.m_store; }
+    MachineLink& Machine() override { return *m_frame.m_machine; }
+    ResultsView& Results() override { return *m_frame.m_resultsView; }
+    bool HasWindow() const override { return m_frame.m_hWnd != nullptr; }
+    CMenu* GetMenu() override { return m_frame.GetMenu(); }
+    void DrawMenuBar() override { m_frame.DrawMenuBar(); }
+    void SetWindowTitle(const std::string& title) override
+    {
+        if (m_frame.m_hWnd)
+            m_frame.SetWindowText(title);
+    }
+    void DeleteRunList() override { m_frame.DeleteRunList(); }
+    void ClearRunWaits() override
+    {
+        m_frame.m_waitingForOperator = false;
+        m_frame.m_runPaused = false;
+    }
+    void DeleteProfiler() override
+    {
+        delete m_frame.m_profiler;
+        m_frame.m_profiler = nullptr;
+    }
+    void LoadSettings() override
+    {
+        m_frame.m_runtimeSettings->LoadSystemSettings();
+        m_frame.m_runtimeSettings->LoadDccSettings();
+        m_frame.m_runtimeSettings->LoadCompSettings();
+        m_frame.m_runtimeSettings->LoadProbeRackSettings();
+    }
+    void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
+    void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
+    void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
+    void RestoreMainMenu() override { m_frame.RestoreMainMenu(); }
+    void OpenReportHeader() override { m_frame.OnReportHeader(0); }
+    void ResetGraphics() override
+    {
+        if (m_frame.m_graphicWin)
+            m_frame.m_graphicWin->ResetGraphics();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame)
+{
+    return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame));
+}
