@@ -61,7 +61,7 @@ ent_tp* Feature(int number)
 
 void BM_RunEngineStep(benchmark::State& state)
 {
-    double engineSeconds = 0.0, motionSeconds = 0.0;
+    double runSeconds = 0.0, motionSeconds = 0.0;
     long steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,28 +88,37 @@ void BM_RunEngineStep(benchmark::State& state)
 
         const auto start = std::chrono::steady_clock::now();
         engine.OnRunPartProgram();
+        bool stalled = false;
         while (g_runState > 0) {
-            const auto before = std::chrono::steady_clock::now();
             if (host.Deliver(engine) > 0) {
                 ++steps;
-                engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
                 continue;
             }
+            // Nothing queued: the simulated machine moves (and reports its hits) in between.
             const auto motion = std::chrono::steady_clock::now();
-            if (!clock.RunUntilIdle(1000000) && host.m_messages.empty())
-                break;
+            clock.RunUntilIdle(1000000);
             motionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - motion).count();
+            if (host.m_messages.empty()) {
+                stalled = true; // the machine is idle and the run waits: no figure to give
+                break;
+            }
         }
-        benchmark::DoNotOptimize(host.m_outputs.size());
-        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        (void)total;
+        runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        const bool ended = !stalled && host.m_outputs.size() == 1 && host.m_measured.size() == kFeatures;
         jostrel.Attach(nullptr);
+        if (!ended) {
+            state.SkipWithError("the run did not measure every feature and end");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-    state.counters["engine s"] = engineSeconds / static_cast<double>(state.iterations());
-    state.counters["outside motion"] = engineSeconds + motionSeconds > 0.0 ? engineSeconds / (engineSeconds + motionSeconds) : 0.0;
+    state.counters["engine us/step"] =
+        steps > 0 ? 1e6 * (runSeconds - motionSeconds) / static_cast<double>(steps) : 0.0;
+    // Everything but the simulated machine's own motion: the engine, its path sending and
+    // the completion of each feature by the host.
+    state.counters["outside motion"] = runSeconds > 0.0 ? (runSeconds - motionSeconds) / runSeconds : 0.0;
 }
 BENCHMARK(BM_RunEngineStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,6 +24,7 @@
 #include "results/result_win.h"
 #include "scanning/profiler.h"
 #include "shell/mainframe.h"
+#include "shell/pcs_host.h"
 #include "shell/probes_host.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
@@ -40,6 +41,14 @@ std::string FileTitleOf(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The coordinate-system steps the PCS area repeats; the CAD-pick systems (144, 145) need
+// the picks made again in the graphic window, which no run can do yet.
+bool IsPcsAreaStep(int subId)
+{
+    return (subId >= 101 && subId <= 105) || subId == 110 || subId == 120 || (subId >= 131 && subId <= 139) ||
+           (subId >= 141 && subId <= 143) || subId == 452;
 }
 
 constexpr unsigned kUnqualifiedTips = 59210;
@@ -229,6 +238,13 @@ StepReplay CRunFrameHost::ReplayAreaStep(ent_tp& entry)
     if (entry.m_kind != Kind::ProgramStep)
         return StepReplay::kNotBuilt;
     const int subId = entry.m_geometry.step.subId;
+    if (IsPcsAreaStep(subId)) {
+        PcsCommands* pcs = FindPcsCommands(m_frame);
+        if (!pcs)
+            return StepReplay::kNotBuilt;
+        // The area records the step's result itself, as when the operator gave the command.
+        return pcs->ReplayProgramStep(entry) ? StepReplay::kDone : StepReplay::kFailed;
+    }
     const bool resultStep = (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326);
     if (resultStep && m_gdt) {
         // A step the feature does not fit is passed over, as the run expects.

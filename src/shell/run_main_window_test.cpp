@@ -9,16 +9,21 @@
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
+#include "machine/run/dcc_target.h"
+#include "machine/run/drive_to_dlg.h"
 #include "machine/run/run_engine.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/vec3.h"
+#include "model/view_tp.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
@@ -27,6 +32,7 @@
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
 #include "support/main_frame_test.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -115,9 +122,75 @@ protected:
     /// The plane on the top face, the bore and the ball's equator, a comment and a prompt.
     void TeachProgram()
     {
+        TeachTopPlane();
+        TeachCirclesAndSteps();
+    }
+    void TeachTopPlane()
+    {
         PressMeasureKey('B', 2); // -Z
         for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
             Touch(x, y, 2.3, x, y, 1.9);
+    }
+    /// The rest of the 3-2-1 alignment after the top plane: two points on the front face
+    /// (y = 10), one on the left face (x = 8), with Orient, Align and Origin between.
+    void TeachAlignment()
+    {
+        ChooseCommand(cmd::kOrient);
+        ChooseCommand(cmd::kOrigin);
+        for (const double x : {9.0, 13.0}) {
+            MeasureFromMenu(cmd::kMeasurePoint, 9); // +Y
+            ProbeBlock({x, 9.0, 1.0}, {x, 10.5, 1.0});
+        }
+        ChooseCommand(cmd::kAlign);
+        ChooseCommand(cmd::kOrigin);
+        MeasureFromMenu(cmd::kMeasurePoint, 6); // +X
+        ProbeBlock({7.0, 12.0, 1.0}, {8.5, 12.0, 1.0});
+        ChooseCommand(cmd::kOrigin);
+        ASSERT_EQ(g_pcsSerial, 1);
+        ASSERT_TRUE(g_pcsTable[g_currentPcs].IsComplete());
+    }
+    void ChooseCommand(UINT id)
+    {
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, id)) << id;
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, id));
+        AfxPumpMessages();
+    }
+    void MeasureFromMenu(UINT id, int padKey)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+        });
+        ChooseCommand(id);
+    }
+    /// A touch by hand on the block where it stands now (no motion taught): from a point
+    /// of the block's file towards another.
+    void ProbeBlock(Vec3 from, Vec3 to)
+    {
+        const Vec3 a = Placed(from);
+        const Vec3 b = Placed(to);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(a.x, a.y, a.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(m_machine->OperatorProbeAt(b.x, b.y, b.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    /// Where a point of the block's file is with the block turned and shifted on the table.
+    Vec3 Placed(Vec3 p) const
+    {
+        const SSimulatedMachineSettings& s = m_machine->GetSettings();
+        const double a = m_partTurn * std::numbers::pi / 180.0;
+        const double dx = p.x - s.tableCentreX;
+        const double dy = p.y - s.tableCentreY;
+        return {s.tableCentreX + std::cos(a) * dx - std::sin(a) * dy + m_partShift.x,
+                s.tableCentreY + std::sin(a) * dx + std::cos(a) * dy + m_partShift.y, p.z + m_partShift.z};
+    }
+    void PlacePart(SSimVector shift, double turnDegrees)
+    {
+        m_partShift = shift;
+        m_partTurn = turnDegrees;
+        m_machine->SetPartPlacement(shift, turnDegrees);
+    }
+    void TeachCirclesAndSteps()
+    {
         Via(8.5, 13.5, 2.6);
         Via(9.5, 12.0, 2.6);
         PressMeasureKey('Z', 2); // ID
@@ -173,13 +246,14 @@ protected:
 
     /// Starts the run from the File menu in DCC mode (the operator lets it run DCC from
     /// the start), with the probe put above the part first.
-    void StartRun(bool restartOptions)
+    void StartRun(bool restartOptions, bool byHandUntilPcs1 = false)
     {
         m_frame->m_dccMachine = 1;
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.5, 10.5, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
-        m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC now
+        // "Continue manually until PCS 1": OK, or Cancel for DCC from the start.
+        m_script.AnswerMessageBox(byHandUntilPcs1 ? IDOK : IDCANCEL);
         if (restartOptions)
             m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kRunProgram));
@@ -206,8 +280,32 @@ protected:
     }
     std::function<bool()> m_machineMoving = [this] { return !m_machine->IsSettled(); };
 
+    /// The run waits for the operator's hits of a feature of this kind.
+    bool WaitForRunFeature(std::int16_t kind, int measureCommand)
+    {
+        return PumpUntil([&] {
+            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->m_currentCommand == measureCommand &&
+                   m_frame->m_machine->m_hitCount == 0 && m_machine->IsSettled();
+        });
+    }
+
+    /// The sub-ids of a list's coordinate-system, comment and prompt steps, in order (the
+    /// report header's lines are left out: the run stores its own).
+    static std::vector<int> StepIds(const CObList* list)
+    {
+        std::vector<int> ids;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId < 1000)
+                ids.push_back(f->m_geometry.step.subId);
+        }
+        return ids;
+    }
+
     CSimulatedMachine* m_machine = nullptr;
     RunEngine* m_engine = nullptr;
+    SSimVector m_partShift{};
+    double m_partTurn = 0.0;
 };
 
 } // namespace
@@ -297,4 +395,169 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
     const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
     ASSERT_EQ(run.size(), 3u);
     EXPECT_NEAR(run[1]->m_geometry.circle.radius, 0.5, 0.001);
+}
+
+TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterTheManualAlignment)
+{
+    TeachTopPlane();
+    TeachAlignment();
+    TeachCirclesAndSteps();
+    const CObList* taughtList = m_frame->m_store.m_program->m_featureList;
+    const std::vector<const ent_tp*> taught = Features(taughtList);
+    ASSERT_EQ(taught.size(), 3u);
+    const std::vector<int> taughtSteps = StepIds(taughtList);
+    const view_tp taughtPcs = g_pcsTable[g_currentPcs];
+    struct Circle {
+        double radius;
+        Vec3 location;
+    };
+    const Circle taughtBore{taught[1]->m_geometry.circle.radius, Vec3::FromArray(taught[1]->m_location)};
+    const Circle taughtBall{taught[2]->m_geometry.circle.radius, Vec3::FromArray(taught[2]->m_location)};
+    EXPECT_NEAR(taughtBore.location.x, 1.5, 0.001) << "the bore 1.5 in from the left face";
+    EXPECT_NEAR(taughtBore.location.y, 2.0, 0.001);
+    const int taughtCount = taughtList->GetCount();
+
+    SaveNewOpen();
+    PlacePart({2.0 / 25.4, 0.0, 0.0}, 5.0);
+    StartRun(true, true);
+
+    // The manual phase: the operator measures the alignment's features where the part is now.
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane, 10056)) << m_frame->GetStatusText();
+    for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
+        ProbeBlock({x, y, 2.3}, {x, y, 1.9});
+    for (const double x : {9.0, 13.0}) {
+        ASSERT_TRUE(WaitForRunFeature(Kind::Point, 10050)) << m_frame->GetStatusText();
+        ProbeBlock({x, 9.0, 1.0}, {x, 10.5, 1.0});
+    }
+    ASSERT_TRUE(WaitForRunFeature(Kind::Point, 10050)) << m_frame->GetStatusText();
+    ProbeBlock({7.0, 12.0, 1.0}, {8.5, 12.0, 1.0});
+
+    // PCS 1 again: the Target dialog shows where DCC begins; the operator drives there.
+    ASSERT_TRUE(PumpUntil([this] { return m_engine->GetPhase() == RunPhase::kTarget; }))
+        << m_frame->GetStatusText() << " / " << m_script.LastMessage();
+    const double* target = m_engine->GetTarget()->m_target;
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(target[0], target[1], target[2]));
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << "the run did not end; status "
+                                                           << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/run_aligned_program_result.png"));
+
+    // The new system turned with the part.
+    const view_tp& pcs = g_pcsTable[g_currentPcs];
+    const double turn = std::atan2(pcs.m_axes[0][1], pcs.m_axes[0][0]) -
+                        std::atan2(taughtPcs.m_axes[0][1], taughtPcs.m_axes[0][0]);
+    // Two front-face hits 4 in apart with kNoise each: the turn is good to a few kNoise/4 rad.
+    EXPECT_NEAR(turn, 5.0 * std::numbers::pi / 180.0, 6 * kNoise / 4.0);
+
+    // The circles measured in DCC on the moved part agree with the taught ones in the part's system.
+    const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(run.size(), 3u);
+    const double tolerance = 6 * kNoise; // plus the alignment's own noise, within the same bound
+    for (const auto& [name, result, expected] :
+         {std::tuple{"bore", run[1], taughtBore}, std::tuple{"ball", run[2], taughtBall}}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(result->m_geometry.circle.radius, expected.radius, tolerance);
+        EXPECT_NEAR(result->m_location[0], expected.location.x, 2 * tolerance);
+        EXPECT_NEAR(result->m_location[1], expected.location.y, 2 * tolerance);
+    }
+    // Each coordinate-system step is in the result once, as taught: the replay records it,
+    // nothing records it a second time, and the program the run worked on did not grow.
+    EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), taughtSteps);
+    ASSERT_NE(m_frame->m_runList, nullptr);
+    EXPECT_EQ(m_frame->m_runList->GetCount(), taughtCount);
+}
+
+TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
+{
+    m_frame->m_dccMachine = 1;
+    struct Case {
+        const char* name;
+        UINT reference;
+        Vec3 typed;
+        Vec3 start;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"absolute in machine coordinates", CDriveToDlg::kAbsolute, {10.0, 12.5, 5.0}, {8.0, 9.0, 6.0}, {10.0, 12.5, 5.0}},
+        {"relative to the probe", CDriveToDlg::kRelative, {1.5, -2.0, 0.5}, {8.0, 9.0, 6.0}, {9.5, 7.0, 6.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(c.start.x, c.start.y, c.start.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        CScriptedDriver::PressKeyIn(*m_frame, VK_F4);
+        AfxPumpMessages();
+        CDriveToDlg* dialog = m_engine->GetDriveTo();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->GetSafeHwnd(), nullptr);
+        CDialogScript d(*dialog);
+        d.Click(CDriveToDlg::kMcs);
+        d.Click(c.reference);
+        d.Type(CDriveToDlg::kTargetX, Format("%.4f", c.typed.x));
+        d.Type(CDriveToDlg::kTargetY, Format("%.4f", c.typed.y));
+        d.Type(CDriveToDlg::kTargetZ, Format("%.4f", c.typed.z));
+        d.Click(CDriveToDlg::kMove);
+        ASSERT_TRUE(PumpUntil([this] { return m_machine->IsSettled(); }));
+        const SSimVector at = m_machine->GetPosition();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-6);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-6);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-6);
+        EXPECT_NE(m_machine->GetMachineMode(), EMachineMode::Dcc) << "back under the joystick";
+        // Cancel closes it; F4 opens it afresh for the next case.
+        d.Click(IDCANCEL);
+        AfxPumpMessages();
+        EXPECT_EQ(m_engine->GetDriveTo(), nullptr);
+    }
+}
+
+TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkipped)
+{
+    // One entry of each family the run meets but cannot carry out yet; the run asks about
+    // each (Yes skips it) and never waits on one.
+    struct Family {
+        const char* name;
+        std::int16_t kind;
+        int subId;
+        std::string named; ///< what the question names
+    };
+    const Family families[] = {
+        {"PCS from three CAD picks", Kind::ProgramStep, 144, "step 144"},
+        {"origin moved to a CAD pick", Kind::ProgramStep, 145, "step 145"},
+        {"re-qualification of the active tip", Kind::ProgramStep, 200, "step 200"},
+        {"SPC output file", Kind::ProgramStep, 909, "step 909"},
+        {"a step of a later version", Kind::ProgramStep, 4711, "step 4711"},
+        {"feature profile print", Kind::PlanarProfileStep, 0, "kind 494"},
+        {"circular profile print", Kind::CircleProfileStep, 0, "kind 930"},
+    };
+    MainObject* program = m_frame->m_store.m_program;
+    ASSERT_NE(program, nullptr);
+    for (const Family& f : families) {
+        auto* entry = new ent_tp;
+        entry->m_kind = f.kind;
+        entry->m_creationCode = 'C';
+        entry->m_geometry.step.subId = static_cast<std::int16_t>(f.subId);
+        m_frame->m_store.AddFeature(entry);
+        m_script.AnswerMessageBox(IDYES);
+    }
+    ent_tp* comment = m_frame->m_store.CreateSpecialRecord(750, "After the skipped steps", 0, 'C', g_formatFlags);
+    m_frame->m_store.AddFeature(comment);
+
+    m_frame->m_dccMachine = 0;
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+
+    const auto& shown = m_script.MessageBoxes();
+    ASSERT_EQ(shown.size(), std::size(families));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(families[i].name);
+        EXPECT_NE(shown[i].text.find(families[i].named), std::string::npos) << shown[i].text;
+        EXPECT_NE(shown[i].text.find("skips"), std::string::npos) << shown[i].text;
+    }
+    std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
+    EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";
 }

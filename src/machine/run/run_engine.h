@@ -110,6 +110,9 @@ private:
     void ExecuteFeature(ent_tp& entry);
     void ExecuteEntry(ent_tp& entry);
     void ExecuteProgramStep(ent_tp& entry);
+    /// A coordinate-system step through its area, then the run's own part: the switch to
+    /// DCC of ICS->PCS and fixture recalls, the Target dialog after PCS 1, the look-ahead.
+    void ReplayPcsStep(ent_tp& entry);
     void LookAhead(ent_tp& entry);
     void CopyDeletedEntry(const ent_tp& entry);
     void ReplayStoredFeature(const ent_tp& entry);

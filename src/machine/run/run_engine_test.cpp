@@ -7,7 +7,11 @@
 #include "model/pmac_pt.h"
 #include "machine/run/run_globals.h"
 #include "machine/run/run_test_host.h"
+#include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/globals.h"
+#include "model/view_tp.h"
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "platform/profile.h"
@@ -279,4 +283,150 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
     m_engine.AbortRun();
     jostrel.Attach(nullptr);
+}
+
+TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
+{
+    // What the area did with each step, the operator's answer to a Skip/Abort question
+    // (0: none asked), and where the run stands afterwards.
+    struct Case {
+        const char* name;
+        int subId;
+        StepReplay replay;
+        int answer;
+        RunPhase after;
+    };
+    const Case cases[] = {
+        {"orient goes on", 110, StepReplay::kDone, 0, RunPhase::kMeasuring},
+        {"origin goes on", 134, StepReplay::kDone, 0, RunPhase::kMeasuring},
+        {"translate goes on", 101, StepReplay::kDone, 0, RunPhase::kMeasuring},
+        {"missing PCS of the rotary system, skipped", 452, StepReplay::kFailed, IDYES, RunPhase::kMeasuring},
+        {"missing PCS of the rotary system, aborted", 452, StepReplay::kFailed, IDNO, RunPhase::kAborted},
+        {"fixture that cannot be recalled aborts", 139, StepReplay::kFailed, 0, RunPhase::kAborted},
+        {"CAD-pick system, skipped", 144, StepReplay::kNotBuilt, IDYES, RunPhase::kMeasuring},
+        {"CAD-pick origin, aborted", 145, StepReplay::kNotBuilt, IDNO, RunPhase::kAborted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        host.m_areaReplay = c.replay;
+        if (c.answer != 0)
+            script.AnswerMessageBox(c.answer);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 3);
+        EXPECT_EQ(host.m_areaSteps, (std::vector<int>{c.subId}));
+        EXPECT_TRUE(host.m_recorded.empty()) << "the area records the step, not the engine";
+        EXPECT_EQ(script.MessageBoxes().size(), c.answer != 0 ? 1u : 0u) << script.LastMessage();
+        EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after));
+        EXPECT_EQ(script.Remaining(), 0u);
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
+{
+    runtest::RecordingController controller;
+    CJostrel jostrel;
+    jostrel.Attach(&controller);
+    m_host.m_controller = &jostrel;
+    m_host.m_dcc = true;
+    g_programDcc = 0;
+    g_pcsTable[0] = view_tp(); // the machine system, not complete
+    int dccWhenReplayed = -1;
+    m_host.m_areaReplayHook = [&](ent_tp&) {
+        dccWhenReplayed = g_programDcc;
+        return StepReplay::kDone;
+    };
+    Program({ProgramStep(138, 1, "Set ICS to PCS"), MeasuredFeature(Kind::Plane, 2, 4)});
+    m_script.AnswerMessageBox(IDOK); // by hand until PCS 1
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    EXPECT_EQ(dccWhenReplayed, 1) << "switched before the area makes the system complete";
+    EXPECT_EQ(g_programDcc, 1);
+    EXPECT_EQ(controller.mode, 1);
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
+    m_engine.AbortRun();
+    jostrel.Attach(nullptr);
+}
+
+TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath)
+{
+    struct Case {
+        const char* name;
+        bool pathFollows;
+        int answer;
+        RunPhase after;
+    };
+    const Case cases[] = {{"a path follows: the Target dialog", true, 0, RunPhase::kTarget},
+                          {"no path, skipped: on by hand", false, IDYES, RunPhase::kMeasuring},
+                          {"no path, aborted", false, IDNO, RunPhase::kAborted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        runtest::RecordingController controller;
+        CJostrel jostrel;
+        jostrel.Attach(&controller);
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        host.m_controller = &jostrel;
+        host.m_dcc = true;
+        g_programDcc = 0;
+        // The origin completes PCS 1; the coordinate systems report it to the run.
+        host.m_areaReplayHook = [&engine](ent_tp&) {
+            engine.OnPcsOneEstablished();
+            return StepReplay::kDone;
+        };
+        auto* circle = MeasuredFeature(Kind::Circle, 3, 4);
+        if (c.pathFollows) {
+            circle->m_motionPath = new CPmacArray;
+            circle->m_motionPath->Add(new CPmacPt(CPmacPt::typeStandOff));
+        }
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(131, 1, "X Origin Set"));
+        host.m_store.AddFeature(ProgramStep(100, 2, "PCS 1 Established"));
+        host.m_store.AddFeature(circle);
+        script.AnswerMessageBox(IDOK); // by hand until PCS 1
+        if (c.answer != 0)
+            script.AnswerMessageBox(c.answer);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 4);
+        EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after)) << script.LastMessage();
+        EXPECT_EQ(script.Remaining(), 0u);
+        if (c.answer == IDYES)
+            EXPECT_EQ(host.m_measured, (std::vector<unsigned>{10055})) << "the circle by hand";
+        engine.AbortRun();
+        jostrel.Attach(nullptr);
+    }
+}
+
+TEST_F(RunEngineTest, LibraryBlockMarksGoIntoTheResultWithTheLibraryFlag)
+{
+    ent_tp* begin = ProgramStep(502, 1, "Bracket holes");
+    begin->m_label = "LIB1";
+    Program({begin, ProgramStep(750, 2, "inside the block"), ProgramStep(503, 3)});
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2); // header, begin
+    EXPECT_TRUE(g_inLibraryBlock);
+    m_host.Deliver(m_engine, 3); // comment, end, end of the run
+    EXPECT_FALSE(g_inLibraryBlock);
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kEnded);
+
+    std::vector<const ent_tp*> marks;
+    CObList* result = m_host.m_store.m_program->m_featureList;
+    for (POSITION pos = result->GetHeadPosition(); pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(result->GetNext(pos));
+        if (f && f->m_kind == Kind::ProgramStep && (f->m_geometry.step.subId == 502 || f->m_geometry.step.subId == 503))
+            marks.push_back(f);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_STREQ(marks[0]->m_geometry.step.text, "Bracket holes");
+    EXPECT_EQ(marks[0]->m_label, "LIB1");
+    EXPECT_STREQ(marks[1]->m_geometry.step.text, "");
+    for (const ent_tp* mark : marks)
+        EXPECT_EQ(mark->m_linked, '1');
 }

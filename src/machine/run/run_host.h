@@ -75,8 +75,9 @@ public:
     // Steps that other areas carry out.
     /// A constructed, fitted or recalled feature ('C', 'F', 'R' codes, distances, angles).
     virtual StepReplay ReplayConstruction(ent_tp& entry) = 0;
-    /// A coordinate-system step (sub-ids 100 to 145, 452) or another program step this
-    /// area does not replay itself.
+    /// A coordinate-system step (sub-ids 101-105, 110, 120, 131-139, 141-143, 452), a
+    /// result step or another entry the engine does not replay itself. A coordinate-system
+    /// step records its own result step: the engine records none for it.
     virtual StepReplay ReplayAreaStep(ent_tp& entry) = 0;
 
     // The run's flow.

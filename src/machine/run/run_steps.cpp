@@ -27,6 +27,8 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
+#include "model/view_tp.h"
+#include "model/wcs_tp.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/soft_assert.h"
@@ -471,11 +473,18 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
 
     switch (subId) {
     case 100:
-        g_formatFlags.ClearBit(formatbit::kNotPrinted);
+        g_formatFlags.ClearBit(formatbit::kPcsPending);
         advance();
         return;
+    case 101: case 102: case 103: case 104: case 105: case 110: case 120: case 131: case 132:
+    case 133: case 134: case 135: case 136: case 137: case 138: case 139: case 141: case 142:
+    case 143: case 144: case 145: case 452:
+        ReplayPcsStep(entry);
+        return;
     case 140:
-        if (value != -1)
+        if (value == -1)
+            g_wcs.LoadFromProfile();
+        else
             g_currentPcs = static_cast<std::int16_t>(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
         m_host.SetStatusText(text);
@@ -484,6 +493,26 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
     case 500: case 501: case 713:
         advance();
         return;
+    case 502: case 503: {
+        // A linked library block's begin and end marks go into the result as they were.
+        if (subId == 502)
+            g_inLibraryBlock = true;
+        FeatureStore& store = m_host.GetStore();
+        if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), subId == 502 ? text : std::string(),
+                                                     0, 'C', g_formatFlags)) {
+            mark->m_linked = '1';
+            if (subId == 502) {
+                mark->m_label = entry.m_label;
+                std::memcpy(mark->m_location, entry.m_location, sizeof mark->m_location);
+            }
+            store.AddFeature(mark);
+            m_host.ShowFeatureResult(mark);
+        }
+        if (subId == 503)
+            g_inLibraryBlock = false;
+        advance();
+        return;
+    }
     case 710: case 711:
         g_tolerancingOn = subId == 710;
         Record(subId == 710 ? 1194 : 1193, 0.0, LoadString(subId == 710 ? 1194u : 1193u));
@@ -627,6 +656,58 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
         advance();
 }
 
+void RunEngine::ReplayPcsStep(ent_tp& entry)
+{
+    const int subId = entry.m_geometry.step.subId;
+    const bool dccSwitch = m_host.IsDccMachine();
+    // ICS->PCS and a fixture recall on an incomplete system make it complete: the run
+    // goes on in DCC from there.
+    bool switched = false;
+    if ((subId == 138 || subId == 139) && !g_programDcc) {
+        const bool complete =
+            g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
+        if (!complete) {
+            g_programDcc = 1;
+            switched = true;
+        }
+    }
+    const StepReplay result = m_host.ReplayAreaStep(entry);
+    if (result != StepReplay::kDone && switched)
+        g_programDcc = 0;
+    switch (result) {
+    case StepReplay::kDone:
+        break;
+    case StepReplay::kWaiting:
+        return;
+    case StepReplay::kNotBuilt: {
+        const std::string text = StepText(entry);
+        if (OfferSkip(Format("Program step %d (\"%s\") cannot be replayed in this version.", subId, text.c_str())))
+            m_host.AdvanceAfterFeature();
+        return;
+    }
+    case StepReplay::kFailed:
+        if (subId == 139) {
+            AbortRun(Format("Fixture coordinate system %d could not be recalled.", entry.m_geometry.step.value));
+            return;
+        }
+        // The area said why; the operator decides instead of the run waiting on the step.
+        if (OfferSkip(Format("Program step %d (\"%s\") could not be carried out.", subId, StepText(entry).c_str())))
+            m_host.AdvanceAfterFeature();
+        return;
+    }
+    if (g_runState <= 0)
+        return; // the operator aborted while the area asked
+    if (switched && dccSwitch) {
+        OnRunTargetReached();
+        return;
+    }
+    if (m_targetOpen)
+        return; // PCS 1 in the manual phase: the Target dialog goes on with the run
+    if (subId == 103 || subId == 104 || (subId == 139 && dccSwitch) || &entry == g_pathFeature)
+        g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+    m_host.AdvanceAfterFeature();
+}
+
 void RunEngine::OnRunTargetReached()
 {
     CloseTarget();
@@ -673,9 +754,8 @@ void RunEngine::OnPcsOneEstablished()
             first = entry->m_motionPath->GetFirstPoint();
     }
     if (!first) {
-        // No path follows: the run goes on by hand instead of waiting.
-        m_lastReport = "No motion path follows PCS 1: the run goes on by hand.";
-        m_host.SetStatusText(m_lastReport);
+        // Nothing to drive to: Skip goes on by hand, Abort ends the run; never a silent wait.
+        (void)OfferSkip("No motion path follows PCS 1: the run cannot go on in DCC.");
         return;
     }
     double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;

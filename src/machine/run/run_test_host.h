@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,11 @@ public:
         return true;
     }
     StepReplay ReplayConstruction(ent_tp&) override { return m_constructionReplay; }
-    StepReplay ReplayAreaStep(ent_tp&) override { return m_areaReplay; }
+    StepReplay ReplayAreaStep(ent_tp& entry) override
+    {
+        m_areaSteps.push_back(entry.m_kind == Kind::ProgramStep ? entry.m_geometry.step.subId : entry.m_kind);
+        return m_areaReplayHook ? m_areaReplayHook(entry) : m_areaReplay;
+    }
 
     // The frame's rule after a finished step.
     void AdvanceAfterFeature() override
@@ -231,6 +236,9 @@ public:
     int m_restartOptions = 0;
     StepReplay m_constructionReplay = StepReplay::kNotBuilt;
     StepReplay m_areaReplay = StepReplay::kNotBuilt;
+    /// What the areas do with a step (in place of m_areaReplay when set).
+    std::function<StepReplay(ent_tp&)> m_areaReplayHook;
+    std::vector<int> m_areaSteps; ///< sub-ids (kinds for other entries) handed to the areas
     std::deque<unsigned> m_messages;
     std::vector<unsigned> m_measured;
     std::vector<unsigned> m_posted;
