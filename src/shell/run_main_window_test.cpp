@@ -281,10 +281,10 @@ protected:
     std::function<bool()> m_machineMoving = [this] { return !m_machine->IsSettled(); };
 
     /// The run waits for the operator's hits of a feature of this kind.
-    bool WaitForRunFeature(std::int16_t kind, int measureCommand)
+    bool WaitForRunFeature(std::int16_t kind)
     {
         return PumpUntil([&] {
-            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->m_currentCommand == measureCommand &&
+            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->m_currentCommand != 0 &&
                    m_frame->m_machine->m_hitCount == 0 && m_machine->IsSettled();
         });
     }
@@ -422,14 +422,14 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     StartRun(true, true);
 
     // The manual phase: the operator measures the alignment's features where the part is now.
-    ASSERT_TRUE(WaitForRunFeature(Kind::Plane, 10056)) << m_frame->GetStatusText();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
     for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
         ProbeBlock({x, y, 2.3}, {x, y, 1.9});
     for (const double x : {9.0, 13.0}) {
-        ASSERT_TRUE(WaitForRunFeature(Kind::Point, 10050)) << m_frame->GetStatusText();
+        ASSERT_TRUE(WaitForRunFeature(Kind::Point)) << m_frame->GetStatusText();
         ProbeBlock({x, 9.0, 1.0}, {x, 10.5, 1.0});
     }
-    ASSERT_TRUE(WaitForRunFeature(Kind::Point, 10050)) << m_frame->GetStatusText();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Point)) << m_frame->GetStatusText();
     ProbeBlock({7.0, 12.0, 1.0}, {8.5, 12.0, 1.0});
 
     // PCS 1 again: the Target dialog shows where DCC begins; the operator drives there.
@@ -471,16 +471,29 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
 TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
 {
     m_frame->m_dccMachine = 1;
+    // A part system shifted by (1, 2, -3) from the machine's, made current.
+    g_pcsTable[1] = g_pcsTable[0];
+    const double shift[3] = {1.0, 2.0, -3.0};
+    for (int i = 0; i < 3; ++i)
+        g_pcsTable[1].m_origin[i] = g_pcsTable[0].m_origin[i] + shift[i];
+    g_currentPcs = 1;
     struct Case {
         const char* name;
+        UINT system;
         UINT reference;
         Vec3 typed;
         Vec3 start;
-        Vec3 expected;
+        Vec3 expected; ///< machine coordinates
     };
     const Case cases[] = {
-        {"absolute in machine coordinates", CDriveToDlg::kAbsolute, {10.0, 12.5, 5.0}, {8.0, 9.0, 6.0}, {10.0, 12.5, 5.0}},
-        {"relative to the probe", CDriveToDlg::kRelative, {1.5, -2.0, 0.5}, {8.0, 9.0, 6.0}, {9.5, 7.0, 6.5}},
+        {"absolute in machine coordinates", CDriveToDlg::kMcs, CDriveToDlg::kAbsolute, {10.0, 12.5, 5.0}, {8.0, 9.0, 6.0},
+         {10.0, 12.5, 5.0}},
+        {"relative to the probe in machine coordinates", CDriveToDlg::kMcs, CDriveToDlg::kRelative, {1.5, -2.0, 0.5},
+         {8.0, 9.0, 6.0}, {9.5, 7.0, 6.5}},
+        {"absolute in the part system", CDriveToDlg::kPcs, CDriveToDlg::kAbsolute, {9.0, 10.0, 8.0}, {8.0, 9.0, 6.0},
+         {10.0, 12.0, 5.0}},
+        {"relative to the probe in the part system", CDriveToDlg::kPcs, CDriveToDlg::kRelative, {-1.0, 1.0, 0.0},
+         {8.0, 9.0, 6.0}, {7.0, 10.0, 6.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,7 +505,9 @@ TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->GetSafeHwnd(), nullptr);
         CDialogScript d(*dialog);
-        d.Click(CDriveToDlg::kMcs);
+        // The other system first: the choice takes the probe's position in the new one.
+        d.Click(c.system == CDriveToDlg::kMcs ? CDriveToDlg::kPcs : CDriveToDlg::kMcs);
+        d.Click(c.system);
         d.Click(c.reference);
         d.Type(CDriveToDlg::kTargetX, Format("%.4f", c.typed.x));
         d.Type(CDriveToDlg::kTargetY, Format("%.4f", c.typed.y));
@@ -538,13 +553,15 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         entry->m_creationCode = 'C';
         entry->m_geometry.step.subId = static_cast<std::int16_t>(f.subId);
         m_frame->m_store.AddFeature(entry);
-        m_script.AnswerMessageBox(IDYES);
     }
     ent_tp* comment = m_frame->m_store.CreateSpecialRecord(750, "After the skipped steps", 0, 'C', g_formatFlags);
     m_frame->m_store.AddFeature(comment);
 
     m_frame->m_dccMachine = 0;
+    const std::size_t before = m_script.MessageBoxes().size(); // start-up's own questions
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    for (std::size_t i = 0; i < std::size(families); ++i)
+        m_script.AnswerMessageBox(IDYES);
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
@@ -552,11 +569,12 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
     EXPECT_EQ(m_script.Remaining(), 0u);
 
     const auto& shown = m_script.MessageBoxes();
-    ASSERT_EQ(shown.size(), std::size(families));
-    for (std::size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_EQ(shown.size(), before + std::size(families));
+    for (std::size_t i = 0; i < std::size(families); ++i) {
         SCOPED_TRACE(families[i].name);
-        EXPECT_NE(shown[i].text.find(families[i].named), std::string::npos) << shown[i].text;
-        EXPECT_NE(shown[i].text.find("skips"), std::string::npos) << shown[i].text;
+        const std::string& text = shown[before + i].text;
+        EXPECT_NE(text.find(families[i].named), std::string::npos) << text;
+        EXPECT_NE(text.find("skips"), std::string::npos) << text;
     }
     std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
     EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";

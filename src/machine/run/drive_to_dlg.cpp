@@ -126,6 +126,10 @@ void CDriveToDlg::WriteTargets()
 
 void CDriveToDlg::UpdatePosition(double x, double y, double z, double r)
 {
+    m_machinePosition[0] = x;
+    m_machinePosition[1] = y;
+    m_machinePosition[2] = z;
+    m_machinePosition[3] = r;
     double p[3] = {x, y, z};
     if (m_system == 1)
         MachineToPcs(p, p, g_currentPcs, true);
@@ -226,6 +230,9 @@ void CDriveToDlg::OnCoordinateSystem()
         m_system = IsDlgButtonChecked(kPcs) ? 1 : 0;
     m_refillTargets = true;
     RefreshLabels();
+    // The position in the chosen system at once: a move typed before the next position
+    // event must not start from the other system's numbers.
+    UpdatePosition(m_machinePosition[0], m_machinePosition[1], m_machinePosition[2], m_machinePosition[3]);
 }
 
 BOOL CDriveToDlg::OnCommand(WPARAM wParam, LPARAM lParam)

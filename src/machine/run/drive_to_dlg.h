@@ -54,6 +54,7 @@ public:
     bool m_manualDrive = false;
     bool m_refillTargets = true;
     double m_current[4] = {};   ///< display units (R degrees)
+    double m_machinePosition[4] = {}; ///< the last position event: machine inches, degrees
     double m_target[4] = {};    ///< display units (R degrees), as entered or worked out
     std::string m_targetTexts[4] = {"0", "0", "0", "0"};
 

@@ -567,5 +567,9 @@ void RunEngine::OnDriveTo()
         m_driveTo.reset();
         return;
     }
+    // Where the probe stands now: a relative move starts from here, not from zero while
+    // the machine stands still and sends no position.
+    if (m_hasPosition)
+        m_driveTo->UpdatePosition(m_lastPosition[0], m_lastPosition[1], m_lastPosition[2], m_lastPosition[3]);
     m_driveTo->ShowWindow(SW_SHOW);
 }

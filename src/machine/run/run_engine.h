@@ -142,4 +142,7 @@ private:
     std::unique_ptr<CDccTarget> m_target;
     std::unique_ptr<CDriveToDlg> m_driveTo;
     std::unique_ptr<CDriveToDlg> m_closedDriveTo;
+    /// The last position event (machine inches, degrees), for a Drive To opened after it.
+    double m_lastPosition[4] = {};
+    bool m_hasPosition = false;
 };

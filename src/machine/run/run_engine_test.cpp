@@ -390,7 +390,6 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         host.m_store.AddFeature(ProgramStep(131, 1, "X Origin Set"));
         host.m_store.AddFeature(ProgramStep(100, 2, "PCS 1 Established"));
         host.m_store.AddFeature(circle);
-        script.AnswerMessageBox(IDOK); // by hand until PCS 1
         if (c.answer != 0)
             script.AnswerMessageBox(c.answer);
         engine.OnRunPartProgram();

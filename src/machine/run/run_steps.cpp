@@ -58,6 +58,13 @@ std::string StepText(const ent_tp& entry)
     return std::string(text, strnlen(text, 80));
 }
 
+// "Program step 909 cannot be ..." or, with its text, "Program step 750 ("Check") cannot be ...".
+std::string StepReport(int subId, const std::string& text, const char* what)
+{
+    return text.empty() ? Format("Program step %d %s.", subId, what)
+                        : Format("Program step %d (\"%s\") %s.", subId, text.c_str(), what);
+}
+
 std::string MeasurePrompt(const std::string& label, unsigned kindName)
 {
     std::string prompt = LoadString(kMeasurePrefix) + " ";
@@ -500,12 +507,12 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
         FeatureStore& store = m_host.GetStore();
         if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), subId == 502 ? text : std::string(),
                                                      0, 'C', g_formatFlags)) {
-            mark->m_linked = '1';
             if (subId == 502) {
                 mark->m_label = entry.m_label;
                 std::memcpy(mark->m_location, entry.m_location, sizeof mark->m_location);
             }
             store.AddFeature(mark);
+            mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
             m_host.ShowFeatureResult(mark);
         }
         if (subId == 503)
@@ -649,10 +656,7 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
     case StepReplay::kNotBuilt:
         break;
     }
-    const std::string what = text.empty() ? Format("Program step %d cannot be replayed in this version.", subId)
-                                          : Format("Program step %d (\"%s\") cannot be replayed in this version.",
-                                                   subId, text.c_str());
-    if (OfferSkip(what))
+    if (OfferSkip(StepReport(subId, text, "cannot be replayed in this version")))
         advance();
 }
 
@@ -679,19 +683,17 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
         break;
     case StepReplay::kWaiting:
         return;
-    case StepReplay::kNotBuilt: {
-        const std::string text = StepText(entry);
-        if (OfferSkip(Format("Program step %d (\"%s\") cannot be replayed in this version.", subId, text.c_str())))
+    case StepReplay::kNotBuilt:
+        if (OfferSkip(StepReport(subId, StepText(entry), "cannot be replayed in this version")))
             m_host.AdvanceAfterFeature();
         return;
-    }
     case StepReplay::kFailed:
         if (subId == 139) {
             AbortRun(Format("Fixture coordinate system %d could not be recalled.", entry.m_geometry.step.value));
             return;
         }
         // The area said why; the operator decides instead of the run waiting on the step.
-        if (OfferSkip(Format("Program step %d (\"%s\") could not be carried out.", subId, StepText(entry).c_str())))
+        if (OfferSkip(StepReport(subId, StepText(entry), "could not be carried out")))
             m_host.AdvanceAfterFeature();
         return;
     }
@@ -778,6 +780,11 @@ void RunEngine::OnPcsOneEstablished()
 
 void RunEngine::OnPosition(double x, double y, double z, double r)
 {
+    m_lastPosition[0] = x;
+    m_lastPosition[1] = y;
+    m_lastPosition[2] = z;
+    m_lastPosition[3] = r;
+    m_hasPosition = true;
     if (m_target && m_targetOpen)
         m_target->UpdatePosition(x, y, z, r);
     if (m_driveTo && m_driveTo->GetSafeHwnd())
