@@ -1,5 +1,8 @@
 #include "graphics/data_attrib_viewer.h"
 
+#include "kernel/iges_io.h"
+#include "kernel/iges_units.h"
+
 #include "graphics/graphics_manager.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -264,9 +267,13 @@ BOOL CDataAttribViewer::OnInitDialog()
         SetWindowText(LoadString(985));
     const std::vector<CadEntityInfo> entities = m_host.ListCadEntities();
     if (m_mode == kSummaryMode) {
-        int units = 0;
-        const std::string path = m_host.GetCadFilePath(units);
-        m_lines = CadSummaryLines(entities, path, units);
+        // The file's own unit flag says inch or metric (code 2 or 1 of the summary); a file
+        // whose global section cannot be read still gets its header lines (as inch).
+        int flag = 0;
+        std::string unitName;
+        const bool metric = !m_filePath.empty() && HwIgesReadGlobal(m_filePath, flag, unitName) == IW_SUCCESS &&
+                            IgesUnitIsMetric(flag, unitName);
+        m_lines = CadSummaryLines(entities, m_filePath, metric ? 1 : 2);
     } else if (m_mode == kAnalyzeMode) {
         m_lines = AnalyzeLines(entities, m_graphics.GetHighlights());
     } else if (m_feature) {

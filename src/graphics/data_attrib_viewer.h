@@ -53,6 +53,7 @@ public:
     void OnCancel() override;
 
     const ent_tp* m_feature = nullptr; ///< the feature of mode 985
+    std::string m_filePath;            ///< the IGES file of mode 943; empty: no header lines
     std::vector<ViewerLine> m_lines;
 
 private:

@@ -7,7 +7,9 @@
 #include "graphics/data_attrib_viewer.h"
 #include "graphics/graphics_host.h"
 #include "model/command_ids.h"
+#include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/main_object.h"
 #include "model/option_bits.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,7 +36,14 @@ constexpr unsigned kOwnCommands[] = {
     cmd::kCurveSelections,    cmd::kEstablish3PtPcs,   cmd::kCadPickXDirection, cmd::kCadPickThirdPoint,
     cmd::kTranslateOrigin,    cmd::kRedrawGraphics,    cmd::kReverseSurfaceNormal,
     cmd::kRecompileCadHighlights, cmd::kPrintGraphics, cmd::kPerformTransformation,
+    cmd::kViewDataAttribute,  cmd::kViewCadStepData,
 };
+
+std::string StepText(const ent_tp& step)
+{
+    const char* text = step.m_geometry.step.text;
+    return std::string(text, strnlen(text, sizeof step.m_geometry.step.text));
+}
 
 } // namespace
 
@@ -91,6 +102,8 @@ bool GraphicsManager::OnCommand(unsigned id)
     case cmd::kPan: // the mouse pans (Ctrl + drag); the menu item fits as the other zooms do
     case cmd::kZoomFit: ZoomToFit(); return true;
     case cmd::kRenderTranslucent: SetViewMode(2, -1); return true;
+    case cmd::kViewDataAttribute:
+    case cmd::kViewCadStepData: OpenResultAttributeViewer(id); return true;
     default: return ExecuteCommand(id);
     }
 }
@@ -450,9 +463,27 @@ void GraphicsManager::OpenResolutionDialog()
     }
 }
 
-void GraphicsManager::OpenAttributeViewer(int mode, const ent_tp* feature)
+void GraphicsManager::OpenAttributeViewer(int mode, const ent_tp* feature, const std::string& filePath)
 {
     CDataAttribViewer viewer(*this, m_host, mode, m_host.GetMainWindow());
     viewer.m_feature = feature;
+    viewer.m_filePath = filePath;
     (void)viewer.DoModal();
+}
+
+void GraphicsManager::OpenResultAttributeViewer(unsigned command)
+{
+    // The results list's chosen feature: the one its last pick names.
+    const std::vector<std::uint32_t> picks = m_host.GetResultPicks();
+    MainObject* program = m_host.GetFeatureSource();
+    const ent_tp* feature = program && !picks.empty() ? program->FindById(picks.back() / kFeaturePickFactor) : nullptr;
+    if (!feature)
+        return;
+    if (command == cmd::kViewCadStepData) {
+        if (feature->m_kind == Kind::ProgramStep && feature->m_geometry.step.subId == 950)
+            OpenAttributeViewer(CDataAttribViewer::kSummaryMode, nullptr, StepText(*feature));
+        return;
+    }
+    if (feature->m_attributes)
+        OpenAttributeViewer(CDataAttribViewer::kWhiskerMode, feature);
 }

@@ -58,6 +58,17 @@ std::vector<PickName> GraphicsManager::PickRegion(int x, int y, int w, int h, bo
             // Bounds-checked: a colour that names no entry (blending, a stray value) is ignored.
             if (index == 0 || index > table.size())
                 continue;
+            // The preview marks lie over the model: a region that shows one picks it.
+            const PickKind kind = table[index - 1].kind;
+            if (nearestOnly && (kind == PickKind::Preview1 || kind == PickKind::Preview2)) {
+                if (bestDepth > -1.0f || index > best) {
+                    bestDepth = -1.0f;
+                    best = index;
+                }
+                continue;
+            }
+            if (nearestOnly && bestDepth < 0.0f)
+                continue;
             if (nearestOnly) {
                 // The nearest wins; at equal depth the object drawn later.
                 if (depth[p] < bestDepth || (depth[p] == bestDepth && index > best)) {
@@ -68,11 +79,13 @@ std::vector<PickName> GraphicsManager::PickRegion(int x, int y, int w, int h, bo
             }
             if (!taken[index - 1]) {
                 taken[index - 1] = true;
-                found.push_back(table[index - 1]);
+                // An entity beyond the name range hides what lies behind it, but is not picked.
+                if (kind != PickKind::None)
+                    found.push_back(table[index - 1]);
                 any = true;
             }
         }
-        if (nearestOnly && best != 0)
+        if (nearestOnly && best != 0 && table[best - 1].kind != PickKind::None)
             found.push_back(table[best - 1]);
         if (!any)
             break;
@@ -190,8 +203,67 @@ void GraphicsManager::BuildPreview()
         m_previewList = 0;
     }
     m_hasPreview[0] = m_hasPreview[1] = false;
-    // The CAD entity's characteristic points come from the CAD model's recognition; until
-    // it answers, the preview marks nothing.
+    // Only one picked CAD entity shows its points, and never while hover picking runs. The
+    // points last shown stay for StorePreviewPick after a click on one of them.
+    if (m_hoverPick || !HasCadModel() || m_selection.size() != 1)
+        return;
+    const PickName entity = m_selection.front();
+    if (entity.kind != PickKind::CadFace && entity.kind != PickKind::CadCurve)
+        return;
+    const long index = PickedCadIndex(entity);
+    const size_t count = entity.kind == PickKind::CadFace ? m_cadFaces.size() : m_cadCurves.size();
+    if (index < 0 || static_cast<size_t>(index) >= count)
+        return;
+    CadPreview preview;
+    if (!m_host.GetCadPreview(entity, preview))
+        return;
+    m_previewEntity = entity;
+    m_previewPoints[0] = preview.point1;
+    m_previewPoints[1] = preview.point2;
+    m_hasPreview[0] = true;
+    m_hasPreview[1] = preview.hasPoint2;
+    const double s = 0.1 * m_view.glyphSize;
+    m_previewList = glGenLists(2);
+    // No colour inside: the scene sets the preview colour, or a pick colour when picking.
+    glNewList(m_previewList, GL_COMPILE);
+    glLineWidth(2.0f);
+    DrawCross(preview.point1, s);
+    if (preview.hasDirection) {
+        const double n = Norm(preview.direction);
+        if (n > 1e-12) {
+            const Vec3 d = preview.direction * (1.0 / n);
+            const Vec3 tip = preview.point1 + d * (10.0 * s);
+            const Vec3 base = preview.point1 + d * (7.0 * s);
+            // Two vectors across the arrow for its head.
+            const Vec3 helper = std::fabs(d.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+            const Vec3 u = Cross(d, helper) * (1.0 / Norm(Cross(d, helper)));
+            const Vec3 v = Cross(d, u);
+            glBegin(GL_LINES);
+            glVertex3d(preview.point1.x, preview.point1.y, preview.point1.z);
+            glVertex3d(tip.x, tip.y, tip.z);
+            for (const Vec3& side : {u * s, u * -s, v * s, v * -s}) {
+                const Vec3 corner = base + side;
+                glVertex3d(corner.x, corner.y, corner.z);
+                glVertex3d(tip.x, tip.y, tip.z);
+            }
+            glEnd();
+        }
+    }
+    glEndList();
+    glNewList(m_previewList + 1, GL_COMPILE);
+    if (preview.hasPoint2) {
+        glLineWidth(2.0f);
+        DrawCross(preview.point2, s);
+    }
+    glEndList();
+}
+
+bool GraphicsManager::HasPreviewPoint(int number, Vec3& point) const
+{
+    if (number < 1 || number > 2 || !m_hasPreview[number - 1])
+        return false;
+    point = m_previewPoints[number - 1];
+    return true;
 }
 
 bool GraphicsManager::StorePreviewPick(int step)
@@ -202,7 +274,8 @@ bool GraphicsManager::StorePreviewPick(int step)
     if (n.kind != PickKind::Preview1 && n.kind != PickKind::Preview2)
         return false;
     const int slot = step == 974 ? 1 : step == 975 ? 2 : 0;
-    m_cadPickPoints[slot] = m_previewPoints[n.kind == PickKind::Preview1 ? 0 : 1];
+    const bool first = n.kind == PickKind::Preview1;
+    m_cadPickSlots[slot] = {m_previewPoints[first ? 0 : 1], static_cast<double>(m_previewEntity.name), first ? 1.0 : 2.0};
     return true;
 }
 
@@ -215,12 +288,14 @@ void GraphicsManager::CadPickClick(int x, int y)
     case 973: ExecuteCommand(974); break;
     case 974: ExecuteCommand(975); break;
     case 975:
-        (void)m_host.CreatePcsFromCadPick(972, m_cadPickPoints);
         m_cadPickStep = 0;
+        (void)m_host.CreatePcsFromCadPick(972, m_cadPickSlots);
+        UpdateSelectionStatus();
         break;
     case 978:
-        (void)m_host.CreatePcsFromCadPick(978, m_cadPickPoints);
         m_cadPickStep = 0;
+        (void)m_host.CreatePcsFromCadPick(978, m_cadPickSlots);
+        UpdateSelectionStatus();
         break;
     default: break;
     }

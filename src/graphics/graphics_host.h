@@ -35,6 +35,24 @@ struct CadEntityInfo {
     Vec3 centre;              ///< machine inches
 };
 
+/// What a picked CAD entity shows: point 1 (with a direction arrow when it has one) and
+/// point 2 when it has one. Machine inches.
+struct CadPreview {
+    Vec3 point1;
+    bool hasDirection = false;
+    Vec3 direction;
+    bool hasPoint2 = false;
+    Vec3 point2;
+};
+
+/// One slot of a CAD pick step: the point picked, the pick id of the CAD entity it
+/// belongs to and which of the entity's preview points it is (1 or 2).
+struct CadPickSlot {
+    Vec3 point;
+    double entityId = 0.0;
+    double previewNumber = 0.0;
+};
+
 struct CadMesh {
     std::vector<CadFaceMesh> faces;
     std::vector<CadCurveMesh> curves;
@@ -67,7 +85,7 @@ public:
     virtual void SendFrameCommand(unsigned id) = 0;
     /// Builds a part coordinate system from the three CAD pick points (972) or moves the
     /// origin to the first (978); false when the frame cannot.
-    virtual bool CreatePcsFromCadPick(int code, const Vec3 points[3]) = 0;
+    virtual bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) = 0;
 
     /// The window the scene is painted into repaints from the area's image.
     virtual void InvalidateGraphicWindow() = 0;
@@ -96,13 +114,12 @@ public:
     }
     /// Changes whenever the CAD model is loaded, dropped or moved.
     [[nodiscard]] virtual unsigned GetCadRevision() { return 0; }
+    /// The preview of one CAD face or curve; false when it has none.
+    [[nodiscard]] virtual bool GetCadPreview(const PickName& entity, CadPreview& out)
+    {
+        (void)entity, (void)out;
+        return false;
+    }
     /// Every face, then every curve of the model with its kind, in the model's order.
     [[nodiscard]] virtual std::vector<CadEntityInfo> ListCadEntities() { return {}; }
-    /// The path of the imported IGES file and the unit code of its global section
-    /// (0 when unknown); empty without an imported file.
-    [[nodiscard]] virtual std::string GetCadFilePath(int& unitCode)
-    {
-        unitCode = 0;
-        return {};
-    }
 };

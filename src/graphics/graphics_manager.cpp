@@ -294,13 +294,20 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
             glCallList(m_probeHitList);
     }
     if (m_previewList) {
+        // The preview marks stay visible (and pickable) in front of the model.
+        const bool depth = glIsEnabled(GL_DEPTH_TEST);
+        glDisable(GL_DEPTH_TEST);
         for (int i = 0; i < 2; ++i) {
             if (!m_hasPreview[i])
                 continue;
+            if (!pick)
+                glColor3fv(kPreviewColour);
             if (!pick ||
                 pickColour({i == 0 ? PickKind::Preview1 : PickKind::Preview2, i == 0 ? kPreviewName1 : kPreviewName2}))
                 glCallList(m_previewList + i);
         }
+        if (depth)
+            glEnable(GL_DEPTH_TEST);
     }
     if (!pick && m_settings.viewAxis) {
         ApplyPcsFrame(g_currentPcs);
@@ -634,6 +641,9 @@ bool GraphicsManager::RefreshIfProgramChanged()
 
 void GraphicsManager::RefreshGraphics()
 {
+    // A model loaded, moved or dropped since the last build is drawn anew.
+    if (m_host.GetCadRevision() != m_builtCadRevision)
+        m_cadRebuildPending = true;
     BuildDisplayLists(-1, !m_cadRebuildPending);
     m_cadRebuildPending = false;
     Redraw();
@@ -648,6 +658,8 @@ void GraphicsManager::ResetGraphics()
     m_hideCad = false;
     m_chordFactor = 10.0;
     DeleteAllLists();
+    // The CAD lists went with the rest: the next refresh draws whatever model is loaded.
+    m_cadRebuildPending = true;
     m_selection.clear();
     m_highlights.clear();
     m_cadPickStep = 0;

@@ -7,9 +7,11 @@
 #include "graphics/gl_offscreen.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/graphic_view.h"
+#include "graphics/graphics_host.h"
 #include "graphics/pick_names.h"
 #include "platform/ui/command_area.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -109,7 +111,10 @@ public:
     void PrintGraphics();
     /// The feature attribute viewer: 943 the CAD summary, 951 the highlighted entities,
     /// 985 the whisker analysis of the feature (the results list's commands open 943 and 985).
-    void OpenAttributeViewer(int mode, const ent_tp* feature = nullptr);
+    void OpenAttributeViewer(int mode, const ent_tp* feature = nullptr, const std::string& filePath = {});
+    /// The results list's 1017 (the whisker analysis of its chosen feature, when that has
+    /// attributes) and 943 (the CAD summary with the IGES file of its chosen import step).
+    void OpenResultAttributeViewer(unsigned command);
 
     // Picking and selection.
     /// Picks in a region centred on (x, y), client pixels.
@@ -129,6 +134,11 @@ public:
     /// The results list's selection changed: the graphic selection follows it.
     void OnResultSelectionChanged();
     [[nodiscard]] int GetCadPickStep() const { return m_cadPickStep; }
+    /// The slots the CAD pick steps filled: 0 the origin (972) or the new origin (978),
+    /// 1 the +X direction, 2 the third point.
+    [[nodiscard]] const CadPickSlot& GetCadPickSlot(int slot) const { return m_cadPickSlots[std::clamp(slot, 0, 2)]; }
+    /// Whether preview point 1 or 2 of the selected CAD entity is shown, and where.
+    [[nodiscard]] bool HasPreviewPoint(int number, Vec3& point) const;
 
     /// The command dispatcher of the window and its context menu.
     bool ExecuteCommand(unsigned command);
@@ -223,7 +233,8 @@ private:
     int m_cadPickStep = 0;
     Vec3 m_previewPoints[2];
     bool m_hasPreview[2] = {false, false};
-    Vec3 m_cadPickPoints[3];
+    PickName m_previewEntity;           ///< the CAD entity the preview points belong to
+    CadPickSlot m_cadPickSlots[3];
     std::vector<GraphicLabel> m_labels;
     std::uint64_t m_builtSignature = 0; ///< of the features the lists were last built from
     unsigned m_builtCadRevision = 0;    ///< of the CAD model the CAD lists were built from

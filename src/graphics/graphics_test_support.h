@@ -31,7 +31,11 @@ public:
         return true;
     }
     void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
-    bool CreatePcsFromCadPick(int, const Vec3*) override { return true; }
+    bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override
+    {
+        pcsFromCad.push_back({code, {slots[0], slots[1], slots[2]}});
+        return true;
+    }
     void InvalidateGraphicWindow() override { ++invalidations; }
     void SetRotateTimer(int milliseconds) override { timer = milliseconds; }
     void ArrangeChildWindows() override {}
@@ -43,6 +47,11 @@ public:
         return true;
     }
     std::vector<CadEntityInfo> ListCadEntities() override { return cadEntities; }
+    bool GetCadPreview(const PickName& entity, CadPreview& out) override
+    {
+        return preview ? preview(entity, out) : false;
+    }
+    unsigned GetCadRevision() override { return cadRevision; }
     std::vector<Vec3> NearestCadPoints(Vec3 point) override { return nearest ? nearest(point) : std::vector<Vec3>{}; }
 
     /// Appends a feature of the kind with the next number and id; the caller fills its geometry.
@@ -71,4 +80,11 @@ public:
     std::unique_ptr<CadMesh> cad;
     std::vector<CadEntityInfo> cadEntities;
     std::function<std::vector<Vec3>(Vec3)> nearest;
+    std::function<bool(const PickName&, CadPreview&)> preview;
+    unsigned cadRevision = 0;
+    struct PcsFromCad {
+        int code;
+        std::vector<CadPickSlot> slots;
+    };
+    std::vector<PcsFromCad> pcsFromCad;
 };

@@ -28,8 +28,21 @@ inline constexpr std::uint32_t kMaxPickableFeatureId = 0xFFFFFFFFu / kFeaturePic
 {
     return {PickKind::Feature, featureId <= kMaxPickableFeatureId ? featureId * kFeaturePickFactor : 0};
 }
-[[nodiscard]] inline PickName CadFacePick(std::uint32_t index) { return {PickKind::CadFace, kCadFaceBase + index}; }
-[[nodiscard]] inline PickName CadCurvePick(std::uint32_t index) { return {PickKind::CadCurve, kCadCurveBase + index}; }
+/// How many faces and curves get a pick name: the face names end where the curve names
+/// begin, the curve names where the preview names begin.
+inline constexpr std::uint32_t kMaxCadFaces = kCadCurveBase - kCadFaceBase;
+inline constexpr std::uint32_t kMaxCadCurves = kPreviewName1 - kCadCurveBase;
+
+/// The pick of face or curve index; an index beyond the name range gives no name (kind
+/// None), never another entity's.
+[[nodiscard]] inline PickName CadFacePick(std::uint32_t index)
+{
+    return index < kMaxCadFaces ? PickName{PickKind::CadFace, kCadFaceBase + index} : PickName{};
+}
+[[nodiscard]] inline PickName CadCurvePick(std::uint32_t index)
+{
+    return index < kMaxCadCurves ? PickName{PickKind::CadCurve, kCadCurveBase + index} : PickName{};
+}
 
 /// The feature id of a feature pick; 0 for any other kind.
 [[nodiscard]] inline std::uint32_t PickedFeatureId(const PickName& pick)

@@ -108,6 +108,11 @@ public:
     IwStatus TessellateFace(int index, double deflection, IwFaceMesh& out) const;
     /// Points along curve index within the deflection, in order.
     IwStatus PolylineOfCurve(int index, double deflection, std::vector<IwVector3d>& out) const;
+    /// The edges bounding face index, each as points within the deflection.
+    IwStatus BoundaryOfFace(int index, double deflection, std::vector<std::vector<IwVector3d>>& out) const;
+    /// count iso-parameter lines in each parameter direction of face index, evenly spaced
+    /// inside its parameter range and cut where they leave the face; count 0 gives none.
+    IwStatus IsoLinesOfFace(int index, int count, std::vector<std::vector<IwVector3d>>& out) const;
 
     [[nodiscard]] int GetFaceCount() const;
     [[nodiscard]] int GetEdgeCount() const;

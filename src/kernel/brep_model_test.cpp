@@ -198,3 +198,45 @@ TEST(IwBrepMeshTest, TessellatesFacesWithOutwardNormalsAndCurvesAsPolylines)
     EXPECT_EQ(block->TessellateFace(6, 0.01, none), IW_ERR_BAD_ARGUMENT);
     EXPECT_EQ(block->TessellateFace(0, 0.0, none), IW_ERR_BAD_ARGUMENT);
 }
+
+// The top face of the block with the countersunk bore: 4 x 3 at z = 2 with a hole of
+// radius 1 around (2, 1.5).
+TEST(IwBrepMeshTest, FaceLinesFollowTheBoundaryAndStayOffTheHole)
+{
+    const std::unique_ptr<IwBrep> block = MakeBlockWithBoreAndCone();
+    int top = -1;
+    for (int i = 0; i < block->GetFaceCount(); ++i) {
+        IwCanonicalSurface face;
+        ASSERT_EQ(block->GetFaceCanonical(i, face), IW_SUCCESS);
+        if (face.kind == IwSurfaceKind::Plane && std::fabs(face.placement.GetOrigin().z - 2.0) < 1e-9)
+            top = i;
+    }
+    ASSERT_GE(top, 0);
+    auto distanceToAxis = [](const IwVector3d& p) { return std::hypot(p.x - 2.0, p.y - 1.5); };
+
+    std::vector<std::vector<IwVector3d>> boundary;
+    ASSERT_EQ(block->BoundaryOfFace(top, 0.001, boundary), IW_SUCCESS);
+    bool outer = false, hole = false;
+    for (const auto& line : boundary)
+        for (const IwVector3d& p : line) {
+            EXPECT_NEAR(p.z, 2.0, 1e-9);
+            outer = outer || p.x < 1e-9 || p.x > 4 - 1e-9;
+            hole = hole || std::fabs(distanceToAxis(p) - 1.0) < 1e-6;
+        }
+    EXPECT_TRUE(outer);
+    EXPECT_TRUE(hole) << "the countersink's rim bounds the face too";
+
+    std::vector<std::vector<IwVector3d>> iso;
+    ASSERT_EQ(block->IsoLinesOfFace(top, 3, iso), IW_SUCCESS);
+    // Two of the three lines each way cross the hole and are cut there: more than 6 pieces.
+    EXPECT_GT(iso.size(), 6u);
+    for (const auto& line : iso)
+        for (const IwVector3d& p : line) {
+            EXPECT_NEAR(p.z, 2.0, 1e-9);
+            EXPECT_GT(distanceToAxis(p), 1.0 - 1e-6);
+        }
+    EXPECT_EQ(block->IsoLinesOfFace(top, 0, iso), IW_SUCCESS);
+    EXPECT_TRUE(iso.empty());
+    EXPECT_EQ(block->IsoLinesOfFace(block->GetFaceCount(), 2, iso), IW_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(block->BoundaryOfFace(-1, 0.01, boundary), IW_ERR_BAD_ARGUMENT);
+}

@@ -386,6 +386,7 @@ inline constexpr unsigned kResultPrecision5 = 40176;
 inline constexpr unsigned kResultPrecisionLast = 40177;
 inline constexpr unsigned kResultPrecisionDefault = 40178; ///< "#": the precision of the units
 inline constexpr unsigned kViewDataAttribute = 1017;
+inline constexpr unsigned kViewCadStepData = 943; ///< the CAD summary of an IGES import step
 inline constexpr unsigned kHideFeature = 154;
 inline constexpr unsigned kSwitchExtendedLength = 289; ///< "Switch Ext. Length <-> Center Dist."
 inline constexpr unsigned kUpperBoundaryPlane = 515;

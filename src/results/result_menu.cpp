@@ -64,7 +64,7 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane: case cmd::kConvertToPlane:
     case cmd::kProjectionAngles: case cmd::kSwitchArcFullCircle: case cmd::kThetaAngle:
     case cmd::kEditTolerance: case cmd::kPrintSelectedItems: case cmd::kPrintOotOnly:
-    case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags:
+    case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags: case cmd::kViewDataAttribute:
         return true;
     default:
         return false;

@@ -67,6 +67,8 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND_EX(cmd::kApplyReportOffset, OnForwardCommand)
     ON_COMMAND_EX(cmd::kFeatureLabel, OnForwardCommand)
     ON_COMMAND_EX(cmd::kFeatureTags, OnForwardCommand)
+    ON_COMMAND_EX(cmd::kViewDataAttribute, OnForwardCommand)
+    ON_COMMAND_EX(cmd::kViewCadStepData, OnForwardCommand)
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -425,9 +427,11 @@ void CResultWin::ShowContextMenu(CPoint point)
     if (flags.closesProfiler)
         m_host->CloseProfiler();
     ClientToScreen(&point);
-    // The CAD records open their attribute views, which this list does not serve yet.
-    if (flags.viewDataAttribute || flags.cadStepView)
+    // The CAD records open their attribute views at once, without a menu.
+    if (flags.viewDataAttribute || flags.cadStepView) {
+        (void)OnForwardCommand(flags.viewDataAttribute ? cmd::kViewDataAttribute : cmd::kViewCadStepData);
         return;
+    }
     CMenu menu;
     if (flags.profilerMenu) {
         if (!menu.LoadMenu(kResultProfilerMenu))

@@ -1,5 +1,6 @@
 #include "shell/cad_host.h"
 
+#include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
 #include "platform/ui/accelerator.h"
 #include "machine/measure/measure_commands.h"
@@ -54,18 +55,35 @@ void CCadHost::SetCurrentCommand(int command)
 
 std::vector<std::uint32_t> CCadHost::GetSelectedPickIds()
 {
-    return m_frame.m_resultsView->m_pickNames;
+    // The CAD entities picked in the graphic window. Feature names are left out: feature 1
+    // (10000) would read as a face and feature 2 (20000) as a curve.
+    std::vector<std::uint32_t> ids;
+    GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return ids;
+    for (const PickName& pick : graphics->GetSelection())
+        if (pick.kind == PickKind::CadFace || pick.kind == PickKind::CadCurve)
+            ids.push_back(pick.name);
+    return ids;
 }
 
-void CCadHost::CadModelChanged(bool)
+void CCadHost::CadModelChanged(bool fitView)
 {
-    RefreshGraphics();
+    GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return;
+    // The old model's entities are gone: their picks and preview with them.
+    graphics->ClearHighlights();
+    graphics->ClearSelection();
+    graphics->RefreshGraphics();
+    if (fitView)
+        graphics->ZoomToFit();
 }
 
 void CCadHost::RefreshGraphics()
 {
-    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
-        m_frame.m_graphicWin->Invalidate(TRUE);
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->RefreshGraphics();
 }
 
 void CCadHost::SetGraphicCaption(const std::string&) {}

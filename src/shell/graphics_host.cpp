@@ -1,6 +1,9 @@
 #include "shell/graphics_host.h"
 
+#include "cad/cad_entities.h"
 #include "controls/data_entry.h"
+#include "geometry/coordsys/pcs_commands.h"
+#include "graphics/cad_mesh.h"
 #include "kernel/topology_solver.h"
 #include "model/cad_model.h"
 #include "machine/machine_link.h"
@@ -11,6 +14,8 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "platform/ui/status_bar.h"
+
+#include <algorithm>
 
 CGraphicsHost::~CGraphicsHost()
 {
@@ -72,10 +77,18 @@ void CGraphicsHost::SendFrameCommand(unsigned id)
         m_frame.SendMessage(WM_COMMAND, id, 0);
 }
 
-bool CGraphicsHost::CreatePcsFromCadPick(int, const Vec3*)
+bool CGraphicsHost::CreatePcsFromCadPick(int code, const CadPickSlot slots[3])
 {
-    // A part coordinate system from CAD pick points needs the CAD model store's previews.
-    return false;
+    if (!m_pcs)
+        return false;
+    double points[3][3];
+    double sources[3][2];
+    for (int i = 0; i < 3; ++i) {
+        slots[i].point.ToArray(points[i]);
+        sources[i][0] = slots[i].entityId;
+        sources[i][1] = slots[i].previewNumber;
+    }
+    return m_pcs->CreatePcsFromCadPick(static_cast<unsigned>(code), points, sources);
 }
 
 void CGraphicsHost::InvalidateGraphicWindow()
@@ -112,6 +125,53 @@ std::vector<Vec3> CGraphicsHost::NearestCadPoints(Vec3 point)
     for (const IwSolution& s : solutions) {
         const IwVector3d p = GetSolutionPoint(s, 0);
         out.push_back({p.x, p.y, p.z});
+    }
+    return out;
+}
+
+bool CGraphicsHost::GetCadMesh(double relativeChordHeight, double, int crossHatch, CadMesh& mesh)
+{
+    const IwBrep* model = GetCadModel();
+    return model && BuildCadMesh(*model, relativeChordHeight, crossHatch, mesh);
+}
+
+unsigned CGraphicsHost::GetCadRevision()
+{
+    return GetCadModelRevision();
+}
+
+bool CGraphicsHost::GetCadPreview(const PickName& entity, CadPreview& out)
+{
+    const IwBrep* model = GetCadModel();
+    return model && CadPreviewOf(*model, entity, out);
+}
+
+std::vector<CadEntityInfo> CGraphicsHost::ListCadEntities()
+{
+    std::vector<CadEntityInfo> out;
+    const IwBrep* model = GetCadModel();
+    if (!model)
+        return out;
+    const int faces = std::min<int>(model->GetFaceCount(), static_cast<int>(kMaxCadFaces));
+    for (int i = 0; i < faces; ++i) {
+        CadEntityInfo info;
+        info.pick = CadFacePick(static_cast<std::uint32_t>(i));
+        info.kind = static_cast<unsigned>(ClassifyCadSurface(model, i));
+        out.push_back(info);
+    }
+    const int curves = std::min<int>(model->GetCurveCount(), static_cast<int>(kMaxCadCurves));
+    for (int j = 0; j < curves; ++j) {
+        CadEntityInfo info;
+        info.pick = CadCurvePick(static_cast<std::uint32_t>(j));
+        info.kind = static_cast<unsigned>(ClassifyCadCurve(model, j));
+        IwCanonicalCurve curve;
+        if (info.kind == cadkind::kCircle && GetCadCurve(model, info.pick.name, curve)) {
+            info.isCircle = true;
+            info.radius = curve.radius;
+            const IwVector3d& c = curve.placement.GetOrigin();
+            info.centre = {c.x, c.y, c.z};
+        }
+        out.push_back(info);
     }
     return out;
 }

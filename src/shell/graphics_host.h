@@ -6,6 +6,7 @@
 #include "model/main_object.h"
 
 class CMainFrame;
+class PcsCommands;
 class CStatusBar;
 
 class CGraphicsHost : public IGraphicsHost {
@@ -24,14 +25,21 @@ public:
     bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
                   double& value) override;
     void SendFrameCommand(unsigned id) override;
-    bool CreatePcsFromCadPick(int code, const Vec3 points[3]) override;
+    bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override;
     void InvalidateGraphicWindow() override;
     void SetRotateTimer(int milliseconds) override;
     void ArrangeChildWindows() override;
     std::vector<Vec3> NearestCadPoints(Vec3 point) override;
+    bool GetCadMesh(double relativeChordHeight, double angleTolerance, int crossHatch, CadMesh& mesh) override;
+    unsigned GetCadRevision() override;
+    bool GetCadPreview(const PickName& entity, CadPreview& out) override;
+    std::vector<CadEntityInfo> ListCadEntities() override;
 
     /// The frame's status bar, whose pane 2 shows the selection; null without one.
     void SetStatusBar(CStatusBar* bar) { m_statusBar = bar; }
+
+    /// The coordinate-system commands that build a PCS from CAD pick points; null: none.
+    PcsCommands* m_pcs = nullptr;
 
 private:
     CMainFrame& m_frame;

@@ -1,6 +1,15 @@
 // The graphic window in the running program: its menu commands are live, the context
 // menu and the dialogs reach the view, a measured program shows, and the view prints.
+#include "graphics/data_attrib_viewer.h"
 #include "graphics/graphics_manager.h"
+#include "kernel/brep.h"
+#include "kernel/iges_io.h"
+#include "model/cad_model.h"
+#include "platform/profile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/main_object.h"
@@ -108,6 +117,87 @@ TEST_F(GraphicsMainWindowTest, AMeasuredProgramShowsAndPrints)
     ASSERT_TRUE(g.ExecuteCommand(cmd::kPrintGraphics));
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+}
+
+// File > Import > Iges as the operator does it: the block shows in the 3-D view, a click
+// on its top face selects that face for the CAD area, which builds a plane from it; the
+// results list's import step opens the CAD summary.
+TEST_F(GraphicsMainWindowTest, AnImportedModelShowsAndItsPickedFaceMakesAPlane)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    const std::string cadDir = m_dir + "/cad";
+    std::filesystem::create_directories(cadDir);
+    (void)WriteProfileString("SYSTEM SETTINGS", "Default CAD Import Dir", cadDir + "/");
+    std::unique_ptr<IwBrep> block;
+    ASSERT_EQ(IwBrep::CreateBlock({0, 0, 0}, {4, 3, 2}, block), IW_SUCCESS);
+    HwIgesWriter writer;
+    writer.AddBrep(*block);
+    const std::string iges = cadDir + "/block.igs";
+    ASSERT_EQ(writer.Write(iges), IW_SUCCESS);
+    m_script.ChooseFile(iges);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportIges));
+    AfxPumpMessages();
+    ASSERT_NE(GetCadModel(), nullptr);
+
+    GraphicsManager& g = Graphics();
+    EXPECT_TRUE(g.HasCadModel()) << "the import draws the model";
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRenderSolid));
+    g.ApplyStandardView(1);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kZoomFit));
+    CDialogScript(*m_frame).Pump();
+    EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/graphics_main_window_cad.png"));
+    const WindowPoint centre = ProjectToWindow(g.View(), {2, 1.5, 2}, g.Width(), g.Height());
+    const WindowPoint beside = ProjectToWindow(g.View(), {-3, 1.5, 2}, g.Width(), g.Height());
+    const std::uint32_t background = g.PixelAt(static_cast<int>(beside.x), static_cast<int>(beside.y));
+    EXPECT_NE(g.PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), background);
+
+    const LPARAM at = MAKELPARAM(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    m_frame->m_graphicWin->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    m_frame->m_graphicWin->SendMessage(WM_LBUTTONUP, 0, at);
+    ASSERT_EQ(g.GetSelection().size(), 1u);
+    EXPECT_EQ(g.GetSelection()[0].kind, PickKind::CadFace);
+
+    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    m_frame->SendMessage(WM_COMMAND, cmd::kPlaneFromCad, 0);
+    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before + 1);
+    const auto* plane = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->m_kind, Kind::Plane);
+    EXPECT_NEAR(plane->m_geometry.plane.point[2], 2.0, 1e-6) << "the top face the click chose";
+
+    // CAD Orient goes past the graphic window to the CAD area, which records its step.
+    m_frame->m_graphicWin->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    m_frame->m_graphicWin->SendMessage(WM_LBUTTONUP, 0, at);
+    const int beforeOrient = m_frame->m_store.m_program->m_featureList->GetCount();
+    m_script.ChooseMenuCommand(cmd::kCadOrient);
+    m_frame->m_graphicWin->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    AfxPumpMessages();
+    EXPECT_GT(m_frame->m_store.m_program->m_featureList->GetCount(), beforeOrient);
+
+    // The import step on the results list opens the CAD summary at once.
+    const ent_tp* step = nullptr;
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 950)
+            step = f;
+    }
+    ASSERT_NE(step, nullptr);
+    m_frame->m_resultsView->m_pickNames = {step->GetId() * 10000};
+    std::vector<ViewerLine> lines;
+    m_script.OnDialog(CDataAttribViewer::IDD, [&](CDialogScript& d) {
+        lines = static_cast<CDataAttribViewer&>(d.Window()).m_lines;
+        d.SaveImage(testsupport::OutputDir() + "/attribute_viewer_cad_summary.png");
+        d.PressKey(VK_ESCAPE);
+    });
+    MSG msg{};
+    msg.message = WM_RBUTTONDOWN;
+    msg.lParam = (10 << 16) | 10;
+    m_frame->m_resultsView->m_resultWin->PreTranslateMessage(&msg);
+    AfxPumpMessages();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text.substr(0, 7), "5000 - ");
+    EXPECT_EQ(lines.back().text, "\tUnits:\t\tInch");
+    EXPECT_EQ(m_script.Remaining(), 0u);
 }
 
 } // namespace

@@ -293,6 +293,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.dialogs);
     AddCommandArea(parts.construction.commands);
     AddCommandArea(parts.pcs.commands);
+    parts.graphics.host.m_pcs = &parts.pcs.commands;
     parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
         return commands.EditFeatureTolerance(feature);
     };
