@@ -6,6 +6,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/readouts.h"
 
 CPcsLink::CPcsLink(CMainFrame& frame) : host(frame), commands(frame.m_store, host) {}
 
@@ -54,6 +55,9 @@ void CPcsHost::ShowStep(ent_tp* step)
     m_frame.m_resultsView->ShowFeatureResult(step);
     // The repeat check compares the next command with this one, list or no list.
     m_frame.m_resultsView->m_lastCommand = m_frame.m_machine->m_currentCommand;
+    // Every step of this area may have made another system current; the probe stands
+    // still, so no position report would bring the read-outs up to date.
+    m_frame.m_readouts->CurrentPcsChanged();
 }
 
 void CPcsHost::SetStatusText(const std::string& text)

@@ -1,9 +1,19 @@
 // The PCS menu in the started program: its keys reach the coordinate-system commands, the
-// systems they make are listed as steps, and a saved program brings its table back.
+// systems they make are listed as steps, and a saved program brings its table back; the
+// read-outs follow the current system while each feature keeps the one it was measured in.
 #include "shell/mainframe.h"
 
+#include "controls/number_pad.h"
+#include "devices/simulated_machine.h"
+#include "geometry/coordsys/pcs_recall.h"
 #include "geometry/coordsys/pcs_translate.h"
 #include "geometry/coordsys/rotate_box.h"
+#include "machine/controller/jostrel.h"
+#include "model/global_data.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "results/result_win.h"
+#include "shell/dro.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/globals.h"
@@ -16,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +52,28 @@ protected:
                     texts.emplace_back(f->m_geometry.step.text);
             }
         return texts;
+    }
+
+    /// X and Y of every point in the results list, in list order.
+    std::vector<std::pair<double, double>> PointReadings() const
+    {
+        std::vector<std::pair<double, double>> points;
+        const CResultWin& list = *m_frame->m_resultsView->m_resultWin;
+        bool inPoint = false;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const std::string line = list.GetText(i);
+            if (line.find("Point") != std::string::npos) {
+                points.emplace_back(NAN, NAN);
+                inPoint = true;
+            } else if (line.find_first_not_of(' ') == std::string::npos) {
+                inPoint = false;
+            } else if (inPoint) {
+                for (const auto& [label, value] : {std::pair{" X=", &points.back().first}, {" Y=", &points.back().second}})
+                    if (const size_t at = line.find(label); at != std::string::npos)
+                        *value = std::strtod(line.c_str() + at + 3, nullptr);
+            }
+        }
+        return points;
     }
 };
 
@@ -99,3 +134,105 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
 }
 
 } // namespace
+
+TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
+{
+    constexpr double kTipRadius = 0.0625;
+    auto* machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = "example:block_with_bore";  // top face at z = 2
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOnScreenDro));
+    ASSERT_NE(g_dro, nullptr);
+
+    // A 3-D point on the top face at machine (12, 11), probed straight down.
+    auto measurePoint = [&] {
+        // Pad key 5, a 3-D point. The pad is asked a second time while the first answer
+        // starts the point (the measure area's doing); Esc leaves that one.
+        m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[4]); });
+        m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kMeasurePoint));
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(12, 11, 2.5));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_TRUE(machine->OperatorProbeAt(12, 11, 1.5));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        // Esc: the point command waits for no further point.
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u);
+    };
+    auto dro = [] {
+        return std::pair{std::strtod(g_dro->m_values[0].c_str(), nullptr), std::strtod(g_dro->m_values[1].c_str(), nullptr)};
+    };
+    const double readoutStep = 0.0005;  // three decimals on the read-out
+    using XY = std::pair<double, double>;
+    auto expectNear = [](const std::vector<XY>& got, const std::vector<XY>& want, double tolerance) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].first, want[i].first, tolerance);
+            EXPECT_NEAR(got[i].second, want[i].second, tolerance);
+        }
+    };
+
+    measurePoint();
+    const double mx = g_machinePosition[0], my = g_machinePosition[1];
+    expectNear({dro()}, {{mx, my}}, readoutStep);
+    expectNear(PointReadings(), {{12, 11}}, 1e-4);
+
+    // Rotate 90 degrees about Z: the standing probe reads (y, -x) at once; the first point
+    // keeps the system it was measured in, the same spot measured again reads turned.
+    m_script.OnDialog(CRotateBox::IDD, [](CDialogScript& d) {
+        d.Type(CRotateBox::kAngleZ, "90");
+        d.Click(IDOK);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, ':');
+    AfxPumpMessages();
+    ASSERT_EQ(g_pcsSerial, 1);
+    expectNear({dro()}, {{my, -mx}}, readoutStep);
+    measurePoint();
+    expectNear(PointReadings(), {{12, 11}, {11, -12}}, 1e-4);
+
+    // Recall the machine system: the read-out comes back, the list keeps every point's own.
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CPcsRecall::kPrompt), "Press < OK > to recall the MCS.");
+        d.Click(IDOK);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, '\'');
+    AfxPumpMessages();
+    ASSERT_EQ(g_currentPcs, 0);
+    const double nx = g_machinePosition[0], ny = g_machinePosition[1];
+    expectNear({dro()}, {{nx, ny}}, readoutStep);
+    measurePoint();
+    expectNear(PointReadings(), {{12, 11}, {11, -12}, {12, 11}}, 1e-4);
+
+    // And PCS 1 again.
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        d.Click(CPcsRecall::kPcs);
+        d.Type(CPcsRecall::kNumber, "1");
+        d.Click(IDOK);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, '\'');
+    AfxPumpMessages();
+    EXPECT_EQ(g_pcsTable[g_currentPcs].m_serial, 1);
+    expectNear({dro()}, {{g_machinePosition[1], -g_machinePosition[0]}}, readoutStep);
+    expectNear(PointReadings(), {{12, 11}, {11, -12}, {12, 11}}, 1e-4);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}

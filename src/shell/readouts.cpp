@@ -124,6 +124,18 @@ void Readouts::OnZeroDroA()
 
 void Readouts::UpdateReadouts(double rotaryAngle)
 {
+    ShowPosition(&rotaryAngle);
+    if (CStatusWin* status = m_host->GetStatusWin())
+        status->SetRotaryAngle(rotaryAngle);
+}
+
+void Readouts::CurrentPcsChanged()
+{
+    ShowPosition(nullptr);
+}
+
+void Readouts::ShowPosition(const double* rotaryAngle)
+{
     CFullDro* bar = m_host->GetFullDro();
     if (g_optionFlags.IsBitSet(optionbit::kLargeReadout) && bar && bar->GetSafeHwnd()) {
         if (g_currentPcs == 0 || bar->m_useMcs) {
@@ -132,13 +144,12 @@ void Readouts::UpdateReadouts(double rotaryAngle)
         } else {
             MachineToPcs(bar->m_position, g_machinePosition, g_currentPcs, true);
         }
-        bar->m_angle = rotaryAngle;
+        if (rotaryAngle)
+            bar->m_angle = *rotaryAngle;
         bar->UpdateReadout(false);
     }
     if (g_dro)
         g_dro->UpdateReadout();
-    if (CStatusWin* status = m_host->GetStatusWin())
-        status->SetRotaryAngle(rotaryAngle);
 }
 
 void Readouts::FreeRetiredDro()

@@ -46,11 +46,16 @@ public:
     void OnZeroDroA();
     /// Refreshes the read-outs and the dial after a position report.
     void UpdateReadouts(double rotaryAngle);
+    /// The probe's last position shown again in the current PCS, which a coordinate-system
+    /// command or recall has just changed while the machine stood still.
+    void CurrentPcsChanged();
     /// Frees a closed on-screen read-out after its last message.
     void FreeRetiredDro();
 
 private:
     void ZeroAxis(int axis);
+    /// Both read-outs from `g_machinePosition`; the bar keeps its table angle when null.
+    void ShowPosition(const double* rotaryAngle);
 
     std::unique_ptr<IReadoutsHost> m_host;
     std::unique_ptr<CDro> m_retiredDro; ///< a closed on-screen read-out, freed after its last message
