@@ -95,6 +95,26 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
     }
 }
 
+// The completion step names the serial, not the table entry: its text, its value and the
+// run's switch to DCC on PCS 1 agree.
+TEST_F(ProgramStepTableTest, CompletionStepNamesItsSerialNotItsEntry)
+{
+    g_pcsTable[9].m_serial = 1;
+    g_pcsTable[10].m_serial = 2;
+    struct Case { const char* name; double entry; std::string text; std::int16_t serial; };
+    const Case cases[] = {{"first system at entry 9", 9.0, "PCS 1 Established", 1},
+                          {"second system at entry 10", 10.0, "PCS 2 Established", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramStepPlan plan;
+        ASSERT_TRUE(MakeProgramStepPlan(1115, c.entry, "", 0, plan));
+        EXPECT_EQ(plan.text, c.text);
+        EXPECT_EQ(plan.value, c.serial);
+        EXPECT_TRUE(plan.establishesPcs);
+        EXPECT_EQ(plan.pcsNumber, c.serial) << "the run's switch to DCC follows serial 1";
+    }
+}
+
 TEST_F(ProgramStepTableTest, CutsLongTextsTo80Characters)
 {
     ProgramStepPlan plan;

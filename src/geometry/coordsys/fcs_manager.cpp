@@ -1,5 +1,6 @@
 #include "geometry/coordsys/fcs_manager.h"
 
+#include "geometry/coordsys/cs_details.h"
 #include "geometry/coordsys/fcs_store.h"
 #include "geometry/coordsys/pcs_commands.h"
 #include "model/globals.h"
@@ -44,6 +45,8 @@ BEGIN_MESSAGE_MAP(CFcs, CDialogDefault)
     ON_BN_CLICKED(CFcs::kUpdate, OnUpdate)
     ON_BN_CLICKED(CFcs::kDelete, OnDelete)
     ON_BN_CLICKED(CFcs::kAttachStep, OnAttachStep)
+    ON_BN_CLICKED(CFcs::kDetails, OnDetails)
+    ON_EN_UPDATE(CFcs::kPcsNumber, OnPcsNumberChange)
 END_MESSAGE_MAP()
 
 BOOL CFcs::OnInitDialog()
@@ -52,6 +55,7 @@ BOOL CFcs::OnInitDialog()
     m_list.SubclassDlgItem(kList, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_modified = false;
+    ShowDetailsButton(false);
     m_list.InsertColumn(0, "FCS No.", LVCFMT_LEFT, 75);
     m_list.InsertColumn(1, "FCS Label", LVCFMT_LEFT, 250);
     const int count = FcsSlotCount();
@@ -85,8 +89,10 @@ void CFcs::OnListChange(NMHDR*, LRESULT* result)
     UpdateData(TRUE);
     if (row < 0) {
         m_label.clear();
+        m_fcsNumber = 0;
         ShowEditButtons(true);
     } else {
+        m_fcsNumber = std::atoi(m_list.GetItemText(row, 0).c_str());
         m_label = m_list.GetItemText(row, 1);
         // An edit of the row is in progress until Update, Delete or Cancel.
         ShowEditButtons(false);
@@ -94,7 +100,34 @@ void CFcs::OnListChange(NMHDR*, LRESULT* result)
             update->ShowWindow(SW_SHOW);
     }
     UpdateData(FALSE);
+    ShowDetailsButton(row >= 0);
     GotoDlgCtrl(GetDlgItem(kPcsNumber));
+}
+
+void CFcs::ShowDetailsButton(bool show)
+{
+    if (CWnd* details = GetDlgItem(kDetails))
+        details->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CFcs::OnPcsNumberChange()
+{
+    CWnd* edit = GetDlgItem(kPcsNumber);
+    if (!edit)
+        return;
+    // 1000 + an entry number asks for the details of that table entry.
+    ShowDetailsButton(std::atoi(edit->GetWindowText().c_str()) > 999);
+}
+
+void CFcs::OnDetails()
+{
+    UpdateData(TRUE);
+    const int number = std::atoi(m_pcsNumberText.c_str());
+    CCsDetails details(this);
+    const bool filled = number < CCsDetails::kFirstPcsNumber ? details.Init(CCsDetails::kFcsMode, m_fcsNumber)
+                                                             : details.Init(CCsDetails::kPcsMode, number);
+    if (filled)
+        details.DoModal();
 }
 
 bool CFcs::SaveFromPcs(int slot)
@@ -117,10 +150,12 @@ bool CFcs::SaveFromPcs(int slot)
 void CFcs::EndEdit()
 {
     m_label.clear();
+    m_fcsNumber = 0;
     m_pcsNumberText.clear();
     m_selectedRow = -1;
     UpdateData(FALSE);
     ShowEditButtons(true);
+    ShowDetailsButton(false);
     GotoDlgCtrl(GetDlgItem(kPcsNumber));
 }
 

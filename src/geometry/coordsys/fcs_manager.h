@@ -34,6 +34,7 @@ public:
     std::string m_pcsNumberText;  ///< the PCS serial to save
     std::string m_label;
     int m_selectedRow = -1;
+    int m_fcsNumber = 0;          ///< the selected row's FCS number; 0 none
     bool m_modified = false;
 
 private:
@@ -42,6 +43,11 @@ private:
     void OnUpdate();
     void OnDelete();
     void OnAttachStep();
+    /// Details of the selected row's fixture, or of table entry number - 1000 when the
+    /// PCS number is 1000 or more.
+    void OnDetails();
+    void OnPcsNumberChange();
+    void ShowDetailsButton(bool show);
     /// Writes the PCS with the typed serial into the slot; false (message 1574) when no
     /// entry carries it.
     bool SaveFromPcs(int slot);

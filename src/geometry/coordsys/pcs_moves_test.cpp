@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -257,4 +258,54 @@ TEST(PcsFramesTest, ResetGivesTheMachineAndNextEntryNine)
     EXPECT_EQ(g_pcsTable[0].m_secondaryAxis, 1);
     EXPECT_EQ(g_pcsTable[1].m_axes[2][1], -1.0);  // the front view
     ResetProgramGlobals();
+}
+
+TEST_F(PcsMovesTest, EveryNewSystemRefusesAFullTable)
+{
+    const double points[3][3] = {{1, 1, 1}, {3, 1, 1}, {2, 5, 1}};
+    const double window[3][2] = {};
+    struct Case {
+        const char* name;
+        std::function<void(PcsCommands&)> make;
+    };
+    const Case cases[] = {
+        // Refused before the dialog opens: nothing typed is lost.
+        {"rotate", [](PcsCommands& pcs) { pcs.OnCommand(cmd::kRotatePcs); }},
+        {"translate", [](PcsCommands& pcs) { pcs.OnCommand(cmd::kTranslatePcs); }},
+        {"replayed rotation",
+         [](PcsCommands& pcs) {
+             const double v[3] = {0, 0, 0.5};
+             pcs.RotateTranslatePcs(v, cmd::kRotatePcs);
+         }},
+        {"replayed translation",
+         [](PcsCommands& pcs) {
+             const double v[3] = {1, 0, 0};
+             pcs.RotateTranslatePcs(v, cmd::kTranslatePcs);
+         }},
+        {"ICS->PCS", [](PcsCommands& pcs) { pcs.OnIcsToPcs(); }},
+        {"three CAD points", [&](PcsCommands& pcs) { EXPECT_FALSE(pcs.CreatePcsFromCadPick(972, points, window)); }},
+        {"origin to a CAD point",
+         [&](PcsCommands& pcs) { EXPECT_FALSE(pcs.CreatePcsFromCadPick(978, points, window)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcsCommands::ResetCoordinateSystems(false);
+        m_host.steps.clear();
+        g_maxPcs = kMaxPcsNumber;
+        g_pcsTable[kMaxPcsNumber] = g_pcsTable[0];
+        g_pcsTable[kMaxPcsNumber].m_serial = 77;
+        g_pcsTable[kMaxPcsNumber].m_origin[0] = 5;
+        const view_tp before = g_pcsTable[kMaxPcsNumber];
+        m_script.AnswerMessageBox(IDOK);
+        c.make(m_commands);
+        EXPECT_EQ(m_script.LastMessage(),
+                  "The coordinate system table is full.\nNo further coordinate system can be made in this program.");
+        EXPECT_EQ(g_maxPcs, kMaxPcsNumber);
+        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_EQ(g_pcsSerial, 0);
+        EXPECT_TRUE(m_host.steps.empty());
+        // The last entry, which features may refer to, is left as it was.
+        EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, before.m_serial);
+        EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_origin[0], before.m_origin[0]);
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/slider_ctrl.h"
 
 #include <cstdlib>
 
@@ -28,7 +29,8 @@ void RegisterTemplate()
             Row{Group("Select Type", Column{Radio(T::kPcs, "&PCS").Group(), Radio(T::kFcs, "&FCS"),
                                             Radio(T::kMcs, "&MCS"), Radio(T::kVector, "&Vector")}),
                 Group("WCS On/Off", Column{Check(T::kWcs, "&WCS")}),
-                Column{Static(5581, "99"), Slider(T::kSlider, TBS_VERT).Height(80), Static(5580, "0")}},
+                Column{Static(T::kSliderMax, "99"), Slider(T::kSlider, TBS_VERT).Height(80),
+                       Static(T::kSliderMin, "0")}},
             Static(T::kInformation).Width(300).Height(36),
             OkCancel(),
         }};
@@ -49,6 +51,7 @@ BEGIN_MESSAGE_MAP(CPcsRecall, CDialogDefault)
     ON_BN_CLICKED(CPcsRecall::kVector, OnSelectVector)
     ON_BN_CLICKED(CPcsRecall::kWcs, OnToggleWcs)
     ON_EN_UPDATE(CPcsRecall::kNumber, OnNumberChange)
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 void CPcsRecall::SetRange(int low, int high)
@@ -94,7 +97,40 @@ BOOL CPcsRecall::OnInitDialog()
     for (UINT id : {kNumber, kRange})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(typed && m_type != kTypeMcs);
+    if (m_type == kTypeFcs)
+        SetSlider(1, m_fcsCount);
+    else if (m_type == kTypeMcs)
+        SetSlider(0, 0);
+    else
+        SetSlider(0, m_number);
+    const std::pair<UINT, UINT> tips[] = {{kPcs, 5122}, {kFcs, 5123}, {kMcs, 1573}, {kWcs, 5281}};
+    for (const auto& [id, text] : tips)
+        if (CWnd* item = GetDlgItem(id))
+            m_toolTips.AddTool(item, LoadResString(text));
     return result;
+}
+
+void CPcsRecall::SetSlider(int low, int high)
+{
+    m_sliderMin = low;
+    m_sliderMax = high;
+    if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider))) {
+        slider->SetRange(low, high, TRUE);
+        slider->SetPos(high);
+    }
+    SetDlgItemText(kSliderMin, Format("%d", low));
+    SetDlgItemText(kSliderMax, Format("%d", high));
+}
+
+void CPcsRecall::OnVScroll(UINT, UINT, CWnd* bar)
+{
+    auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider));
+    if (!slider || bar != slider)
+        return;
+    UpdateData(TRUE);
+    m_number = slider->GetPos();
+    UpdateData(FALSE);
+    UpdateFcsLabel();
 }
 
 void CPcsRecall::DoDataExchange(CDataExchange* pDX)
@@ -137,6 +173,7 @@ void CPcsRecall::OnSelectPcs()
     m_information.clear();
     m_invalid = false;
     UpdateData(FALSE);
+    SetSlider(0, m_number);
     for (UINT id : {kNumber, kRange})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(TRUE);
@@ -158,6 +195,7 @@ void CPcsRecall::OnSelectFcs()
     m_number = m_fcsCount;
     SetRange(1, m_fcsCount);
     UpdateData(FALSE);
+    SetSlider(1, m_fcsCount);
     for (UINT id : {kNumber, kRange})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(TRUE);
@@ -174,6 +212,7 @@ void CPcsRecall::OnSelectMcs()
     m_information.clear();
     m_invalid = false;
     UpdateData(FALSE);
+    SetSlider(0, 0);
     for (UINT id : {kNumber, kRange})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(FALSE);

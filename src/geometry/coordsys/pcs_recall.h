@@ -23,6 +23,8 @@ public:
     static constexpr UINT kPrompt = 5147;
     static constexpr UINT kInformation = 5282;
     static constexpr UINT kSlider = 5196;
+    static constexpr UINT kSliderMin = 5580;
+    static constexpr UINT kSliderMax = 5581;
     enum Type { kTypePcs = 0, kTypeFcs = 1, kTypeMcs = 2, kTypeVector = 3 };
 
     CPcsRecall(PcsCommands& commands, CWnd* parent = nullptr);
@@ -47,6 +49,8 @@ public:
     std::string m_prompt;
     std::string m_information;
     std::string m_range;
+    int m_sliderMin = 0;
+    int m_sliderMax = 0;
 
 private:
     void OnSelectPcs();
@@ -57,6 +61,10 @@ private:
     void UpdateFcsLabel();
     void OnNumberChange();
     void SetRange(int low, int high);
+    /// The slider's range, at its upper end, with its two labels.
+    void SetSlider(int low, int high);
+    /// Moving the slider chooses its position as the number.
+    void OnVScroll(UINT code, UINT position, CWnd* bar);
 
     PcsCommands& m_commands;
 };

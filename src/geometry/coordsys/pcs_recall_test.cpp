@@ -8,7 +8,9 @@
 #include "geometry/coordsys/pcs_test_host.h"
 #include "geometry/coordsys/pick_wcs_dlg.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/wcs_tp.h"
 #include "platform/global_resets.h"
 #include "platform/profile.h"
@@ -200,4 +202,118 @@ TEST_F(PcsRecallTest, WcsNeedsAnExistingPcs)
     EXPECT_NEAR(x, 1.0, 1e-12);
     EXPECT_NEAR(y, 3.0, 1e-12);
     EXPECT_NEAR(z, 3.0, 1e-12);
+}
+
+TEST_F(PcsRecallTest, SliderChoosesTheNumberWithinTheTypesRange)
+{
+    MakeSystem(0.1, {0, 0, 0});
+    MakeSystem(0.2, {0, 0, 0});
+    MakeSystem(0.3, {0, 0, 0});
+    for (int k = 1; k <= 3; ++k) {
+        const std::string label = "Fixture " + std::to_string(k);
+        WriteFcs(k, g_pcsTable[9], &label, k);
+    }
+    MarkFcsUnassigned(2);
+    m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+        auto& slider = *d.Item(CPcsRecall::kSlider);
+        // PCS: 0 to the last serial, at the top.
+        EXPECT_EQ(d.Text(CPcsRecall::kSliderMin), "0");
+        EXPECT_EQ(d.Text(CPcsRecall::kSliderMax), "3");
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "3");
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "2");
+
+        // FCS: 1 to the slot count; each step shows the slot's label.
+        d.Click(CPcsRecall::kFcs);
+        EXPECT_EQ(d.Text(CPcsRecall::kSliderMin), "1");
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "3");
+        EXPECT_EQ(d.Text(CPcsRecall::kInformation), "Fixture 3");
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "2");
+        EXPECT_EQ(d.Text(CPcsRecall::kInformation), "--- Not Assigned ---");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen()) << "an unassigned slot is not recalled";
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "1");
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "1") << "held to the range";
+
+        // MCS: nothing to choose.
+        d.Click(CPcsRecall::kMcs);
+        EXPECT_EQ(d.Text(CPcsRecall::kSliderMax), "0");
+        EXPECT_EQ(d.Text(CPcsRecall::kNumber), "0");
+        d.Click(CPcsRecall::kFcs);
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        CScriptedDriver::PressKeyIn(slider, VK_DOWN);
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kPcsManager);
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].code, 1597);
+    EXPECT_EQ(m_host.steps[0].value, 1.0);
+}
+
+TEST_F(PcsRecallTest, ToolTipsFollowTheToolTipOption)
+{
+    struct Case { const char* name; bool on; UINT control; const char* tip; };
+    const Case cases[] = {
+        {"PCS", true, CPcsRecall::kPcs, "Select this to recall a Part Coordinate System by number."},
+        {"FCS", true, CPcsRecall::kFcs, "Select this to recall a Fixture Coordinate System by number."},
+        {"MCS", true, CPcsRecall::kMcs, "Select this to use the Machine Coordinate System."},
+        {"WCS", true, CPcsRecall::kWcs, "Click this to activate a pre-established Wobble Coordinate System."},
+        {"tips off", false, CPcsRecall::kPcs, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.SetBit(optionbit::kToolTips, c.on);
+        std::string shown = "unset";
+        m_script.OnDialog(CPcsRecall::IDD, [&](CDialogScript& d) {
+            d.Hover(c.control);
+            shown = d.ShownToolTip();
+            d.Click(IDCANCEL);
+        });
+        m_commands.OnCommand(cmd::kPcsManager);
+        EXPECT_EQ(shown, c.tip);
+    }
+    EXPECT_TRUE(m_host.steps.empty());
+}
+
+TEST_F(PcsRecallTest, SecondWcsWarnsThenReplacesTheFirst)
+{
+    MakeSystem(0.0, {1, 2, 3});
+    const int second = MakeSystem(0.4, {4, 5, 6});
+    ASSERT_TRUE(m_commands.EstablishWcs(1, 2));
+    m_script.AnswerMessageBox(IDOK);
+    m_script.OnDialog(CPickWCSDlg::IDD, [](CDialogScript& d) {
+        d.Type(CPickWCSDlg::kPcsNumber, "2");
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kEstablishWcs);
+    ASSERT_FALSE(m_script.MessageBoxes().empty());
+    EXPECT_EQ(m_script.MessageBoxes().front().text,
+              "You have already established a WCS. If you continue to set-up another WCS, you will invalidate the "
+              "results of your inspection.");
+    EXPECT_EQ(g_wcs.m_pcsIndex, second);
+    EXPECT_DOUBLE_EQ(g_wcs.m_origin[0], 4.0);
+    ASSERT_EQ(m_host.steps.size(), 2u);
+    EXPECT_EQ(m_host.steps[1].code, 59157);
+    EXPECT_EQ(m_host.steps[1].value, 2.0);
+}
+
+TEST_F(PcsRecallTest, FixtureRecallRefusesAFullTable)
+{
+    const int source = MakeSystem(0.0, {1, 2, 3});
+    const std::string label = "Plate";
+    WriteFcs(1, g_pcsTable[source], &label, 1);
+    g_maxPcs = kMaxPcsNumber;
+    g_pcsTable[kMaxPcsNumber].m_serial = 55;
+    const std::int16_t serial = g_pcsSerial;
+    m_script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(m_commands.RecallFcs(1));
+    EXPECT_EQ(m_script.LastMessage(),
+              "The coordinate system table is full.\nNo further coordinate system can be made in this program.");
+    EXPECT_EQ(g_maxPcs, kMaxPcsNumber);
+    EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, 55);
+    EXPECT_EQ(g_pcsSerial, serial);
+    EXPECT_TRUE(m_host.steps.empty());
 }
