@@ -23,7 +23,7 @@ void RegisterTemplate()
             Static(5147, "Enter the PCS number you would like to save as a Fixture Coordinate System.").Width(360),
             Group("Part Coordinate System Insertion",
                   Row{Static(CFcs::kRange, "PCS Number ->").Right().Width(120), Edit(CFcs::kPcsNumber).Width(60),
-                      Push(CFcs::kDetails, "&Details").Hidden()}),
+                      Push(CFcs::kDetails, "&Details").Width(80).Hidden()}),
             Group("Part Coordinate System Decsription", EditBox(CFcs::kLabel, 2).Width(340)),
             ListView(CFcs::kList, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL).Size(340, 140),
             Row{Push(CFcs::kAppend, "&Append"), Push(CFcs::kUpdate, "&Update"), Push(CFcs::kDelete, "&Delete"),

@@ -24,7 +24,7 @@ void RegisterTemplate()
         using namespace dlg;
         using T = CPcsRecall;
         return CDialogTemplate{T::IDD, "Coordinate System Recall", Column{
-            Static(T::kPrompt).Width(300).Height(36),
+            Static(T::kPrompt).Width(300).Height(48),
             Row{Static(T::kRange, "Recall Number ->").Right().Width(200), Edit(T::kNumber).Width(60)},
             Row{Group("Select Type", Column{Radio(T::kPcs, "&PCS").Group(), Radio(T::kFcs, "&FCS"),
                                             Radio(T::kMcs, "&MCS"), Radio(T::kVector, "&Vector")}),
