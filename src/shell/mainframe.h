@@ -1,8 +1,9 @@
 // The main frame: the hub of the program that owns the current part program and carries
 // the run and measuring state. A plain object, as the framework's window objects are: its
 // window exists only once it is created, so the logic on it runs without any window.
-// The methods of each area live in that area's mainframe_<area>.cpp; the window side
-// (bars, child windows, command map) lives in the shell's mainframe_window.cpp.
+// Each area keeps its state and commands in an area object that reaches the frame through
+// its host (src/shell/<area>_frame_host.cpp); the window side (bars, child windows,
+// command map) lives in mainframe_window.cpp.
 #pragma once
 #include "machine/compute/feature_computations.h"
 #include "machine/commands/machine_commands.h"
@@ -17,6 +18,8 @@
 #include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/runtime_settings.h"
+#include "shell/screen_commands.h"
+#include "shell/session_commands.h"
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
@@ -56,6 +59,8 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<Readouts> NewReadouts(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame);
+[[nodiscard]] std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -180,21 +185,6 @@ public:
     /// Command 620: the program's name to the tracking control.
     void OnAmbrit();
 
-    // Screen commands (mainframe_screen.cpp).
-    /// The view code a view command gives after the current one (a second Top shows the
-    /// reversed top, Isometric turns through 7 to 10); -1 for other commands.
-    [[nodiscard]] static int NextViewCode(unsigned commandId, int current);
-    /// The standard views and the out-of-tolerance whiskers (967) of the first record.
-    BOOL OnGraphicView(UINT commandId);
-    /// 40223 asks for a feature number and scrolls the results list to its first line;
-    /// 423, and 40223 during a run on a manual machine, restart the run from a feature.
-    BOOL OnJumpToFeature(UINT commandId);
-    /// 40234, 40235: the large read-out (and the on-screen one) between machine and part
-    /// coordinates; "Full DRO in MCS" keeps the choice.
-    void OnToggleFullDroMcs();
-    /// The context menu of the tool bars: the large read-out's (744 with machine
-    /// coordinates, else 745) in large read-out mode, else 321.
-    [[nodiscard]] UINT ContextMenuForBars() const;
     /// A right click on a control bar shows its context menu (through the hook the shell
     /// installs with the window); then the frame's own handling.
     BOOL PreTranslateMessage(MSG* pMsg) override
@@ -204,19 +194,7 @@ public:
         return CFrameWnd::PreTranslateMessage(pMsg);
     }
     static inline void (*s_barContextMenu)(CMainFrame&, const MSG*) = nullptr;
-    /// The hook: shows the bars' context menu for a right-button press on a control bar.
-    static void ShowBarContextMenu(CMainFrame& frame, const MSG* msg);
-    /// The stylus pane's text: number and diameter of a ball tip, "No Stylus" without one.
-    [[nodiscard]] std::string FormatActiveStylus() const;
-    void UpdateStylusPane();
     void OnPaint();
-
-    /// Command 10012, and a new program with 0: the report header dialog. False when it
-    /// ended without Accept; otherwise the texts are stored in the program and the results
-    /// list is rebuilt.
-    bool OnReportHeader(unsigned commandId);
-    /// Command 40039: the System Administration dialog.
-    void OnSystemAdministration();
 
     // Run support (mainframe_commands.cpp).
     /// The user messages of a run: a path is done, the next step.
@@ -284,10 +262,13 @@ public:
     std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
     std::unique_ptr<Readouts> m_readouts{NewReadouts(*this)}; ///< the on-screen and large read-outs
     std::unique_ptr<ProgramFiles> m_files{NewProgramFiles(*this)}; ///< the inspection file commands
+    std::unique_ptr<ScreenCommands> m_screen{NewScreenCommands(*this)}; ///< views, jump, bars' menus, stylus pane
+    std::unique_ptr<SessionCommands> m_session{NewSessionCommands(*this)}; ///< report header, administration
     ExternalProgramCommands m_externalPrograms{[this] { return m_files->m_titlePath; }}; ///< programs beside this one
 
 private:
     friend class CFrameProgramFilesHost;
+    friend class CFrameScreenCommandsHost;
     void DeleteRunList();
 
     std::string m_statusText;

@@ -21,6 +21,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "shell/ambrit.h"
+#include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_parts.h"
 
 #include <iterator>
@@ -63,26 +64,27 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         ON_WM_INITMENUPOPUP()
         ON_WM_PAINT()
         // Views, the jump to a feature, the large read-out's coordinates.
-        ON_COMMAND_EX(cmd::kViewTopXy, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewFrontZx, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewSideYz, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewIsometric, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewMcs, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewFrontZxAlternate, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewSideYzAlternate, OnGraphicView)
-        ON_COMMAND_EX(cmd::kViewIsometricAlternate, OnGraphicView)
-        ON_COMMAND_EX(cmd::kOotWhiskersOnly, OnGraphicView)
-        ON_COMMAND_EX(cmd::kJumpToFeature, OnJumpToFeature)
-        ON_COMMAND_EX(cmd::kJumpToFeatureNumber, OnJumpToFeature)
-        ON_COMMAND(cmd::kDroAlwaysMcs, OnToggleFullDroMcs)
-        ON_COMMAND(cmd::kDroUsePcs, OnToggleFullDroMcs)
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewTopXy, cmd::kViewTopXy),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewFrontZx, cmd::kViewFrontZx),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewSideYz, cmd::kViewSideYz),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewIsometric, cmd::kViewIsometric),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewMcs, cmd::kViewMcs),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewFrontZxAlternate, cmd::kViewFrontZxAlternate),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewSideYzAlternate, cmd::kViewSideYzAlternate),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kViewIsometricAlternate, cmd::kViewIsometricAlternate),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kOotWhiskersOnly, cmd::kOotWhiskersOnly),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnJumpToFeature>(cmd::kJumpToFeature, cmd::kJumpToFeature),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnJumpToFeature>(cmd::kJumpToFeatureNumber, cmd::kJumpToFeatureNumber),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroAlwaysMcs, cmd::kDroAlwaysMcs),
+        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroUsePcs, cmd::kDroUsePcs),
         // Machine commands and the run.
         ON_COMMAND(cmd::kPauseContinue, OnPauseContinue)
         ON_COMMAND(cmd::kAutoDirection, OnAutoDirectionCommand)
         ON_COMMAND(cmd::kConstructOffsetPlane, OnConstructOffsetPlane)
         ON_COMMAND(cmd::kAmbrit, OnAmbrit)
-        ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
-        ON_COMMAND_EX(cmd::kReportHeader, OnReportHeader)
+        AreaCommand<&CMainFrame::m_session, &SessionCommands::OnSystemAdministration>(cmd::kSystemAdministration,
+                                                                                 cmd::kSystemAdministration),
+        AreaCommand<&CMainFrame::m_session, &SessionCommands::OnReportHeader>(cmd::kReportHeader, cmd::kReportHeader),
         // Tool bars.
         ON_COMMAND_EX(cmd::kToolBarPcs, OnToggleToolBar)
         ON_COMMAND_EX(cmd::kToolBarMeasure, OnToggleToolBar)

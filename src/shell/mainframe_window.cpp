@@ -21,6 +21,7 @@
 #include "platform/ui/message_map.h"
 #include "shell/dro.h"
 #include "shell/kalvex_app.h"
+#include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_bars.h"
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"
@@ -41,16 +42,6 @@ constexpr UINT_PTR kLaserTimer = 5;
 void DeleteParts(CMainFrameParts* parts)
 {
     delete parts;
-}
-
-// An update rule of the File menu, carried out by the program files.
-template <void (ProgramFiles::*Rule)(CCmdUI*)>
-constexpr AFX_MSGMAP_ENTRY FileRule(UINT first, UINT last)
-{
-    return ::afxmap::Entry(WM_COMMAND, CN_UPDATE_COMMAND_UI, first, last, [](CCmdTarget* t, CMsgCall& c) {
-        (static_cast<CMainFrame*>(t)->m_files.get()->*Rule)(static_cast<CCmdUI*>(c.extra));
-        return true;
-    });
 }
 
 const UINT kIndicators[] = {ID_SEPARATOR, 236, 737, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -82,16 +73,12 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
                 frame->m_parts->graphics.manager.OnResultSelectionChanged();
             return true;
         }),
-        // The handlers of the feature areas that the map names; the measuring commands go
-        // through their area objects (RouteAreaCommand).
-        ON_COMMAND(cmd::kSystemAdministration, OnSystemAdministration)
-        ON_COMMAND_EX(cmd::kReportHeader, OnReportHeader)
         // The File menu's rules; its commands are the program files' (an area).
-        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFileSave, cmd::kFileSave),
-        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFileSaveAs, cmd::kFileSaveAs),
-        FileRule<&ProgramFiles::OnUpdateFileSave>(cmd::kFilePrint, cmd::kFilePrint),
-        FileRule<&ProgramFiles::OnUpdateLoadLastProgram>(cmd::kLoadLastProgram, cmd::kLoadLastProgram),
-        FileRule<&ProgramFiles::OnUpdateRecentFile>(cmd::kRecentFileFirst, cmd::kRecentFileLast),
+        AreaUpdate<&CMainFrame::m_files, &ProgramFiles::OnUpdateFileSave>(cmd::kFileSave, cmd::kFileSave),
+        AreaUpdate<&CMainFrame::m_files, &ProgramFiles::OnUpdateFileSave>(cmd::kFileSaveAs, cmd::kFileSaveAs),
+        AreaUpdate<&CMainFrame::m_files, &ProgramFiles::OnUpdateFileSave>(cmd::kFilePrint, cmd::kFilePrint),
+        AreaUpdate<&CMainFrame::m_files, &ProgramFiles::OnUpdateLoadLastProgram>(cmd::kLoadLastProgram, cmd::kLoadLastProgram),
+        AreaUpdate<&CMainFrame::m_files, &ProgramFiles::OnUpdateRecentFile>(cmd::kRecentFileFirst, cmd::kRecentFileLast),
         ON_UPDATE_COMMAND_UI(cmd::kOnScreenDro, OnUpdateToggleOnScreenDro)
         AFX_MSGMAP_ENTRY{}};
     // Below these entries: the shell commands and the shared rules (mainframe_command_map.cpp).
@@ -135,7 +122,7 @@ BOOL CMainFrame::CreateMainWindow()
 {
     s_messageMap = &CMainFrame::GetThisMessageMap;
     s_commandRouter = &RouteAreaCommand;
-    s_barContextMenu = &CMainFrame::ShowBarContextMenu;
+    s_barContextMenu = [](CMainFrame& frame, const MSG* msg) { frame.m_screen->ShowBarContextMenu(msg); };
     RegisterMainFrameResources();
     RegisterMainFrameBars();
     return LoadFrame(FrameResource::kMainMenu, WS_OVERLAPPEDWINDOW);
@@ -545,6 +532,12 @@ void CMainFrame::UseReducedAccelerators()
 {
     if (m_hWnd)
         LoadAccelTable(FrameResource::kReducedKeys);
+}
+
+void CMainFrame::OnPaint()
+{
+    CFrameWnd::OnPaint();
+    m_screen->UpdateStylusPane();
 }
 
 void CMainFrame::OnUpdateToggleOnScreenDro(CCmdUI* ui)

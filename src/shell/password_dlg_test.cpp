@@ -60,7 +60,7 @@ protected:
             d.Type(CPasswordDlg::kPasswordEdit, typed);
             d.Click(IDOK);
         });
-        m_frame->OnSystemAdministration();
+        m_frame->m_session->OnSystemAdministration();
         EXPECT_TRUE(m_script.Errors().empty());
         return enabled;
     }
@@ -118,7 +118,7 @@ TEST_F(CPasswordDlgTest, PasswordButtonAgainLocksWithoutAsking)
         d.Type(CPasswordDlg::kPasswordEdit, "abc");
         d.Click(IDOK);
     });
-    m_frame->OnSystemAdministration();
+    m_frame->m_session->OnSystemAdministration();
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
     EXPECT_EQ(m_script.Remaining(), 0u);
 }
@@ -148,7 +148,7 @@ TEST_F(CPasswordDlgTest, OkStoresTheLocksAndTheGateAnswersFromThem)
     });
     m_script.OnDialog(CPasswordDlg::IDD, [](CDialogScript& d) { d.Click(IDOK); });
     EXPECT_FALSE(IsCommandAllowed(GateQuestion::kEditToolsLocked));
-    m_frame->OnSystemAdministration();
+    m_frame->m_session->OnSystemAdministration();
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "KDM", -1), 1);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "APC", -1), 1);
     EXPECT_TRUE(IsCommandAllowed(GateQuestion::kEditToolsLocked));
@@ -156,7 +156,7 @@ TEST_F(CPasswordDlgTest, OkStoresTheLocksAndTheGateAnswersFromThem)
     // Cancel writes nothing.
     m_script.OnDialog(CSysAdminDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     WriteProfileInt("SYSTEM SETTINGS", "KDM", 0);
-    m_frame->OnSystemAdministration();
+    m_frame->m_session->OnSystemAdministration();
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "KDM", -1), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(CPasswordDlgTest, OkStaysOpenWithAMessageWhenTheLocksCannotBeStored)
         d.Click(IDCANCEL);
     });
     m_script.AnswerMessageBox(IDOK);
-    m_frame->OnSystemAdministration();
+    m_frame->m_session->OnSystemAdministration();
     EXPECT_TRUE(openAfterOk);
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
     EXPECT_NE(m_script.MessageBoxes()[0].text.find("could not be written"), std::string::npos);

@@ -49,7 +49,7 @@ TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
         d.Type(2044, "first article");
         d.Click(IDOK);
     });
-    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+    EXPECT_TRUE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_TRUE(m_script.Errors().empty());
     EXPECT_EQ(g_headerPartName, "Bracket");
     EXPECT_EQ(g_headerNote, "first article");
@@ -67,7 +67,7 @@ TEST_F(CProgheadTest, CancelStoresNothing)
         d.Type(2040, "changed");
         d.PressKey(VK_ESCAPE); // the header has no Cancel button
     });
-    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_EQ(g_headerPartName, "kept");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Part Name", "(absent)"), "(absent)");
 }
@@ -101,7 +101,7 @@ TEST_F(CProgheadTest, NoteTakesAtMost75Characters)
         EXPECT_EQ(d.Text(CProghead::kNote), std::string(75, 'n'));
         d.Click(IDOK);
     });
-    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+    EXPECT_TRUE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_EQ(g_headerNote, std::string(75, 'n'));
 }
 
@@ -115,7 +115,7 @@ TEST_F(CProgheadTest, RunFileNeedsMoreThanOneStep)
         EXPECT_FALSE(d.IsEnabled(CProghead::kRunFile));
         d.Click(IDOK);
     });
-    EXPECT_TRUE(m_frame->OnReportHeader(10012));
+    EXPECT_TRUE(m_frame->m_session->OnReportHeader(10012));
 
     CProghead dialog(*m_frame);
     m_script.OnDialog(CProghead::IDD, [&](CDialogScript& d) {
@@ -133,7 +133,7 @@ TEST_F(CProgheadTest, WithoutRecentFilesLoadLastOnlyCloses)
         EXPECT_EQ(d.Text(CProghead::kRecentPath), "");
         d.Click(CProghead::kLoadLast);
     });
-    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_TRUE(m_script.Errors().empty());
     EXPECT_TRUE(m_frame->m_files->m_programPath.empty());
 }
@@ -151,7 +151,7 @@ TEST_F(CProgheadTest, LoadLastOpensTheChosenRecentFile)
         EXPECT_EQ(d.Text(CProghead::kRecentPath), "first.PDX");
         d.Click(CProghead::kLoadLast);
     });
-    EXPECT_FALSE(m_frame->OnReportHeader(10012));
+    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/first.PDX");
 }
 

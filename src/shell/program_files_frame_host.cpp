@@ -41,7 +41,7 @@ public:
     void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
     void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
     void RestoreMainMenu() override { m_frame.RestoreMainMenu(); }
-    void OpenReportHeader() override { m_frame.OnReportHeader(0); }
+    void OpenReportHeader() override { m_frame.m_session->OnReportHeader(0); }
     void ResetGraphics() override
     {
         if (m_frame.m_graphicWin)

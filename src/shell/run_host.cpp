@@ -340,7 +340,7 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
         ::ActivateTip(g_stylusDb, m_frame.m_probes->host, tipNumber, true);
     else
         g_stylusDb.SetActiveTip(tipNumber, g_stylusDb.FindTip(tipNumber)->m_probeType);
-    m_frame.UpdateStylusPane();
+    m_frame.m_screen->UpdateStylusPane();
     return true;
 }
 

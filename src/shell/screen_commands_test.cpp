@@ -47,12 +47,12 @@ TEST(CMainFrameViewTest, ViewCommandsTurnThroughTheirCodes)
         SCOPED_TRACE(c.name);
         int code = 0; // from the machine view
         for (int expected : c.codes) {
-            code = CMainFrame::NextViewCode(c.command, code);
+            code = ScreenCommands::NextViewCode(c.command, code);
             EXPECT_EQ(code, expected);
         }
     }
-    EXPECT_EQ(CMainFrame::NextViewCode(10128, 3), 7) << "isometric from another view starts at 7";
-    EXPECT_EQ(CMainFrame::NextViewCode(40039, 1), -1);
+    EXPECT_EQ(ScreenCommands::NextViewCode(10128, 3), 7) << "isometric from another view starts at 7";
+    EXPECT_EQ(ScreenCommands::NextViewCode(40039, 1), -1);
 }
 
 class CMainFrameScreenTest : public testsupport::MainFrameTest {
@@ -134,12 +134,12 @@ TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
             d.Type(CJumpToFeatureDlg::kNumber, c.typed);
             d.Click(IDOK);
         });
-        EXPECT_TRUE(frame.OnJumpToFeature(40223));
+        EXPECT_TRUE(frame.m_screen->OnJumpToFeature(40223));
         EXPECT_EQ(results.GetTopIndex(), c.top);
     }
     // Cancel leaves the list where it is.
     m_script.OnDialog(CJumpToFeatureDlg::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
-    EXPECT_TRUE(frame.OnJumpToFeature(40223));
+    EXPECT_TRUE(frame.m_screen->OnJumpToFeature(40223));
     EXPECT_EQ(results.GetTopIndex(), 1);
     frame.m_resultsView->m_resultWin = nullptr;
 }
@@ -155,7 +155,7 @@ TEST_F(CMainFrameScreenTest, BarsMenuFollowsTheReadoutMode)
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(27, c.largeReadout);
         WriteProfileInt("SYSTEM SETTINGS", "Full DRO in MCS", c.fullDroInMcs);
-        EXPECT_EQ(frame.ContextMenuForBars(), c.menu);
+        EXPECT_EQ(frame.m_screen->ContextMenuForBars(), c.menu);
     }
     g_optionFlags.SetBit(27, false);
 }
@@ -180,16 +180,16 @@ TEST_F(CMainFrameScreenTest, StylusPaneShowsTheActiveTip)
 {
     CMainFrame frame;
     g_stylusDb.m_activeTip = nullptr;
-    EXPECT_EQ(frame.FormatActiveStylus(), LoadString(1252));
+    EXPECT_EQ(frame.m_screen->FormatActiveStylus(), LoadString(1252));
     auto* tip = new Stylus_tp(2, Stylus_tp::kBall);
     tip->m_diameter = 0.125;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     g_displayPrecision = 4;
-    EXPECT_EQ(frame.FormatActiveStylus(), "Stylus 2: \xD8 = 0.1250");
+    EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 0.1250");
     g_formatFlags.SetBit(0, true);
     g_displayPrecision = 3;
-    EXPECT_EQ(frame.FormatActiveStylus(), "Stylus 2: \xD8 = 3.175");
+    EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 3.175");
     g_formatFlags.SetBit(0, false);
 }
 

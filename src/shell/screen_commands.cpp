@@ -1,7 +1,10 @@
-// Screen commands of the main frame: the standard views, the out-of-tolerance whiskers,
-// the jump to a feature in the results list, the large read-out's coordinates, the tool
-// bars' context menus and the stylus pane of the status bar.
-#include "shell/mainframe.h"
+// The screen commands: the standard views, the out-of-tolerance whiskers, the jump to a
+// feature in the results list, the large read-out's coordinates, the tool bars' context
+// menus and the stylus pane of the status bar.
+#include "shell/screen_commands.h"
+
+#include "graphics/graphic_view.h"
+#include "model/feature_store.h"
 
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -27,14 +30,12 @@
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
 #include "shell/jump_to_feature_dlg.h"
-#include "shell/mainframe_parts.h"
 #include "shell/mainframe_resources.h"
 
 namespace {
 
 constexpr std::int32_t kOotWhiskers = 967;
 constexpr unsigned kNoStylus = 1252;
-constexpr unsigned kRestartFromFeature = 0x40D;
 
 ent_tp* FirstRecord(const MainObject* program)
 {
@@ -45,78 +46,73 @@ ent_tp* FirstRecord(const MainObject* program)
 
 } // namespace
 
-int CMainFrame::NextViewCode(unsigned commandId, int current)
+ScreenCommands::ScreenCommands(std::unique_ptr<IScreenCommandsHost> host) : m_host(std::move(host)) {}
+
+ScreenCommands::~ScreenCommands() = default;
+
+int ScreenCommands::NextViewCode(unsigned commandId, int current)
 {
-    switch (commandId) {
-    case 10125: return current == 1 ? 3 : 1;   // top, then reversed top
-    case 10126: return current == 2 ? 4 : 2;   // front
-    case 204: return current == 4 ? 2 : 4;
-    case 205: return current == 5 ? 6 : 5;
-    case 10127: return current == 6 ? 5 : 6;   // side
-    case 10128: return current >= 7 && current < 10 ? current + 1 : 7; // the isometric views in turn
-    case 555: return current == 8 ? 7 : 8;
-    case 10130: return 0;                      // machine view
-    default: return -1;
-    }
+    return ::NextViewCode(commandId, current);
 }
 
-BOOL CMainFrame::OnGraphicView(UINT commandId)
+BOOL ScreenCommands::OnGraphicView(UINT commandId)
 {
-    const int current = m_graphicWin ? m_graphicWin->GetViewCode() : g_graphicDisplayMode;
+    CGraphicWin* graphicWin = m_host->GetGraphicWin();
+    const int current = graphicWin ? graphicWin->GetViewCode() : g_graphicDisplayMode;
     if (const int code = NextViewCode(commandId, current); code >= 0) {
         g_graphicDisplayMode = static_cast<std::int16_t>(code);
-        if (m_graphicWin)
-            m_graphicWin->SetViewCode(code);
+        if (graphicWin)
+            graphicWin->SetViewCode(code);
         return FALSE;
     }
     if (commandId == static_cast<UINT>(kOotWhiskers)) {
-        ent_tp* first = FirstRecord(m_store.m_program);
+        ent_tp* first = FirstRecord(m_host->Store().m_program);
         if (!first)
             return FALSE;
         if (!first->m_attributes)
             first->m_attributes = new CDataArray;
         first->m_attributes->SetScalar(kOotWhiskers, first->m_attributes->GetScalar(kOotWhiskers) > 0.0 ? 0.0 : 1.0);
-        if (m_graphicWin)
-            m_graphicWin->Invalidate(TRUE);
+        if (graphicWin)
+            graphicWin->Invalidate(TRUE);
     }
     return FALSE;
 }
 
-BOOL CMainFrame::OnJumpToFeature(UINT commandId)
+BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
 {
-    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_dccMachine)) {
-        PostFrameMessage(kRestartFromFeature);
+    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_host->IsDccMachine())) {
+        m_host->PostRestartFromFeature();
         return TRUE;
     }
-    CJumpToFeatureDlg dialog(m_store.m_lastFeatureNumber, m_hWnd ? this : nullptr);
+    CJumpToFeatureDlg dialog(m_host->Store().m_lastFeatureNumber, m_host->GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return TRUE;
-    if (m_resultsView->m_resultWin) {
+    if (CResultWin* results = m_host->GetResultWin()) {
         CWaitCursor wait;
-        for (int i = 0; i < m_resultsView->m_resultWin->GetCount(); ++i) {
-            if (m_resultsView->m_resultWin->GetItemData(i) / 10000 == dialog.m_number && m_resultsView->m_resultWin->GetItemData(i) != 0) {
-                m_resultsView->m_resultWin->SetTopIndex(i);
+        for (int i = 0; i < results->GetCount(); ++i) {
+            if (results->GetItemData(i) / 10000 == dialog.m_number && results->GetItemData(i) != 0) {
+                results->SetTopIndex(i);
                 break;
             }
         }
     }
-    if (m_hWnd)
-        UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_host->UpdateFeatureBarImages();
     return TRUE;
 }
 
-void CMainFrame::OnToggleFullDroMcs()
+void ScreenCommands::OnToggleFullDroMcs()
 {
-    if (m_fullDro && m_fullDro->m_hWnd) {
-        m_fullDro->m_useMcs = !m_fullDro->m_useMcs;
-        if (!WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", m_fullDro->m_useMcs))
+    CFullDro* fullDro = m_host->GetFullDro();
+    if (fullDro && fullDro->m_hWnd) {
+        fullDro->m_useMcs = !fullDro->m_useMcs;
+        if (!WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", fullDro->m_useMcs))
             AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
     }
     if (g_dro && g_dro->m_hWnd)
         g_dro->m_useMcs = !g_dro->m_useMcs;
 }
 
-UINT CMainFrame::ContextMenuForBars() const
+UINT ScreenCommands::ContextMenuForBars() const
 {
     if (!g_optionFlags.IsBitSet(optionbit::kLargeReadout))
         return FrameResource::kToolBarMenu;
@@ -124,7 +120,7 @@ UINT CMainFrame::ContextMenuForBars() const
                                                                               : FrameResource::kFullDroPcsMenu;
 }
 
-void CMainFrame::ShowBarContextMenu(CMainFrame& frame, const MSG* msg)
+void ScreenCommands::ShowBarContextMenu(const MSG* msg)
 {
     if (!msg || msg->message != WM_RBUTTONDOWN)
         return;
@@ -135,13 +131,13 @@ void CMainFrame::ShowBarContextMenu(CMainFrame& frame, const MSG* msg)
                  static_cast<short>(HIWORD(static_cast<std::uintptr_t>(msg->lParam))));
     target->ClientToScreen(&point);
     CMenu menu;
-    if (!menu.LoadMenu(frame.ContextMenuForBars()))
+    if (!menu.LoadMenu(ContextMenuForBars()))
         return;
     if (CMenu* popup = menu.GetSubMenu(0))
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, &frame);
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_host->GetMainWindow());
 }
 
-std::string CMainFrame::FormatActiveStylus() const
+std::string ScreenCommands::FormatActiveStylus() const
 {
     const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
     if (!tip)
@@ -154,14 +150,7 @@ std::string CMainFrame::FormatActiveStylus() const
     return Format("Stylus %d", tip->m_tipNumber);
 }
 
-void CMainFrame::UpdateStylusPane()
+void ScreenCommands::UpdateStylusPane()
 {
-    if (m_hWnd && m_parts)
-        m_parts->statusBar.SetPaneText(1, FormatActiveStylus());
-}
-
-void CMainFrame::OnPaint()
-{
-    CFrameWnd::OnPaint();
-    UpdateStylusPane();
+    m_host->SetStylusPaneText(FormatActiveStylus());
 }

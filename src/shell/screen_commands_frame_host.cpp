@@ -1,0 +1,45 @@
+// The screen commands reach the main window through this host.
+#include "shell/mainframe.h"
+
+#include "model/command_ids.h"
+#include "platform/ui/app.h"
+#include "shell/mainframe_parts.h"
+#include "shell/screen_commands.h"
+
+namespace {
+constexpr unsigned kRestartFromFeature = 0x40D;
+} // namespace
+
+class CFrameScreenCommandsHost : public IScreenCommandsHost {
+public:
+    explicit CFrameScreenCommandsHost(CMainFrame& frame) : m_frame(frame) {}
+    FeatureStore& Store() override { return m_frame.m_store; }
+    CGraphicWin* GetGraphicWin() override { return m_frame.m_graphicWin; }
+    CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
+    CResultWin* GetResultWin() override { return m_frame.m_resultsView->m_resultWin; }
+    CWnd* GetMainWindow() override { return m_frame.m_hWnd ? &m_frame : nullptr; }
+    bool IsDccMachine() const override { return m_frame.m_dccMachine != 0; }
+    void PostRestartFromFeature() override
+    {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(kRestartFromFeature);
+    }
+    void UpdateFeatureBarImages() override
+    {
+        if (m_frame.m_hWnd)
+            m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
+    }
+    void SetStylusPaneText(const std::string& text) override
+    {
+        if (m_frame.m_hWnd && m_frame.m_parts)
+            m_frame.m_parts->statusBar.SetPaneText(1, text);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame)
+{
+    return std::make_unique<ScreenCommands>(std::make_unique<CFrameScreenCommandsHost>(frame));
+}

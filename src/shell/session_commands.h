@@ -1,0 +1,37 @@
+// The session's administration: the report header that names the part, its operator and
+// its drawing (and opens each new program), and System Administration with its locks. An
+// area object of the main window; it reaches the window through its host.
+#pragma once
+
+#include <memory>
+
+class ISessionCommandsHost {
+public:
+    virtual ~ISessionCommandsHost() = default;
+    /// The report header dialog over the current header texts; false when it ended with
+    /// Cancel (or Escape).
+    virtual bool RunReportHeaderDialog() = 0;
+    /// The header texts into the program's header steps, then the recovery copy.
+    virtual void StoreReportHeader() = 0;
+    virtual void RebuildResultList() = 0;
+    /// The System Administration dialog with the locks as the profile holds them.
+    virtual void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) = 0;
+};
+
+class SessionCommands {
+public:
+    explicit SessionCommands(std::unique_ptr<ISessionCommandsHost> host);
+    ~SessionCommands();
+    SessionCommands(const SessionCommands&) = delete;
+    SessionCommands& operator=(const SessionCommands&) = delete;
+
+    /// Command 10012, and a new program with 0: the report header dialog. False when it
+    /// ended without Accept; otherwise the texts are stored in the program and the results
+    /// list is rebuilt.
+    bool OnReportHeader(unsigned commandId);
+    /// Command 40039: the System Administration dialog.
+    void OnSystemAdministration();
+
+private:
+    std::unique_ptr<ISessionCommandsHost> m_host;
+};

@@ -1,0 +1,39 @@
+// The report header and System Administration reach the main window through this host.
+#include "shell/mainframe.h"
+
+#include "shell/proghead.h"
+#include "shell/session_commands.h"
+#include "shell/sys_admin_dlg.h"
+
+namespace {
+
+class CFrameSessionCommandsHost : public ISessionCommandsHost {
+public:
+    explicit CFrameSessionCommandsHost(CMainFrame& frame) : m_frame(frame) {}
+    bool RunReportHeaderDialog() override
+    {
+        CProghead dialog(m_frame);
+        CopyHeaderTextsTo(dialog.m_texts);
+        return dialog.DoModal() != IDCANCEL;
+    }
+    void StoreReportHeader() override { m_frame.m_files->StoreReportHeader(); }
+    void RebuildResultList() override { m_frame.m_resultsView->RebuildResultList(true, false); }
+    void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override
+    {
+        CSysAdminDlg dialog(m_frame);
+        dialog.m_editToolsLock = editToolsLock ? 1 : 0;
+        dialog.m_passwordLock = passwordLock ? 1 : 0;
+        dialog.m_slowMode = 0;
+        dialog.DoModal();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame)
+{
+    return std::make_unique<SessionCommands>(std::make_unique<CFrameSessionCommandsHost>(frame));
+}
