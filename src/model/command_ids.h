@@ -122,6 +122,20 @@ inline constexpr unsigned kPointKey7 = 40016;
 inline constexpr unsigned kPointKey8 = 40017;
 inline constexpr unsigned kPointKey9 = 40018;
 inline constexpr unsigned kPointKeyEntry = 280;
+/// Measuring steps without a menu entry: other commands, their dialogs and the run start them.
+inline constexpr unsigned kQualifyVideoCrossHair = 145; ///< "Qualify Stylus ( Video Cross Hair )"
+inline constexpr unsigned kRackSetupPlane = 170;      ///< the rack set-up's plane from four hits,
+inline constexpr unsigned kRackSetupLine = 171;       ///< its line in that plane,
+inline constexpr unsigned kRackSetupBayPoint = 172;   ///< its point at the first bay
+inline constexpr unsigned kRackSetupFramePoint = 174; ///< and the point that fixes the rack's frame
+inline constexpr unsigned kInnerRadiusPoint = 211;    ///< "IR Point"
+inline constexpr unsigned kOuterRadiusPoint = 212;    ///< "OR Point"
+inline constexpr unsigned kQuickPcsPoint1 = 508;      ///< the point steps of Quick PCS (505 is its plane step)
+inline constexpr unsigned kQuickPcsPoint2 = 509;
+inline constexpr unsigned kQuickPcsPoint3 = 511;
+inline constexpr unsigned kDigitizeRefSphere = 543;   ///< the laser's reference sphere
+inline constexpr unsigned kTwoHitStep = 574;
+inline constexpr unsigned kCaptureAlongNormal = 577;  ///< the stylus capture page's hits along the normal
 
 // Machine commands, scans and the run.
 inline constexpr unsigned kRadialContourScan = 77;

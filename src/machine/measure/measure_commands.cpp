@@ -9,6 +9,7 @@
 
 #include "machine/probing/stylus_prompt.h"
 
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
@@ -68,7 +69,9 @@ bool InRange(unsigned value, unsigned low, unsigned high)
 bool IsMultiPoint(unsigned id)
 {
     switch (id) {
-    case 10018: case 10022: case 10026: case 10053: case 10055: case 10057: case 10059: case 10061: case 10063:
+    case cmd::kQualifyBallLast: case cmd::kQualifyCylinderLast: case cmd::kQualifyTipLast:
+    case cmd::kMeasureLineMulti: case cmd::kMeasureCircleMulti: case cmd::kMeasurePlaneMulti:
+    case cmd::kMeasureSphereMulti: case cmd::kMeasureCylinderMulti: case cmd::kMeasureConeMulti:
         return true;
     default:
         return false;
@@ -127,16 +130,18 @@ bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 {
     switch (commandClass) {
     case 0:
-        return id == 145 || id == 278 || id == 320 || id == 321 || id == 543 || id == 577 || id == 1483 ||
-               InRange(id, 10015, 10026);
+        return id == cmd::kQualifyVideoCrossHair || id == cmd::kFinishReQualify || id == 320 || id == 321 ||
+               id == cmd::kDigitizeRefSphere || id == cmd::kCaptureAlongNormal || id == cmd::kRecoverRefSphere ||
+               InRange(id, cmd::kQualifyBallFirst, cmd::kQualifyTipLast);
     case 'B':
-        return id == 543 || InRange(id, 10015, 10018);
+        return id == cmd::kDigitizeRefSphere || InRange(id, cmd::kQualifyBallFirst, cmd::kQualifyBallLast);
     case 'C':
-        return id == 145 || InRange(id, 10019, 10022);
+        return id == cmd::kQualifyVideoCrossHair ||
+               InRange(id, cmd::kQualifyCylinderFirst, cmd::kQualifyCylinderLast);
     case 'T':
-        return InRange(id, 10023, 10026);
+        return InRange(id, cmd::kQualifyTipFirst, cmd::kQualifyTipLast);
     case 'V':
-        return id == 145;
+        return id == cmd::kQualifyVideoCrossHair;
     case 'G':
         return id == 321;
     default:
@@ -148,7 +153,7 @@ bool MeasureCommands::CanRunProbeCommand(unsigned id) const
 {
     if (g_optionFlags.IsBitSet(4) || g_runState != 0)
         return false;
-    return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != 40014);
+    return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != cmd::kPointKey5);
 }
 
 bool MeasureCommands::PromptNumberOfHits(std::int16_t minimum)
@@ -172,7 +177,8 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     if (idle) {
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
-        if ((id == 521 || InRange(id, 10052, 10063)) && static_cast<int>(id) == m_link.m_currentCommand &&
+        if ((id == 521 || InRange(id, cmd::kMeasureLine, cmd::kMeasureConeMulti)) &&
+            static_cast<int>(id) == m_link.m_currentCommand &&
             g_stylusDb.GetCurrentTipType() < 6) {
             ++m_link.m_requiredHits;
             m_link.m_hitsToGo = m_link.m_requiredHits - m_link.m_hitCount;
@@ -198,45 +204,49 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             g_planeCode = 0;
     };
     switch (id) {
-    case 10050: case 211: case 212: case 508: case 509: case 511:
+    case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
+    case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
         m_link.m_requiredHits = 1;
         break;
-    case 10052: case 10053:
+    case cmd::kMeasureLine: case cmd::kMeasureLineMulti:
         lineOrPlane("Min. Pts Line", 2, 2);
         break;
-    case 10054: case 10055:
+    case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti:
         m_circleCadPick = 0;  // no CAD pick without a graphic window
         lineOrPlane("Min. Pts Circle", 4, 3);
         break;
-    case 10056: case 10057: case 145: case 505:
-    case 10019: case 10020: case 10021: case 10022:
-    case 10023: case 10024: case 10025: case 10026:
+    case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti: case cmd::kQualifyVideoCrossHair: case cmd::kQuickPcsFirst:
+    case cmd::kQualifyCylinderFirst: case cmd::kQualifyCylinderFirst + 1: case cmd::kQualifyCylinderFirst + 2:
+    case cmd::kQualifyCylinderLast:
+    case cmd::kQualifyTipFirst: case cmd::kQualifyTipFirst + 1: case cmd::kQualifyTipFirst + 2:
+    case cmd::kQualifyTipLast:
         lineOrPlane("Min. Pts Plane", 4, 3);
         break;
-    case 10058: case 10059:
+    case cmd::kMeasureSphere: case cmd::kMeasureSphereMulti:
         m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Sphere", 5));
         minimum = 4;
         break;
-    case 10060: case 10061:
+    case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti:
         m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cylinder", 6));
         minimum = 6;
         break;
-    case 10062: case 10063:
+    case cmd::kMeasureCone: case cmd::kMeasureConeMulti:
         m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cone", 7));
         minimum = 6;
         break;
-    case 149: m_link.m_requiredHits = 1000; break;
-    case 10015: case 10016: case 10017: case 10018:
+    case cmd::kDigitizedSurfacePoints: m_link.m_requiredHits = 1000; break;
+    case cmd::kQualifyBallFirst: case cmd::kQualifyBallFirst + 1: case cmd::kQualifyBallFirst + 2:
+    case cmd::kQualifyBallLast:
         m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Qualify Hits", 5));
         minimum = 5;
         break;
-    case 543: m_link.m_requiredHits = 0; break;
-    case 574: m_link.m_requiredHits = 2; break;
-    case 170: m_link.m_requiredHits = 4; break;
-    case 171: m_link.m_requiredHits = 2; break;
-    case 172: case 174: m_link.m_requiredHits = 1; break;
-    case 176: case 187: m_link.m_requiredHits = 3; break;
-    case 333: m_link.m_requiredHits = 2; break;
+    case cmd::kDigitizeRefSphere: m_link.m_requiredHits = 0; break;
+    case cmd::kTwoHitStep: m_link.m_requiredHits = 2; break;
+    case cmd::kRackSetupPlane: m_link.m_requiredHits = 4; break;
+    case cmd::kRackSetupLine: m_link.m_requiredHits = 2; break;
+    case cmd::kRackSetupBayPoint: case cmd::kRackSetupFramePoint: m_link.m_requiredHits = 1; break;
+    case cmd::kAutoCircleEditor: case cmd::kAutoThread: m_link.m_requiredHits = 3; break;
+    case cmd::kAutoLine: m_link.m_requiredHits = 2; break;
     default: break;
     }
 
@@ -253,11 +263,12 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     if (idle) {
         const bool automatic = g_optionFlags.IsBitSet(17);
         switch (id) {
-        case 149:
+        case cmd::kDigitizedSurfacePoints:
             m_host.SetStatusTextId(kSurfaceDigitizing);
             g_planeCode = '5';
             break;
-        case 10050: case 211: case 212: case 508: case 511: {
+        case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
+        case cmd::kQuickPcsPoint3: {
             m_host.SetStatusTextId(kSelectDirection);
             char key = 'E';
             if (!automatic) {
@@ -271,11 +282,12 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 cancelled = true;
             else
                 OnMeasurePointType(pointType);
-            if (id == 508 || id == 511)
+            if (id == cmd::kQuickPcsPoint1 || id == cmd::kQuickPcsPoint3)
                 m_link.m_currentCommand = static_cast<std::int32_t>(id);
             break;
         }
-        case 10052: case 10053: case 10056: case 10057: case 170: case 171: case 505:
+        case cmd::kMeasureLine: case cmd::kMeasureLineMulti: case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti:
+        case cmd::kRackSetupPlane: case cmd::kRackSetupLine: case cmd::kQuickPcsFirst:
             m_host.SetStatusTextId(kSelectDirection);
             if (automatic) {
                 g_probeDirection = 'E';
@@ -287,7 +299,9 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 g_planeCode = 0;
             }
             break;
-        case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062: case 10063: case 176:
+        case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti: case cmd::kMeasureSphere:
+        case cmd::kMeasureSphereMulti: case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti:
+        case cmd::kMeasureCone: case cmd::kMeasureConeMulti: case cmd::kAutoCircleEditor:
             m_host.SetStatusTextId(kSelectSizeMode);
             if (automatic) {
                 SetSizeModeFromPad('E');
@@ -299,7 +313,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 g_planeCode = 0;
             }
             break;
-        case 187:
+        case cmd::kAutoThread:
             g_insideFeature = true;
             g_radiusSize = false;
             break;

@@ -20,11 +20,13 @@ bool InRange(unsigned value, unsigned low, unsigned high)
 bool UsesProbeCommandRule(unsigned id)
 {
     switch (id) {
-    case 10050: case 149: case 10072: case 197: case 10151: case 10152: case 10146: case 10158: case 10108:
-    case 188: case 10208: case 1625: case 151:
+    case cmd::kMeasurePoint: case cmd::kDigitizedSurfacePoints: case cmd::kConvertToFeature: case cmd::kFcsManager:
+    case cmd::kToggleInchMetric: case cmd::kToggleCartesianPolar: case cmd::kResultsScreenMode:
+    case cmd::kToggleDmsDecimal: case cmd::kInsertComment:
+    case cmd::kInsertActiveComment: case cmd::kInsertUserPrompt: case cmd::kManualStepEntry: case cmd::kProbeRuleOnly:
         return true;
     default:
-        return id == 40009 || InRange(id, 40011, 40018);
+        return id == cmd::kPointKey1 || InRange(id, cmd::kPointKey2, cmd::kPointKey9);
     }
 }
 
@@ -32,7 +34,9 @@ bool UsesProbeCommandRule(unsigned id)
 bool NeedsScanningArea(unsigned id)
 {
     switch (id) {
-    case 333: case 576: case 566: case 77: case 578: case 567: case 568: case 824:
+    case cmd::kAutoLine: case cmd::kTwoPointLinearScan: case cmd::kFourPointBoundaryScan:
+    case cmd::kRadialContourScan: case cmd::kAutoRadiusScan: case cmd::kSelectScanMethod:
+    case cmd::kPerformSelectedScan: case cmd::kSp600TwoDScan:
         return true;
     default:
         return false;
@@ -42,10 +46,12 @@ bool NeedsScanningArea(unsigned id)
 bool IsMeasureStart(unsigned id)
 {
     switch (id) {
-    case 10050: case 149: case 10015: case 10016: case 10019: case 10020: case 10023: case 10024:
+    case cmd::kMeasurePoint: case cmd::kDigitizedSurfacePoints: case cmd::kQualifyBallFirst:
+    case cmd::kQualifyBallFirst + 1: case cmd::kQualifyCylinderFirst: case cmd::kQualifyCylinderFirst + 1:
+    case cmd::kQualifyTipFirst: case cmd::kQualifyTipFirst + 1:
         return true;
     default:
-        return InRange(id, 10052, 10063);
+        return InRange(id, cmd::kMeasureLine, cmd::kMeasureConeMulti);
     }
 }
 
@@ -63,7 +69,7 @@ void EndWaitingCommandOnEscape(MachineLink& link)
 
 bool IsPointKey(unsigned id)
 {
-    return id == 40009 || InRange(id, 40011, 40018) || id == 280;
+    return id == cmd::kPointKey1 || InRange(id, cmd::kPointKey2, cmd::kPointKey9) || id == cmd::kPointKeyEntry;
 }
 
 } // namespace
@@ -75,22 +81,22 @@ bool MeasureCommands::OnMeasureCommand(unsigned id)
     if (IsPointKey(id))
         return OnMeasurePointType(id);
     switch (id) {
-    case 293: m_link.OnCompleteFeature(); return true;
-    case 40021: m_link.OnEndMeasurement(); return true;
-    case 10189: OnAbortDccPoint(); return true;
-    case 40045: OnAbortDccIntermediatePoint(); return true;
-    case 689: OnToggleProbeEnable(); return true;
-    case 10153: OnToggleBeep(); return true;
-    case 1483: OnRecoverRefSphere(); return true;
-    case 764: OnReQualPositionZone(); return true;
-    case 765: OnReQualDiameterZone(); return true;
-    case 342: OnFourPointIntersect(); return true;
-    case 436: OnSlotWeb(); return true;
-    case 441: OnOvalSlot(); return true;
-    case 525: OnContourAutoScan(); return true;
-    case 711: OnPerformSurfaceTracing(); return true;
-    case 825: return true;  // posted as the end of a scanning-probe scan; nothing of its own
-    case 10188: EndWaitingCommandOnEscape(m_link); return true;
+    case cmd::kCompleteFeature: m_link.OnCompleteFeature(); return true;
+    case cmd::kEndMeasurement: m_link.OnEndMeasurement(); return true;
+    case cmd::kAbortDccPoint: OnAbortDccPoint(); return true;
+    case cmd::kAbortDccIntermediatePoint: OnAbortDccIntermediatePoint(); return true;
+    case cmd::kToggleProbeEnable: OnToggleProbeEnable(); return true;
+    case cmd::kToggleBeep: OnToggleBeep(); return true;
+    case cmd::kRecoverRefSphere: OnRecoverRefSphere(); return true;
+    case cmd::kReQualPositionZone: OnReQualPositionZone(); return true;
+    case cmd::kReQualDiameterZone: OnReQualDiameterZone(); return true;
+    case cmd::kFourPointIntersect: OnFourPointIntersect(); return true;
+    case cmd::kSlotWeb: OnSlotWeb(); return true;
+    case cmd::kOvalSlot: OnOvalSlot(); return true;
+    case cmd::kContourAutoScan: OnContourAutoScan(); return true;
+    case cmd::kPerformSurfaceTracing: OnPerformSurfaceTracing(); return true;
+    case cmd::kSp600ScanComplete: return true;  // posted as the end of a scanning-probe scan; nothing of its own
+    case cmd::kStopAutoRun: EndWaitingCommandOnEscape(m_link); return true;
     case cmd::kSimulateHits: m_link.OnSimulateHits(); return true;
     case cmd::kAxisCompensationSetup: m_link.OnAxisCompensationSetup(); return true;
     case cmd::kManualTestPoints: m_link.OnManualTestPoints(); return true;
@@ -108,14 +114,16 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
         enabled = CanRunProbeCommand(id);
         return true;
     }
-    if (id == 764 || id == 765 || id == 40192) {
+    if (id == cmd::kReQualPositionZone || id == cmd::kReQualDiameterZone || id == cmd::kReQualify) {
         enabled = CanReQualify();
         return true;
     }
-    if (IsMeasureStart(id) || IsPointKey(id) || id == 40021 || id == 10189 || id == 40045 || id == 689 ||
-        id == 10153 || id == 1483 || id == 342 || id == 436 || id == 441 || id == 525 || id == 711 ||
+    if (IsMeasureStart(id) || IsPointKey(id) || id == cmd::kEndMeasurement || id == cmd::kAbortDccPoint ||
+        id == cmd::kAbortDccIntermediatePoint || id == cmd::kToggleProbeEnable || id == cmd::kToggleBeep ||
+        id == cmd::kRecoverRefSphere || id == cmd::kFourPointIntersect || id == cmd::kSlotWeb || id == cmd::kOvalSlot ||
+        id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing ||
         id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
-        (id == 10188 && g_runState == 0)) {
+        (id == cmd::kStopAutoRun && g_runState == 0)) {
         enabled = true;
         return true;
     }
