@@ -1,6 +1,6 @@
 // The graphic window at 1200 x 800 on Mesa's software renderer: a redraw of a program of
 // 1,000 features (circles, planes, cylinders, spheres, points), a pick in the middle of
-// it, and a redraw with a CAD model of 100,000 triangles.
+// it, and a redraw, a pick and a rebuild with a CAD model of 100,000 triangles.
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
 
@@ -108,10 +108,41 @@ BENCHMARK(BM_Pick1000Features)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_Redraw100kTriangleModel(benchmark::State& state)
 {
     Scene scene(1, true);
+    if (!scene.graphics.HasCadModel())
+        state.SkipWithError("the CAD model was not built");
     for (auto _ : state)
         scene.graphics.Redraw();
+    // The sheet fills the middle of the view: a background pixel there means nothing was drawn.
+    const float* b = scene.graphics.Settings().background;
+    const std::uint32_t background = (static_cast<std::uint32_t>(std::lround(b[0] * 255)) << 16) |
+                                     (static_cast<std::uint32_t>(std::lround(b[1] * 255)) << 8) |
+                                     static_cast<std::uint32_t>(std::lround(b[2] * 255));
+    if (scene.graphics.PixelAt(600, 400) == background)
+        state.SkipWithError("the model is not in the image");
 }
 BENCHMARK(BM_Redraw100kTriangleModel)->Unit(benchmark::kMillisecond);
+
+// A pick on the model, whose face list is drawn again into the pick region.
+void BM_Pick100kTriangleModel(benchmark::State& state)
+{
+    Scene scene(1, true);
+    if (!scene.graphics.HasCadModel())
+        state.SkipWithError("the CAD model was not built");
+    for (auto _ : state)
+        scene.graphics.PickAt(600, 400, 2, 2, false);
+}
+BENCHMARK(BM_Pick100kTriangleModel)->Unit(benchmark::kMillisecond);
+
+// A changed model: its display lists compiled again, then drawn.
+void BM_Rebuild100kTriangleModel(benchmark::State& state)
+{
+    Scene scene(1, true);
+    for (auto _ : state) {
+        ++scene.host.cadRevision;
+        scene.graphics.RefreshGraphics();
+    }
+}
+BENCHMARK(BM_Rebuild100kTriangleModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -349,12 +349,14 @@ void GraphicsManager::OnLButtonDown(MouseFlags flags, int x, int y)
         SaveOrSwapLastView(true);
         [[fallthrough]];
     case 3:
-        m_startX = x;
-        m_startY = y;
+        m_startX = m_bandX = x;
+        m_startY = m_bandY = y;
+        m_bandShown = false;
         m_host.SetSelectionStatus(LoadString(734));
         m_mouseMode = m_bandKind == 1024 ? 2 : 4;
         break;
     case 2:
+        m_bandShown = false;
         ZoomWindow(m_view, m_startX, m_startY, x, y, m_width, m_height);
         m_mouseMode = 0;
         m_bandKind = 0;
@@ -362,6 +364,7 @@ void GraphicsManager::OnLButtonDown(MouseFlags flags, int x, int y)
         Redraw();
         break;
     case 4: {
+        m_bandShown = false;
         m_host.SetSelectionStatus(LoadString(736));
         m_mouseMode = 0;
         m_bandKind = 0;
@@ -407,8 +410,14 @@ void GraphicsManager::OnMouseMove(MouseFlags flags, int x, int y)
         m_host.ArrangeChildWindows();
         Redraw();
     }
-    if (m_mouseMode == 2 || m_mouseMode == 4)
-        return; // the band follows the cursor in the window's own drawing
+    if (m_mouseMode == 2 || m_mouseMode == 4) {
+        // The window draws the band over the image; only the band changed.
+        m_bandX = x;
+        m_bandY = y;
+        m_bandShown = true;
+        m_host.InvalidateGraphicWindow();
+        return;
+    }
     if (m_bandKind == 1029 && flags.left) {
         m_dragging = m_settings.viewMode != 0;
         m_rotate.Move(m_view, dx, dy, m_width, m_height, flags.shift, m_settings.snapAngle);
@@ -486,4 +495,15 @@ void GraphicsManager::OpenResultAttributeViewer(unsigned command)
     }
     if (feature->m_attributes)
         OpenAttributeViewer(CDataAttribViewer::kWhiskerMode, feature);
+}
+
+bool GraphicsManager::GetBand(int& x0, int& y0, int& x1, int& y1) const
+{
+    if (!m_bandShown || (m_mouseMode != 2 && m_mouseMode != 4))
+        return false;
+    x0 = m_startX;
+    y0 = m_startY;
+    x1 = m_bandX;
+    y1 = m_bandY;
+    return true;
 }

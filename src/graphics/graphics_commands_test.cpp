@@ -114,6 +114,38 @@ TEST_F(GraphicsCommandsTest, ZoomWindowByTwoClicks)
     EXPECT_EQ(graphics.View().halfSize.x, before);
 }
 
+// Window selection: the band follows the cursor from the first corner and the second click
+// picks what lies inside it (the point feature at the origin).
+TEST_F(GraphicsCommandsTest, WindowSelectionShowsItsBandAndPicksInsideIt)
+{
+    const WindowPoint origin = ProjectToWindow(graphics.View(), {0, 0, 0}, 200, 150);
+    const int ox = static_cast<int>(origin.x), oy = static_cast<int>(origin.y);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(graphics.OnCommand(cmd::kWindowSelection));
+    EXPECT_EQ(host.status, LoadString(733));
+    EXPECT_FALSE(graphics.GetBand(x0, y0, x1, y1)) << "no band before the first corner";
+    graphics.OnLButtonDown({true}, ox + 20, oy + 15);
+    EXPECT_EQ(host.status, LoadString(734));
+    const int before = host.invalidations;
+    graphics.OnMouseMove({}, ox - 20, oy - 15);
+    ASSERT_TRUE(graphics.GetBand(x0, y0, x1, y1));
+    EXPECT_EQ(x0, ox + 20);
+    EXPECT_EQ(y0, oy + 15);
+    EXPECT_EQ(x1, ox - 20);
+    EXPECT_EQ(y1, oy - 15);
+    EXPECT_GT(host.invalidations, before) << "the window draws the moved band";
+    graphics.OnLButtonDown({true}, ox - 20, oy - 15);
+    EXPECT_FALSE(graphics.GetBand(x0, y0, x1, y1)) << "the second corner ends the band";
+    ASSERT_EQ(graphics.GetSelection().size(), 1u);
+    EXPECT_EQ(graphics.GetSelection()[0], FeaturePick(1));
+
+    // A band beside the point picks nothing.
+    graphics.OnCommand(cmd::kWindowSelection);
+    graphics.OnLButtonDown({true}, ox + 30, oy + 30);
+    graphics.OnLButtonDown({true}, ox + 60, oy + 50);
+    EXPECT_TRUE(graphics.GetSelection().empty());
+}
+
 TEST_F(GraphicsCommandsTest, SwappingTheLastViewTwiceReturns)
 {
     graphics.ApplyStandardView(7);

@@ -65,6 +65,9 @@ public:
     /// Pixel (x, y), y from the top, of the last render as 0xRRGGBB.
     [[nodiscard]] std::uint32_t PixelAt(int x, int y) const { return m_gl.PixelAt(x, y); }
     [[nodiscard]] const std::vector<GraphicLabel>& GetLabels() const { return m_labels; }
+    /// The rubber band of a zoom window or window selection while its second corner is
+    /// chosen (client pixels, corners in drag order); false when none is shown.
+    [[nodiscard]] bool GetBand(int& x0, int& y0, int& x1, int& y1) const;
 
     // Mouse.
     void OnLButtonDown(MouseFlags flags, int x, int y);
@@ -208,6 +211,8 @@ private:
     int m_mouseMode = 0;
     int m_bandKind = 0;
     int m_startX = 0, m_startY = 0;
+    int m_bandX = 0, m_bandY = 0;       ///< the band's moving corner
+    bool m_bandShown = false;
     RotateDrag m_rotate;
     bool m_togglePick = false;
     bool m_hoverPick = false;

@@ -228,7 +228,7 @@ TEST(IwBrepMeshTest, FaceLinesFollowTheBoundaryAndStayOffTheHole)
 
     std::vector<std::vector<IwVector3d>> iso;
     ASSERT_EQ(block->IsoLinesOfFace(top, 3, iso), IW_SUCCESS);
-    // Two of the three lines each way cross the hole and are cut there: more than 6 pieces.
+    // Two of the three lines each way cross the hole and are cut there: more than 6 segments.
     EXPECT_GT(iso.size(), 6u);
     for (const auto& line : iso)
         for (const IwVector3d& p : line) {

@@ -2,9 +2,12 @@
 
 #include "graphics/graphics_manager.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/dib_format.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
+
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CGraphicWin, CWnd)
     ON_WM_PAINT()
@@ -103,6 +106,15 @@ void CGraphicWin::OnPaint()
     dc.SetTextColor(RGB(255, 255, 160));
     for (const GraphicLabel& label : m_graphics->GetLabels())
         dc.TextOut(label.x, label.y, label.text);
+    int x0, y0, x1, y1;
+    if (m_graphics->GetBand(x0, y0, x1, y1)) {
+        // Dotted white, seen on the dark background and on the model alike.
+        CPen pen(PS_DOT, 1, RGB(255, 255, 255));
+        CPen* oldPen = dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+        dc.SelectObject(oldPen);
+    }
 }
 
 void CGraphicWin::OnLButtonDown(UINT flags, CPoint point)
