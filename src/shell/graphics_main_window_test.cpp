@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/status_bar.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "model/command_ids.h"
@@ -156,6 +157,17 @@ TEST_F(GraphicsMainWindowTest, AnImportedModelShowsAndItsPickedFaceMakesAPlane)
     m_frame->m_graphicWin->SendMessage(WM_LBUTTONUP, 0, at);
     ASSERT_EQ(g.GetSelection().size(), 1u);
     EXPECT_EQ(g.GetSelection()[0].kind, PickKind::CadFace);
+    // The selection pane names the face, and the menu and pane updates leave it shown.
+    auto* bar = dynamic_cast<CStatusBar*>(m_frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(bar, nullptr);
+    const std::string selected = "1 Entities Selected, ID:" + std::to_string(g.GetSelection()[0].name);
+    EXPECT_EQ(bar->GetPaneText(2), selected);
+    bar->OnUpdateCmdUI(m_frame, FALSE);
+    EXPECT_EQ(bar->GetPaneText(2), selected);
+    UINT paneId = 0, paneStyle = 0;
+    int paneWidth = 0;
+    bar->GetPaneInfo(2, paneId, paneStyle, paneWidth);
+    EXPECT_EQ(paneStyle & SBPS_DISABLED, 0u);
 
     const int before = m_frame->m_store.m_program->m_featureList->GetCount();
     m_frame->SendMessage(WM_COMMAND, cmd::kPlaneFromCad, 0);
