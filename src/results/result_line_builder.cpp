@@ -624,9 +624,16 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
     const bool tagged = ModeT() || ModeC();
     int added = 0;
     bool titleAdded = false;
+    // A block made only of lines shown in every print mode (an input or output step, the
+    // rows of a probe step) shows whole in the tagged modes too; elsewhere such lines
+    // follow their feature's title.
+    bool wholeBlock = m_always[0] || m_last >= 1;
+    for (int i = 1; i <= m_last && wholeBlock && !m_always[0]; ++i)
+        wholeBlock = m_always[i];
     for (int i = 0; i <= m_last; ++i) {
         bool add = tagged ? (o && m_shown[i]) || (ModeT() && m_pe[i]) || (ModeC() && m_spc[i]) : m_shown[i];
-        // Lines shown in every print mode follow their feature's title in the tagged modes too.
+        if (tagged && wholeBlock)
+            add = true;
         if (i == 0)
             titleAdded = add;
         else if (m_always[i] && titleAdded)

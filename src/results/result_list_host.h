@@ -6,6 +6,7 @@
 #include <vector>
 
 class MainObject;
+class ent_tp;
 
 class IResultListHost {
 public:
@@ -29,4 +30,12 @@ public:
     /// Re-arranges the main window's child windows and repaints it (nothing while only
     /// the results are shown).
     virtual void ArrangeChildWindows() {}
+    /// Fits a new feature through the feature's hits: each hit goes to the hit list again,
+    /// the measure command (10052 line, 10054 circle, 10058 sphere, 10060 cylinder, 10062
+    /// cone) becomes the current one and its fit stores the feature. Nothing without a fit.
+    virtual void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand)
+    {
+        (void)feature;
+        (void)measureCommand;
+    }
 };

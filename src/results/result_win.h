@@ -102,6 +102,16 @@ public:
     void OnRefreshAll();
     void OnTogglePrintException();
     void OnConvertToPlane();
+    /// 750: the profile band of the picked vector points, and for one point its nominals,
+    /// as tolerance items; the selection is cleared and the list rebuilt however it ends.
+    void OnEditVpProfile();
+    /// 10072: the fit dialog chooses the kind; its convert command comes back to this list.
+    void OnConvertToFeature();
+    /// 752, 962 to 965: a new circle, cone, cylinder, line or sphere fitted through the
+    /// chosen feature's hits; a feature without hits changes nothing.
+    void OnConvertHits(UINT id);
+    /// 747: the arc / full-circle switch of every pick, then the list and the graphics.
+    void OnSwitchArcFullCircle();
     /// Hands "Edit Tolerance" to the main window, whose tolerancing area edits the pick.
     void OnEditTolerance();
     /// Prints the report of the picked features only (each unique id once): the list is

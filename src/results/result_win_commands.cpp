@@ -2,6 +2,7 @@
 // feature, the refresh, and the context menu of the last picked feature.
 #include "results/result_win.h"
 
+#include "geometry/construct/fit_dialog.h"
 #include "geometry/fit/scan_plane_fit.h"
 #include "model/attribute_ids.h"
 #include "model/cad_model.h"
@@ -13,10 +14,14 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "platform/ob_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
+#include "results/result_selection.h"
+#include "scanning/vp_edit_profile.h"
+#include "tolerance/tolerance_items.h"
 
 namespace {
 
@@ -55,7 +60,11 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND_EX(cmd::kLowerBoundaryPlane, OnResultCommand)
     ON_COMMAND_EX(cmd::kProjectionAngles, OnResultCommand)
     ON_COMMAND_EX(cmd::kThetaAngle, OnResultCommand)
-    ON_COMMAND_EX(cmd::kSwitchArcFullCircle, OnResultCommand)
+    ON_COMMAND(cmd::kSwitchArcFullCircle, OnSwitchArcFullCircle)
+    ON_COMMAND(cmd::kEditVpProfile, OnEditVpProfile)
+    ON_COMMAND(cmd::kConvertToFeature, OnConvertToFeature)
+    ON_COMMAND_RANGE(cmd::kConvertToCircle, cmd::kConvertToCircle, OnConvertHits)
+    ON_COMMAND_RANGE(cmd::kConvertToCone, cmd::kConvertToSphere, OnConvertHits)
     ON_COMMAND(cmd::kSwitchDiaRad, OnSwitchDiaRad)
     ON_COMMAND(cmd::kSwitchPierceAxis, OnSwitchPierceAxis)
     ON_COMMAND(cmd::kTogglePrintException, OnTogglePrintException)
@@ -323,6 +332,93 @@ void CResultWin::OnConvertToPlane()
     Refresh();
     if (m_host)
         m_host->RedrawGraphics();
+}
+
+void CResultWin::OnSwitchArcFullCircle()
+{
+    if (IsEditingLocked() || !m_host)
+        return;
+    m_host->CloseProfiler();
+    OnResultCommand(cmd::kSwitchArcFullCircle);
+    Refresh();
+    m_host->RedrawGraphics();
+}
+
+void CResultWin::OnEditVpProfile()
+{
+    if (IsEditingLocked() || !m_host || !m_chosenFeature)
+        return;
+    m_host->CloseProfiler();
+    MainObject* program = m_host->GetProgram();
+    const std::vector<std::uint32_t> picks = m_host->GetPickNames();
+    constexpr int kProfileSlot = 9; // the 'G' band
+    CVPEditProfile dialog(this);
+    dialog.m_unitFactor = m_chosenFeature->GetUnitScale();
+    dialog.m_plus = m_chosenFeature->GetTolPlus(kProfileSlot);
+    dialog.m_minus = m_chosenFeature->GetTolMinus(kProfileSlot);
+    dialog.m_selectionCount = static_cast<int>(picks.size());
+    ent_tp* only = picks.size() == 1 && program ? program->FindById(picks.front() / kPickScale) : nullptr;
+    if (only) {
+        m_chosenFeature = only;
+        dialog.m_numberText = std::to_string(only->m_featureNumber);
+        for (int i = 0; i < 3; ++i) {
+            dialog.m_actualText[static_cast<size_t>(i)] =
+                only->FormatCharacteristicValue(i, g_displayPrecision, false, false, false);
+            dialog.m_nominal[static_cast<size_t>(i)] = only->GetTolNominal(i);
+        }
+    } else {
+        dialog.m_numberText = "Various";
+    }
+    if (dialog.DoModal() == IDOK && program) {
+        SetRedraw(FALSE);
+        std::uint32_t previous = 0;
+        for (std::uint32_t pick : picks) {
+            const std::uint32_t id = pick / kPickScale;
+            if (id == previous)
+                continue;
+            previous = id;
+            ent_tp* f = program->FindById(id);
+            if (!f)
+                continue;
+            (void)SetTolerance(f, 'G', 0.0, dialog.m_plus, dialog.m_minus, 1);
+            if (f == only)
+                for (int i = 0; i < 3; ++i)
+                    (void)SetTolerance(f, "XYZ"[i], dialog.m_nominal[static_cast<size_t>(i)], 0.0, 0.0, 1);
+        }
+        SetRedraw(TRUE);
+    }
+    SelectPickedLines(*this, program, {});
+    m_host->RedrawGraphics();
+    m_host->RebuildResultList();
+}
+
+void CResultWin::OnConvertToFeature()
+{
+    if (IsEditingLocked() || !m_chosenFeature)
+        return;
+    CFitDialog dialog(this);
+    dialog.SetFeatureKind(m_chosenFeature->m_featureNumber);
+    if (dialog.DoModal() != IDOK || dialog.GetFeatureKind() == 0)
+        return;
+    SendMessage(WM_COMMAND, static_cast<WPARAM>(dialog.GetFeatureKind()));
+}
+
+void CResultWin::OnConvertHits(UINT id)
+{
+    if (IsEditingLocked() || !m_host || !m_chosenFeature)
+        return;
+    if (!m_chosenFeature->m_hitList || m_chosenFeature->m_hitList->IsEmpty())
+        return;
+    unsigned measure = 0;
+    switch (id) {
+    case cmd::kConvertToCircle: measure = cmd::kMeasureCircle; break;
+    case cmd::kConvertToCone: measure = cmd::kMeasureCone; break;
+    case cmd::kConvertToCylinder: measure = cmd::kMeasureCylinder; break;
+    case cmd::kConvertToLine: measure = cmd::kMeasureLine; break;
+    case cmd::kConvertToSphere: measure = cmd::kMeasureSphere; break;
+    default: return;
+    }
+    m_host->FitFeatureFromHits(*m_chosenFeature, measure);
 }
 
 void CResultWin::OnEditTolerance()

@@ -3,6 +3,7 @@
 // and the display commands applied to every picked feature.
 #include "results/result_win.h"
 
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "platform/profile.h"
@@ -14,6 +15,7 @@
 #include "results/result_menu.h"
 #include "results/result_selection.h"
 #include "results/result_test_support.h"
+#include "scanning/vp_edit_profile.h"
 #include "support/test_paths.h"
 
 #include <filesystem>
@@ -46,6 +48,10 @@ public:
     }
     bool IsDccMachine() override { return dcc; }
     void ArrangeChildWindows() override { ++arrangements; }
+    void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
+    {
+        fits.emplace_back(feature.m_featureNumber, measureCommand);
+    }
 
     std::vector<std::uint32_t> picks;
     std::function<void()> onRebuild;
@@ -57,6 +63,7 @@ public:
     std::function<void(unsigned)> onFrameCommand;
     int arrangements = 0;
     bool dcc = false;
+    std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
 
 private:
     MainObject& m_program;
@@ -412,8 +419,14 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         m_host->rebuilds = 0;
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
         g_runState = c.runState;
-        for (unsigned id : {40155u, 319u, 336u, 40176u, 747u, 223u})
+        circle.m_hitList = new CObList;
+        circle.m_hitList->AddTail(new hit_tp);
+        m_list.m_chosenFeature = &circle;
+        CScriptedDriver script; // a dialog opened would be a script error
+        for (unsigned id : {40155u, 319u, 336u, 40176u, 747u, 223u, 750u, 10072u, 752u, 963u})
             m_list.SendMessage(WM_COMMAND, id);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_TRUE(m_host->fits.empty());
         EXPECT_FALSE(circle.m_formatFlags.IsBitSet(0));
         EXPECT_EQ(circle.m_geometry.circle.sizeMode, '2');
         EXPECT_EQ(circle.m_directionCode, pierce);
@@ -465,4 +478,114 @@ TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
     EXPECT_EQ(m_host->arrangements, 1);
+}
+
+TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
+{
+    ent_tp& bare = Add(MakeFeature(Kind::Circle, 1, '2'), 61);
+    ent_tp& other = Add(MakeFeature(Kind::Circle, 2, '2'), 62);
+    Attributes(other).SetInt(747, 747);
+    m_host->picks = {610000, 620000};
+    const int expectedBare[] = {747, 10054, 747};
+    const int expectedOther[] = {10054, 747, 10054};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        m_list.SendMessage(WM_COMMAND, 747);
+        ASSERT_NE(bare.m_attributes, nullptr); // the bag is made when missing
+        EXPECT_EQ(bare.m_attributes->GetInt(747), expectedBare[round]);
+        EXPECT_EQ(other.m_attributes->GetInt(747), expectedOther[round]);
+    }
+    EXPECT_EQ(m_host->rebuilds, 3);
+    EXPECT_EQ(m_host->recoveryCopies, 3);
+    EXPECT_EQ(m_host->redraws, 3);
+    EXPECT_EQ(m_host->profilerCloses, 3);
+}
+
+TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
+{
+    CreateWindows();
+    g_displayPrecision = 4;
+    std::vector<ent_tp*> points;
+    for (int i = 0; i < 3; ++i) {
+        ent_tp& p = Add(MakeFeature(Kind::Point, i + 1, '5', 1.0 + i, 2.0, 3.0), static_cast<std::uint32_t>(71 + i));
+        p.m_creationCode = 'E';
+        points.push_back(&p);
+    }
+    AddTolerance(*points[0], 'G', 0.0, 0.002, -0.002);
+    m_list.m_chosenFeature = points[0];
+    m_host->picks = {710000, 720000, 720001, 730000};
+    CScriptedDriver script;
+    script.OnDialog(CVPEditProfile::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CVPEditProfile::kNumber), "Various");
+        EXPECT_EQ(d.Text(CVPEditProfile::kPlus), "0.00200");
+        EXPECT_FALSE(d.IsEnabled(CVPEditProfile::kNominal[0]));
+        EXPECT_EQ(d.Text(CVPEditProfile::kActual[0]), "");
+        d.Type(CVPEditProfile::kPlus, "0.05");
+        EXPECT_EQ(d.Text(CVPEditProfile::kMinus), "-0.05000");
+        d.Type(CVPEditProfile::kMinus, "");
+        d.Click(IDOK); // no minus: stays open
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(CVPEditProfile::kMinus, "-0.04");
+        d.Click(IDOK);
+    });
+    m_list.SendMessage(WM_COMMAND, 750);
+    EXPECT_TRUE(script.Errors().empty());
+    for (ent_tp* p : points) {
+        SCOPED_TRACE(p->m_featureNumber);
+        EXPECT_DOUBLE_EQ(p->GetTolPlus(9), 0.05);
+        EXPECT_DOUBLE_EQ(p->GetTolMinus(9), -0.04);
+        EXPECT_FALSE(p->HasTolerance(0)); // the nominals of several points stay
+    }
+    EXPECT_EQ(m_host->rebuilds, 1);
+
+    // One point: its nominals too; Cancel still clears and rebuilds.
+    m_host->picks = {720000};
+    script.OnDialog(CVPEditProfile::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CVPEditProfile::kNumber), "2");
+        EXPECT_TRUE(d.IsEnabled(CVPEditProfile::kNominal[0]));
+        EXPECT_EQ(d.Text(CVPEditProfile::kActual[0]), "2.0000");
+        d.Type(CVPEditProfile::kNominal[0], "2.1");
+        d.Type(CVPEditProfile::kNominal[1], "2.2");
+        d.Type(CVPEditProfile::kNominal[2], "2.3");
+        d.Click(IDOK);
+    });
+    script.OnDialog(CVPEditProfile::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_list.SendMessage(WM_COMMAND, 750);
+    EXPECT_DOUBLE_EQ(points[1]->GetTolNominal(0), 2.1);
+    EXPECT_DOUBLE_EQ(points[1]->GetTolNominal(2), 2.3);
+    EXPECT_DOUBLE_EQ(points[1]->GetTolPlus(0), 0.0);
+    m_list.SendMessage(WM_COMMAND, 750);
+    EXPECT_EQ(m_host->rebuilds, 3);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CResultWinTest, ConvertToFeatureFitsTheChosenKindThroughTheHits)
+{
+    CreateWindows();
+    ent_tp& polyline = Add(MakeFeature(Kind::Line, 4, '2'), 81);
+    polyline.m_subtype = 521;
+    ent_tp& empty = Add(MakeFeature(Kind::Line, 5, '2'), 82);
+    polyline.m_hitList = new CObList;
+    polyline.m_hitList->AddTail(new hit_tp);
+    CScriptedDriver script;
+    struct Case { const char* name; UINT button; unsigned measure; };
+    const Case cases[] = {{"circle", 2202, 10054}, {"line", 2201, 10052}, {"cylinder", 2204, 10060},
+                          {"cone", 2205, 10062}, {"sphere", 2206, 10058}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host->fits.clear();
+        m_list.m_chosenFeature = &polyline;
+        script.OnDialog(165, [&c](CDialogScript& d) { d.Click(c.button); });
+        m_list.SendMessage(WM_COMMAND, 10072);
+        EXPECT_EQ(m_host->fits, (std::vector<std::pair<int, unsigned>>{{4, c.measure}}));
+    }
+    // A feature without hits changes nothing; the dialog's Cancel neither.
+    m_host->fits.clear();
+    m_list.m_chosenFeature = &empty;
+    m_list.SendMessage(WM_COMMAND, 752);
+    m_list.m_chosenFeature = &polyline;
+    script.OnDialog(165, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_list.SendMessage(WM_COMMAND, 10072);
+    EXPECT_TRUE(m_host->fits.empty());
+    EXPECT_TRUE(script.Errors().empty());
 }

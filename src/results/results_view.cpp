@@ -58,6 +58,10 @@ public:
     }
     bool IsDccMachine() override { return m_host.IsDccMachine(); }
     void ArrangeChildWindows() override { m_host.ArrangeChildWindows(); }
+    void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
+    {
+        m_host.FitFeatureFromHits(feature, measureCommand);
+    }
 
 private:
     ResultsView& m_view;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class ent_tp;
+
 class IResultsViewHost {
 public:
     virtual ~IResultsViewHost() = default;
@@ -21,4 +23,11 @@ public:
     /// Lays out the main window's child windows again (screen mode, list width) and
     /// repaints it; nothing without a window.
     virtual void ArrangeChildWindows() {}
+    /// Fits a new feature of the measure command's kind through the feature's hits (the
+    /// results list's convert commands); nothing without the machine area.
+    virtual void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand)
+    {
+        (void)feature;
+        (void)measureCommand;
+    }
 };

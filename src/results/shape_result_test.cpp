@@ -365,6 +365,8 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndThePlanesLabel)
         {"position-format circle in YZ", Kind::Circle, '6', Bitflags::kPolar | Bitflags::kMmc, "AY/Z"},
         {"bilateral circle in ZX", Kind::Circle, '4', Bitflags::kPolar | Bitflags::kBilateral, "AZ/X"},
         {"position-format cylinder in XY", Kind::Cylinder, '2', Bitflags::kPolar | Bitflags::kMmc, "AX/Y"},
+        {"bilateral point in YZ", Kind::Point, 'B', Bitflags::kPolar | Bitflags::kBilateral, "AY/Z"},
+        {"position-format point in ZX", Kind::Point, 'C', Bitflags::kPolar | Bitflags::kMmc, "AZ/X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

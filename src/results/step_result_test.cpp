@@ -195,3 +195,46 @@ TEST_F(FormatStepResultTest, ShowsAStylusChangeWithoutTouchingTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<ListLine> WithoutBlanks(std::vector<ListLine> lines)
+{
+    std::erase_if(lines, [](const ListLine& l) { return l.text == " "; });
+    return lines;
+}
+
+} // namespace
+
+TEST_F(FormatStepResultTest, ProbeAndInputOutputStepsShowInEveryPrintMode)
+{
+    struct StepCase { const char* name; std::function<std::unique_ptr<ent_tp>()> make; };
+    const StepCase steps[] = {
+        {"probe step", [] { return Step(3, 200); }},
+        {"wait for input", [] {
+             auto f = Step(4, 451);
+             Put<std::uint16_t>(*f, 264, 0x0205);
+             return f;
+         }},
+        {"output signal", [] {
+             auto f = Step(5, 450);
+             Put<std::uint16_t>(*f, 264, 0x0001);
+             return f;
+         }},
+    };
+    struct Mode { const char* name; bool tagged; bool spc; };
+    const Mode modes[] = {{"tagged only", true, false}, {"SPC tagged only", false, true}, {"both", true, true}};
+    for (const StepCase& s : steps) {
+        SCOPED_TRACE(s.name);
+        auto step = s.make();
+        const std::vector<ListLine> plain = WithoutBlanks(Show(*step));
+        ASSERT_FALSE(plain.empty());
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(m.name);
+            g_printTaggedOnly = m.tagged;
+            g_printSpcTaggedOnly = m.spc;
+            EXPECT_EQ(WithoutBlanks(Show(*step)), plain);
+            g_printTaggedOnly = g_printSpcTaggedOnly = false;
+        }
+    }
+}

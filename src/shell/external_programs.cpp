@@ -3,7 +3,7 @@
 #include "platform/local_path.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "platform/string_table.h"
+#include "statsout/varnoq_db.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +16,6 @@ constexpr char kGageStudyProgram[] = "quarrin";
 // Calculators tried in order when none is configured; scripts/setup installs the first.
 const std::vector<std::string> kSystemCalculators = {"/usr/bin/speedcrunch", "/usr/bin/gnome-calculator",
                                                     "/usr/bin/galculator", "/usr/bin/kcalc", "/usr/bin/xcalc"};
-constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
 
 bool IsAbsolute(const std::string& path)
 {
@@ -60,11 +59,8 @@ SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& progr
         if (!IsAbsolute(folder))
             folder = GetProgramFolder();
         program.executable = WithSlash(folder) + kStatisticsProgram;
-        if (!programPath.empty()) {
-            const std::string data =
-                ToLocalPath(GetProfileString(kSystem, "Default Varnoq Dir", LoadString(kDefaultDataFolder)));
-            program.arguments.push_back(WithSlash(data) + ProgramBaseName(programPath) + ".VNQ");
-        }
+        if (const std::string data = StatisticsDatabasePath(programPath); !data.empty())
+            program.arguments.push_back(data);
         break;
     }
     case ExternalCommand::kGageStudy:

@@ -13,12 +13,16 @@
 #include "platform/ui/scripted_driver.h"
 #include "results/report/report_test_support.h"
 #include "results/report_controls/apply_offset.h"
+#include "results/report_controls/print_exception.h"
 #include "results/report_controls/report_config.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/property_sheet.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/report_host.h"
+#include "statsout/spcdata.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -164,6 +168,63 @@ TEST_F(ReportControlsMainWindowTest, ReportConfigPageShowsDefaultsAndAppliesTheC
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "QX", -1), 0);
     EXPECT_EQ(g_globalData.m_reportCompanyName, "Acme Gauges");
     EXPECT_FALSE(ReportSettings::FromProfile().shadedBars);
+}
+
+TEST_F(ReportControlsMainWindowTest, RealTimeTagFromTheListGoesToTheProgramsStatisticsDatabase)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/spc"));
+    m_frame->m_titlePath = m_dir + "/parts/FLANGE.PDX";
+    ent_tp* hole = AddHole();
+    m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};
+    m_script.ChooseMenuCommand(cmd::kFeatureTags);
+    m_script.OnDialog(CPrintException::IDD, [](CDialogScript& d) {
+        EXPECT_TRUE(d.IsVisible(CPrintException::kRealTime[kTagX]));
+        d.Click(CPrintException::kRealTime[kTagX]);
+        d.SaveImage(testsupport::OutputDir() + "/feature_tags_dialog.png");
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(spcdata::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(spcdata::kName), "1 X");
+        d.Type(spcdata::kNominal, "1.0");
+        d.Type(spcdata::kPlus, "0.005");
+        d.Type(spcdata::kSubgroupSize, "5");
+        d.SaveImage(testsupport::OutputDir() + "/data_characteristics_dialog.png");
+        d.Click(IDOK);
+    });
+    RightClick();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    CVarnoqDb saved;
+    ASSERT_TRUE(saved.Load(m_dir + "/spc/FLANGE.VNQ").ok());
+    EXPECT_TRUE(saved.HasFeatureTag(static_cast<std::int32_t>(hole->m_uniqueId), '6'));
+    const CVarnoqObject* header = saved.FindHeader("1 X");
+    ASSERT_NE(header, nullptr);
+    EXPECT_DOUBLE_EQ(header->m_plusTol, 0.005);
+    EXPECT_DOUBLE_EQ(header->m_minusTol, -0.005);
+}
+
+TEST_F(ReportControlsMainWindowTest, OffsetsDialogOpensWhereItWasLeft)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    AddHole();
+    CRect left;
+    m_script.OnDialog(CApplyOffset::IDD, [&left](CDialogScript& d) {
+        CRect now;
+        d.Window().GetWindowRect(&now);
+        d.Window().MoveWindow(now.left + 37, now.top + 23, now.Width(), now.Height());
+        d.Window().GetWindowRect(&left);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kApplyReportOffset));
+    EXPECT_NE(GetProfileString("Settings", "AppliedOffset", ""), "");
+    m_script.OnDialog(CApplyOffset::IDD, [&left](CDialogScript& d) {
+        CRect again;
+        d.Window().GetWindowRect(&again);
+        EXPECT_EQ(again.TopLeft(), left.TopLeft());
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kApplyReportOffset));
+    EXPECT_EQ(m_script.Remaining(), 0u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/graphic_win.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/window_placement.h"
 
 #include <algorithm>
 #include <vector>
@@ -89,6 +90,12 @@ void CReportHost::RebuildResultList()
         m_frame.m_resultsView->RebuildResultList(true, false);
 }
 
+void CReportHost::UpdateFeatureBar()
+{
+    if (m_frame.m_hWnd)
+        m_frame.UpdateToolBarImages(310);
+}
+
 namespace {
 
 CResultWin* ResultList(CMainFrame& frame)
@@ -101,6 +108,11 @@ CResultWin* ResultList(CMainFrame& frame)
 MainObject* CReportControlHost::GetProgram()
 {
     return m_frame.m_store.m_program;
+}
+
+std::string CReportControlHost::GetProgramPath()
+{
+    return m_frame.m_titlePath;
 }
 
 CWnd* CReportControlHost::GetMainWindow()
@@ -179,4 +191,17 @@ void CReportControlHost::UpdateFeatureBar()
 {
     if (m_frame.m_hWnd)
         m_frame.UpdateToolBarImages(310);
+}
+
+void CReportControlHost::RestoreDialogPlacement(CWnd& dialog, const char* entry)
+{
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, "Settings", entry))
+        ApplyWindowPlacement(dialog, placement);
+}
+
+void CReportControlHost::SaveDialogPlacement(const CWnd& dialog, const char* entry)
+{
+    if (dialog.GetSafeHwnd())
+        (void)WriteWindowPlacement(GetWindowPlacementOf(dialog), "Settings", entry);
 }

@@ -21,6 +21,7 @@ public:
     bool IsSelectedForPrint(std::uint32_t id) override;
     void SetStatusText(const std::string& text) override;
     void RebuildResultList() override;
+    void UpdateFeatureBar() override;
 
 private:
     CMainFrame& m_frame;
@@ -32,6 +33,7 @@ public:
     CReportControlHost(CMainFrame& frame, ReportCommands& report) : m_frame(frame), m_report(report) {}
 
     MainObject* GetProgram() override;
+    std::string GetProgramPath() override;
     CWnd* GetMainWindow() override;
     bool IsRunning() override;
     int GetHighestFeatureNumber() override;
@@ -45,6 +47,8 @@ public:
     void PrintReport() override;
     ent_tp* AddProgramStep(int code) override;
     void UpdateFeatureBar() override;
+    void RestoreDialogPlacement(CWnd& dialog, const char* entry) override;
+    void SaveDialogPlacement(const CWnd& dialog, const char* entry) override;
 
 private:
     CMainFrame& m_frame;

@@ -2,9 +2,18 @@
 // progress, the recovery copy, the machine kind.
 #include "shell/mainframe.h"
 
+#include "machine/compute/feature_computations.h"
+#include "machine/machine_link.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/hit_tp.h"
+#include "model/globals.h"
+#include "platform/ob_list.h"
 #include "results/results_view_host.h"
 
 namespace {
+
+constexpr char kPolylineHitCode = 53;
 
 class CResultsViewHost : public IResultsViewHost {
 public:
@@ -21,6 +30,31 @@ public:
         m_frame.RecalcLayout();
         m_frame.LayoutChildren();
         m_frame.Invalidate();
+    }
+    void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
+    {
+        if (!feature.m_hitList || feature.m_hitList->IsEmpty())
+            return;
+        // A copy first: the fit may add to the program while the hits are read.
+        std::vector<hit_tp> hits;
+        for (POSITION pos = feature.m_hitList->GetHeadPosition(); pos;)
+            hits.push_back(*static_cast<const hit_tp*>(feature.m_hitList->GetNext(pos)));
+        // Hits of a measurement in progress are the operator's: they are not mixed in.
+        if (g_hitList && !g_hitList->IsEmpty())
+            return;
+        MachineLink& machine = *m_frame.m_machine;
+        for (const hit_tp& hit : hits)
+            machine.AddHit(0, kPolylineHitCode, hit.m_position, false);
+        machine.m_currentCommand = static_cast<std::int32_t>(measureCommand);
+        FeatureComputations& fits = *m_frame.m_computations;
+        switch (measureCommand) {
+        case cmd::kMeasureLine: fits.ComputeLine('F', false); break;
+        case cmd::kMeasureCircle: fits.ComputeCircle('F', false); break;
+        case cmd::kMeasureSphere: fits.ComputeSphere('F'); break;
+        case cmd::kMeasureCylinder: fits.ComputeCylinder('F'); break;
+        case cmd::kMeasureCone: fits.ComputeCone('F'); break;
+        default: break;
+        }
     }
 
 private:

@@ -3,10 +3,33 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
+#include "platform/local_path.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "statsout/varnoq_object.h"
 
+namespace {
+
+constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
+
+} // namespace
+
+std::string StatisticsDatabasePath(const std::string& programPath)
+{
+    size_t slash = programPath.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.resize(dot);
+    if (name.empty())
+        return {};
+    std::string folder =
+        ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", LoadString(kDefaultDataFolder)));
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + name + ".VNQ";
+}
 
 VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers)
 {
@@ -116,6 +139,18 @@ POSITION CVarnoqDb::FindFeature(const std::string& name) const
             return at;
     }
     return nullptr;
+}
+
+bool CVarnoqDb::HasFeatureTag(std::int32_t featureId, char code) const
+{
+    if (!m_headers)
+        return false;
+    for (POSITION pos = m_headers->GetHeadPosition(); pos;) {
+        const auto* header = static_cast<const CVarnoqObject*>(m_headers->GetNext(pos));
+        if (header->m_featureId == featureId && header->m_characteristic == static_cast<std::uint8_t>(code))
+            return true;
+    }
+    return false;
 }
 
 CVarnoqObject* CVarnoqDb::FindHeader(const std::string& name) const

@@ -27,6 +27,11 @@ struct VarnoqResult {
 /// CArchiveException only when the list holds something that is not a header.
 [[nodiscard]] std::vector<std::uint8_t> StoreVarnoqDatabase(const CObList* headers);
 
+/// The statistics database of a part program: "SYSTEM SETTINGS" / "Default Varnoq Dir",
+/// then the program's file name with ".VNQ" in place of its extension; empty for a
+/// program without a file name.
+[[nodiscard]] std::string StatisticsDatabasePath(const std::string& programPath);
+
 class CVarnoqDb {
 public:
     /// Empty path, no list, both flags clear.
@@ -47,6 +52,10 @@ public:
 
     /// The first header of that exact name, or null.
     [[nodiscard]] POSITION FindFeature(const std::string& name) const;
+    /// A header of that exact name exists.
+    [[nodiscard]] bool HasFeature(const std::string& name) const { return FindFeature(name) != nullptr; }
+    /// A header tracks the characteristic code of the feature with that unique id.
+    [[nodiscard]] bool HasFeatureTag(std::int32_t featureId, char code) const;
     [[nodiscard]] CVarnoqObject* FindHeader(const std::string& name) const;
     /// The list, created when missing.
     CObList& Headers();

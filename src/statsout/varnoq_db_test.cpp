@@ -4,6 +4,7 @@
 
 #include "platform/archive.h"
 #include "platform/file_io.h"
+#include "platform/profile.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
@@ -556,6 +557,38 @@ TEST(VarnoqObjectTest, DayAndMovingStatistics)
     h.GetMovingStats(COleDateTime(day.m_dt + 20), 3, mean, range);
     EXPECT_EQ(mean, 0.0);
     EXPECT_EQ(h.GetDateRangeText(), "12/09/2025 - 12/12/2025");
+}
+
+TEST(VarnoqDbTest, FindsHeadersByNameAndByFeatureAndCode)
+{
+    CVarnoqDb db;
+    EXPECT_FALSE(db.HasFeatureTag(7, '6')); // no list yet
+    auto* x = new CVarnoqObject;
+    x->m_name = "3 X";
+    x->m_featureId = 7;
+    x->m_characteristic = '6';
+    db.AddHeader(x);
+    EXPECT_TRUE(db.HasFeature("3 X"));
+    EXPECT_FALSE(db.HasFeature("3 x"));
+    EXPECT_TRUE(db.HasFeatureTag(7, '6'));
+    EXPECT_FALSE(db.HasFeatureTag(7, '9'));
+    EXPECT_FALSE(db.HasFeatureTag(8, '6'));
+}
+
+TEST(VarnoqDbTest, DatabaseOfAProgramSitsInTheStatisticsFolder)
+{
+    SetProfileFolder(testsupport::MakeTempDir("varnoq-path"));
+    struct Case { const char* name; const char* folder; const char* program; const char* expected; };
+    const Case cases[] = {{"folder with slash", "/data/spc/", "/parts/FLANGE.PDX", "/data/spc/FLANGE.VNQ"},
+                          {"folder without slash", "/data/spc", "/parts/FLANGE.PDX", "/data/spc/FLANGE.VNQ"},
+                          {"name with dots", "/data", "/parts/a.b.PDX", "/data/a.b.VNQ"},
+                          {"untitled program", "/data", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", c.folder);
+        EXPECT_EQ(StatisticsDatabasePath(c.program), c.expected);
+    }
+    SetProfileFolder("");
 }
 
 } // namespace

@@ -96,7 +96,10 @@ bool ReportCommands::OnCommand(unsigned id)
 {
     switch (id) {
     case cmd::kFilePrint: PrintReport(kFullReport); return true;
-    case cmd::kConciseFormat: PrintReport(kConciseReport); return true;
+    case cmd::kConciseFormat:
+        PrintReport(kConciseReport);
+        m_host->UpdateFeatureBar(); // printed or not, as after the other report commands
+        return true;
     case kPrintPreview: PreviewReport(kFullReport); return true;
     case cmd::kPageSetup: PageSetup(); return true;
     default: return false;

@@ -49,8 +49,10 @@ struct ScriptedReportHost : IReportHost {
         if (onRebuild)
             onRebuild();
     }
+    void UpdateFeatureBar() override { ++barUpdates; }
     std::vector<std::string> statuses;
     int rebuilds = 0;
+    int barUpdates = 0;
     std::function<void()> onRebuild;
 };
 
@@ -130,6 +132,27 @@ TEST_F(ReportCommandsTest, PrintWritesTheChosenPagesToTheChosenFile)
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(m_commands->GetLastReportPath(), path);
     EXPECT_EQ(m_host->status, "Report written to " + path + " (1 page).");
+}
+
+TEST_F(ReportCommandsTest, ConciseFormatRefreshesTheFeatureBarPrintedOrNot)
+{
+    AddCircles(1);
+    const std::string path = m_dir + "/concise-bar.pdf";
+    CScriptedDriver script;
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        d.Type(CReportPrintDialog::kPath, path);
+        d.Click(IDOK);
+    });
+    for (int cancelled = 0; cancelled < 2; ++cancelled)
+        script.OnDialog(CReportPrintDialog::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(m_host->barUpdates, 1);
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
+    EXPECT_EQ(m_host->barUpdates, 2);
+    EXPECT_TRUE(m_commands->OnCommand(cmd::kFilePrint)); // File > Print leaves the bar alone
+    EXPECT_EQ(m_host->barUpdates, 2);
+    EXPECT_TRUE(script.Errors().empty());
 }
 
 TEST_F(ReportCommandsTest, DialogRefusesAMissingFolderAndABackwardRange)

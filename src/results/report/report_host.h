@@ -27,4 +27,6 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     /// Rebuilds the results list (it refills the out-of-tolerance set).
     virtual void RebuildResultList() = 0;
+    /// Redraws the feature palette bar (its images follow the program's state).
+    virtual void UpdateFeatureBar() {}
 };

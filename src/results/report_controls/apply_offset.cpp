@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr UINT kRestorePlacementMessage = WM_USER + 41;
+constexpr char kPlacementEntry[] = "AppliedOffset";
+
 using D = CApplyOffset;
 
 const char* const kCaptions[kOffsetGroupCount] = {"X-Axis:", "Y-Axis:", "Z-Axis:", "Pol Rad:",
@@ -77,6 +80,8 @@ BEGIN_MESSAGE_MAP(CApplyOffset, CDialogDefault)
     ON_EN_UPDATE(2046, OnChangeOffset)
     ON_BN_CLICKED(CApplyOffset::kZeroAll, OnZeroAll)
     ON_BN_CLICKED(CApplyOffset::kModify, OnModify)
+    ON_WM_DESTROY()
+    ON_MESSAGE(kRestorePlacementMessage, OnRestorePlacement)
 END_MESSAGE_MAP()
 
 CApplyOffset::CApplyOffset(IReportControlHost& host, int number, int highest, CWnd* parent)
@@ -96,7 +101,21 @@ BOOL CApplyOffset::OnInitDialog()
     m_loading = true;
     SetDlgItemText(kFeatureNumber, Format("%d", m_number));
     LoadFeature();
+    // Showing a modal dialog centres it: the kept place comes after that.
+    PostMessage(kRestorePlacementMessage);
     return TRUE;
+}
+
+LRESULT CApplyOffset::OnRestorePlacement(WPARAM, LPARAM)
+{
+    m_host.RestoreDialogPlacement(*this, kPlacementEntry);
+    return 0;
+}
+
+void CApplyOffset::OnDestroy()
+{
+    m_host.SaveDialogPlacement(*this, kPlacementEntry);
+    CDialogDefault::OnDestroy();
 }
 
 void CApplyOffset::DoDataExchange(CDataExchange* pDX)

@@ -42,6 +42,10 @@ public:
     void OnChangeOffset();
     void OnZeroAll();
     void OnModify();
+    /// Keeps the dialog's place for the next time ("Settings" / "AppliedOffset").
+    void OnDestroy();
+    /// Posted by OnInitDialog: the kept place applies once the dialog is laid out and shown.
+    LRESULT OnRestorePlacement(WPARAM, LPARAM);
 
     /// Shows the feature of the current number: its groups, or none for a deleted
     /// feature or a number without a feature.

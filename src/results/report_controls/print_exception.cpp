@@ -6,30 +6,43 @@
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "platform/ob_list.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/button.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/slider_ctrl.h"
 #include "results/report_controls/feat_default_tags.h"
+#include "results/report_controls/realtime_tags.h"
 #include "results/report_controls/report_control_host.h"
+#include "statsout/varnoq_db.h"
+
+#include <filesystem>
 
 namespace {
 
 using D = CPrintException;
 
+constexpr char kSettings[] = "Settings";
+constexpr char kPeState[] = "PE State";
+
 dlg::Item RowItem(int row)
 {
     using namespace dlg;
     const UINT spc = D::kSpcBox[row];
+    const UINT vq = D::kRealTime[row];
     return Row{Static(D::kLabel[row]).Width(80), Static(D::kValue[row]).Width(90), Check(D::kPeBox[row], "").Width(24),
-               spc ? Check(spc, "").Width(24) : Label("").Width(24)};
+               spc ? Check(spc, "").Width(24) : Label("").Width(24),
+               vq ? Push(vq, "").Style(BS_BITMAP).Size(24, 20).NoTabStop() : Label("").Width(24)};
 }
 
 dlg::Item Half(int first)
 {
     using namespace dlg;
-    return Column{Row{Label("").Width(170), Label("PE").Width(24), Label("SPC").Width(24)},
+    return Column{Row{Label("").Width(170), Label("PE").Width(24), Label("SPC").Width(24), Label("VQ").Width(24)},
                   RowItem(first), RowItem(first + 1), RowItem(first + 2), RowItem(first + 3),
                   RowItem(first + 4), RowItem(first + 5), RowItem(first + 6)};
 }
@@ -43,8 +56,10 @@ const CDialogTemplateRegistration kTemplate(D::IDD, [] {
         Row{Group("Custom PE Tags", Row{Push(D::kSetTags, "&1 Set Tags"), Push(D::kApplyTags, "Apply &Tags")}),
             Group("Auto Tags", Row{Push(D::kAutoSpc, "&SPC"), Push(D::kAutoPe, "&PE"), Push(D::kAutoAll, "&Auto")}),
             Stretch()},
+        Row{Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel"), Push(D::kModify, "&Modify"),
+            Push(D::kExpand, "M&ore")},
+        Static(D::kDivider).Hidden(),
         Row{Static(D::kFirstLabel, "1"), Slider(D::kSlider).Stretch(), Static(D::kLastLabel)},
-        Row{Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel"), Push(D::kModify, "&Modify")},
     });
 });
 
@@ -80,6 +95,12 @@ BEGIN_MESSAGE_MAP(CPrintException, CDialogDefault)
     ON_BN_CLICKED(CPrintException::kAutoAll, OnAutoAll)
     ON_BN_CLICKED(CPrintException::kSetTags, OnSetTags)
     ON_BN_CLICKED(CPrintException::kApplyTags, OnApplyTags)
+    ON_BN_CLICKED(CPrintException::kExpand, OnExpand)
+    ON_CONTROL_RANGE(BN_CLICKED, 1001, 1002, OnRealTimeButton)
+    ON_CONTROL_RANGE(BN_CLICKED, 381, 381, OnRealTimeButton)
+    ON_CONTROL_RANGE(BN_CLICKED, 383, 384, OnRealTimeButton)
+    ON_CONTROL_RANGE(BN_CLICKED, 386, 390, OnRealTimeButton)
+    ON_CONTROL_RANGE(BN_CLICKED, 5704, 5705, OnRealTimeButton)
 END_MESSAGE_MAP()
 
 CPrintException::CPrintException(IReportControlHost& host, int number, int last, CWnd* parent)
@@ -87,9 +108,14 @@ CPrintException::CPrintException(IReportControlHost& host, int number, int last,
 {
 }
 
+CPrintException::~CPrintException() = default;
+
 BOOL CPrintException::OnInitDialog()
 {
     CDialogDefault::OnInitDialog();
+    RegisterRealTimeTagIcons();
+    SetExpanded(GetProfileInt(kSettings, kPeState, 0) != 0);
+    LoadDatabase();
     if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSlider))) {
         slider->SetRange(1, m_last);
         slider->SetPos(m_number);
@@ -117,6 +143,43 @@ void CPrintException::LoadTags()
         const size_t at = static_cast<size_t>(row);
         m_pe[at] = m_feature && m_feature->m_printFlags.IsBitSet(kPeBit[row]) ? 1 : 0;
         m_spc[at] = m_feature && kSpcBit[row] >= 0 && m_feature->m_spcFlags.IsBitSet(kSpcBit[row]) ? 1 : 0;
+    }
+}
+
+void CPrintException::LoadDatabase()
+{
+    if (!m_database)
+        m_database = std::make_unique<CVarnoqDb>();
+    m_databasePath = StatisticsDatabasePath(m_host.GetProgramPath());
+    if (m_databasePath.empty()) {
+        if (!m_host.IsRunning())
+            AfxMessageBox("Before you can edit Varnoq data files, you must save your Part Program under a unique "
+                          "name.\nVarnoq will use this name + VNQ as the data point file.",
+                          MB_ICONEXCLAMATION);
+        m_databaseLoaded = false;
+        return;
+    }
+    m_databaseLoaded = m_database->LoadOrSave(false, false, m_databasePath);
+}
+
+void CPrintException::ShowRealTimeIcons()
+{
+    for (int row = 0; row < kTagRowCount; ++row) {
+        const size_t at = static_cast<size_t>(row);
+        const UINT id = kRealTime[row];
+        auto* button = id ? static_cast<CButton*>(GetDlgItem(id)) : nullptr;
+        const bool shown = button && m_feature && m_databaseLoaded && m_rows.present[at];
+        m_icon[at] = 0;
+        if (button) {
+            button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+            button->EnableWindow(shown);
+        }
+        if (!shown)
+            continue;
+        m_icon[at] = RealTimeTagIcon(*m_database, static_cast<std::int32_t>(m_feature->GetId()), m_rows.realTimeCode[at]);
+        CBitmap picture;
+        if (picture.LoadBitmap(m_icon[at]))
+            button->SetBitmap(picture);
     }
 }
 
@@ -148,15 +211,21 @@ void CPrintException::ShowRows()
         const size_t at = static_cast<size_t>(row);
         const bool on = m_feature && m_rows.present[at];
         std::string value;
+        double nominal = 0.0;
         if (on) {
             const int c = m_rows.characteristic[at];
-            if (c == kTruePositionRow)
-                value = Format("%5.*lf", precision, m_feature->GetTruePosition());
-            else if (c == kTruePositionAngleRow)
+            if (c == kTruePositionRow) {
+                nominal = m_feature->GetTruePosition();
+                value = Format("%5.*lf", precision, nominal);
+            } else if (c == kTruePositionAngleRow) {
                 value = m_feature->FormatTruePositionAngle();
-            else if (c >= 0)
-                value = Format("%5.*lf", precision, m_feature->GetCharacteristicValue(c, false, false));
+            } else if (c >= 0) {
+                nominal = m_feature->GetCharacteristicValue(c, false, false);
+                value = Format("%5.*lf", precision, nominal);
+            }
         }
+        m_nominal[at] = nominal;
+        m_valueText[at] = value;
         SetDlgItemText(static_cast<int>(kLabel[row]), m_rows.label[at]);
         SetDlgItemText(static_cast<int>(kValue[row]), value);
         for (UINT id : {kLabel[row], kValue[row], kPeBox[row], kSpcBox[row]})
@@ -166,6 +235,7 @@ void CPrintException::ShowRows()
     for (UINT id : {kAutoSpc, kAutoPe, kAutoAll, kModify, kClear, kApplyTags})
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(m_feature != nullptr);
+    ShowRealTimeIcons();
     UpdateData(FALSE);
 }
 
@@ -307,9 +377,64 @@ void CPrintException::OnApplyTags()
     OnNextFeature();
 }
 
+void CPrintException::OnRealTimeButton(UINT id)
+{
+    if (!m_feature || !m_databaseLoaded)
+        return;
+    int row = 0;
+    while (row < kTagRowCount && kRealTime[row] != id)
+        ++row;
+    if (row == kTagRowCount || !m_rows.present[static_cast<size_t>(row)])
+        return;
+    const size_t at = static_cast<size_t>(row);
+    RealTimeTagRequest request;
+    request.featureNumber = m_feature->m_featureNumber;
+    request.featureId = static_cast<std::int32_t>(m_feature->GetId());
+    request.code = m_rows.realTimeCode[at];
+    request.nominal = m_nominal[at];
+    request.valueText = m_valueText[at];
+    EditRealTimeTag(*m_database, request, g_displayPrecision, this);
+    ShowRealTimeIcons();
+    SetFocus();
+}
+
+void CPrintException::SetExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    SetDlgItemText(kExpand, expanded ? "&Less" : "M&ore");
+    // The track bar and its labels sit below the divider: they go with the reduced form.
+    for (UINT id : {kFirstLabel, kSlider, kLastLabel})
+        if (CWnd* item = GetDlgItem(id)) {
+            item->ShowWindow(expanded ? SW_SHOW : SW_HIDE);
+            item->EnableWindow(expanded);
+        }
+    if (IsWindowVisible()) {
+        // Let the layout take the change, then the dialog takes the least height it allows.
+        AfxPumpMessages();
+        CRect rect;
+        GetWindowRect(&rect);
+        MoveWindow(rect.left, rect.top, rect.Width(), 1);
+    }
+}
+
+void CPrintException::OnExpand()
+{
+    SetExpanded(!m_expanded);
+    WriteProfileInt(kSettings, kPeState, m_expanded ? 1 : 0);
+    UpdateData(TRUE); // boxes checked but not stored stay as they are
+    ShowRows();
+}
+
 void CPrintException::OnOK()
 {
     if (m_feature)
         StoreTags(true, true, true);
+    // Real-time tags made in the dialog reach the file only now; Cancel drops them.
+    if (m_databaseLoaded) {
+        // A fresh installation may not have the statistics folder yet.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(m_databasePath).parent_path(), ignored);
+        m_database->LoadOrSave(true, false, m_databasePath);
+    }
     EndDialog(IDOK);
 }

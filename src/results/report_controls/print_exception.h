@@ -1,13 +1,17 @@
 // "Feature Tags" (251): walks the program's features and sets, per characteristic row,
-// the print-exception and SPC export tags. Modify, Clear, Auto Tags and Apply Tags store
-// into the feature at once; OK stores the boxes of the feature on view; moving to another
-// feature drops boxes not stored.
+// the print-exception and SPC export tags and, in the VQ column, the real-time SPC tags
+// (headers of the program's statistics database). Modify, Clear, Auto Tags and Apply Tags
+// store into the feature at once; OK stores the boxes of the feature on view and saves the
+// database; moving to another feature drops boxes not stored.
 #pragma once
 #include "controls/dialog_default.h"
 #include "results/report_controls/feature_tag_rows.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
+class CVarnoqDb;
 class IReportControlHost;
 
 class CPrintException : public CDialogDefault {
@@ -29,6 +33,8 @@ public:
     static constexpr UINT kSlider = 5196;
     static constexpr UINT kFirstLabel = 5240;
     static constexpr UINT kLastLabel = 5241;
+    static constexpr UINT kExpand = 24;
+    static constexpr UINT kDivider = 1011;
     /// Per row (TagRow order): label, value, PE box, SPC box (0: none).
     static constexpr UINT kLabel[kTagRowCount] = {5134, 5135, 5136, 5158, 5161, 5178, 5184,
                                                   5143, 5144, 5145, 5146, 5692, 5187, 5191};
@@ -38,9 +44,13 @@ public:
                                                   5153, 5154, 5155, 5156, 5157, 5186, 5190};
     static constexpr UINT kSpcBox[kTagRowCount] = {5164, 5165, 5166, 5167, 5169, 5182, 0,
                                                    5170, 5171, 5172, 5173, 5174, 5189, 5193};
+    /// Per row: the real-time (VQ) button (0: none).
+    static constexpr UINT kRealTime[kTagRowCount] = {1001, 1002, 381, 5704, 383, 384, 0,
+                                                     5705, 386, 387, 388, 389, 390, 0};
 
     /// Opens on feature number; last: the highest number (the slider's end).
     CPrintException(IReportControlHost& host, int number, int last, CWnd* parent = nullptr);
+    ~CPrintException() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -55,9 +65,18 @@ public:
     void OnAutoAll();
     void OnSetTags();
     void OnApplyTags();
+    /// A VQ button: creates or edits the row's statistics header, then marks the button.
+    void OnRealTimeButton(UINT id);
+    /// "M&ore" / "&Less": toggles the track bar part and keeps the state as "PE State".
+    void OnExpand();
 
     /// The feature on view; null when the number names none (or a deleted one).
     [[nodiscard]] ent_tp* GetCurrentFeature() const { return m_feature; }
+    /// The statistics database was read (or does not exist yet): the VQ column is offered.
+    [[nodiscard]] bool IsDatabaseLoaded() const { return m_databaseLoaded; }
+    /// The picture on a row's VQ button (kTagIconHeader or kTagIconNone); 0 when none.
+    [[nodiscard]] unsigned GetTagIcon(int row) const { return m_icon[static_cast<size_t>(row)]; }
+    [[nodiscard]] bool IsExpanded() const { return m_expanded; }
 
     int m_number = 1;
     int m_last = 1;
@@ -72,9 +91,20 @@ private:
     /// both; then the recovery copy and the list (unless quiet).
     void StoreTags(bool pe, bool spc, bool quiet = false);
     void AutoTags(bool pe, bool spc);
+    void LoadDatabase();
+    void ShowRealTimeIcons();
+    void SetExpanded(bool expanded);
 
     IReportControlHost& m_host;
     ent_tp* m_feature = nullptr;
     TagRowSet m_rows;
     bool m_loading = false;
+    std::unique_ptr<CVarnoqDb> m_database;
+    bool m_databaseLoaded = false;
+    std::string m_databasePath;
+    /// Per row: the value shown, which a new statistics header takes as its nominal.
+    std::array<double, kTagRowCount> m_nominal{};
+    std::array<std::string, kTagRowCount> m_valueText;
+    std::array<unsigned, kTagRowCount> m_icon{};
+    bool m_expanded = false;
 };

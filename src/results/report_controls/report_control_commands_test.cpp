@@ -18,6 +18,7 @@
 #include "results/report_controls/print_exception.h"
 #include "results/report_controls/print_options.h"
 #include "results/report_controls/report_control_host.h"
+#include "results/report_controls/report_control_test_support.h"
 #include "results/report_controls/report_filter.h"
 #include "results/result_test_support.h"
 #include "support/test_paths.h"
@@ -27,40 +28,9 @@
 #include <vector>
 
 using resulttest::MakeFeature;
+using reporttest::ScriptedControlHost;
 
 namespace {
-
-struct ScriptedControlHost : IReportControlHost {
-    MainObject* program = nullptr;
-    bool running = false;
-    int highest = 0;
-    int context = 0;
-    int rebuilds = 0, recoveryCopies = 0, zooms = 0, prints = 0, barUpdates = 0, ootClears = 0;
-    int top = 0;
-    std::vector<int> steps;
-    MainObject* GetProgram() override { return program; }
-    CWnd* GetMainWindow() override { return nullptr; }
-    bool IsRunning() override { return running; }
-    int GetHighestFeatureNumber() override { return highest; }
-    int GetContextFeatureNumber() override { return context; }
-    void RebuildResultList() override
-    {
-        ++rebuilds;
-        top = 0; // a rebuild scrolls the list back
-    }
-    int GetResultTopIndex() override { return top; }
-    void SetResultTopIndex(int index) override { top = index; }
-    void ClearOutOfToleranceSet() override { ++ootClears; }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
-    void ZoomToFit() override { ++zooms; }
-    void PrintReport() override { ++prints; }
-    ent_tp* AddProgramStep(int code) override
-    {
-        steps.push_back(code);
-        return nullptr;
-    }
-    void UpdateFeatureBar() override { ++barUpdates; }
-};
 
 class ReportControlCommandsTest : public resulttest::ResultsTestBase {
 protected:

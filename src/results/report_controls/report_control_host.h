@@ -4,6 +4,7 @@
 // graphic window. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class CWnd;
 class MainObject;
@@ -14,6 +15,8 @@ public:
     virtual ~IReportControlHost() = default;
     /// The open program; null before one exists.
     [[nodiscard]] virtual MainObject* GetProgram() = 0;
+    /// The open program's file path; empty while it is untitled.
+    [[nodiscard]] virtual std::string GetProgramPath() = 0;
     /// Parent of the dialogs; may be null.
     [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// A part program runs.
@@ -40,4 +43,17 @@ public:
     virtual ent_tp* AddProgramStep(int code) = 0;
     /// Redraws the feature palette bar (its images follow the program's state).
     virtual void UpdateFeatureBar() = 0;
+    /// Moves the dialog to where the profile entry of section "Settings" keeps it; nothing
+    /// when the entry holds no placement.
+    virtual void RestoreDialogPlacement(CWnd& dialog, const char* entry)
+    {
+        (void)dialog;
+        (void)entry;
+    }
+    /// Keeps the dialog's placement in the profile entry of section "Settings".
+    virtual void SaveDialogPlacement(const CWnd& dialog, const char* entry)
+    {
+        (void)dialog;
+        (void)entry;
+    }
 };

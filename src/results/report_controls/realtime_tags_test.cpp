@@ -1,0 +1,287 @@
+// The Feature Tags dialog's VQ column: statistics headers created and edited from a row,
+// the marks that show them, the database saved only by OK, and the PE State expansion.
+#include "results/report_controls/realtime_tags.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "platform/file_io.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/report_controls/print_exception.h"
+#include "results/report_controls/report_control_commands.h"
+#include "results/report_controls/report_control_test_support.h"
+#include "results/result_test_support.h"
+#include "statsout/spcdata.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using D = CPrintException;
+using resulttest::MakeFeature;
+
+class RealTimeTagsTest : public resulttest::ResultsTestBase {
+protected:
+    void SetUp() override
+    {
+        ResultsTestBase::SetUp();
+        m_folder = testsupport::MakeTempDir("realtime-tags");
+        SetProfileFolder(m_folder);
+        // Not made yet: the first save makes it.
+        WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_folder + "/spc");
+        auto host = std::make_unique<reporttest::ScriptedControlHost>();
+        m_host = host.get();
+        m_host->programPath = m_folder + "/PART7.PDX";
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host));
+    }
+    void TearDown() override
+    {
+        SetProfileFolder("");
+        ResultsTestBase::TearDown();
+    }
+    ent_tp& Add(std::unique_ptr<ent_tp> f, std::uint32_t id)
+    {
+        if (!m_program.m_featureList)
+            m_program.m_featureList = new CObList;
+        f->SetId(id);
+        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        ent_tp& ref = *f;
+        m_program.m_featureList->AddTail(f.release());
+        m_host->program = &m_program;
+        m_host->highest = ref.m_featureNumber;
+        return ref;
+    }
+    [[nodiscard]] std::string DatabasePath() const { return m_folder + "/spc/PART7.VNQ"; }
+    void Save(const CVarnoqDb& database) const
+    {
+        std::filesystem::create_directories(m_folder + "/spc");
+        ASSERT_TRUE(database.Save(DatabasePath()).ok());
+    }
+    /// The database as the file holds it.
+    void Reload(CVarnoqDb& database) const { ASSERT_TRUE(database.Load(DatabasePath()).ok()); }
+    /// A header answered in the characteristic dialog with a nominal and a subgroup size.
+    static void AnswerNewHeader(CScriptedDriver& script, const char* expectedName)
+    {
+        script.OnDialog(spcdata::IDD, [expectedName](CDialogScript& c) {
+            EXPECT_EQ(c.Text(spcdata::kName), expectedName);
+            EXPECT_FALSE(c.IsVisible(spcdata::kDelete));
+            EXPECT_EQ(c.Text(spcdata::kLookback), "1");
+            EXPECT_EQ(c.Text(spcdata::kSubgroupSize), "1");
+            c.Type(spcdata::kNominal, "1.5");
+            c.Type(spcdata::kSubgroupSize, "5");
+            c.Click(IDOK);
+        });
+    }
+
+    std::string m_folder;
+    MainObject m_program;
+    reporttest::ScriptedControlHost* m_host = nullptr;
+    std::unique_ptr<ReportControlCommands> m_commands;
+};
+
+D& Dialog(CDialogScript& d)
+{
+    return static_cast<D&>(d.Window());
+}
+
+TEST_F(RealTimeTagsTest, OutsideDiameterIsTaggedUnderTheDiameterCodeAndOkSavesTheDatabase)
+{
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'), 77);
+    circle.m_geometry.circle.sizeMode = '6';
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        ASSERT_TRUE(Dialog(d).IsDatabaseLoaded());
+        EXPECT_TRUE(d.IsVisible(D::kRealTime[kTagSize]));
+        EXPECT_FALSE(d.IsVisible(D::kRealTime[kTagZ])); // no Z row for a circle in XY
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagSize), kTagIconNone);
+        d.Click(D::kRealTime[kTagSize]);
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagSize), kTagIconHeader);
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagX), kTagIconNone);
+        d.Click(IDOK);
+    });
+    AnswerNewHeader(script, "1 D");
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(script.MessageBoxes().empty());
+
+    CVarnoqDb saved;
+    Reload(saved);
+    EXPECT_TRUE(saved.HasFeatureTag(77, '2'));
+    const CVarnoqObject* header = saved.FindHeader("1 D");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->m_nominal, 1.5);
+    EXPECT_EQ(header->m_subgroupSize, 5);
+    EXPECT_EQ(header->m_featureId, 77);
+
+    // Opened again, the row shows its header.
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagSize), kTagIconHeader);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(RealTimeTagsTest, CancelLeavesTheDatabaseFileAsItWas)
+{
+    Add(MakeFeature(Kind::Point, 1, 'A'), 5);
+    {
+        CVarnoqDb before;
+        auto* header = new CVarnoqObject;
+        header->m_name = "9 X";
+        before.AddHeader(header);
+        Save(before);
+    }
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(DatabasePath());
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Click(D::kRealTime[kTagX]);
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagX), kTagIconHeader);
+        d.Click(IDCANCEL);
+    });
+    AnswerNewHeader(script, "1 X");
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(ReadFileBytes(DatabasePath()), bytes);
+}
+
+TEST_F(RealTimeTagsTest, EditingAHeaderFillsTheDialogAndCancelKeepsIt)
+{
+    Add(MakeFeature(Kind::Point, 3, 'A'), 40);
+    {
+        CVarnoqDb before;
+        auto* header = new CVarnoqObject;
+        header->m_name = "3 Y";
+        header->m_nominal = 2.5;
+        header->m_characteristic = '9';
+        header->m_featureId = 40;
+        before.AddHeader(header);
+        Save(before);
+    }
+    g_displayPrecision = 3;
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagY), kTagIconHeader);
+        d.Click(D::kRealTime[kTagY]);
+        EXPECT_EQ(Dialog(d).GetTagIcon(kTagY), kTagIconHeader);
+        d.Click(D::kRealTime[kTagY]);
+        d.Click(IDOK);
+    });
+    script.OnDialog(spcdata::IDD, [](CDialogScript& c) {
+        EXPECT_EQ(c.Text(spcdata::kNominal), "2.500");
+        EXPECT_TRUE(c.IsVisible(spcdata::kDelete));
+        c.Click(IDCANCEL);
+    });
+    script.OnDialog(spcdata::IDD, [](CDialogScript& c) {
+        c.Type(spcdata::kNominal, "2.75");
+        c.Click(spcdata::kDelete);
+        c.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty());
+    CVarnoqDb saved;
+    Reload(saved);
+    ASSERT_EQ(saved.GetHeaderCount(), 1);
+    const CVarnoqObject* header = saved.FindHeader("3 Y");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->m_nominal, 2.75);
+    EXPECT_EQ(header->m_notCaptured, 1);
+}
+
+TEST_F(RealTimeTagsTest, AngleRowsOfPolarFeaturesUseTheirCodes)
+{
+    struct Case { const char* name; std::int16_t kind; char plane; char code; const char* header; };
+    const Case cases[] = {{"polar cylinder", Kind::Cylinder, '2', 'A', "1 AX/Y"},
+                          {"polar 3-D point", Kind::Point, '5', 'J', "1 AX/Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DatabasePath());
+        m_program.DeleteAllFeatures();
+        ent_tp& f = Add(MakeFeature(c.kind, 1, c.plane), 90);
+        f.m_formatFlags.SetBit(formatbit::kPolar);
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [](CDialogScript& d) {
+            d.Click(D::kRealTime[kTagAxy]);
+            d.Click(IDOK);
+        });
+        AnswerNewHeader(script, c.header);
+        m_commands->OnCommand(cmd::kFeatureTag);
+        EXPECT_TRUE(script.Errors().empty());
+        CVarnoqDb saved;
+        Reload(saved);
+        EXPECT_TRUE(saved.HasFeatureTag(90, c.code));
+    }
+}
+
+TEST_F(RealTimeTagsTest, WithoutADatabaseTheColumnStaysHidden)
+{
+    struct Case { const char* name; bool untitled; bool damaged; };
+    const Case cases[] = {{"untitled program", true, false}, {"damaged database", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_program.DeleteAllFeatures();
+        Add(MakeFeature(Kind::Point, 1, 'A'), 5);
+        m_host->programPath = c.untitled ? std::string() : m_folder + "/PART7.PDX";
+        const std::vector<std::uint8_t> damaged = {0x01, 0x00, 0xFF, 0xFF, 0x06};
+        if (c.damaged) {
+            std::filesystem::create_directories(m_folder + "/spc");
+            WriteFileAtomically(DatabasePath(), damaged);
+        }
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [](CDialogScript& d) {
+            EXPECT_FALSE(Dialog(d).IsDatabaseLoaded());
+            EXPECT_FALSE(d.IsVisible(D::kRealTime[kTagX]));
+            EXPECT_TRUE(d.IsEnabled(D::kPeBox[kTagX]));
+            d.Click(IDOK);
+        });
+        m_commands->OnCommand(cmd::kFeatureTag);
+        EXPECT_TRUE(script.Errors().empty());
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        if (c.untitled)
+            EXPECT_NE(script.LastMessage().find("save your Part Program under a unique name"), std::string::npos);
+        else
+            EXPECT_EQ(ReadFileBytes(DatabasePath()), damaged); // OK wrote nothing over it
+    }
+}
+
+TEST_F(RealTimeTagsTest, MoreAndLessShowTheTrackBarAndKeepTheState)
+{
+    Add(MakeFeature(Kind::Point, 1, 'A'), 5);
+    WriteProfileInt("Settings", "PE State", 0);
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(D::kExpand), "M&ore");
+        EXPECT_FALSE(d.IsEnabled(D::kSlider));
+        EXPECT_FALSE(d.IsVisible(D::kSlider));
+        d.Click(D::kExpand);
+        EXPECT_EQ(d.Text(D::kExpand), "&Less");
+        EXPECT_TRUE(d.IsEnabled(D::kSlider));
+        EXPECT_TRUE(d.IsVisible(D::kSlider));
+        EXPECT_TRUE(d.IsEnabled(D::kPeBox[kTagX])); // the feature on view stays taggable
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_EQ(GetProfileInt("Settings", "PE State", -1), 1);
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(D::kExpand), "&Less");
+        EXPECT_TRUE(d.IsEnabled(D::kSlider));
+        d.Click(D::kPeBox[kTagX]); // checked, not stored yet
+        d.Click(D::kExpand);
+        EXPECT_FALSE(d.IsVisible(D::kSlider));
+        EXPECT_EQ(d.GetCheck(D::kPeBox[kTagX]), BST_CHECKED);
+        d.Click(IDCANCEL);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_EQ(GetProfileInt("Settings", "PE State", -1), 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+} // namespace
