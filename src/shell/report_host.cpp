@@ -127,7 +127,8 @@ bool CReportControlHost::IsRunning()
 
 int CReportControlHost::GetHighestFeatureNumber()
 {
-    return m_frame.m_store.m_featureCount;
+    // The number of the last feature: the record count includes the program's header entries.
+    return m_frame.m_store.m_lastFeatureNumber;
 }
 
 int CReportControlHost::GetContextFeatureNumber()
