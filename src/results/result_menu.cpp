@@ -65,7 +65,7 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kProjectionAngles: case cmd::kSwitchArcFullCircle: case cmd::kThetaAngle:
     case cmd::kEditTolerance: case cmd::kPrintSelectedItems: case cmd::kPrintOotOnly:
     case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags: case cmd::kViewDataAttribute:
-    case cmd::kEditVpProfile: case cmd::kConvertToFeature:
+    case cmd::kEditVpProfile: case cmd::kConvertToFeature: case cmd::kRealtimeSpc:
         return true;
     default:
         return false;

@@ -112,6 +112,9 @@ public:
     void OnConvertHits(UINT id);
     /// 747: the arc / full-circle switch of every pick, then the list and the graphics.
     void OnSwitchArcFullCircle();
+    /// 345: the statistics program on this program's database, where the real-time
+    /// tags' measurements are charted.
+    void OnRealtimeSpc();
     /// Hands "Edit Tolerance" to the main window, whose tolerancing area edits the pick.
     void OnEditTolerance();
     /// Prints the report of the picked features only (each unique id once): the list is

@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND_EX(cmd::kThetaAngle, OnResultCommand)
     ON_COMMAND(cmd::kSwitchArcFullCircle, OnSwitchArcFullCircle)
     ON_COMMAND(cmd::kEditVpProfile, OnEditVpProfile)
+    ON_COMMAND(cmd::kRealtimeSpc, OnRealtimeSpc)
     ON_COMMAND(cmd::kConvertToFeature, OnConvertToFeature)
     ON_COMMAND_RANGE(cmd::kConvertToCircle, cmd::kConvertToCircle, OnConvertHits)
     ON_COMMAND_RANGE(cmd::kConvertToCone, cmd::kConvertToSphere, OnConvertHits)
@@ -342,6 +343,12 @@ void CResultWin::OnSwitchArcFullCircle()
     OnResultCommand(cmd::kSwitchArcFullCircle);
     Refresh();
     m_host->RedrawGraphics();
+}
+
+void CResultWin::OnRealtimeSpc()
+{
+    if (m_host)
+        m_host->SendFrameCommand(cmd::kRunVarnoq);
 }
 
 void CResultWin::OnEditVpProfile()

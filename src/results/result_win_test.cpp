@@ -292,7 +292,8 @@ TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
         // Served commands are enabled; the others wait greyed.
         EXPECT_FALSE(popup->GetMenuState(40155, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(popup->GetMenuState(345, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(popup->GetMenuState(1017, MF_BYCOMMAND) & MF_GRAYED); // View Data Attribute
+        EXPECT_FALSE(popup->GetMenuState(345, MF_BYCOMMAND) & MF_GRAYED);
         // No point direction for these kinds.
         EXPECT_EQ(popup->GetMenuState(5406, MF_BYCOMMAND), kMenuItemMissing);
     }
@@ -579,6 +580,9 @@ TEST_F(CResultWinTest, ConvertToFeatureFitsTheChosenKindThroughTheHits)
         m_list.SendMessage(WM_COMMAND, 10072);
         EXPECT_EQ(m_host->fits, (std::vector<std::pair<int, unsigned>>{{4, c.measure}}));
     }
+    // Realtime SPC opens the statistics program through the main window.
+    m_list.SendMessage(WM_COMMAND, 345);
+    EXPECT_EQ(m_host->frameCommands, (std::vector<unsigned>{1186}));
     // A feature without hits changes nothing; the dialog's Cancel neither.
     m_host->fits.clear();
     m_list.m_chosenFeature = &empty;

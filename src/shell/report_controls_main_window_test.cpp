@@ -19,6 +19,7 @@
 #include "platform/ui/property_sheet.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
+#include "shell/program_files.h"
 #include "shell/report_host.h"
 #include "statsout/spcdata.h"
 #include "statsout/varnoq_db.h"
@@ -175,7 +176,7 @@ TEST_F(ReportControlsMainWindowTest, RealTimeTagFromTheListGoesToTheProgramsStat
 {
     ASSERT_NE(StartProgram(), nullptr);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/spc"));
-    m_frame->m_titlePath = m_dir + "/parts/FLANGE.PDX";
+    m_frame->m_files->m_titlePath = m_dir + "/parts/FLANGE.PDX";
     ent_tp* hole = AddHole();
     m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};
     m_script.ChooseMenuCommand(cmd::kFeatureTags);

@@ -112,7 +112,7 @@ MainObject* CReportControlHost::GetProgram()
 
 std::string CReportControlHost::GetProgramPath()
 {
-    return m_frame.m_titlePath;
+    return m_frame.m_files->m_titlePath;
 }
 
 CWnd* CReportControlHost::GetMainWindow()
