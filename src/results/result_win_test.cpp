@@ -292,7 +292,7 @@ TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
         // Served commands are enabled; the others wait greyed.
         EXPECT_FALSE(popup->GetMenuState(40155, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(popup->GetMenuState(1017, MF_BYCOMMAND) & MF_GRAYED); // View Data Attribute
+        EXPECT_TRUE(popup->GetMenuState(10080, MF_BYCOMMAND) & MF_GRAYED); // Recall Feature
         EXPECT_FALSE(popup->GetMenuState(345, MF_BYCOMMAND) & MF_GRAYED);
         // No point direction for these kinds.
         EXPECT_EQ(popup->GetMenuState(5406, MF_BYCOMMAND), kMenuItemMissing);
