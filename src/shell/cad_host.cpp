@@ -7,6 +7,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 CWnd* CCadHost::GetMainWindow()
 {
@@ -40,7 +41,7 @@ void CCadHost::SaveRecoveryCopy()
 
 void CCadHost::AdvanceAfterFeature()
 {
-    m_frame.AdvanceAfterFeature();
+    m_frame.m_run->host.AdvanceAfterFeature();
 }
 
 void CCadHost::CopyRunFeatureSettings(ent_tp* feature)

@@ -4,6 +4,7 @@
 #include "model/ent_tp.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void CCommentHost::SetCurrentCommand(int id)
 
 void CCommentHost::SetWaitingForOperator(bool waiting)
 {
-    m_frame.m_waitingForOperator = waiting;
+    m_frame.m_run->host.m_waitingForOperator = waiting;
 }
 
 bool CCommentHost::AddTextStep(int code, const std::string& text, bool printException)

@@ -1,6 +1,7 @@
 // Measure > Text and User Prompt in the started program: the dialog's text becomes a step of
 // the program that survives saving and reopening the file.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
@@ -55,7 +56,7 @@ TEST_F(CommentMainWindowTest, TextAndUserPromptStepsSurviveSavingAndReopening)
     EXPECT_EQ(m_script.Remaining(), 0u);
     const std::vector<std::string> expected = {"Step one: clean the part", "Step two: turn the part over"};
     EXPECT_EQ(StepTexts(), expected);
-    EXPECT_FALSE(m_frame->m_waitingForOperator);
+    EXPECT_FALSE(m_frame->m_run->host.m_waitingForOperator);
 
     m_frame->m_files->m_programPath = m_dir + "/parts/steps.PDX";
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));

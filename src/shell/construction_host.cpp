@@ -16,6 +16,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 FeatureStore& CConstructionHost::GetStore()
 {
@@ -96,7 +97,7 @@ void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferen
 
 void CConstructionHost::AdvanceAfterFeature()
 {
-    m_frame.AdvanceAfterFeature();
+    m_frame.m_run->host.AdvanceAfterFeature();
 }
 
 void CConstructionHost::AskAbortRun()

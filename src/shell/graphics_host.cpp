@@ -13,6 +13,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 #include "platform/ui/status_bar.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ CWnd* CGraphicsHost::GetMainWindow()
 
 MainObject* CGraphicsHost::GetFeatureSource()
 {
-    if (g_runState >= 1 && m_frame.m_runList) {
-        m_runView.m_featureList = m_frame.m_runList;
+    if (g_runState >= 1 && m_frame.m_run->host.m_runList) {
+        m_runView.m_featureList = m_frame.m_run->host.m_runList;
         return &m_runView;
     }
     m_runView.m_featureList = nullptr;

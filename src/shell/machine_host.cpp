@@ -1,6 +1,7 @@
 // The machine area reaches the main frame through this host: the program and its
 // computations, the run, the controller, the status line and the window's timers.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "machine/machine_host.h"
 #include "shell/probes_host.h"
@@ -20,8 +21,8 @@ public:
         if (m_frame.m_probes)
             (void)m_frame.m_probes->manager.SaveDatabase();
     }
-    CObList* GetRunList() override { return m_frame.m_runList; }
-    void AdvanceAfterFeature() override { m_frame.AdvanceAfterFeature(); }
+    CObList* GetRunList() override { return m_frame.m_run->host.m_runList; }
+    void AdvanceAfterFeature() override { m_frame.m_run->host.AdvanceAfterFeature(); }
     void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
     bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }

@@ -37,6 +37,7 @@ class CJostrel;
 class CMainFrameParts;
 class CObList;
 class CPivorel;
+struct CRunLink;
 class CResultWin;
 class ICommandArea;
 class CStatusWin;
@@ -61,6 +62,8 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame);
+/// The run engine with its host, which keeps the run's state, and its message window.
+[[nodiscard]] std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame);
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
@@ -74,7 +77,7 @@ public:
         if (m_hWnd)
             DestroyWindow();
         m_parts.reset();
-        FreeRecordList(&m_runList, 'F');
+        m_run.reset();
     }
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -196,18 +199,6 @@ public:
     static inline void (*s_barContextMenu)(CMainFrame&, const MSG*) = nullptr;
     void OnPaint();
 
-    // Run support (mainframe_commands.cpp).
-    /// The user messages of a run: a path is done, the next step.
-    static constexpr unsigned kPathDoneMessage = 0x401;
-    static constexpr unsigned kNextStepMessage = 0x403;
-    /// Finishes the current feature's measurement.
-    static constexpr unsigned kCompleteFeatureCommand = 293;
-    /// After every finished feature or step: measures again when asked, goes on with the
-    /// single steps, waits while the Target dialog or a pause holds the run, else marks
-    /// the step finished and, during a run, asks for the next one.
-    void AdvanceAfterFeature();
-    /// Command 798: pause and continue a run.
-    void OnPauseContinue();
     /// The ten report offsets of one feature into another; nothing when either is null.
     static void CopyReportOffsets(ent_tp* target, const ent_tp* source);
     /// True, with message 1306, when the action repeats the previous one.
@@ -215,16 +206,6 @@ public:
     /// Command 40276: a plane at a typed distance from the one picked plane (during a run:
     /// from the stored base and distance).
     void OnConstructOffsetPlane();
-    /// At the end of a run, with tracking on ("QX") and a program file: the run's times,
-    /// header texts, counters and program name to the tracking control.
-    void ReportRunToAmbrit();
-    std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
-    std::int64_t m_runEndTime = 0;
-
-    int m_singleStepsLeft = 0;          ///< single steps of the run still to go
-    bool m_stepFinished = false;        ///< the run's current step is finished
-    bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
-
 private:
     void EnableHandled(CCmdUI* ui, bool rule) const;
     /// Posts to the frame window; nothing without one.
@@ -250,9 +231,6 @@ public:
     bool m_remeasureRequest = false;    ///< the run measures the current feature again
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
-    CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
-    bool m_runPaused = false;
-    bool m_waitingForOperator = false;
 
     // The area objects, each with its host over this frame.
     std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
@@ -264,12 +242,12 @@ public:
     std::unique_ptr<ProgramFiles> m_files{NewProgramFiles(*this)}; ///< the inspection file commands
     std::unique_ptr<ScreenCommands> m_screen{NewScreenCommands(*this)}; ///< views, jump, bars' menus, stylus pane
     std::unique_ptr<SessionCommands> m_session{NewSessionCommands(*this)}; ///< report header, administration
+    std::unique_ptr<CRunLink, void (*)(CRunLink*)> m_run{NewRunLink(*this)}; ///< the run, its state and its engine
     ExternalProgramCommands m_externalPrograms{[this] { return m_files->m_titlePath; }}; ///< programs beside this one
 
 private:
     friend class CFrameProgramFilesHost;
     friend class CFrameScreenCommandsHost;
-    void DeleteRunList();
 
     std::string m_statusText;
     /// The measure, machine and read-out commands live as long as the frame, so they are

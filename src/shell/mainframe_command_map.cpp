@@ -78,7 +78,6 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroAlwaysMcs, cmd::kDroAlwaysMcs),
         AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroUsePcs, cmd::kDroUsePcs),
         // Machine commands and the run.
-        ON_COMMAND(cmd::kPauseContinue, OnPauseContinue)
         ON_COMMAND(cmd::kAutoDirection, OnAutoDirectionCommand)
         ON_COMMAND(cmd::kConstructOffsetPlane, OnConstructOffsetPlane)
         ON_COMMAND(cmd::kAmbrit, OnAmbrit)

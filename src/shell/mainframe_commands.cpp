@@ -1,6 +1,5 @@
-// Shell commands of the main frame that belong to no single feature area: how a run goes
-// on after each feature, pause and continue, the offset plane, and small helpers the
-// feature areas share.
+// Shell commands of the main frame that belong to no single feature area: the offset
+// plane and small helpers the feature areas share.
 #include "shell/mainframe.h"
 
 #include "machine/controller/jostrel.h"
@@ -34,7 +33,6 @@
 
 namespace {
 
-constexpr unsigned kPausedText = 801;
 constexpr unsigned kRepeatRefused = 1306;
 constexpr unsigned kOffsetPlaneTitle = 836;
 constexpr unsigned kNewValuePrompt = 624;
@@ -43,60 +41,8 @@ constexpr unsigned kNewValuePrompt = 624;
 
 void CMainFrame::PostFrameMessage(unsigned message, std::uintptr_t wParam)
 {
-    // The run's messages go to the run engine's window.
-    if ((message == kNextStepMessage || message == kPathDoneMessage) && m_parts) {
-        m_parts->run.Post(message);
-        return;
-    }
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(message, wParam);
-}
-
-void CMainFrame::AdvanceAfterFeature()
-{
-    if (m_remeasureRequest) {
-        m_stepFinished = false;
-        FreeRecordList(&g_hitList, 'H');
-        m_remeasureRequest = false;
-        if (m_machine->m_currentCommand == cmd::kFinishReQualify) {
-            m_machineCommands.OnReQualify();
-        } else if (g_runState > 0 && g_programDcc && m_dccMachine) {
-            // A DCC run measures again along the feature's path.
-            m_machine->ClearHits();
-            PostFrameMessage(kPathDoneMessage);
-        } else {
-            PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
-        }
-    } else if (m_singleStepsLeft > 0) {
-        FreeRecordList(&g_hitList, 'H');
-        PostFrameMessage(kPathDoneMessage);
-    } else if (m_targetDialogOpen) {
-        // The Target dialog goes on when the operator reaches the target.
-    } else if (m_runPaused) {
-        SetStatusTextId(kPausedText); // shown even though the pause holds the status line
-        if (m_jostrel)
-            m_jostrel->ModeJOY();
-    } else {
-        m_stepFinished = true;
-        if (g_runState > 0)
-            PostFrameMessage(kNextStepMessage);
-    }
-}
-
-void CMainFrame::OnPauseContinue()
-{
-    if (g_runState == 0)
-        return;
-    m_runPaused = !m_runPaused;
-    if (m_runPaused)
-        return;
-    m_stepFinished = true;
-    if (m_jostrel) {
-        m_jostrel->MotorsOn();
-        m_jostrel->ModeDCC();
-    }
-    if (g_runState > 0)
-        PostFrameMessage(kNextStepMessage);
 }
 
 void CMainFrame::CopyReportOffsets(ent_tp* target, const ent_tp* source)
@@ -194,23 +140,7 @@ void CMainFrame::OnConstructOffsetPlane()
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();
     m_files->SaveRecoveryCopy();
-    AdvanceAfterFeature();
-}
-
-void CMainFrame::ReportRunToAmbrit()
-{
-    if (!m_ambrit || m_files->m_titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
-        return;
-    m_runEndTime = CTime::GetCurrentTime().GetTime();
-    for (int& counter : m_resultsView->m_zoneCounters)
-        counter = 0;
-    m_resultsView->RebuildResultList(false, false); // counts the run's values again
-    const std::array<std::string, 5> texts = {g_headerText7, g_headerText8, g_headerText9, g_headerOperator,
-                                              g_headerSerialNumber};
-    std::array<short, 5> counters{};
-    for (size_t i = 0; i < counters.size(); ++i)
-        counters[i] = static_cast<short>(m_resultsView->m_zoneCounters[i]);
-    m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters, ProgramBaseName(m_files->m_titlePath));
+    m_run->host.AdvanceAfterFeature();
 }
 
 int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast)

@@ -1,6 +1,7 @@
 // Run support and the offset plane: what the frame asks for after a feature, pause and
 // continue, and a plane at a typed distance from the picked plane.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "devices/simulated_tracking.h"
 #include "model/data_array.h"
@@ -103,17 +104,17 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_frame->m_remeasureRequest = c.remeasure;
-        m_frame->m_singleStepsLeft = c.singleSteps;
-        m_frame->m_targetDialogOpen = c.target;
-        m_frame->m_runPaused = c.paused;
-        m_frame->m_stepFinished = false;
+        m_frame->m_run->host.m_singleStepsLeft = c.singleSteps;
+        m_frame->m_run->host.m_targetDialogOpen = c.target;
+        m_frame->m_run->host.m_runPaused = c.paused;
+        m_frame->m_run->host.m_stepFinished = false;
         g_runState = c.runState;
         FreeRecordList(&g_hitList, 'H');
         g_hitList = new CObList(10);
         g_hitList->AddTail(new hit_tp);
-        m_frame->AdvanceAfterFeature();
+        m_frame->m_run->host.AdvanceAfterFeature();
         EXPECT_EQ(Posted(), c.posts);
-        EXPECT_EQ(m_frame->m_stepFinished, c.finished);
+        EXPECT_EQ(m_frame->m_run->host.m_stepFinished, c.finished);
         EXPECT_FALSE(m_frame->m_remeasureRequest);
         if (c.remeasure || c.singleSteps) {
             EXPECT_EQ(g_hitList, nullptr) << "the hits are let go";
@@ -128,15 +129,15 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
 
 TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
 {
-    m_frame->OnPauseContinue();
-    EXPECT_FALSE(m_frame->m_runPaused) << "no run: nothing to pause";
+    m_frame->m_run->engine.OnPauseContinue();
+    EXPECT_FALSE(m_frame->m_run->host.m_runPaused) << "no run: nothing to pause";
     g_runState = 1;
-    m_frame->OnPauseContinue();
-    EXPECT_TRUE(m_frame->m_runPaused);
+    m_frame->m_run->engine.OnPauseContinue();
+    EXPECT_TRUE(m_frame->m_run->host.m_runPaused);
     EXPECT_EQ(Posted(), Posts{});
-    m_frame->OnPauseContinue();
-    EXPECT_FALSE(m_frame->m_runPaused);
-    EXPECT_TRUE(m_frame->m_stepFinished);
+    m_frame->m_run->engine.OnPauseContinue();
+    EXPECT_FALSE(m_frame->m_run->host.m_runPaused);
+    EXPECT_TRUE(m_frame->m_run->host.m_stepFinished);
     EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
     g_runState = 0;
 }
@@ -259,26 +260,26 @@ TEST_F(CMainFrameCommandsTest, FinishedRunIsReportedToTracking)
     tracking.Activate();
     m_frame->m_ambrit = &tracking;
     m_frame->m_files->m_titlePath = m_dir + "/Bracket 7.PDX";
-    m_frame->m_runStartTime = 1700000000;
+    m_frame->m_run->host.m_runStartTime = 1700000000;
     g_headerOperator = "Mia";
     g_headerSerialNumber = "42";
     g_headerText7 = "nest 1";
 
-    m_frame->ReportRunToAmbrit();
+    m_frame->m_run->host.ReportRunToAmbrit();
     EXPECT_TRUE(control.GetRuns().empty()) << "tracking is off without QX";
 
     WriteProfileInt("SYSTEM SETTINGS", "QX", 1);
-    m_frame->ReportRunToAmbrit();
+    m_frame->m_run->host.ReportRunToAmbrit();
     ASSERT_EQ(control.GetRuns().size(), 1u);
     const STrackedRun& run = control.GetRuns().front();
     EXPECT_EQ(run.programName, "Bracket 7");
     EXPECT_EQ(run.start.GetTime(), 1700000000);
-    EXPECT_EQ(run.end.GetTime(), m_frame->m_runEndTime);
+    EXPECT_EQ(run.end.GetTime(), m_frame->m_run->host.m_runEndTime);
     EXPECT_GE(run.end.GetTime(), run.start.GetTime());
     EXPECT_EQ(run.texts, (std::array<std::string, 5>{"nest 1", "", "", "Mia", "42"}));
 
     m_frame->m_files->m_titlePath.clear();
-    m_frame->ReportRunToAmbrit();
+    m_frame->m_run->host.ReportRunToAmbrit();
     EXPECT_EQ(control.GetRuns().size(), 1u) << "an untitled program is not tracked";
     m_frame->m_ambrit = nullptr;
     tracking.Attach(nullptr);

@@ -35,7 +35,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), run(frame), cad(frame), pcs(frame) {}
+          construction(frame), graphics(frame), cad(frame), pcs(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -65,7 +65,6 @@ struct CMainFrameParts {
     CDialogsLink dialogs;       ///< the shell's small command areas
     CConstructionLink construction; ///< the Construct menu, cone analysis and math functions
     CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
-    CRunLink run;               ///< the part-program run engine
     CCadLink cad;               ///< the CAD model, its import, alignment and the exports
     CPcsLink pcs;               ///< the PCS menu: datums, recall, fixtures, rotary system
 };

@@ -4,11 +4,12 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "platform/string_table.h"
+#include "shell/run_host.h"
 #include "shell/status_win.h"
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
-    if (m_runPaused)
+    if (m_run->host.m_runPaused)
         return;
     m_statusText = text;
     // The ready text stands alone: no hits-to-go number beside it.

@@ -287,18 +287,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.report.commands);
     AddCommandArea(parts.report.controls);
     // The run engine: its messages, the controller's path codes, the DCC error's resume.
-    parts.run.Create(this);
-    parts.run.host.m_constructions = &parts.construction.commands;
-    parts.run.host.m_gdt = &parts.tolerance.gdt;
-    AddCommandArea(parts.run.engine);
-    parts.sink.m_pathCodeHandler = [&engine = parts.run.engine](int code) { engine.OnPathCode(code); };
-    m_machine->m_resumeRunPath = [&engine = parts.run.engine](int feature, int step) {
+    m_run->Create(this);
+    m_run->host.m_constructions = &parts.construction.commands;
+    m_run->host.m_gdt = &parts.tolerance.gdt;
+    AddCommandArea(m_run->engine);
+    parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
+    m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {
         engine.ResumePathAt(feature, step);
     };
-    m_machine->m_positionListener = [&engine = parts.run.engine](double x, double y, double z, double r) {
+    m_machine->m_positionListener = [&engine = m_run->engine](double x, double y, double z, double r) {
         engine.OnPosition(x, y, z, r);
     };
-    m_resultsView->m_onPcsOneInRun = [&engine = parts.run.engine] { engine.OnPcsOneEstablished(); };
+    m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
@@ -346,7 +346,7 @@ void CMainFrame::OnClose()
     g_globalData.m_compTableZ.RemoveAll();
     SaveBarState(kBarState);
 
-    DeleteRunList();
+    m_run->host.DeleteRunList();
     if (g_dro) {
         delete g_dro;
         g_dro = nullptr;
@@ -416,7 +416,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->construction.commands);
         RemoveCommandArea(m_parts->graphics.manager);
         m_parts->graphicWin.SetGraphics(nullptr);
-        RemoveCommandArea(m_parts->run.engine);
+        RemoveCommandArea(m_run->engine);
         m_parts->sink.m_pathCodeHandler = nullptr;
         m_machine->m_resumeRunPath = nullptr;
         m_machine->m_positionListener = nullptr;
@@ -518,14 +518,6 @@ void CMainFrame::RestoreMainMenu()
     LoadAccelTable(FrameResource::kNormalKeys);
     m_files->RefreshRecentFileMenu();
     DrawMenuBar();
-}
-
-void CMainFrame::DeleteRunList()
-{
-    if (!m_runList)
-        return;
-    DeleteFeatureList(&m_runList);
-    g_runFeature = nullptr;
 }
 
 void CMainFrame::UseReducedAccelerators()

@@ -10,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "machine/compute/compute_hooks.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 #include "shell/status_win.h"
 
 CProbesLink::CProbesLink(CMainFrame& frame) : host(frame), manager(g_stylusDb, host) {}
@@ -119,7 +120,7 @@ void CProbesHost::RedrawMainWindow()
 
 void CProbesHost::AdvanceAfterFeature()
 {
-    m_frame.AdvanceAfterFeature();
+    m_frame.m_run->host.AdvanceAfterFeature();
 }
 
 void CProbesHost::AbortDccPoint()

@@ -1,5 +1,6 @@
 // The program files reach the main window through this host.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "scanning/profiler.h"
 #include "shell/graphic_win.h"
@@ -19,11 +20,11 @@ public:
         if (m_frame.m_hWnd)
             m_frame.SetWindowText(title);
     }
-    void DeleteRunList() override { m_frame.DeleteRunList(); }
+    void DeleteRunList() override { m_frame.m_run->host.DeleteRunList(); }
     void ClearRunWaits() override
     {
-        m_frame.m_waitingForOperator = false;
-        m_frame.m_runPaused = false;
+        m_frame.m_run->host.m_waitingForOperator = false;
+        m_frame.m_run->host.m_runPaused = false;
     }
     void DeleteProfiler() override
     {

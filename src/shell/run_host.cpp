@@ -4,6 +4,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
+#include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -11,10 +12,15 @@
 #include "model/main_object.h"
 #include "model/measure_globals.h"
 #include "model/pmac_array.h"
+#include "model/record_list.h"
+#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
+#include "platform/date_time.h"
 #include "platform/soft_assert.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/app.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
@@ -22,8 +28,12 @@
 #include "probes/stylus_db_ops.h"
 #include "probes/tip_activation.h"
 #include "results/result_win.h"
+#include "results/results_view.h"
 #include "scanning/profiler.h"
+#include "shell/ambrit.h"
+#include "shell/external_programs.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/pcs_host.h"
 #include "shell/probes_host.h"
 #include "shell/proghead_prompt.h"
@@ -31,6 +41,8 @@
 #include "geometry/construct/construction_commands.h"
 #include "tolerance/gdt/gdt_commands.h"
 #include "shell/status_win.h"
+
+#include <array>
 
 namespace {
 
@@ -52,6 +64,7 @@ bool IsPcsAreaStep(int subId)
 }
 
 constexpr unsigned kUnqualifiedTips = 59210;
+constexpr unsigned kPausedText = 801;
 constexpr unsigned kPrequalifiedTips = 38;
 
 } // namespace
@@ -63,13 +76,13 @@ FeatureStore& CRunFrameHost::GetStore()
 
 CObList* CRunFrameHost::GetRunList()
 {
-    return m_frame.m_runList;
+    return m_runList;
 }
 
 CObList* CRunFrameHost::PrepareRunList()
 {
     FeatureStore& store = m_frame.m_store;
-    if (!m_frame.m_runList) {
+    if (!m_runList) {
         // Motion taught after the last feature belongs to that feature's path.
         if (store.m_taughtPoints && store.m_taughtPathTarget) {
             for (int i = 0; i < store.m_taughtPoints->GetSize(); ++i)
@@ -80,7 +93,7 @@ CObList* CRunFrameHost::PrepareRunList()
         }
         if (!store.m_program || !store.m_program->m_featureList)
             return nullptr;
-        m_frame.m_runList = store.m_program->m_featureList;
+        m_runList = store.m_program->m_featureList;
         store.m_program->m_featureList = nullptr;
     }
     store.m_taughtPathTarget = nullptr;
@@ -88,7 +101,7 @@ CObList* CRunFrameHost::PrepareRunList()
     store.m_program = nullptr;
     m_frame.m_files->m_untitled = true;
     m_frame.m_files->m_programPath.clear();
-    return m_frame.m_runList;
+    return m_runList;
 }
 
 void CRunFrameHost::StartResultProgram()
@@ -254,52 +267,121 @@ StepReplay CRunFrameHost::ReplayAreaStep(ent_tp& entry)
     return StepReplay::kNotBuilt;
 }
 
+CRunFrameHost::~CRunFrameHost()
+{
+    FreeRecordList(&m_runList, 'F');
+}
+
+void CRunFrameHost::DeleteRunList()
+{
+    if (!m_runList)
+        return;
+    DeleteFeatureList(&m_runList);
+    g_runFeature = nullptr;
+}
+
+void CRunFrameHost::PostFrameMessage(unsigned message, std::uintptr_t wParam)
+{
+    const bool runMessage = message == RunMessage::kNextStep || message == RunMessage::kPathDone ||
+                            message == RunMessage::kTargetReached;
+    if (runMessage && m_messageWindow && m_messageWindow->GetSafeHwnd()) {
+        m_messageWindow->PostMessage(message);
+        return;
+    }
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(message, wParam);
+}
+
 void CRunFrameHost::AdvanceAfterFeature()
 {
-    m_frame.AdvanceAfterFeature();
+    if (m_frame.m_remeasureRequest) {
+        m_stepFinished = false;
+        FreeRecordList(&g_hitList, 'H');
+        m_frame.m_remeasureRequest = false;
+        if (m_frame.m_machine->m_currentCommand == cmd::kFinishReQualify) {
+            m_frame.m_machineCommands.OnReQualify();
+        } else if (g_runState > 0 && g_programDcc && m_frame.m_dccMachine) {
+            // A DCC run measures again along the feature's path.
+            m_frame.m_machine->ClearHits();
+            PostFrameMessage(kPathDoneMessage);
+        } else {
+            PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
+        }
+    } else if (m_singleStepsLeft > 0) {
+        FreeRecordList(&g_hitList, 'H');
+        PostFrameMessage(kPathDoneMessage);
+    } else if (m_targetDialogOpen) {
+        // The Target dialog goes on when the operator reaches the target.
+    } else if (m_runPaused) {
+        SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        if (m_frame.m_jostrel)
+            m_frame.m_jostrel->ModeJOY();
+    } else {
+        m_stepFinished = true;
+        if (g_runState > 0)
+            PostFrameMessage(kNextStepMessage);
+    }
+}
+
+void CRunFrameHost::ReportRunToAmbrit()
+{
+    const std::string& titlePath = m_frame.m_files->m_titlePath;
+    if (!m_frame.m_ambrit || titlePath.empty() || !GetProfileBool("SYSTEM SETTINGS", "QX", false))
+        return;
+    m_runEndTime = CTime::GetCurrentTime().GetTime();
+    ResultsView& results = *m_frame.m_resultsView;
+    for (int& counter : results.m_zoneCounters)
+        counter = 0;
+    results.RebuildResultList(false, false); // counts the run's values again
+    const std::array<std::string, 5> texts = {g_headerText7, g_headerText8, g_headerText9, g_headerOperator,
+                                              g_headerSerialNumber};
+    std::array<short, 5> counters{};
+    for (size_t i = 0; i < counters.size(); ++i)
+        counters[i] = static_cast<short>(results.m_zoneCounters[i]);
+    m_frame.m_ambrit->ReportRun(CTime(m_runStartTime), CTime(m_runEndTime), texts, counters,
+                                ProgramBaseName(titlePath));
 }
 
 void CRunFrameHost::PostRunMessage(unsigned message)
 {
-    if (m_messageWindow && m_messageWindow->GetSafeHwnd())
-        m_messageWindow->PostMessage(message);
+    PostFrameMessage(message);
 }
 
 bool CRunFrameHost::IsStepPending()
 {
-    return m_frame.m_stepFinished;
+    return m_stepFinished;
 }
 
 bool CRunFrameHost::TakeStepPending()
 {
-    const bool pending = m_frame.m_stepFinished;
-    m_frame.m_stepFinished = false;
+    const bool pending = m_stepFinished;
+    m_stepFinished = false;
     return pending;
 }
 
 void CRunFrameHost::SetStepPending(bool pending)
 {
-    m_frame.m_stepFinished = pending;
+    m_stepFinished = pending;
 }
 
 bool CRunFrameHost::IsPaused()
 {
-    return m_frame.m_runPaused;
+    return m_runPaused;
 }
 
 void CRunFrameHost::SetPaused(bool paused)
 {
-    m_frame.m_runPaused = paused;
+    m_runPaused = paused;
 }
 
 void CRunFrameHost::SetTargetDialogOpen(bool open)
 {
-    m_frame.m_targetDialogOpen = open;
+    m_targetDialogOpen = open;
 }
 
 void CRunFrameHost::SetWaitingForOperator(bool waiting)
 {
-    m_frame.m_waitingForOperator = waiting;
+    m_waitingForOperator = waiting;
 }
 
 CJostrel* CRunFrameHost::GetController()
@@ -437,7 +519,7 @@ void CRunFrameHost::WriteRunOutputs(const std::string& spcFileName)
         (void)m_frame.m_probes->manager.SaveDatabase();
     // The SPC file and the statistics database come with the statistics output.
     DebugTrace("SPC output " + spcFileName + " is not written in this version\n");
-    m_frame.ReportRunToAmbrit();
+    ReportRunToAmbrit();
 }
 
 void CRunFrameHost::ShowRestartOptions()
@@ -474,6 +556,11 @@ LRESULT CRunMessageWnd::OnTargetReached(WPARAM, LPARAM)
 {
     m_engine.OnRunTargetReached();
     return 1;
+}
+
+std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame)
+{
+    return {new CRunLink(frame), [](CRunLink* link) { delete link; }};
 }
 
 bool CRunLink::Create(CWnd* parent)

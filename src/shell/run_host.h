@@ -6,6 +6,8 @@
 #include "machine/run/run_host.h"
 #include "platform/ui/wnd.h"
 
+#include <cstdint>
+
 class CMainFrame;
 class ConstructionCommands;
 class GdtCommands;
@@ -13,6 +15,30 @@ class GdtCommands;
 class CRunFrameHost : public IRunHost {
 public:
     explicit CRunFrameHost(CMainFrame& frame) : m_frame(frame) {}
+    /// Frees the run list.
+    ~CRunFrameHost() override;
+    CRunFrameHost(const CRunFrameHost&) = delete;
+    CRunFrameHost& operator=(const CRunFrameHost&) = delete;
+
+    // The run's state between two steps, as the main window's other areas see it.
+    /// The user messages of a run: a path is done, the next step.
+    static constexpr unsigned kPathDoneMessage = RunMessage::kPathDone;
+    static constexpr unsigned kNextStepMessage = RunMessage::kNextStep;
+    /// Finishes the current feature's measurement.
+    static constexpr unsigned kCompleteFeatureCommand = 293;
+    /// At the end of a run, with tracking on ("QX") and a program file: the run's times,
+    /// header texts, counters and program name to the tracking control.
+    void ReportRunToAmbrit();
+    /// Frees the copy of the program a run works on.
+    void DeleteRunList();
+    CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
+    bool m_runPaused = false;
+    bool m_waitingForOperator = false;
+    std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
+    std::int64_t m_runEndTime = 0;
+    int m_singleStepsLeft = 0;          ///< single steps of the run still to go
+    bool m_stepFinished = false;        ///< the run's current step is finished
+    bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
 
     FeatureStore& GetStore() override;
     CObList* GetRunList() override;
@@ -40,6 +66,9 @@ public:
     bool PrintReport(unsigned commandId) override;
     StepReplay ReplayConstruction(ent_tp& entry) override;
     StepReplay ReplayAreaStep(ent_tp& entry) override;
+    /// After every finished feature or step: measures again when asked, goes on with the
+    /// single steps, waits while the Target dialog or a pause holds the run, else marks
+    /// the step finished and, during a run, asks for the next one.
     void AdvanceAfterFeature() override;
     void PostRunMessage(unsigned message) override;
     bool IsStepPending() override;
@@ -81,6 +110,10 @@ public:
     GdtCommands* m_gdt = nullptr;
 
 private:
+    /// The run's messages to the message window (to the main window before it exists);
+    /// other messages to the main window.
+    void PostFrameMessage(unsigned message, std::uintptr_t wParam = 0);
+
     CMainFrame& m_frame;
 };
 

@@ -3,6 +3,7 @@
 // opened again, and run in DCC mode from the File menu with the machine fast; the results
 // match the taught ones. Esc half way gives the commands back; a missed point is resumed.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "controls/user_prompt_dlg.h"
 #include "devices/simulated_machine.h"
@@ -464,8 +465,8 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     // Each coordinate-system step is in the result once, as taught: the replay records it,
     // nothing records it a second time, and the program the run worked on did not grow.
     EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), taughtSteps);
-    ASSERT_NE(m_frame->m_runList, nullptr);
-    EXPECT_EQ(m_frame->m_runList->GetCount(), taughtCount);
+    ASSERT_NE(m_frame->m_run->host.m_runList, nullptr);
+    EXPECT_EQ(m_frame->m_run->host.m_runList->GetCount(), taughtCount);
 }
 
 TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)

@@ -70,6 +70,9 @@ bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kDriveTo:
         enabled = true;
         return true;
+    case cmd::kPauseContinue:
+        enabled = g_runState != 0; // the main window's menu rule stays in force
+        return true;
     default:
         return false;
     }
@@ -85,6 +88,7 @@ bool RunEngine::OnCommand(unsigned id)
         RunDccSettings(m_host.GetMainWindow(), m_host.GetController(), m_host.GetStore());
         return true;
     case cmd::kDriveTo: OnDriveTo(); return true;
+    case cmd::kPauseContinue: OnPauseContinue(); return true;
     default: return false;
     }
 }
@@ -479,6 +483,22 @@ bool RunEngine::AskAbortRun()
         return false;
     AbortRun();
     return true;
+}
+
+void RunEngine::OnPauseContinue()
+{
+    if (g_runState == 0)
+        return;
+    m_host.SetPaused(!m_host.IsPaused());
+    if (m_host.IsPaused())
+        return;
+    m_host.SetStepPending(true);
+    if (CJostrel* controller = m_host.GetController()) {
+        controller->MotorsOn();
+        controller->ModeDCC();
+    }
+    if (g_runState > 0)
+        m_host.PostRunMessage(RunMessage::kNextStep);
 }
 
 void RunEngine::OnToggleAutoCycle()

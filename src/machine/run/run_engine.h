@@ -45,7 +45,7 @@ public:
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
 
-    // Commands: 10013 run, 10188 stop during a run, 40186 AutoCycle.
+    // Commands: 10013 run, 10188 stop during a run, 798 pause/continue, 40186 AutoCycle.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
     /// A run message (RunMessage); false for another message.
@@ -66,6 +66,9 @@ public:
     void AbortRun(const std::string& reason = std::string());
     /// Asks whether to abort the run (no compatible operands); false without a run.
     bool AskAbortRun();
+    /// Command 798: pauses the run, or goes on with the next step (motors on, DCC).
+    /// Nothing without a run.
+    void OnPauseContinue();
     /// Command 40186: AutoCycle on or off, recorded as a program step.
     void OnToggleAutoCycle();
     /// Continue of the DCC error dialog after an unexpected trip: the feature's path goes
