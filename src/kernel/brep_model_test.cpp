@@ -70,10 +70,12 @@ TEST(IwBrepRecognitionTest, FindsThePlanesBoreAndCountersinkOfABlock)
                 const IwVector3d& n = f.placement.GetZAxis();
                 const IwVector3d& o = f.placement.GetOrigin();
                 // Outward normals: the face at z = 2 looks up, the one at x = 0 to -X ...
-                if (std::fabs(n.z) > 0.99)
+                if (std::fabs(n.z) > 0.99) {
                     EXPECT_NEAR(n.z, o.z > 1 ? 1.0 : -1.0, 1e-9);
-                if (std::fabs(n.x) > 0.99)
+                }
+                if (std::fabs(n.x) > 0.99) {
                     EXPECT_NEAR(n.x, o.x > 2 ? 1.0 : -1.0, 1e-9);
+                }
                 break;
             }
             case IwSurfaceKind::Cylinder: {

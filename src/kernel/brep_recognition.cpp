@@ -2,6 +2,7 @@
 // the file gave it as a B-spline, a surface of revolution or an extrusion.
 #include "kernel/brep.h"
 
+#include "kernel/analytic_surface_fit.h"
 #include "kernel/kernel_internal.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -22,6 +23,7 @@
 #include <gp_Sphere.hxx>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,29 @@ bool RevolvedLine(const gp_Ax1& axis, const gp_Lin& line, double v0, double v1, 
     return true;
 }
 
+// A cylinder, cone or sphere given in another form (a B-spline, a revolved B-spline):
+// sampled on a grid over the face's parameter box.
+bool SampledForm(const BRepAdaptor_Surface& s, double u0, double u1, double v0, double v1, IwCanonicalSurface& out)
+{
+    constexpr int kGrid = 11;
+    std::vector<IwVector3d> points, normals;
+    for (int i = 0; i < kGrid; ++i) {
+        for (int j = 0; j < kGrid; ++j) {
+            gp_Pnt p;
+            gp_Vec du, dv;
+            s.D1(u0 + (u1 - u0) * i / (kGrid - 1), v0 + (v1 - v0) * j / (kGrid - 1), p, du, dv);
+            const gp_Vec n = du.Crossed(dv);
+            points.push_back(Pt(p));
+            // No normal at a pole or an apex, where one parameter's derivative vanishes.
+            const double scale = du.Magnitude() * dv.Magnitude();
+            normals.push_back(n.Magnitude() > 1e-9 * scale && scale > 0.0
+                                  ? IwVector3d(n.X(), n.Y(), n.Z()) * (1.0 / n.Magnitude())
+                                  : IwVector3d());
+        }
+    }
+    return FitAnalyticSurface(points, normals, kAnalyticFitTolerance, out);
+}
+
 void FaceForm(const TopoDS_Face& face, IwCanonicalSurface& out)
 {
     out = IwCanonicalSurface{};
@@ -134,7 +159,8 @@ void FaceForm(const TopoDS_Face& face, IwCanonicalSurface& out)
                 return;
             }
         }
-        out.kind = IwSurfaceKind::Revolution;
+        if (!SampledForm(s, u0, u1, v0, v1, out))
+            out.kind = IwSurfaceKind::Revolution;
         return;
     }
     case GeomAbs_SurfaceOfExtrusion: {
@@ -154,7 +180,8 @@ void FaceForm(const TopoDS_Face& face, IwCanonicalSurface& out)
             out.height = v1 - v0;
             return;
         }
-        out.kind = IwSurfaceKind::Other;
+        if (!SampledForm(s, u0, u1, v0, v1, out))
+            out.kind = IwSurfaceKind::Other;
         return;
     }
     case GeomAbs_BSplineSurface:
@@ -164,7 +191,8 @@ void FaceForm(const TopoDS_Face& face, IwCanonicalSurface& out)
             PlaneForm(planar.Plan(), middle, reversed, out);
             return;
         }
-        out.kind = IwSurfaceKind::BSpline;
+        if (!SampledForm(s, u0, u1, v0, v1, out))
+            out.kind = IwSurfaceKind::BSpline;
         return;
     }
     default:
