@@ -23,6 +23,8 @@ public:
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
+    /// 10154 reads "Re-Engage CMM" while off-line, "Take CMM off-line" otherwise.
+    [[nodiscard]] bool GetCommandText(unsigned id, std::string& text) const override;
 
     [[nodiscard]] CadModelStore& GetStore() { return m_store; }
     [[nodiscard]] const IwBrep* GetModel() const { return m_store.GetModel(); }

@@ -177,6 +177,31 @@ TEST_F(CadCommandsTest, ReplayTrustsOnlyTheCadFoldersAndReplacesTheModel)
     ExpectScriptDone();
 }
 
+TEST_F(CadCommandsTest, ALocatedFileReplacesTheStoredPathOnlyWhenTheOperatorSaysSo)
+{
+    const std::string moved = m_folder + "/moved.igs";
+    const std::string gone = m_folder + "/gone.igs"; // inside the CAD folder: no trust question
+    std::filesystem::copy_file(WriteBlockIges(m_folder), moved);
+    struct Case {
+        const char* name;
+        int store; // the answer to storing the located file
+        std::string expectedText;
+    };
+    const Case cases[] = {{"kept", IDNO, gone}, {"stored", IDYES, moved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp step;
+        std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s", gone.c_str());
+        m_host.files = {moved};
+        m_driver.AnswerMessageBox(IDYES); // could not be found: locate it
+        m_driver.AnswerMessageBox(c.store);
+        EXPECT_TRUE(m_commands.ReplayImportStep(step));
+        EXPECT_TRUE(m_commands.GetStore().HasModel());
+        EXPECT_STREQ(step.m_geometry.step.text, c.expectedText.c_str());
+        ExpectScriptDone();
+    }
+}
+
 TEST_F(CadCommandsTest, RotationsAndMirrorsTurnTheModelAboutThePcsAxes)
 {
     Import();
@@ -349,6 +374,22 @@ TEST_F(CadCommandsTest, OfflineModeSwapsTheKeysBothWays)
     ASSERT_TRUE(m_commands.OnCommand(cmd::kTakeOffline));
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kOffline));
     EXPECT_EQ(m_host.accelerators, 101u);
+}
+
+TEST_F(CadCommandsTest, OfflineModeRenamesItsCommandAndSwapsTheBars)
+{
+    std::string text;
+    EXPECT_FALSE(m_commands.GetCommandText(cmd::kImportIges, text));
+    ASSERT_TRUE(m_commands.GetCommandText(cmd::kTakeOffline, text));
+    EXPECT_EQ(text, "Take CMM off-line");
+    ASSERT_TRUE(m_commands.OnCommand(cmd::kTakeOffline));
+    ASSERT_TRUE(m_commands.GetCommandText(cmd::kTakeOffline, text));
+    EXPECT_EQ(text, "Re-Engage CMM");
+    ASSERT_TRUE(m_commands.OnCommand(cmd::kTakeOffline));
+    ASSERT_TRUE(m_commands.GetCommandText(cmd::kTakeOffline, text));
+    EXPECT_EQ(text, "Take CMM off-line");
+    // The bars were reloaded after each switch, in the mode it made.
+    EXPECT_EQ(m_host.barImages, (std::vector<bool>{true, false}));
 }
 
 TEST_F(CadCommandsTest, ModelCommandsWaitForAModel)

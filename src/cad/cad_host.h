@@ -46,6 +46,9 @@ public:
 
     /// Replaces the main window's accelerator table (101 on-line, 257 off-line).
     virtual void UseAccelerators(unsigned tableId) = 0;
+    /// Reloads the feature palette and construction bar pictures of the mode the format
+    /// word holds now (off-line or on-line), lays the window out again and repaints it.
+    virtual void UpdateToolBarImages() = 0;
 
     /// The open part program's file name with extension; empty when unsaved.
     [[nodiscard]] virtual std::string GetProgramFileName() = 0;

@@ -112,6 +112,15 @@ void CadCommands::OnTakeCmmOffline()
     const bool offline = !g_formatFlags.IsBitSet(formatbit::kOffline);
     g_formatFlags.SetBit(formatbit::kOffline, offline);
     m_host.UseAccelerators(offline ? 257u : 101u);
+    m_host.UpdateToolBarImages();
+}
+
+bool CadCommands::GetCommandText(unsigned id, std::string& text) const
+{
+    if (id != cmd::kTakeOffline)
+        return false;
+    text = LoadString(g_formatFlags.IsBitSet(formatbit::kOffline) ? 1222u : 1223u);
+    return true;
 }
 
 void CadCommands::OnImportIges()

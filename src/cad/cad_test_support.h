@@ -5,6 +5,8 @@
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/ob_list.h"
 #include "support/test_paths.h"
 
@@ -49,6 +51,7 @@ public:
     void CloseBusyMessage() override {}
     std::string GetProgramFileName() override { return "PART.PDX"; }
     void UseAccelerators(unsigned tableId) override { accelerators = tableId; }
+    void UpdateToolBarImages() override { barImages.push_back(g_formatFlags.IsBitSet(formatbit::kOffline)); }
 
     struct Step {
         int code;
@@ -68,6 +71,7 @@ public:
     int modelChanges = 0;
     int refreshes = 0;
     unsigned accelerators = 0;
+    std::vector<bool> barImages; ///< the mode each bar reload found: true off-line
 };
 
 /// A 4 x 3 x 2 block from the origin with a bore of radius 0.5 through (2, 1.5) and a

@@ -2,6 +2,8 @@
 
 #include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
+#include "model/command_ids.h"
+#include "shell/status_win.h"
 #include "platform/ui/accelerator.h"
 #include "machine/measure/measure_commands.h"
 #include "results/results_view.h"
@@ -111,4 +113,17 @@ void CCadHost::UseAccelerators(unsigned tableId)
     DestroyAcceleratorTable(m_frame.m_hAccelTable);
     m_frame.m_hAccelTable = nullptr;
     m_frame.LoadAccelTable(tableId);
+}
+
+void CCadHost::UpdateToolBarImages()
+{
+    if (!m_frame.GetSafeHwnd())
+        return;
+    m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_frame.UpdateToolBarImages(cmd::kToolBarConstruct);
+    m_frame.RecalcLayout();
+    m_frame.Invalidate();
+    // The status strip names the off-line mode.
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->Invalidate();
 }

@@ -28,6 +28,7 @@ public:
     void CloseBusyMessage() override;
     std::string GetProgramFileName() override;
     void UseAccelerators(unsigned tableId) override;
+    void UpdateToolBarImages() override;
 
 private:
     CMainFrame& m_frame;

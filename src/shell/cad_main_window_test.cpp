@@ -3,6 +3,8 @@
 #include "shell/mainframe.h"
 
 #include "cad/export_selector.h"
+#include "graphics/graphics_manager.h"
+#include "graphics/pick_names.h"
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "model/cad_model.h"
@@ -12,8 +14,17 @@
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "platform/ui/accelerator.h"
 #include "platform/ui/app.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/tool_bar.h"
+#include "shell/graphic_win.h"
+#include "shell/kalvex_app.h"
+#include "shell/mainframe_resources.h"
+#include "shell/proghead.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -89,6 +100,71 @@ TEST_F(CadMainWindowTest, ImportIgesLoadsTheModelAndRotateTurnsIt)
     ASSERT_TRUE(GetCadModel()->GetBoundingBox(low, high));
     EXPECT_NEAR(low.x, 0, 1e-6);
     EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
+TEST_F(CadMainWindowTest, OffLineTheKeysMakeCadFeaturesUntilANewProgram)
+{
+    auto* featureBar = dynamic_cast<CToolBar*>(m_frame->GetControlBar(cmd::kToolBarMeasure));
+    auto* constructionBar = dynamic_cast<CToolBar*>(m_frame->GetControlBar(cmd::kToolBarConstruct));
+    ASSERT_TRUE(featureBar && constructionBar);
+    auto caption = [this] {
+        EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kTakeOffline)); // runs the update
+        return m_frame->GetMenu()->GetMenuString(cmd::kTakeOffline, MF_BYCOMMAND);
+    };
+    auto keys = [this] { return static_cast<size_t>(CopyAcceleratorTable(m_frame->m_hAccelTable, nullptr, 0)); };
+    auto planes = [this] {
+        int count = 0;
+        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+            count += f && f->m_kind == Kind::Plane ? 1 : 0;
+        }
+        return count;
+    };
+    m_script.ChooseFile(m_iges);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportIges));
+    AfxPumpMessages();
+    ASSERT_NE(GetCadModel(), nullptr);
+    EXPECT_EQ(caption(), "Take CMM off-line");
+    EXPECT_NE(featureBar->GetBitmapId(), 881u);
+
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kTakeOffline));
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kOffline));
+    EXPECT_EQ(caption(), "Re-Engage CMM");
+    EXPECT_EQ(featureBar->GetBitmapId(), 881u);
+    EXPECT_GE(featureBar->CommandToIndex(cmd::kPlaneFromCad), 0);
+    EXPECT_EQ(constructionBar->GetBitmapId(), 880u);
+    EXPECT_EQ(keys(), MainFrameAccelerators(FrameResource::kOfflineKeys).size());
+    // With a face of the model picked, the plane key makes Plane from CAD.
+    GraphicsManager* graphics = m_frame->m_graphicWin->GetGraphics();
+    ASSERT_NE(graphics, nullptr);
+    graphics->AddPick(PickName{PickKind::CadFace, kCadFaceBase}, false);
+    const int before = planes();
+    CScriptedDriver::TypeCharIn(*m_frame, 'b');
+    AfxPumpMessages();
+    EXPECT_EQ(planes(), before + 1);
+    EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/offline_plane_from_cad.png"));
+
+    // A new program starts on-line.
+    m_script.AnswerMessageBox(IDNO); // the changed program is not saved
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kOffline));
+    EXPECT_EQ(caption(), "Take CMM off-line");
+    EXPECT_NE(featureBar->GetBitmapId(), 881u);
+    EXPECT_LT(featureBar->CommandToIndex(cmd::kPlaneFromCad), 0);
+    EXPECT_EQ(constructionBar->GetBitmapId(), 312u);
+    EXPECT_EQ(keys(), MainFrameAccelerators(FrameResource::kNormalKeys).size());
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
+TEST_F(CadMainWindowTest, TheProgramClosesOnLine)
+{
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kTakeOffline));
+    ASSERT_TRUE(g_formatFlags.IsBitSet(formatbit::kOffline));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 57665)); // File > Exit
+    theApp.ExitInstance();
+    EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kOffline));
 }
 
 TEST_F(CadMainWindowTest, ExportOpensTheSelectorWhichReportsAFailedExport)

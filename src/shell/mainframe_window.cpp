@@ -111,8 +111,12 @@ static bool RouteAreaCommand(CMainFrame& frame, UINT id, int code, void* extra, 
         result = TRUE;
         if (info)
             info->pTarget = &frame;
-        else if (code == CN_UPDATE_COMMAND_UI)
-            static_cast<CCmdUI*>(extra)->Enable(enabled);
+        else if (code == CN_UPDATE_COMMAND_UI) {
+            auto* ui = static_cast<CCmdUI*>(extra);
+            ui->Enable(enabled);
+            if (std::string text; area->GetCommandText(id, text))
+                ui->SetText(text);
+        }
         return true;
     }
     return false;
@@ -370,6 +374,9 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // The program ends on-line, so the next start does not find the off-line keys.
+    if (m_parts && g_formatFlags.IsBitSet(formatbit::kOffline))
+        m_parts->cad.commands.OnTakeCmmOffline();
     bool saved = m_runtimeSettings->SaveSystemSettings();
     saved = m_runtimeSettings->SaveProbeSystemSettings() && saved;
     saved = m_runtimeSettings->SaveCompSettings() && saved;

@@ -409,6 +409,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
             return false;
     }
 
+    // A new program starts on-line, with that mode's keys and bars.
+    if (g_formatFlags.IsBitSet(formatbit::kOffline))
+        m_host->GoOnline();
     g_runHeaderPending = true;
     m_host->ClearRunWaits();
     g_reportFilter = 0xFFFFu;

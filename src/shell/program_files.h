@@ -41,6 +41,8 @@ public:
     /// The report header dialog for a new program.
     virtual void OpenReportHeader() = 0;
     virtual void ResetGraphics() = 0;
+    /// Leaves the off-line mode: the on-line keys and tool-bar pictures come back.
+    virtual void GoOnline() = 0;
 };
 
 class ProgramFiles : public ICommandArea {

@@ -4,6 +4,7 @@
 
 #include "scanning/profiler.h"
 #include "shell/graphic_win.h"
+#include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
 
 class CFrameProgramFilesHost : public IProgramFilesHost {
@@ -47,6 +48,11 @@ public:
     {
         if (m_frame.m_graphicWin)
             m_frame.m_graphicWin->ResetGraphics();
+    }
+    void GoOnline() override
+    {
+        if (m_frame.m_parts)
+            m_frame.m_parts->cad.commands.OnTakeCmmOffline();
     }
 
 private:

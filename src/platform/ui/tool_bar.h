@@ -27,6 +27,8 @@ public:
     BOOL LoadToolBar(UINT id);
     /// The image strip (one image per button that is not a separator).
     BOOL LoadBitmap(UINT bitmapId);
+    /// The image strip loaded last; 0 before any.
+    [[nodiscard]] UINT GetBitmapId() const { return m_bitmapId; }
     BOOL SetButtons(const UINT* ids, int count);
     [[nodiscard]] int GetCount() const { return static_cast<int>(m_buttons.size()); }
     [[nodiscard]] UINT GetItemID(int index) const;
