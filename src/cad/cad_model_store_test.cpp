@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -108,6 +109,32 @@ TEST(CadModelStoreTest, BackupIsPrivateUniqueAndRestoresTheImportedModel)
     }
     EXPECT_FALSE(std::filesystem::exists(goneBackup));
     EXPECT_TRUE(std::filesystem::exists(backup));
+}
+
+TEST(CadModelStoreTest, BackupGoesToTheUsersDataFolderNotTheWorkingFolder)
+{
+    const std::string folder = testsupport::MakeTempDir("cadstore");
+    const std::string data = folder + "/xdg-data";
+    const std::string work = folder + "/work";
+    std::filesystem::create_directories(work);
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    const std::filesystem::path oldWork = std::filesystem::current_path();
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::filesystem::current_path(work);
+    std::string backup;
+    {
+        CadModelStore store;
+        EXPECT_EQ(store.Import(WriteBlockIges(folder), false), IW_SUCCESS);
+        backup = store.GetBackupPath();
+    }
+    std::filesystem::current_path(oldWork);
+    if (oldData)
+        setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(std::filesystem::path(backup).parent_path(), std::filesystem::path(data + "/Kalvex/cad"));
+    EXPECT_TRUE(std::filesystem::is_empty(work));
 }
 
 TEST(CadModelStoreTest, WithoutAModelTransformsAndRevertDoNothing)
