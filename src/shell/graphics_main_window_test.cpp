@@ -69,6 +69,15 @@ TEST_F(GraphicsMainWindowTest, GraphicCommandsAreLive)
     EXPECT_TRUE(Graphics().IsCommandChecked(cmd::kRenderSolid));
 }
 
+TEST_F(GraphicsMainWindowTest, TheSelectionPaneStartsWithACountNotItsPattern)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    auto* bar = dynamic_cast<CStatusBar*>(m_frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(bar, nullptr);
+    bar->OnUpdateCmdUI(m_frame, FALSE);
+    EXPECT_EQ(bar->GetPaneText(2), "0 Entities Selected.");
+}
+
 TEST_F(GraphicsMainWindowTest, ContextMenuSwitchesTheRenderingStyle)
 {
     ASSERT_NE(StartProgram(), nullptr);

@@ -147,6 +147,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     }
     parts.statusBar.SetPaneInfo(1, 51, SBPS_POPOUT, 150);
     parts.statusBar.SetPaneInfo(2, 737, SBPS_POPOUT, 175);
+    // The pane's string is a count pattern: show it filled in until the first pick.
+    parts.statusBar.SetPaneText(2, Format(LoadString(737).c_str(), 0));
 
     // Child windows; the layout places them.
     parts.statusWin.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(), this, kStatusWinId);
