@@ -296,6 +296,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_run->Create(this);
     m_run->host.m_constructions = &parts.construction.commands;
     m_run->host.m_gdt = &parts.tolerance.gdt;
+    m_run->host.m_cad = &parts.cad.commands;
     AddCommandArea(m_run->engine);
     parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
     m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {

@@ -1,5 +1,6 @@
 #include "shell/run_host.h"
 
+#include "cad/cad_commands.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
@@ -43,6 +44,7 @@
 #include "shell/status_win.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +55,12 @@ std::string FileTitleOf(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string StepTextOf(const ent_tp& entry)
+{
+    const char* text = entry.m_geometry.step.text;
+    return std::string(text, strnlen(text, sizeof entry.m_geometry.step.text));
 }
 
 // The coordinate-system steps the PCS area repeats; the CAD-pick systems (144, 145) need
@@ -66,6 +74,13 @@ bool IsPcsAreaStep(int subId)
 constexpr unsigned kUnqualifiedTips = 59210;
 constexpr unsigned kPausedText = 801;
 constexpr unsigned kPrequalifiedTips = 38;
+constexpr unsigned kCadFileUnreadable = 993;
+constexpr int kImportStep = 950;
+
+bool IsCadTransformStep(int subId)
+{
+    return subId >= static_cast<int>(cmd::kMirrorCadYz) && subId <= static_cast<int>(cmd::kMirrorCadYz) + 11;
+}
 
 } // namespace
 
@@ -246,11 +261,47 @@ StepReplay CRunFrameHost::ReplayConstruction(ent_tp& entry)
     return StepReplay::kNotBuilt;
 }
 
+StepReplay CRunFrameHost::ReplayCadStep(ent_tp& entry)
+{
+    if (!m_cad)
+        return StepReplay::kNotBuilt;
+    FeatureStore& store = m_frame.m_store;
+    if (entry.m_kind == Kind::CadTransformStep) {
+        m_cad->ReplayCadAlignment(entry);
+        // The record with its datums, so that the result program repeats the alignment too.
+        auto* copy = new ent_tp(entry);
+        copy->m_featureNumber = ++store.m_lastFeatureNumber;
+        ++store.m_featureCount;
+        if (store.AddFeature(copy))
+            ShowFeatureResult(copy);
+        return StepReplay::kDone;
+    }
+    const int subId = entry.m_geometry.step.subId;
+    if (subId == kImportStep) {
+        if (!m_cad->ReplayImportStep(entry)) {
+            AfxMessageBox(kCadFileUnreadable, MB_OK | MB_ICONEXCLAMATION);
+            return StepReplay::kFailed; // the run offers Skip or Abort
+        }
+        // The step's text: a replacement the operator agreed to store is already in it.
+        if (ent_tp* step = AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, StepTextOf(entry)))
+            ShowFeatureResult(step);
+        return StepReplay::kDone;
+    }
+    (void)m_cad->OnTransformCadModel(static_cast<unsigned>(subId), false);
+    if (ent_tp* step = AddProgramStep(subId, 0.0, std::string()))
+        ShowFeatureResult(step);
+    return StepReplay::kDone;
+}
+
 StepReplay CRunFrameHost::ReplayAreaStep(ent_tp& entry)
 {
+    if (entry.m_kind == Kind::CadTransformStep)
+        return ReplayCadStep(entry);
     if (entry.m_kind != Kind::ProgramStep)
         return StepReplay::kNotBuilt;
     const int subId = entry.m_geometry.step.subId;
+    if (subId == kImportStep || IsCadTransformStep(subId))
+        return ReplayCadStep(entry);
     if (IsPcsAreaStep(subId)) {
         PcsCommands* pcs = FindPcsCommands(m_frame);
         if (!pcs)

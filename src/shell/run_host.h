@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CMainFrame;
+class CadCommands;
 class ConstructionCommands;
 class GdtCommands;
 
@@ -108,8 +109,12 @@ public:
     /// The areas whose steps a run replays; null until the frame's window made them.
     ConstructionCommands* m_constructions = nullptr;
     GdtCommands* m_gdt = nullptr;
+    CadCommands* m_cad = nullptr;
 
 private:
+    /// CAD import (950), mirror and rotate (1924-1935) and alignment (kind 939): the area
+    /// replays them without recording; the step goes into the result program once, here.
+    StepReplay ReplayCadStep(ent_tp& entry);
     /// The run's messages to the message window (to the main window before it exists);
     /// other messages to the main window.
     void PostFrameMessage(unsigned message, std::uintptr_t wParam = 0);

@@ -7,12 +7,15 @@
 
 #include "controls/user_prompt_dlg.h"
 #include "devices/simulated_machine.h"
+#include "kernel/brep.h"
+#include "kernel/iges_io.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/run/dcc_target.h"
 #include "machine/run/drive_to_dlg.h"
 #include "machine/run/run_engine.h"
+#include "model/cad_model.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -24,6 +27,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -40,6 +44,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <thread>
@@ -298,6 +303,64 @@ protected:
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId < 1000)
+                ids.push_back(f->m_geometry.step.subId);
+        }
+        return ids;
+    }
+
+    /// Appends the given steps (sub-id and text), a CAD alignment record without datums
+    /// (a run refuses a program of steps only) and a comment to the program.
+    void AddSteps(const std::vector<std::pair<int, std::string>>& steps)
+    {
+        m_frame->m_run->host.DeleteRunList(); // else the next run repeats the last run's list
+        for (const auto& [subId, text] : steps)
+            m_frame->m_store.AddFeature(m_frame->m_store.CreateSpecialRecord(static_cast<std::int16_t>(subId), text,
+                                                                            0, 'C', g_formatFlags));
+        auto* alignment = new ent_tp;
+        alignment->m_kind = Kind::CadTransformStep;
+        alignment->m_creationCode = 'C';
+        m_frame->m_store.AddFeature(alignment);
+        m_frame->m_store.AddFeature(
+            m_frame->m_store.CreateSpecialRecord(750, "After the CAD steps", 0, 'C', g_formatFlags));
+    }
+
+    /// A 4 x 3 x 2 in block in an IGES file (inches) in the configured CAD folder.
+    std::string WriteBlockIges()
+    {
+        const std::string folder = m_dir + "/cad";
+        std::filesystem::create_directories(folder);
+        (void)WriteProfileString("SYSTEM SETTINGS", "Default CAD Import Dir", folder + "/");
+        std::unique_ptr<IwBrep> block;
+        EXPECT_EQ(IwBrep::CreateBlock({0, 0, 0}, {4, 3, 2}, block), IW_SUCCESS);
+        HwIgesWriter writer;
+        writer.AddBrep(*block);
+        const std::string path = folder + "/block.igs";
+        EXPECT_EQ(writer.Write(path), IW_SUCCESS);
+        return path;
+    }
+
+    /// Runs the current program by hand from the File menu, answering the run's questions;
+    /// a run that ends offers the restart options.
+    void RunWithAnswers(const std::vector<int>& answers, bool ends = true)
+    {
+        m_frame->m_dccMachine = 0;
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+        for (int answer : answers)
+            m_script.AnswerMessageBox(answer);
+        if (ends)
+            m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+        ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    }
+
+    /// The sub-ids of a list's comment and CAD steps, in order.
+    static std::vector<int> CadStepIds(const CObList* list)
+    {
+        std::vector<int> ids;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            const int subId = f ? f->m_geometry.step.subId : 0;
+            if (f && f->m_kind == Kind::ProgramStep && (subId == 750 || subId == 950 || (subId >= 1924 && subId <= 1935)))
                 ids.push_back(f->m_geometry.step.subId);
         }
         return ids;
@@ -579,4 +642,66 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
     }
     std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
     EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";
+}
+
+TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
+{
+    const std::string iges = WriteBlockIges();
+    const int turnZ = static_cast<int>(cmd::kMirrorCadYz) + 5; // 180 deg about the Z axis
+    AddSteps({{950, iges}, {turnZ, ""}});
+    const int programCount = m_frame->m_store.m_program->m_featureList->GetCount();
+    const std::size_t before = m_script.MessageBoxes().size();
+
+    RunWithAnswers({});
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.MessageBoxes().size(), before) << m_script.LastMessage();
+
+    // One block, in inches (the file's unit), turned half round Z once.
+    const IwBrep* model = GetCadModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetFaceCount(), 6) << "read once, not merged twice";
+    IwVector3d low, high;
+    ASSERT_TRUE(model->GetBoundingBox(low, high));
+    EXPECT_NEAR(low.x, -4, 1e-6);
+    EXPECT_NEAR(low.y, -3, 1e-6);
+    EXPECT_NEAR(high.x, 0, 1e-6);
+    EXPECT_NEAR(high.z - low.z, 2, 1e-6);
+    // Each step in the result once, with the file's path; the program run did not grow.
+    EXPECT_EQ(CadStepIds(m_frame->m_store.m_program->m_featureList), (std::vector<int>{950, turnZ, 750}));
+    ASSERT_NE(m_frame->m_run->host.m_runList, nullptr);
+    EXPECT_EQ(m_frame->m_run->host.m_runList->GetCount(), programCount);
+    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), programCount) << "the alignment record too";
+}
+
+TEST_F(RunMainWindowTest, ACadFileThatCannotBeReadIsReportedAndOffersSkipOrAbort)
+{
+    (void)WriteBlockIges(); // the CAD folder; the step names a file that is not in it
+    const std::string missing = m_dir + "/cad/gone.igs";
+    // Each case runs the result of the one before with the step and a comment added.
+    struct Case {
+        const char* name;
+        int answer;
+        RunPhase phase;
+        std::vector<int> steps; ///< in the result program
+    };
+    const Case cases[] = {
+        {"skipped: the comment after it runs", IDYES, RunPhase::kEnded, {750}},
+        {"aborted: the earlier comment runs, the one after it not", IDNO, RunPhase::kAborted, {750}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddSteps({{950, missing}});
+        const std::size_t before = m_script.MessageBoxes().size();
+        RunWithAnswers({IDOK, c.answer}, c.phase == RunPhase::kEnded);
+        EXPECT_EQ(m_engine->GetPhase(), c.phase) << m_engine->GetLastReport();
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        const auto& shown = m_script.MessageBoxes();
+        ASSERT_EQ(shown.size(), before + 2);
+        EXPECT_EQ(shown[before].text, LoadString(993u));
+        EXPECT_NE(shown[before + 1].text.find("step 950"), std::string::npos) << shown[before + 1].text;
+        EXPECT_NE(shown[before + 1].text.find("skips"), std::string::npos) << shown[before + 1].text;
+        EXPECT_EQ(GetCadModel(), nullptr);
+        EXPECT_EQ(CadStepIds(m_frame->m_store.m_program->m_featureList), c.steps);
+    }
 }

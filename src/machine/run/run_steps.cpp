@@ -651,7 +651,9 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
     case StepReplay::kWaiting:
         return;
     case StepReplay::kFailed:
-        AbortRun();
+        // The area said why; the operator decides whether the rest of the program is of use.
+        if (OfferSkip(StepReport(subId, text, "could not be carried out")))
+            advance();
         return;
     case StepReplay::kNotBuilt:
         break;
