@@ -1,5 +1,5 @@
-// The CAD model's import and the closest-point query of the deviation display, on a plate
-// with a grid of bores meshed to about 100,000 triangles. The model is built and written
+// The CAD model's import and the closest-point query of the deviation display, on a grid
+// of bored blocks meshed to about 100,000 triangles. The model is built and written
 // as IGES by the benchmark itself.
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
@@ -15,32 +15,38 @@
 
 namespace {
 
-constexpr double kDeflection = 2e-5; // inches: gives about 100,000 triangles
-constexpr int kBores = 10;           // a row; the plate has kBores x kBores
+constexpr double kDeflection = 8e-4; // inches: gives about 100,000 triangles
+constexpr int kBlocks = 20;          // a row; the model has kBlocks x kBlocks
 
-std::unique_ptr<IwBrep> MakePlate()
+// A grid of small blocks, each with a bore: many faces of the sizes a part has, rather
+// than one face meshed impossibly fine (the mesher slows down far more than linearly on
+// a single face with thousands of boundary points).
+std::vector<std::unique_ptr<IwBrep>> MakeParts()
 {
-    std::unique_ptr<IwBrep> plate;
-    (void)IwBrep::CreateBlock({0, 0, 0}, {10, 10, 1}, plate);
-    for (int i = 0; i < kBores; ++i)
-        for (int j = 0; j < kBores; ++j) {
+    std::vector<std::unique_ptr<IwBrep>> parts;
+    for (int i = 0; i < kBlocks; ++i)
+        for (int j = 0; j < kBlocks; ++j) {
+            std::unique_ptr<IwBrep> block;
+            (void)IwBrep::CreateBlock({1.0 * i, 1.0 * j, 0}, {0.9 + i, 0.9 + j, 0.5}, block);
             IwAxis2Placement axis;
-            (void)axis.SetCanonical({0.5 + i, 0.5 + j, -1}, {1, 0, 0}, {0, 1, 0});
+            (void)axis.SetCanonical({0.45 + i, 0.45 + j, -1}, {1, 0, 0}, {0, 1, 0});
             std::unique_ptr<IwBrep> bore;
-            (void)IwBrep::CreateFrustum(axis, 0.3, 0.3, 3, bore);
-            (void)plate->Subtract(*bore);
+            (void)IwBrep::CreateFrustum(axis, 0.25, 0.25, 3, bore);
+            (void)block->Subtract(*bore);
+            parts.push_back(std::move(block));
         }
-    return plate;
+    return parts;
 }
 
-const std::string& PlateFile()
+const std::string& ModelFile()
 {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / ("kalvex-bench-plate-" +
+        const std::string file = (std::filesystem::temp_directory_path() / ("kalvex-bench-parts-" +
                                                                              std::to_string(getpid()) + ".igs"))
                                      .string();
         HwIgesWriter writer;
-        writer.AddBrep(*MakePlate());
+        for (const auto& part : MakeParts())
+            writer.AddBrep(*part);
         (void)writer.Write(file);
         return file;
     }();
@@ -61,15 +67,17 @@ int MeshAll(const IwBrep& model)
 // Read the file (scaled to inches) and mesh every face for display.
 void BM_ImportAndMeshIges(benchmark::State& state)
 {
-    const std::string& path = PlateFile();
+    const std::string& path = ModelFile();
     int triangles = 0;
     for (auto _ : state) {
         HwIgesImport import;
         if (hwiges_ReadIges(path, import) != IW_SUCCESS || import.breps.empty()) {
-            state.SkipWithError("the plate could not be read");
+            state.SkipWithError("the model could not be read");
             return;
         }
-        triangles = MeshAll(*import.breps[0]);
+        triangles = 0;
+        for (const auto& brep : import.breps)
+            triangles += MeshAll(*brep);
         benchmark::DoNotOptimize(triangles);
     }
     state.counters["triangles"] = triangles;
@@ -80,19 +88,25 @@ BENCHMARK(BM_ImportAndMeshIges)->Unit(benchmark::kMillisecond);
 void BM_ClosestPointQuery(benchmark::State& state)
 {
     HwIgesImport import;
-    if (hwiges_ReadIges(PlateFile(), import) != IW_SUCCESS || import.breps.empty()) {
-        state.SkipWithError("the plate could not be read");
+    if (hwiges_ReadIges(ModelFile(), import) != IW_SUCCESS || import.breps.empty()) {
+        state.SkipWithError("the model could not be read");
         return;
     }
-    const IwBrep& model = *import.breps[0];
-    state.counters["triangles"] = MeshAll(model);
+    int triangles = 0;
+    for (const auto& brep : import.breps)
+        triangles += MeshAll(*brep);
+    state.counters["triangles"] = triangles;
+    state.counters["solids"] = static_cast<double>(import.breps.size());
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> xy(0.0, 10.0), z(-0.2, 1.2);
+    std::uniform_real_distribution<double> xy(0.0, kBlocks), z(-0.2, 0.7);
     std::vector<IwSolution> solutions;
     for (auto _ : state) {
         const IwVector3d point(xy(random), xy(random), z(random));
-        (void)IwTopologySolver::BrepPointSolve(model, point, IW_SO_MINIMIZE, IW_SR_ALL, 1e-6, 1e20, nullptr, solutions);
-        benchmark::DoNotOptimize(solutions.data());
+        for (const auto& brep : import.breps) {
+            (void)IwTopologySolver::BrepPointSolve(*brep, point, IW_SO_MINIMIZE, IW_SR_ALL, 1e-6, 1e20, nullptr,
+                                                   solutions);
+            benchmark::DoNotOptimize(solutions.data());
+        }
     }
 }
 BENCHMARK(BM_ClosestPointQuery)->Unit(benchmark::kMillisecond);
