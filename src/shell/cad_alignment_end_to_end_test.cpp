@@ -30,6 +30,7 @@
 #include "shell/mainframe.h"
 #include "shell/pcs_host.h"
 #include "shell/program_compute_hooks.h"
+#include "shell/placed_block_test_fixture.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -39,32 +40,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double kTipRadius = 0.0625;
-constexpr double kRotationDegrees = -17.0;
-constexpr double kCentreX = 12.0; // the table centre the placement turns about
-constexpr double kCentreY = 14.0;
-const SSimVector kOffset{-0.6, 0.35, 0.0};
-
-UINT KeyId(int key)
-{
-    return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
-}
-
-// The simulated part file's point where the placed block has it.
-Vec3 Placed(Vec3 p)
-{
-    const double a = kRotationDegrees * std::numbers::pi / 180.0;
-    const double dx = p.x - kCentreX, dy = p.y - kCentreY;
-    return {kCentreX + std::cos(a) * dx - std::sin(a) * dy + kOffset.x,
-            kCentreY + std::sin(a) * dx + std::cos(a) * dy + kOffset.y, p.z + kOffset.z};
-}
-
-Vec3 PlacedDirection(Vec3 d)
-{
-    const double a = kRotationDegrees * std::numbers::pi / 180.0;
-    return {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y, d.z};
-}
 
 // The part file's block (x 8..14, y 10..14, z 0..2, bore of radius 0.5 at (9.5, 12)) as
 // its CAD model, drawn from its own corner.
@@ -83,81 +58,9 @@ std::string WriteModel(const std::string& folder)
     return path;
 }
 
-class CadAlignmentEndToEndTest : public ::testing::Test {
+class CadAlignmentEndToEndTest : public testsupport::PlacedBlockTest {
 protected:
-    void SetUp() override
-    {
-        m_folder = testsupport::MakeTempDir("cad-321");
-        SetProfileFolder(m_folder);
-        ResetProgramGlobals();
-        ResetProbingGlobals();
-        ResetResultGlobals();
-        g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
-        g_probeDirection = '5';
-        g_planeCode = '3';
-        g_multipointErrorLimit = 0.001;
-        PcsCommands::ResetCoordinateSystems(false);
-
-        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
-        g_stylusDb.ReplaceTip(tip);
-        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-
-        SSimulatedMachineSettings s;
-        s.interfaceType = 1;
-        s.startHomed = true;
-        s.tipRadius = kTipRadius;
-        s.partFile = "example:block_with_bore";
-        s.partOffset = kOffset;
-        s.partRotation = kRotationDegrees;
-        s.tableCentreX = kCentreX;
-        s.tableCentreY = kCentreY;
-        s.startPosition = {11, 12, 8};
-        m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
-        ASSERT_TRUE(m_machine->GetPartError().empty()) << m_machine->GetPartError();
-        m_machine->SetEventSink(&m_sink);
-
-        // Measured features are fitted and listed as in the program.
-        ASSERT_TRUE(m_window.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 480),
-                                    nullptr, 0));
-        ASSERT_TRUE(m_list.Create(&m_window, CRect(0, 0, 880, 440)));
-        m_list.CreateFonts();
-        m_frame.m_resultsView->AttachResultList(&m_list);
-        m_hooks = InstallProgramComputeHooks(m_frame);
-    }
-    void TearDown() override
-    {
-        m_frame.m_resultsView->AttachResultList(nullptr);
-        m_frame.m_computeHooks = nullptr;
-        if (m_window.GetSafeHwnd())
-            m_window.DestroyWindow();
-        m_machine->SetEventSink(nullptr);
-        g_stylusDb.Reset();
-        ResetProgramGlobals();
-        ResetProbingGlobals();
-        ResetResultGlobals();
-        SetProfileFolder("");
-    }
-
-    // The operator probes the placed block at the file point p, coming along direction d.
-    void Probe(Vec3 p, Vec3 d)
-    {
-        const Vec3 at = Placed(p);
-        const Vec3 dir = PlacedDirection(d);
-        const Vec3 from = at - 1.0 * dir;
-        const Vec3 towards = at + 0.5 * dir;
-        ASSERT_TRUE(m_machine->OperatorPlaceProbe(from.x, from.y, from.z));
-        ASSERT_TRUE(m_clock.RunUntilIdle(600000));
-        ASSERT_TRUE(m_machine->OperatorProbeAt(towards.x, towards.y, towards.z));
-        ASSERT_TRUE(m_clock.RunUntilIdle(600000));
-    }
-    void MeasurePoint(int key, Vec3 p, Vec3 d)
-    {
-        m_script.OnDialog(CNumberPad::IDD, [key](CDialogScript& dlg) { dlg.Click(KeyId(key)); });
-        m_frame.m_measure.OnMeasureFeature(cmd::kMeasurePoint);
-        Probe(p, d);
-    }
+    CadAlignmentEndToEndTest() : PlacedBlockTest("cad-321", -17.0, {-0.6, 0.35, 0.0}) {}
 
     // The model's plane face whose outward normal lies nearest the PCS axis (sign -1 for
     // its negative direction).
@@ -189,17 +92,6 @@ protected:
         return solutions.empty() ? 1e9 : solutions[0].distance;
     }
 
-    std::string m_folder;
-    CScriptedDriver m_script;
-    CManualScheduler m_clock;
-    CMainFrame m_frame;
-    CJostrelEventSink m_sink{*m_frame.m_machine};
-    std::unique_ptr<CSimulatedMachine> m_machine;
-    CFrameWnd m_window;
-    CResultWin m_list;
-    std::unique_ptr<CProgramComputeHooks> m_hooks;
-    CPcsHost m_host{m_frame};
-    PcsCommands m_pcs{m_frame.m_store, m_host};
     ScriptedCadHost m_cadHost;
     CadCommands m_cad{m_cadHost, testsupport::MakeTempDir("cad-321-backup")};
 };
