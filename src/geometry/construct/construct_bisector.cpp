@@ -105,22 +105,7 @@ bool ConstructionCommands::StoreBisectorLine(const Operands& ops, Vec3 p0, Vec3 
     double m1[3];
     p0.ToArray(m0);
     p1.ToArray(m1);
-    g_formatFlags.ClearBit(formatbit::kFromHits);
-    LineFields f;
-    f.kind = Kind::Line;
-    f.first = m0;
-    f.second = m1;
-    f.location = intercept;
-    f.pcs = pcs;
-    f.creationCode = 'C';
-    f.planeCode = code;
-    f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreateLineOrPlaneFeature(f));
-    if (feature) {
-        feature->m_constructionCode = 66;
-        feature->m_constructionChoice = choice;
-    }
-    FinishConstruction(feature, ops);
+    FinishConstruction(StoreConstructedLine(m0, m1, intercept, pcs, code, 66, choice), ops);
     return true;
 }
 

@@ -308,22 +308,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
     first.ToArray(f0);
     second.ToArray(f1);
     pierce.ToArray(location);
-    g_formatFlags.ClearBit(formatbit::kFromHits);
-    LineFields f;
-    f.kind = Kind::Line;
-    f.first = f0;
-    f.second = f1;
-    f.location = location;
-    f.pcs = pcs;
-    f.creationCode = 'C';
-    f.planeCode = g_planeCode;
-    f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreateLineOrPlaneFeature(f));
-    if (feature) {
-        feature->m_constructionCode = 84;
-        feature->m_constructionChoice = -1;
-    }
-    FinishConstruction(feature, ops);
+    FinishConstruction(StoreConstructedLine(f0, f1, location, pcs, g_planeCode, 84, -1), ops);
     return true;
 }
 

@@ -327,6 +327,28 @@ ent_tp* ConstructionCommands::StorePoint(Vec3 machine, std::int16_t pcs, char pl
     return Store(m_host.GetStore().CreatePointFeature(f));
 }
 
+ent_tp* ConstructionCommands::StoreConstructedLine(const double first[3], const double second[3],
+                                                   const double location[3], std::int16_t pcs, char planeCode,
+                                                   int constructionCode, int choice)
+{
+    g_formatFlags.ClearBit(formatbit::kFromHits);
+    LineFields f;
+    f.kind = Kind::Line;
+    f.first = first;
+    f.second = second;
+    f.location = location;
+    f.pcs = pcs;
+    f.creationCode = 'C';
+    f.planeCode = planeCode;
+    f.format = g_formatFlags;
+    ent_tp* feature = Store(m_host.GetStore().CreateLineOrPlaneFeature(f));
+    if (feature) {
+        feature->m_constructionCode = constructionCode;
+        feature->m_constructionChoice = choice;
+    }
+    return feature;
+}
+
 bool ConstructionCommands::OnCreateFeature(unsigned commandId)
 {
     std::int16_t kind = 0;

@@ -70,6 +70,10 @@ private:
     void EndSelection();
     ent_tp* Store(ent_tp* record);
     ent_tp* StorePoint(Vec3 machine, std::int16_t pcs, char planeCode, char creationCode);
+    /// A line constructed through two machine points and reported at the location; the
+    /// construction code and choice tell a run which command built it.
+    ent_tp* StoreConstructedLine(const double first[3], const double second[3], const double location[3],
+                                 std::int16_t pcs, char planeCode, int constructionCode, int choice);
     bool StoreIntersectLine(const Operands& ops, Vec3 point, Vec3 direction);
     bool CollectFeaturePoints(int defaultCount, int minimumCount, std::uint32_t& axisMask, bool fromSelection);
     void CreateReportCone(int mode, double parameter);

@@ -109,6 +109,8 @@ private:
     /// Gives the entry the next serial and makes it current, active and newest.
     void MakeEstablished(int entry);
     ent_tp* AddShownStep(int code, double value, const std::string& text = std::string());
+    /// The axis chooser with the four string-table texts; a run takes the stored choice.
+    bool AskAxis(char& choice, unsigned captionX, unsigned captionY, unsigned captionZ, unsigned prompt);
     bool AskBasePlane(char& choice);
     void SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z);
     bool AskPivotAxis(char& choice);

@@ -366,36 +366,30 @@ void PcsCommands::OnPcsOrient()
 
 // ---- Align, Offset Align, Pivot Align ----
 
-bool PcsCommands::AskBasePlane(char& choice)
+bool PcsCommands::AskAxis(char& choice, unsigned captionX, unsigned captionY, unsigned captionZ, unsigned prompt)
 {
     if (!Prompting()) {
         choice = StoredChoice();
         return choice != 0;
     }
     CAxisSelect dialog(m_host.GetMainWindow());
-    dialog.m_captionX = LoadResString(1266);
-    dialog.m_captionY = LoadResString(1265);
-    dialog.m_captionZ = LoadResString(1264);
-    dialog.m_prompt = LoadResString(137);
+    dialog.m_captionX = LoadResString(captionX);
+    dialog.m_captionY = LoadResString(captionY);
+    dialog.m_captionZ = LoadResString(captionZ);
+    dialog.m_prompt = LoadResString(prompt);
     dialog.DoModal();
     choice = static_cast<char>(dialog.m_resultCode);
     return choice != 0;
 }
 
+bool PcsCommands::AskBasePlane(char& choice)
+{
+    return AskAxis(choice, 1266, 1265, 1264, 137);
+}
+
 bool PcsCommands::AskPivotAxis(char& choice)
 {
-    if (!Prompting()) {
-        choice = StoredChoice();
-        return choice != 0;
-    }
-    CAxisSelect dialog(m_host.GetMainWindow());
-    dialog.m_captionX = LoadResString(1039);
-    dialog.m_captionY = LoadResString(1040);
-    dialog.m_captionZ = LoadResString(1041);
-    dialog.m_prompt = LoadResString(1654);
-    dialog.DoModal();
-    choice = static_cast<char>(dialog.m_resultCode);
-    return choice != 0;
+    return AskAxis(choice, 1039, 1040, 1041, 1654);
 }
 
 bool PcsCommands::OnPcsAlign(unsigned id)
