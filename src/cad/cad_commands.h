@@ -4,6 +4,7 @@
 // It owns the CAD model and reaches the rest of the program through its host.
 #pragma once
 #include "cad/cad_model_store.h"
+#include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
 #include <cstdint>
@@ -66,6 +67,11 @@ public:
     bool OnCadAlignOrigin(unsigned id);
     /// Repeats the alignment a kind-939 record holds (922 first, then 921, then 920).
     void ReplayCadAlignment(ent_tp& record);
+
+    /// The area's step replayer (cad_step_replay.cpp): the import step, the mirror and
+    /// rotate steps and the alignment records, each recorded once in the result program.
+    /// A file that cannot be read is told and gives kFailed.
+    StepReplay ReplayStep(ent_tp& entry);
 
     // Exports (cad_export_commands.cpp).
     /// 998: the Export Selector.

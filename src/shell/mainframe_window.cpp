@@ -294,9 +294,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.report.controls);
     // The run engine: its messages, the controller's path codes, the DCC error's resume.
     m_run->Create(this);
-    m_run->host.m_constructions = &parts.construction.commands;
-    m_run->host.m_gdt = &parts.tolerance.gdt;
-    m_run->host.m_cad = &parts.cad.commands;
+    RegisterRunReplayers(*this, parts, m_run->engine.Replayers());
     AddCommandArea(m_run->engine);
     parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
     m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {

@@ -1,6 +1,5 @@
 #include "shell/run_host.h"
 
-#include "cad/cad_commands.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
@@ -34,13 +33,11 @@
 #include "shell/ambrit.h"
 #include "shell/external_programs.h"
 #include "shell/mainframe.h"
+#include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
-#include "shell/pcs_host.h"
 #include "shell/probes_host.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
-#include "geometry/construct/construction_commands.h"
-#include "tolerance/gdt/gdt_commands.h"
 #include "shell/status_win.h"
 
 #include <array>
@@ -57,30 +54,9 @@ std::string FileTitleOf(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string StepTextOf(const ent_tp& entry)
-{
-    const char* text = entry.m_geometry.step.text;
-    return std::string(text, strnlen(text, sizeof entry.m_geometry.step.text));
-}
-
-// The coordinate-system steps the PCS area repeats; the CAD-pick systems (144, 145) need
-// the picks made again in the graphic window, which no run can do yet.
-bool IsPcsAreaStep(int subId)
-{
-    return (subId >= 101 && subId <= 105) || subId == 110 || subId == 120 || (subId >= 131 && subId <= 139) ||
-           (subId >= 141 && subId <= 143) || subId == 452;
-}
-
 constexpr unsigned kUnqualifiedTips = 59210;
 constexpr unsigned kPausedText = 801;
 constexpr unsigned kPrequalifiedTips = 38;
-constexpr unsigned kCadFileUnreadable = 993;
-constexpr int kImportStep = 950;
-
-bool IsCadTransformStep(int subId)
-{
-    return subId >= static_cast<int>(cmd::kMirrorCadYz) && subId <= static_cast<int>(cmd::kMirrorCadYz) + 11;
-}
 
 } // namespace
 
@@ -250,72 +226,19 @@ bool CRunFrameHost::PrintReport(unsigned commandId)
     return m_frame.GetSafeHwnd() && m_frame.OnCmdMsg(commandId, CN_COMMAND, nullptr, nullptr);
 }
 
-StepReplay CRunFrameHost::ReplayConstruction(ent_tp& entry)
+void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplayers& replayers)
 {
-    if (entry.m_creationCode == 'C' && entry.m_constructionCode == 'O' && entry.m_kind == Kind::Plane) {
-        m_frame.OnConstructOffsetPlane();
-        return StepReplay::kWaiting;
-    }
-    if (m_constructions && ConstructionCommands::ReplayCommandOf(entry) != 0)
-        return m_constructions->ReplayFeature(entry) ? StepReplay::kWaiting : StepReplay::kNotBuilt;
-    return StepReplay::kNotBuilt;
-}
-
-StepReplay CRunFrameHost::ReplayCadStep(ent_tp& entry)
-{
-    if (!m_cad)
-        return StepReplay::kNotBuilt;
-    FeatureStore& store = m_frame.m_store;
-    if (entry.m_kind == Kind::CadTransformStep) {
-        m_cad->ReplayCadAlignment(entry);
-        // The record with its datums, so that the result program repeats the alignment too.
-        auto* copy = new ent_tp(entry);
-        copy->m_featureNumber = ++store.m_lastFeatureNumber;
-        ++store.m_featureCount;
-        if (store.AddFeature(copy))
-            ShowFeatureResult(copy);
-        return StepReplay::kDone;
-    }
-    const int subId = entry.m_geometry.step.subId;
-    if (subId == kImportStep) {
-        if (!m_cad->ReplayImportStep(entry)) {
-            AfxMessageBox(kCadFileUnreadable, MB_OK | MB_ICONEXCLAMATION);
-            return StepReplay::kFailed; // the run offers Skip or Abort
+    replayers.Register(StepArea::kPcs, [&pcs = parts.pcs.commands](ent_tp& e) { return pcs.ReplayStep(e); });
+    replayers.Register(StepArea::kTolerance, [&gdt = parts.tolerance.gdt](ent_tp& e) { return gdt.ReplayStep(e); });
+    replayers.Register(StepArea::kCad, [&cad = parts.cad.commands](ent_tp& e) { return cad.ReplayStep(e); });
+    replayers.Register(StepArea::kConstruction, [&frame, &constructions = parts.construction.commands](ent_tp& e) {
+        // The offset plane is built by the frame's own command, which goes on with the run.
+        if (e.m_creationCode == 'C' && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {
+            frame.OnConstructOffsetPlane();
+            return StepReplay::kWaiting;
         }
-        // The step's text: a replacement the operator agreed to store is already in it.
-        if (ent_tp* step = AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, StepTextOf(entry)))
-            ShowFeatureResult(step);
-        return StepReplay::kDone;
-    }
-    (void)m_cad->OnTransformCadModel(static_cast<unsigned>(subId), false);
-    if (ent_tp* step = AddProgramStep(subId, 0.0, std::string()))
-        ShowFeatureResult(step);
-    return StepReplay::kDone;
-}
-
-StepReplay CRunFrameHost::ReplayAreaStep(ent_tp& entry)
-{
-    if (entry.m_kind == Kind::CadTransformStep)
-        return ReplayCadStep(entry);
-    if (entry.m_kind != Kind::ProgramStep)
-        return StepReplay::kNotBuilt;
-    const int subId = entry.m_geometry.step.subId;
-    if (subId == kImportStep || IsCadTransformStep(subId))
-        return ReplayCadStep(entry);
-    if (IsPcsAreaStep(subId)) {
-        PcsCommands* pcs = FindPcsCommands(m_frame);
-        if (!pcs)
-            return StepReplay::kNotBuilt;
-        // The area records the step's result itself, as when the operator gave the command.
-        return pcs->ReplayProgramStep(entry) ? StepReplay::kDone : StepReplay::kFailed;
-    }
-    const bool resultStep = (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326);
-    if (resultStep && m_gdt) {
-        // A step the feature does not fit is passed over, as the run expects.
-        (void)m_gdt->ReplayResultStep(entry);
-        return StepReplay::kDone;
-    }
-    return StepReplay::kNotBuilt;
+        return constructions.ReplayStep(e);
+    });
 }
 
 CRunFrameHost::~CRunFrameHost()

@@ -9,9 +9,7 @@
 #include <cstdint>
 
 class CMainFrame;
-class CadCommands;
-class ConstructionCommands;
-class GdtCommands;
+struct CMainFrameParts;
 
 class CRunFrameHost : public IRunHost {
 public:
@@ -65,8 +63,6 @@ public:
     void RebuildResultList() override;
     void SaveRecoveryCopy() override;
     bool PrintReport(unsigned commandId) override;
-    StepReplay ReplayConstruction(ent_tp& entry) override;
-    StepReplay ReplayAreaStep(ent_tp& entry) override;
     /// After every finished feature or step: measures again when asked, goes on with the
     /// single steps, waits while the Target dialog or a pause holds the run, else marks
     /// the step finished and, during a run, asks for the next one.
@@ -106,21 +102,16 @@ public:
     CWnd* m_messageWindow = nullptr;
     /// The engine the restart options start again.
     RunEngine* m_engine = nullptr;
-    /// The areas whose steps a run replays; null until the frame's window made them.
-    ConstructionCommands* m_constructions = nullptr;
-    GdtCommands* m_gdt = nullptr;
-    CadCommands* m_cad = nullptr;
-
 private:
-    /// CAD import (950), mirror and rotate (1924-1935) and alignment (kind 939): the area
-    /// replays them without recording; the step goes into the result program once, here.
-    StepReplay ReplayCadStep(ent_tp& entry);
     /// The run's messages to the message window (to the main window before it exists);
     /// other messages to the main window.
     void PostFrameMessage(unsigned message, std::uintptr_t wParam = 0);
 
     CMainFrame& m_frame;
 };
+
+/// Registers each area's step replayer with the run (the frame's areas must exist).
+void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplayers& replayers);
 
 /// The hidden window that hands the run's posted messages to the engine.
 class CRunMessageWnd : public CWnd {

@@ -245,6 +245,13 @@ unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
     return 0;
 }
 
+StepReplay ConstructionCommands::ReplayStep(const ent_tp& stored)
+{
+    if (ReplayCommandOf(stored) == 0)
+        return StepReplay::kNotBuilt;
+    return ReplayFeature(stored) ? StepReplay::kWaiting : StepReplay::kNotBuilt;
+}
+
 bool ConstructionCommands::ReplayFeature(const ent_tp& stored)
 {
     const unsigned command = ReplayCommandOf(stored);

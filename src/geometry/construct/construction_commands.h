@@ -4,6 +4,7 @@
 // and the typed-in features. Each stores its feature through the program's feature store,
 // records the operands it used, and is rebuilt by a run through ReplayFeature.
 #pragma once
+#include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
     bool ReplayFeature(const ent_tp& stored);
     /// The construction command that rebuilds the stored record, or 0 for none.
     [[nodiscard]] static unsigned ReplayCommandOf(const ent_tp& stored);
+    /// The area's replayer for a run: kWaiting when the construction was started again
+    /// (it goes on with the run when done), kNotBuilt for a record no construction rebuilds.
+    StepReplay ReplayStep(const ent_tp& stored);
 
     // The two-operand constructions.
     void OnConstructDistance(unsigned commandId);

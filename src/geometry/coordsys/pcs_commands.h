@@ -4,6 +4,7 @@
 // new entry of `g_pcsTable` and records a program step; the public entry points without
 // prompts are what a run or a library insertion replays.
 #pragma once
+#include "model/step_replayers.h"
 #include "model/vec3.h"
 #include "platform/ui/command_area.h"
 
@@ -83,6 +84,10 @@ public:
     /// library insertion call this). False for a sub-id that is not a coordinate-system
     /// step, or when the step could not be repeated (a missing fixture or PCS).
     bool ReplayProgramStep(const ent_tp& step);
+    /// The area's step replayer for a run: kNotBuilt for the systems picked on the CAD
+    /// model (144, 145; the picks cannot be made again without the operator), else the
+    /// step through ReplayProgramStep, kFailed when it could not be repeated.
+    StepReplay ReplayStep(const ent_tp& step);
 
     /// Enabling rules, also for tests.
     [[nodiscard]] bool CanOrient() const;

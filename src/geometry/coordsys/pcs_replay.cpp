@@ -47,3 +47,13 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
     m_replayStep = outer;
     return done;
 }
+
+StepReplay PcsCommands::ReplayStep(const ent_tp& step)
+{
+    const int subId = step.m_geometry.step.subId;
+    if (step.m_kind != Kind::ProgramStep || subId == ToInt(StepId::kPcsCadPicks) ||
+        subId == ToInt(StepId::kPcsCadFeatures))
+        return StepReplay::kNotBuilt;
+    // The area records the step's result itself, as when the operator gave the command.
+    return ReplayProgramStep(step) ? StepReplay::kDone : StepReplay::kFailed;
+}

@@ -22,6 +22,7 @@
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/wcs_tp.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
@@ -264,8 +265,8 @@ bool RunEngine::CheckDccPhaseAtStart()
         const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
         if (!entry)
             continue;
-        if (entry->m_kind == Kind::ProgramStep &&
-            (entry->m_geometry.step.subId == 100 || entry->m_geometry.step.subId == 139))
+        if (entry->m_kind == Kind::ProgramStep && (entry->m_geometry.step.subId == ToInt(StepId::kPcsComplete) ||
+                                                   entry->m_geometry.step.subId == ToInt(StepId::kFixtureRecall)))
             break;
         if (!entry->m_motionPath)
             continue;

@@ -6,6 +6,7 @@
 #include "controls/run_prompt_host.h"
 #include "machine/run/path_sender.h"
 #include "machine/run/run_host.h"
+#include "model/step_replayers.h"
 #include "platform/ob_list.h"
 #include "platform/ui/command_area.h"
 
@@ -38,6 +39,14 @@ inline constexpr unsigned kNextStep = 0x403;
 inline constexpr unsigned kTargetReached = 0x40C;
 } // namespace RunMessage
 
+/// Each area that carries out steps of a run registers one replayer, for the area the
+/// step table (model/step_table.h) names as the owner of its steps; the engine asks it
+/// for every step and entry of that area. In the shell's wiring, for example:
+///
+///     run.engine.Replayers().Register(StepArea::kCad, [&cad](ent_tp& e) { return cad.ReplayStep(e); });
+///
+/// A new step is a StepId with its row in the step table and a case in its area's
+/// ReplayStep; the engine and the shell stay as they are.
 class RunEngine : public ICommandArea, private IRunPromptHost {
 public:
     explicit RunEngine(IRunHost& host);
@@ -88,6 +97,8 @@ public:
 
     [[nodiscard]] RunPhase GetPhase() const;
     [[nodiscard]] PathSender& Paths() { return m_paths; }
+    /// The areas' step replayers (see above).
+    [[nodiscard]] StepReplayers& Replayers() { return m_replayers; }
     /// The loop step's target (feature number), -1 none.
     [[nodiscard]] int GetLoopTarget() const { return m_loopTarget; }
     void SetLoopTarget(int target) { m_loopTarget = target; }
@@ -113,6 +124,11 @@ private:
     void ExecuteFeature(ent_tp& entry);
     void ExecuteEntry(ent_tp& entry);
     void ExecuteProgramStep(ent_tp& entry);
+    /// A step the engine owns (StepArea::kRun).
+    void ReplayRunStep(ent_tp& entry);
+    /// A step through its area's replayer; with kNone, or an area without one, the
+    /// operator is asked whether to skip the step.
+    void ReplayAreaStep(ent_tp& entry, StepArea area);
     /// A coordinate-system step through its area, then the run's own part: the switch to
     /// DCC of ICS->PCS and fixture recalls, the Target dialog after PCS 1, the look-ahead.
     void ReplayPcsStep(ent_tp& entry);
@@ -130,6 +146,7 @@ private:
 
     IRunHost& m_host;
     PathSender m_paths;
+    StepReplayers m_replayers;
     POSITION m_runPosition = nullptr;
     bool m_runEndDone = false;
     bool m_targetOpen = false;

@@ -11,6 +11,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/globals.h"
+#include "model/step_table.h"
 #include "model/view_tp.h"
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
@@ -51,6 +52,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("run-engine"));
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
         (void)WriteProfileInt("Showcode", "Showmode", 0);
+        m_host.RegisterReplayers(m_engine);
     }
     ~RunEngineTest() override
     {
@@ -161,6 +163,7 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         RunEngine engine(host);
+        host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
@@ -214,6 +217,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
         SCOPED_TRACE(subId);
         ScriptedRunHost host;
         RunEngine engine(host);
+        host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
@@ -311,6 +315,7 @@ TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
         CScriptedDriver script;
         ScriptedRunHost host;
         RunEngine engine(host);
+        host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
@@ -373,6 +378,7 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         RunEngine engine(host);
+        host.RegisterReplayers(engine);
         host.m_controller = &jostrel;
         host.m_dcc = true;
         g_programDcc = 0;
@@ -428,4 +434,35 @@ TEST_F(RunEngineTest, LibraryBlockMarksGoIntoTheResultWithTheLibraryFlag)
     EXPECT_STREQ(marks[1]->m_geometry.step.text, "");
     for (const ent_tp* mark : marks)
         EXPECT_EQ(mark->m_linked, '1');
+}
+
+TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
+{
+    for (const StepInfo& row : StepTable()) {
+        const int subId = ToInt(row.id);
+        SCOPED_TRACE(std::string(row.text) + " " + std::to_string(subId));
+        if (row.area == StepArea::kRun)
+            continue; // the engine's own steps have their own tests
+        CScriptedDriver script;
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        std::vector<StepArea> asked;
+        g_programDcc = 0;
+        for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction})
+            engine.Replayers().Register(area, [&asked, area](ent_tp&) {
+                asked.push_back(area);
+                return StepReplay::kDone;
+            });
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(subId, 1, "step"));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        if (!row.replayable)
+            script.AnswerMessageBox(IDYES);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 3);
+        EXPECT_EQ(asked, row.replayable ? std::vector<StepArea>{row.area} : std::vector<StepArea>{});
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_EQ(engine.GetPhase(), RunPhase::kMeasuring) << script.LastMessage();
+        engine.AbortRun();
+    }
 }

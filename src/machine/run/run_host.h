@@ -1,6 +1,5 @@
 // What the run engine asks of the program around it: the stored program and the result
-// program, the measure commands, the results list and printing, the replays other areas
-// carry out, the controller and the head, the operator's windows and the end-of-run
+// program, the measure commands, the results list and printing, the controller and the head, the operator's windows and the end-of-run
 // outputs. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <string>
@@ -10,14 +9,6 @@ class CObList;
 class CWnd;
 class FeatureStore;
 class ent_tp;
-
-/// How an area answered a replayed step.
-enum class StepReplay {
-    kDone,     ///< carried out; the area went on with the run itself (or the run should go on)
-    kWaiting,  ///< carried out; something else (an operator, a posted command) goes on with the run
-    kNotBuilt, ///< no area carries this step out in this version
-    kFailed,   ///< the area could not carry it out (it reported why)
-};
 
 class IRunHost {
 public:
@@ -71,14 +62,6 @@ public:
     /// Prints the report the command names (57607 full report, 642 concise, out of tolerance
     /// with 180); false when there is nothing that prints it in this version.
     virtual bool PrintReport(unsigned commandId) = 0;
-
-    // Steps that other areas carry out.
-    /// A constructed, fitted or recalled feature ('C', 'F', 'R' codes, distances, angles).
-    virtual StepReplay ReplayConstruction(ent_tp& entry) = 0;
-    /// A coordinate-system step (sub-ids 101-105, 110, 120, 131-139, 141-143, 452), a
-    /// result step or another entry the engine does not replay itself. A coordinate-system
-    /// step records its own result step: the engine records none for it.
-    virtual StepReplay ReplayAreaStep(ent_tp& entry) = 0;
 
     // The run's flow.
     /// After a finished step: measures again, holds for a pause or the Target dialog, or

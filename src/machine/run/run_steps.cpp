@@ -24,6 +24,8 @@
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/settings_globals.h"
+#include "model/step_replayers.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -40,6 +42,8 @@
 #include <cstring>
 
 namespace {
+
+using S = StepId;
 
 constexpr unsigned kMeasurePrefix = 1031;
 constexpr unsigned kInLinePrompt = 1570;
@@ -96,17 +100,17 @@ bool HasTolerances(const ent_tp& entry)
     return entry.m_tolList && !entry.m_tolList->IsEmpty();
 }
 
-const char* HeaderTextOf(int subId)
+const char* HeaderTextOf(StepId id)
 {
-    switch (subId) {
-    case 1061: return g_headerDrawingNumber.c_str();
-    case 1062: return g_headerPartName.c_str();
-    case 1072: return g_headerSerialNumber.c_str();
-    case 1073: return g_headerOperator.c_str();
-    case 1075: return g_headerNote.c_str();
-    case 2301: return g_headerText7.c_str();
-    case 2302: return g_headerText8.c_str();
-    case 2303: return g_headerText9.c_str();
+    switch (id) {
+    case S::kHeaderDrawing: return g_headerDrawingNumber.c_str();
+    case S::kHeaderPartName: return g_headerPartName.c_str();
+    case S::kHeaderSerial: return g_headerSerialNumber.c_str();
+    case S::kHeaderOperator: return g_headerOperator.c_str();
+    case S::kHeaderNote: return g_headerNote.c_str();
+    case S::kHeaderText7: return g_headerText7.c_str();
+    case S::kHeaderText8: return g_headerText8.c_str();
+    case S::kHeaderText9: return g_headerText9.c_str();
     default: return "";
     }
 }
@@ -165,7 +169,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         [[fallthrough]];
     default:
         if (entry.m_kind != Kind::Version && entry.m_kind >= Kind::PlanarProfileStep) {
-            switch (m_host.ReplayAreaStep(entry)) {
+            switch (m_replayers.Replay(StepAreaOfKind(entry.m_kind), entry)) {
             case StepReplay::kDone: m_host.AdvanceAfterFeature(); break;
             case StepReplay::kWaiting: break;
             case StepReplay::kFailed: AbortRun(); break;
@@ -186,12 +190,13 @@ void RunEngine::LookAhead(ent_tp& entry)
 {
     ent_tp*& horizon = g_pathFeature;
     if (entry.m_kind == Kind::ProgramStep) {
-        const int subId = entry.m_geometry.step.subId;
-        switch (subId) {
-        case 101: case 102: case 103: case 104: case 105: case 110: case 120: case 131:
-        case 137: case 138: case 139: case 140: case 144: case 752: case 753: case 754:
+        switch (static_cast<StepId>(entry.m_geometry.step.subId)) {
+        case S::kPcsAlignPlane: case S::kPcsAlignRotated: case S::kPcsPivotAxis: case S::kPcsOffset:
+        case S::kPcsAlignLine: case S::kPcsAxesAligned: case S::kPcsPlaneAligned: case S::kPcsOriginX:
+        case S::kPcsOriginXYZ: case S::kIcsToPcs: case S::kFixtureRecall: case S::kUsePcs: case S::kPcsCadPicks:
+        case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
             return;
-        case 755: case 756:
+        case S::kUserPrompt: case S::kInLineText:
             horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
             return;
         default: break;
@@ -326,7 +331,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && code != 'R') ||
                               code == 'R' || code == 'F' || code == 'C' || code == 'P';
     if (construction) {
-        switch (m_host.ReplayConstruction(entry)) {
+        switch (m_replayers.Replay(StepArea::kConstruction, entry)) {
         case StepReplay::kDone:
         case StepReplay::kWaiting:
             break;
@@ -458,7 +463,20 @@ void RunEngine::ShowInLineText()
 
 void RunEngine::ExecuteProgramStep(ent_tp& entry)
 {
+    // The step table names the owner; a step no area replays is offered for skipping.
+    const StepInfo* step = FindStep(entry.m_geometry.step.subId);
+    const StepArea area = step && step->replayable ? step->area : StepArea::kNone;
+    switch (area) {
+    case StepArea::kRun: ReplayRunStep(entry); return;
+    case StepArea::kPcs: ReplayPcsStep(entry); return;
+    default: ReplayAreaStep(entry, area); return;
+    }
+}
+
+void RunEngine::ReplayRunStep(ent_tp& entry)
+{
     const int subId = entry.m_geometry.step.subId;
+    const auto id = static_cast<StepId>(subId);
     const int value = entry.m_geometry.step.value;
     const std::string text = StepText(entry);
     auto setFormatBit = [](int bit, bool on) { g_formatFlags.SetBit(bit, on); };
@@ -478,17 +496,12 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
             m_host.RebuildResultList();
     };
 
-    switch (subId) {
-    case 100:
+    switch (id) {
+    case S::kPcsComplete:
         g_formatFlags.ClearBit(formatbit::kPcsPending);
         advance();
         return;
-    case 101: case 102: case 103: case 104: case 105: case 110: case 120: case 131: case 132:
-    case 133: case 134: case 135: case 136: case 137: case 138: case 139: case 141: case 142:
-    case 143: case 144: case 145: case 452:
-        ReplayPcsStep(entry);
-        return;
-    case 140:
+    case S::kUsePcs:
         if (value == -1)
             g_wcs.LoadFromProfile();
         else
@@ -497,17 +510,17 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
         m_host.SetStatusText(text);
         advance();
         return;
-    case 500: case 501: case 713:
+    case S::kLibraryFirst: case S::kLibraryEntry: case S::kOutOfTolPrint:
         advance();
         return;
-    case 502: case 503: {
+    case S::kLibraryBlockBegin: case S::kLibraryBlockEnd: {
         // A linked library block's begin and end marks go into the result as they were.
-        if (subId == 502)
+        if (id == S::kLibraryBlockBegin)
             g_inLibraryBlock = true;
         FeatureStore& store = m_host.GetStore();
-        if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), subId == 502 ? text : std::string(),
+        if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), id == S::kLibraryBlockBegin ? text : std::string(),
                                                      0, 'C', g_formatFlags)) {
-            if (subId == 502) {
+            if (id == S::kLibraryBlockBegin) {
                 mark->m_label = entry.m_label;
                 std::memcpy(mark->m_location, entry.m_location, sizeof mark->m_location);
             }
@@ -515,57 +528,57 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
             mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
             m_host.ShowFeatureResult(mark);
         }
-        if (subId == 503)
+        if (id == S::kLibraryBlockEnd)
             g_inLibraryBlock = false;
         advance();
         return;
     }
-    case 710: case 711:
-        g_tolerancingOn = subId == 710;
-        Record(subId == 710 ? 1194 : 1193, 0.0, LoadString(subId == 710 ? 1194u : 1193u));
+    case S::kTolerancingOn: case S::kTolerancingOff:
+        g_tolerancingOn = id == S::kTolerancingOn;
+        Record(g_tolerancingOn ? 1194 : 1193, 0.0, LoadString(g_tolerancingOn ? 1194u : 1193u));
         advance();
         return;
-    case 712:
+    case S::kOutOfTolFlash:
         if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
             AfxMessageBox(kOutOfToleranceFlash, MB_ICONEXCLAMATION);
         advance();
         return;
-    case 720: case 721: case 730: case 731: case 735: case 736: case 740: case 741: {
-        static constexpr struct { int subId, bit, stepId; bool on; } kSwitches[] = {
-            {720, formatbit::kPolar, 1191, true}, {721, formatbit::kPolar, 1192, false},
-            {730, formatbit::kMetric, 1190, true}, {731, formatbit::kMetric, 1189, false},
-            {735, formatbit::kDms, 1208, true}, {736, formatbit::kDms, 1195, false},
-            {740, 2, 1196, true}, {741, 2, 1197, false}};
+    case S::kPolarOn: case S::kPolarOff: case S::kMetricOn: case S::kMetricOff: case S::kDmsOn: case S::kDmsOff: case S::kBriefOn: case S::kBriefOff: {
+        static constexpr struct { StepId id; int bit, stepId; bool on; } kSwitches[] = {
+            {S::kPolarOn, formatbit::kPolar, 1191, true}, {S::kPolarOff, formatbit::kPolar, 1192, false},
+            {S::kMetricOn, formatbit::kMetric, 1190, true}, {S::kMetricOff, formatbit::kMetric, 1189, false},
+            {S::kDmsOn, formatbit::kDms, 1208, true}, {S::kDmsOff, formatbit::kDms, 1195, false},
+            {S::kBriefOn, 2, 1196, true}, {S::kBriefOff, 2, 1197, false}};
         for (const auto& s : kSwitches)
-            if (s.subId == subId) {
+            if (s.id == id) {
                 setFormatBit(s.bit, s.on);
                 Record(s.stepId, 0.0, LoadString(static_cast<unsigned>(s.stepId)));
             }
         advance();
         return;
     }
-    case 750: case 752: case 753: case 754: {
-        const int stepId = subId == 750 ? 1148 : subId == 752 ? 218 : subId == 753 ? 219 : 1625;
+    case S::kComment: case S::kLibraryText1: case S::kLibraryText2: case S::kNote: {
+        const int stepId = id == S::kComment ? 1148 : id == S::kLibraryText1 ? 218 : id == S::kLibraryText2 ? 219 : 1625;
         Record(stepId, 0.0, text);
         advance();
         return;
     }
-    case 755:
+    case S::kUserPrompt:
         ShowUserPrompt(entry);
         return;
-    case 756:
+    case S::kInLineText:
         ShowInLineText();
         return;
-    case 770: case 771: case 772: case 773: {
-        const int bit = subId == 770 ? formatbit::kBilateral : subId == 771 ? formatbit::kRfs
-                        : subId == 772 ? formatbit::kMmc : formatbit::kLmc;
+    case S::kBilateral: case S::kRfs: case S::kMmc: case S::kLmc: {
+        const int bit = id == S::kBilateral ? formatbit::kBilateral : id == S::kRfs ? formatbit::kRfs
+                        : id == S::kMmc ? formatbit::kMmc : formatbit::kLmc;
         g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | (1u << bit));
-        const int stepId = subId == 770 ? 1234 : subId == 771 ? 1230 : subId == 772 ? 1231 : 1232;
+        const int stepId = id == S::kBilateral ? 1234 : id == S::kRfs ? 1230 : id == S::kMmc ? 1231 : 1232;
         Record(stepId, 0.0, text);
         advance();
         return;
     }
-    case 901: {
+    case S::kLoop: {
         // The loop's target is the feature number in parentheses; a text without one
         // starts the next run from the head of the program.
         const std::size_t open = text.find('('), close = text.find(')');
@@ -589,48 +602,48 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
         }
         return;
     }
-    case 908:
+    case S::kAutoSave:
         Record(135, 1.0, text);
         m_host.SaveProgram(true);
         advance();
         return;
-    case 910:
+    case S::kPromptSave:
         Record(1422, 1.0, text);
         m_host.SaveProgram(true);
         advance();
         return;
-    case 911: case 912:
-        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", subId == 911 ? 1 : 0);
-        Record(subId == 911 ? 1644 : 1645, 0.0, LoadString(subId == 911 ? 1644u : 1645u));
+    case S::kAutoCycleOn: case S::kAutoCycleOff:
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
+        Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
         m_host.UpdateTitle();
         advance();
         return;
-    case 920:
+    case S::kPrintReport:
         m_host.SetCurrentCommand(0);
         Record(1423, 1.0, text);
         print(cmd::kFilePrint, false, false, false);
         advance();
         return;
-    case 921: Record(40052, 1.0, text); print(cmd::kFilePrint, false, true, false); advance(); return;
-    case 922:
+    case S::kPrintTagged: Record(40052, 1.0, text); print(cmd::kFilePrint, false, true, false); advance(); return;
+    case S::kPrintOutOfTol:
         Record(180, 1.0, text);
         g_tolerancingOn = true;
         print(cmd::kFilePrint, true, false, false);
         g_tolerancingOn = false;
         advance();
         return;
-    case 923: Record(40028, 1.0, text); print(cmd::kFilePrint, false, false, true); advance(); return;
-    case 924: Record(199, 1.0, text); print(cmd::kFilePrint, true, true, false); advance(); return;
-    case 925: Record(200, 1.0, text); print(cmd::kFilePrint, false, true, true); advance(); return;
-    case 926: Record(201, 1.0, text); print(cmd::kFilePrint, true, false, true); advance(); return;
-    case 927: Record(203, 1.0, text); print(cmd::kFilePrint, true, true, true); advance(); return;
-    case 928: Record(642, 1.0, text); print(cmd::kConciseReport, false, false, false); advance(); return;
-    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075:
-    case 2301: case 2302: case 2303: case 1648: {
+    case S::kPrintSpcTagged: Record(40028, 1.0, text); print(cmd::kFilePrint, false, false, true); advance(); return;
+    case S::kPrintOutOfTolTagged: Record(199, 1.0, text); print(cmd::kFilePrint, true, true, false); advance(); return;
+    case S::kPrintTaggedSpc: Record(200, 1.0, text); print(cmd::kFilePrint, false, true, true); advance(); return;
+    case S::kPrintOutOfTolSpc: Record(201, 1.0, text); print(cmd::kFilePrint, true, false, true); advance(); return;
+    case S::kPrintAllFilters: Record(203, 1.0, text); print(cmd::kFilePrint, true, true, true); advance(); return;
+    case S::kPrintConcise: Record(642, 1.0, text); print(cmd::kConciseReport, false, false, false); advance(); return;
+    case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
+    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName: {
         FeatureStore& store = m_host.GetStore();
         if (store.m_program) {
-            std::string headerText = HeaderTextOf(subId);
-            if (subId == 1063)
+            std::string headerText = HeaderTextOf(id);
+            if (id == S::kHeaderUnits)
                 headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
             store.m_program->AddProgramEntry(subId, headerText, m_host.GetProgramFileTitle());
         }
@@ -641,8 +654,15 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
     default:
         break;
     }
+    ReplayAreaStep(entry, StepArea::kNone);
+}
 
-    switch (m_host.ReplayAreaStep(entry)) {
+void RunEngine::ReplayAreaStep(ent_tp& entry, StepArea area)
+{
+    const int subId = entry.m_geometry.step.subId;
+    const std::string text = StepText(entry);
+    auto advance = [this] { m_host.AdvanceAfterFeature(); };
+    switch (m_replayers.Replay(area, entry)) {
     case StepReplay::kDone:
         if (&entry == g_pathFeature)
             g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
@@ -665,11 +685,12 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
 void RunEngine::ReplayPcsStep(ent_tp& entry)
 {
     const int subId = entry.m_geometry.step.subId;
+    const auto id = static_cast<StepId>(subId);
     const bool dccSwitch = m_host.IsDccMachine();
     // ICS->PCS and a fixture recall on an incomplete system make it complete: the run
     // goes on in DCC from there.
     bool switched = false;
-    if ((subId == 138 || subId == 139) && !g_programDcc) {
+    if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !g_programDcc) {
         const bool complete =
             g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
         if (!complete) {
@@ -677,7 +698,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
             switched = true;
         }
     }
-    const StepReplay result = m_host.ReplayAreaStep(entry);
+    const StepReplay result = m_replayers.Replay(StepArea::kPcs, entry);
     if (result != StepReplay::kDone && switched)
         g_programDcc = 0;
     switch (result) {
@@ -690,7 +711,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
             m_host.AdvanceAfterFeature();
         return;
     case StepReplay::kFailed:
-        if (subId == 139) {
+        if (id == S::kFixtureRecall) {
             AbortRun(Format("Fixture coordinate system %d could not be recalled.", entry.m_geometry.step.value));
             return;
         }
@@ -707,7 +728,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     }
     if (m_targetOpen)
         return; // PCS 1 in the manual phase: the Target dialog goes on with the run
-    if (subId == 103 || subId == 104 || (subId == 139 && dccSwitch) || &entry == g_pathFeature)
+    if (id == S::kPcsPivotAxis || id == S::kPcsOffset || (id == S::kFixtureRecall && dccSwitch) || &entry == g_pathFeature)
         g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
     m_host.AdvanceAfterFeature();
 }

@@ -144,11 +144,15 @@ public:
         m_prints.push_back(commandId);
         return true;
     }
-    StepReplay ReplayConstruction(ent_tp&) override { return m_constructionReplay; }
-    StepReplay ReplayAreaStep(ent_tp& entry) override
+    /// Stands in for every area that replays steps, as the shell registers the real ones.
+    void RegisterReplayers(RunEngine& engine)
     {
-        m_areaSteps.push_back(entry.m_kind == Kind::ProgramStep ? entry.m_geometry.step.subId : entry.m_kind);
-        return m_areaReplayHook ? m_areaReplayHook(entry) : m_areaReplay;
+        for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad})
+            engine.Replayers().Register(area, [this](ent_tp& entry) {
+                m_areaSteps.push_back(entry.m_kind == Kind::ProgramStep ? entry.m_geometry.step.subId : entry.m_kind);
+                return m_areaReplayHook ? m_areaReplayHook(entry) : m_areaReplay;
+            });
+        engine.Replayers().Register(StepArea::kConstruction, [this](ent_tp&) { return m_constructionReplay; });
     }
 
     // The frame's rule after a finished step.

@@ -71,6 +71,12 @@ bool GdtCommands::ReplayResultStep(const ent_tp& step)
     return created;
 }
 
+StepReplay GdtCommands::ReplayStep(const ent_tp& step)
+{
+    (void)ReplayResultStep(step);
+    return StepReplay::kDone;
+}
+
 bool GdtCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kVordelFormTolerance)

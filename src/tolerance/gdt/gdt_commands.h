@@ -2,6 +2,7 @@
 // on the last measurable feature) and the replay of stored result steps in a run. It
 // reaches the program through IGdtHost.
 #pragma once
+#include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 #include "tolerance/gdt/gdt_results.h"
 
@@ -20,6 +21,9 @@ public:
     /// characteristic is evaluated again on the program's last measurable feature. False
     /// when skipped; a datum that cannot be found is told in a message box.
     bool ReplayResultStep(const ent_tp& step);
+    /// The area's step replayer for a run: a result step the feature does not fit is
+    /// passed over, as the run expects, so the answer is always kDone.
+    StepReplay ReplayStep(const ent_tp& step);
 
     /// A program with features, no edit lock, no run, and a last feature of a toleranced
     /// kind measured in the current PCS.

@@ -1,0 +1,91 @@
+#include "model/step_replayers.h"
+
+#include "model/ent_tp.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(StepReplayersTest, EachAreaHasOneReplayerAndAnAreaWithoutOneAnswersNotBuilt)
+{
+    StepReplayers replayers;
+    ent_tp step;
+    std::vector<StepArea> asked;
+    auto replayer = [&asked](StepArea area, StepReplay answer) {
+        return [&asked, area, answer](ent_tp&) {
+            asked.push_back(area);
+            return answer;
+        };
+    };
+    EXPECT_EQ(replayers.Replay(StepArea::kPcs, step), StepReplay::kNotBuilt);
+    EXPECT_TRUE(replayers.Register(StepArea::kPcs, replayer(StepArea::kPcs, StepReplay::kDone)));
+    EXPECT_FALSE(replayers.Register(StepArea::kPcs, replayer(StepArea::kPcs, StepReplay::kFailed)))
+        << "a second replayer for one area";
+    EXPECT_FALSE(replayers.Register(StepArea::kNone, replayer(StepArea::kNone, StepReplay::kDone)));
+    EXPECT_FALSE(replayers.Register(StepArea::kCad, nullptr));
+    EXPECT_TRUE(replayers.Register(StepArea::kCad, replayer(StepArea::kCad, StepReplay::kWaiting)));
+
+    EXPECT_EQ(replayers.Replay(StepArea::kPcs, step), StepReplay::kDone);
+    EXPECT_EQ(replayers.Replay(StepArea::kCad, step), StepReplay::kWaiting);
+    EXPECT_EQ(replayers.Replay(StepArea::kTolerance, step), StepReplay::kNotBuilt);
+    EXPECT_EQ(replayers.Replay(StepArea::kNone, step), StepReplay::kNotBuilt);
+    EXPECT_EQ(asked, (std::vector<StepArea>{StepArea::kPcs, StepArea::kCad}));
+
+    replayers.Unregister(StepArea::kPcs);
+    EXPECT_FALSE(replayers.IsRegistered(StepArea::kPcs));
+    EXPECT_EQ(replayers.Replay(StepArea::kPcs, step), StepReplay::kNotBuilt);
+    EXPECT_TRUE(replayers.Register(StepArea::kPcs, replayer(StepArea::kPcs, StepReplay::kFailed)));
+    EXPECT_EQ(replayers.Replay(StepArea::kPcs, step), StepReplay::kFailed);
+}
+
+TEST(StepTableTest, FindsEveryRowAndNothingElse)
+{
+    std::set<int> ids;
+    for (const StepInfo& row : StepTable()) {
+        SCOPED_TRACE(ToInt(row.id));
+        ids.insert(ToInt(row.id));
+        ASSERT_EQ(FindStep(ToInt(row.id)), &row);
+        EXPECT_TRUE(row.text && *row.text);
+        // A step that names no owner cannot be replayed.
+        if (row.area == StepArea::kNone)
+            EXPECT_FALSE(row.replayable);
+    }
+    for (int probe : {0, 99, 106, 4711, -1, 32767})
+        if (!ids.count(probe))
+            EXPECT_EQ(FindStep(probe), nullptr) << probe;
+}
+
+TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
+{
+    struct Case {
+        const char* name;
+        int subId;
+        StepArea area;
+        bool replayable;
+    };
+    const Case cases[] = {
+        {"PCS origin", 134, StepArea::kPcs, true},
+        {"CAD-pick PCS, owned by the PCS area", 144, StepArea::kPcs, true},
+        {"CAD-feature PCS, owned by the PCS area", 145, StepArea::kPcs, true},
+        {"PCS in use, the run's own", 140, StepArea::kRun, true},
+        {"tolerancing on, not the command id 710", 710, StepArea::kRun, true},
+        {"runout result", 326, StepArea::kTolerance, true},
+        {"CAD import", 950, StepArea::kCad, true},
+        {"last CAD rotation", 1935, StepArea::kCad, true},
+        {"loop", 901, StepArea::kRun, true},
+        {"stylus step", 200, StepArea::kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepInfo* row = FindStep(c.subId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(StepAreaName(row->area), StepAreaName(c.area));
+        EXPECT_EQ(row->replayable, c.replayable);
+    }
+    EXPECT_EQ(StepAreaOfKind(Kind::CadTransformStep), StepArea::kCad);
+    EXPECT_EQ(StepAreaOfKind(Kind::PlanarProfileStep), StepArea::kNone);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The program steps (kind 1024 entries) by sub-id: one name each, and one table saying
+// which area owns a step, whether a run replays it and whether the operator may edit it.
+// The run engine dispatches on the owning area, so a new step is a row here and a case
+// in its area's replayer, nothing else.
+#pragma once
+#include <cstdint>
+#include <span>
+
+/// A program step's sub-id as stored in the record (signed 16 bits).
+enum class StepId : std::int16_t {
+    kPcsComplete = 100,          ///< "PCS n Established": the pending PCS is complete
+    kPcsAlignPlane = 101,
+    kPcsAlignRotated = 102,
+    kPcsPivotAxis = 103,
+    kPcsOffset = 104,
+    kPcsAlignLine = 105,
+    kPcsAxesAligned = 110,
+    kPcsPlaneAligned = 120,
+    kPcsOriginX = 131,           ///< 131 to 137: origin set, the axis mask is sub-id - 130
+    kPcsOriginY = 132,
+    kPcsOriginXY = 133,
+    kPcsOriginZ = 134,
+    kPcsOriginXZ = 135,
+    kPcsOriginYZ = 136,
+    kPcsOriginXYZ = 137,
+    kIcsToPcs = 138,
+    kFixtureRecall = 139,
+    kUsePcs = 140,               ///< a PCS entry (or the WCS, value -1) becomes current
+    kWobbleOn = 141,
+    kWobbleOff = 142,
+    kPcsStoredEntry = 143,
+    kPcsCadPicks = 144,          ///< needs the picks in the graphic window again
+    kPcsCadFeatures = 145,
+    kStylusStep = 200,
+    kCircularity = 301,
+    kFlatness = 302,
+    kStraightness = 303,
+    kCylindricity = 304,
+    kSphericity = 305,
+    kParallelism = 323,
+    kPerpendicularity = 324,
+    kAngularity = 325,
+    kRunout = 326,
+    kRotaryAxisFirst = 450,
+    kRotaryAxis = 451,
+    kWcsEstablished = 452,
+    kLibraryFirst = 500,         ///< library entry markers, no line in the results
+    kLibraryEntry = 501,
+    kLibraryBlockBegin = 502,
+    kLibraryBlockEnd = 503,
+    kOutOfTolSignal = 602,
+    kTolerancingOn = 710,        ///< the command id 710 is another thing: cmd::kCindral
+    kTolerancingOff = 711,
+    kOutOfTolFlash = 712,
+    kOutOfTolPrint = 713,
+    kPolarOn = 720,
+    kPolarOff = 721,
+    kMetricOn = 730,
+    kMetricOff = 731,
+    kDmsOn = 735,
+    kDmsOff = 736,
+    kBriefOn = 740,
+    kBriefOff = 741,
+    kComment = 750,
+    kStyliReset = 751,
+    kLibraryText1 = 752,
+    kLibraryText2 = 753,
+    kNote = 754,
+    kUserPrompt = 755,
+    kInLineText = 756,
+    kReportOptions = 760,
+    kBilateral = 770,
+    kRfs = 771,
+    kMmc = 772,
+    kLmc = 773,
+    kLoop = 901,                 ///< the value is the target feature number
+    kAutoSave = 908,
+    kPromptSave = 910,
+    kAutoCycleOn = 911,
+    kAutoCycleOff = 912,
+    kPrintReport = 920,          ///< 920 to 927: the report with the filters of the step
+    kPrintTagged = 921,
+    kPrintOutOfTol = 922,
+    kPrintSpcTagged = 923,
+    kPrintOutOfTolTagged = 924,
+    kPrintTaggedSpc = 925,
+    kPrintOutOfTolSpc = 926,
+    kPrintAllFilters = 927,
+    kPrintConcise = 928,
+    kCadImport = 950,
+    kHeaderDrawing = 1061,       ///< report-header entries: the sub-id is the caption's string id
+    kHeaderPartName = 1062,
+    kHeaderUnits = 1063,
+    kHeaderSerial = 1072,
+    kHeaderOperator = 1073,
+    kHeaderDate = 1074,
+    kHeaderNote = 1075,
+    kHeaderFileName = 1648,
+    kCadMirrorFirst = 1924,      ///< 1924 to 1935: the CAD model mirrored or rotated
+    kCadMirrorLast = 1935,
+    kHeaderText7 = 2301,
+    kHeaderText8 = 2302,
+    kHeaderText9 = 2303,
+};
+
+/// The area that carries a step out in a run.
+enum class StepArea : std::uint8_t {
+    kNone,         ///< no area: a run passes the step over with a question
+    kRun,          ///< the run engine itself
+    kPcs,          ///< coordinate systems
+    kTolerance,    ///< form and orientation result steps
+    kCad,          ///< the CAD model: import, mirror and rotate, alignment
+    kConstruction, ///< constructed, fitted and recalled features
+    kCount,
+};
+
+struct StepInfo {
+    StepId id;
+    const char* text;  ///< what the step does, for messages and the editor
+    StepArea area;
+    bool replayable;   ///< a run carries it out (else it asks whether to skip it)
+    bool editable;     ///< the operator may change its text
+};
+
+/// Every known step, in sub-id order.
+[[nodiscard]] std::span<const StepInfo> StepTable();
+/// The step's row; null for a sub-id no row names.
+[[nodiscard]] const StepInfo* FindStep(int subId);
+/// The owner of a replayed entry of another kind than a program step (CAD alignment
+/// records, profile steps); kNone when no area replays that kind.
+[[nodiscard]] StepArea StepAreaOfKind(int kind);
+[[nodiscard]] const char* StepAreaName(StepArea area);
+
+constexpr int ToInt(StepId id) { return static_cast<int>(id); }
