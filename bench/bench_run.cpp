@@ -25,11 +25,11 @@ constexpr int kHits = 10;
 // Counts the machine's hits; the tenth of a feature completes it.
 class HitCounter : public CJostrelEvents {
 public:
-    explicit HitCounter(runtest::ScriptedRunHost& host) : m_host(host) {}
+    explicit HitCounter(RunEngine& engine) : m_engine(engine) {}
     bool OnJostrelProbeHit(double, double, double, double, short, double, double, double, double) override
     {
         if (++m_hits % kHits == 0)
-            m_host.AdvanceAfterFeature();
+            m_engine.AdvanceAfterFeature();
         return true;
     }
     bool OnJostrelPosition(double, double, double, double) override { return true; }
@@ -38,7 +38,7 @@ public:
     bool OnJostrelPathCode(double, double, double, double, double, double) override { return true; }
 
 private:
-    runtest::ScriptedRunHost& m_host;
+    RunEngine& m_engine;
     long m_hits = 0;
 };
 
@@ -75,7 +75,8 @@ void BM_RunEngineStep(benchmark::State& state)
         CJostrel jostrel;
         jostrel.Attach(&machine);
         runtest::ScriptedRunHost host;
-        HitCounter counter(host);
+        RunEngine engine(host);
+        HitCounter counter(engine);
         machine.SetEventSink(&counter);
         host.m_controller = &jostrel;
         host.m_dcc = true;
@@ -83,7 +84,6 @@ void BM_RunEngineStep(benchmark::State& state)
         for (int n = 1; n <= kFeatures; ++n)
             host.m_store.AddFeature(Feature(n));
         g_programDcc = 1;
-        RunEngine engine(host);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();

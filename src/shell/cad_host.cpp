@@ -43,7 +43,7 @@ void CCadHost::SaveRecoveryCopy()
 
 void CCadHost::AdvanceAfterFeature()
 {
-    m_frame.m_run->host.AdvanceAfterFeature();
+    m_frame.m_run->engine.AdvanceAfterFeature();
 }
 
 void CCadHost::CopyRunFeatureSettings(ent_tp* feature)

@@ -26,7 +26,7 @@ void CCommentHost::SetCurrentCommand(int id)
 
 void CCommentHost::SetWaitingForOperator(bool waiting)
 {
-    m_frame.m_run->host.m_waitingForOperator = waiting;
+    m_frame.m_run->engine.State().waitingForOperator = waiting;
 }
 
 bool CCommentHost::AddTextStep(int code, const std::string& text, bool printException)

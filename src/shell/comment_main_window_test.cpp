@@ -56,7 +56,7 @@ TEST_F(CommentMainWindowTest, TextAndUserPromptStepsSurviveSavingAndReopening)
     EXPECT_EQ(m_script.Remaining(), 0u);
     const std::vector<std::string> expected = {"Step one: clean the part", "Step two: turn the part over"};
     EXPECT_EQ(StepTexts(), expected);
-    EXPECT_FALSE(m_frame->m_run->host.m_waitingForOperator);
+    EXPECT_FALSE(m_frame->m_run->engine.State().waitingForOperator);
 
     m_frame->m_files->m_programPath = m_dir + "/parts/steps.PDX";
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));

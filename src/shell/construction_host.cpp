@@ -97,7 +97,7 @@ void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferen
 
 void CConstructionHost::AdvanceAfterFeature()
 {
-    m_frame.m_run->host.AdvanceAfterFeature();
+    m_frame.m_run->engine.AdvanceAfterFeature();
 }
 
 void CConstructionHost::AskAbortRun()

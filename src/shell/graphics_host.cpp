@@ -31,8 +31,8 @@ CWnd* CGraphicsHost::GetMainWindow()
 
 MainObject* CGraphicsHost::GetFeatureSource()
 {
-    if (g_runState >= 1 && m_frame.m_run->host.m_runList) {
-        m_runView.m_featureList = m_frame.m_run->host.m_runList;
+    if (g_runState >= 1 && m_frame.m_run->engine.State().runList) {
+        m_runView.m_featureList = m_frame.m_run->engine.State().runList;
         return &m_runView;
     }
     m_runView.m_featureList = nullptr;

@@ -21,9 +21,9 @@ public:
         if (m_frame.m_probes)
             (void)m_frame.m_probes->manager.SaveDatabase();
     }
-    CObList* GetRunList() override { return m_frame.m_run->host.m_runList; }
-    void AdvanceAfterFeature() override { m_frame.m_run->host.AdvanceAfterFeature(); }
-    void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
+    CObList* GetRunList() override { return m_frame.m_run->engine.State().runList; }
+    void AdvanceAfterFeature() override { m_frame.m_run->engine.AdvanceAfterFeature(); }
+    void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
     bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }

@@ -228,7 +228,6 @@ public:
     std::unique_ptr<FeatureComputations> m_computations{NewFrameComputations(*this)}; ///< hits into features
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists
-    bool m_remeasureRequest = false;    ///< the run measures the current feature again
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
 

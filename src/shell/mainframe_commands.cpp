@@ -140,7 +140,7 @@ void CMainFrame::OnConstructOffsetPlane()
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();
     m_files->SaveRecoveryCopy();
-    m_run->host.AdvanceAfterFeature();
+    m_run->engine.AdvanceAfterFeature();
 }
 
 int UndoFeaturesBackTo(const MainObject* program, std::int32_t number, const std::function<bool()>& undoLast)

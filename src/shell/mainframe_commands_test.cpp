@@ -103,19 +103,19 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_remeasureRequest = c.remeasure;
-        m_frame->m_run->host.m_singleStepsLeft = c.singleSteps;
-        m_frame->m_run->host.m_targetDialogOpen = c.target;
-        m_frame->m_run->host.m_runPaused = c.paused;
-        m_frame->m_run->host.m_stepFinished = false;
+        m_frame->m_run->engine.State().remeasureRequest = c.remeasure;
+        m_frame->m_run->engine.State().singleStepsLeft = c.singleSteps;
+        m_frame->m_run->engine.State().targetDialogOpen = c.target;
+        m_frame->m_run->engine.State().paused = c.paused;
+        m_frame->m_run->engine.State().stepFinished = false;
         g_runState = c.runState;
         FreeRecordList(&g_hitList, 'H');
         g_hitList = new CObList(10);
         g_hitList->AddTail(new hit_tp);
-        m_frame->m_run->host.AdvanceAfterFeature();
+        m_frame->m_run->engine.AdvanceAfterFeature();
         EXPECT_EQ(Posted(), c.posts);
-        EXPECT_EQ(m_frame->m_run->host.m_stepFinished, c.finished);
-        EXPECT_FALSE(m_frame->m_remeasureRequest);
+        EXPECT_EQ(m_frame->m_run->engine.State().stepFinished, c.finished);
+        EXPECT_FALSE(m_frame->m_run->engine.State().remeasureRequest);
         if (c.remeasure || c.singleSteps) {
             EXPECT_EQ(g_hitList, nullptr) << "the hits are let go";
         }
@@ -130,14 +130,14 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
 TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
 {
     m_frame->m_run->engine.OnPauseContinue();
-    EXPECT_FALSE(m_frame->m_run->host.m_runPaused) << "no run: nothing to pause";
+    EXPECT_FALSE(m_frame->m_run->engine.State().paused) << "no run: nothing to pause";
     g_runState = 1;
     m_frame->m_run->engine.OnPauseContinue();
-    EXPECT_TRUE(m_frame->m_run->host.m_runPaused);
+    EXPECT_TRUE(m_frame->m_run->engine.State().paused);
     EXPECT_EQ(Posted(), Posts{});
     m_frame->m_run->engine.OnPauseContinue();
-    EXPECT_FALSE(m_frame->m_run->host.m_runPaused);
-    EXPECT_TRUE(m_frame->m_run->host.m_stepFinished);
+    EXPECT_FALSE(m_frame->m_run->engine.State().paused);
+    EXPECT_TRUE(m_frame->m_run->engine.State().stepFinished);
     EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
     g_runState = 0;
 }

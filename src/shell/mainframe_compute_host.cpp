@@ -1,6 +1,7 @@
 // The feature computations reach the main frame through this host: its store, hooks,
 // picks, run flags and the hit link's direction sums.
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 
 #include "machine/compute/compute_host.h"
 
@@ -13,7 +14,7 @@ public:
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
-    void RequestRemeasure() override { m_frame.m_remeasureRequest = true; }
+    void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }
     double* GetDirectionSum() override { return m_frame.m_machine->m_directionSum; }
     double* GetOffsetHit() override { return m_frame.m_machine->m_offsetHit; }

@@ -9,7 +9,7 @@
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
-    if (m_run->host.m_runPaused)
+    if (m_run->engine.State().paused)
         return;
     m_statusText = text;
     // The ready text stands alone: no hits-to-go number beside it.

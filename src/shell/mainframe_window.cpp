@@ -351,7 +351,7 @@ void CMainFrame::OnClose()
     g_globalData.m_compTableZ.RemoveAll();
     SaveBarState(kBarState);
 
-    m_run->host.DeleteRunList();
+    m_run->engine.DeleteRunList();
     if (g_dro) {
         delete g_dro;
         g_dro = nullptr;

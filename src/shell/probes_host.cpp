@@ -120,7 +120,7 @@ void CProbesHost::RedrawMainWindow()
 
 void CProbesHost::AdvanceAfterFeature()
 {
-    m_frame.m_run->host.AdvanceAfterFeature();
+    m_frame.m_run->engine.AdvanceAfterFeature();
 }
 
 void CProbesHost::AbortDccPoint()

@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "shell/mainframe.h"
+#include "shell/run_host.h"
 #include "model/pmac_array.h"
 #include "tolerance/out_of_tol.h"
 #include "shell/pcs_host.h"
@@ -71,7 +72,7 @@ int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
     const int answer = m_averaging.Evaluate(g_runFeature, m_frame.m_dccMachine != 0, radius, &m_frame);
     // Nothing is stored: the run measures the feature again.
     if (answer == 0)
-        m_frame.m_remeasureRequest = true;
+        m_frame.m_run->engine.State().remeasureRequest = true;
     return answer;
 }
 

@@ -21,11 +21,11 @@ public:
         if (m_frame.m_hWnd)
             m_frame.SetWindowText(title);
     }
-    void DeleteRunList() override { m_frame.m_run->host.DeleteRunList(); }
+    void DeleteRunList() override { m_frame.m_run->engine.DeleteRunList(); }
     void ClearRunWaits() override
     {
-        m_frame.m_run->host.m_waitingForOperator = false;
-        m_frame.m_run->host.m_runPaused = false;
+        m_frame.m_run->engine.State().waitingForOperator = false;
+        m_frame.m_run->engine.State().paused = false;
     }
     void DeleteProfiler() override
     {

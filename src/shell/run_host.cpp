@@ -55,7 +55,6 @@ std::string FileTitleOf(const std::string& path)
 }
 
 constexpr unsigned kUnqualifiedTips = 59210;
-constexpr unsigned kPausedText = 801;
 constexpr unsigned kPrequalifiedTips = 38;
 
 } // namespace
@@ -65,15 +64,10 @@ FeatureStore& CRunFrameHost::GetStore()
     return m_frame.m_store;
 }
 
-CObList* CRunFrameHost::GetRunList()
-{
-    return m_runList;
-}
-
-CObList* CRunFrameHost::PrepareRunList()
+CObList* CRunFrameHost::PrepareRunList(CObList* runList)
 {
     FeatureStore& store = m_frame.m_store;
-    if (!m_runList) {
+    if (!runList) {
         // Motion taught after the last feature belongs to that feature's path.
         if (store.m_taughtPoints && store.m_taughtPathTarget) {
             for (int i = 0; i < store.m_taughtPoints->GetSize(); ++i)
@@ -84,7 +78,7 @@ CObList* CRunFrameHost::PrepareRunList()
         }
         if (!store.m_program || !store.m_program->m_featureList)
             return nullptr;
-        m_runList = store.m_program->m_featureList;
+        runList = store.m_program->m_featureList;
         store.m_program->m_featureList = nullptr;
     }
     store.m_taughtPathTarget = nullptr;
@@ -92,7 +86,7 @@ CObList* CRunFrameHost::PrepareRunList()
     store.m_program = nullptr;
     m_frame.m_files->m_untitled = true;
     m_frame.m_files->m_programPath.clear();
-    return m_runList;
+    return runList;
 }
 
 void CRunFrameHost::StartResultProgram()
@@ -241,19 +235,6 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
     });
 }
 
-CRunFrameHost::~CRunFrameHost()
-{
-    FreeRecordList(&m_runList, 'F');
-}
-
-void CRunFrameHost::DeleteRunList()
-{
-    if (!m_runList)
-        return;
-    DeleteFeatureList(&m_runList);
-    g_runFeature = nullptr;
-}
-
 void CRunFrameHost::PostFrameMessage(unsigned message, std::uintptr_t wParam)
 {
     const bool runMessage = message == RunMessage::kNextStep || message == RunMessage::kPathDone ||
@@ -264,37 +245,6 @@ void CRunFrameHost::PostFrameMessage(unsigned message, std::uintptr_t wParam)
     }
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(message, wParam);
-}
-
-void CRunFrameHost::AdvanceAfterFeature()
-{
-    if (m_frame.m_remeasureRequest) {
-        m_stepFinished = false;
-        FreeRecordList(&g_hitList, 'H');
-        m_frame.m_remeasureRequest = false;
-        if (m_frame.m_machine->m_currentCommand == cmd::kFinishReQualify) {
-            m_frame.m_machineCommands.OnReQualify();
-        } else if (g_runState > 0 && g_programDcc && m_frame.m_dccMachine) {
-            // A DCC run measures again along the feature's path.
-            m_frame.m_machine->ClearHits();
-            PostFrameMessage(kPathDoneMessage);
-        } else {
-            PostFrameMessage(WM_COMMAND, kCompleteFeatureCommand);
-        }
-    } else if (m_singleStepsLeft > 0) {
-        FreeRecordList(&g_hitList, 'H');
-        PostFrameMessage(kPathDoneMessage);
-    } else if (m_targetDialogOpen) {
-        // The Target dialog goes on when the operator reaches the target.
-    } else if (m_runPaused) {
-        SetStatusTextId(kPausedText); // shown even though the pause holds the status line
-        if (m_frame.m_jostrel)
-            m_frame.m_jostrel->ModeJOY();
-    } else {
-        m_stepFinished = true;
-        if (g_runState > 0)
-            PostFrameMessage(kNextStepMessage);
-    }
 }
 
 void CRunFrameHost::ReportRunToAmbrit()
@@ -321,41 +271,14 @@ void CRunFrameHost::PostRunMessage(unsigned message)
     PostFrameMessage(message);
 }
 
-bool CRunFrameHost::IsStepPending()
+void CRunFrameHost::PostCompleteFeature()
 {
-    return m_stepFinished;
+    PostFrameMessage(WM_COMMAND, cmd::kCompleteFeature);
 }
 
-bool CRunFrameHost::TakeStepPending()
+void CRunFrameHost::ReQualify()
 {
-    const bool pending = m_stepFinished;
-    m_stepFinished = false;
-    return pending;
-}
-
-void CRunFrameHost::SetStepPending(bool pending)
-{
-    m_stepFinished = pending;
-}
-
-bool CRunFrameHost::IsPaused()
-{
-    return m_runPaused;
-}
-
-void CRunFrameHost::SetPaused(bool paused)
-{
-    m_runPaused = paused;
-}
-
-void CRunFrameHost::SetTargetDialogOpen(bool open)
-{
-    m_targetDialogOpen = open;
-}
-
-void CRunFrameHost::SetWaitingForOperator(bool waiting)
-{
-    m_waitingForOperator = waiting;
+    m_frame.m_machineCommands.OnReQualify();
 }
 
 CJostrel* CRunFrameHost::GetController()

@@ -14,34 +14,18 @@ struct CMainFrameParts;
 class CRunFrameHost : public IRunHost {
 public:
     explicit CRunFrameHost(CMainFrame& frame) : m_frame(frame) {}
-    /// Frees the run list.
-    ~CRunFrameHost() override;
+    ~CRunFrameHost() override = default;
     CRunFrameHost(const CRunFrameHost&) = delete;
     CRunFrameHost& operator=(const CRunFrameHost&) = delete;
 
-    // The run's state between two steps, as the main window's other areas see it.
-    /// The user messages of a run: a path is done, the next step.
-    static constexpr unsigned kPathDoneMessage = RunMessage::kPathDone;
-    static constexpr unsigned kNextStepMessage = RunMessage::kNextStep;
-    /// Finishes the current feature's measurement.
-    static constexpr unsigned kCompleteFeatureCommand = 293;
     /// At the end of a run, with tracking on ("QX") and a program file: the run's times,
     /// header texts, counters and program name to the tracking control.
     void ReportRunToAmbrit();
-    /// Frees the copy of the program a run works on.
-    void DeleteRunList();
-    CObList* m_runList = nullptr;       ///< the copy of the program a run works on (owned)
-    bool m_runPaused = false;
-    bool m_waitingForOperator = false;
     std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
     std::int64_t m_runEndTime = 0;
-    int m_singleStepsLeft = 0;          ///< single steps of the run still to go
-    bool m_stepFinished = false;        ///< the run's current step is finished
-    bool m_targetDialogOpen = false;    ///< the run's Target dialog waits for the operator
 
     FeatureStore& GetStore() override;
-    CObList* GetRunList() override;
-    CObList* PrepareRunList() override;
+    CObList* PrepareRunList(CObList* runList) override;
     void StartResultProgram() override;
     void ClearResultsForRun() override;
     bool AskReportHeader() override;
@@ -63,18 +47,9 @@ public:
     void RebuildResultList() override;
     void SaveRecoveryCopy() override;
     bool PrintReport(unsigned commandId) override;
-    /// After every finished feature or step: measures again when asked, goes on with the
-    /// single steps, waits while the Target dialog or a pause holds the run, else marks
-    /// the step finished and, during a run, asks for the next one.
-    void AdvanceAfterFeature() override;
     void PostRunMessage(unsigned message) override;
-    bool IsStepPending() override;
-    bool TakeStepPending() override;
-    void SetStepPending(bool pending) override;
-    bool IsPaused() override;
-    void SetPaused(bool paused) override;
-    void SetTargetDialogOpen(bool open) override;
-    void SetWaitingForOperator(bool waiting) override;
+    void ReQualify() override;
+    void PostCompleteFeature() override;
     CJostrel* GetController() override;
     bool IsDccMachine() override;
     bool IsHeadMotorised() override;

@@ -312,7 +312,7 @@ protected:
     /// (a run refuses a program of steps only) and a comment to the program.
     void AddSteps(const std::vector<std::pair<int, std::string>>& steps)
     {
-        m_frame->m_run->host.DeleteRunList(); // else the next run repeats the last run's list
+        m_frame->m_run->engine.DeleteRunList(); // else the next run repeats the last run's list
         for (const auto& [subId, text] : steps)
             m_frame->m_store.AddFeature(m_frame->m_store.CreateSpecialRecord(static_cast<std::int16_t>(subId), text,
                                                                             0, 'C', g_formatFlags));
@@ -528,8 +528,8 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     // Each coordinate-system step is in the result once, as taught: the replay records it,
     // nothing records it a second time, and the program the run worked on did not grow.
     EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), taughtSteps);
-    ASSERT_NE(m_frame->m_run->host.m_runList, nullptr);
-    EXPECT_EQ(m_frame->m_run->host.m_runList->GetCount(), taughtCount);
+    ASSERT_NE(m_frame->m_run->engine.State().runList, nullptr);
+    EXPECT_EQ(m_frame->m_run->engine.State().runList->GetCount(), taughtCount);
 }
 
 TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
@@ -669,8 +669,8 @@ TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
     EXPECT_NEAR(high.z - low.z, 2, 1e-6);
     // Each step in the result once, with the file's path; the program run did not grow.
     EXPECT_EQ(CadStepIds(m_frame->m_store.m_program->m_featureList), (std::vector<int>{950, turnZ, 750}));
-    ASSERT_NE(m_frame->m_run->host.m_runList, nullptr);
-    EXPECT_EQ(m_frame->m_run->host.m_runList->GetCount(), programCount);
+    ASSERT_NE(m_frame->m_run->engine.State().runList, nullptr);
+    EXPECT_EQ(m_frame->m_run->engine.State().runList->GetCount(), programCount);
     EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), programCount) << "the alignment record too";
 }
 

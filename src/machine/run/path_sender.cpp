@@ -1,5 +1,7 @@
 #include "machine/run/path_sender.h"
 
+#include "machine/run/run_state.h"
+
 #include "devices/motion_tag.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
@@ -56,7 +58,7 @@ bool PathSender::IsRackPresent()
 
 CObList* PathSender::RunList() const
 {
-    return m_host.GetRunList();
+    return m_state.runList;
 }
 
 bool PathSender::CheckDccReady()
@@ -159,7 +161,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
         }
         m_refusedLength = 0;
         if (!CheckDccReady()) {
-            m_host.SetPaused(true);
+            m_state.paused = true;
             m_host.SetStatusTextId(801);
             return 0;
         }

@@ -9,6 +9,7 @@
 
 class CPmacArray;
 class IRunHost;
+struct RunState;
 class ent_tp;
 
 class PathSender {
@@ -16,7 +17,7 @@ public:
     /// A tag keeps four decimals for the record: longer paths are refused.
     static constexpr int kMaxPathRecords = 9999;
 
-    explicit PathSender(IRunHost& host) : m_host(host) {}
+    PathSender(IRunHost& host, RunState& state) : m_host(host), m_state(state) {}
 
     /// Sends the path from `firstElement` (1-based; 0 means 1). 1 when something was sent
     /// (or a tip change was handled), else 0; nothing is sent in the manual phase, when the
@@ -59,6 +60,7 @@ private:
     [[nodiscard]] CObList* RunList() const;
 
     IRunHost& m_host;
+    RunState& m_state;
     bool m_refused = false;
     int m_refusedLength = 0;
     int m_rerunCount = 0;

@@ -67,7 +67,8 @@ protected:
     runtest::RecordingController m_controller;
     CJostrel m_jostrel;
     runtest::ScriptedRunHost m_host;
-    PathSender m_sender{m_host};
+    RunState m_state;
+    PathSender m_sender{m_host, m_state};
     CPmacArray m_path;
 };
 
@@ -168,12 +169,12 @@ TEST_F(PathSenderTest, NothingIsSentWhenTheMachineIsNotReadyOrThePathCannotBeTag
         m_controller.calls.clear();
         m_controller.homed = true;
         m_controller.motorsOn = true;
-        m_host.m_paused = false;
+        m_state.paused = false;
         path = &m_path;
         c.arrange();
         EXPECT_EQ(m_sender.SendFeaturePath(path, 7, 0, false, -1, false, false), 0);
         EXPECT_TRUE(Moves().empty());
-        EXPECT_EQ(m_host.m_paused, c.paused);
+        EXPECT_EQ(m_state.paused, c.paused);
     }
     longPath.DeleteAll();
 }

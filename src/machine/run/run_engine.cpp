@@ -21,6 +21,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
+#include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "model/step_table.h"
 #include "model/wcs_tp.h"
@@ -40,6 +41,7 @@ constexpr unsigned kProgramStopped = 1462;
 constexpr unsigned kClearMotionMap = 449;
 constexpr unsigned kAutoCycleOn = 1644;
 constexpr unsigned kAutoCycleOff = 1645;
+constexpr unsigned kPausedText = 801;
 // Where automatic direction waits while a run probes in the stored directions.
 constexpr int kParkedAutoDirection = 30;
 // Attribute of a program feature: back to the stand-off before measuring again.
@@ -47,9 +49,20 @@ constexpr std::int32_t kBackToStandOff = 788;
 
 } // namespace
 
-RunEngine::RunEngine(IRunHost& host) : m_host(host), m_paths(host) {}
+RunEngine::RunEngine(IRunHost& host) : m_host(host), m_paths(host, m_state) {}
 
-RunEngine::~RunEngine() = default;
+RunEngine::~RunEngine()
+{
+    FreeRecordList(&m_state.runList, 'F');
+}
+
+void RunEngine::DeleteRunList()
+{
+    if (!m_state.runList)
+        return;
+    DeleteFeatureList(&m_state.runList);
+    g_runFeature = nullptr;
+}
 
 bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
 {
@@ -112,7 +125,7 @@ RunPhase RunEngine::GetPhase() const
 {
     if (g_runState <= 0)
         return m_aborted ? RunPhase::kAborted : m_runEndDone ? RunPhase::kEnded : RunPhase::kIdle;
-    if (m_host.IsPaused())
+    if (m_state.paused)
         return RunPhase::kPaused;
     if (m_targetOpen)
         return RunPhase::kTarget;
@@ -121,14 +134,40 @@ RunPhase RunEngine::GetPhase() const
         return RunPhase::kOperator;
     if (m_tipChangeWait)
         return RunPhase::kTipChange;
-    if (m_host.IsStepPending())
+    if (m_state.stepFinished)
         return RunPhase::kStepQueued;
     return RunPhase::kMeasuring;
 }
 
 void RunEngine::AdvanceAfterFeature()
 {
-    m_host.AdvanceAfterFeature();
+    if (m_state.remeasureRequest) {
+        m_state.stepFinished = false;
+        FreeRecordList(&g_hitList, 'H');
+        m_state.remeasureRequest = false;
+        if (m_host.GetCurrentCommand() == static_cast<int>(cmd::kFinishReQualify)) {
+            m_host.ReQualify();
+        } else if (g_runState > 0 && g_programDcc && m_host.IsDccMachine()) {
+            // A DCC run measures again along the feature's path.
+            m_host.ClearHits();
+            m_host.PostRunMessage(RunMessage::kPathDone);
+        } else {
+            m_host.PostCompleteFeature();
+        }
+    } else if (m_state.singleStepsLeft > 0) {
+        FreeRecordList(&g_hitList, 'H');
+        m_host.PostRunMessage(RunMessage::kPathDone);
+    } else if (m_state.targetDialogOpen) {
+        // The Target dialog goes on when the operator reaches the target.
+    } else if (m_state.paused) {
+        m_host.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        if (CJostrel* controller = m_host.GetController())
+            controller->ModeJOY();
+    } else {
+        m_state.stepFinished = true;
+        if (g_runState > 0)
+            m_host.PostRunMessage(RunMessage::kNextStep);
+    }
 }
 
 bool RunEngine::IsMachineMoving()
@@ -175,7 +214,7 @@ void RunEngine::OnRunPartProgram()
     FeatureStore& store = m_host.GetStore();
     const bool hasProgram = store.m_program && store.m_program->m_featureList &&
                             !store.m_program->m_featureList->IsEmpty();
-    if (!hasProgram && !m_host.GetRunList()) {
+    if (!hasProgram && !m_state.runList) {
         AfxMessageBox(kNoFeatures, MB_ICONEXCLAMATION);
         return;
     }
@@ -199,7 +238,8 @@ void RunEngine::OnRunPartProgram()
     }
     g_lastRotaryAngle = g_reportedRotaryAngle;
 
-    CObList* runList = m_host.PrepareRunList();
+    m_state.runList = m_host.PrepareRunList(m_state.runList);
+    CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_lastFeatureId = 0;
     g_runFeature = nullptr;
@@ -236,12 +276,12 @@ void RunEngine::OnRunPartProgram()
     }
     if (dcc && !g_programDcc && !CheckDccPhaseAtStart())
         return;
-    m_host.AdvanceAfterFeature();
+    AdvanceAfterFeature();
 }
 
 void RunEngine::SkipToLoopTarget()
 {
-    CObList* list = m_host.GetRunList();
+    CObList* list = m_state.runList;
     if (!list)
         return;
     // The run starts at the loop target's entry; a target that is not in the list starts
@@ -259,7 +299,7 @@ void RunEngine::SkipToLoopTarget()
 
 bool RunEngine::CheckDccPhaseAtStart()
 {
-    CObList* list = m_host.GetRunList();
+    CObList* list = m_state.runList;
     bool hasPaths = false;
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
         const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
@@ -297,7 +337,9 @@ int RunEngine::OnAutoRunStep()
         AbortRun();
         return 0;
     }
-    if (!m_host.TakeStepPending())
+    const bool stepFinished = m_state.stepFinished;
+    m_state.stepFinished = false;
+    if (!stepFinished)
         return 0;
     if (g_runState <= 0)
         return 0;
@@ -322,14 +364,14 @@ int RunEngine::OnAutoRunStep()
         if (m_inLineText->GetSafeHwnd())
             m_inLineText->DestroyWindow();
         m_inLineText.reset();
-        m_host.SetWaitingForOperator(false);
+        m_state.waitingForOperator = false;
         Record(188, 0.0, text);
         g_pathFeature = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
-            m_host.AdvanceAfterFeature();
+            AdvanceAfterFeature();
         return 1;
     }
 
-    CObList* list = m_host.GetRunList();
+    CObList* list = m_state.runList;
     if (!m_runPosition || !list) {
         if (!m_runEndDone) {
             RunEnd();
@@ -370,7 +412,7 @@ void RunEngine::RunEnd()
     ++m_outputsWritten;
     CJostrel* controller = m_host.GetController();
     if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
-        m_host.SetStepPending(false);
+        m_state.stepFinished = false;
         if (controller)
             controller->ModeJOY();
         m_host.SetStatusTextId(kProgramComplete);
@@ -411,7 +453,7 @@ void RunEngine::CloseOperatorWindows()
         m_inLineText->DestroyWindow();
     m_inLineText.reset();
     CloseTarget();
-    m_host.SetWaitingForOperator(false);
+    m_state.waitingForOperator = false;
 }
 
 void RunEngine::StopRunState()
@@ -421,8 +463,8 @@ void RunEngine::StopRunState()
     g_pathFeature = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
-    m_host.SetPaused(false);
-    m_host.SetStepPending(false);
+    m_state.paused = false;
+    m_state.stepFinished = false;
     CloseOperatorWindows();
     RestoreAutoDirection();
 }
@@ -490,10 +532,10 @@ void RunEngine::OnPauseContinue()
 {
     if (g_runState == 0)
         return;
-    m_host.SetPaused(!m_host.IsPaused());
-    if (m_host.IsPaused())
+    m_state.paused = !m_state.paused;
+    if (m_state.paused)
         return;
-    m_host.SetStepPending(true);
+    m_state.stepFinished = true;
     if (CJostrel* controller = m_host.GetController()) {
         controller->MotorsOn();
         controller->ModeDCC();
@@ -535,7 +577,7 @@ bool RunEngine::OfferSkip(const std::string& what)
 
 void RunEngine::ResumePathAt(int featureNumber, int step)
 {
-    CObList* list = m_host.GetRunList();
+    CObList* list = m_state.runList;
     if (g_runState <= 0 || !list)
         return;
     CJostrel* controller = m_host.GetController();

@@ -6,6 +6,7 @@
 #include "controls/run_prompt_host.h"
 #include "machine/run/path_sender.h"
 #include "machine/run/run_host.h"
+#include "machine/run/run_state.h"
 #include "model/step_replayers.h"
 #include "platform/ob_list.h"
 #include "platform/ui/command_area.h"
@@ -96,6 +97,14 @@ public:
     [[nodiscard]] CDriveToDlg* GetDriveTo() const { return m_driveTo.get(); }
 
     [[nodiscard]] RunPhase GetPhase() const;
+    /// Where the run stands between two steps; the program's other areas read it.
+    [[nodiscard]] RunState& State() { return m_state; }
+    /// After every finished feature or step: measures again when asked, goes on with the
+    /// single steps, waits while the Target dialog or a pause holds the run, else marks
+    /// the step finished and, during a run, asks for the next one.
+    void AdvanceAfterFeature() override;
+    /// Frees the copy of the program a run works on.
+    void DeleteRunList();
     [[nodiscard]] PathSender& Paths() { return m_paths; }
     /// The areas' step replayers (see above).
     [[nodiscard]] StepReplayers& Replayers() { return m_replayers; }
@@ -112,8 +121,7 @@ private:
     friend class RunEngineTestAccess;
     // IRunPromptHost: the operator windows.
     bool IsMachineMoving() override;
-    void SetWaitingForOperator(bool waiting) override { m_host.SetWaitingForOperator(waiting); }
-    void AdvanceAfterFeature() override;
+    void SetWaitingForOperator(bool waiting) override { m_state.waitingForOperator = waiting; }
 
     void RunEnd();
     void StopRunState();
@@ -145,6 +153,7 @@ private:
     void SkipToLoopTarget();
 
     IRunHost& m_host;
+    RunState m_state;
     PathSender m_paths;
     StepReplayers m_replayers;
     POSITION m_runPosition = nullptr;

@@ -96,19 +96,19 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         {"header record", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
         {"plane waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
         {"a stray step message changes nothing", [&] { m_engine.OnAutoRunStep(); }, RunPhase::kMeasuring},
-        {"plane measured", [&] { m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"plane measured", [&] { m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
         {"comment recorded", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
         {"user prompt waits", [&] { m_host.Deliver(m_engine); }, RunPhase::kOperator},
         {"operator continues", [&] { m_engine.GetUserPrompt()->OnOK(); }, RunPhase::kStepQueued},
-        {"pause before the next step", [&] { m_host.m_paused = true; m_host.m_stepPending = false; m_host.m_messages.clear(); },
+        {"pause before the next step", [&] { m_engine.State().paused = true; m_engine.State().stepFinished = false; m_host.m_messages.clear(); },
          RunPhase::kPaused},
-        {"continue", [&] { m_host.m_paused = false; m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"continue", [&] { m_engine.State().paused = false; m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
         {"prompt closed, stylus change waits for the rack", [&] { m_host.Deliver(m_engine); }, RunPhase::kTipChange},
         {"rack reports the tip loaded", [&] { m_engine.OnPathCode(-4); }, RunPhase::kStepQueued},
         {"circle waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
-        {"circle measured", [&] { m_host.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"circle measured", [&] { m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
         {"end of the list", [&] { m_host.Deliver(m_engine); }, RunPhase::kEnded},
-        {"end again", [&] { m_host.m_stepPending = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
+        {"end again", [&] { m_engine.State().stepFinished = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -143,7 +143,7 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
     EXPECT_EQ(m_host.m_status, "stopped by a test");
     EXPECT_EQ(m_host.m_currentCommand, 0);
     // Nothing moves the run on any more.
-    m_host.AdvanceAfterFeature();
+    m_engine.AdvanceAfterFeature();
     EXPECT_TRUE(m_host.m_messages.empty());
     // A new run starts as usual.
     m_engine.OnRunPartProgram();
@@ -274,7 +274,7 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     m_engine.OnPcsOneEstablished();
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kTarget);
     ASSERT_NE(m_engine.GetTarget(), nullptr);
-    m_host.AdvanceAfterFeature();
+    m_engine.AdvanceAfterFeature();
     EXPECT_TRUE(m_host.m_messages.empty()) << "the Target dialog holds the run";
 
     m_engine.OnPosition(5.5, 6.0, 7.0, 0.0);

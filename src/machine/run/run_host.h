@@ -17,12 +17,11 @@ public:
     // The programs.
     /// The result program being built (the store's program) and its numbering.
     [[nodiscard]] virtual FeatureStore& GetStore() = 0;
-    /// The stored program the run replays; null before the first run.
-    [[nodiscard]] virtual CObList* GetRunList() = 0;
-    /// Makes the run list: the first run of a program takes the current program (with the
-    /// motion taught after its last feature); a repeated run deletes the previous result.
-    /// The frame's program path is emptied. Null when there is no program to run.
-    virtual CObList* PrepareRunList() = 0;
+    /// Makes the run list: the first run of a program (runList null) takes the current
+    /// program (with the motion taught after its last feature); a repeated run keeps
+    /// runList and deletes the previous result. The frame's program path is emptied.
+    /// Null when there is no program to run.
+    virtual CObList* PrepareRunList(CObList* runList) = 0;
     /// The coordinate systems back to their start, the numbering at zero, a new header
     /// record stored; the new program is not modified.
     virtual void StartResultProgram() = 0;
@@ -64,19 +63,12 @@ public:
     virtual bool PrintReport(unsigned commandId) = 0;
 
     // The run's flow.
-    /// After a finished step: measures again, holds for a pause or the Target dialog, or
-    /// marks the step finished and posts the next step while the run is on.
-    virtual void AdvanceAfterFeature() = 0;
     /// Posts one of the run's messages (0x401, 0x403, 0x40C) to the engine.
     virtual void PostRunMessage(unsigned message) = 0;
-    [[nodiscard]] virtual bool IsStepPending() = 0;
-    /// Reads and clears the step-finished flag.
-    virtual bool TakeStepPending() = 0;
-    virtual void SetStepPending(bool pending) = 0;
-    [[nodiscard]] virtual bool IsPaused() = 0;
-    virtual void SetPaused(bool paused) = 0;
-    virtual void SetTargetDialogOpen(bool open) = 0;
-    virtual void SetWaitingForOperator(bool waiting) = 0;
+    /// The requalification goes on (the hit that finished it asked to measure again).
+    virtual void ReQualify() = 0;
+    /// Posts command 293 to the main window: the current feature is measured again by hand.
+    virtual void PostCompleteFeature() = 0;
 
     // The machine.
     [[nodiscard]] virtual CJostrel* GetController() = 0;

@@ -142,7 +142,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
             if (!m_host.ActivateTip(entry.m_geometry.stylus.tipNumber)) {
                 if (OfferSkip(Format("Tip %d of the stylus change at feature %d is not in the stylus database.",
                                      entry.m_geometry.stylus.tipNumber, entry.m_featureNumber)))
-                    m_host.AdvanceAfterFeature();
+                    AdvanceAfterFeature();
                 break;
             }
             g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
@@ -151,11 +151,11 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
                 break;
             }
         }
-        m_host.AdvanceAfterFeature();
+        AdvanceAfterFeature();
         break;
     case Kind::Version:
         g_printOutOfTolOnly = entry.m_creationCode == 'O';
-        m_host.AdvanceAfterFeature();
+        AdvanceAfterFeature();
         break;
     case Kind::PlanarProfileStep:
     case Kind::CircleProfileStep:
@@ -163,25 +163,25 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         if (m_host.IsProfilerOpen() && entry.m_kind == Kind::PlanarProfileStep) {
             if (OfferSkip(Format("Feature %d prints a feature profile while a profiler window is open.",
                                  entry.m_featureNumber)))
-                m_host.AdvanceAfterFeature();
+                AdvanceAfterFeature();
             break;
         }
         [[fallthrough]];
     default:
         if (entry.m_kind != Kind::Version && entry.m_kind >= Kind::PlanarProfileStep) {
             switch (m_replayers.Replay(StepAreaOfKind(entry.m_kind), entry)) {
-            case StepReplay::kDone: m_host.AdvanceAfterFeature(); break;
+            case StepReplay::kDone: AdvanceAfterFeature(); break;
             case StepReplay::kWaiting: break;
             case StepReplay::kFailed: AbortRun(); break;
             case StepReplay::kNotBuilt:
                 if (OfferSkip(Format("Feature %d (kind %d) cannot be replayed in this version.", entry.m_featureNumber,
                                      entry.m_kind)))
-                    m_host.AdvanceAfterFeature();
+                    AdvanceAfterFeature();
                 break;
             }
             break;
         }
-        m_host.AdvanceAfterFeature();
+        AdvanceAfterFeature();
         break;
     }
 }
@@ -222,7 +222,7 @@ void RunEngine::CopyDeletedEntry(const ent_tp& entry)
     ++store.m_featureCount;
     store.AddFeature(copy);
     m_host.RebuildResultList();
-    m_host.AdvanceAfterFeature();
+    AdvanceAfterFeature();
 }
 
 void RunEngine::ExecuteFeature(ent_tp& entry)
@@ -230,7 +230,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     const bool probed = entry.m_formatFlags.IsBitSet(formatbit::kFromHits);
     const char code = entry.m_creationCode;
     if (!probed || code == 'R')
-        m_host.AdvanceAfterFeature();
+        AdvanceAfterFeature();
     m_host.RedrawMainWindow();
     g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
                           (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
@@ -356,7 +356,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     }
     if (command == 0) {
         if (probed)
-            m_host.AdvanceAfterFeature();
+            AdvanceAfterFeature();
         return;
     }
     const int required = entry.m_kind == Kind::Point ? 1 : entry.m_hitCount;
@@ -382,7 +382,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
                                   ? Format("The motion path of feature %d could not be sent.", entry.m_featureNumber)
                                   : Format("Feature %d has no motion path for a DCC run.", entry.m_featureNumber);
             if (OfferSkip(why))
-                m_host.AdvanceAfterFeature();
+                AdvanceAfterFeature();
             return;
         }
     }
@@ -458,7 +458,7 @@ void RunEngine::ShowInLineText()
     if (!m_inLineText->GetSafeHwnd())
         m_inLineText->Create(m_host.GetMainWindow());
     m_inLineText->ShowWindow(SW_SHOW);
-    m_host.SetWaitingForOperator(true);
+    m_state.waitingForOperator = true;
 }
 
 void RunEngine::ExecuteProgramStep(ent_tp& entry)
@@ -480,7 +480,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     const int value = entry.m_geometry.step.value;
     const std::string text = StepText(entry);
     auto setFormatBit = [](int bit, bool on) { g_formatFlags.SetBit(bit, on); };
-    auto advance = [this] { m_host.AdvanceAfterFeature(); };
+    auto advance = [this] { AdvanceAfterFeature(); };
     auto print = [&](unsigned command, bool outOfTol, bool tagged, bool spc) {
         g_printOutOfTolOnly = outOfTol;
         g_printTaggedOnly = tagged;
@@ -661,7 +661,7 @@ void RunEngine::ReplayAreaStep(ent_tp& entry, StepArea area)
 {
     const int subId = entry.m_geometry.step.subId;
     const std::string text = StepText(entry);
-    auto advance = [this] { m_host.AdvanceAfterFeature(); };
+    auto advance = [this] { AdvanceAfterFeature(); };
     switch (m_replayers.Replay(area, entry)) {
     case StepReplay::kDone:
         if (&entry == g_pathFeature)
@@ -708,7 +708,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
         return;
     case StepReplay::kNotBuilt:
         if (OfferSkip(StepReport(subId, StepText(entry), "cannot be replayed in this version")))
-            m_host.AdvanceAfterFeature();
+            AdvanceAfterFeature();
         return;
     case StepReplay::kFailed:
         if (id == S::kFixtureRecall) {
@@ -717,7 +717,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
         }
         // The area said why; the operator decides instead of the run waiting on the step.
         if (OfferSkip(StepReport(subId, StepText(entry), "could not be carried out")))
-            m_host.AdvanceAfterFeature();
+            AdvanceAfterFeature();
         return;
     }
     if (g_runState <= 0)
@@ -730,7 +730,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
         return; // PCS 1 in the manual phase: the Target dialog goes on with the run
     if (id == S::kPcsPivotAxis || id == S::kPcsOffset || (id == S::kFixtureRecall && dccSwitch) || &entry == g_pathFeature)
         g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
-    m_host.AdvanceAfterFeature();
+    AdvanceAfterFeature();
 }
 
 void RunEngine::OnRunTargetReached()
@@ -738,7 +738,7 @@ void RunEngine::OnRunTargetReached()
     CloseTarget();
     g_programDcc = 1;
     if (!m_paths.CheckDccReady()) {
-        m_host.SetPaused(true);
+        m_state.paused = true;
         m_host.SetStatusTextId(801);
         return;
     }
@@ -747,8 +747,8 @@ void RunEngine::OnRunTargetReached()
         SetSpeeds();
     }
     g_pathFeature = g_runFeature;
-    m_host.SetStepPending(false);
-    m_host.AdvanceAfterFeature();
+    m_state.stepFinished = false;
+    AdvanceAfterFeature();
 }
 
 void RunEngine::CloseTarget()
@@ -757,7 +757,7 @@ void RunEngine::CloseTarget()
         m_target->DestroyWindow();
     m_target.reset();
     m_targetOpen = false;
-    m_host.SetTargetDialogOpen(false);
+    m_state.targetDialogOpen = false;
 }
 
 void RunEngine::OnPcsOneEstablished()
@@ -772,7 +772,7 @@ void RunEngine::OnPcsOneEstablished()
     }
     // The first point of the first path from the run feature on is where DCC begins.
     const CPmacPt* first = nullptr;
-    CObList* list = m_host.GetRunList();
+    CObList* list = m_state.runList;
     for (POSITION pos = list ? list->Find(g_runFeature) : nullptr; pos && !first;) {
         const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
         if (entry && entry->m_motionPath)
@@ -793,12 +793,12 @@ void RunEngine::OnPcsOneEstablished()
     m_target->SetTarget(x, y, z, angle, kPcsOneComplete, true);
     if (!controller->AreMotorsOn() && AfxMessageBox(kMotorsOn, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
         controller->ModeDCC();
-    m_host.SetStepPending(false);
+    m_state.stepFinished = false;
     if (!m_target->GetSafeHwnd())
         m_target->Create(m_host.GetMainWindow());
     m_target->ShowWindow(SW_SHOW);
     m_targetOpen = true;
-    m_host.SetTargetDialogOpen(true);
+    m_state.targetDialogOpen = true;
 }
 
 void RunEngine::OnPosition(double x, double y, double z, double r)
@@ -861,7 +861,7 @@ void RunEngine::OnPathCode(int code)
         if (g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::StylusChange &&
             g_runFeature->m_subtype == 1121 && m_tipChangeWait) {
             m_tipChangeWait = false;
-            m_host.AdvanceAfterFeature();
+            AdvanceAfterFeature();
         }
         break;
     case PathCode::kRackTipUnloaded:

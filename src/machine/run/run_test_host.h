@@ -5,6 +5,7 @@
 #include "devices/jostrel_control.h"
 #include "machine/run/run_engine.h"
 #include "machine/run/run_host.h"
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
@@ -80,25 +81,18 @@ public:
 
 class ScriptedRunHost : public IRunHost {
 public:
-    ~ScriptedRunHost() override
-    {
-        if (m_runList)
-            DeleteFeatureList(&m_runList);
-    }
-
     FeatureStore& GetStore() override { return m_store; }
-    CObList* GetRunList() override { return m_runList; }
-    CObList* PrepareRunList() override
+    CObList* PrepareRunList(CObList* runList) override
     {
-        if (!m_runList) {
+        if (!runList) {
             if (!m_store.m_program)
                 return nullptr;
-            m_runList = m_store.m_program->m_featureList;
+            runList = m_store.m_program->m_featureList;
             m_store.m_program->m_featureList = nullptr;
         }
         delete m_store.m_program;
         m_store.m_program = nullptr;
-        return m_runList;
+        return runList;
     }
     void StartResultProgram() override
     {
@@ -155,30 +149,9 @@ public:
         engine.Replayers().Register(StepArea::kConstruction, [this](ent_tp&) { return m_constructionReplay; });
     }
 
-    // The frame's rule after a finished step.
-    void AdvanceAfterFeature() override
-    {
-        if (m_targetOpen)
-            return;
-        if (m_paused)
-            return;
-        m_stepPending = true;
-        if (g_runState > 0)
-            m_messages.push_back(RunMessage::kNextStep);
-    }
     void PostRunMessage(unsigned message) override { m_messages.push_back(message); }
-    bool IsStepPending() override { return m_stepPending; }
-    bool TakeStepPending() override
-    {
-        const bool pending = m_stepPending;
-        m_stepPending = false;
-        return pending;
-    }
-    void SetStepPending(bool pending) override { m_stepPending = pending; }
-    bool IsPaused() override { return m_paused; }
-    void SetPaused(bool paused) override { m_paused = paused; }
-    void SetTargetDialogOpen(bool open) override { m_targetOpen = open; }
-    void SetWaitingForOperator(bool waiting) override { m_waiting = waiting; }
+    void ReQualify() override { ++m_reQualified; }
+    void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
     CJostrel* GetController() override { return m_controller; }
     bool IsDccMachine() override { return m_dcc; }
@@ -223,21 +196,17 @@ public:
     }
 
     FeatureStore m_store;
-    CObList* m_runList = nullptr;
     CJostrel* m_controller = nullptr;
     bool m_dcc = false;
     bool m_headerAnswer = true;
     bool m_styliReady = true;
     bool m_tipsKnown = true;
     bool m_profilerOpen = false;
-    bool m_stepPending = false;
-    bool m_paused = false;
-    bool m_targetOpen = false;
-    bool m_waiting = false;
     int m_requiredHits = 0;
     int m_hitCount = 0;
     int m_currentCommand = 0;
     int m_restartOptions = 0;
+    int m_reQualified = 0;
     StepReplay m_constructionReplay = StepReplay::kNotBuilt;
     StepReplay m_areaReplay = StepReplay::kNotBuilt;
     /// What the areas do with a step (in place of m_areaReplay when set).
