@@ -215,6 +215,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
             return false;
         out.subId = 901;
         out.text = Format("Loop to # %d", static_cast<int>(value));
+        out.value = static_cast<std::int16_t>(value); // the target the run reads back
         break;
     default: {
         bool found = false;

@@ -72,7 +72,7 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
         {"tolerancing on", 1194, 0.0, "", false, Expected{710, "Tolerancing On", 0}},
         {"switched to metric", 1190, 0.0, "", false, Expected{730, "Switched To MM", 0}},
         {"out-of-tolerance print", 180, 0.0, "", false, Expected{922, "Print out only Out of Tolerance Values.", 0}},
-        {"loop", 10120, 3.0, "", false, Expected{901, "Loop to # 3", 0}},
+        {"loop keeps its target", 10120, 3.0, "", false, Expected{901, "Loop to # 3", 3}},
         {"CAD mirror", 1924, 0.0, "", false, Expected{1924, "Mirror the CAD Model about the X Axis.", 0}},
         {"CAD import", 10005, 0.0, "C:\\CAD\\part.igs", false, Expected{950, "C:\\CAD\\part.igs", 0}},
         {"unknown code", 99999, 0.0, "", false, std::nullopt},

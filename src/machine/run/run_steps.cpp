@@ -69,6 +69,29 @@ std::string StepReport(int subId, const std::string& text, const char* what)
                         : Format("Program step %d (\"%s\") %s.", subId, text.c_str(), what);
 }
 
+// The loop step's target feature: the value the step keeps; a step recorded without one
+// names it in its text, "Loop to # 12" or "(12)". -1 for none: the next run starts at the
+// head of the program.
+int LoopTargetOf(int value, const std::string& text)
+{
+    if (value > 0)
+        return value;
+    std::size_t from = std::string::npos, to = std::string::npos;
+    if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
+        from = text.find_first_not_of(' ', hash + 1);
+        to = from == std::string::npos ? from : text.find_first_not_of("0123456789", from);
+    } else if (const std::size_t open = text.find('('); open != std::string::npos) {
+        from = open + 1;
+        to = text.find(')', from);
+    }
+    if (from == std::string::npos)
+        return -1;
+    const std::string digits = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+
 std::string MeasurePrompt(const std::string& label, unsigned kindName)
 {
     std::string prompt = LoadString(kMeasurePrefix) + " ";
@@ -579,15 +602,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         return;
     }
     case S::kLoop: {
-        // The loop's target is the feature number in parentheses; a text without one
-        // starts the next run from the head of the program.
-        const std::size_t open = text.find('('), close = text.find(')');
-        m_loopTarget = -1;
-        if (open != std::string::npos && close != std::string::npos && close > open + 1) {
-            const std::string digits = text.substr(open + 1, close - open - 1);
-            if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6)
-                m_loopTarget = std::stoi(digits);
-        }
+        m_loopTarget = LoopTargetOf(entry.m_geometry.step.value, text);
         if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
             advance();
             return;

@@ -1,0 +1,59 @@
+// Steps recorded as the results view records them (command code to step) and replayed by
+// the run engine: what the record keeps is what the replay reads.
+#include "results/program_step_table.h"
+
+#include "machine/run/run_engine.h"
+#include "machine/run/run_test_host.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using runtest::MeasuredFeature;
+using runtest::ScriptedRunHost;
+
+// The step the plan of the code describes, as a record of the program.
+ent_tp* RecordedStep(int code, double value, int number)
+{
+    ProgramStepPlan plan;
+    EXPECT_TRUE(MakeProgramStepPlan(code, value, std::string(), number - 1, plan));
+    auto* step = runtest::ProgramStep(plan.subId, number, plan.text);
+    step->m_geometry.step.value = plan.value;
+    return step;
+}
+
+TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
+{
+    SetProfileFolder(testsupport::MakeTempDir("recorded-loop"));
+    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+    (void)WriteProfileInt("Showcode", "Showmode", 0);
+    CScriptedDriver script;
+    ScriptedRunHost host;
+    RunEngine engine(host);
+    host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+    host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
+    host.m_store.AddFeature(MeasuredFeature(Kind::Circle, 2, 4));
+    host.m_store.AddFeature(MeasuredFeature(Kind::Cylinder, 3, 6));
+    host.m_store.AddFeature(RecordedStep(10120, 3.0, 4)); // "Loop to # 3"
+    script.AnswerMessageBox(IDYES);                        // loop to the beginning
+
+    engine.OnRunPartProgram();
+    // Each measure command is answered by the feature being finished.
+    for (int i = 0; i < 20 && host.m_measured.size() < 4; ++i)
+        if (host.Deliver(engine) == 0)
+            engine.AdvanceAfterFeature();
+    EXPECT_EQ(host.m_measured, (std::vector<unsigned>{10057, 10055, 10061, 10061}))
+        << "the second run starts at feature 3";
+    EXPECT_EQ(script.Remaining(), 0u) << "the loop question was asked";
+    engine.AbortRun();
+    SetProfileFolder("");
+}
+
+} // namespace
