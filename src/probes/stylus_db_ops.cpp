@@ -19,12 +19,38 @@ constexpr int kProgramStep = 1024;
 constexpr int kStylusChange = 2048;
 constexpr int kProgramHeader = 16384;
 constexpr unsigned kTipsShifted = 791;
+constexpr unsigned kUnqualifiedTips = 59210;
+constexpr unsigned kPrequalifiedTips = 38;
 
 template <typename F>
 void ForEachTip(const StylusDb& db, F f)
 {
     for (POSITION pos = db.GetHeadPosition(); pos;)
         f(*static_cast<Stylus_tp*>(db.GetNext(pos)));
+}
+
+bool NeedsQualifying(const Stylus_tp& t)
+{
+    return t.m_tipNumber != 0 && (t.m_probeType == -1 || (t.m_probeType >= 20 && t.m_probeType <= 29));
+}
+
+int CountTipsToQualify(const StylusDb& db)
+{
+    int count = 0;
+    ForEachTip(db, [&](const Stylus_tp& t) { count += NeedsQualifying(t) ? 1 : 0; });
+    return count;
+}
+
+bool HasMeasuredFeature(const MainObject* program)
+{
+    if (!program || !program->m_featureList)
+        return false;
+    for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+        if (f->m_kind != kProgramStep && f->m_kind != kProgramHeader)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -57,7 +83,7 @@ int FindPrequalifiedType(const StylusDb& db)
 {
     int found = -2;
     ForEachTip(db, [&](const Stylus_tp& t) {
-        if (found == -2 && t.m_tipNumber != 0 && (t.m_probeType == -1 || (t.m_probeType >= 20 && t.m_probeType <= 29)))
+        if (found == -2 && NeedsQualifying(t))
             found = t.m_probeType;
     });
     return found;
@@ -134,4 +160,20 @@ bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host)
     }
     host.AdvanceAfterFeature();
     return false;
+}
+
+bool CheckStyliBeforeRun(StylusDb& db, IProbesHost& host, const std::function<bool()>& openManager)
+{
+    for (;;) {
+        const int type = FindPrequalifiedType(db);
+        if (type == -2)
+            break;
+        const int before = CountTipsToQualify(db);
+        AfxMessageBox(type == -1 ? kUnqualifiedTips : kPrequalifiedTips, MB_ICONEXCLAMATION, static_cast<UINT>(-1));
+        if (!openManager() || CountTipsToQualify(db) >= before)
+            return false; // the operator left the tips as they were
+    }
+    // Program steps alone need no tip: nothing to pick up is no reason to refuse the run.
+    const bool pickedUp = PickUpTipsForProgram(db, host);
+    return pickedUp || !HasMeasuredFeature(host.GetProgram());
 }

@@ -2,6 +2,7 @@
 // re-qualification of the master, the reference sphere moved, the tips a part program
 // uses, the first tip of a run and the rack set-up tip.
 #pragma once
+#include <functional>
 
 class IProbesHost;
 class StylusDb;
@@ -28,3 +29,9 @@ bool AddProgramTips(StylusDb& db, IProbesHost& host);
 /// Readies the tip of the program's first measured feature before a run. True when the
 /// first feature is a stylus-change step or its tip is (or could be made) active.
 bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host);
+/// The stylus check before a run. While tips are undefined or pre-qualified the operator
+/// is told (59210, or 38) and sent to the stylus manager (openManager, false when
+/// cancelled); the check gives up when the operator cancels or qualified none of those
+/// tips, and asks again while some remain. Then the program's first tip is picked up
+/// (PickUpTipsForProgram). A program without measured features needs no tip and may run.
+[[nodiscard]] bool CheckStyliBeforeRun(StylusDb& db, IProbesHost& host, const std::function<bool()>& openManager);

@@ -54,9 +54,6 @@ std::string FileTitleOf(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-constexpr unsigned kUnqualifiedTips = 59210;
-constexpr unsigned kPrequalifiedTips = 38;
-
 } // namespace
 
 FeatureStore& CRunFrameHost::GetStore()
@@ -125,16 +122,11 @@ bool CRunFrameHost::CheckStyliForRun()
 {
     if (!m_frame.m_probes)
         return true;
-    for (;;) {
-        const int type = FindPrequalifiedType(g_stylusDb);
-        if (type == -2)
-            break;
-        AfxMessageBox(type == -1 ? kUnqualifiedTips : kPrequalifiedTips, MB_ICONEXCLAMATION, static_cast<UINT>(-1));
-        m_frame.m_probes->manager.OpenProbeManager(cmd::kStylusDbManager);
-        if (m_frame.m_probes->manager.WasCancelled() || FindPrequalifiedType(g_stylusDb) == type)
-            return false; // the operator left the tips as they were
-    }
-    return PickUpTipsForProgram(g_stylusDb, m_frame.m_probes->host);
+    ProbesManager& manager = m_frame.m_probes->manager;
+    return CheckStyliBeforeRun(g_stylusDb, m_frame.m_probes->host, [&manager] {
+        manager.OpenProbeManager(cmd::kStylusDbManager);
+        return !manager.WasCancelled();
+    });
 }
 
 std::string CRunFrameHost::GetProgramFileTitle()
