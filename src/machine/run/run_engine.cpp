@@ -223,7 +223,12 @@ void RunEngine::OnRunPartProgram()
     const bool dcc = m_host.IsDccMachine() && controller;
     if (dcc && g_programDcc) {
         controller->ResetController();
-        m_paths.CheckDccReady();
+        if (!m_paths.CheckDccReady()) {
+            // Not homed, motors off or still homing: the operator was told; no run.
+            m_host.SetStatusText("The run did not start: the machine is not homed or its motors are off.");
+            RestoreAutoDirection();
+            return;
+        }
         SetSpeeds();
     }
     if (!m_host.CheckStyliForRun()) {

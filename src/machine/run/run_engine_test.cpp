@@ -466,3 +466,50 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         engine.AbortRun();
     }
 }
+
+TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
+{
+    // The machine's state and the operator's answer to the question about it.
+    struct Case {
+        const char* name;
+        bool homed;
+        bool motorsOn;
+        int answer; // 0: nothing asked
+        bool runs;
+    };
+    const Case cases[] = {
+        {"ready", true, true, 0, true},
+        {"motors off, switched on", true, false, IDOK, true},
+        {"motors off, cancelled", true, false, IDCANCEL, false},
+        {"not homed, cancelled", false, true, IDCANCEL, false},
+        {"not homed, homing begins", false, true, IDOK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        runtest::RecordingController controller;
+        controller.homed = c.homed;
+        controller.motorsOn = c.motorsOn;
+        CJostrel jostrel;
+        jostrel.Attach(&controller);
+        ScriptedRunHost host;
+        RunEngine engine(host);
+        host.m_controller = &jostrel;
+        host.m_dcc = true;
+        g_programDcc = 1;
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
+        if (c.answer != 0)
+            script.AnswerMessageBox(c.answer);
+        engine.OnRunPartProgram();
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_EQ(g_runState > 0, c.runs);
+        EXPECT_EQ(host.m_store.m_program != nullptr && engine.State().runList == nullptr, !c.runs)
+            << "a refused run leaves the program as it was";
+        if (!c.runs)
+            EXPECT_NE(host.m_status.find("did not start"), std::string::npos) << host.m_status;
+        engine.AbortRun();
+        jostrel.Attach(nullptr);
+        g_programDcc = 0;
+    }
+}
