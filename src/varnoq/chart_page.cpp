@@ -49,6 +49,31 @@ public:
             dy -= size.cy;
         m_dc.TextOut(dx, dy, text);
     }
+    // A value between the page x positions `left` and `right`: in its own font when it
+    // fits, else in the smaller `fallback` font, moved left as far as `left`, and shortened
+    // with "..." only when even that does not fit.
+    void TextWithin(int x, int y, const std::string& text, Align align, int left, int right, CFont* fallback)
+    {
+        if (text.empty())
+            return;
+        const int room = X(right) - X(left);
+        if (fallback && m_dc.GetTextExtent(text).cx > X(right) - X(x))
+            m_dc.SelectObject(fallback);
+        std::string shown = text;
+        if (m_dc.GetTextExtent(shown).cx > room) {
+            while (shown.size() > 1 && m_dc.GetTextExtent(shown + "...").cx > room)
+                shown.pop_back();
+            shown += "...";
+        }
+        const CSize size = m_dc.GetTextExtent(shown);
+        int dx = X(x), dy = Y(y);
+        if (align == Align::CenterBottom)
+            dx -= size.cx / 2;
+        if (align != Align::LeftTop)
+            dy -= size.cy;
+        dx = std::max(X(left), std::min(dx, X(right) - static_cast<int>(size.cx)));
+        m_dc.TextOut(dx, dy, shown);
+    }
     CDC& Dc() { return m_dc; }
     [[nodiscard]] int K() const { return m_k; }
 
@@ -223,10 +248,13 @@ void DrawChartPage(CDC& dc, int k, const PageLayout& p, CChart& chart, const Cha
         dc.SelectObject(&f.label);
         c.Text((right ? p.xMid : p.x0) + 10, p.YC - r * p.S - p.S / 2, text, Align::LeftBottom);
     };
+    // Values stay inside their half of the box, a few units from its edges.
     auto value = [&](int r, bool right, const std::string& text, bool centred = false) {
         dc.SelectObject(&f.value);
         const int y = r == 5 ? p.yB : p.YC - (r + 1) * p.S;
-        c.Text(right ? p.colD : p.colB, y, text, centred ? Align::CenterBottom : Align::LeftBottom);
+        const int left = (right ? p.xMid : p.x0) + 10, edge = (right ? p.xR : p.xMid) - 4;
+        c.TextWithin(right ? p.colD : p.colB, y, text, centred ? Align::CenterBottom : Align::LeftBottom,
+                     centred ? left : std::min(left + (edge - left) / 2, right ? p.colD : p.colB), edge, &f.label);
     };
     // Panel slot k: label and value of left row k (0..4) or right row k - 5.
     auto slot = [&](int r, bool right, int k) {
@@ -286,6 +314,13 @@ void DrawChartPage(CDC& dc, int k, const PageLayout& p, CChart& chart, const Cha
             slot(r, true, 5 + r);
         break;
     default: break;
+    }
+    // The run tests' result (or why the chart could not be drawn) between the chart and
+    // the box, wrapped to the page's width.
+    if (!panel.message.empty()) {
+        dc.SelectObject(&f.label);
+        CRect box(c.X(p.x0 + 10), c.Y(p.chartBottom), c.X(p.xR - 10), c.Y(p.YC) - k);
+        dc.DrawText(panel.message, &box, DT_WORDBREAK | DT_NOPREFIX | DT_BOTTOM);
     }
     dc.RestoreDC(saved);
 }

@@ -79,10 +79,14 @@ ChartResult<XBarChart> ComputeXBarChart(std::span<const double> values, int n, s
         c.ucl = c.centre + 3 * c.sigmaMean;
         c.lcl = c.centre - 3 * c.sigmaMean;
     }
+    // The axis follows the control limits, not the tolerance: the control band fills the
+    // chart. Means beyond the limits stay in view, so out-of-control points can be seen.
     const auto [lo, hi] = std::minmax_element(c.groups.means.begin(), c.groups.means.end());
     const double margin = (c.ucl - c.lcl) * 0.01;
-    c.axisTop = std::max(c.ucl, *hi) + margin;
-    c.axisBottom = std::min(c.lcl, *lo) - margin;
+    c.axisTop = c.ucl > c.largestRange ? c.ucl + margin : c.centre + c.largestRange + margin;
+    c.axisBottom = c.lcl - margin;
+    c.axisTop = std::max(c.axisTop, *hi + margin);
+    c.axisBottom = std::min(c.axisBottom, *lo - margin);
     WidenFlatAxis(c.axisBottom, c.axisTop);
     return c;
 }
@@ -104,7 +108,9 @@ ChartResult<RangeChart> ComputeRangeChart(std::span<const double> values, int n,
     const double m = std::max(c.ucl, c.largestRange);
     c.axisBottom = c.lcl;
     c.axisTop = m + 0.05 * (m - c.lcl);
-    WidenFlatAxis(c.axisBottom, c.axisTop);
+    // Ranges are never negative: a flat chart (all ranges 0) widens upwards only.
+    if (!(c.axisTop > c.axisBottom))
+        c.axisTop = c.axisBottom + std::max(std::fabs(c.axisBottom) * 0.1, 0.001);
     return c;
 }
 
@@ -139,7 +145,7 @@ ChartResult<SigmaChart> ComputeSigmaChart(std::span<const double> values, int n,
     return c;
 }
 
-ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cells)
+ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cells, double flatSpan)
 {
     if (values.empty())
         return ChartResult<Histogram>::Error(TooFewPoints());
@@ -148,6 +154,13 @@ ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cell
     Histogram h;
     auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     double low = *lo, high = *hi;
+    if (!(high > low) && flatSpan > 0 && std::isfinite(flatSpan)) {
+        // Equal values: cells of flatSpan / cells, the value in the middle of the middle
+        // cell, so the bar stands where the value is against the tolerance lines.
+        const double width = flatSpan / cells;
+        low = *lo - width * (cells / 2) - width / 2;
+        high = low + width * cells;
+    }
     WidenFlatAxis(low, high);
     h.mean = Mean(values);
     h.cellWidth = (high - low) / cells;

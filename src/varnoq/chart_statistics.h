@@ -86,9 +86,10 @@ struct Histogram {
     int largestCount = 0;
 };
 /// Equal-width cells from the smallest to the largest value; the largest value falls
-/// into the last cell. Equal values get one unit-wide span around them. Error: no values
-/// or cells < 1.
-ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cells);
+/// into the last cell. Equal values get cells spanning `flatSpan` with the value in the
+/// middle of the middle cell (a small span around the value when flatSpan is 0). Error:
+/// no values or cells < 1.
+ChartResult<Histogram> ComputeHistogram(std::span<const double> values, int cells, double flatSpan = 0);
 
 /// Sample standard deviation (divisor count - 1); none for fewer than 2 values.
 [[nodiscard]] std::optional<double> SampleStdDeviation(std::span<const double> values);

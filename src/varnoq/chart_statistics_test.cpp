@@ -187,18 +187,23 @@ TEST(ControlTestsTest, RunTestsOnNamedSequences)
     // Centre 0, sigma 1 throughout.
     const Case cases[] = {
         {"all inside", {0.5, -0.5, 0.2, -0.1}, 3, 0},
-        {"on the 3 sigma line is inside", {3.0, -3.0}, 3, kTestTwoOfThree},
+        {"on the 3 sigma line is inside", {3.0, 3.0}, 3, kTestTwoOfThree},
         {"beyond 3 sigma", {0.1, 3.01}, 3, kTestBeyondLimits},
-        {"two points beyond 2 sigma on opposite sides", {2.5, -2.5}, 3, kTestTwoOfThree},
+        {"two points beyond 2 sigma on one side", {2.5, 0, 2.5}, 3, kTestTwoOfThree},
+        {"two below 2 sigma", {-2.5, -2.5}, 3, kTestTwoOfThree},
+        {"two beyond 2 sigma on opposite sides is no run", {2.5, -2.5}, 3, 0},
         {"two of three spread over four points", {2.5, 0, 0, 2.5}, 3, 0},
         {"seven above passes", {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 3, 0},
         {"eight above, one on the centre", {0.1, 0.1, 0.1, 0.0, 0.1, 0.1, 0.1, 0.1}, 3, kTestEightOnOneSide},
         {"eight below", {-0.1, -0.1, -0.1, -0.1, -0.1, -0.1, -0.1, -0.1}, 3, kTestEightOnOneSide},
-        {"four of five beyond 1 sigma", {1.5, 1.5, 0, 1.5, -1.5}, 3, kTestFourOfFive},
+        {"four of five beyond 1 sigma", {1.5, 1.5, 0, 1.5, 1.5}, 3, kTestFourOfFive},
+        {"four of five below 1 sigma", {-1.5, -1.5, -1.5, 0, -1.5}, 3, kTestFourOfFive},
+        {"beyond 1 sigma alternating sides is no run", {1.5, -1.5, 1.5, -1.5, 1.5, -1.5, 1.5, -1.5}, 3, 0},
+        {"three above and one below of five", {1.5, 1.5, 0, 1.5, -1.5}, 3, 0},
         {"four points never fail test four", {1.5, 1.5, 1.5, 1.5}, 3, 0},
         {"sigma limit 6 widens test one", {5.0}, 6, 0},
         {"sigma limit 6, beyond 6", {6.5}, 6, kTestBeyondLimits},
-        {"sigma limit 6, two beyond 4", {4.5, -4.5}, 6, kTestTwoOfThree},
+        {"sigma limit 6, two beyond 4", {4.5, 4.5}, 6, kTestTwoOfThree},
         {"sigma limit 6, four of five beyond 2", {2.5, 2.5, 2.5, 0, 2.5}, 6, kTestFourOfFive},
         {"tests one and three", {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 3.5}, 3,
          kTestBeyondLimits | kTestEightOnOneSide},
@@ -214,6 +219,29 @@ TEST(ControlTestsTest, MessageJoinsFailedTestsInOrder)
     EXPECT_EQ(ControlTestMessage(0), "");
     EXPECT_EQ(ControlTestMessage(kTestBeyondLimits | kTestEightOnOneSide), VarnoqString(145) + VarnoqString(147));
     EXPECT_EQ(ControlTestMessage(kTestFourOfFive), "Failed Test 4 ( 4 of 5 in 'B' or beyond)");
+}
+
+TEST(ControlTestsTest, MessageNamesTheSubgroupsThatFailed)
+{
+    // Centre 0, sigma 1: point 3 (from 0) beyond 3 sigma, points 5 and 7 complete two of
+    // three above 2 sigma, twelve points below the centre from position 8 on.
+    std::vector<double> points = {0.5, -0.5, 0.2, 3.5, 0.1, 2.5, 2.5, 2.5};
+    for (int k = 0; k < 12; ++k)
+        points.push_back(-0.2);
+    const ControlTestFindings f = FindControlTestFailures(points, 0.0, 1.0, 3);
+    EXPECT_EQ(f.points[0], (std::vector<int>{3}));
+    EXPECT_EQ(f.points[1], (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(f.points[2], (std::vector<int>{15, 16, 17, 18, 19}));
+    EXPECT_EQ(f.points[3], (std::vector<int>{7})) << "3.5, 0.1, 2.5, 2.5, 2.5: four beyond 1 sigma above";
+    EXPECT_EQ(f.Bits(), RunControlTests(points, 0.0, 1.0, 3));
+    EXPECT_EQ(ControlTestMessage(f, 1), "Failed Test 1 (Out-of-Control) at subgroup 4; "
+                                        "Failed Test 2 ( 2 of 3 in 'C') at subgroups 6, 7, 8; "
+                                        "Failed Test 3 (8 Points on one side) at subgroups 16, 17, 18, 19, 20; "
+                                        "Failed Test 4 ( 4 of 5 in 'B' or beyond) at subgroup 8");
+    ControlTestFindings many;
+    for (int k = 0; k < 11; ++k)
+        many.points[0].push_back(k);
+    EXPECT_EQ(ControlTestMessage(many, 1), "Failed Test 1 (Out-of-Control) at subgroups 1, 2, 3, 4, 5, 6, 7, 8 and 3 more");
 }
 
 TEST(ComputeCapabilityTest, WorkedExampleWithTheMeanInsideAndOutside)

@@ -129,8 +129,9 @@ void DrawXBar(const CVarnoqObject& h, const Values& v, CChart& chart, const Char
     const int n = c.groups.size;
     panel.subgroup = n;
     panel.skip = v.first + c.groups.skip;
+    panel.firstIndex = 1;
     for (std::size_t i = 0; i < c.groups.means.size(); ++i)
-        chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+        chart.AddPoint(static_cast<int>(i) + 1, AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.groups.means[i]);
     const int count = static_cast<int>(v.values.size());
     p.Left(1, "Data Points Used :", Format("%d - %d", v.first + c.groups.skip + 1, v.first + count));
@@ -145,14 +146,23 @@ void DrawXBar(const CVarnoqObject& h, const Values& v, CChart& chart, const Char
     chart.SetCenterLine(c.centre, 1);
     chart.SetUpperControlLimit(c.ucl, 1);
     chart.SetLowerControlLimit(c.lcl, 1);
-    chart.SetAxisMaximum(std::max(c.axisTop, h.GetUpperLimit()), 1);
-    chart.SetAxisMinimum(std::min(c.axisBottom, h.GetLowerLimit()), 1);
+    if (c.ucl > c.lcl) {
+        chart.SetAxisMaximum(c.axisTop, 1);
+        chart.SetAxisMinimum(c.axisBottom, 1);
+    } else {
+        // No spread within the subgroups: the tolerance gives the scale, the means stay in view.
+        const AxisRange axis = MovingChartAxis(h.GetLowerLimit(), h.GetUpperLimit());
+        const auto [lo, hi] = std::minmax_element(c.groups.means.begin(), c.groups.means.end());
+        const double margin = 0.05 * (axis.top - axis.bottom);
+        chart.SetAxisMaximum(std::max(axis.top, *hi + margin), 1);
+        chart.SetAxisMinimum(std::min(axis.bottom, *lo - margin), 1);
+    }
     ControlWarning(chart, panel);
     const Capability cap = ComputeCapability(c.centre, h.GetLowerLimit(), h.GetUpperLimit(), c.sigmaWithin,
                                              SampleStdDeviation(v.values).value_or(0.0));
     p.Right(4, "CpK / PpK", p.Opt(cap.cpk) + " / " + p.Opt(cap.ppk));
     p.Right(5, "Cp / Cr", p.Opt(cap.cp) + " / " + p.Opt(cap.cr));
-    panel.message = ControlTestMessage(RunControlTests(c.groups.means, c.centre, c.sigmaMean, 3));
+    panel.message = ControlTestMessage(FindControlTestFailures(c.groups.means, c.centre, c.sigmaMean, 3), 1);
 }
 
 void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
@@ -173,8 +183,9 @@ void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     Zones(chart, c.sBar, c.sigmaOfSigmas * (s.sigmaLimit == 6 ? 2 : 1), s.threeControlLevels);
     chart.SetAxisMinimum(c.axisBottom, 1);
     chart.SetAxisMaximum(c.axisTop, 1);
+    panel.firstIndex = 1;
     for (std::size_t i = 0; i < c.sigmas.size(); ++i)
-        chart.AddPoint(static_cast<short>(i), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+        chart.AddPoint(static_cast<int>(i) + 1, AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.sigmas[i]);
     ControlWarning(chart, panel);
     p.Left(1, "Data Points Used :",
@@ -184,7 +195,7 @@ void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     p.Right(1, VarnoqString(s.sigmaLimit == 6 ? 142 : 141), p.Pair(c.lcl, c.ucl));
     p.Right(2, "Ave. Std Dev.", p.Num(c.sBar));
     p.Right(3, "Std. Dev.", p.Num(c.sigmaOfSigmas));
-    panel.message = ControlTestMessage(RunControlTests(c.sigmas, c.sBar, c.sigmaOfSigmas, s.sigmaLimit));
+    panel.message = ControlTestMessage(FindControlTestFailures(c.sigmas, c.sBar, c.sigmaOfSigmas, s.sigmaLimit), 1);
 }
 
 void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const ChartSettings& s, ChartPanel& panel)
@@ -201,7 +212,7 @@ void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     panel.skip = v.first + c.groups.skip;
     panel.firstIndex = 1;
     for (std::size_t i = 0; i < c.groups.ranges.size(); ++i)
-        chart.AddPoint(static_cast<short>(i + 1), AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
+        chart.AddPoint(static_cast<int>(i) + 1, AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.groups.ranges[i]);
     chart.SetUpperControlLimit(c.ucl, 1);
     chart.SetLowerControlLimit(c.lcl, c.lcl != 0);
@@ -228,7 +239,7 @@ void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const
     chart.SetHistogramMode(1);
     chart.SetPointLines(0);
     SpecLines(chart, h);
-    const auto result = ComputeHistogram(v.values, s.histogramCells);
+    const auto result = ComputeHistogram(v.values, s.histogramCells, std::fabs(h.GetUpperLimit() - h.GetLowerLimit()));
     if (!result.Ok()) {
         panel.message = result.ErrorText();
         return;
@@ -241,7 +252,7 @@ void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const
     chart.SetAxisMaximum(1.1 * c.largestCount, 1);
     chart.SetAxisMinimum(0, 1);
     for (std::size_t i = 0; i < c.counts.size(); ++i)
-        chart.AddPoint(static_cast<short>(i), static_cast<double>(i), c.counts[i]);
+        chart.AddPoint(static_cast<int>(i), static_cast<double>(i), c.counts[i]);
     panel.cellBounds = c.bounds;
     panel.cellCounts = c.counts;
     p.Left(1, "Nominal", p.Num(h.GetNominal()));
@@ -281,8 +292,8 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
         if (x > h.GetUpperLimit() || x < h.GetLowerLimit())
             ++defects;
         if (v.coded[i])
-            chart.SetPointLabel(static_cast<short>(v.first + i), v.records[i]->GetComment());
-        chart.AddPoint(static_cast<short>(v.first + i), v.coded[i] ? 1 : 0, x);
+            chart.SetPointLabel(v.first + i, v.records[i]->GetComment());
+        chart.AddPoint(v.first + i, v.coded[i] ? 1 : 0, x);
         low = std::min(low, x);
         high = std::max(high, x);
         sum += x;

@@ -55,8 +55,63 @@ TEST(DrawChartTest, XBarPanelOfTheWorkedExample)
     EXPECT_EQ(p.values[8].substr(0, 7), "0.75244");
     EXPECT_EQ(p.values[9].substr(0, 7), "0.94056");
     EXPECT_EQ(chart.State().points.size(), 2u);
+    EXPECT_EQ(chart.State().points[0].index, 1) << "subgroups counted from 1, as on the range chart";
     EXPECT_TRUE(chart.State().upperControl.shown);
     EXPECT_EQ(chart.State().title, "X-Bar Chart");
+}
+
+TEST(DrawChartTest, AxesShowDataAndLimitsToScale)
+{
+    std::vector<double> spread;
+    for (int i = 0; i < 40; ++i)
+        spread.push_back(10.0 + 0.01 * std::sin(i * 1.7));
+    const std::vector<double> equal(20, 10.0);
+    {
+        SCOPED_TRACE("x-bar: the control band fills the chart, not the far tolerance");
+        const auto h = Header(spread, 4, 10.0, 2.0);
+        CChart chart;
+        (void)DrawChart(chart_id::kXBar, *h, chart, {});
+        const ChartState& st = chart.State();
+        const double band = st.upperControl.value - st.lowerControl.value;
+        EXPECT_LE(st.axisMax, st.upperControl.value + 0.011 * band);
+        EXPECT_GE(st.axisMin, st.lowerControl.value - 0.011 * band);
+    }
+    {
+        SCOPED_TRACE("x-bar of equal values: value and tolerance in view, to scale");
+        const auto h = Header(equal, 2, 10.0, 0.01);
+        CChart chart;
+        (void)DrawChart(chart_id::kXBar, *h, chart, {});
+        EXPECT_LE(chart.State().axisMin, 9.99);
+        EXPECT_GE(chart.State().axisMax, 10.01);
+        EXPECT_LT(chart.State().axisMax - chart.State().axisMin, 0.05);
+    }
+    {
+        SCOPED_TRACE("range of equal values: the axis starts at 0 and rises");
+        const auto h = Header(equal, 2);
+        CChart chart;
+        (void)DrawChart(chart_id::kRange, *h, chart, {});
+        EXPECT_EQ(chart.State().axisMin, 0.0);
+        EXPECT_GT(chart.State().axisMax, 0.0);
+    }
+    {
+        SCOPED_TRACE("histogram of equal values: the bar stands at the value, inside the tolerance");
+        const auto h = Header(equal, 1, 10.0, 0.01);
+        CChart chart;
+        ChartSettings settings;
+        settings.histogramCells = 10;
+        const ChartPanel p = DrawChart(chart_id::kHistogram, *h, chart, settings);
+        ASSERT_EQ(p.cellCounts.size(), 10u);
+        int filled = -1;
+        for (int i = 0; i < 10; ++i)
+            if (p.cellCounts[i] > 0)
+                filled = i;
+        ASSERT_GE(filled, 0);
+        EXPECT_EQ(p.cellCounts[filled], 20);
+        EXPECT_LT(p.cellBounds[filled], 10.0);
+        EXPECT_GT(p.cellBounds[filled + 1], 10.0);
+        EXPECT_GT(p.cellBounds[filled], 9.99);
+        EXPECT_LT(p.cellBounds[filled + 1], 10.01);
+    }
 }
 
 TEST(DrawChartTest, TooFewOrUnsupportedGiveAnEmptyChartWithAMessage)
