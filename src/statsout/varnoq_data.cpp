@@ -4,6 +4,8 @@
 #include "platform/text.h"
 #include "statsout/time_stamp_io.h"
 
+#include <cmath>
+
 IMPLEMENT_SERIAL(CVarnoqData, CObject, CVarnoqData::kSchema | VERSIONABLE_SCHEMA)
 
 CVarnoqData::CVarnoqData() : m_timeStamp(COleDateTime::GetCurrentTime()) {}
@@ -35,6 +37,9 @@ void CVarnoqData::Serialize(CArchive& ar)
         ar.Fail(CArchiveException::badSchema,
                 Format("measurement schema %u is newer than this program reads (%u)", schema, kSchema));
     ar >> m_notIncluded >> m_value >> m_comment;
+    if (!std::isfinite(m_value))
+        ar.Fail(CArchiveException::genericException,
+                Format("a measurement's value is %s, not a number", std::isnan(m_value) ? "NaN" : "infinite"));
     SerializeTimeStamp(ar, m_timeStamp);
     ar >> m_operator >> m_serialNumber >> m_fixture1 >> m_fixture2 >> m_fixture3;
     if (schema >= 1)

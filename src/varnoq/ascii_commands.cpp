@@ -91,7 +91,8 @@ void AsciiCommands::Import(bool subgroupMode)
         return;
     }
     const ImportResult result =
-        ParseImportText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), subgroupMode);
+        ParseImportText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), subgroupMode,
+                        name);
     if (!result.error.empty()) {
         AfxMessageBox(result.error, MB_ICONEXCLAMATION);
         return;

@@ -66,7 +66,7 @@ TEST_F(AsciiCommandsTest, ExportWritesTheFileOrReportsWhyNot)
 TEST_F(AsciiCommandsTest, ImportContinuesTheRunIndicesAndSortsWhenTextEndsTheData)
 {
     const std::string csv = m_dir + "/in.CSV";
-    WriteFileAtomically(csv, std::string("Part 7\r\n2.0, 12/09/2025, 10:00:00, SN1, Bo\r\n3.0\r\n\r\n9.9\r\n"));
+    WriteFileAtomically(csv, std::string("Part 7\r\n2.0, 12/09/2025, 10:00:00, SN1, Bo\r\n\r\n3.0\r\nEnd of batch\r\n"));
     m_script.ChooseFile(csv);
     m_commands.ImportData();
     EXPECT_EQ(m_commands.LastImportCount(), 2);

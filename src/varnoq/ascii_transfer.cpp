@@ -7,9 +7,9 @@
 #include "statsout/varnoq_object.h"
 #include "varnoq/measurement_list.h"
 
-#include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -36,18 +36,32 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     }
 }
 
-// A run of number characters as a value; false unless the whole run is one number, so
-// "1..2" or "1.2-3" is reported rather than read as its first part.
-bool ConvertRun(std::string_view run, double& value)
+bool ReadSigned(std::string_view text, double& value)
 {
-    const std::string text(run);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    if (text.empty())
+        return false;
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    // from_chars reads "inf" and "nan" too: a number starts with a digit or a point.
+    const std::size_t first = text.find_first_not_of("+-");
+    if (first == std::string_view::npos || (text[first] != '.' && !std::isdigit(static_cast<unsigned char>(text[first]))))
         return false;
     value = v;
     return true;
+}
+
+// A whole field as one number, in the C locale's notation whatever the user's locale:
+// "1.5e-05" is 1.5e-05, and "1.5 mm", "1..2", "inf" or an empty field are no number.
+bool ReadNumber(std::string_view field, double& value)
+{
+    if (!field.empty() && field.front() == '+') {
+        field.remove_prefix(1); // from_chars takes a minus only
+        if (!field.empty() && field.front() == '-')
+            return false;
+    }
+    return ReadSigned(field, value);
 }
 
 std::size_t RunLength(std::string_view text, std::string_view chars)
@@ -58,10 +72,31 @@ std::size_t RunLength(std::string_view text, std::string_view chars)
     return n;
 }
 
-std::string LineError(int lineNumber, std::string_view line, std::string_view run)
+std::string LineError(int lineNumber, std::string_view line, std::string_view what)
 {
-    return Format("Line %d (\"%s\"): \"%s\" is not a number. Nothing was imported.", lineNumber,
-                  std::string(Trim(line)).c_str(), std::string(run).c_str());
+    return Format("Line %d (\"%s\"): %s. Nothing was imported.", lineNumber, std::string(Trim(line)).c_str(),
+                  std::string(what).c_str());
+}
+
+std::string NotANumber(int lineNumber, std::string_view line, std::string_view field)
+{
+    return LineError(lineNumber, line, Format("\"%s\" is not a number", std::string(field).c_str()));
+}
+
+// Blanks and tabs separate the values inside a field of a subgroup line.
+std::vector<std::string_view> SplitBlanks(std::string_view field)
+{
+    std::vector<std::string_view> tokens;
+    while (!field.empty()) {
+        const std::size_t start = field.find_first_not_of(" \t");
+        if (start == std::string_view::npos)
+            break;
+        field.remove_prefix(start);
+        const std::size_t end = field.find_first_of(" \t");
+        tokens.push_back(field.substr(0, end));
+        field.remove_prefix(end == std::string_view::npos ? field.size() : end);
+    }
+    return tokens;
 }
 
 } // namespace
@@ -127,50 +162,84 @@ std::string ExportText(const CVarnoqDb& db, const std::string& onlyName, const E
     return out;
 }
 
-ImportResult ParseImportText(std::string_view text, bool subgroupMode)
+ImportResult ParseImportText(std::string_view text, bool subgroupMode, const std::string& featureName)
 {
     ImportResult result;
     int lineNumber = 0;
+    int textLine = 0; // the first line of text after the data, 0 while there is none
+    std::string_view textLineText;
+    bool otherFeatures = false;
+    auto fail = [&result](std::string error) {
+        result.values.clear();
+        result.error = std::move(error);
+        return result;
+    };
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
+        if (Trim(line).empty())
+            continue; // blank lines separate headers or subgroups; they end nothing
 
         if (subgroupMode) {
-            std::string_view rest = line;
-            for (;;) {
-                const std::size_t start = rest.find_first_of(kNumberChars);
-                if (start == std::string_view::npos)
-                    break;
-                rest.remove_prefix(start);
-                const std::size_t n = RunLength(rest, kNumberChars);
-                ImportedValue v;
-                if (!ConvertRun(rest.substr(0, n), v.value)) {
-                    result.values.clear();
-                    result.error = LineError(lineNumber, line, rest.substr(0, n));
-                    return result;
+            std::vector<double> values;
+            bool anyText = false, anyEmpty = false;
+            std::string_view bad;
+            for (const std::string_view field : SplitFields(line)) {
+                const std::vector<std::string_view> tokens = SplitBlanks(field);
+                if (tokens.empty())
+                    anyEmpty = true;
+                for (const std::string_view token : tokens) {
+                    double v = 0;
+                    if (ReadNumber(token, v)) {
+                        values.push_back(v);
+                    } else if (!anyText) {
+                        anyText = true;
+                        bad = token;
+                    }
                 }
-                result.values.push_back(v);
-                rest.remove_prefix(n);
+            }
+            if (values.empty() && !anyText)
+                continue;
+            if (values.empty() && result.values.empty())
+                continue; // titles before the data
+            if (anyText)
+                return fail(NotANumber(lineNumber, line, bad));
+            // A missing value would move every later value into the wrong subgroup.
+            if (anyEmpty)
+                return fail(LineError(lineNumber, line, "a value is missing between two commas"));
+            for (double v : values) {
+                ImportedValue value;
+                value.value = v;
+                result.values.push_back(std::move(value));
             }
             continue;
         }
 
-        if (line.empty() || kNumberChars.find(line.front()) == std::string_view::npos) {
-            if (result.values.empty())
-                continue; // titles before the data
-            result.endedByText = true;
-            break;
+        std::vector<std::string_view> fields = SplitFields(line);
+        // An export with feature IDs: the name, then the measurement's fields. Lines of
+        // other headers are left to them.
+        const bool startsWithNumber = kNumberChars.find(Trim(line).front()) != std::string_view::npos;
+        double probe = 0;
+        if (!startsWithNumber && fields.size() > 1 && ReadNumber(fields[1], probe)) {
+            if (!featureName.empty() && fields[0] != featureName) {
+                otherFeatures = true;
+                continue;
+            }
+            fields.erase(fields.begin());
+        } else if (!startsWithNumber) {
+            if (!result.values.empty() && textLine == 0) {
+                textLine = lineNumber; // text after the data: the end, unless data follows
+                textLineText = line;
+            }
+            continue;
         }
-        const std::vector<std::string_view> fields = SplitFields(line);
-        const std::string_view run = fields[0].substr(0, RunLength(fields[0], kNumberChars));
+        if (textLine != 0)
+            return fail(LineError(textLine, textLineText, "text between measurements"));
         ImportedValue v;
-        if (!ConvertRun(run, v.value)) {
-            result.values.clear();
-            result.error = LineError(lineNumber, line, fields[0]);
-            return result;
-        }
+        if (!ReadNumber(fields[0], v.value))
+            return fail(NotANumber(lineNumber, line, fields[0]));
         COleDateTime date;
         if (fields.size() > 1) {
             std::string_view d = fields[1];
@@ -191,5 +260,10 @@ ImportResult ParseImportText(std::string_view text, bool subgroupMode)
             *texts[k] = std::string(fields[k + 3]);
         result.values.push_back(std::move(v));
     }
+    result.endedByText = textLine != 0;
+    if (result.values.empty() && otherFeatures)
+        result.error = Format("The file holds measurements of other features only, none of \"%s\". Nothing was "
+                              "imported.",
+                              featureName.c_str());
     return result;
 }

@@ -44,8 +44,13 @@ struct ImportResult {
     std::string error;        ///< names the line; no values then
 };
 
-/// Reads import lines; a run of number characters that is not one whole number ("1..2")
-/// names its line in the error. Plain: lines before the first that starts with a number are
-/// skipped, a later such line ends the import; each line is value, date, time, serial
-/// number, operator and three fixtures. Subgroup mode: every number on every line.
-[[nodiscard]] ImportResult ParseImportText(std::string_view text, bool subgroupMode);
+/// Reads import lines; every number is read whole in the C locale's notation ("1.5e-05"),
+/// and a line that does not read names itself in the error (no values then). Blank lines
+/// are skipped. Plain: lines of text before the first measurement are titles; text after
+/// the last one ends the import (endedByText), text between measurements is an error. Each
+/// line is value, date, time, serial number, operator and three fixtures, or the same
+/// behind a feature ID (an export's lines): lines of another feature than `featureName`
+/// (when given) are skipped. Subgroup mode: every number on every line, separated by
+/// commas or blanks; a line with text among its numbers or an empty field is an error.
+[[nodiscard]] ImportResult ParseImportText(std::string_view text, bool subgroupMode,
+                                           const std::string& featureName = {});

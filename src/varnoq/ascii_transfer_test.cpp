@@ -52,10 +52,10 @@ TEST(AsciiImportTest, ReadsAnExportWithoutFeatureIdBack)
     FillDatabase(db, 2, 1);
     ExportFields fields;
     fields.featureId = false;
-    const std::string text = "Title line\r\nSecond title\r\n" + ExportText(db, "", fields, 5) + "1.0\r\n";
+    const std::string text = "Title line\r\nSecond title\r\n" + ExportText(db, "", fields, 5) + "End of data\r\n";
     const ImportResult result = ParseImportText(text, false);
     ASSERT_TRUE(result.error.empty()) << result.error;
-    ASSERT_EQ(result.values.size(), 2u) << "titles skipped, the empty line ends the import";
+    ASSERT_EQ(result.values.size(), 2u) << "titles skipped, the text after the data ends the import";
     EXPECT_TRUE(result.endedByText);
     const CVarnoqData& original = *db.FindHeader("CIR1")->GetMeasurement(1);
     const ImportedValue& back = result.values[1];
@@ -66,6 +66,49 @@ TEST(AsciiImportTest, ReadsAnExportWithoutFeatureIdBack)
     EXPECT_EQ(back.fixture1, "F1");
     EXPECT_EQ(back.fixture2, "");
     EXPECT_EQ(back.fixture3, "F3");
+}
+
+TEST(AsciiImportTest, EveryExportLayoutImportsBackToTheSameValues)
+{
+    // Two headers of 125 measurements; values with no more decimals than the export writes.
+    CVarnoqDb db;
+    for (const char* name : {"CIR1", "CIR2"}) {
+        auto* h = new CVarnoqObject;
+        h->m_name = name;
+        h->m_subgroupSize = 5;
+        for (int i = 0; i < 125; ++i)
+            h->AddMeasurement((name[3] == '1' ? 10.0 : -3.0) + i * 0.0125, "C1, C2", 0,
+                              COleDateTime(2025, 12, 9, 8, i % 60, 0), "Ann", "SN", "F1", "", "F3", i + 1);
+        db.AddHeader(h);
+    }
+    ExportFields subgroups;
+    subgroups.subgroups = true;
+    struct Case {
+        const char* name;
+        ExportFields fields;
+        bool subgroupMode;
+    };
+    const Case cases[] = {
+        {"the default export, with feature IDs, of the whole database", ExportFields{}, false},
+        {"by subgroups", subgroups, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ExportText(db, c.subgroupMode ? "CIR2" : "", c.fields, 4);
+        const ImportResult result = ParseImportText(text, c.subgroupMode, "CIR2");
+        ASSERT_EQ(result.error, "");
+        ASSERT_EQ(result.values.size(), 125u);
+        const CVarnoqObject& original = *db.FindHeader("CIR2");
+        for (int i = 0; i < 125; ++i)
+            ASSERT_NEAR(result.values[i].value, original.GetMeasurement(i)->m_value, 1e-12) << "value " << i;
+        if (!c.subgroupMode) {
+            EXPECT_EQ(result.values[7].stamp, original.GetMeasurement(7)->m_timeStamp);
+            EXPECT_EQ(result.values[7].op, "Ann");
+        }
+    }
+    const ImportResult none = ParseImportText(ExportText(db, "CIR1", ExportFields{}, 4), false, "CIR9");
+    EXPECT_TRUE(none.values.empty());
+    EXPECT_NE(none.error.find("none of \"CIR9\""), std::string::npos) << none.error;
 }
 
 TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
@@ -83,6 +126,16 @@ TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
         {"a sign alone in a subgroup line", "1.2 - 1.3\n", true, 0, "Line 1"},
         {"the end of the file ends without a sort", "1\n2", false, 2, ""},
         {"a date that does not read keeps the zero date", "3.5, 13/45/2025, 10:00\n", false, 1, ""},
+        {"a blank line between measurements ends nothing", "1\n2\n\n3\n\r\n4\n", false, 4, ""},
+        {"text between measurements names its line", "1\n2\nPart B\n3\n", false, 0, "Line 3 (\"Part B\")"},
+        {"a unit after the value", "1.5 mm, 12/09/2025\n", false, 0, "Line 1 (\"1.5 mm, 12/09/2025\"): \"1.5 mm\""},
+        {"an exponent is part of the number", "1.5e-05\n2.5E+03\n", false, 2, ""},
+        {"infinity is no number", "1e999\n", false, 0, "Line 1"},
+        {"subgroup lines with blank lines between", "1, 2, 3\n\n4, 5, 6\n", true, 6, ""},
+        {"an empty field in a subgroup line", "1, 2, 3\n4, , 6\n", true, 0, "Line 2 (\"4, , 6\"): a value is missing"},
+        {"subgroup titles before the data", "Diameter\nA, B\n1 2\n", true, 2, ""},
+        {"text among subgroup values", "1, 2\n3, x4\n", true, 0, "Line 2 (\"3, x4\"): \"x4\" is not a number"},
+        {"a subgroup exponent", "2.5E+03, -1.5e-05\n", true, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +152,10 @@ TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
             }
         }
     }
+    const ImportResult exponents = ParseImportText("1.5e-05\n2.5E+03\n", false);
+    ASSERT_EQ(exponents.values.size(), 2u);
+    EXPECT_EQ(exponents.values[0].value, 1.5e-05);
+    EXPECT_EQ(exponents.values[1].value, 2500.0);
     const ImportResult dated = ParseImportText("3.5, 13/45/2025, 10:00\n", false);
     ASSERT_EQ(dated.values.size(), 1u);
     EXPECT_EQ(dated.values[0].stamp.GetHour(), 10) << "the time of day still counts";
