@@ -8,13 +8,133 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
 
+// FNV-1a over the fields that identify a header (its name) or a measurement (its header,
+// value, time stamp, texts and run index).
+class Fingerprint {
+public:
+    explicit Fingerprint(char kind) { Add(&kind, 1); }
+    Fingerprint& Add(const void* data, std::size_t n)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i)
+            m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+    Fingerprint& Add(const std::string& text)
+    {
+        const std::uint64_t n = text.size();
+        Add(&n, sizeof n);
+        return Add(text.data(), text.size());
+    }
+    template <typename T>
+    Fingerprint& AddValue(T value)
+    {
+        return Add(&value, sizeof value);
+    }
+    [[nodiscard]] std::uint64_t Value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 14695981039346656037ull;
+};
+
+std::uint64_t HeaderPrint(const CVarnoqObject& h)
+{
+    return Fingerprint('H').Add(h.GetName()).Value();
+}
+
+std::uint64_t MeasurementPrint(const std::string& header, const CVarnoqData& d)
+{
+    return Fingerprint('M')
+        .Add(header)
+        .AddValue(d.m_value)
+        .AddValue(d.m_timeStamp.m_dt)
+        .AddValue(static_cast<int>(d.m_timeStamp.m_status))
+        .AddValue(d.m_notIncluded)
+        .AddValue(d.m_runIndex)
+        .Add(d.m_comment)
+        .Add(d.m_operator)
+        .Add(d.m_serialNumber)
+        .Add(d.m_fixture1)
+        .Add(d.m_fixture2)
+        .Add(d.m_fixture3)
+        .Value();
+}
+
+template <typename F>
+void ForEachMeasurement(const CVarnoqObject& h, F&& f)
+{
+    if (!h.m_data)
+        return;
+    for (POSITION pos = h.m_data->GetHeadPosition(); pos;)
+        f(*static_cast<const CVarnoqData*>(h.m_data->GetNext(pos)));
+}
+
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+bool SameFile(const CVarnoqDb::DiskState& disk, const FileIdentity& now)
+{
+    if (!disk.exists || !now.exists)
+        return disk.exists == now.exists;
+    return disk.device == now.device && disk.inode == now.inode && disk.size == now.size &&
+           disk.modifiedNs == now.modifiedNs;
+}
+
 } // namespace
+
+VarnoqFolderLock::VarnoqFolderLock(const std::string& path, bool exclusive)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    int rc = 0;
+    do
+        rc = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+VarnoqFolderLock::~VarnoqFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // closing releases the lock
+}
 
 std::string StatisticsDatabasePath(const std::string& programPath)
 {
@@ -84,40 +204,138 @@ CVarnoqDb::~CVarnoqDb()
     delete m_headers;
 }
 
-VarnoqResult CVarnoqDb::Load(const std::string& path)
+namespace {
+// The file's headers; a missing file reads as none. False with the error otherwise.
+bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = ReadFileBytes(path);
     } catch (const CFileException& e) {
-        if (e.m_cause == CFileException::fileNotFound) {
-            Headers();
-            return {};
-        }
-        return {Format("The statistics database %s could not be read (%s).", path.c_str(), e.what())};
+        if (e.m_cause == CFileException::fileNotFound)
+            return true;
+        error = Format("The statistics database %s could not be read (%s).", path.c_str(), e.what());
+        return false;
     }
-    CObList read;
     VarnoqResult result = ParseVarnoqDatabase(bytes, read);
-    if (!result.ok())
-        return {Format("The statistics database %s is damaged or not a statistics database, and was not "
+    if (!result.ok()) {
+        error = Format("The statistics database %s is damaged or not a statistics database, and was not "
                        "opened: %s.",
-                       path.c_str(), result.error.c_str())};
+                       path.c_str(), result.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void DeleteAll(CObList& list)
+{
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+} // namespace
+
+VarnoqResult CVarnoqDb::Load(const std::string& path)
+{
+    const VarnoqFolderLock lock(path, false);
+    const FileIdentity identity = IdentityOf(path);
+    CObList read;
+    std::string error;
+    if (!ReadDatabaseFile(path, read, error))
+        return {error};
+    m_disk.path = path;
+    m_disk.known = true;
+    m_disk.exists = identity.exists;
+    m_disk.device = identity.device;
+    m_disk.inode = identity.inode;
+    m_disk.size = identity.size;
+    m_disk.modifiedNs = identity.modifiedNs;
+    Remember(path, &read);
     CObList& headers = Headers();
     while (!read.IsEmpty())
         headers.AddTail(read.RemoveHead());
     return {};
 }
 
-VarnoqResult CVarnoqDb::Save(const std::string& path) const
+void CVarnoqDb::Remember(const std::string& path, const CObList* fileHeaders)
+{
+    m_disk.path = path;
+    m_disk.seen.clear();
+    if (!fileHeaders)
+        return;
+    for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
+        const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
+        m_disk.seen.push_back(HeaderPrint(h));
+        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(MeasurementPrint(h.GetName(), d)); });
+    }
+    std::sort(m_disk.seen.begin(), m_disk.seen.end());
+}
+
+void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
+{
+    auto seen = [this](std::uint64_t print) {
+        return std::binary_search(m_disk.seen.begin(), m_disk.seen.end(), print);
+    };
+    while (!fileHeaders.IsEmpty()) {
+        auto* theirs = static_cast<CVarnoqObject*>(fileHeaders.RemoveHead());
+        CVarnoqObject* ours = FindHeader(theirs->GetName());
+        if (!ours && !seen(HeaderPrint(*theirs))) {
+            AddHeader(theirs); // a header the other program made
+            continue;
+        }
+        // Measurements the other program added to a header we have (or removed: its new
+        // measurements come back with it rather than being lost).
+        std::vector<const CVarnoqData*> added;
+        ForEachMeasurement(*theirs, [&](const CVarnoqData& d) {
+            if (!seen(MeasurementPrint(theirs->GetName(), d)))
+                added.push_back(&d);
+        });
+        if (!ours && !added.empty()) {
+            ours = new CVarnoqObject;
+            ours->Copy(*theirs);
+            AddHeader(ours);
+        }
+        if (ours) {
+            std::vector<std::uint64_t> have;
+            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(MeasurementPrint(ours->GetName(), d)); });
+            std::sort(have.begin(), have.end());
+            for (const CVarnoqData* d : added)
+                if (!std::binary_search(have.begin(), have.end(), MeasurementPrint(ours->GetName(), *d)))
+                    ours->AddCopy(*d);
+        }
+        delete theirs;
+    }
+}
+
+VarnoqResult CVarnoqDb::Save(const std::string& path)
 {
     if (path.empty())
         return {"The statistics database has no file name yet."};
+    const VarnoqFolderLock lock(path, true);
+    // Changed since this holder last read or wrote it: another program saved meanwhile.
+    if (m_disk.known && m_disk.path == path && !SameFile(m_disk, IdentityOf(path))) {
+        CObList theirs;
+        std::string error;
+        if (!ReadDatabaseFile(path, theirs, error))
+            return {Format("%s The statistics database was changed by another program since it was opened and "
+                           "could not be read again, so it was not saved.",
+                           error.c_str())};
+        MergeAdditions(theirs);
+        DeleteAll(theirs);
+    }
     try {
         WriteFileAtomically(path, StoreVarnoqDatabase(m_headers));
     } catch (const CException& e) {
         return {Format("The statistics database could not be saved as %s (%s). The file on disk is unchanged.",
                        path.c_str(), e.what())};
     }
+    const FileIdentity identity = IdentityOf(path);
+    m_disk.known = true;
+    m_disk.exists = identity.exists;
+    m_disk.device = identity.device;
+    m_disk.inode = identity.inode;
+    m_disk.size = identity.size;
+    m_disk.modifiedNs = identity.modifiedNs;
+    Remember(path, m_headers);
     return {};
 }
 

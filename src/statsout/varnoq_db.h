@@ -42,11 +42,16 @@ public:
     CVarnoqDb& operator=(const CVarnoqDb&) = delete;
 
     /// Appends the file's headers to the list (creating it when missing). A missing file
-    /// reads as no headers. On failure the list is left exactly as it was.
+    /// reads as no headers. On failure the list is left exactly as it was. Remembers what
+    /// the file held, so that a later Save to the same path keeps what others add meanwhile.
     [[nodiscard]] VarnoqResult Load(const std::string& path);
     /// Writes the list to a temporary file in the same folder and renames it over the
-    /// path; on failure the old file is untouched.
-    [[nodiscard]] VarnoqResult Save(const std::string& path) const;
+    /// path; on failure the old file is untouched. Both programs keep a database open
+    /// while the user works, so when the file was changed since this holder loaded or
+    /// saved it, the other writer's additions are merged in first: headers this holder
+    /// does not have and measurements it has not seen. The read, merge and write run
+    /// under an advisory lock of the file's folder, so two saves never interleave.
+    [[nodiscard]] VarnoqResult Save(const std::string& path);
     /// Load or Save; a failure is shown in a message box unless quiet. True on success.
     bool LoadOrSave(bool store, bool quiet, const std::string& path);
 
@@ -75,7 +80,38 @@ public:
     bool m_editUnlocked = false;
     std::string m_secondText; ///< Kalvex keeps the serial number here
 
+    /// Headers and measurements of the file that the last Load or Save of this holder saw,
+    /// as fingerprints; what a concurrent writer added is what is not among them.
+    struct DiskState {
+        std::string path;
+        bool known = false;
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedNs = 0;
+        std::vector<std::uint64_t> seen; ///< sorted
+    };
+
 private:
+    void Remember(const std::string& path, const CObList* fileHeaders);
+    /// Merges into the list what the file's headers hold that the remembered state has not seen.
+    void MergeAdditions(CObList& fileHeaders);
+
     CObList* m_headers = nullptr;
     std::string m_path;
+    DiskState m_disk;
+};
+
+/// Holds an exclusive (or shared) advisory lock on the folder of `path` while alive, so
+/// the programs that keep statistics databases there never interleave a read-merge-write.
+class VarnoqFolderLock {
+public:
+    VarnoqFolderLock(const std::string& path, bool exclusive);
+    ~VarnoqFolderLock();
+    VarnoqFolderLock(const VarnoqFolderLock&) = delete;
+    VarnoqFolderLock& operator=(const VarnoqFolderLock&) = delete;
+    /// False when the folder could not be opened or locked (the caller goes on unlocked).
+    [[nodiscard]] bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
 };

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
+#include <limits>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -592,3 +594,112 @@ TEST(VarnoqDbTest, DatabaseOfAProgramSitsInTheStatisticsFolder)
 }
 
 } // namespace
+
+TEST(VarnoqDbTest, RefusesValuesThatAreNotNumbers)
+{
+    struct Case {
+        const char* name;
+        double value, nominal;
+        const char* error;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"a measurement that is NaN", nan, 1.0, "value is NaN"},
+        {"an infinite measurement", inf, 1.0, "value is infinite"},
+        {"a measurement of minus infinity", -inf, 1.0, "value is infinite"},
+        {"a nominal that is NaN", 1.0, nan, "not a number"},
+        {"finite values read", 1.0, 1.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVarnoqDb db;
+        auto* h = new CVarnoqObject;
+        h->m_name = "BORE";
+        h->m_nominal = c.nominal;
+        h->AddMeasurement(2.0, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
+        h->AddMeasurement(c.value, "", 0, COleDateTime(1.0), "", "", "", "", "", 2);
+        db.AddHeader(h);
+        CObList read;
+        const VarnoqResult result = ParseVarnoqDatabase(StoreVarnoqDatabase(db.GetHeaders()), read);
+        if (*c.error) {
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+            EXPECT_TRUE(read.IsEmpty());
+        } else {
+            EXPECT_TRUE(result.ok()) << result.error;
+        }
+        while (!read.IsEmpty())
+            delete read.RemoveHead();
+    }
+}
+
+// Two programs keep one database open and save it in turns: what each added survives.
+TEST(VarnoqDbTest, TwoHoldersOfOneFileKeepEachOthersAdditions)
+{
+    const std::string dir = testsupport::MakeTempDir("varnoq_db");
+    const std::string path = dir + "/shared.VNQ";
+    {
+        CVarnoqDb first;
+        auto* h = new CVarnoqObject;
+        h->m_name = "BORE";
+        h->AddMeasurement(1.0, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
+        first.AddHeader(h);
+        ASSERT_TRUE(first.Save(path).ok());
+    }
+    CVarnoqDb a, b;
+    ASSERT_TRUE(a.Load(path).ok());
+    ASSERT_TRUE(b.Load(path).ok());
+    for (int i = 0; i < 300; ++i) {
+        auto* ha = new CVarnoqObject;
+        ha->m_name = "A" + std::to_string(i);
+        a.AddHeader(ha);
+        auto* hb = new CVarnoqObject;
+        hb->m_name = "B" + std::to_string(i);
+        b.AddHeader(hb);
+    }
+    a.FindHeader("BORE")->AddMeasurement(2.0, "", 0, COleDateTime(2.0), "", "SN-A", "", "", "", 2);
+    b.FindHeader("BORE")->AddMeasurement(3.0, "", 0, COleDateTime(3.0), "", "SN-B", "", "", "", 2);
+    ASSERT_TRUE(b.RemoveHeader("B0")); // its own removal stays a removal
+    ASSERT_TRUE(a.Save(path).ok());
+    ASSERT_TRUE(b.Save(path).ok());
+    EXPECT_EQ(b.GetHeaderCount(), 1 + 300 + 299) << "the holder that saved second shows the merge";
+    a.FindHeader("A1")->AddMeasurement(4.0, "", 0, COleDateTime(4.0), "", "", "", "", "", 1);
+    ASSERT_TRUE(a.Save(path).ok());
+
+    CVarnoqDb check;
+    ASSERT_TRUE(check.Load(path).ok());
+    EXPECT_EQ(check.GetHeaderCount(), 1 + 300 + 299);
+    EXPECT_NE(check.FindHeader("A299"), nullptr);
+    EXPECT_NE(check.FindHeader("B299"), nullptr);
+    EXPECT_EQ(check.FindHeader("B0"), nullptr);
+    EXPECT_EQ(check.FindHeader("BORE")->GetCount(), 3) << "both new measurements of the shared header";
+    EXPECT_EQ(check.FindHeader("A1")->GetCount(), 1);
+}
+
+// Both writers load, add one header and save, over and over at the same time.
+TEST(VarnoqDbTest, ConcurrentLoadAddSaveCyclesLoseNothing)
+{
+    const std::string dir = testsupport::MakeTempDir("varnoq_db");
+    const std::string path = dir + "/busy.VNQ";
+    constexpr int kCycles = 150;
+    std::vector<std::string> errors[2];
+    auto writer = [&](int who) {
+        for (int i = 0; i < kCycles; ++i) {
+            CVarnoqDb db;
+            VarnoqResult r = db.Load(path);
+            auto* h = new CVarnoqObject;
+            h->m_name = std::string(who ? "Q" : "P") + std::to_string(i);
+            db.AddHeader(h);
+            if (r.ok())
+                r = db.Save(path);
+            if (!r.ok())
+                errors[who].push_back(r.error);
+        }
+    };
+    std::thread one(writer, 0), two(writer, 1);
+    one.join();
+    two.join();
+    EXPECT_TRUE(errors[0].empty() && errors[1].empty());
+    CVarnoqDb check;
+    ASSERT_TRUE(check.Load(path).ok());
+    EXPECT_EQ(check.GetHeaderCount(), 2 * kCycles);
+}

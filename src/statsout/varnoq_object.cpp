@@ -8,6 +8,7 @@
 #include "statsout/varnoq_paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 IMPLEMENT_SERIAL(CVarnoqObject, CObject, CVarnoqObject::kSchema | VERSIONABLE_SCHEMA)
@@ -63,7 +64,7 @@ CVarnoqObject::CVarnoqObject() : m_created(COleDateTime::GetCurrentTime()) {}
 
 CVarnoqObject::~CVarnoqObject()
 {
-    FreeList(m_data);
+    RemoveAllMeasurements();
     FreeList(m_paths);
 }
 
@@ -91,7 +92,7 @@ void CVarnoqObject::Copy(const CVarnoqObject& other)
     m_date2 = other.m_date2;
     m_date3 = other.m_date3;
     m_flags = other.m_flags;
-    FreeList(m_data);
+    RemoveAllMeasurements();
     FreeList(m_paths);
 }
 
@@ -134,6 +135,11 @@ void CVarnoqObject::Serialize(CArchive& ar)
     ar >> m_nominal >> m_plusTol >> m_minusTol >> m_limit1Upper >> m_limit1Lower >> m_manualUcl >> m_manualLcl >>
         m_limit3Upper >> m_limit3Lower >> m_lookback >> m_subgroupSize >> m_characteristic >> m_featureId >>
         m_textA >> m_textB >> m_name;
+    for (const double v : {m_nominal, m_plusTol, m_minusTol, m_limit1Upper, m_limit1Lower, m_manualUcl, m_manualLcl,
+                           m_limit3Upper, m_limit3Lower})
+        if (!std::isfinite(v))
+            ar.Fail(CArchiveException::genericException,
+                    Format("the header \"%s\" holds a nominal, tolerance or limit that is not a number", m_name.c_str()));
     if (schema >= 1)
         SerializeTimeStamp(ar, m_created);
     if (schema >= 2)
@@ -319,7 +325,22 @@ std::int32_t CVarnoqObject::GetLastRunIndex() const
 
 void CVarnoqObject::RemoveAllMeasurements()
 {
+    if (m_dataBorrowed && m_data) {
+        m_data->RemoveAll(); // the records stay with their owner
+        delete m_data;
+        m_data = nullptr;
+    }
+    m_dataBorrowed = false;
     FreeList(m_data);
+}
+
+void CVarnoqObject::AddBorrowed(const CVarnoqData* data)
+{
+    if (!m_data) {
+        m_data = new CObList;
+        m_dataBorrowed = true;
+    }
+    m_data->AddTail(const_cast<CVarnoqData*>(data));
 }
 
 CVarnoqData* CVarnoqObject::FindMeasurement(const CVarnoqData& record) const
@@ -339,7 +360,8 @@ bool CVarnoqObject::RemoveMeasurement(const CVarnoqData& record)
         auto* data = static_cast<CVarnoqData*>(m_data->GetNext(pos));
         if (SameRecord(*data, record)) {
             m_data->RemoveAt(at);
-            delete data;
+            if (!m_dataBorrowed)
+                delete data;
             return true;
         }
     }

@@ -53,6 +53,10 @@ public:
                                 const std::string& fixture3, std::int32_t runIndex);
     /// Appends a copy of the measurement.
     CVarnoqData* AddCopy(const CVarnoqData& data);
+    /// Appends the measurement itself, owned elsewhere: a view of another header's
+    /// records (Varnoq's working copy), which must not outlive them. A header either owns
+    /// all its measurements or borrows all of them.
+    void AddBorrowed(const CVarnoqData* data);
     /// The measurement at the 0-based position, or null.
     [[nodiscard]] CVarnoqData* GetMeasurement(int index) const;
     /// Earliest and latest time stamp of the active measurements (start values 9999-12-31
@@ -121,6 +125,7 @@ public:
     COleDateTime m_date3;
     CVarnoqFlags m_flags;
 
+    bool m_dataBorrowed = false; ///< the measurements belong to another header
     bool m_dateFilterOn = false;
     COleDateTime m_filterFrom;
     COleDateTime m_filterTo;

@@ -108,12 +108,31 @@ void FileCommands::AfterLoad(const std::string& path)
     }
 }
 
+namespace {
+std::size_t MeasurementTotal(const CVarnoqDb& db)
+{
+    std::size_t total = 0;
+    if (const CObList* list = db.GetHeaders())
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            total += static_cast<std::size_t>(static_cast<const CVarnoqObject*>(list->GetNext(pos))->GetCount());
+    return total;
+}
+} // namespace
+
 bool FileCommands::StoreAs(CVarnoqDb& db, const std::string& path)
 {
+    const int headersBefore = db.GetHeaderCount();
+    const std::size_t measurementsBefore = MeasurementTotal(db);
     const VarnoqResult result = db.Save(path);
     if (!result.ok()) {
         AfxMessageBox(result.error, MB_ICONEXCLAMATION);
         return false;
+    }
+    // What another program added to the file meanwhile was merged in: show it.
+    if (&db == m_document.Open() &&
+        (db.GetHeaderCount() != headersBefore || MeasurementTotal(db) != measurementsBefore)) {
+        m_document.RebuildWorking();
+        m_host.RefreshViews();
     }
     return true;
 }

@@ -60,7 +60,7 @@ protected:
         return ref;
     }
     [[nodiscard]] std::string DatabasePath() const { return m_folder + "/spc/PART7.VNQ"; }
-    void Save(const CVarnoqDb& database) const
+    void Save(CVarnoqDb& database) const
     {
         std::filesystem::create_directories(m_folder + "/spc");
         ASSERT_TRUE(database.Save(DatabasePath()).ok());
