@@ -1,13 +1,22 @@
 // Opening and saving a statistics database of 200 headers with 5,000 measurements each,
-// through a file as Varnoq does it; throughput in bytes of the file.
+// through a file as Varnoq does it; throughput in bytes of the file. Then 1,000,000
+// values opened in Varnoq's window (load, working copy, tree, chart) beside the anchor,
+// reading the file's bytes, and the peak memory of that open.
 #include "platform/file_io.h"
+#include "platform/profile.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "varnoq/varnoq_dlg.h"
+#include "varnoq/varnoq_profile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -92,9 +101,110 @@ void BM_OpenDatabase(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+constexpr int kBigHeaders = 4;
+constexpr int kBigEach = 250000; // 1,000,000 values
+
+std::string BigPath()
+{
+    return std::filesystem::temp_directory_path().string() + "/bench_varnoq_1M_" + std::to_string(::getpid()) +
+           ".VNQ";
+}
+
+// Written by a child process, so that making it leaves this process's peak memory alone.
+bool WriteBigDatabase(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CVarnoqDb db;
+        for (int h = 0; h < kBigHeaders; ++h) {
+            auto* header = new CVarnoqObject;
+            header->m_name = "BORE " + std::to_string(h + 1);
+            header->m_nominal = 25.4;
+            header->m_plusTol = 0.01;
+            header->m_minusTol = -0.01;
+            header->m_subgroupSize = 5;
+            for (int m = 0; m < kBigEach; ++m)
+                header->AddMeasurement(25.4 + (m % 17) * 1e-4, "", 0, COleDateTime(46000.0 + m / 1000.0), "Ann",
+                                       "", "", "", "", m + 1);
+            db.AddHeader(header);
+        }
+        ::_exit(db.Save(path).ok() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+long StatusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::string(key).size());
+    return 0;
+}
+
+CVarnoqDlg* g_window = nullptr;
+std::string g_bigPath;
+
+void BM_OpenMillionValuesInTheWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        g_window->OpenCommandLineDatabase(g_bigPath);
+        benchmark::DoNotOptimize(g_window);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
+}
+
+// Anchor: the bytes of the same file read into memory.
+void BM_AnchorReadTheBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileBytes(g_bigPath));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreAndParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_OpenMillionValuesInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AnchorReadTheBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    g_bigPath = BigPath();
+    if (!WriteBigDatabase(g_bigPath)) {
+        std::fprintf(stderr, "cannot write %s\n", g_bigPath.c_str());
+        return 1;
+    }
+    const std::string profile = std::filesystem::temp_directory_path().string() + "/bench_varnoq_profile_" +
+                                std::to_string(::getpid());
+    UseVarnoqProfile();
+    SetProfileFolder(profile);
+    {
+        CVarnoqDlg window;
+        if (!window.CreateMainWindow())
+            return 1;
+        g_window = &window;
+        // The first open on its own: the peak it adds to a process that holds nothing yet.
+        const long before = StatusKb("VmRSS:");
+        window.OpenCommandLineDatabase(g_bigPath);
+        const long peak = StatusKb("VmHWM:") - before;
+        const double fileMb = static_cast<double>(std::filesystem::file_size(g_bigPath)) / 1e6;
+        std::printf("Opening 1,000,000 values in the window: peak memory +%.0f MB for a %.1f MB file "
+                    "(%.0f bytes a value)\n",
+                    peak / 1024.0, fileMb, peak * 1024.0 / (kBigHeaders * kBigEach));
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_window = nullptr;
+    }
+    std::filesystem::remove(g_bigPath);
+    std::filesystem::remove_all(profile);
+    return 0;
+}

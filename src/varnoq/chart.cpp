@@ -51,7 +51,7 @@ void CChart::Precision(short places)
     Redraw();
 }
 
-BOOL CChart::AddPoint(short index, double tag, double value)
+BOOL CChart::AddPoint(int index, double tag, double value)
 {
     std::string label;
     if (const auto it = m_pendingLabels.find(index); it != m_pendingLabels.end()) {
@@ -133,19 +133,19 @@ BOOL CChart::HasPointsBeyond(long kind) const
 
 BOOL CChart::AddDailyPoint(short marker, double tag, double dayValue, double movingValue)
 {
-    const short index = static_cast<short>(m_state.points.size());
+    const int index = static_cast<int>(m_state.points.size());
     m_state.points.push_back({index, tag, dayValue, movingValue, marker, {}});
     Redraw();
     return TRUE;
 }
 
-void CChart::HighlightPoint(short index, short mode)
+void CChart::HighlightPoint(int index, short mode)
 {
     m_state.highlighted = (index >= 0 && mode == 2) ? index : -1;
     Redraw();
 }
 
-BOOL CChart::SetPointLabel(short index, const std::string& text)
+BOOL CChart::SetPointLabel(int index, const std::string& text)
 {
     for (ChartPoint& p : m_state.points)
         if (p.index == index) {
@@ -158,7 +158,7 @@ BOOL CChart::SetPointLabel(short index, const std::string& text)
     return TRUE;
 }
 
-std::optional<short> CChart::HitTest(CPoint at) const
+std::optional<int> CChart::HitTest(CPoint at) const
 {
     if (!m_hWnd)
         return std::nullopt;
@@ -166,7 +166,7 @@ std::optional<short> CChart::HitTest(CPoint at) const
     GetClientRect(&client);
     const std::vector<CPoint> positions = ChartPointPositions(m_state, client);
     constexpr int kReach = 6;
-    std::optional<short> best;
+    std::optional<int> best;
     int bestDistance = kReach * kReach + 1;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (!std::isfinite(m_state.points[i].value))
@@ -175,7 +175,7 @@ std::optional<short> CChart::HitTest(CPoint at) const
         const int distance = m_state.histogramMode ? dx * dx : dx * dx + dy * dy;
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = static_cast<short>(m_state.points[i].index);
+            best = m_state.points[i].index;
         }
     }
     return best;

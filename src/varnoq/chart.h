@@ -1,6 +1,7 @@
 // The chart control of the statistics window: keeps what the chart routines set
 // (points, lines, axis, modes) and draws it through a device context, so the same
-// drawing goes to the screen, a bitmap or a printed page.
+// drawing goes to the screen, a bitmap or a printed page. Point numbers are plain ints:
+// a chart may hold far more than 32,767 points.
 #pragma once
 #include "platform/ui/wnd.h"
 
@@ -54,7 +55,7 @@ public:
 
     void Title(const std::string& text);
     void Precision(short places);
-    BOOL AddPoint(short index, double tag, double value);
+    BOOL AddPoint(int index, double tag, double value);
     void ClearPoints();
     /// Draws the chart as now set into `rect` of `dc`, in the page's logical units.
     void PrintChart(CDC* dc, const CRect* rect);
@@ -82,13 +83,13 @@ public:
     void SetDailyMode(long on);
     void SetHeavyLines(long on);
     /// Mode 2 marks the point with that index; index -1 removes the mark.
-    void HighlightPoint(short index, short mode);
-    BOOL SetPointLabel(short index, const std::string& text);
+    void HighlightPoint(int index, short mode);
+    BOOL SetPointLabel(int index, const std::string& text);
 
     /// Called with a clicked point's index (as given to AddPoint).
-    void SetPointClickedHandler(std::function<bool(short)> handler) { m_onPointClicked = std::move(handler); }
+    void SetPointClickedHandler(std::function<bool(int)> handler) { m_onPointClicked = std::move(handler); }
     /// The index of the point drawn within a few pixels of `at` in the client area.
-    [[nodiscard]] std::optional<short> HitTest(CPoint at) const;
+    [[nodiscard]] std::optional<int> HitTest(CPoint at) const;
     [[nodiscard]] const ChartState& State() const { return m_state; }
 
 private:
@@ -98,6 +99,6 @@ private:
     void Redraw();
 
     ChartState m_state;
-    std::map<short, std::string> m_pendingLabels;
-    std::function<bool(short)> m_onPointClicked;
+    std::map<int, std::string> m_pendingLabels;
+    std::function<bool(int)> m_onPointClicked;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 constexpr COLORREF kBackground = RGB(255, 255, 255);
@@ -162,6 +163,7 @@ std::vector<CPoint> ChartPointPositions(const ChartState& s, const CRect& area)
     double low = 0, high = 1;
     ChartValueRange(s, low, high);
     std::vector<CPoint> positions;
+    positions.reserve(s.points.size());
     const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
     double xLow = 0, xHigh = 1;
     const bool byValue = HistogramScale(s, xLow, xHigh);
@@ -175,8 +177,35 @@ std::vector<CPoint> ChartPointPositions(const ChartState& s, const CRect& area)
     return positions;
 }
 
+bool IsOutOfControl(const ChartState& s, double value)
+{
+    return !s.histogramMode && !s.dailyMode &&
+           ((s.upperControl.shown && value > s.upperControl.value) ||
+            (s.lowerControl.shown && value < s.lowerControl.value));
+}
+
+std::vector<double> ChartValueTicks(const ChartState& s, double low, double high)
+{
+    std::vector<double> ticks;
+    if (s.histogramMode) {
+        // Counts: whole numbers only, about five steps.
+        const double top = std::floor(high);
+        const double first = std::ceil(std::max(0.0, low));
+        const double stepCount = std::max(1.0, std::ceil((top - first) / 5));
+        for (double v = first; v <= top; v += stepCount)
+            ticks.push_back(v);
+        if (ticks.empty())
+            ticks.push_back(first);
+        return ticks;
+    }
+    for (int i = 0; i <= 5; ++i)
+        ticks.push_back(low + (high - low) * i / 5);
+    return ticks;
+}
+
 void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 {
+    CDCBatch batch(dc); // one painter for the whole picture
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(area);
     dc.FillSolidRect(area, kBackground);
@@ -204,16 +233,15 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
     CPen dataPen(PS_SOLID, thin, kData), markPen(PS_SOLID, thick, kControl);
     CBrush bar(kBar), plain(kData), coded(kCoded);
 
-    // Frame and value axis with five divisions.
+    // Frame and value axis.
     CPen* oldPen = dc.SelectObject(&framePen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(plot);
-    for (int i = 0; i <= 5; ++i) {
-        const double v = low + (high - low) * i / 5;
+    for (const double v : ChartValueTicks(s, low, high)) {
         const int y = ValueToY(plot, low, high, v);
         dc.MoveTo(plot.left - Scaled(area, 4), y);
         dc.LineTo(plot.left, y);
-        const std::string text = s.histogramMode ? Format("%.1f", v) : Number(s, v); // counts
+        const std::string text = s.histogramMode ? Format("%.0f", v) : Number(s, v); // counts
         const CSize extent = dc.GetTextExtent(text);
         dc.TextOut(plot.left - Scaled(area, 6) - extent.cx, y - extent.cy / 2, text);
     }
@@ -274,18 +302,44 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 
     if (!s.histogramMode) {
         dc.SelectObject(&dataPen);
-        if (s.pointLines)
-            for (std::size_t i = 1; i < positions.size(); ++i)
-                if (std::isfinite(s.points[i - 1].value) && std::isfinite(s.points[i].value)) {
-                    dc.MoveTo(positions[i - 1].x, positions[i - 1].y);
-                    dc.LineTo(positions[i].x, positions[i].y);
-                }
+        if (s.pointLines) {
+            // One polyline per run of plotted values (a day without measurements breaks it).
+            std::vector<CPoint> run;
+            run.reserve(positions.size());
+            auto flush = [&] {
+                if (run.size() > 1)
+                    dc.Polyline(run.data(), static_cast<int>(run.size()));
+                run.clear();
+            };
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                if (std::isfinite(s.points[i].value))
+                    run.push_back(positions[i]);
+                else
+                    flush();
+            }
+            flush();
+        }
         const int r = Scaled(area, 3);
+        // Where the points lie closer than a marker, the line shows them and only the
+        // points that need attention keep a marker.
+        const bool roomForMarkers = step >= 2 * r + 1;
+        CBrush outOfControl(kControl);
         for (std::size_t i = 0; i < positions.size(); ++i) {
             const ChartPoint& p = s.points[i];
             const CPoint& at = positions[i];
             if (!std::isfinite(p.value))
                 continue;
+            const bool beyond = IsOutOfControl(s, p.value);
+            if (!roomForMarkers && !beyond && p.tag == 0 && p.label.empty())
+                continue;
+            if (beyond) {
+                // Out of control: a larger red marker over the point.
+                const int big = Scaled(area, 5);
+                dc.SelectObject(&markPen);
+                dc.SelectObject(&outOfControl);
+                dc.Ellipse(at.x - big, at.y - big, at.x + big + 1, at.y + big + 1);
+                dc.SelectObject(&dataPen);
+            }
             dc.SelectObject(p.tag != 0 ? &coded : &plain);
             if (p.tag != 0)
                 dc.Rectangle(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
@@ -311,7 +365,13 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
             dc.TextOut(x - dc.GetTextExtent(text).cx / 2, plot.bottom + Scaled(area, 3), text);
         }
     }
-    const int labelEvery = std::max(1, static_cast<int>(dc.GetTextExtent("0000").cx / std::max(1.0, step)) + 1);
+    // Labels as wide as the widest number plus a gap: they never run into each other.
+    int widest = 0;
+    if (!s.points.empty())
+        for (const int index : {s.points.front().index, s.points.back().index})
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(Format("%d", index)).cx));
+    widest += dc.GetTextExtent("00").cx;
+    const int labelEvery = std::max(1, static_cast<int>(std::ceil(widest / std::max(1e-9, step))));
     for (std::size_t i = 0; !byValue && i < positions.size(); i += labelEvery) {
         const std::string text = Format("%d", s.points[i].index);
         const CSize extent = dc.GetTextExtent(text);

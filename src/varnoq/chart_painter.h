@@ -14,4 +14,8 @@ struct ChartState;
 [[nodiscard]] std::vector<CPoint> ChartPointPositions(const ChartState& state, const CRect& area);
 /// The value range the axis shows: the fixed ends, else the points and shown lines.
 void ChartValueRange(const ChartState& state, double& low, double& high);
+/// The values the value axis is labelled at: six evenly spaced, or whole counts on a histogram.
+[[nodiscard]] std::vector<double> ChartValueTicks(const ChartState& state, double low, double high);
+/// A plotted value beyond a shown control line (not on histograms or moving charts).
+[[nodiscard]] bool IsOutOfControl(const ChartState& state, double value);
 void PaintChart(CDC& dc, const CRect& area, const ChartState& state);

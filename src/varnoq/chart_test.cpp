@@ -3,12 +3,14 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/recording_dc.h"
 #include "platform/ui/scripted_driver.h"
 #include "varnoq/chart_painter.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -17,7 +19,7 @@ void FillSample(CChart& chart)
     chart.Title("X-Bar Chart");
     chart.Precision(3);
     const double values[] = {10.0, 10.2, 9.9, 10.4, 10.1};
-    for (short i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i)
         chart.AddPoint(i, i == 3 ? 1 : 0, values[i]);
     chart.SetCenterLine(10.1, 1);
     chart.SetUpperControlLimit(10.35, 1);
@@ -130,8 +132,8 @@ TEST(CChartTest, ClickOnAPointReportsItsIndex)
     ASSERT_TRUE(chart.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 380), &frame, 1000));
     frame.ShowWindow(SW_SHOWNORMAL);
     FillSample(chart);
-    std::vector<short> clicked;
-    chart.SetPointClickedHandler([&](short index) {
+    std::vector<int> clicked;
+    chart.SetPointClickedHandler([&](int index) {
         clicked.push_back(index);
         return true;
     });
@@ -142,6 +144,103 @@ TEST(CChartTest, ClickOnAPointReportsItsIndex)
     CScriptedDriver::ClickAt(chart, at[3]);
     CScriptedDriver::ClickAt(chart, CPoint(at[1].x + 1, at[1].y + 2));
     CScriptedDriver::ClickAt(chart, CPoint(client.left + 2, client.top + 2)); // no point there
-    EXPECT_EQ(clicked, (std::vector<short>{3, 1}));
+    EXPECT_EQ(clicked, (std::vector<int>{3, 1}));
     EXPECT_TRUE(chart.SaveImage(testsupport::OutputDir() + "/varnoq_chart_control.png"));
+}
+
+namespace {
+// The texts drawn below the plotting area: the point numbers along the bottom.
+std::vector<DrawOp> BottomLabels(const ChartState& state, const CRect& area)
+{
+    CRecordingDC dc;
+    PaintChart(dc, area, state);
+    const CRect plot = ChartPlotArea(area);
+    std::vector<DrawOp> labels;
+    for (const DrawOp& op : dc.Ops())
+        if (op.kind == DrawOp::Kind::Text && op.rect.top >= plot.bottom)
+            labels.push_back(op);
+    return labels;
+}
+} // namespace
+
+TEST(CChartTest, PointNumbersStayReadableAndPositiveOnLongCharts)
+{
+    struct Case {
+        const char* name;
+        int points, first;
+    };
+    const Case cases[] = {
+        {"650 points", 650, 1},
+        {"1,000 points", 1000, 1},
+        {"12,000 raw data positions", 12000, 0},
+        {"200,000 points, beyond 16-bit numbers", 200000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        for (int i = 0; i < c.points; ++i)
+            chart.AddPoint(c.first + i, 0, std::sin(i * 0.1));
+        ASSERT_EQ(chart.State().points.back().index, c.first + c.points - 1);
+        const std::vector<DrawOp> labels = BottomLabels(chart.State(), CRect(0, 0, 900, 400));
+        ASSERT_GE(labels.size(), 3u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_NE(labels[i].text.front(), '-') << labels[i].text;
+            if (i > 0) {
+                EXPECT_LT(labels[i - 1].rect.right, labels[i].rect.left)
+                    << labels[i - 1].text << " runs into " << labels[i].text;
+            }
+        }
+    }
+}
+
+TEST(CChartTest, PointsBeyondTheControlLinesAreMarked)
+{
+    CChart chart;
+    FillSample(chart); // control lines 9.85 and 10.35; point 3 (10.4) lies above
+    CRecordingDC dc;
+    const CRect area(0, 0, 600, 400);
+    PaintChart(dc, area, chart.State());
+    const std::vector<CPoint> at = ChartPointPositions(chart.State(), area);
+    std::vector<int> marked;
+    for (const DrawOp& op : dc.Ops())
+        if (op.kind == DrawOp::Kind::Ellipse && op.fill == RGB(210, 0, 0))
+            for (int i = 0; i < 5; ++i)
+                if (op.rect.CenterPoint() == at[i])
+                    marked.push_back(i);
+    EXPECT_EQ(marked, (std::vector<int>{3}));
+}
+
+TEST(CChartTest, HistogramCountAxisReadsWholeCounts)
+{
+    ChartState histogram;
+    histogram.histogramMode = true;
+    ChartState plain;
+    struct Case {
+        const char* name;
+        const ChartState* state;
+        double low, high;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"largest count 9 times 1.1", &histogram, 0, 9.9, true},
+        {"largest count 98 times 1.1", &histogram, 0, 107.8, true},
+        {"a single count", &histogram, 0, 1.1, true},
+        {"values keep their fractions", &plain, 9.5, 10.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> ticks = ChartValueTicks(*c.state, c.low, c.high);
+        ASSERT_GE(ticks.size(), 2u);
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_GE(ticks[i], c.low);
+            EXPECT_LE(ticks[i], c.high);
+            if (i > 0) {
+                EXPECT_GT(ticks[i], ticks[i - 1]);
+            }
+        }
+        bool whole = true;
+        for (double t : ticks)
+            whole = whole && t == std::floor(t);
+        EXPECT_EQ(whole, c.whole);
+    }
 }

@@ -148,6 +148,7 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_COMMAND_RANGE(chart_id::kXBar, chart_id::kSigma, OnChartSelection)
     ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
     ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
+    ON_NOTIFY(TVN_ITEMEXPANDED, CVarnoqDlg::kTree, OnTreeItemExpanded)
     ON_COMMAND(CVarnoqDlg::kPrintCurrentChart, OnPrintCurrentChart)
     ON_COMMAND(CVarnoqDlg::kPrintXBarAndRange, OnPrintXBarAndRange)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kPrintXBarAndRange, OnUpdateNeedsSelection)
@@ -207,7 +208,7 @@ BOOL CVarnoqDlg::CreateMainWindow()
         return FALSE;
     if (!m_chart.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, kChart))
         return FALSE;
-    m_chart.SetPointClickedHandler([this](short index) { return OnChartPointClicked(index); });
+    m_chart.SetPointClickedHandler([this](int index) { return OnChartPointClicked(index); });
     if (!m_panelBar.Create(this))
         return FALSE;
     static const UINT kIndicators[] = {ID_SEPARATOR, kClockPane};
@@ -310,7 +311,7 @@ void CVarnoqDlg::HighlightSelection()
         return;
     }
     const int index = m_panel.firstIndex + (position - m_panel.skip) / m_panel.subgroup;
-    m_chart.HighlightPoint(static_cast<short>(index), 2);
+    m_chart.HighlightPoint(index, 2);
 }
 
 std::string CVarnoqDlg::PanelText() const
@@ -334,7 +335,7 @@ std::string CVarnoqDlg::PanelText() const
     return text;
 }
 
-bool CVarnoqDlg::OnChartPointClicked(short index)
+bool CVarnoqDlg::OnChartPointClicked(int index)
 {
     // Raw data points are measurement positions; other charts mark no single measurement.
     if (m_settings.currentChart == chart_id::kRawData && !m_chartedHeader.empty()) {
@@ -476,29 +477,74 @@ void CVarnoqDlg::RefreshViews()
         const auto* header = static_cast<const CVarnoqObject*>(headers.GetNext(pos));
         HTREEITEM root = m_tree.InsertItem(header->GetName());
         m_tree.SetItemData(root, number);
-        const std::vector<const CVarnoqData*> measurements = MeasurementsOf(*header);
-        for (int i = 0; i < static_cast<int>(measurements.size()); ++i) {
-            const CVarnoqData& d = *measurements[static_cast<std::size_t>(i)];
-            const DWORD_PTR m = number + static_cast<DWORD_PTR>(i) + 1;
-            // A measurement with a comment stands out in bold.
-            HTREEITEM item = InsertChildItem(root, d.FormatValue(m_settings.chart.precision), m, !d.m_comment.empty());
-            auto detail = [&](const std::string& text) {
-                if (!text.empty())
-                    InsertChildItem(item, text, m, false);
-            };
-            detail(d.m_comment);
-            detail(Format("%d", static_cast<int>(m)));
-            detail(d.FormatTimeStamp());
-            detail(d.m_operator);
-            detail(d.m_serialNumber);
-            detail(d.GetFixtureText());
-        }
+        m_tree.SetItemHasChildren(root, header->GetCount() > 0);
     }
     if (!selectedName.empty())
         SelectInTree(selectedName, selectedMeasurement);
     m_building = false;
     ShowChart(m_settings.currentChart);
     UpdatePanelControls();
+}
+
+const CVarnoqObject* CVarnoqDlg::HeaderOfItem(HTREEITEM root) const
+{
+    const CVarnoqDb* working = m_document.Working();
+    const CObList* list = working ? working->GetHeaders() : nullptr;
+    const DWORD_PTR number = root ? m_tree.GetItemData(root) : 0;
+    if (!list || number < kHeaderBase)
+        return nullptr;
+    POSITION pos = list->FindIndex(static_cast<int>(number - kHeaderBase));
+    return pos ? static_cast<const CVarnoqObject*>(list->GetAt(pos)) : nullptr;
+}
+
+void CVarnoqDlg::FillHeaderItem(HTREEITEM root)
+{
+    const CVarnoqObject* header = HeaderOfItem(root);
+    if (!header || m_tree.GetChildItem(root))
+        return;
+    const DWORD_PTR number = m_tree.GetItemData(root);
+    const std::vector<const CVarnoqData*> measurements = MeasurementsOf(*header);
+    for (std::size_t i = 0; i < measurements.size(); ++i) {
+        const CVarnoqData& d = *measurements[i];
+        // A measurement with a comment stands out in bold.
+        HTREEITEM item = InsertChildItem(root, d.FormatValue(m_settings.chart.precision),
+                                         number + static_cast<DWORD_PTR>(i) + 1, !d.m_comment.empty());
+        m_tree.SetItemHasChildren(item, TRUE); // its number and time stamp at least
+    }
+}
+
+void CVarnoqDlg::FillMeasurementItem(HTREEITEM item)
+{
+    HTREEITEM root = m_tree.GetParentItem(item);
+    const CVarnoqObject* header = root ? HeaderOfItem(root) : nullptr;
+    if (!header || m_tree.GetParentItem(root) || m_tree.GetChildItem(item))
+        return;
+    const DWORD_PTR m = m_tree.GetItemData(item);
+    const CVarnoqData* d = header->GetMeasurement(static_cast<int>(m - m_tree.GetItemData(root)) - 1);
+    if (!d)
+        return;
+    auto detail = [&](const std::string& text) {
+        if (!text.empty())
+            InsertChildItem(item, text, m, false);
+    };
+    detail(d->m_comment);
+    detail(Format("%d", static_cast<int>(m)));
+    detail(d->FormatTimeStamp());
+    detail(d->m_operator);
+    detail(d->m_serialNumber);
+    detail(d->GetFixtureText());
+}
+
+void CVarnoqDlg::OnTreeItemExpanded(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    HTREEITEM item = reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem;
+    if (!item)
+        return;
+    if (m_tree.GetParentItem(item))
+        FillMeasurementItem(item);
+    else
+        FillHeaderItem(item);
 }
 
 HTREEITEM CVarnoqDlg::InsertChildItem(HTREEITEM parent, const std::string& text, DWORD_PTR data, bool bold)
@@ -514,6 +560,7 @@ bool CVarnoqDlg::SelectInTree(const std::string& headerName, int measurement)
             continue;
         HTREEITEM target = root;
         if (measurement > 0) {
+            FillHeaderItem(root);
             target = nullptr;
             for (HTREEITEM child = m_tree.GetChildItem(root); child; child = m_tree.GetNextSiblingItem(child))
                 if (m_tree.GetItemData(child) == m_tree.GetItemData(root) + static_cast<DWORD_PTR>(measurement))

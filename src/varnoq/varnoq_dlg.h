@@ -100,7 +100,7 @@ public:
     /// The panel as shown below the chart.
     [[nodiscard]] std::string PanelText() const;
     /// A point of the chart was clicked: its measurement is selected in the tree.
-    bool OnChartPointClicked(short index);
+    bool OnChartPointClicked(int index);
     [[nodiscard]] const VarnoqSettings& Settings() const { return m_settings; }
     CVarnoqPanelBar& PanelBar() { return m_panelBar; }
     CStatusBar& StatusBar() { return m_statusBar; }
@@ -180,6 +180,13 @@ private:
     void OnShowGraphBars();
     void OnUpdateDisplaySwitch(CCmdUI* ui);
     void OnTreeSelChanged(NMHDR* header, LRESULT* result);
+    void OnTreeItemExpanded(NMHDR* header, LRESULT* result);
+    // The tree gets a header's measurements, and a measurement's detail lines, when the
+    // item is first expanded or a measurement under it is selected: a database of a
+    // million values opens without a million tree items.
+    void FillHeaderItem(HTREEITEM root);
+    void FillMeasurementItem(HTREEITEM item);
+    [[nodiscard]] const CVarnoqObject* HeaderOfItem(HTREEITEM root) const;
     void LayoutChildren(int cx, int cy);
     void OnFileNew() { m_file.OnFileNew(); }
     void OnFileOpen() { m_file.OpenDatabase(FileCommands::kOpen); }

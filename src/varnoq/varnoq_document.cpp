@@ -33,6 +33,7 @@ CVarnoqDb& VarnoqDocument::EnsureOpen()
 
 void VarnoqDocument::ReplaceOpen(std::unique_ptr<CVarnoqDb> db)
 {
+    m_working.reset(); // it shows the records of the database going away
     m_open = std::move(db);
 }
 
@@ -63,9 +64,11 @@ void VarnoqDocument::RebuildWorking()
             copy->AddPathLink(link->m_path, link->m_newestOnly)->m_lastTaken = link->m_lastTaken;
         }
         copy->SetDateRange(from, to, m_filter.dateOn);
+        // The working copy shows the open database's records, it does not copy them: a
+        // million values would otherwise be held twice.
         for (const CVarnoqData* data : MeasurementsOf(header))
             if (copy->IsInDateRange(data->m_timeStamp) && m_filter.PassesFixtures(*data))
-                copy->AddCopy(*data);
+                copy->AddBorrowed(data);
         m_working->AddHeader(copy);
     }
 }

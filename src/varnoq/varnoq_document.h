@@ -38,8 +38,9 @@ public:
     /// Frees both databases.
     void Free();
     /// Makes the working copy from the open database: every header with all its stored
-    /// fields and links, and the measurements that pass the filter, in stored order. Empty
-    /// when nothing is open.
+    /// fields and links, and the measurements that pass the filter, in stored order (the
+    /// open database's records themselves, not copies). Empty when nothing is open. Call
+    /// it after every change of the open database's measurements.
     void RebuildWorking();
     [[nodiscard]] bool IsModified() const { return m_open && m_open->m_modified; }
 

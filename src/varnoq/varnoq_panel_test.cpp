@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/tree_ctrl.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -75,9 +76,10 @@ TEST_F(VarnoqPanelTest, PanelControlsShowTheChartAndTheTreeSelectionIsHighlighte
     EXPECT_EQ(m_window->PanelItemText(B::kLeftValue + 1), "10") << "ten subgroups of three";
     EXPECT_EQ(m_window->PanelItemText(B::kRightLabel + 4), "Cp / Cr");
 
-    // The 4th measurement lies in subgroup 1 of the X-bar chart and is point 3 of raw data.
+    // The 4th measurement lies in the second subgroup of the X-bar chart (subgroups count
+    // from 1, as on the range chart) and is point 3 of raw data.
     ASSERT_TRUE(m_window->SelectInTree("SHAFT 4", 4));
-    EXPECT_EQ(m_window->Chart().State().highlighted, 1);
+    EXPECT_EQ(m_window->Chart().State().highlighted, 2);
     ASSERT_TRUE(Choose(chart_id::kRawData));
     EXPECT_EQ(m_window->Chart().State().highlighted, 3);
     ASSERT_TRUE(Choose(chart_id::kRange));
@@ -131,8 +133,14 @@ TEST_F(VarnoqPanelTest, DateRangeEntryFiltersTheChartsAndRefusesBadDates)
     EXPECT_EQ(WorkingCount(), 10);
     EXPECT_EQ(m_window->Document().Open()->FindHeader("SHAFT 4")->GetCount(), 30);
     EXPECT_EQ(m_window->Chart().State().points.size(), 9u) << "10 mod 3 leaves the oldest out";
-    // Each measurement with its value, number, time stamp, operator and fixture lines.
-    EXPECT_EQ(m_window->Tree().GetCount(), 1u + 10u * 5u) << "the tree shows the filtered measurements";
+    // Each measurement with its value, number, time stamp, operator and fixture lines, as
+    // the header and its measurements are expanded.
+    CTreeCtrl& tree = m_window->Tree();
+    EXPECT_EQ(tree.GetCount(), 1u) << "nothing under the header until it is expanded";
+    tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+    for (HTREEITEM m = tree.GetChildItem(tree.GetRootItem()); m; m = tree.GetNextSiblingItem(m))
+        tree.Expand(m, TVE_EXPAND);
+    EXPECT_EQ(tree.GetCount(), 1u + 10u * 5u) << "the tree shows the filtered measurements";
 
     // A menu opened during a new entry cancels it and keeps the filter.
     ASSERT_TRUE(Choose(CVarnoqDlg::kSetDateRange));

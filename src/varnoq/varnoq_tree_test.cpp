@@ -56,11 +56,15 @@ TEST_F(VarnoqTreeTest, MeasurementsWithACommentAreBold)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(tree.GetItemText(root), "BORE 1");
     EXPECT_EQ(tree.GetItemState(root, TVIS_BOLD), 0u);
+    EXPECT_EQ(tree.GetChildItem(root), nullptr) << "measurements come when the header is expanded";
+    tree.Expand(root, TVE_EXPAND);
     int index = 0;
     for (HTREEITEM m = tree.GetChildItem(root); m; m = tree.GetNextSiblingItem(m), ++index) {
         SCOPED_TRACE(index);
         const bool commented = comments[index][0] != '\0';
         EXPECT_EQ(tree.GetItemState(m, TVIS_BOLD), commented ? TVIS_BOLD : 0u);
+        EXPECT_EQ(tree.GetChildItem(m), nullptr);
+        tree.Expand(m, TVE_EXPAND);
         const HTREEITEM first = tree.GetChildItem(m);
         ASSERT_NE(first, nullptr);
         if (commented)

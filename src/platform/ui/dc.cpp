@@ -57,6 +57,7 @@ void kxui::BindPainter(CDC& dc, QPainter* painter)
 
 void kxui::BindImage(CDC& dc, QImage* image, std::function<void()> onDrawn)
 {
+    dc.GetImpl().EndBatchPainter();
     dc.GetImpl().target = image;
     dc.GetImpl().onDrawn = std::move(onDrawn);
 }
@@ -162,6 +163,32 @@ void CDC::Impl::Draw(const std::function<void(QPainter&)>& step)
         apply(*painter);
         step(*painter);
         painter->restore();
+    } else if (batchDepth > 0 && target && !target->isNull()) {
+        // The batch painter keeps no state between steps: each step gets the context's
+        // state afresh (pen, brush, origin, clip), and the font when it changed.
+        if (!batchPainter) {
+            batchPainter = std::make_unique<QPainter>(target);
+            batchFont = nullptr;
+            batchFontMap = -1;
+        }
+        QPainter& p = *batchPainter;
+        p.setPen(Pen());
+        p.setBrush(Brush());
+        if (batchFont != font || batchFontMap != mapMode || !font) {
+            p.setFont(Font());
+            batchFont = font;
+            batchFontMap = mapMode;
+        }
+        if (Mapped())
+            p.resetTransform();
+        else
+            p.setTransform(QTransform::fromTranslate(viewportOrg.x - windowOrg.x, viewportOrg.y - windowOrg.y));
+        if (clip)
+            p.setClipRect(*clip, Qt::ReplaceClip);
+        else
+            p.setClipping(false);
+        step(p);
+        batchDrawn = true;
     } else if (target && !target->isNull()) {
         QPainter p(target);
         apply(p);
@@ -172,12 +199,39 @@ void CDC::Impl::Draw(const std::function<void(QPainter&)>& step)
     }
 }
 
+void CDC::Impl::EndBatchPainter()
+{
+    if (batchPainter) {
+        batchPainter->end();
+        batchPainter.reset();
+    }
+}
+
+CDCBatch::CDCBatch(CDC& dc) : m_dc(dc)
+{
+    ++m_dc.GetImpl().batchDepth;
+}
+
+CDCBatch::~CDCBatch()
+{
+    CDC::Impl& impl = m_dc.GetImpl();
+    if (--impl.batchDepth > 0)
+        return;
+    impl.EndBatchPainter();
+    if (impl.batchDrawn && impl.onDrawn)
+        impl.onDrawn();
+    impl.batchDrawn = false;
+}
+
 CDC::CDC() : m_impl(std::make_unique<Impl>())
 {
     EnsureApplication();
 }
 
-CDC::~CDC() = default;
+CDC::~CDC()
+{
+    m_impl->EndBatchPainter();
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*)
 {
@@ -187,6 +241,7 @@ BOOL CDC::CreateCompatibleDC(CDC*)
 
 BOOL CDC::DeleteDC()
 {
+    m_impl->EndBatchPainter();
     m_impl->memory = false;
     m_impl->bitmap = nullptr;
     m_impl->target = nullptr;
@@ -256,6 +311,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     CBitmap* old = m_impl->bitmap;
     if (!m_impl->memory)
         return nullptr;
+    m_impl->EndBatchPainter();
     m_impl->bitmap = bitmap;
     m_impl->target = bitmap && bitmap->m_hObject && bitmap->m_hObject->type == CGdiData::Type::Bitmap
                          ? &bitmap->m_hObject->image
@@ -453,6 +509,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
+    m_impl->EndBatchPainter();
     const QImage* image = m_impl->target;
     const int ix = x + m_impl->viewportOrg.x - m_impl->windowOrg.x;
     const int iy = y + m_impl->viewportOrg.y - m_impl->windowOrg.y;
@@ -571,6 +628,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
 {
     if (!source || !source->m_impl->target)
         return FALSE;
+    source->m_impl->EndBatchPainter();
     const QImage part = source->m_impl->target->copy(xSrc, ySrc, width, height);
     m_impl->Draw([&](QPainter& p) { p.drawImage(x, y, part); });
     return TRUE;
@@ -581,6 +639,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
 {
     if (!source || !source->m_impl->target)
         return FALSE;
+    source->m_impl->EndBatchPainter();
     const QImage part = source->m_impl->target->copy(xSrc, ySrc, srcWidth, srcHeight);
     m_impl->Draw([&](QPainter& p) { p.drawImage(QRect(x, y, width, height), part); });
     return TRUE;

@@ -130,6 +130,20 @@ protected:
     std::unique_ptr<Impl> m_impl;
 };
 
+/// For its lifetime, drawing onto a bitmap or a window's overlay goes through one painter,
+/// set up once, instead of one per call; the window hears of the new drawing once, at the
+/// end. Reading pixels in between is allowed. Nested batches join the outer one.
+class CDCBatch {
+public:
+    explicit CDCBatch(CDC& dc);
+    ~CDCBatch();
+    CDCBatch(const CDCBatch&) = delete;
+    CDCBatch& operator=(const CDCBatch&) = delete;
+
+private:
+    CDC& m_dc;
+};
+
 /// Drawing in OnPaint: the window's area that needs painting.
 class CPaintDC : public CDC {
 public:

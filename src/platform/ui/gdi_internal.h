@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,12 @@ struct CDC::Impl {
     int dpiY = 96;
     CSize deviceSize;                  // pixels; empty: the target's or a screen's
     std::vector<DrawOp>* recorder = nullptr;
+    // A batch (CDCBatch): one painter on the target for many calls.
+    int batchDepth = 0;
+    std::unique_ptr<QPainter> batchPainter;
+    bool batchDrawn = false;
+    HGDIOBJ batchFont = nullptr; // the font the batch painter was given, with its mapping
+    int batchFontMap = 0;
 
     struct Saved {
         HGDIOBJ pen, brush, font;
@@ -88,6 +95,9 @@ struct CDC::Impl {
     void Record(DrawOp op) const;
     /// Runs a drawing step on the target with the context's state applied.
     void Draw(const std::function<void(QPainter&)>& step);
+    /// Ends the batch painter, so the target's pixels can be read or the target changed;
+    /// the next drawing of the batch opens it again.
+    void EndBatchPainter();
 };
 
 namespace kxui {

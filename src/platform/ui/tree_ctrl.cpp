@@ -397,6 +397,15 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
     return TRUE;
 }
 
+BOOL CTreeCtrl::SetItemHasChildren(HTREEITEM item, BOOL hasChildren)
+{
+    if (!item || IsSpecial(item))
+        return FALSE;
+    Item(item)->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator
+                                                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    return TRUE;
+}
+
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM item)
 {
     CTreeView* view = View(m_hWnd);

@@ -100,6 +100,9 @@ public:
     [[nodiscard]] UINT GetCount() const;
     BOOL SelectItem(HTREEITEM item);
     BOOL Expand(HTREEITEM item, UINT code);
+    /// Shows the item's expand button before it has children (they are added when it is
+    /// expanded, TVN_ITEMEXPANDED), or only while it has some.
+    BOOL SetItemHasChildren(HTREEITEM item, BOOL hasChildren);
     BOOL EnsureVisible(HTREEITEM item);
     CImageList* SetImageList(CImageList* list, int which);
 };
