@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +103,15 @@ void BM_OpenDatabase(benchmark::State& state)
 }
 
 constexpr int kBigHeaders = 4;
-constexpr int kBigEach = 250000; // 1,000,000 values
+// 1,000,000 values; VARNOQ_BENCH_VALUES asks for another count (a smaller one for a
+// program that needs kilobytes a value).
+int BigEach()
+{
+    const char* asked = std::getenv("VARNOQ_BENCH_VALUES");
+    const int total = asked ? std::atoi(asked) : 1000000;
+    return std::max(1, total / kBigHeaders);
+}
+const int kBigEach = BigEach();
 
 std::string BigPath()
 {
@@ -147,6 +156,19 @@ long StatusKb(const char* key)
 CVarnoqDlg* g_window = nullptr;
 std::string g_bigPath;
 
+// The codec alone: the file read and its records made.
+void BM_LoadMillionValues(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CVarnoqDb db;
+        if (!db.Load(g_bigPath).ok())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(db.GetHeaders());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
+}
+
 void BM_OpenMillionValuesInTheWindow(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -171,6 +193,7 @@ void BM_AnchorReadTheBytes(benchmark::State& state)
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreAndParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadMillionValues)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenMillionValuesInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AnchorReadTheBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -196,9 +219,9 @@ int main(int argc, char** argv)
         window.OpenCommandLineDatabase(g_bigPath);
         const long peak = StatusKb("VmHWM:") - before;
         const double fileMb = static_cast<double>(std::filesystem::file_size(g_bigPath)) / 1e6;
-        std::printf("Opening 1,000,000 values in the window: peak memory +%.0f MB for a %.1f MB file "
+        std::printf("Opening %d values in the window: peak memory +%.0f MB for a %.1f MB file "
                     "(%.0f bytes a value)\n",
-                    peak / 1024.0, fileMb, peak * 1024.0 / (kBigHeaders * kBigEach));
+                    kBigHeaders * kBigEach, peak / 1024.0, fileMb, peak * 1024.0 / (kBigHeaders * kBigEach));
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
