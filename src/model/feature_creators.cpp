@@ -8,6 +8,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
+#include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -128,8 +129,8 @@ ent_tp* FeatureStore::CreateDigitizedPointsFeature(const DigitizedPointsFields& 
             // Reported, never taken as written; the record is kept either way.
             m_lastFileError = error;
             DebugTrace(error);
-            if (m_host)
-                m_host->SetStatusText(error);
+            if (m_status)
+                m_status->SetStatusText(error);
         }
     }
     return record;

@@ -10,6 +10,7 @@
 #include <string>
 
 class CPmacArray;
+class IStatusLine;
 class MainObject;
 class Stylus_tp;
 class ent_tp;
@@ -20,14 +21,15 @@ public:
     virtual ~IFeatureStoreHost() = default;
     /// The main menu back after a feature went in at the insertion point.
     virtual void RestoreMainMenu() = 0;
-    /// The operator prompt of the status line.
-    virtual void SetStatusText(const std::string& text) = 0;
 };
 
 class FeatureStore {
 public:
-    /// Without a host nothing is shown.
-    explicit FeatureStore(IFeatureStoreHost* host = nullptr) : m_host(host) {}
+    /// Without a host or a status line nothing is shown.
+    explicit FeatureStore(IFeatureStoreHost* host = nullptr, IStatusLine* status = nullptr)
+        : m_host(host), m_status(status)
+    {
+    }
     /// Frees the program and the taught motion points.
     ~FeatureStore();
     FeatureStore(const FeatureStore&) = delete;
@@ -106,5 +108,6 @@ private:
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
     IFeatureStoreHost* m_host;
+    IStatusLine* m_status;
     std::string m_lastFileError;
 };

@@ -13,6 +13,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ bool ScriptedPrompt(std::string& path)
 class ScriptedStoreHost : public IFeatureStoreHost {
 public:
     void RestoreMainMenu() override { ++menuRestores; }
-    void SetStatusText(const std::string& text) override { statusText = text; }
-    [[nodiscard]] const std::string& GetStatusText() const { return statusText; }
     int menuRestores = 0;
-    std::string statusText;
 };
 
 PointFields PointAtOrigin(std::uint32_t format = 0, CObList** hits = nullptr, std::int32_t subtype = 0)
@@ -222,7 +220,8 @@ protected:
     }
 
     ScriptedStoreHost m_host;
-    FeatureStore m_store{&m_host};
+    testsupport::FakeStatusLine m_status;
+    FeatureStore m_store{&m_host, &m_status};
     FeatureStore::SaveFilePrompt m_previousPrompt = nullptr;
 };
 
@@ -618,7 +617,7 @@ TEST_F(FeatureStoreTest, DigitizedPointsGoToTheChosenFile)
     std::unique_ptr<ent_tp> failed(m_store.CreateDigitizedPointsFeature(CloudAt(vector)));
     EXPECT_NE(failed, nullptr);
     EXPECT_NE(m_store.GetLastFileError(), "");
-    EXPECT_EQ(m_host.GetStatusText(), m_store.GetLastFileError());
+    EXPECT_EQ(m_status.m_text, m_store.GetLastFileError());
     EXPECT_FALSE(std::filesystem::exists(dir + "/no-such-folder"));
 }
 

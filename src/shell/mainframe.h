@@ -38,8 +38,10 @@ class CMainFrameParts;
 class CObList;
 class CPivorel;
 struct CRunLink;
+struct CFrameServices;
 class CResultWin;
 class ICommandArea;
+class IStatusLine;
 class CStatusWin;
 class CProfiler;
 class Stylus_tp;
@@ -62,6 +64,9 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame);
+/// The status line, the program document and the operator's dialogs over the frame.
+[[nodiscard]] std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame);
+[[nodiscard]] IStatusLine& StatusLineOf(CFrameServices& services);
 /// The run engine with its host, which keeps the run's state, and its message window.
 [[nodiscard]] std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame);
 
@@ -138,7 +143,7 @@ public:
 
     // The status line and the menu.
     /// The operator prompt of the status line.
-    void SetStatusText(const std::string& text) override;
+    void SetStatusText(const std::string& text);
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
     /// Menu 101 and its accelerators back after a special mode; without a window there
     /// is nothing to restore.
@@ -224,7 +229,9 @@ public:
     int m_dccMachine = 0;               ///< the controller drives the axes
     bool m_motionRibbon = false;        ///< the motor controls are shown
 
-    FeatureStore m_store{this};         ///< the program, its numbering and insertion point
+    /// The shared services the areas take; made first, as every area made below uses them.
+    std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> m_services{NewFrameServices(*this)};
+    FeatureStore m_store{this, &StatusLineOf(*m_services)};         ///< the program, its numbering and insertion point
     std::unique_ptr<FeatureComputations> m_computations{NewFrameComputations(*this)}; ///< hits into features
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists

@@ -1,0 +1,24 @@
+// What the operator is asked and told: message boxes, questions, value entry and file
+// choice, all owned by the main window. The shell implements it once; tests script it.
+#pragma once
+#include <string>
+
+class CWnd;
+
+class IOperatorDialogs {
+public:
+    virtual ~IOperatorDialogs() = default;
+    /// The owner of the operator's dialogs; null while the main window does not exist.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// Message box with the string-table text and an exclamation icon.
+    virtual void ShowMessage(unsigned stringId) = 0;
+    /// Yes, No or Cancel to the string-table question: IDYES, IDNO or IDCANCEL.
+    virtual int AskYesNoCancel(unsigned stringId) = 0;
+    /// The number entry dialog, limited to minimum ... maximum and shown with the decimals,
+    /// the string-table message and prompt; false when cancelled, leaving value unchanged.
+    [[nodiscard]] virtual bool AskValue(double minimum, double initial, double maximum, int decimals,
+                                        unsigned messageId, unsigned promptId, double& value) = 0;
+    /// The common file dialog for a file kind ('G' inspection files, 'A' ASCII import,
+    /// 'S', 'T', 'C' SPC files, 'I' IGES); true with the chosen path in path.
+    [[nodiscard]] virtual bool PromptFileName(bool open, std::string& path, char fileKind) = 0;
+};

@@ -1,0 +1,31 @@
+// The open part program as a document: the program and its numbering, the file it came
+// from, whether it changed since it was saved, the recovery copy, and the program steps the
+// areas record into it. The shell implements it once over the main frame; tests fake it.
+#pragma once
+#include <string>
+
+class FeatureStore;
+class MainObject;
+class ent_tp;
+
+class IProgramDocument {
+public:
+    virtual ~IProgramDocument() = default;
+    /// The program, its numbering and insertion point, and the record creators.
+    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    /// The open program; null when there is none.
+    [[nodiscard]] virtual MainObject* GetProgram() = 0;
+    /// The file the program was last opened from or saved to; empty for a new program.
+    [[nodiscard]] virtual std::string GetProgramPath() = 0;
+    /// A record went in since the program was last saved; false without a program.
+    [[nodiscard]] virtual bool IsModified() = 0;
+    /// Writes the recovery copy of the program, unless the options turn it off.
+    virtual void SaveRecoveryCopy() = 0;
+    /// The main window's title from the program path and the automatic-cycle mode.
+    virtual void UpdateTitle() = 0;
+    /// Records the program step of the command code with its value and text, as the
+    /// results list builds steps; null when the code makes no step or there is no program.
+    virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
+    /// The results list shows the result lines of a record just stored; null is ignored.
+    virtual void ShowFeatureResult(ent_tp* record) = 0;
+};

@@ -1,0 +1,104 @@
+#include "shell/services/frame_services.h"
+
+#include "controls/data_entry.h"
+#include "model/feature_store.h"
+#include "model/main_object.h"
+#include "platform/string_table.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+#include "results/results_view.h"
+#include "shell/mainframe.h"
+#include "shell/program_files.h"
+
+std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame)
+{
+    return {new CFrameServices(frame), [](CFrameServices* services) { delete services; }};
+}
+
+IStatusLine& StatusLineOf(CFrameServices& services)
+{
+    return services.status;
+}
+
+void CFrameStatusLine::SetStatusText(const std::string& text)
+{
+    m_frame.SetStatusText(text);
+}
+
+void CFrameStatusLine::SetStatusTextId(unsigned id)
+{
+    m_frame.SetStatusTextId(id);
+}
+
+FeatureStore& CFrameProgramDocument::GetStore()
+{
+    return m_frame.m_store;
+}
+
+MainObject* CFrameProgramDocument::GetProgram()
+{
+    return m_frame.m_store.m_program;
+}
+
+std::string CFrameProgramDocument::GetProgramPath()
+{
+    return m_frame.m_files->m_titlePath;
+}
+
+bool CFrameProgramDocument::IsModified()
+{
+    const MainObject* program = m_frame.m_store.m_program;
+    return program && program->m_modified != 0;
+}
+
+void CFrameProgramDocument::SaveRecoveryCopy()
+{
+    m_frame.m_files->SaveRecoveryCopy();
+}
+
+void CFrameProgramDocument::UpdateTitle()
+{
+    m_frame.m_files->UpdateTitle();
+}
+
+ent_tp* CFrameProgramDocument::AddProgramStep(int code, double value, const std::string& text)
+{
+    return m_frame.m_resultsView ? m_frame.m_resultsView->AddProgramStep(code, value, text) : nullptr;
+}
+
+void CFrameProgramDocument::ShowFeatureResult(ent_tp* record)
+{
+    if (m_frame.m_resultsView)
+        m_frame.m_resultsView->ShowFeatureResult(record);
+}
+
+CWnd* CFrameOperatorDialogs::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+void CFrameOperatorDialogs::ShowMessage(unsigned stringId)
+{
+    AfxMessageBox(LoadString(stringId), MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CFrameOperatorDialogs::AskYesNoCancel(unsigned stringId)
+{
+    return AfxMessageBox(LoadString(stringId), MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+bool CFrameOperatorDialogs::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
+                                     unsigned promptId, double& value)
+{
+    CDataEntry entry(GetMainWindow());
+    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(messageId), static_cast<int>(promptId), false);
+    if (entry.DoModal() != IDOK)
+        return false;
+    value = entry.m_value;
+    return true;
+}
+
+bool CFrameOperatorDialogs::PromptFileName(bool open, std::string& path, char fileKind)
+{
+    return m_frame.m_files->PromptFileName(open, path, fileKind);
+}

@@ -1,0 +1,57 @@
+// The shared services over the main frame: the status line, the program document and the
+// operator's dialogs. The frame owns one of each and hands them to the areas it makes.
+#pragma once
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+
+class CMainFrame;
+
+class CFrameStatusLine : public IStatusLine {
+public:
+    explicit CFrameStatusLine(CMainFrame& frame) : m_frame(frame) {}
+    void SetStatusText(const std::string& text) override;
+    void SetStatusTextId(unsigned id) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+class CFrameProgramDocument : public IProgramDocument {
+public:
+    explicit CFrameProgramDocument(CMainFrame& frame) : m_frame(frame) {}
+    FeatureStore& GetStore() override;
+    MainObject* GetProgram() override;
+    std::string GetProgramPath() override;
+    bool IsModified() override;
+    void SaveRecoveryCopy() override;
+    void UpdateTitle() override;
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
+    void ShowFeatureResult(ent_tp* record) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+class CFrameOperatorDialogs : public IOperatorDialogs {
+public:
+    explicit CFrameOperatorDialogs(CMainFrame& frame) : m_frame(frame) {}
+    CWnd* GetMainWindow() override;
+    void ShowMessage(unsigned stringId) override;
+    int AskYesNoCancel(unsigned stringId) override;
+    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
+                  unsigned promptId, double& value) override;
+    bool PromptFileName(bool open, std::string& path, char fileKind) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The three together, made before the frame's areas, which take them in their constructors.
+/// They reach the frame's parts only when called, so the areas may still be in the making.
+struct CFrameServices {
+    explicit CFrameServices(CMainFrame& frame) : status(frame), document(frame), dialogs(frame) {}
+    CFrameStatusLine status;
+    CFrameProgramDocument document;
+    CFrameOperatorDialogs dialogs;
+};

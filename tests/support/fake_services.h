@@ -1,0 +1,141 @@
+// The one fake of each shared service for the areas' tests: the status line remembers what
+// it showed, the program document works on a store of its own (or the test's) and counts
+// what was asked of it, and the operator's dialogs answer from queues the test fills. A
+// question nobody scripted fails the test.
+#pragma once
+#include "model/feature_store.h"
+#include "model/main_object.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+#include "platform/string_table.h"
+#include "platform/ui/win_constants.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FakeStatusLine : public IStatusLine {
+public:
+    void SetStatusText(const std::string& text) override
+    {
+        m_text = text;
+        m_textId = 0;
+        m_history.push_back(text);
+    }
+    /// Shows the string-table text as the frame does and remembers the id.
+    void SetStatusTextId(unsigned id) override
+    {
+        SetStatusText(id ? LoadString(id) : std::string());
+        m_textId = id;
+    }
+
+    std::string m_text;                 ///< the text now shown; empty: the ready text
+    unsigned m_textId = 0;              ///< the string id now shown; 0 for a plain text
+    std::vector<std::string> m_history; ///< every text in the order shown
+};
+
+class FakeProgramDocument : public IProgramDocument {
+public:
+    /// Works on a store of its own.
+    FakeProgramDocument() : m_store(&m_ownStore) {}
+    /// Works on the test's store, which outlives it.
+    explicit FakeProgramDocument(FeatureStore& store) : m_store(&store) {}
+
+    FeatureStore& GetStore() override { return *m_store; }
+    MainObject* GetProgram() override { return m_store->m_program; }
+    std::string GetProgramPath() override { return m_path; }
+    bool IsModified() override { return m_store->m_program && m_store->m_program->m_modified != 0; }
+    void SaveRecoveryCopy() override { ++m_recoveryCopies; }
+    void UpdateTitle() override { ++m_titleUpdates; }
+    /// Records the request; the record is what m_makeStep returns (none without it).
+    ent_tp* AddProgramStep(int code, double value, const std::string& text) override
+    {
+        m_steps.push_back({code, value, text});
+        return m_makeStep ? m_makeStep(code, value, text) : nullptr;
+    }
+    void ShowFeatureResult(ent_tp* record) override { m_shown.push_back(record); }
+
+    struct Step {
+        int code;
+        double value;
+        std::string text;
+    };
+    std::string m_path;                 ///< the program path the document reports
+    int m_recoveryCopies = 0;
+    int m_titleUpdates = 0;
+    std::vector<Step> m_steps;          ///< program steps asked for, in order
+    std::vector<ent_tp*> m_shown;       ///< records whose result lines were shown
+    std::function<ent_tp*(int code, double value, const std::string& text)> m_makeStep;
+
+private:
+    FeatureStore m_ownStore;
+    FeatureStore* m_store;
+};
+
+class FakeOperatorDialogs : public IOperatorDialogs {
+public:
+    /// Tests run without a main window.
+    CWnd* GetMainWindow() override { return nullptr; }
+    void ShowMessage(unsigned stringId) override { m_messages.push_back(stringId); }
+    /// The next scripted answer; an unscripted question fails the test and cancels.
+    int AskYesNoCancel(unsigned stringId) override
+    {
+        m_questions.push_back(stringId);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unscripted question " << stringId;
+            return IDCANCEL;
+        }
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    /// The next scripted value; none left is the operator's Cancel.
+    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
+                  double& value) override
+    {
+        m_valueAsks.push_back({minimum, initial, maximum, decimals, messageId, promptId});
+        if (m_values.empty())
+            return false;
+        value = m_values.front();
+        m_values.pop_front();
+        return true;
+    }
+    /// The next scripted path; none left, or an empty one, is the operator's Cancel.
+    bool PromptFileName(bool open, std::string& path, char fileKind) override
+    {
+        m_fileAsks.push_back({open, fileKind});
+        if (m_files.empty())
+            return false;
+        path = m_files.front();
+        m_files.pop_front();
+        return !path.empty();
+    }
+
+    struct ValueAsk {
+        double minimum;
+        double initial;
+        double maximum;
+        int decimals;
+        unsigned messageId;
+        unsigned promptId;
+    };
+    struct FileAsk {
+        bool open;
+        char fileKind;
+    };
+    std::deque<int> m_answers;          ///< IDYES, IDNO or IDCANCEL, in the order asked
+    std::deque<double> m_values;        ///< typed values, in the order asked
+    std::deque<std::string> m_files;    ///< chosen paths, in the order asked
+    std::vector<unsigned> m_messages;   ///< string ids of the messages shown
+    std::vector<unsigned> m_questions;  ///< string ids of the questions asked
+    std::vector<ValueAsk> m_valueAsks;
+    std::vector<FileAsk> m_fileAsks;
+};
+
+} // namespace testsupport
