@@ -7,6 +7,8 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -96,7 +98,7 @@ bool CadCommands::OnCadAlignAlign(unsigned id)
             if (RecordHas(g_runFeature, kAlignAction[i]))
                 axis = i;
     } else {
-        CCadAlignSelector selector(m_host.GetMainWindow());
+        CCadAlignSelector selector(m_dialogs.GetMainWindow());
         const int offered = (angles[0] != 0) + (angles[1] != 0) + (angles[2] != 0);
         if (offered == 0)
             return true;
@@ -143,7 +145,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
                 SetComponent(t, i, 0.0);
         }
     } else if (datum.showDialog) {
-        CCadAlignSelector selector(m_host.GetMainWindow());
+        CCadAlignSelector selector(m_dialogs.GetMainWindow());
         for (int i = 0; i < 3; ++i)
             if (datum.offered[i])
                 selector.Offer(CCadAlignSelector::kOriginX + i, true);
@@ -181,7 +183,7 @@ void CadCommands::FinishAlignment(bool repeat, unsigned attributeId, std::uint32
         return;
     }
     m_host.CadModelChanged(false);
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     ent_tp* record = store.CreateSpecialRecord(0, "", 0, 'C', g_formatFlags);
     if (!record)
         return;
@@ -197,9 +199,9 @@ void CadCommands::FinishAlignment(bool repeat, unsigned attributeId, std::uint32
     }
     if (store.AddFeature(record)) {
         m_host.CopyRunFeatureSettings(record);
-        m_host.ShowFeatureResult(record);
+        m_document.ShowFeatureResult(record);
     }
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
 }
 
 void CadCommands::ReplayCadAlignment(ent_tp& record)

@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         m_folder = testsupport::MakeTempDir("cadalign");
-        m_host.files = {WriteBlockIges(m_folder)};
+        m_host.dialogs.m_files = {WriteBlockIges(m_folder)};
         m_commands.OnImportIges();
         ASSERT_TRUE(m_commands.GetStore().HasModel());
         auto rotate = [&](const IwVector3d& v) { return Turned(Turned(v, {0, 0, 1}, 20 * kDeg), {1, 0, 0}, 3 * kDeg); };
@@ -130,7 +130,7 @@ protected:
     std::string m_folder;
     CScriptedDriver m_driver;
     ScriptedCadHost m_host;
-    CadCommands m_commands{m_host, testsupport::MakeTempDir("cadalignbackup")};
+    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, testsupport::MakeTempDir("cadalignbackup")};
     IwVector3d m_axes[3];
     IwVector3d m_origin;
 };
@@ -184,7 +184,7 @@ TEST_F(CadAlignmentCommandTest, OrientAlignAndOriginRecoverThePartsPlacement)
         }
     }
     EXPECT_EQ(records, 5);
-    EXPECT_EQ(m_host.recoveryCopies, 5);
+    EXPECT_EQ(m_host.document.m_recoveryCopies, 5);
 }
 
 TEST_F(CadAlignmentCommandTest, TheRecordsRepeatTheMovesWithoutNewRecords)

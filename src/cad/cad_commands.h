@@ -12,12 +12,15 @@
 #include <vector>
 
 class ICadHost;
+class IOperatorDialogs;
+class IProgramDocument;
 class ent_tp;
 
 class CadCommands : public ICommandArea {
 public:
-    /// backupFolder: where the model's backup goes (empty: the program's data folder).
-    explicit CadCommands(ICadHost& host, std::string backupFolder = {});
+    /// backupFolder: where the model's backup goes (empty: the program's data folder). The
+    /// host and the services outlive the commands.
+    CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, std::string backupFolder = {});
     ~CadCommands() override;
     CadCommands(const CadCommands&) = delete;
     CadCommands& operator=(const CadCommands&) = delete;
@@ -96,5 +99,7 @@ private:
     [[nodiscard]] bool IsInCadFolders(const std::string& path) const;
 
     ICadHost& m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     CadModelStore m_store;
 };

@@ -38,7 +38,7 @@ protected:
 
     void Import()
     {
-        m_host.files = {WriteBlockIges(m_folder)};
+        m_host.dialogs.m_files = {WriteBlockIges(m_folder)};
         m_commands.OnImportIges();
         ASSERT_TRUE(m_commands.GetStore().HasModel());
     }
@@ -80,7 +80,7 @@ protected:
     std::string m_folder;
     CScriptedDriver m_driver;
     ScriptedCadHost m_host;
-    CadCommands m_commands{m_host, testsupport::MakeTempDir("cadbackup")};
+    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, testsupport::MakeTempDir("cadbackup")};
 };
 
 IwVector3d Low(const IwBrep* model)
@@ -112,19 +112,21 @@ TEST_F(CadCommandsTest, ImportRecordsTheStepAndRefusesASecondModel)
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 10005);
     EXPECT_EQ(m_host.steps[0].text, m_folder + "/block.igs");
-    EXPECT_TRUE(m_host.lastPromptOpen);
+    ASSERT_FALSE(m_host.dialogs.m_fileAsks.empty());
+    EXPECT_TRUE(m_host.dialogs.m_fileAsks.back().open);
+    EXPECT_EQ(m_host.dialogs.m_fileAsks.back().fileKind, 'I');
 
     m_driver.AnswerMessageBox(IDOK);
-    const int prompts = m_host.prompts;
+    const std::size_t prompts = m_host.dialogs.m_fileAsks.size();
     m_commands.OnImportIges();
-    EXPECT_EQ(m_host.prompts, prompts);
+    EXPECT_EQ(m_host.dialogs.m_fileAsks.size(), prompts);
     EXPECT_EQ(m_host.steps.size(), 1u);
     ExpectScriptDone();
 }
 
 TEST_F(CadCommandsTest, AnUnreadableFileIsReportedAndRecordsNothing)
 {
-    m_host.files = {m_folder + "/block.igs"}; // not written
+    m_host.dialogs.m_files = {m_folder + "/block.igs"}; // not written
     m_driver.AnswerMessageBox(IDNO);          // locate it yourself? No
     m_driver.AnswerMessageBox(IDYES);         // NOT ABLE TO READ FROM FILE.
     m_commands.OnImportIges();
@@ -137,7 +139,7 @@ TEST_F(CadCommandsTest, AMissingFileCanBeLocated)
 {
     std::string path = m_folder + "/moved.igs";
     const std::string actual = WriteBlockIges(m_folder);
-    m_host.files = {actual};
+    m_host.dialogs.m_files = {actual};
     m_driver.AnswerMessageBox(IDYES);
     EXPECT_EQ(m_commands.ReadIgesModel(path), 996);
     EXPECT_EQ(path, actual);
@@ -192,7 +194,7 @@ TEST_F(CadCommandsTest, ALocatedFileReplacesTheStoredPathOnlyWhenTheOperatorSays
         SCOPED_TRACE(c.name);
         ent_tp step;
         std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s", gone.c_str());
-        m_host.files = {moved};
+        m_host.dialogs.m_files = {moved};
         m_driver.AnswerMessageBox(IDYES); // could not be found: locate it
         m_driver.AnswerMessageBox(c.store);
         EXPECT_TRUE(m_commands.ReplayImportStep(step));

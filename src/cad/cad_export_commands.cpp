@@ -4,6 +4,8 @@
 #include "cad/cad_commands.h"
 
 #include "cad/cad_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "cad/export_selector.h"
 #include "cad/point_exports.h"
 #include "kernel/bspline_curve.h"
@@ -119,9 +121,9 @@ bool WriteWhole(const std::string& path, const std::string& text)
 int CadCommands::ExportFeaturesAsCad(const std::vector<int>& selection, short exportPcs)
 {
     std::string path;
-    if (!m_host.PromptIgesFile(false, path))
+    if (!m_dialogs.PromptFileName(false, path, 'I'))
         return -1;
-    const MainObject* program = m_host.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().m_program;
     IwContext context;
     HwIgesWriter writer;
     if (program && program->m_featureList) {
@@ -150,7 +152,7 @@ int CadCommands::ExportFeaturesAsCad(const std::vector<int>& selection, short ex
 
 int CadCommands::ExportDxfPoints(const std::string* givenPath, const std::vector<int>& selection)
 {
-    const MainObject* program = m_host.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().m_program;
     if (!program || CountPointExportFeatures(*program) == 0) {
         AfxMessageBox(1242u, MB_OK | MB_ICONEXCLAMATION);
         return -1;
@@ -160,7 +162,7 @@ int CadCommands::ExportDxfPoints(const std::string* givenPath, const std::vector
         path = *givenPath;
     } else {
         CFileDialog dialog(FALSE, "DXF", "*.DXF", OFN_HIDEREADONLY, "TEXT FILES(*.TXT)|*.TXT|DIGITIZED FILES(*.DXF)|*.DXF||",
-                           m_host.GetMainWindow());
+                           m_dialogs.GetMainWindow());
         dialog.m_ofn.nFilterIndex = 2;
         dialog.m_ofn.lpstrTitle = LoadString(59147);
         if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
@@ -176,11 +178,11 @@ int CadCommands::ExportDxfPoints(const std::string* givenPath, const std::vector
 
 int CadCommands::ExportAsciiPoints(const std::vector<int>& selection, int precision)
 {
-    const MainObject* program = m_host.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().m_program;
     if (!program)
         return 1;
     CFileDialog dialog(FALSE, "ASC", "*.ASC", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       "TEXT FILES(*.TXT)|*.TXT|ASCII FILES(*.ASC)|*.ASC||", m_host.GetMainWindow());
+                       "TEXT FILES(*.TXT)|*.TXT|ASCII FILES(*.ASC)|*.ASC||", m_dialogs.GetMainWindow());
     dialog.m_ofn.nFilterIndex = 2;
     dialog.m_ofn.lpstrTitle = LoadString(10007);
     dialog.m_ofn.lpstrInitialDir = ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default CAD Export Dir", LoadString(10)));
@@ -195,13 +197,13 @@ int CadCommands::ExportAsciiPoints(const std::vector<int>& selection, int precis
 
 void CadCommands::OnExport()
 {
-    CExportSelector selector(*this, m_host.GetStore(), m_host.GetMainWindow());
+    CExportSelector selector(*this, m_document.GetStore(), m_dialogs.GetMainWindow());
     selector.DoModal();
 }
 
 void CadCommands::OnExportFittedDataClouds()
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     MainObject* program = store.m_program;
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return;
@@ -209,7 +211,7 @@ void CadCommands::OnExportFittedDataClouds()
     if (!first)
         return;
     const std::string header = FormatCurrentDateTime(2) + ", " + Format("%9.9s", g_headerSerialNumber.c_str()) + ", " +
-                               m_host.GetProgramFileName();
+                               m_document.GetProgramFileName();
     std::string path;
     if (IsRunning()) {
         path = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : std::string();
@@ -219,7 +221,7 @@ void CadCommands::OnExportFittedDataClouds()
         const std::string stored = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : "";
         const std::filesystem::path p(stored);
         CFileDialog dialog(FALSE, "txt", stored.empty() ? "*.txt" : p.filename().string().c_str(),
-                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ASCII text (*.txt)|*.txt||", m_host.GetMainWindow());
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ASCII text (*.txt)|*.txt||", m_dialogs.GetMainWindow());
         if (!stored.empty())
             dialog.m_ofn.lpstrInitialDir = p.parent_path().string();
         if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())

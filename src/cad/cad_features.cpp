@@ -5,6 +5,8 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -57,7 +59,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
 
     const short pcsNumber = g_currentPcs;
     const CadPcsFrame pcs = PcsFrameOf(pcsNumber);
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     IwCanonicalSurface face;
     IwCanonicalCurve curve;
     if (faceCommand ? !GetCadFace(model, pickId, face) : !GetCadCurve(model, pickId, curve))
@@ -219,7 +221,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         if (store.AddFeature(feature)) {
             if (running)
                 m_host.CopyRunFeatureSettings(feature);
-            m_host.ShowFeatureResult(feature);
+            m_document.ShowFeatureResult(feature);
         }
     }
     m_host.SetCurrentCommand(0);

@@ -4,6 +4,8 @@
 
 #include "cad/cad_alignment.h"
 #include "cad/cad_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -46,7 +48,10 @@ std::string Resolved(const std::string& path)
 
 } // namespace
 
-CadCommands::CadCommands(ICadHost& host, std::string backupFolder) : m_host(host), m_store(std::move(backupFolder)) {}
+CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, std::string backupFolder)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_store(std::move(backupFolder))
+{
+}
 
 CadCommands::~CadCommands() = default;
 
@@ -130,7 +135,7 @@ void CadCommands::OnImportIges()
         return;
     }
     std::string path;
-    if (!m_host.PromptIgesFile(true, path))
+    if (!m_dialogs.PromptFileName(true, path, 'I'))
         return;
     const long status = ReadIgesModel(path);
     // A file located under another name was read all the same: it is recorded with
@@ -139,8 +144,8 @@ void CadCommands::OnImportIges()
         AfxMessageBox(1003u, MB_YESNO | MB_ICONEXCLAMATION);
         return;
     }
-    if (ent_tp* step = m_host.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, path))
-        m_host.ShowFeatureResult(step);
+    if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, path))
+        m_document.ShowFeatureResult(step);
     m_host.CadModelChanged(true);
 }
 
@@ -155,7 +160,7 @@ long CadCommands::ReadIgesModel(std::string& path)
         if (status == HW_IGES_FILE_NOT_FOUND) {
             if (AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
                 std::string chosen;
-                if (!m_host.PromptIgesFile(true, chosen)) {
+                if (!m_dialogs.PromptFileName(true, chosen, 'I')) {
                     m_host.CloseBusyMessage();
                     return HW_IGES_LOCATE_ABANDONED;
                 }
@@ -207,7 +212,7 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
     if (status == HW_IGES_FILE_NOT_FOUND && !IsRunning() &&
         AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
         std::string chosen;
-        if (m_host.PromptIgesFile(true, chosen) && m_store.Import(chosen, true, &info) == IW_SUCCESS) {
+        if (m_dialogs.PromptFileName(true, chosen, 'I') && m_store.Import(chosen, true, &info) == IW_SUCCESS) {
             status = kLocated;
             path = chosen;
         }
@@ -216,7 +221,7 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
         AfxMessageBox(Format("Store the new CAD file\n%s\nin the program?", path.c_str()), MB_YESNO | MB_ICONQUESTION) ==
             IDYES) {
         std::memcpy(step.m_geometry.step.text, path.c_str(), path.size() + 1);
-        if (MainObject* program = m_host.GetStore().m_program)
+        if (MainObject* program = m_document.GetStore().m_program)
             program->m_modified = true;
     }
     if (status != IW_SUCCESS && status != kLocated)
@@ -260,8 +265,8 @@ long CadCommands::OnTransformCadModel(unsigned id, bool recording)
     }
     m_host.CadModelChanged(false);
     if (recording) {
-        if (ent_tp* step = m_host.AddProgramStep(static_cast<int>(id), 0.0, ""))
-            m_host.ShowFeatureResult(step);
+        if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(id), 0.0, ""))
+            m_document.ShowFeatureResult(step);
     }
     return status;
 }

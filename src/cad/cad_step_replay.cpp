@@ -3,6 +3,7 @@
 #include "cad/cad_commands.h"
 
 #include "cad/cad_host.h"
+#include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -29,12 +30,12 @@ StepReplay CadCommands::ReplayStep(ent_tp& entry)
     if (entry.m_kind == Kind::CadTransformStep) {
         ReplayCadAlignment(entry);
         // The record with its datums, so that the result program repeats the alignment too.
-        FeatureStore& store = m_host.GetStore();
+        FeatureStore& store = m_document.GetStore();
         auto* copy = new ent_tp(entry);
         copy->m_featureNumber = ++store.m_lastFeatureNumber;
         ++store.m_featureCount;
         if (store.AddFeature(copy))
-            m_host.ShowFeatureResult(copy);
+            m_document.ShowFeatureResult(copy);
         return StepReplay::kDone;
     }
     if (entry.m_kind != Kind::ProgramStep)
@@ -46,14 +47,14 @@ StepReplay CadCommands::ReplayStep(ent_tp& entry)
             return StepReplay::kFailed; // the run offers Skip or Abort
         }
         // The step's text: a replacement the operator agreed to store is already in it.
-        if (ent_tp* step = m_host.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, StepTextOf(entry)))
-            m_host.ShowFeatureResult(step);
+        if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, StepTextOf(entry)))
+            m_document.ShowFeatureResult(step);
         return StepReplay::kDone;
     }
     if (subId < ToInt(StepId::kCadMirrorFirst) || subId > ToInt(StepId::kCadMirrorLast))
         return StepReplay::kNotBuilt;
     (void)OnTransformCadModel(static_cast<unsigned>(subId), false);
-    if (ent_tp* step = m_host.AddProgramStep(subId, 0.0, std::string()))
-        m_host.ShowFeatureResult(step);
+    if (ent_tp* step = m_document.AddProgramStep(subId, 0.0, std::string()))
+        m_document.ShowFeatureResult(step);
     return StepReplay::kDone;
 }

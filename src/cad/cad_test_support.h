@@ -5,6 +5,7 @@
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "model/feature_store.h"
+#include "support/fake_services.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/ob_list.h"
@@ -18,28 +19,20 @@
 
 class ScriptedCadHost : public ICadHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
-    FeatureStore& GetStore() override { return store; }
-    bool PromptIgesFile(bool open, std::string& path) override
+    ScriptedCadHost()
     {
-        ++prompts;
-        lastPromptOpen = open;
-        if (files.empty())
-            return false;
-        path = files.front();
-        files.erase(files.begin());
-        return !path.empty();
+        document.m_path = "PART.PDX";
+        document.m_makeStep = [this](int code, double, const std::string& text) { return MakeStep(code, text); };
     }
-    ent_tp* AddProgramStep(int code, double value, const std::string& text) override
+
+    /// Program steps go into the store, an import (10005) as its step 950.
+    ent_tp* MakeStep(int code, const std::string& text)
     {
         steps.push_back({code, text});
-        (void)value;
         ent_tp* step = store.CreateSpecialRecord(static_cast<std::int16_t>(code == 10005 ? 950 : code), text, 0, 'C',
                                                  Bitflags());
         return store.AddFeature(step);
     }
-    void ShowFeatureResult(ent_tp* feature) override { shown.push_back(feature); }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
     void AdvanceAfterFeature() override { ++advances; }
     void CopyRunFeatureSettings(ent_tp*) override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
@@ -49,7 +42,6 @@ public:
     void SetGraphicCaption(const std::string& text) override { caption = text; }
     void ShowBusyMessage(const std::string&, const std::string&) override {}
     void CloseBusyMessage() override {}
-    std::string GetProgramFileName() override { return "PART.PDX"; }
     void UseAccelerators(unsigned tableId) override { accelerators = tableId; }
     void UpdateToolBarImages() override { barImages.push_back(g_formatFlags.IsBitSet(formatbit::kOffline)); }
 
@@ -58,14 +50,11 @@ public:
         std::string text;
     };
     FeatureStore store;
-    std::vector<std::string> files; ///< answers of the IGES dialog in turn; empty cancels
+    testsupport::FakeProgramDocument document{store};
+    testsupport::FakeOperatorDialogs dialogs;
     std::vector<std::uint32_t> picks;
     std::vector<Step> steps;
-    std::vector<ent_tp*> shown;
     std::string caption;
-    int prompts = 0;
-    bool lastPromptOpen = false;
-    int recoveryCopies = 0;
     int advances = 0;
     int currentCommand = -1;
     int modelChanges = 0;

@@ -115,7 +115,7 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.dialogs, testsupport::MakeTempDir("exportbackup"));
     const std::string folder = testsupport::MakeTempDir("export");
     FeatureStore& store = host.store;
     ent_tp* point = AddFeature(store, Kind::Point, {});
@@ -126,7 +126,7 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     const std::vector<int> selection = Ticked({point, cloud});
 
     // IGES: four points, read back through the kernel.
-    host.files = {folder + "/features.igs"};
+    host.dialogs.m_files = {folder + "/features.igs"};
     EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), 1);
     const std::string iges = ReadAll(folder + "/features.igs");
     int points = 0;
@@ -139,7 +139,7 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     ASSERT_EQ(HwIgesReadGlobal(folder + "/features.igs", flag, unit), IW_SUCCESS);
     EXPECT_EQ(flag, 1);
     // A second export holds only its own geometry.
-    host.files = {folder + "/features.igs"};
+    host.dialogs.m_files = {folder + "/features.igs"};
     EXPECT_EQ(commands.ExportFeaturesAsCad(Ticked({point}), 0), 1);
     points = 0;
     for (const std::string& line : Lines(ReadAll(folder + "/features.igs")))
@@ -148,7 +148,7 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     EXPECT_EQ(points, 2);
 
     // A writer that cannot write says so: -1, the message, no file.
-    host.files = {folder + "/no/such/folder/x.igs"};
+    host.dialogs.m_files = {folder + "/no/such/folder/x.igs"};
     driver.AnswerMessageBox(IDOK);
     EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), -1);
     EXPECT_EQ(driver.LastMessage(), "Did not write a successful IGES file");
@@ -156,7 +156,7 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     driver.AnswerMessageBox(IDOK);
     EXPECT_EQ(commands.ExportDxfPoints(&dxf, selection), -1);
     // Cancelled dialogs are failures too.
-    host.files = {};
+    host.dialogs.m_files = {};
     EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), -1);
     driver.CancelFileDialog();
     EXPECT_EQ(commands.ExportAsciiPoints(selection, 4), -1);
@@ -177,7 +177,7 @@ TEST(IgesExportTest, PlanesAndCirclesReadBackThroughTheKernelInTheExportPcs)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.dialogs, testsupport::MakeTempDir("exportbackup"));
     FeatureStore& store = host.store;
     const double point[3] = {1, 2, 3}, up[3] = {0, 0, 1}, centre[3] = {5, 5, 1};
     double location[3] = {};
@@ -205,7 +205,7 @@ TEST(IgesExportTest, PlanesAndCirclesReadBackThroughTheKernelInTheExportPcs)
         for (int j = 0; j < 3; ++j)
             g_pcsTable[1].m_axes[i][j] = i == j ? 1 : 0;
     const std::string path = testsupport::MakeTempDir("export") + "/features.igs";
-    host.files = {path};
+    host.dialogs.m_files = {path};
     ASSERT_EQ(commands.ExportFeaturesAsCad(Ticked({planeFeature, circleFeature}), 1), 1);
 
     HwIgesImport import;

@@ -93,7 +93,7 @@ protected:
     }
 
     ScriptedCadHost m_cadHost;
-    CadCommands m_cad{m_cadHost, testsupport::MakeTempDir("cad-321-backup")};
+    CadCommands m_cad{m_cadHost, m_cadHost.document, m_cadHost.dialogs, testsupport::MakeTempDir("cad-321-backup")};
 };
 
 } // namespace
@@ -115,7 +115,7 @@ TEST_F(CadAlignmentEndToEndTest, OrientAlignAndOriginPutTheModelOnTheMeasuredBlo
     m_pcs.EstablishOrigin(0);
     ASSERT_TRUE(g_pcsTable[g_currentPcs].IsComplete());
 
-    m_cadHost.files = {WriteModel(m_folder)};
+    m_cadHost.dialogs.m_files = {WriteModel(m_folder)};
     m_cad.OnImportIges();
     ASSERT_TRUE(m_cad.GetStore().HasModel());
     // Drawn from its own corner, the model is nowhere near the block yet.

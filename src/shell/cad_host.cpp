@@ -10,36 +10,13 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
+#include "shell/services/frame_services.h"
 
-CWnd* CCadHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
 
-FeatureStore& CCadHost::GetStore()
-{
-    return m_frame.m_store;
-}
 
-bool CCadHost::PromptIgesFile(bool open, std::string& path)
-{
-    return m_frame.m_files->PromptFileName(open, path, 'I');
-}
 
-ent_tp* CCadHost::AddProgramStep(int code, double value, const std::string& text)
-{
-    return m_frame.m_resultsView->AddProgramStep(code, value, text);
-}
 
-void CCadHost::ShowFeatureResult(ent_tp* feature)
-{
-    m_frame.m_resultsView->ShowFeatureResult(feature);
-}
 
-void CCadHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
-}
 
 void CCadHost::AdvanceAfterFeature()
 {
@@ -101,10 +78,6 @@ void CCadHost::CloseBusyMessage()
     m_frame.m_machine->CloseGenMsgBox();
 }
 
-std::string CCadHost::GetProgramFileName()
-{
-    return m_frame.m_files->GetProgramFileName();
-}
 
 void CCadHost::UseAccelerators(unsigned tableId)
 {
@@ -126,4 +99,9 @@ void CCadHost::UpdateToolBarImages()
     // The status strip names the off-line mode.
     if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
         m_frame.m_statusWin->Invalidate();
+}
+
+CCadLink::CCadLink(CMainFrame& frame)
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs)
+{
 }

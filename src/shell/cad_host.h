@@ -11,12 +11,6 @@ class CCadHost : public ICadHost {
 public:
     explicit CCadHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
-    FeatureStore& GetStore() override;
-    bool PromptIgesFile(bool open, std::string& path) override;
-    ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
-    void ShowFeatureResult(ent_tp* feature) override;
-    void SaveRecoveryCopy() override;
     void AdvanceAfterFeature() override;
     void CopyRunFeatureSettings(ent_tp* feature) override;
     void SetCurrentCommand(int command) override;
@@ -26,7 +20,6 @@ public:
     void SetGraphicCaption(const std::string& text) override;
     void ShowBusyMessage(const std::string& line1, const std::string& line2) override;
     void CloseBusyMessage() override;
-    std::string GetProgramFileName() override;
     void UseAccelerators(unsigned tableId) override;
     void UpdateToolBarImages() override;
 
@@ -36,7 +29,7 @@ private:
 
 /// The CAD area in the frame: its host and its object.
 struct CCadLink {
-    explicit CCadLink(CMainFrame& frame) : host(frame), commands(host) {}
+    explicit CCadLink(CMainFrame& frame);
     CCadHost host;
     CadCommands commands;
 };

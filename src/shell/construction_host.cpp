@@ -1,6 +1,5 @@
 #include "shell/construction_host.h"
 
-#include "controls/data_entry.h"
 #include "controls/intersect_dialog.h"
 #include "controls/number_pad.h"
 #include "geometry/construct/axis_button_labels.h"
@@ -17,11 +16,8 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
+#include "shell/services/frame_services.h"
 
-FeatureStore& CConstructionHost::GetStore()
-{
-    return m_frame.m_store;
-}
 
 std::vector<std::uint32_t>& CConstructionHost::GetSelectedIds()
 {
@@ -48,10 +44,6 @@ void CConstructionHost::ShowFeatureResult(ent_tp* record)
     m_frame.m_resultsView->ShowFeatureResult(record);
 }
 
-void CConstructionHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
-}
 
 void CConstructionHost::RefreshGraphics()
 {
@@ -66,10 +58,6 @@ void CConstructionHost::SetCurrentCommand(int command)
     m_frame.m_machine->m_currentCommand = command;
 }
 
-void CConstructionHost::SetStatusTextId(unsigned id)
-{
-    m_frame.SetStatusTextId(id);
-}
 
 void CConstructionHost::AddHit(const double point[3], char code, std::int16_t probe)
 {
@@ -106,20 +94,8 @@ void CConstructionHost::AskAbortRun()
         g_runState = -1;
 }
 
-CWnd* CConstructionHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
 
-void CConstructionHost::ShowMessage(unsigned stringId)
-{
-    AfxMessageBox(LoadString(stringId), MB_OK | MB_ICONEXCLAMATION);
-}
 
-int CConstructionHost::AskYesNoCancel(unsigned stringId)
-{
-    return AfxMessageBox(LoadString(stringId), MB_YESNOCANCEL | MB_ICONQUESTION);
-}
 
 char CConstructionHost::AskNumberPadChoice(int preselection)
 {
@@ -135,20 +111,10 @@ char CConstructionHost::AskNumberPadPlane(bool firstVariant)
     return result == -1 ? 0 : g_numberPad.m_result;
 }
 
-bool CConstructionHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned promptId,
-                                 unsigned titleId, double& value)
-{
-    CDataEntry entry(GetMainWindow());
-    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(promptId), static_cast<int>(titleId), false);
-    if (entry.DoModal() != IDOK)
-        return false;
-    value = entry.m_value;
-    return true;
-}
 
 int CConstructionHost::ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture)
 {
-    CIntersectDialog dialog(texts, enabled, 5, picture, GetMainWindow());
+    CIntersectDialog dialog(texts, enabled, 5, picture, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return -1;
     return dialog.m_result;
@@ -161,8 +127,14 @@ int CConstructionHost::AskPierceAxis(const AxisButtonLabels& labels, const std::
 
 int CConstructionHost::ChooseBisector(const ent_tp& first, const ent_tp& second)
 {
-    CBisectDlg dialog(first, second, GetMainWindow());
+    CBisectDlg dialog(first, second, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return -2;
     return dialog.m_choice;
+}
+
+CConstructionLink::CConstructionLink(CMainFrame& frame)
+    : host(frame, frame.m_services->dialogs),
+      commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+{
 }

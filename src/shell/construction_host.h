@@ -6,43 +6,37 @@
 #include "geometry/construct/construction_host.h"
 
 class CMainFrame;
+class IOperatorDialogs;
 
 class CConstructionHost : public IConstructionHost {
 public:
-    explicit CConstructionHost(CMainFrame& frame) : m_frame(frame) {}
+    CConstructionHost(CMainFrame& frame, IOperatorDialogs& dialogs) : m_frame(frame), m_dialogs(dialogs) {}
 
-    FeatureStore& GetStore() override;
     std::vector<std::uint32_t>& GetSelectedIds() override;
     std::vector<std::uint32_t> GetPickCodes() override;
     ent_tp* EditFeatureTolerance(ent_tp* record) override;
     void ShowFeatureResult(ent_tp* record) override;
-    void SaveRecoveryCopy() override;
     void RefreshGraphics() override;
     void SetCurrentCommand(int command) override;
-    void SetStatusTextId(unsigned id) override;
     void AddHit(const double point[3], char code, std::int16_t probe) override;
     void ClearHits() override;
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
     void AdvanceAfterFeature() override;
     void AskAbortRun() override;
-    CWnd* GetMainWindow() override;
-    void ShowMessage(unsigned stringId) override;
-    int AskYesNoCancel(unsigned stringId) override;
     char AskNumberPadChoice(int preselection) override;
     char AskNumberPadPlane(bool firstVariant) override;
-    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned promptId, unsigned titleId,
-                  double& value) override;
     int ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture) override;
     int AskPierceAxis(const AxisButtonLabels& labels, const std::string& prompt) override;
     int ChooseBisector(const ent_tp& first, const ent_tp& second) override;
 
 private:
     CMainFrame& m_frame;
+    IOperatorDialogs& m_dialogs;
 };
 
 /// The construction area in the frame: its host and its object.
 struct CConstructionLink {
-    explicit CConstructionLink(CMainFrame& frame) : host(frame), commands(host) {}
+    explicit CConstructionLink(CMainFrame& frame);
     CConstructionHost host;
     ConstructionCommands commands;
 };

@@ -7,8 +7,12 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/readouts.h"
+#include "shell/services/frame_services.h"
 
-CPcsLink::CPcsLink(CMainFrame& frame) : host(frame), commands(frame.m_store, host) {}
+CPcsLink::CPcsLink(CMainFrame& frame)
+    : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+{
+}
 
 PcsCommands* FindPcsCommands(CMainFrame& frame)
 {
@@ -18,10 +22,6 @@ PcsCommands* FindPcsCommands(CMainFrame& frame)
     return nullptr;
 }
 
-CWnd* CPcsHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
 
 int CPcsHost::GetCurrentCommand()
 {
@@ -43,10 +43,6 @@ void CPcsHost::SetPendingHits(int hits)
     m_frame.m_machine->m_hitsToGo = hits;
 }
 
-ent_tp* CPcsHost::AddProgramStep(int code, double value, const std::string& text)
-{
-    return m_frame.m_resultsView->AddProgramStep(code, value, text);
-}
 
 void CPcsHost::ShowStep(ent_tp* step)
 {
@@ -60,10 +56,6 @@ void CPcsHost::ShowStep(ent_tp* step)
     m_frame.m_readouts->CurrentPcsChanged();
 }
 
-void CPcsHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
-}
 
 void CPcsHost::RedrawAndZoom()
 {
@@ -73,10 +65,6 @@ void CPcsHost::RedrawAndZoom()
         m_frame.m_graphicWin->Invalidate(TRUE);
 }
 
-void CPcsHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
-}
 
 void CPcsHost::PostCommand(unsigned id)
 {

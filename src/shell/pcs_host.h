@@ -10,16 +10,12 @@ class CPcsHost : public IPcsHost {
 public:
     explicit CPcsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
     int GetCurrentCommand() override;
     void SetCurrentCommand(int command) override;
     int GetPreviousCommand() override;
     void SetPendingHits(int hits) override;
-    ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
     void ShowStep(ent_tp* step) override;
-    void SetStatusText(const std::string& text) override;
     void RedrawAndZoom() override;
-    void SaveRecoveryCopy() override;
     void PostCommand(unsigned id) override;
     void ClearHits() override;
     void StartMeasure(unsigned command) override;

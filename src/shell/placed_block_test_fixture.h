@@ -25,6 +25,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/pcs_host.h"
+#include "shell/services/frame_services.h"
 #include "shell/program_compute_hooks.h"
 #include "support/test_paths.h"
 
@@ -153,7 +154,7 @@ protected:
     CResultWin m_list;
     std::unique_ptr<CProgramComputeHooks> m_hooks;
     CPcsHost m_host{m_frame};
-    PcsCommands m_pcs{m_frame.m_store, m_host};
+    PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->dialogs};
 };
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
 #include "shell/status_win.h"
 
 namespace {
@@ -16,10 +17,6 @@ constexpr std::uint32_t kPickScale = 10000;
 
 } // namespace
 
-CWnd* CToleranceHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
 
 ent_tp* CToleranceHost::GetChosenFeature()
 {
@@ -30,15 +27,10 @@ ent_tp* CToleranceHost::GetChosenFeature()
     return program->FindById(picks.back() / kPickScale);
 }
 
-bool CToleranceHost::AddProgramStep(int stepId, double value)
+void CToleranceHost::RepaintMainWindow()
 {
-    ent_tp* step = m_frame.m_resultsView->AddProgramStep(stepId, value, std::string());
-    if (!step)
-        return false;
-    m_frame.m_resultsView->ShowFeatureResult(step);
     if (m_frame.GetSafeHwnd())
         m_frame.Invalidate(TRUE);
-    return true;
 }
 
 void CToleranceHost::RefreshResults()
@@ -74,40 +66,16 @@ void CToleranceHost::RefreshStatus()
         m_frame.m_statusWin->Invalidate(TRUE);
 }
 
-FeatureStore& CGdtHost::GetStore()
-{
-    return m_frame.m_store;
-}
 
-CWnd* CGdtHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
 
-ent_tp* CGdtHost::AddProgramStep(int commandId, double value)
-{
-    return m_frame.m_resultsView->AddProgramStep(commandId, value, std::string());
-}
 
 void CGdtHost::EditFeatureTolerance(ent_tp* record)
 {
     (void)m_tolerances.EditFeatureTolerance(record);
 }
 
-void CGdtHost::ShowFeatureResult(ent_tp* record)
-{
-    m_frame.m_resultsView->ShowFeatureResult(record);
-}
 
-void CGdtHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
-}
 
-void CGdtHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
-}
 
 void CGdtHost::ClearCurrentCommand()
 {
@@ -121,4 +89,10 @@ void CGdtHost::ShowNotice(const std::string& text)
     machine.ShowGenMsgBox(0, 0, true, true);
     if (g_genMsgBox)
         g_genMsgBox->SetText(text, std::string());
+}
+
+CToleranceLink::CToleranceLink(CMainFrame& frame)
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs), gdtHost(frame, commands),
+      gdt(gdtHost, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+{
 }

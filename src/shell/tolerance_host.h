@@ -12,9 +12,8 @@ class CToleranceHost : public IToleranceHost {
 public:
     explicit CToleranceHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
     ent_tp* GetChosenFeature() override;
-    bool AddProgramStep(int stepId, double value) override;
+    void RepaintMainWindow() override;
     void RefreshResults() override;
     void SetMenuCheck(unsigned commandId, bool checked) override;
     void RedrawGraphics() override;
@@ -30,13 +29,7 @@ class CGdtHost : public IGdtHost {
 public:
     CGdtHost(CMainFrame& frame, ToleranceCommands& tolerances) : m_frame(frame), m_tolerances(tolerances) {}
 
-    FeatureStore& GetStore() override;
-    CWnd* GetMainWindow() override;
-    ent_tp* AddProgramStep(int commandId, double value) override;
     void EditFeatureTolerance(ent_tp* record) override;
-    void ShowFeatureResult(ent_tp* record) override;
-    void SaveRecoveryCopy() override;
-    void SetStatusText(const std::string& text) override;
     void ClearCurrentCommand() override;
     void ShowNotice(const std::string& text) override;
 
@@ -47,8 +40,7 @@ private:
 
 /// The tolerancing areas in the frame: their hosts and their objects.
 struct CToleranceLink {
-    explicit CToleranceLink(CMainFrame& frame)
-        : host(frame), commands(host), gdtHost(frame, commands), gdt(gdtHost) {}
+    explicit CToleranceLink(CMainFrame& frame);
     CToleranceHost host;
     ToleranceCommands commands;
     CGdtHost gdtHost;

@@ -19,6 +19,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "shell/construction_host.h"
+#include "shell/services/frame_services.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -116,8 +117,8 @@ TEST_F(TypedPlaneEndToEndTest, TypedPlaneUnderARotatedPcsMatchesTheMeasuredFace)
     const double machinePoints[3][3] = {{10.5, 10.5, 2}, {13.5, 10.5, 2}, {13.5, 13.5, 2}};
     for (int r = 0; r < 3; ++r)
         MachineToPcs(e.rows[r], machinePoints[r], 1, true);
-    CConstructionHost host(*m_frame);
-    ASSERT_TRUE(BuildNominalFeatures(e, host));
+    CConstructionHost host(*m_frame, m_frame->m_services->dialogs);
+    ASSERT_TRUE(BuildNominalFeatures(e, host, m_frame->m_services->document));
     const ent_tp* typed = LastPlane();
     ASSERT_NE(typed, measured);
     ASSERT_EQ(typed->m_creationCode, 'C');

@@ -12,10 +12,13 @@
 #include "tolerance/position_page.h"
 #include "tolerance/tolerance_dialogs.h"
 #include "tolerance/tolerance_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "tolerance/tolerance_page_choice.h"
 #include "tolerance/tolerance_row_page.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,7 +76,7 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
     ToleranceSheetContext context;
     context.feature = feature;
     std::vector<std::unique_ptr<CPropertyPage>> pages;
-    MyDefaultSheet sheet("Feature Tolerance", m_host.GetMainWindow());
+    MyDefaultSheet sheet("Feature Tolerance", m_dialogs.GetMainWindow());
     for (const TolerancePageKind kind : kinds) {
         switch (kind) {
         case TolerancePageKind::SizePosition:
@@ -97,12 +100,22 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
     return feature;
 }
 
+bool ToleranceCommands::AddShownStep(int stepId, double value)
+{
+    ent_tp* step = m_document.AddProgramStep(stepId, value, std::string());
+    if (!step)
+        return false;
+    m_document.ShowFeatureResult(step);
+    m_host.RepaintMainWindow();
+    return true;
+}
+
 void ToleranceCommands::OnToleranceOnOff()
 {
     if (!CanChangeTolerances())
         return;
     g_tolerancingOn = !g_tolerancingOn;
-    m_host.AddProgramStep(g_tolerancingOn ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+    AddShownStep(g_tolerancingOn ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
     m_host.RefreshStatus();
 }
 
@@ -119,7 +132,7 @@ void ToleranceCommands::OnToleranceFormat(unsigned id)
     default: break;
     }
     SetProgramFormat(bit);
-    m_host.AddProgramStep(step, ModeChangeValue());
+    AddShownStep(step, ModeChangeValue());
     m_host.RefreshStatus();
 }
 
@@ -127,7 +140,7 @@ void ToleranceCommands::OnChooseToleranceFormat()
 {
     if (!CanChangeTolerances())
         return;
-    CTolFormat dialog(m_host.GetMainWindow());
+    CTolFormat dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     const int bits[4] = {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs};
@@ -135,7 +148,7 @@ void ToleranceCommands::OnChooseToleranceFormat()
     const int choice = dialog.m_choice >= 0 && dialog.m_choice < 4 ? dialog.m_choice : 0;
     SetProgramFormat(bits[choice]);
     m_host.SetCurrentCommand(steps[choice]);
-    m_host.AddProgramStep(steps[choice], 0.0);
+    AddShownStep(steps[choice], 0.0);
     m_host.RefreshStatus();
 }
 
@@ -143,16 +156,16 @@ void ToleranceCommands::OnOutOfTolNotification()
 {
     if (!CanChangeTolerances())
         return;
-    CTolStep dialog(m_host.GetMainWindow());
+    CTolStep dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     bool added = false;
     if (dialog.m_flash)
-        added = m_host.AddProgramStep(kStepFlash, 0.0) || added;
+        added = AddShownStep(kStepFlash, 0.0) || added;
     if (dialog.m_port)
-        added = m_host.AddProgramStep(kStepPort, 0.0) || added;
+        added = AddShownStep(kStepPort, 0.0) || added;
     if (dialog.m_print)
-        added = m_host.AddProgramStep(kStepPrint, 0.0) || added;
+        added = AddShownStep(kStepPrint, 0.0) || added;
     if (added)
         m_host.RefreshResults();
 }
@@ -178,7 +191,7 @@ void ToleranceCommands::OnFeatureAveraging()
     ent_tp* feature = m_host.GetChosenFeature();
     if (!feature)
         return;
-    CEvalTol dialog(m_host.GetMainWindow());
+    CEvalTol dialog(m_dialogs.GetMainWindow());
     dialog.m_feature = feature;
     if (dialog.DoModal() == IDOK)
         m_host.RefreshResults();

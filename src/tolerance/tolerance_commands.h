@@ -4,12 +4,18 @@
 #pragma once
 #include "platform/ui/command_area.h"
 
+class IOperatorDialogs;
+class IProgramDocument;
 class IToleranceHost;
 class ent_tp;
 
 class ToleranceCommands : public ICommandArea {
 public:
-    explicit ToleranceCommands(IToleranceHost& host) : m_host(host) {}
+    /// The host and the services outlive the commands.
+    ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
+        : m_host(host), m_document(document), m_dialogs(dialogs)
+    {
+    }
 
     /// Shows the sheet for the feature when tolerancing is on, no run is active and a page
     /// fits; returns the feature it was given.
@@ -35,5 +41,11 @@ public:
     bool OnCommand(unsigned id) override;
 
 private:
+    /// Adds the program step of the step id with the value and shows its result lines;
+    /// false when the id is unknown or no program is open.
+    bool AddShownStep(int stepId, double value);
+
     IToleranceHost& m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

@@ -23,6 +23,8 @@
 #include "tolerance/tolerance_items.h"
 #include "tolerance/tolerance_page_ids.h"
 
+#include "support/fake_services.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,13 +36,16 @@ namespace {
 
 class ScriptedToleranceHost : public IToleranceHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
-    ent_tp* GetChosenFeature() override { return chosen; }
-    bool AddProgramStep(int stepId, double) override
+    ScriptedToleranceHost()
     {
-        steps.push_back(stepId);
-        return true;
+        // Every step goes in; the test reads which.
+        document.m_makeStep = [this](int stepId, double, const std::string&) {
+            steps.push_back(stepId);
+            return &m_step;
+        };
     }
+    ent_tp* GetChosenFeature() override { return chosen; }
+    void RepaintMainWindow() override {}
     void RefreshResults() override { ++refreshes; }
     void SetMenuCheck(unsigned id, bool checked) override { checks[id] = checked; }
     void RedrawGraphics() override {}
@@ -53,6 +58,11 @@ public:
     int refreshes = 0;
     int currentCommand = 0;
     std::map<unsigned, bool> checks;
+    testsupport::FakeProgramDocument document;
+    testsupport::FakeOperatorDialogs dialogs;
+
+private:
+    ent_tp m_step;
 };
 
 const tol_tp* Item(const ent_tp& f, char letter)
@@ -94,7 +104,7 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedToleranceHost m_host;
-    ToleranceCommands m_commands{m_host};
+    ToleranceCommands m_commands{m_host, m_host.document, m_host.dialogs};
     ent_tp m_circle;
 };
 

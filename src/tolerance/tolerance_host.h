@@ -1,23 +1,18 @@
-// What the tolerancing area asks of the program around it: the main window, the feature
-// an edit command is for, program steps, the results list. The shell implements it over
+// What the tolerancing area asks of the program around it besides the shared services: the
+// feature an edit command is for, the results list, the menu, the graphic window and the
+// status strip. The shell implements it over
 // the main frame; tests script one.
 #pragma once
-#include <string>
-
-class CWnd;
 class ent_tp;
 
 class IToleranceHost {
 public:
     virtual ~IToleranceHost() = default;
-    /// Parent of the sheet and dialogs; may be null.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// The feature the operator chose for editing (the results list's menu or the last
     /// pick); null when none.
     [[nodiscard]] virtual ent_tp* GetChosenFeature() = 0;
-    /// Adds a program step of the step id with the value and shows its result lines;
-    /// false when the id is unknown or no program is open.
-    virtual bool AddProgramStep(int stepId, double value) = 0;
+    /// The main window repainted after a program step went in.
+    virtual void RepaintMainWindow() = 0;
     /// Rebuilds the results list (result lines and out-of-tolerance marks) and writes the
     /// recovery copy.
     virtual void RefreshResults() = 0;

@@ -50,6 +50,7 @@ public:
     FeatureStore& GetStore() override { return *m_store; }
     MainObject* GetProgram() override { return m_store->m_program; }
     std::string GetProgramPath() override { return m_path; }
+    std::string GetProgramFileName() override { return m_path.substr(m_path.find_last_of("/\\") + 1); }
     bool IsModified() override { return m_store->m_program && m_store->m_program->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
     void UpdateTitle() override { ++m_titleUpdates; }

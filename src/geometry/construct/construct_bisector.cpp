@@ -6,6 +6,9 @@
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -147,7 +150,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     f.creationCode = 'C';
     f.planeCode = g_planeCode;
     f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreatePlaneFeature(f));
+    ent_tp* feature = Store(m_document.GetStore().CreatePlaneFeature(f));
     if (feature) {
         feature->m_constructionCode = 66;
         feature->m_constructionChoice = choice;
@@ -159,7 +162,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
 void ConstructionCommands::OnConstructBisector()
 {
     m_host.SetCurrentCommand(static_cast<int>(cmd::kBisector));
-    m_host.SetStatusTextId(1099);
+    m_status.SetStatusTextId(1099);
     const Operands ops = ChooseOperands();
     if (!CanConstructBisector(ops.a, ops.b)) {
         Refuse();
@@ -177,9 +180,9 @@ void ConstructionCommands::OnConstructBisector()
         if (run)
             m_bisectResultKind = run->m_kind == Kind::Line ? 2 : 1;
         if (m_bisectResultKind == 0) {
-            const int answer = m_host.AskYesNoCancel(1332);
+            const int answer = m_dialogs.AskYesNoCancel(1332);
             if (answer == IDCANCEL) {
-                m_host.SetStatusTextId(0);
+                m_status.SetStatusTextId(0);
                 m_host.AdvanceAfterFeature();
                 return;
             }
@@ -230,10 +233,10 @@ void ConstructionCommands::OnConstructBisector()
             code = a.m_planeCode;
         } else {
             if (!axisGroup)
-                m_host.SetStatusTextId(1285);
+                m_status.SetStatusTextId(1285);
             const char key = m_host.AskNumberPadChoice(0);
             if (key == 0) {
-                m_host.SetStatusTextId(0);
+                m_status.SetStatusTextId(0);
                 if (axisGroup)
                     m_host.AdvanceAfterFeature();
                 return;
@@ -285,7 +288,7 @@ void ConstructionCommands::OnConstructBisector()
             (point + ua - ub).ToArray(other.m_geometry.line.end);
             choice = choose(first, other);
             if (choice == -2) {
-                m_host.SetStatusTextId(0);
+                m_status.SetStatusTextId(0);
                 m_host.AdvanceAfterFeature();
                 return;
             }
@@ -296,7 +299,7 @@ void ConstructionCommands::OnConstructBisector()
             second = choice == 1 ? point + ua + ub : point + ua - ub;
         }
         if (!StoreBisectorLine(ops, point, second, code, choice))
-            m_host.SetStatusTextId(0);
+            m_status.SetStatusTextId(0);
         return;
     }
 
@@ -342,7 +345,7 @@ void ConstructionCommands::OnConstructBisector()
         Unit(na - nb).ToArray(other.m_geometry.plane.normal);
         choice = choose(first, other);
         if (choice == -2) {
-            m_host.SetStatusTextId(0);
+            m_status.SetStatusTextId(0);
             m_host.AdvanceAfterFeature();
             return;
         }
@@ -353,5 +356,5 @@ void ConstructionCommands::OnConstructBisector()
         normal = choice == 1 ? na + nb : na - nb;
     }
     if (!StoreBisectorPlane(ops, point, normal, choice))
-        m_host.SetStatusTextId(0);
+        m_status.SetStatusTextId(0);
 }

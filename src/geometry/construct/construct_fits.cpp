@@ -2,6 +2,9 @@
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/construct/fit_dialog.h"
 #include "geometry/construct/gen_selector.h"
 #include "model/attribute_ids.h"
@@ -184,7 +187,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
     m_host.ClearHits();
     axisMask = 0;
     const ent_tp* run = RunFeature();
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     std::vector<std::uint32_t> ids;
     int n = 0;
     bool byId = false;
@@ -205,7 +208,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
         n = static_cast<int>(ids.size());
     } else {
         double value = defaultCount;
-        if (!m_host.AskValue(minimumCount, defaultCount, kMaxEntry, 0, 1126, 624, value))
+        if (!m_dialogs.AskValue(minimumCount, defaultCount, kMaxEntry, 0, 1126, 624, value))
             return false;
         n = static_cast<int>(value);
     }
@@ -217,7 +220,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
             if (run)
                 m_host.AskAbortRun();
             else
-                m_host.ShowMessage(1242);
+                m_dialogs.ShowMessage(1242);
             m_host.AdvanceAfterFeature();
             return false;
         }
@@ -256,7 +259,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             if (run)
                 m_host.AskAbortRun();
             else
-                m_host.ShowMessage(1242);
+                m_dialogs.ShowMessage(1242);
             m_host.AdvanceAfterFeature();
         }
         if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
@@ -267,7 +270,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         if (run)
             m_host.AskAbortRun();
         else
-            m_host.ShowMessage(1242);
+            m_dialogs.ShowMessage(1242);
         m_host.AdvanceAfterFeature();
         m_host.ClearHits();
         if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
@@ -284,7 +287,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         }
         const char key = m_host.AskNumberPadPlane(fourSizes);
         if (key == 0) {
-            m_host.SetStatusTextId(0);
+            m_status.SetStatusTextId(0);
             return false;
         }
         if (fourSizes)
@@ -307,7 +310,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         } else {
             const char key = m_host.AskNumberPadChoice(1);
             if (key == 0) {
-                m_host.SetStatusTextId(0);
+                m_status.SetStatusTextId(0);
                 EndSelection();
                 return;
             }
@@ -358,10 +361,10 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
 
 void ConstructionCommands::OnConvertToFeature()
 {
-    CFitDialog dialog(m_host.GetMainWindow());
+    CFitDialog dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK) {
         m_host.SetCurrentCommand(0);
-        m_host.SetStatusTextId(0);
+        m_status.SetStatusTextId(0);
         return;
     }
     if (dialog.m_resultCommand == cmd::kConstructLine)
@@ -375,7 +378,7 @@ void ConstructionCommands::OnConvertToFeature()
 
 void ConstructionCommands::CreateReportCone(int mode, double parameter)
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     const ent_tp* cone = store.GetNthFeature(-1, true);
     if (!cone || cone->m_kind != Kind::Cone) {
         Refuse();
@@ -405,17 +408,17 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
     }
     if (record) {
         m_host.ShowFeatureResult(record);
-        m_host.SaveRecoveryCopy();
+        m_document.SaveRecoveryCopy();
     }
     m_host.SetCurrentCommand(0);
-    m_host.SetStatusTextId(0);
+    m_status.SetStatusTextId(0);
     if (RunFeature())
         m_host.AdvanceAfterFeature();
 }
 
 void ConstructionCommands::OnConeOffset()
 {
-    const ent_tp* cone = m_host.GetStore().GetNthFeature(-1, true);
+    const ent_tp* cone = m_document.GetStore().GetNthFeature(-1, true);
     if (!cone || cone->m_kind != Kind::Cone) {
         Refuse();
         return;
@@ -452,7 +455,7 @@ void ConstructionCommands::OnConeOffset()
     if (minimum > maximum)
         std::swap(minimum, maximum);
     double value = 0.0;
-    if (!m_host.AskValue(minimum, 0.0, maximum, 0, 213, 125, value))
+    if (!m_dialogs.AskValue(minimum, 0.0, maximum, 0, 213, 125, value))
         return;
     CreateReportCone(1, value / scale);
 }
@@ -460,9 +463,9 @@ void ConstructionCommands::OnConeOffset()
 void ConstructionCommands::OnConeDiameter()
 {
     double value = 0.0;
-    if (!m_host.AskValue(0.0, 0.0, kMaxEntry, g_displayPrecision, 214, 126, value) || value == 0.0)
+    if (!m_dialogs.AskValue(0.0, 0.0, kMaxEntry, g_displayPrecision, 214, 126, value) || value == 0.0)
         return;
-    const ent_tp* cone = m_host.GetStore().GetNthFeature(-1, true);
+    const ent_tp* cone = m_document.GetStore().GetNthFeature(-1, true);
     if (!cone || cone->m_kind != Kind::Cone) {
         Refuse();
         return;
@@ -475,7 +478,7 @@ void ConstructionCommands::OnConeDiameter()
 
 void ConstructionCommands::OnChooseMathFunction()
 {
-    CGenSelector selector(m_host.GetMainWindow());
+    CGenSelector selector(m_dialogs.GetMainWindow());
     if (selector.DoModal() != IDOK || selector.m_chosenId == 0)
         return;
     OnMathFunction(static_cast<unsigned>(selector.m_chosenId));
@@ -484,7 +487,7 @@ void ConstructionCommands::OnChooseMathFunction()
 void ConstructionCommands::OnMathFunction(unsigned commandId)
 {
     const ent_tp* run = RunFeature();
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     std::vector<std::uint32_t> ids;
     if (run) {
         const CDataArray& bag = CDataArray::OrEmpty(run->m_attributes);
@@ -584,7 +587,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
             }
         }
         m_host.ShowFeatureResult(feature);
-        m_host.SaveRecoveryCopy();
+        m_document.SaveRecoveryCopy();
     }
     m_host.AdvanceAfterFeature();
 }

@@ -5,6 +5,9 @@
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/construct/extended_distances.h"
 #include "model/angle_math.h"
 #include "model/command_ids.h"
@@ -140,7 +143,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
             }
             d = nodes.m_result;
         } else {
-            CExtendedDistances dialog(m_host.GetMainWindow());
+            CExtendedDistances dialog(m_dialogs.GetMainWindow());
             dialog.SetFeatures(&a, &b, UnitScale(&a.m_formatFlags));
             if (dialog.DoModal() != IDOK)
                 return;
@@ -200,7 +203,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
     f.pcs = g_currentPcs;
     f.creationCode = creation;
     f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreateDistanceFeature(f));
+    ent_tp* feature = Store(m_document.GetStore().CreateDistanceFeature(f));
     if (feature) {
         if (creation == 'E') {
             feature->m_constructionCode = anchor;
@@ -260,7 +263,7 @@ void ConstructionCommands::OnConstructAngle()
     f.planeCode = code;
     f.pcs = g_currentPcs;
     f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreateAngleFeature(f));
+    ent_tp* feature = Store(m_document.GetStore().CreateAngleFeature(f));
     if (feature)
         if (const ent_tp* run = RunFeature())
             feature->m_constructionChoice = run->m_constructionChoice;
@@ -276,7 +279,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
     if (const ent_tp* run = RunFeature()) {
         g_lineAxisCode = run->m_directionCode;
     } else {
-        m_host.SetStatusTextId(1285);
+        m_status.SetStatusTextId(1285);
         const char key = m_host.AskNumberPadChoice(1);
         if (key == '2')
             g_lineAxisCode = 'A';
@@ -285,7 +288,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
         else if (key == '4')
             g_lineAxisCode = 'C';
         else {
-            m_host.SetStatusTextId(0);
+            m_status.SetStatusTextId(0);
             return false;
         }
     }
@@ -315,7 +318,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
 void ConstructionCommands::OnConstructIntersect()
 {
     m_host.SetCurrentCommand(static_cast<int>(cmd::kIntersect));
-    m_host.SetStatusTextId(1098);
+    m_status.SetStatusTextId(1098);
     const Operands ops = ChooseOperands();
     if (!CanConstructIntersect(ops.a, ops.b)) {
         Refuse();
@@ -342,7 +345,7 @@ void ConstructionCommands::OnConstructIntersect()
             return;
         }
         if (!StoreIntersectLine(ops, point, direction))
-            m_host.SetStatusTextId(0);
+            m_status.SetStatusTextId(0);
         return;
     }
     if (mask == 72) {
@@ -375,7 +378,7 @@ void ConstructionCommands::OnConstructIntersect()
         f.creationCode = 'C';
         f.planeCode = plane.GetNormalPlaneCode();
         f.format = g_formatFlags;
-        ent_tp* feature = Store(m_host.GetStore().CreateCircleFeature(f));
+        ent_tp* feature = Store(m_document.GetStore().CreateCircleFeature(f));
         if (feature) {
             feature->m_constructionCode = 84;
             feature->m_constructionChoice = run ? run->m_constructionChoice : -1;
@@ -498,7 +501,7 @@ void ConstructionCommands::OnConstructIntersect()
             }
             chosen = m_host.ChooseIntersectionPoint(texts, c.enabled, c.picture);
             if (chosen < 0 || chosen > 4 || !c.enabled[chosen]) {
-                m_host.SetStatusTextId(0);
+                m_status.SetStatusTextId(0);
                 m_host.AdvanceAfterFeature();
                 return;
             }

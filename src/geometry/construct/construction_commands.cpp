@@ -2,6 +2,9 @@
 
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/nominal/create_geometry.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
@@ -36,7 +39,7 @@ const ent_tp* ConstructionCommands::RunFeature() const
 ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
 {
     Operands ops;
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     MainObject* program = store.m_program;
     const auto byId = [program](std::uint32_t id) { return program ? program->FindById(id) : nullptr; };
     if (const ent_tp* run = RunFeature()) {
@@ -74,7 +77,7 @@ ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
 
 bool ConstructionCommands::CanStart() const
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     return store.m_program && store.GetNthFeature(-1, true) && !g_optionFlags.IsBitSet(optionbit::kEditLock)
         && g_runState == 0;
 }
@@ -82,7 +85,7 @@ bool ConstructionCommands::CanStart() const
 bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     const auto lastTwo = [this](auto test) {
-        FeatureStore& store = m_host.GetStore();
+        FeatureStore& store = m_document.GetStore();
         return test(store.GetNthFeature(-2, true), store.GetNthFeature(-1, true));
     };
     const bool pcsPending = g_formatFlags.IsBitSet(kPcsPendingBit);
@@ -106,7 +109,7 @@ bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kConstructLine:
     case cmd::kConstructCircle:
     case cmd::kConstructPlane: {
-        FeatureStore& store = m_host.GetStore();
+        FeatureStore& store = m_document.GetStore();
         const int needed = id == cmd::kConstructLine ? 2 : 3;
         std::uint32_t mask = 0;
         bool all = CanStart();
@@ -146,7 +149,7 @@ bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     case cmd::kConeOffset:
     case cmd::kConeDiameter: {
-        const ent_tp* last = CanStart() ? m_host.GetStore().GetNthFeature(-1, false) : nullptr;
+        const ent_tp* last = CanStart() ? m_document.GetStore().GetNthFeature(-1, false) : nullptr;
         enabled = last && last->m_kind == Kind::Cone && !last->m_formatFlags.IsBitSet(formatbit::kDeleted);
         return true;
     }
@@ -274,8 +277,8 @@ void ConstructionCommands::Refuse()
     if (RunFeature())
         m_host.AskAbortRun();
     else
-        m_host.ShowMessage(1242);
-    m_host.SetStatusTextId(0);
+        m_dialogs.ShowMessage(1242);
+    m_status.SetStatusTextId(0);
     m_host.AdvanceAfterFeature();
 }
 
@@ -289,7 +292,7 @@ ent_tp* ConstructionCommands::Store(ent_tp* record)
     if (!record)
         return nullptr;
     record = m_host.EditFeatureTolerance(record);
-    return m_host.GetStore().AddFeature(record);
+    return m_document.GetStore().AddFeature(record);
 }
 
 void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& ops)
@@ -300,16 +303,16 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idA);
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idB);
         m_host.ShowFeatureResult(feature);
-        m_host.SaveRecoveryCopy();
-        MainObject* program = m_host.GetStore().m_program;
+        m_document.SaveRecoveryCopy();
+        MainObject* program = m_document.GetStore().m_program;
         for (std::uint32_t id : {ops.idA, ops.idB}) {
             if (ent_tp* operand = program ? program->FindById(id) : nullptr) {
                 operand->AddReference();
-                m_host.SaveRecoveryCopy();
+                m_document.SaveRecoveryCopy();
             }
         }
     }
-    m_host.SetStatusTextId(0);
+    m_status.SetStatusTextId(0);
     m_host.AdvanceAfterFeature();
     EndSelection();
     m_host.RefreshGraphics();
@@ -331,7 +334,7 @@ ent_tp* ConstructionCommands::StorePoint(Vec3 machine, std::int16_t pcs, char pl
     f.first = m;
     f.second = m;
     f.direction = up;
-    return Store(m_host.GetStore().CreatePointFeature(f));
+    return Store(m_document.GetStore().CreatePointFeature(f));
 }
 
 ent_tp* ConstructionCommands::StoreConstructedLine(const double first[3], const double second[3],
@@ -348,7 +351,7 @@ ent_tp* ConstructionCommands::StoreConstructedLine(const double first[3], const 
     f.creationCode = 'C';
     f.planeCode = planeCode;
     f.format = g_formatFlags;
-    ent_tp* feature = Store(m_host.GetStore().CreateLineOrPlaneFeature(f));
+    ent_tp* feature = Store(m_document.GetStore().CreateLineOrPlaneFeature(f));
     if (feature) {
         feature->m_constructionCode = constructionCode;
         feature->m_constructionChoice = choice;
@@ -369,7 +372,7 @@ bool ConstructionCommands::OnCreateFeature(unsigned commandId)
     default: return false;
     }
     m_host.SetCurrentCommand(0);
-    CCreateGeometry dialog(m_host, m_host.GetMainWindow());
+    CCreateGeometry dialog(m_host, m_document, m_dialogs, m_dialogs.GetMainWindow());
     dialog.SetKind(kind);
     dialog.SetKindLabels();
     dialog.DoModal();

@@ -10,13 +10,20 @@
 #include <cstdint>
 
 class IConstructionHost;
+class IOperatorDialogs;
+class IProgramDocument;
+class IStatusLine;
 class ent_tp;
 struct Vec3;
 
 class ConstructionCommands : public ICommandArea {
 public:
-    /// The host outlives the commands.
-    explicit ConstructionCommands(IConstructionHost& host) : m_host(host) {}
+    /// The host and the services outlive the commands.
+    ConstructionCommands(IConstructionHost& host, IStatusLine& status, IProgramDocument& document,
+                         IOperatorDialogs& dialogs)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
+    {
+    }
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -86,6 +93,9 @@ private:
     bool StoreBisectorPlane(const Operands& ops, Vec3 point, Vec3 normal, int choice);
 
     IConstructionHost& m_host;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     const ent_tp* m_replay = nullptr;
     int m_bisectResultKind = 0;
 };

@@ -102,7 +102,7 @@ public:
     }
 
     ScriptedConstructionHost host;
-    ConstructionCommands commands{host};
+    ConstructionCommands commands{host, host.status, host.document, host.dialogs};
 };
 
 TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
@@ -127,7 +127,7 @@ TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
     EXPECT_EQ(b->m_referenceCount, 1);
     EXPECT_EQ(host.shown.back(), d);
     EXPECT_EQ(host.advances, 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.dialogs.m_messages.empty());
 }
 
 TEST_F(ConstructionCommandsTest, DistanceCases)
@@ -183,7 +183,7 @@ TEST_F(ConstructionCommandsTest, RefusalStoresNothingAndGoesOn)
     const int before = Count();
     commands.OnConstructDistance(cmd::kDistance);
     EXPECT_EQ(Count(), before);
-    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
     EXPECT_EQ(host.advances, 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ConstructionCommandsTest, IntersectLineParallelToPlaneIsRefused)
     const int before = Count();
     commands.OnConstructIntersect();
     EXPECT_EQ(Count(), before) << "no point far along the line";
-    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
 }
 
 TEST_F(ConstructionCommandsTest, IntersectTwoPlanesAsksTheBasePlane)
@@ -253,7 +253,7 @@ TEST_F(ConstructionCommandsTest, IntersectTwoPlanesAsksTheBasePlane)
     AddPlane({3, 0, 0}, {1, 0, 0}, '6');
     commands.OnConstructIntersect();
     EXPECT_EQ(Count(), before + 2);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.dialogs.m_messages.empty());
 }
 
 TEST_F(ConstructionCommandsTest, BisectorOfParallelAndCrossingLines)
@@ -326,7 +326,7 @@ TEST_F(ConstructionCommandsTest, ReplayUsesStoredReferencesAndChoice)
     ASSERT_TRUE(commands.ReplayFeature(stored));
     EXPECT_EQ(Count(), before);
     EXPECT_EQ(host.abortQuestions, 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.dialogs.m_messages.empty());
 
     ent_tp measured;
     measured.m_kind = Kind::Point;
@@ -350,7 +350,7 @@ TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
 {
     AddPoint(0, 0, 1, '8');
     AddPoint(3, 4, 2, '8');
-    host.values = {2};
+    host.dialogs.m_values = {2};
     host.padKeys = {'2'};
     commands.OnConstructFit(cmd::kConstructLine);
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Line});
@@ -360,10 +360,10 @@ TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
 
     AddPoint(0, 0, 1, '6');
     AddPoint(3, 4, 2, '9');
-    host.values = {2};
+    host.dialogs.m_values = {2};
     commands.OnConstructFit(cmd::kConstructLine);
     EXPECT_EQ(host.fits.size(), 1u) << "points along X and Y make no line";
-    EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
     EXPECT_TRUE(host.hits.empty());
 }
 
@@ -371,14 +371,14 @@ TEST_F(ConstructionCommandsTest, FitCircleAndSphereMasks)
 {
     for (int i = 0; i < 3; ++i)
         AddPoint(i, i * i, 0, '8');
-    host.values = {3};
+    host.dialogs.m_values = {3};
     commands.OnConstructFit(cmd::kConstructCircle);
     EXPECT_TRUE(host.fits.empty()) << "points probed along Z";
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.dialogs.m_messages.size(), 1u);
 
     for (int i = 0; i < 3; ++i)
         AddCircle(i, i * i, 0, 0.5, '2');
-    host.values = {3};
+    host.dialogs.m_values = {3};
     host.padKeys = {'8'};
     commands.OnConstructFit(cmd::kConstructCircle);
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Circle});
@@ -446,11 +446,12 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     bool enabled = false;
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kConeOffset, enabled));
     EXPECT_TRUE(enabled);
-    host.values = {1.5};
+    host.dialogs.m_values = {1.5};
     commands.OnConeOffset();
     // The apex lies at z = -1, one inch below the base plane z = 0: offsets from -1 up.
-    EXPECT_NEAR(host.lastMinimum, -1.0, kTol);
-    EXPECT_EQ(host.lastMaximum, 32767.0);
+    ASSERT_EQ(host.dialogs.m_valueAsks.size(), 1u);
+    EXPECT_NEAR(host.dialogs.m_valueAsks.back().minimum, -1.0, kTol);
+    EXPECT_EQ(host.dialogs.m_valueAsks.back().maximum, 32767.0);
     const ent_tp* report = Last();
     ASSERT_NE(report, cone);
     EXPECT_EQ(report->m_creationCode, 'R');
@@ -458,7 +459,7 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     EXPECT_NEAR(report->m_geometry.cone.gaugeValue, 1.5, kTol);
     EXPECT_NEAR(report->m_geometry.cone.radius2, 2.0, kTol);
 
-    host.values = {3.0};
+    host.dialogs.m_values = {3.0};
     commands.OnConeDiameter();
     EXPECT_EQ(Last()->m_geometry.cone.formCode, 2);
     EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kTol) << "half the diameter";

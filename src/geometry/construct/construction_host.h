@@ -1,13 +1,12 @@
-// What the construction area asks of the program around it: the part program, the
-// operator's answers, the results list, the fits through the hit list and the run. The
-// shell implements it over the main frame; tests script one.
+// What the construction area asks of the program around it besides the shared services:
+// the selection and picks, the tolerance sheet, the fits through the hit list, the run and
+// the operator's construction-specific choices. The shell implements it over the main
+// frame; tests script one.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CWnd;
-class FeatureStore;
 class ent_tp;
 struct AxisButtonLabels;
 
@@ -15,8 +14,6 @@ class IConstructionHost {
 public:
     virtual ~IConstructionHost() = default;
 
-    // The part program.
-    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
     /// Unique ids chosen in the Feature Selection dialog (the selection list); the area
     /// empties it when a construction that ran while it existed finishes.
     [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
@@ -26,14 +23,11 @@ public:
     virtual ent_tp* EditFeatureTolerance(ent_tp* record) = 0;
     /// A stored record: the run's settings for it, then its result lines.
     virtual void ShowFeatureResult(ent_tp* record) = 0;
-    virtual void SaveRecoveryCopy() = 0;
     /// Rebuilds the graphic window's pictures.
     virtual void RefreshGraphics() = 0;
 
     // The measuring state.
     virtual void SetCurrentCommand(int command) = 0;
-    /// The string-table text as the status prompt; the ready text for id 0.
-    virtual void SetStatusTextId(unsigned id) = 0;
     /// Appends a hit (machine inches) with its point code to `g_hitList`, as if probed,
     /// without sound.
     virtual void AddHit(const double point[3], char code, std::int16_t probe) = 0;
@@ -50,18 +44,10 @@ public:
     virtual void AskAbortRun() = 0;
 
     // The operator.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
-    /// Message box with the string-table text and an exclamation icon.
-    virtual void ShowMessage(unsigned stringId) = 0;
-    /// Yes, No or Cancel to the string-table question: IDYES, IDNO or IDCANCEL.
-    virtual int AskYesNoCancel(unsigned stringId) = 0;
     /// The number pad's choice variant: the key ('1'..'9', 'E'), 0 when cancelled.
     virtual char AskNumberPadChoice(int preselection) = 0;
     /// The number pad's size variant: four sizes (first) or inside/outside only; the key or 0.
     virtual char AskNumberPadPlane(bool firstVariant) = 0;
-    /// The value entry (limits, initial value, decimals, prompt and title ids); true on OK.
-    [[nodiscard]] virtual bool AskValue(double minimum, double initial, double maximum, int decimals,
-                                        unsigned promptId, unsigned titleId, double& value) = 0;
     /// The "Choose Intersection Point" dialog: the chosen index 0..4, -1 when cancelled.
     virtual int ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture) = 0;
     /// The pierce-axis dialog: '6', '9', '8', 0 for Enter, -1 for Cancel.

@@ -1,5 +1,6 @@
-// A scripted host for the construction area's tests: a feature store of its own, queued
-// operator answers, and a record of what the area asked for.
+// A scripted host for the construction area's tests: a feature store of its own with the
+// shared services' fakes over it, queued operator answers, and a record of what the area
+// asked for.
 #pragma once
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/construct/construction_host.h"
@@ -10,6 +11,7 @@
 #include "model/hit_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/win_constants.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,12 @@
 
 class ScriptedConstructionHost : public IConstructionHost {
 public:
-    FeatureStore& GetStore() override { return store; }
     std::vector<std::uint32_t>& GetSelectedIds() override { return selected; }
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
     ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
     void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
     void RefreshGraphics() override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
-    void SetStatusTextId(unsigned id) override { statusId = id; }
     void AddHit(const double point[3], char code, std::int16_t probe) override
     {
         hits.push_back({point[0], point[1], point[2]});
@@ -59,25 +58,8 @@ public:
     }
     void AdvanceAfterFeature() override { ++advances; }
     void AskAbortRun() override { ++abortQuestions; }
-    CWnd* GetMainWindow() override { return nullptr; }
-    void ShowMessage(unsigned stringId) override { messages.push_back(stringId); }
-    int AskYesNoCancel(unsigned stringId) override
-    {
-        questions.push_back(stringId);
-        return Next(yesNo, IDCANCEL);
-    }
     char AskNumberPadChoice(int) override { return Next(padKeys, '\0'); }
     char AskNumberPadPlane(bool) override { return Next(padKeys, '\0'); }
-    bool AskValue(double minimum, double, double maximum, int, unsigned promptId, unsigned, double& value) override
-    {
-        valuePrompts.push_back(promptId);
-        lastMinimum = minimum;
-        lastMaximum = maximum;
-        if (values.empty())
-            return false;
-        value = Next(values, 0.0);
-        return true;
-    }
     int ChooseIntersectionPoint(const std::string texts[5], const bool enabled[5], unsigned picture) override
     {
         intersectPicture = picture;
@@ -108,31 +90,25 @@ public:
     }
 
     FeatureStore store;
+    testsupport::FakeStatusLine status;
+    testsupport::FakeProgramDocument document{store};
+    testsupport::FakeOperatorDialogs dialogs;
     std::vector<std::uint32_t> selected;
     std::vector<std::uint32_t> picks;
     std::vector<ent_tp*> shown;
-    std::vector<unsigned> messages;
-    std::vector<unsigned> questions;
-    std::vector<unsigned> valuePrompts;
     std::vector<std::array<double, 3>> hits;
     std::vector<char> hitCodes;
     std::vector<std::int16_t> fits;
     std::vector<char> fitModes;
     bool fitReferences = false;
-    int recoveryCopies = 0;
     int currentCommand = 0;
-    unsigned statusId = 0;
     int advances = 0;
     int abortQuestions = 0;
-    double lastMinimum = 0.0;
-    double lastMaximum = 0.0;
     unsigned intersectPicture = 0;
     std::array<std::string, 5> intersectTexts;
     std::array<bool, 5> intersectEnabled{};
     std::vector<std::int16_t> bisectorKinds;
-    std::deque<int> yesNo;
     std::deque<char> padKeys;
-    std::deque<double> values;
     std::deque<int> intersectChoices;
     std::deque<int> pierceAxes;
     std::deque<int> bisectorChoices;

@@ -1,6 +1,9 @@
 #include "geometry/coordsys/pcs_commands.h"
 
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -20,7 +23,10 @@ constexpr const char* kTableFull =
 
 } // namespace
 
-PcsCommands::PcsCommands(FeatureStore& store, IPcsHost& host) : m_store(store), m_host(host) {}
+PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
+    : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_store(document.GetStore())
+{
+}
 
 bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
@@ -129,10 +135,10 @@ void PcsCommands::MakeEstablished(int entry)
 
 ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& text)
 {
-    ent_tp* step = m_host.AddProgramStep(code, value, text);
+    ent_tp* step = m_document.AddProgramStep(code, value, text);
     if (!step)
         return nullptr;
     m_host.ShowStep(step);
-    m_host.SetStatusText(step->m_label.empty() ? std::string(step->m_geometry.step.text) : step->m_label);
+    m_status.SetStatusText(step->m_label.empty() ? std::string(step->m_geometry.step.text) : step->m_label);
     return step;
 }

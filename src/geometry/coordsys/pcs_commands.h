@@ -12,12 +12,16 @@
 #include <string>
 
 class FeatureStore;
+class IOperatorDialogs;
 class IPcsHost;
+class IProgramDocument;
+class IStatusLine;
 class ent_tp;
 
 class PcsCommands : public ICommandArea {
 public:
-    PcsCommands(FeatureStore& store, IPcsHost& host);
+    /// The host and the services outlive the commands.
+    PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -120,7 +124,10 @@ private:
     void SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z);
     bool AskPivotAxis(char& choice);
 
-    FeatureStore& m_store;
     IPcsHost& m_host;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
+    FeatureStore& m_store; ///< the document's
     const ent_tp* m_replayStep = nullptr; ///< the step being replayed outside a run
 };

@@ -6,6 +6,9 @@
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/datum_bonus.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -281,7 +284,7 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
 void PcsCommands::FinishDatum(unsigned macro, unsigned fromMacro, unsigned postMacro)
 {
     m_host.RedrawAndZoom();
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     if (macro == fromMacro && postMacro != 0)
         m_host.PostCommand(postMacro);
     m_host.SetCurrentCommand(0);
@@ -372,7 +375,7 @@ bool PcsCommands::AskAxis(char& choice, unsigned captionX, unsigned captionY, un
         choice = StoredChoice();
         return choice != 0;
     }
-    CAxisSelect dialog(m_host.GetMainWindow());
+    CAxisSelect dialog(m_dialogs.GetMainWindow());
     dialog.m_captionX = LoadResString(captionX);
     dialog.m_captionY = LoadResString(captionY);
     dialog.m_captionZ = LoadResString(captionZ);
@@ -596,7 +599,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
         if (Distance(a, b) <= kMinAlignDistance)
             return refuse(kTooClose);
         if (Prompting()) {
-            CDataEntry entry(m_host.GetMainWindow());
+            CDataEntry entry(m_dialogs.GetMainWindow());
             entry.Setup(-32767.0, 0.0, 32767.0, g_displayPrecision, 10116, 153, false);
             if (entry.DoModal() != IDOK) {
                 m_host.SetCurrentCommand(0);
@@ -668,7 +671,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     last->AddReference();
     if (count == 2 && before)
         before->AddReference();
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     if (macro == 510)
         m_host.PostCommand(513);
     m_host.SetCurrentCommand(0);

@@ -76,7 +76,7 @@ public:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_store, m_host};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs};
 };
 
 struct DatumCase {
@@ -152,7 +152,7 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
         if (c.serial > 0) {
             EXPECT_EQ(g_pcsSerial, serialBefore + 1);
             EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
-            EXPECT_EQ(m_host.statusText, "PCS 1 Established");
+            EXPECT_EQ(m_host.status.m_text, "PCS 1 Established");
         }
         EXPECT_EQ(StepCodes(), c.steps);
         EXPECT_EQ(m_host.currentCommand, 0);

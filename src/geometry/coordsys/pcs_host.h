@@ -1,34 +1,25 @@
-// What the coordinate-system commands ask of the program around them: the main window's
-// command state, program steps and the results list, the graphic window and the
-// controller's joystick. The shell implements it over the main frame; tests
+// What the coordinate-system commands ask of the program around them besides the shared
+// services: the main window's command state, the results list, the graphic window and
+// the controller's joystick. The shell implements it over the main frame; tests
 // script one.
 #pragma once
-#include <string>
 
-class CWnd;
 class ent_tp;
 
 class IPcsHost {
 public:
     virtual ~IPcsHost() = default;
 
-    /// Parent of the dialogs; may be null.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     [[nodiscard]] virtual int GetCurrentCommand() = 0;
     virtual void SetCurrentCommand(int command) = 0;
     /// The command of the last step shown in the results list.
     [[nodiscard]] virtual int GetPreviousCommand() = 0;
     /// The hits-to-go display; -1 blank.
     virtual void SetPendingHits(int hits) = 0;
-    /// Records the program step of a command code (value and text as its step takes them);
-    /// null when no step could be made.
-    virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
     /// Lists the step in the results list; the current command becomes the previous one.
     virtual void ShowStep(ent_tp* step) = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
     /// Invalidates the main window and zooms the graphic window to fit.
     virtual void RedrawAndZoom() = 0;
-    virtual void SaveRecoveryCopy() = 0;
     /// Posts a command message to the main window (the Quick PCS macro's next step).
     virtual void PostCommand(unsigned id) = 0;
     virtual void ClearHits() = 0;

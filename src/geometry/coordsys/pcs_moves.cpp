@@ -4,6 +4,9 @@
 
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/coordsys/pcs_translate.h"
 #include "geometry/coordsys/rotate_box.h"
 #include "model/command_ids.h"
@@ -67,7 +70,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     const std::int16_t oldActive = g_activePcs;
     const std::int16_t oldSerial = g_pcsSerial;
     if (id == cmd::kRotatePcs) {
-        CRotateBox dialog(m_host.GetMainWindow());
+        CRotateBox dialog(m_dialogs.GetMainWindow());
         if (dialog.DoModal() != IDOK) {
             Release(0);
             return;
@@ -85,7 +88,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
         v[axis] = angle;
         stepId = cmd::kRotatePcs;
     } else {
-        CPcsTranslate dialog(&m_store, m_host.GetMainWindow());
+        CPcsTranslate dialog(&m_store, m_dialogs.GetMainWindow());
         if (dialog.DoModal() != IDOK) {
             Release(0);
             return;
@@ -102,7 +105,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     // A turned or shifted system counts as complete.
     SetAllFixed(entry);
     MakeEstablished(n);
-    ent_tp* step = m_host.AddProgramStep(stepId, n, std::string());
+    ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
         g_pcsTable[n] = g_pcsTable[oldCurrent];
         g_currentPcs = oldCurrent;
@@ -114,9 +117,9 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     step->m_stepParameter = static_cast<std::int32_t>(mask);
     SetStepLocation(*step, v);
     m_host.ShowStep(step);
-    m_host.SetStatusText(step->m_geometry.step.text);
+    m_status.SetStatusText(step->m_geometry.step.text);
     m_host.ShowMeasureToolBar();
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     m_host.RedrawAndZoom();
 }
 
@@ -142,7 +145,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     const std::int16_t oldActive = g_activePcs;
     SetAllFixed(entry);
     MakeEstablished(n);
-    ent_tp* step = m_host.AddProgramStep(stepId, n, std::string());
+    ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
         g_currentPcs = oldCurrent;
         g_activePcs = oldActive;
@@ -152,7 +155,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     }
     SetStepLocation(*step, v);
     m_host.ShowStep(step);
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
 }
 
 void PcsCommands::OnIcsToPcs()
@@ -174,7 +177,7 @@ void PcsCommands::OnIcsToPcs()
     if (!AddShownStep(1294, n) || !AddShownStep(1115, n))
         return;
     m_host.RedrawAndZoom();
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     m_host.SetCurrentCommand(0);
 }
 
@@ -234,7 +237,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         SetAllFixed(entry);
         DefaultAxisWords(entry);
         MakeEstablished(n);
-        ent_tp* step = m_host.AddProgramStep(972, n, std::string());
+        ent_tp* step = m_document.AddProgramStep(972, n, std::string());
         if (step) {
             if (!step->m_attributes)
                 step->m_attributes = new CDataArray();
@@ -251,7 +254,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         ++g_pcsSerial;
         g_pcsTable[n].m_serial = g_pcsSerial;
         g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
-        ent_tp* step = m_host.AddProgramStep(978, n, std::string());
+        ent_tp* step = m_document.AddProgramStep(978, n, std::string());
         if (step) {
             if (!step->m_attributes)
                 step->m_attributes = new CDataArray();
@@ -264,7 +267,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         return false;
     }
     m_host.RedrawAndZoom();
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     m_host.SetCurrentCommand(0);
     return true;
 }

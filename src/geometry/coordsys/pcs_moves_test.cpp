@@ -71,7 +71,7 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_store, m_host};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs};
 };
 
 } // namespace
@@ -153,7 +153,7 @@ TEST_F(PcsMovesTest, IcsToPcsOnANewProgramMakesEntryNineOnce)
     ASSERT_EQ(m_host.steps.size(), 2u);
     EXPECT_EQ(m_host.steps[0].code, 1294);
     EXPECT_EQ(m_host.steps[1].code, 1115);
-    EXPECT_EQ(m_host.statusText, "PCS 1 Established");
+    EXPECT_EQ(m_host.status.m_text, "PCS 1 Established");
     bool enabled = true;
     EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kIcsToPcs, enabled));
     EXPECT_FALSE(enabled);

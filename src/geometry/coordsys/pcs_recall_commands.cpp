@@ -5,6 +5,9 @@
 #include "geometry/coordsys/fcs_manager.h"
 #include "geometry/coordsys/fcs_store.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/coordsys/pcs_recall.h"
 #include "geometry/coordsys/pick_wcs_dlg.h"
 #include "model/command_ids.h"
@@ -77,14 +80,14 @@ bool PcsCommands::RecallPcsEntry(int entry)
         recalled.m_originFlags[i] = 1;
     }
     m_host.SetCurrentCommand(1213);
-    ent_tp* step = m_host.AddProgramStep(1213, entry, std::string());
+    ent_tp* step = m_document.AddProgramStep(1213, entry, std::string());
     if (!step)
         return false;
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();
     m_host.RebuildResults();
-    m_host.SaveRecoveryCopy();
-    m_host.SetStatusText(std::string());
+    m_document.SaveRecoveryCopy();
+    m_status.SetStatusText(std::string());
     return true;
 }
 
@@ -96,11 +99,11 @@ void PcsCommands::ApplyWcsState(bool on)
         g_wcs.m_active = 0;
     const int code = on ? 189 : 190;
     m_host.SetCurrentCommand(code);
-    if (ent_tp* step = m_host.AddProgramStep(code, 0, std::string()))
+    if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
         m_host.ShowStep(step);
     m_host.RedrawAndZoom();
-    m_host.SaveRecoveryCopy();
-    m_host.SetStatusText(std::string());
+    m_document.SaveRecoveryCopy();
+    m_status.SetStatusText(std::string());
 }
 
 bool PcsCommands::RecallFcs(int fcsNumber)
@@ -126,7 +129,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
     ++g_pcsSerial;
     entry.m_serial = g_pcsSerial;
-    ent_tp* step = m_host.AddProgramStep(1597, fcsNumber, std::string());
+    ent_tp* step = m_document.AddProgramStep(1597, fcsNumber, std::string());
     if (!step) {
         --g_pcsSerial;
         g_currentPcs = oldCurrent;
@@ -159,18 +162,18 @@ bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string
         return false;
     }
     WriteFcs(slot, g_pcsTable[e], nullptr, 0);
-    ent_tp* step = m_host.AddProgramStep(59205, static_cast<double>(value), text);
+    ent_tp* step = m_document.AddProgramStep(59205, static_cast<double>(value), text);
     if (!step)
         return false;
     StoreFrame(*step, g_pcsTable[e]);
     m_host.ShowStep(step);
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     return true;
 }
 
 void PcsCommands::OnPcsManager()
 {
-    CPcsRecall dialog(*this, m_host.GetMainWindow());
+    CPcsRecall dialog(*this, m_dialogs.GetMainWindow());
     dialog.Prepare();
     if (dialog.DoModal() != IDOK)
         return;
@@ -185,7 +188,7 @@ void PcsCommands::OnPcsManager()
 void PcsCommands::OnFcsManager()
 {
     m_host.ShowMeasureToolBar();
-    CFcs dialog(*this, m_host.GetMainWindow());
+    CFcs dialog(*this, m_dialogs.GetMainWindow());
     const int serial = g_pcsTable[g_currentPcs].m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);
     dialog.DoModal();
@@ -203,7 +206,7 @@ void PcsCommands::OnEstablishWcs()
         AfxMessageBox("You have already established a WCS. If you continue to set-up another WCS, you will "
                       "invalidate the results of your inspection.",
                       MB_ICONEXCLAMATION);
-    CPickWCSDlg dialog(m_host.GetMainWindow());
+    CPickWCSDlg dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     EstablishWcs(dialog.m_pcsNumber, dialog.m_axis);
@@ -218,11 +221,11 @@ bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
     }
     g_wcs.SaveFromPcs(e, 0, axis);
     m_host.RedrawAndZoom();
-    ent_tp* step = m_host.AddProgramStep(59157, pcsSerial, std::string());
+    ent_tp* step = m_document.AddProgramStep(59157, pcsSerial, std::string());
     if (!step)
         return true;
     step->m_referenceNumber = axis;
     m_host.ShowStep(step);
-    m_host.SetStatusText(step->m_geometry.step.text);
+    m_status.SetStatusText(step->m_geometry.step.text);
     return true;
 }

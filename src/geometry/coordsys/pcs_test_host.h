@@ -7,6 +7,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "platform/text.h"
+#include "support/fake_services.h"
 
 #include <map>
 #include <string>
@@ -14,19 +15,24 @@
 
 class PcsTestHost : public IPcsHost {
 public:
-    explicit PcsTestHost(FeatureStore& store) : m_store(store) {}
+    explicit PcsTestHost(FeatureStore& store) : document(store), m_store(store)
+    {
+        document.m_makeStep = [this](int code, double value, const std::string& text) {
+            return MakeStep(code, value, text);
+        };
+    }
 
     struct Step {
         int code;
         double value;
     };
 
-    CWnd* GetMainWindow() override { return nullptr; }
     int GetCurrentCommand() override { return currentCommand; }
     void SetCurrentCommand(int command) override { currentCommand = command; }
     int GetPreviousCommand() override { return previousCommand; }
     void SetPendingHits(int hits) override { pendingHits = hits; }
-    ent_tp* AddProgramStep(int code, double value, const std::string& text) override
+    /// Steps go into the store with the sub-id of their code; the codes a test uses only.
+    ent_tp* MakeStep(int code, double value, const std::string& text)
     {
         if (refuseSteps)
             return nullptr;
@@ -55,9 +61,7 @@ public:
         if (step)
             previousCommand = currentCommand;
     }
-    void SetStatusText(const std::string& text) override { statusText = text; }
     void RedrawAndZoom() override { ++redraws; }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
     void ClearHits() override { ++hitsCleared; }
     void StartMeasure(unsigned command) override { measures.push_back(command); }
@@ -68,14 +72,15 @@ public:
         joystick.assign(rows, rows + 9);
     }
 
+    testsupport::FakeStatusLine status;
+    testsupport::FakeProgramDocument document;
+    testsupport::FakeOperatorDialogs dialogs;
     int currentCommand = 0;
     int previousCommand = 0;
     int pendingHits = 0;
     bool refuseSteps = false;
     std::vector<Step> steps;
-    std::string statusText;
     int redraws = 0;
-    int recoveryCopies = 0;
     int hitsCleared = 0;
     int rebuilds = 0;
     std::vector<unsigned> posted;

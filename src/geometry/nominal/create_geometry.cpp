@@ -1,6 +1,9 @@
 #include "geometry/nominal/create_geometry.h"
 
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "geometry/nominal/geometry_array_builder.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -95,7 +98,11 @@ BEGIN_MESSAGE_MAP(CCreateGeometry, CDialog)
     ON_BN_CLICKED(kAdd, OnAdd)
 END_MESSAGE_MAP()
 
-CCreateGeometry::CCreateGeometry(IConstructionHost& host, CWnd* parent) : CDialog(IDD, parent), m_host(host) {}
+CCreateGeometry::CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                                 CWnd* parent)
+    : CDialog(IDD, parent), m_host(host), m_document(document), m_dialogs(dialogs)
+{
+}
 
 void CCreateGeometry::SetKind(std::int16_t kind)
 {
@@ -248,13 +255,13 @@ void CCreateGeometry::UpdateControls()
 
 bool CCreateGeometry::SetRelativeReference()
 {
-    const ent_tp* last = m_host.GetStore().GetNthFeature(-1, true);
+    const ent_tp* last = m_document.GetStore().GetNthFeature(-1, true);
     if (!last) {
-        m_host.ShowMessage(1242);
+        m_dialogs.ShowMessage(1242);
         return false;
     }
     if (last->m_kind == Kind::Plane) {
-        m_host.ShowMessage(1401);
+        m_dialogs.ShowMessage(1401);
         return false;
     }
     double machine[3];
@@ -290,7 +297,7 @@ bool CCreateGeometry::BuildNominalFeatures()
     e.referenceOrigin = e.absolute ? Vec3{} : m_referenceOrigin;
     e.arraySet = m_arraySet;
     e.array = m_array;
-    return ::BuildNominalFeatures(e, m_host);
+    return ::BuildNominalFeatures(e, m_host, m_document);
 }
 
 BOOL CCreateGeometry::OnInitDialog()
@@ -328,13 +335,13 @@ void CCreateGeometry::OnOK()
         EndDialog(IDOK);
         return;
     }
-    m_host.ShowMessage(1387);
+    m_dialogs.ShowMessage(1387);
 }
 
 void CCreateGeometry::OnAdd()
 {
     if (!BuildNominalFeatures())
-        m_host.ShowMessage(1387);
+        m_dialogs.ShowMessage(1387);
     Refocus();
 }
 

@@ -8,13 +8,16 @@
 #include <string>
 
 class IConstructionHost;
+class IOperatorDialogs;
+class IProgramDocument;
 
 class CCreateGeometry : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:
     static constexpr UINT IDD = 175;
-    CCreateGeometry(IConstructionHost& host, CWnd* parent = nullptr);
+    CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                    CWnd* parent = nullptr);
 
     /// The kind (1, 2, 4, 8, 16, 32, 64) and the matching radio.
     void SetKind(std::int16_t kind);
@@ -63,4 +66,6 @@ private:
     void Refocus();
 
     IConstructionHost& m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

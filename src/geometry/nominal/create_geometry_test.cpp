@@ -43,7 +43,7 @@ TEST_F(CreateGeometryTest, TypedPointInTheZxPlane)
         d.Click(IDOK);
         EXPECT_FALSE(d.IsOpen());
     });
-    CCreateGeometry dialog(host);
+    CCreateGeometry dialog(host, host.document, host.dialogs);
     dialog.SetKind(Kind::Point);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(Count(), 1);
@@ -65,10 +65,10 @@ TEST_F(CreateGeometryTest, TooSmallARadiusKeepsTheDialogOpenWithMessage1387)
         EXPECT_TRUE(d.IsOpen());
         d.Click(IDCANCEL);
     });
-    CCreateGeometry dialog(host);
+    CCreateGeometry dialog(host, host.document, host.dialogs);
     dialog.SetKind(Kind::Circle);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(host.messages, std::vector<unsigned>{1387});
+    EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1387});
     ASSERT_EQ(Count(), 1) << "the Add before Cancel stays";
     EXPECT_DOUBLE_EQ(Last().m_geometry.circle.radius, 0.5);
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/construct/construct_geometry.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/program_document.h"
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -64,8 +65,8 @@ Vec3 Planar(int plane, double first, double second)
 
 class Builder {
 public:
-    Builder(const NominalEntry& entry, IConstructionHost& host)
-        : m_e(entry), m_host(host), m_store(host.GetStore()), m_scale(UnitScale())
+    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document)
+        : m_e(entry), m_host(host), m_document(document), m_store(document.GetStore()), m_scale(UnitScale())
     {
     }
 
@@ -85,7 +86,7 @@ public:
         if (!built)
             return false;
         m_host.RefreshGraphics();
-        m_host.SaveRecoveryCopy();
+        m_document.SaveRecoveryCopy();
         return true;
     }
 
@@ -443,13 +444,14 @@ private:
 
     const NominalEntry& m_e;
     IConstructionHost& m_host;
+    IProgramDocument& m_document;
     FeatureStore& m_store;
     double m_scale;
 };
 
 } // namespace
 
-bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host)
+bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document)
 {
-    return Builder(entry, host).Run();
+    return Builder(entry, host, document).Run();
 }

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] virtual MainObject* GetProgram() = 0;
     /// The file the program was last opened from or saved to; empty for a new program.
     [[nodiscard]] virtual std::string GetProgramPath() = 0;
+    /// The file name with extension of the program path; empty for a new program.
+    [[nodiscard]] virtual std::string GetProgramFileName() = 0;
     /// A record went in since the program was last saved; false without a program.
     [[nodiscard]] virtual bool IsModified() = 0;
     /// Writes the recovery copy of the program, unless the options turn it off.

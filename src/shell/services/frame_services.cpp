@@ -45,6 +45,11 @@ std::string CFrameProgramDocument::GetProgramPath()
     return m_frame.m_files->m_titlePath;
 }
 
+std::string CFrameProgramDocument::GetProgramFileName()
+{
+    return m_frame.m_files->GetProgramFileName();
+}
+
 bool CFrameProgramDocument::IsModified()
 {
     const MainObject* program = m_frame.m_store.m_program;

@@ -23,6 +23,7 @@ public:
     FeatureStore& GetStore() override;
     MainObject* GetProgram() override;
     std::string GetProgramPath() override;
+    std::string GetProgramFileName() override;
     bool IsModified() override;
     void SaveRecoveryCopy() override;
     void UpdateTitle() override;

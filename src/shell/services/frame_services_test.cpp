@@ -56,6 +56,7 @@ TEST_F(CFrameServicesTest, DocumentIsTheFramesProgram)
     EXPECT_EQ(&document.GetStore(), &m_frame->m_store);
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(document.GetProgramPath(), "");
+    EXPECT_EQ(document.GetProgramFileName(), "");
 
     const int before = m_frame->m_store.m_program->m_featureList->GetCount();
     ent_tp* step = document.AddProgramStep(1190, 0.0, std::string());
@@ -67,6 +68,7 @@ TEST_F(CFrameServicesTest, DocumentIsTheFramesProgram)
 
     m_frame->m_files->m_titlePath = m_dir + "/parts/PLATE.PDX";
     EXPECT_EQ(document.GetProgramPath(), m_dir + "/parts/PLATE.PDX");
+    EXPECT_EQ(document.GetProgramFileName(), "PLATE.PDX");
 
     const std::string copy = m_frame->m_files->GetRecoveryPath();
     std::filesystem::remove(copy);

@@ -13,6 +13,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "tolerance/gdt/gdt_host.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "tolerance/gdt/vordel_compat.h"
 #include "tolerance/gdt/vordel_wizard.h"
 
@@ -34,11 +36,14 @@ bool ToleratedKind(const ent_tp& f)
 
 } // namespace
 
-GdtCommands::GdtCommands(IGdtHost& host) : m_host(host), m_results(host) {}
+GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
+    : m_document(document), m_dialogs(dialogs), m_results(host, status, document)
+{
+}
 
 bool GdtCommands::CanTolerance() const
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     if (!store.m_program || !store.m_program->m_featureList || store.m_program->m_featureList->GetCount() == 0)
         return false;
     if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
@@ -51,14 +56,14 @@ void GdtCommands::OnVordelFormTolerance()
 {
     if (!CanTolerance())
         return;
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     ent_tp* feature = store.GetNthFeature(-1, true);
     if (!feature || GetCompatibleCharacteristics(gdt::kPcsChoice, feature, nullptr) == 0) {
         AfxMessageBox(kNothingCompatible, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     ent_tp* previous = store.GetNthFeature(-2, true);
-    CVordelWizard wizard(m_host.GetMainWindow(), m_results, feature, previous, store.m_program);
+    CVordelWizard wizard(m_dialogs.GetMainWindow(), m_results, feature, previous, store.m_program);
     (void)wizard.DoModal();
 }
 

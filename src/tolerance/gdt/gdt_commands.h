@@ -9,11 +9,14 @@
 #include <string>
 
 class IGdtHost;
+class IOperatorDialogs;
+class IProgramDocument;
+class IStatusLine;
 class ent_tp;
 
 class GdtCommands : public ICommandArea {
 public:
-    explicit GdtCommands(IGdtHost& host);
+    GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
 
     /// The wizard on the last measurable feature, or message 1242 when nothing fits.
     void OnVordelFormTolerance();
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] GdtResults& Results() { return m_results; }
 
 private:
-    IGdtHost& m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     GdtResults m_results;
 };

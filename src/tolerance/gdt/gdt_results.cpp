@@ -11,6 +11,8 @@
 #include "tolerance/copy_tolerances.h"
 #include "tolerance/gdt/form_evaluation.h"
 #include "tolerance/gdt/gdt_host.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "tolerance/gdt/gdt_record.h"
 
 namespace {
@@ -117,11 +119,11 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         // A replayed result carries the limits of the program record it stands for.
         if (g_runState != 0 && g_runFeature)
             CopyTolerances(record, g_runFeature);
-        m_host.ShowFeatureResult(record);
-        m_host.SaveRecoveryCopy();
+        m_document.ShowFeatureResult(record);
+        m_document.SaveRecoveryCopy();
     }
     m_host.ClearCurrentCommand();
-    m_host.SetStatusText(std::string());
+    m_status.SetStatusText(std::string());
     return record;
 }
 
@@ -129,12 +131,12 @@ ent_tp* GdtResults::FormResult(int commandId, double zone)
 {
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
-    return Finish(m_host.AddProgramStep(commandId, zone), zone);
+    return Finish(m_document.AddProgramStep(commandId, zone, std::string()), zone);
 }
 
 ent_tp* GdtResults::AddStored(ent_tp* record, double zone)
 {
-    return Finish(record ? m_host.GetStore().AddFeature(record) : nullptr, zone);
+    return Finish(record ? m_document.GetStore().AddFeature(record) : nullptr, zone);
 }
 
 ent_tp* GdtResults::CreateStraightnessResult(ent_tp& feature)
@@ -170,7 +172,7 @@ ent_tp* GdtResults::CreateLineAngularityResult(ent_tp& line, int axisCode, int a
     const double zone = ComputeLineAngularity(line, axisCode, anglePlane, angle, length);
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
-    return AddStored(m_host.GetStore().StoreAngularityRecord(zone, axisCode, anglePlane, angle, length,
+    return AddStored(m_document.GetStore().StoreAngularityRecord(zone, axisCode, anglePlane, angle, length,
                                                              &line.m_formatFlags),
                      zone);
 }
@@ -181,7 +183,7 @@ ent_tp* GdtResults::CreatePlaneAngularityResult(ent_tp& plane, int pcsPlane, int
     const double zone = ComputePlaneAngularity(plane, pcsPlane, angleMask, first, second, length, width);
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
-    return AddStored(m_host.GetStore().StoreAngularityPlaneRecord(zone, pcsPlane, angleMask, first, second, length,
+    return AddStored(m_document.GetStore().StoreAngularityPlaneRecord(zone, pcsPlane, angleMask, first, second, length,
                                                                   width, &plane.m_formatFlags),
                      zone);
 }
@@ -193,7 +195,7 @@ ent_tp* GdtResults::CreateAxisAngularityResult(ent_tp& feature, int pcsPlane, in
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
     ent_tp* record =
-        m_host.GetStore().StoreAngularityCylRecord(zone, pcsPlane, angleMask, first, second, length, nullptr);
+        m_document.GetStore().StoreAngularityCylRecord(zone, pcsPlane, angleMask, first, second, length, nullptr);
     if (record)
         WriteGdtToleratedKind(*record, feature.m_kind); // a cone replays on a cone
     return AddStored(record, zone);
@@ -204,7 +206,7 @@ ent_tp* GdtResults::CreatePerpendicularityResult(ent_tp& feature, const ent_tp* 
     const double zone = ComputePerpendicularity(&feature, datum, length);
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
-    return AddStored(m_host.GetStore().StorePerpendicularityRecord(zone, feature.m_kind, DatumOrientationCode(*datum),
+    return AddStored(m_document.GetStore().StorePerpendicularityRecord(zone, feature.m_kind, DatumOrientationCode(*datum),
                                                                    length, &feature.m_formatFlags,
                                                                    static_cast<std::int32_t>(datum->GetId())),
                      zone);
@@ -215,7 +217,7 @@ ent_tp* GdtResults::CreateParallelismResult(ent_tp& feature, const ent_tp* datum
     const double zone = ComputeParallelism(&feature, datum, length);
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
-    return AddStored(m_host.GetStore().StoreParallelismRecord(zone, feature.m_kind, DatumOrientationCode(*datum),
+    return AddStored(m_document.GetStore().StoreParallelismRecord(zone, feature.m_kind, DatumOrientationCode(*datum),
                                                               length, &feature.m_formatFlags,
                                                               static_cast<std::int32_t>(datum->GetId())),
                      zone);
@@ -227,7 +229,7 @@ ent_tp* GdtResults::CreateConcentricityResult(ent_tp& feature, const ent_tp* dat
     if (zone == gdt::kNoResult)
         return Finish(nullptr, zone);
     const auto datumId = static_cast<std::int32_t>(datum ? datum->GetId() : 0);
-    return AddStored(m_host.GetStore().StoreConcentricityRecord(zone, feature.m_kind, &feature.m_formatFlags, datumId),
+    return AddStored(m_document.GetStore().StoreConcentricityRecord(zone, feature.m_kind, &feature.m_formatFlags, datumId),
                      zone);
 }
 
@@ -236,7 +238,7 @@ bool GdtResults::ReplayResultStep(const ent_tp& step, std::string& message)
     message.clear();
     if (!IsGdtResultStep(step))
         return false;
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     ent_tp* feature = store.GetNthFeature(-1, true);
     if (!feature)
         return false;

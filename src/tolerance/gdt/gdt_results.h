@@ -7,6 +7,8 @@
 #include <string>
 
 class IGdtHost;
+class IProgramDocument;
+class IStatusLine;
 class MainObject;
 class ent_tp;
 
@@ -23,7 +25,11 @@ int FindToleranceFeature(const MainObject* program, int number, ent_tp*& out);
 
 class GdtResults {
 public:
-    explicit GdtResults(IGdtHost& host) : m_host(host) {}
+    /// The host and the services outlive the results.
+    GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document)
+        : m_host(host), m_status(status), m_document(document)
+    {
+    }
 
     // Each returns the new record, or null when the evaluation has no result.
     ent_tp* CreateStraightnessResult(ent_tp& feature);
@@ -54,4 +60,6 @@ private:
     ent_tp* FormResult(int commandId, double zone);
 
     IGdtHost& m_host;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
 };

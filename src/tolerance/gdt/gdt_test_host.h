@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "platform/text.h"
+#include "support/fake_services.h"
 #include "tolerance/gdt/gdt_host.h"
 
 #include <memory>
@@ -14,9 +15,15 @@
 
 class ScriptedGdtHost : public IGdtHost {
 public:
-    FeatureStore& GetStore() override { return store; }
-    CWnd* GetMainWindow() override { return nullptr; }
-    ent_tp* AddProgramStep(int commandId, double value) override
+    ScriptedGdtHost()
+    {
+        document.m_makeStep = [this](int commandId, double value, const std::string&) {
+            return MakeStep(commandId, value);
+        };
+    }
+
+    /// Program steps as the results list builds them, for the evaluations' command ids.
+    ent_tp* MakeStep(int commandId, double value)
     {
         struct Step { int command; std::int16_t subId; const char* name; };
         static const Step steps[] = {{10631, 301, "Circularity"}, {10632, 302, "Straightness"},
@@ -28,9 +35,6 @@ public:
         return nullptr;
     }
     void EditFeatureTolerance(ent_tp* record) override { sheets.push_back(record); }
-    void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
-    void SaveRecoveryCopy() override { ++saves; }
-    void SetStatusText(const std::string& text) override { statuses.push_back(text); }
     void ClearCurrentCommand() override { ++commandsCleared; }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
 
@@ -55,9 +59,11 @@ public:
     }
 
     FeatureStore store;
-    std::vector<ent_tp*> sheets, shown;
-    std::vector<std::string> statuses, notices;
-    int saves = 0;
+    testsupport::FakeStatusLine status;
+    testsupport::FakeProgramDocument document{store};
+    testsupport::FakeOperatorDialogs dialogs;
+    std::vector<ent_tp*> sheets;
+    std::vector<std::string> notices;
     int commandsCleared = 0;
 
 private:
