@@ -1,5 +1,7 @@
 #include "cad/point_exports.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
 #include "model/hit_tp.h"
@@ -96,7 +98,7 @@ std::string AsciiPointsText(const MainObject& program, const std::vector<int>& s
         if (!IsPointExportFeature(f) || !IsSelectedForExport(f, selection))
             return;
         const size_t before = out.size();
-        if (f.m_kind == Kind::Point && f.m_creationCode == 'E')
+        if (f.m_kind == Kind::Point && CreationOf(f) == CreationCode::kVectorPoint)
             line(f.m_geometry.point.position);
         else
             ForEachHit(f, [&](const hit_tp& h) { line(h.m_position); });

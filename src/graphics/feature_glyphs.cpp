@@ -1,5 +1,7 @@
 #include "graphics/feature_glyphs.h"
 
+#include "model/creation_code.h"
+
 #include "graphics/ramp_color.h"
 #include "kernel/vector3d.h"
 #include "model/attribute_ids.h"
@@ -106,7 +108,7 @@ void DrawPointGlyph(const ent_tp& f, const GlyphStyle& s)
     }
     const Vec3 p = Vec3::FromArray(f.m_geometry.point.position);
     DrawCross(p, h);
-    if (f.m_creationCode == 'E') {
+    if (CreationOf(f) == CreationCode::kVectorPoint) {
         double v[3];
         PcsToMachine(v, f.m_geometry.point.direction, static_cast<short>(f.m_pcsNumber), false);
         const double len = std::max(0.05 * s.glyphSize, 0.2);
@@ -146,7 +148,7 @@ void DrawLineGlyph(const ent_tp& f, const GlyphStyle&)
 {
     Vec3 a = Vec3::FromArray(f.m_geometry.line.start);
     Vec3 b = Vec3::FromArray(f.m_geometry.line.end);
-    if (f.m_creationCode == 'C' && f.m_constructionCode == 'B') {
+    if (CreationOf(f) == CreationCode::kConstructed && f.m_constructionCode == 'B') {
         const Vec3 local = ReduceToAxis(Vec3::FromArray(f.m_location), f.m_directionCode);
         double start[3], in[3];
         local.ToArray(in);
@@ -297,7 +299,7 @@ void SlotAxes(char plane, int& a, int& b)
 
 void DrawSlotGlyph(const ent_tp& f, const GlyphStyle& s)
 {
-    if (f.m_creationCode != 'O' || !f.m_attributes)
+    if (CreationOf(f) != CreationCode::kOvalSlot || !f.m_attributes)
         return;
     double m1[3], m2[3];
     if (!f.m_attributes->GetTriple(attr::kSlotCentre1, attr::kSlotCentre1, m1) ||

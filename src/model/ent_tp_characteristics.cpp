@@ -1,6 +1,7 @@
 // The numbered characteristic values of a feature (0 to 42), its tolerance slots, true
 // position, material-condition bonus and size: one place that turns an index into a number.
 #include "model/ent_tp.h"
+#include "model/creation_code.h"
 
 #include "model/angle_math.h"
 #include "model/attribute_ids.h"
@@ -218,7 +219,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
             value = index == 4 ? a1 : index == 5 ? a2 : WrapDegrees(90.0 - a3);
         } else if (m_kind == Kind::Angle) {
             value = m_location[index - 4];
-        } else if (m_kind == Kind::Intersect4 && m_creationCode == 'I') {
+        } else if (m_kind == Kind::Intersect4 && CreationOf(*this) == CreationCode::kIntersect4) {
             value = GetHitLinesAngle();
         }
         offset = m_reportOffsets[index - 1];
@@ -321,7 +322,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
         break;
     }
     case 22:
-        if (m_creationCode == 'O') {
+        if (CreationOf(*this) == CreationCode::kOvalSlot) {
             const IwVector3d c1 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre1) : IwVector3d();
             const IwVector3d c2 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre2) : IwVector3d();
             double length = (c2 - c1).Length();
@@ -346,11 +347,11 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
         break;
     case 25:
         if (m_kind == Kind::Intersect4) {
-            if (m_creationCode == 'W' || m_creationCode == 'R') {
+            if (CreationOf(*this) == CreationCode::kSlot || CreationOf(*this) == CreationCode::kRecalled) {
                 const char c = m_geometry.slot.approach1;
                 const int component = (c == '1' || c == '9') ? 1 : (c == '2' || c == '8') ? 2 : 0;
                 value = s * std::fabs(m_geometry.slot.span[component]);
-            } else if (m_creationCode == 'O') {
+            } else if (CreationOf(*this) == CreationCode::kOvalSlot) {
                 value = s * (FirstAttribute(*this, 923) + FirstAttribute(*this, 924));
             }
         } else {

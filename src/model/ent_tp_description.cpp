@@ -1,6 +1,7 @@
 // The one-line description of a feature record that lists, dialogs and reports show:
 // a base text by kind from string-table words, then the extras the caller asks for.
 #include "model/ent_tp.h"
+#include "model/creation_code.h"
 
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -151,25 +152,25 @@ std::string TipHeadAnglesText(const Stylus_tp& tip)
 
 std::string PointText(const ent_tp& f, Extras& extras)
 {
-    if (f.m_creationCode == 'E')
+    if (CreationOf(f) == CreationCode::kVectorPoint)
         return LoadResString(55);
     const unsigned nameId = f.m_subtype == 211 ? 1616 : f.m_subtype == 212 ? 1617 : 1076;
     std::string text = f.GetPlaneDirectionText() + " " + LoadResString(nameId) + " ";
-    switch (f.m_creationCode) {
-    case 'A':
+    switch (CreationOf(f)) {
+    case CreationCode::kAverage:
         extras.labelId = 803, extras.maximumCount = 6;
         break;
-    case 'H':
+    case CreationCode::kMaximum:
         extras.labelId = 805, extras.maximumCount = 6;
         break;
-    case 'L':
+    case CreationCode::kMinimum:
         extras.labelId = 804, extras.maximumCount = 6;
         break;
-    case 'C':
+    case CreationCode::kConstructed:
         if (f.m_constructionCode == 'B')
             extras.labelId = 1445;
         break;
-    case 'P':
+    case CreationCode::kPcsOrigin:
         text += Format(LoadResString(1629).c_str(), f.m_referenceNumber);
         break;
     default:
@@ -216,11 +217,11 @@ std::string LineText(const ent_tp& f, Extras& extras)
     const std::string axis = AxisLabel(f.m_axisCode);
     if (!axis.empty())
         text += " " + axis;
-    if (f.m_creationCode == 'C' && f.m_constructionCode == 'B')
+    if (CreationOf(f) == CreationCode::kConstructed && f.m_constructionCode == 'B')
         extras.labelId = 1445;
-    else if (f.m_creationCode == 'C' && f.m_constructionCode == 'T')
+    else if (CreationOf(f) == CreationCode::kConstructed && f.m_constructionCode == 'T')
         extras.labelId = 1098;
-    else if (f.m_creationCode == 'F')
+    else if (CreationOf(f) == CreationCode::kFitted)
         extras.labelId = 1302, extras.maximumCount = 6;
     return text;
 }
@@ -229,9 +230,9 @@ std::string PlaneText(const ent_tp& f, Extras& extras)
 {
     const unsigned nameId = f.m_subtype == 515 ? 515 : f.m_subtype == 516 ? 516 : 1083;
     std::string text = f.GetPlaneDirectionText() + LoadResStringLead(nameId);
-    if (f.m_creationCode == 'C' && f.m_constructionCode == 'B') {
+    if (CreationOf(f) == CreationCode::kConstructed && f.m_constructionCode == 'B') {
         extras.labelId = 1445;
-    } else if (f.m_creationCode == 'C') {
+    } else if (CreationOf(f) == CreationCode::kConstructed) {
         extras.labelId = 1303, extras.maximumCount = 6;
         const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
         if (bag.HasId(attr::kOffsetDistance)) {
@@ -241,7 +242,7 @@ std::string PlaneText(const ent_tp& f, Extras& extras)
             text += Format(LoadResString(837).c_str(), distance.c_str(), FeatureNumberOfId(referenced));
             extras.referenceList = false;
         }
-    } else if (f.m_creationCode == 'F') {
+    } else if (CreationOf(f) == CreationCode::kFitted) {
         extras.labelId = 1302, extras.maximumCount = 6;
     }
     return text;
@@ -352,9 +353,9 @@ std::string KindText(const ent_tp& f, Extras& extras)
         const unsigned planeId = PlaneWordId(f.m_planeCode);
         std::string text = CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " +
                            LoadResString(planeId ? planeId : 1053) + " " + LoadResString(1079);
-        if (f.m_creationCode == 'C')
+        if (CreationOf(f) == CreationCode::kConstructed)
             extras.labelId = 1030, extras.maximumCount = 6;
-        else if (f.m_creationCode == 'F')
+        else if (CreationOf(f) == CreationCode::kFitted)
             extras.labelId = 1302, extras.maximumCount = 6;
         return text;
     }
@@ -373,7 +374,7 @@ std::string KindText(const ent_tp& f, Extras& extras)
     case Kind::Angle:
         return LoadResString(1093);
     case Kind::Distance:
-        if (f.m_creationCode == 's')
+        if (CreationOf(f) == CreationCode::kMathDistance)
             extras.labelId = 806, extras.maximumCount = 4;
         return LoadResString(1097);
     case Kind::PointCloud:
@@ -412,10 +413,10 @@ std::string KindText(const ent_tp& f, Extras& extras)
         }
         return std::string();
     case Kind::Intersect4:
-        if (f.m_creationCode == 'I')
+        if (CreationOf(f) == CreationCode::kIntersect4)
             return LoadResString(342) + Format(" %s / %s", AxisLabel(f.m_geometry.slot.approach1).c_str(),
                                                AxisLabel(f.m_geometry.slot.approach2).c_str());
-        if (f.m_creationCode == 'O')
+        if (CreationOf(f) == CreationCode::kOvalSlot)
             return LoadResString(290);
         return LoadResString(436);
     case Kind::Version: {
@@ -447,7 +448,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
         text = KindText(*this, extras);
 
     const CDataArray& bag = CDataArray::OrEmpty(m_attributes);
-    if (recallNote && m_creationCode == 'R') {
+    if (recallNote && CreationOf(*this) == CreationCode::kRecalled) {
         const int cadFeature = static_cast<int>(bag.GetScalar(attr::kCadFeature));
         text += cadFeature != 0 ? Format(LoadResString(941).c_str(), cadFeature)
                                 : Format(LoadResString(1288).c_str(),
@@ -464,7 +465,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
             !bag.FormatRefList(0, attr::kReferencedFeature, extras.maximumCount, false, lookup).empty();
         if (anyReference)
             text += bag.FormatRefList(extras.labelId, attr::kReferencedFeature, extras.maximumCount, true, lookup);
-        else if (m_creationCode == 'C' || m_creationCode == 'F')
+        else if (CreationOf(*this) == CreationCode::kConstructed || CreationOf(*this) == CreationCode::kFitted)
             text = Format("%s - %s", text.c_str(), LoadResString(1302).c_str());
     }
     if (bag.GetInt(attr::kAveraging) != 0) {

@@ -1,6 +1,7 @@
 // The feature record's deep copy, its unique id and reference count, and the small
 // predicates the commands ask of it.
 #include "model/ent_tp.h"
+#include "model/creation_code.h"
 
 #include "model/data_array.h"
 #include "model/globals.h"
@@ -124,9 +125,9 @@ bool ent_tp::IsMeasured() const
     case Kind::Sphere:
     case Kind::ThreadLocation:
     case Kind::Intersect4:
-        return m_creationCode == 'M' || m_creationCode == 'D';
+        return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kMeasuredOther;
     case Kind::Line:
-        return m_subtype == 521 || m_creationCode == 'M';
+        return m_subtype == 521 || CreationOf(*this) == CreationCode::kMeasured;
     default:
         return false;
     }
@@ -142,7 +143,7 @@ char ent_tp::GetApproachCode(double* approachVector) const
         default: return '5';
         }
     }
-    if (m_kind == Kind::Point && m_creationCode == 'E') {
+    if (m_kind == Kind::Point && CreationOf(*this) == CreationCode::kVectorPoint) {
         // A vector point: its approach direction, from the current PCS into machine axes.
         if (approachVector)
             PcsToMachine(approachVector, m_geometry.point.direction, g_currentPcs, false);

@@ -2,6 +2,7 @@
 // cuts a PCS axis, its reference point, the 2-D form of a line, and the completions of
 // the four-point intersection and slot features from their hits.
 #include "model/ent_tp.h"
+#include "model/creation_code.h"
 
 #include "model/angle_math.h"
 #include "model/cone_services.h"
@@ -142,7 +143,7 @@ bool ent_tp::IsMeasuredEntry(bool includeProgramEntries) const
     case Kind::Sphere:
     case Kind::ThreadLocation:
     case Kind::Intersect4:
-        return m_creationCode == 'M' || m_creationCode == 'R' || m_creationCode == 'W';
+        return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kRecalled || CreationOf(*this) == CreationCode::kSlot;
     case Kind::ProgramStep:
         return includeProgramEntries && m_geometry.step.subId == 750;
     default:
@@ -162,7 +163,7 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
         z = in("258BCD");
         break;
     case Kind::Line:
-        if (m_creationCode == 'P') {
+        if (CreationOf(*this) == CreationCode::kPcsOrigin) {
             const char p = GetProjectionPlane();
             x = p == 'A' || p == 'C';
             y = p == 'A' || p == 'B';
@@ -194,11 +195,11 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
         x = y = z = true;
         break;
     case Kind::Intersect4:
-        if (m_creationCode == 'I') {
+        if (CreationOf(*this) == CreationCode::kIntersect4) {
             x = in("24");
             y = in("26");
             z = in("46");
-        } else if (m_creationCode == 'O') {
+        } else if (CreationOf(*this) == CreationCode::kOvalSlot) {
             const char p = GetProjectionPlane();
             x = p == 'A' || p == 'C';
             y = p == 'A' || p == 'B';
@@ -256,7 +257,7 @@ void ent_tp::GetMachineReferencePoint(double* point, short pcs) const
 {
     switch (m_kind) {
     case Kind::Point:
-        if (m_creationCode == 'E')
+        if (CreationOf(*this) == CreationCode::kVectorPoint)
             PcsToMachine(point, m_location, PcsOf(*this), true);
         else
             VecCopy(point, m_geometry.point.position, 3);

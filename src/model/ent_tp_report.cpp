@@ -2,6 +2,7 @@
 // process-control markers, line counts, precision, and the evaluation of scanned points
 // against the loaded CAD model.
 #include "model/ent_tp.h"
+#include "model/creation_code.h"
 
 #include "kernel/brep.h"
 #include "kernel/topology_solver.h"
@@ -74,7 +75,7 @@ std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, do
         CountControlLevel(level);
         return std::string(marker);
     }
-    const bool vectorPoint = m_kind == Kind::Point && m_creationCode == 'E';
+    const bool vectorPoint = m_kind == Kind::Point && CreationOf(*this) == CreationCode::kVectorPoint;
     const int limitSlot = (!vectorPoint && slot == 9) ? 8 : slot;
     row[2] = GetTolMinus(limitSlot);
     row[1] = GetTolPlus(limitSlot);
@@ -99,7 +100,7 @@ int ent_tp::GetReportLineCount(int command) const
         // The full report: title, one line per row, and the line of the rule under them.
         switch (m_kind) {
         case Kind::Point: {
-            if (m_creationCode == 'E')
+            if (CreationOf(*this) == CreationCode::kVectorPoint)
                 return 8;
             const int position = positionRows && !polar ? 2 : 0;
             if (in("124689"))
@@ -176,7 +177,7 @@ int ent_tp::GetReportLineCount(int command) const
     // Lines with the title: value rows beyond the first three go on further lines.
     switch (m_kind) {
     case Kind::Point:
-        if (m_creationCode == 'E')
+        if (CreationOf(*this) == CreationCode::kVectorPoint)
             return 3;
         if (in("124689ABC"))
             return positionRows && !polar ? 2 : 1;
@@ -195,9 +196,9 @@ int ent_tp::GetReportLineCount(int command) const
     case Kind::Angle:
         return 1;
     case Kind::Intersect4:
-        if (m_creationCode == 'O')
+        if (CreationOf(*this) == CreationCode::kOvalSlot)
             return 2;
-        return m_creationCode == 'I' && in("246") ? 2 : 1;
+        return CreationOf(*this) == CreationCode::kIntersect4 && in("246") ? 2 : 1;
     case Kind::Cylinder:
         return positionRows ? 3 : 2;
     case Kind::Sphere:

@@ -1,6 +1,7 @@
 // The feature store's geometric creators: a measured, fitted or constructed feature into
 // a numbered record, with its hits, its motion path and the kind's size checks.
 #include "model/feature_store.h"
+#include "model/creation_code.h"
 
 #include "model/angle_math.h"
 #include "model/digitized_points_file.h"
@@ -59,8 +60,8 @@ std::int16_t MinimumHits(std::int16_t kind)
 // otherwise it counts the kind's minimum.
 void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF)
 {
-    const bool fromHits = format.IsBitSet(formatbit::kFromHits) || (moveForF && record.m_creationCode == 'F');
-    if (hits && (fromHits || record.m_creationCode == 'R')) {
+    const bool fromHits = format.IsBitSet(formatbit::kFromHits) || (moveForF && CreationOf(record) == CreationCode::kFitted);
+    if (hits && (fromHits || CreationOf(record) == CreationCode::kRecalled)) {
         CopyHits(&record, hits, true);
         record.m_hitCount = static_cast<std::int16_t>(ListCount(record.m_hitList));
     } else {

@@ -2,6 +2,7 @@
 // point, the n-th measurable feature, and the records that are not geometry (header,
 // program steps, stylus changes).
 #include "model/feature_store.h"
+#include "model/creation_code.h"
 
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -173,7 +174,7 @@ static bool CountsAsFeature(const ent_tp& f)
     case Kind::Intersect4:
         return true;
     case Kind::Line:
-        return f.m_creationCode != 'P';
+        return CreationOf(f) != CreationCode::kPcsOrigin;
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 // Operations on the feature list as a whole: lookups by number, id, label and sub-id,
 // the report-header entries, linked library blocks, and the extent of all features.
 #include "model/main_object.h"
+#include "model/creation_code.h"
 
 #include "kernel/vector3d.h"
 #include "model/attribute_ids.h"
@@ -138,7 +139,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         }
         // A constructed line has no extent of its own; counting it would leave the box
         // inverted when nothing else contributes.
-        if (f.m_creationCode == 'C')
+        if (CreationOf(f) == CreationCode::kConstructed)
             return false;
         Widen(box, g.line.start[0], g.line.start[1], g.line.start[2]);
         Widen(box, g.line.end[0], g.line.end[1], g.line.end[2]);
@@ -204,7 +205,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         return true;
     }
     case Kind::Intersect4: {
-        if (f.m_creationCode != 'O')
+        if (CreationOf(f) != CreationCode::kOvalSlot)
             return false;
         const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
         for (std::int32_t id : {925, 926}) {
@@ -522,7 +523,7 @@ void MainObject::GetBoundingBox(double& minX, double& maxX, double& minY, double
     if (m_featureList) {
         for (POSITION pos = m_featureList->GetHeadPosition(); pos;) {
             const ent_tp* f = Feature(m_featureList, pos);
-            if (f && f->m_creationCode != 'R' && WidenByFeature(box, *f))
+            if (f && CreationOf(*f) != CreationCode::kRecalled && WidenByFeature(box, *f))
                 ++contributing;
         }
     }

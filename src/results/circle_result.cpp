@@ -2,13 +2,16 @@
 // the true-position pair in the position formats, and the direction of a circle in space.
 #include "results/result_formatters.h"
 
+#include "model/creation_code.h"
+
 #include "model/option_bits.h"
 #include "results/result_format_internal.h"
 
 void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
-    if (!((code == 'F' && FilterBit(7)) || FilterBit(2)))
+    const CreationCode creation = CreationOf(feature);
+    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(2)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();

@@ -2,6 +2,8 @@
 // a cone also as its size at an offset, its depth at a diameter, or its apex.
 #include "results/result_formatters.h"
 
+#include "model/creation_code.h"
+
 #include "model/cone_services.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
@@ -34,6 +36,7 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     ent_tp& f = ff.f;
     ResultLineBuilder& b = ff.b;
     const char code = f.m_creationCode;
+    const CreationCode creation = CreationOf(f);
     ToleranceRecord size = ff.Record(Slot::R);
     b.AddSizeLine(false, sizeCode, radius, &size, f.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3), f);
     if (cone) {
@@ -96,7 +99,7 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
 
 void FormatCylinderResult(ResultLineBuilder& builder, ent_tp& feature)
 {
-    if (!((feature.m_creationCode == 'F' && FilterBit(7)) || FilterBit(4)))
+    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(7)) || FilterBit(4)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
@@ -116,7 +119,7 @@ void FormatCylinderResult(ResultLineBuilder& builder, ent_tp& feature)
 
 void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
 {
-    if (!((feature.m_creationCode == 'F' && FilterBit(7)) || FilterBit(6)))
+    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(7)) || FilterBit(6)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
@@ -125,6 +128,7 @@ void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
     const short pcs = static_cast<short>(feature.m_pcsNumber);
     const char sizeCode = cone.sizeMode;
     const char code = feature.m_creationCode;
+    const CreationCode creation = CreationOf(feature);
     ToleranceRecord size = ff.Record(Slot::R);
     if (ResultsHidden()) {
         builder.AddSizeLine(true, sizeCode, ConeRadiusAtOffset(cone, 0.0, pcs), &size, feature.m_formatFlags,

@@ -2,6 +2,8 @@
 // deviation histogram of a scanned polyline that carries a profile band.
 #include "results/result_formatters.h"
 
+#include "model/creation_code.h"
+
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/pcs_transform.h"
@@ -115,6 +117,7 @@ void OrdinaryLine(FeatureFormat& ff)
 {
     ent_tp& f = ff.f;
     const char code = f.m_creationCode;
+    const CreationCode creation = CreationOf(f);
     const short pcs = static_cast<short>(f.m_pcsNumber);
     double p1[3];
     double p2[3];
@@ -177,10 +180,11 @@ void OrdinaryLine(FeatureFormat& ff)
 void FormatLineResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
-    if (code == 'P')
+    const CreationCode creation = CreationOf(feature);
+    if (creation == CreationCode::kPcsOrigin)
         return; // never listed
     const bool polyline = feature.m_subtype == kPolyline;
-    const bool shown = (code == 'F' && FilterBit(7)) || (code != 'F' && !polyline && FilterBit(1))
+    const bool shown = (creation == CreationCode::kFitted && FilterBit(7)) || (creation != CreationCode::kFitted && !polyline && FilterBit(1))
                        || (polyline && FilterBit(12));
     if (!shown)
         return;

@@ -1,6 +1,8 @@
 // Result lines of planes (pierce point and attitude) and spheres (size and location).
 #include "results/result_formatters.h"
 
+#include "model/creation_code.h"
+
 #include "model/option_bits.h"
 #include "model/unit_scale.h"
 #include "results/result_format_internal.h"
@@ -14,7 +16,8 @@ constexpr double kPierceLimit = 10000.0; // inches, in either display unit
 void FormatPlaneResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
-    if (!((code == 'F' && FilterBit(7)) || FilterBit(3)))
+    const CreationCode creation = CreationOf(feature);
+    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(3)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
@@ -51,7 +54,8 @@ void FormatPlaneResult(ResultLineBuilder& builder, ent_tp& feature)
 void FormatSphereResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
-    if (!((code == 'F' && FilterBit(7)) || FilterBit(5)))
+    const CreationCode creation = CreationOf(feature);
+    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(5)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();

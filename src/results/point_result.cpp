@@ -2,6 +2,8 @@
 // points, cartesian or polar, bilateral or in position format.
 #include "results/result_formatters.h"
 
+#include "model/creation_code.h"
+
 #include "model/direction_codes.h"
 #include "model/option_bits.h"
 #include "results/result_format_internal.h"
@@ -42,6 +44,7 @@ void PlanePointRows(FeatureFormat& ff, char plane)
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     const bool radial = f.m_subtype == 211 || f.m_subtype == 212;
     const char code = f.m_creationCode;
+    const CreationCode creation = CreationOf(f);
 
     if (polar) {
         const bool bilateralRows = radial ? (bilateral || !TolerancingOn())
@@ -76,6 +79,7 @@ void SpacePointRows(FeatureFormat& ff)
 {
     const ent_tp& f = ff.f;
     const char code = f.m_creationCode;
+    const CreationCode creation = CreationOf(f);
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         const AxisRow angles[3] = {{ResultLabel::Axy, 19, Slot::I, 5},
@@ -124,7 +128,8 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     const char code = feature.m_creationCode;
-    if (code == 'E') {
+    const CreationCode creation = CreationOf(feature);
+    if (creation == CreationCode::kVectorPoint) {
         ff.Line(code, ResultLabel::X, ff.Value(0), Slot::X, false, 0, 0, true);
         ff.Line(code, ResultLabel::Y, ff.Value(1), Slot::Y, false, 1, 0, true);
         ff.Line(code, ResultLabel::Z, ff.Value(2), Slot::Z, false, 2, 0, true);

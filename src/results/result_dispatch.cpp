@@ -1,5 +1,7 @@
 #include "results/result_dispatch.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -185,9 +187,9 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
     case Kind::Intersect4:
         if (!FilterBit(0))
             break;
-        if (f.m_creationCode == 'I')
+        if (CreationOf(f) == CreationCode::kIntersect4)
             FormatFourPointIntersectResult(b, f);
-        else if (f.m_creationCode == 'O')
+        else if (CreationOf(f) == CreationCode::kOvalSlot)
             FormatOvalSlotResult(b, f);
         else
             FormatSlotWebResult(b, f);

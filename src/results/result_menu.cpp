@@ -1,5 +1,7 @@
 #include "results/result_menu.h"
 
+#include "model/creation_code.h"
+
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -112,7 +114,7 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
     switch (f.m_kind) {
     case Kind::Point:
         m.closesProfiler = true;
-        if (f.m_creationCode == 'E') {
+        if (CreationOf(f) == CreationCode::kVectorPoint) {
             m.editVpProfile = true;
         } else if (IsAxisApproach(f.m_planeCode)) {
             m.recallAs3dPoint = true;
@@ -172,7 +174,7 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
     default:
         break;
     }
-    m.editFitFeature = f.m_creationCode == 'F';
+    m.editFitFeature = CreationOf(f) == CreationCode::kFitted;
     m.editCirclePath = m.editCirclePath && dcc;
     if (pickCount > 1) {
         m.recallAs3dPoint = m.pointDirection = m.diameterArcSwitches = m.switchPierceAxis = false;

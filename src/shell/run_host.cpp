@@ -1,5 +1,7 @@
 #include "shell/run_host.h"
 
+#include "model/creation_code.h"
+
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
@@ -219,7 +221,7 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
     replayers.Register(StepArea::kCad, [&cad = parts.cad.commands](ent_tp& e) { return cad.ReplayStep(e); });
     replayers.Register(StepArea::kConstruction, [&frame, &constructions = parts.construction.commands](ent_tp& e) {
         // The offset plane is built by the frame's own command, which goes on with the run.
-        if (e.m_creationCode == 'C' && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {
+        if (CreationOf(e) == CreationCode::kConstructed && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {
             frame.OnConstructOffsetPlane();
             return StepReplay::kWaiting;
         }

@@ -1,5 +1,7 @@
 #include "tolerance/tolerance_page_choice.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 
@@ -57,9 +59,9 @@ std::vector<TolerancePageKind> ChooseTolerancePages(const ent_tp& f)
             return {Form};
         return {};
     case Kind::Intersect4:
-        if (f.m_creationCode == 'O')
+        if (CreationOf(f) == CreationCode::kOvalSlot)
             return {PointPolar3D};
-        if (f.m_creationCode == 'I')
+        if (CreationOf(f) == CreationCode::kIntersect4)
             return Pair(f, BiLat2D, PointPosition2D);
         return {BiLat2D};
     case Kind::Angle:

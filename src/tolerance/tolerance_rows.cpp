@@ -1,5 +1,7 @@
 #include "tolerance/tolerance_rows.h"
 
+#include "model/creation_code.h"
+
 #include "model/angle_math.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
@@ -240,7 +242,7 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 void TwoD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 {
     set.applyOnLeave = set.featureBilateral = true;
-    if (f.m_kind == Kind::Intersect4 && f.m_creationCode == 'W') {
+    if (f.m_kind == Kind::Intersect4 && CreationOf(f) == CreationCode::kSlot) {
         const int axis = AxisOfCode(f.m_geometry.slot.approach1);
         const Axis& a = kAxes[axis == 1 || axis == 2 ? axis : 0];
         ToleranceRowDef first = make.Coordinate(a.index);

@@ -1,5 +1,7 @@
 // Features fitted through features, the cone report copies and the math functions.
 #include "geometry/construct/construct_operands.h"
+
+#include "model/creation_code.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
 #include "model/services/operator_dialogs.h"
@@ -99,7 +101,7 @@ std::uint32_t FitMaskBits(const ent_tp& f)
     case Kind::Cone: return byPlane(f.m_axisCode, 7);
     case Kind::Sphere: return 64;
     case Kind::Intersect4:
-        if (f.m_creationCode != 'I')
+        if (CreationOf(f) != CreationCode::kIntersect4)
             return 0;
         return f.m_planeCode == '2' ? 8 : (f.m_planeCode == '6' ? 16 : (f.m_planeCode == '4' ? 32 : 0));
     default: return 0;
@@ -123,7 +125,7 @@ bool FitPoint(const ent_tp& f, double* point)
         return true;
     }
     case Kind::Intersect4:
-        if (f.m_creationCode != 'I')
+        if (CreationOf(f) != CreationCode::kIntersect4)
             return false;
         VecCopy(point, f.m_geometry.slot.point, 3);
         return true;

@@ -1,5 +1,7 @@
 #include "geometry/construct/construction_commands.h"
 
+#include "model/creation_code.h"
+
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_host.h"
 #include "model/services/operator_dialogs.h"
@@ -209,26 +211,27 @@ bool ConstructionCommands::OnCommand(unsigned id)
 unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
 {
     const char code = stored.m_creationCode;
+    const CreationCode creation = CreationOf(stored);
     if (stored.m_kind == Kind::Distance) {
-        if (code == 'E')
+        if (creation == CreationCode::kVectorPoint)
             return cmd::kExtendedDistances;
-        if (code == 's')
+        if (creation == CreationCode::kMathDistance)
             return cmd::kMathFunctionLast;
         return stored.m_constructionCode == 68 ? cmd::kDistance : 0;
     }
     if (stored.m_kind == Kind::Angle)
         return cmd::kAngle;
-    if (code == 'A' && stored.m_kind == Kind::Point)
+    if (creation == CreationCode::kAverage && stored.m_kind == Kind::Point)
         return cmd::kMathFunctionFirst;
-    if (code == 'L' && stored.m_kind == Kind::Point)
+    if (creation == CreationCode::kMinimum && stored.m_kind == Kind::Point)
         return cmd::kMathFunctionFirst + 1;
-    if (code == 'H' && stored.m_kind == Kind::Point)
+    if (creation == CreationCode::kMaximum && stored.m_kind == Kind::Point)
         return cmd::kMathFunctionFirst + 2;
-    if (code == 'R' && stored.m_kind == Kind::Cone) {
+    if (creation == CreationCode::kRecalled && stored.m_kind == Kind::Cone) {
         const int form = stored.m_geometry.cone.formCode;
         return form == 1 ? cmd::kConeOffset : (form == 2 ? cmd::kConeDiameter : 0);
     }
-    if (code == 'F') {
+    if (creation == CreationCode::kFitted) {
         switch (stored.m_kind) {
         case Kind::Line: return cmd::kConstructLine;
         case Kind::Circle: return cmd::kConstructCircle;
@@ -239,7 +242,7 @@ unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
         default: return 0;
         }
     }
-    if (code == 'C') {
+    if (creation == CreationCode::kConstructed) {
         if (stored.m_constructionCode == 84)
             return cmd::kIntersect;
         if (stored.m_constructionCode == 66)

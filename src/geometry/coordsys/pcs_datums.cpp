@@ -2,6 +2,8 @@
 // it where needed), writes a new table entry and records the step a run repeats.
 #include "geometry/coordsys/pcs_commands.h"
 
+#include "model/creation_code.h"
+
 #include "controls/data_entry.h"
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
@@ -32,6 +34,13 @@
 #include <cstring>
 
 namespace {
+
+// Average, maximum, minimum and constructed points stand where they were computed.
+bool IsPointStatistic(CreationCode code)
+{
+    return code == CreationCode::kAverage || code == CreationCode::kConstructed || code == CreationCode::kMaximum ||
+           code == CreationCode::kMinimum;
+}
 
 constexpr unsigned kNoFeatures = 1242;
 constexpr unsigned kNeedCompletePcs = 119;
@@ -74,7 +83,7 @@ Vec3 LocationInMachine(const ent_tp& f)
 
 bool IsVectorPoint(const ent_tp& f)
 {
-    return f.m_kind == Kind::Point && f.m_creationCode == 'E';
+    return f.m_kind == Kind::Point && CreationOf(f) == CreationCode::kVectorPoint;
 }
 
 // The point the Align family takes of a point feature, and its code.
@@ -707,9 +716,9 @@ void PcsCommands::EstablishOrigin(int mask)
         if (!IsVectorPoint(*last)) {
             VecCopy(w, last->m_geometry.point.position2, 3);
             const bool innerOuter = last->m_subtype == 211 || last->m_subtype == 212;
-            if (innerOuter && last->m_creationCode != 'C')
+            if (innerOuter && CreationOf(*last) != CreationCode::kConstructed)
                 g_stylusDb.CompensateTipRadius(w, g_currentPcs, last->m_probeNumber, last->m_planeCode, last->m_subtype);
-            else if (!innerOuter && !IsOneOf(last->m_creationCode, "ACHL") && last->m_constructionCode != 'B' &&
+            else if (!innerOuter && !IsPointStatistic(CreationOf(*last)) && last->m_constructionCode != 'B' &&
                      last->m_constructionCode != 'W')
                 g_stylusDb.CompensateTipRadius(w, g_currentPcs, last->m_probeNumber, last->m_planeCode, 0);
         }
@@ -723,14 +732,14 @@ void PcsCommands::EstablishOrigin(int mask)
         double zero[3] = {};
         double nearAxis[3] = {};
         LineAxisIntercept(p1, p2, intercept, last->m_planeCode, zero, nearAxis);
-        if (last->m_creationCode == 'P')
+        if (CreationOf(*last) == CreationCode::kPcsOrigin)
             VecCopy(w, intercept, 3);
         else
             PcsToMachine(w, intercept, g_currentPcs, true);
         break;
     }
     case Kind::Intersect4:
-        if (last->m_creationCode == 'I')
+        if (CreationOf(*last) == CreationCode::kIntersect4)
             VecCopy(w, last->m_geometry.slot.point, 3);
         break;
     default: break;

@@ -1,5 +1,7 @@
 #include "geometry/coordsys/pcs_translate.h"
 
+#include "model/creation_code.h"
+
 #include "geometry/coordsys/rotate_box.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -120,7 +122,7 @@ void CPcsTranslate::OnSourceChoice()
     char code = 0;
     m_radius = 0.0;
     const ent_tp* last = m_store && m_source == 1 ? m_store->GetNthFeature(-1, true) : nullptr;
-    if (last && last->m_kind == Kind::Point && last->m_planeCode == 'D' && last->m_creationCode == 'M') {
+    if (last && last->m_kind == Kind::Point && last->m_planeCode == 'D' && CreationOf(*last) == CreationCode::kMeasured) {
         m_radius = g_stylusDb.GetCurrentTipRadius() * UnitScale(nullptr);
         code = 'D';
     } else if (last && (last->m_kind == Kind::Circle || last->m_kind == Kind::Cylinder || last->m_kind == Kind::Cone ||

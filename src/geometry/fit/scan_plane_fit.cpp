@@ -1,5 +1,7 @@
 #include "geometry/fit/scan_plane_fit.h"
 
+#include "model/creation_code.h"
+
 #include "geometry/fit/hit_points.h"
 #include "geometry/fit/plane_fit.h"
 #include "model/ent_tp.h"
@@ -22,7 +24,7 @@ FitStatus FitScanPlane(ent_tp& feature)
     else if (subtype == kLowerBoundaryPlane)
         offset = fit.lowest;
     PlaneGeometry& plane = feature.m_geometry.plane;
-    if (feature.m_creationCode == 'F') {
+    if (CreationOf(feature) == CreationCode::kFitted) {
         (fit.point + offset * fit.normal).ToArray(plane.point);
         fit.normal.ToArray(plane.normal);
     } else {

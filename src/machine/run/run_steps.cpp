@@ -2,6 +2,8 @@
 // measured and constructed features, and the program steps the engine replays itself.
 #include "machine/run/run_engine.h"
 
+#include "model/creation_code.h"
+
 #include "controls/user_prompt_dlg.h"
 #include "machine/run/dcc_target.h"
 #include "machine/run/drive_to_dlg.h"
@@ -177,7 +179,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         AdvanceAfterFeature();
         break;
     case Kind::Version:
-        g_printOutOfTolOnly = entry.m_creationCode == 'O';
+        g_printOutOfTolOnly = CreationOf(entry) == CreationCode::kOutOfToleranceOnly;
         AdvanceAfterFeature();
         break;
     case Kind::PlanarProfileStep:
@@ -252,7 +254,8 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
 {
     const bool probed = entry.m_formatFlags.IsBitSet(formatbit::kFromHits);
     const char code = entry.m_creationCode;
-    if (!probed || code == 'R')
+    const CreationCode creation = CreationOf(entry);
+    if (!probed || creation == CreationCode::kRecalled)
         AdvanceAfterFeature();
     m_host.RedrawMainWindow();
     g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
@@ -266,11 +269,11 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         g_planeCode = entry.m_planeCode;
         g_probeDirection = entry.m_axisCode;
         g_tolerancingOn = HasTolerances(entry);
-        if (code == 'L' || code == 'A' || code == 'H') {
-            m_host.PostCommand(code == 'L' ? 804 : code == 'A' ? 803 : 805);
+        if (creation == CreationCode::kMinimum || creation == CreationCode::kAverage || creation == CreationCode::kMaximum) {
+            m_host.PostCommand(creation == CreationCode::kMinimum ? 804 : creation == CreationCode::kAverage ? 803 : 805);
             return;
         }
-        if (code == 'E') {
+        if (creation == CreationCode::kVectorPoint) {
             const bool manual = !m_host.IsDccMachine();
             command = (entry.m_subtype == 265 || entry.m_subtype == 287 || entry.m_subtype == 297 ||
                        (entry.m_subtype == 286 && manual)) ? 287 : 286;
@@ -344,15 +347,15 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         break;
     case Kind::Intersect4:
         // The four-point intersect, the slot and the oval slot carry on in their commands.
-        command = code == 'I' ? 342 : code == 'O' ? 441 : 436;
+        command = creation == CreationCode::kIntersect4 ? 342 : creation == CreationCode::kOvalSlot ? 441 : 436;
         break;
     default:
         break;
     }
 
     // Constructions, fitted features and recalls are replayed by their areas.
-    const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && code != 'R') ||
-                              code == 'R' || code == 'F' || code == 'C' || code == 'P';
+    const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && creation != CreationCode::kRecalled) ||
+                              creation == CreationCode::kRecalled || creation == CreationCode::kFitted || creation == CreationCode::kConstructed || creation == CreationCode::kPcsOrigin;
     if (construction) {
         switch (m_replayers.Replay(StepArea::kConstruction, entry)) {
         case StepReplay::kDone:

@@ -2,6 +2,8 @@
 // where each row goes in either layout, and how a row prints its value and tolerance.
 #include "results/report/report_internal.h"
 
+#include "model/creation_code.h"
+
 #include "model/attribute_ids.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
@@ -251,7 +253,7 @@ int ReportRenderer::PrintPointBlock(const ent_tp& f, double y)
     RowFill rows(f, filter, rowData);
     const bool full = m_mode == kFullReport;
     const char code = f.m_planeCode;
-    if (f.m_creationCode == 'E') {
+    if (CreationOf(f) == CreationCode::kVectorPoint) {
         const int kind = full ? 4 : 0;
         rows.Set(0, "X", 0, 0, -1, false, kind);
         rows.Set(1, "Y", 1, 1, -1, false, kind);
@@ -310,7 +312,7 @@ int ReportRenderer::PrintPointBlock(const ent_tp& f, double y)
 
 int ReportRenderer::PrintLineBlock(const ent_tp& f, double y)
 {
-    if (f.m_creationCode == 'P')
+    if (CreationOf(f) == CreationCode::kPcsOrigin)
         return 0;
     if (f.m_subtype == 521)
         return PrintHistogramBlock(f, y);

@@ -3,6 +3,8 @@
 // the page number, shaded body lines in the concise report, and each feature's title line.
 #include "results/report/report_internal.h"
 
+#include "model/creation_code.h"
+
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -177,14 +179,14 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
     const auto numberById = [this](std::uint32_t id) { return m_program ? m_program->GetNumberById(id) : -1; };
     const auto refs = [&](int maximum) { return bag.FormatRefList(0, attr::kReferencedFeature, maximum, false, numberById); };
     std::string note;
-    switch (f.m_creationCode) {
-    case 'A': note = " Average " + refs(6); break;
-    case 'F': note = " Fit " + refs(6); break;
-    case 'H': note = " Max " + refs(6); break;
-    case 'L': note = " Min " + refs(6); break;
-    case 's': note = " Spread " + refs(6); break;
-    case 'E': note = " " + refs(2); break;
-    case 'C':
+    switch (CreationOf(f)) {
+    case CreationCode::kAverage: note = " Average " + refs(6); break;
+    case CreationCode::kFitted: note = " Fit " + refs(6); break;
+    case CreationCode::kMaximum: note = " Max " + refs(6); break;
+    case CreationCode::kMinimum: note = " Min " + refs(6); break;
+    case CreationCode::kMathDistance: note = " Spread " + refs(6); break;
+    case CreationCode::kVectorPoint: note = " " + refs(2); break;
+    case CreationCode::kConstructed:
         if (f.m_constructionCode == 'B')
             note = " Bisect " + refs(2);
         else if (f.m_constructionCode == 'T')
@@ -192,7 +194,7 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
         else if (f.m_constructionCode == 'D')
             note = " " + refs(2);
         break;
-    case 'R': {
+    case CreationCode::kRecalled: {
         const int referenced = m_program ? m_program->GetNumberById(static_cast<std::uint32_t>(f.m_referenceNumber)) : -1;
         note = f.m_constructionCode == 'B' ? Format(" (RCL %d Bisect)", referenced) : Format(" (RCL %d)", referenced);
         break;

@@ -1,5 +1,7 @@
 #include "results/report/report_renderer.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/cad_model.h"
 #include "model/global_data.h"
@@ -320,9 +322,9 @@ int ReportRenderer::DispatchBlock(const ent_tp& f, int yb, int& offset, bool& no
     case Kind::Angle: return PrintAngleBlock(f, advance());
     case Kind::Distance: return PrintDistanceBlock(f, advance());
     case Kind::Intersect4:
-        if (f.m_creationCode == 'I')
+        if (CreationOf(f) == CreationCode::kIntersect4)
             return PrintFourPointIntersectBlock(f, advance());
-        if (f.m_creationCode == 'O')
+        if (CreationOf(f) == CreationCode::kOvalSlot)
             return PrintOvalSlotBlock(f, advance());
         return PrintSlotWebBlock(f, advance());
     case Kind::PointCloud: return 1;

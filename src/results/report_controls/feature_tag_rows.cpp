@@ -1,5 +1,7 @@
 #include "results/report_controls/feature_tag_rows.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 
@@ -288,13 +290,13 @@ TagRowSet BuildTagRows(const ent_tp& f)
         }
         break;
     case Kind::Intersect4:
-        if (f.m_creationCode == 'I') {
+        if (CreationOf(f) == CreationCode::kIntersect4) {
             if (!polar) {
                 if (code == '2') { rows.Add(kTagX, 0); rows.Add(kTagY, 1); rows.Add(kTagAxy, 4); }
                 else if (code == '6') { rows.Add(kTagY, 1); rows.Add(kTagZ, 2); rows.Add(kTagAyz, 5); }
                 else if (code == '4') { rows.Add(kTagZ, 2); rows.Add(kTagX, 0); rows.Add(kTagAzx, 6); }
             }
-        } else if (f.m_creationCode == 'O') {
+        } else if (CreationOf(f) == CreationCode::kOvalSlot) {
             rows.Add(kTagPolRad, 22);
             rows.Label(kTagPolRad, "Ext. Len.");
             switch (f.GetProjectionPlane()) {

@@ -1,5 +1,7 @@
 #include "results/report_controls/print_exception.h"
 
+#include "model/creation_code.h"
+
 #include "model/ent_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
@@ -73,7 +75,7 @@ bool IsTaggableStop(const ent_tp& f)
     switch (f.m_kind) {
     case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
     case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
-        return f.m_creationCode == 'M' || f.m_creationCode == 'R' || f.m_creationCode == 'W';
+        return CreationOf(f) == CreationCode::kMeasured || CreationOf(f) == CreationCode::kRecalled || CreationOf(f) == CreationCode::kSlot;
     default:
         return false;
     }
