@@ -35,3 +35,12 @@ function(kalvex_area name)
       PROPERTIES LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVEX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   endif()
 endfunction()
+
+# kalvex_export_whole_platform(<executable>): links every object of the platform layer into
+# the program and exports them, so that the settings library it loads builds on this
+# program's platform layer instead of carrying a second copy.
+function(kalvex_export_whole_platform target)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:kx_platform> "LINKER:--no-whole-archive")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(${target} kx_platform)
+endfunction()

@@ -3,6 +3,7 @@
 
 #include "model/command_ids.h"
 #include "platform/process.h"
+#include "platform/setup_library_entry.h"
 #include "platform/shared_library.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
@@ -72,6 +73,12 @@ void ExternalProgramCommands::RunSetupLibrary(const std::string& fileName)
     if (!library->Load(GetLibraryFolder(), fileName, error)) {
         AfxMessageBox(Format("The settings library %s could not be loaded:\n%s", fileName.c_str(), error.c_str()),
                       MB_ICONEXCLAMATION);
+        return;
+    }
+    if (auto* entry = reinterpret_cast<SetupLibraryEntryV1>(library->Resolve(kSetupLibraryEntryV1))) {
+        // Its templates and code are in use by the dialog it registered: it stays loaded.
+        entry();
+        KeptLibraries().push_back(std::move(library));
         return;
     }
     using Entry = int (*)(int, int);

@@ -22,9 +22,10 @@ public:
     bool OnRunExternalProgram(unsigned commandId);
     /// Command 812: the settings library's dialog.
     void OnAutoQualificationSetup();
-    /// Loads the library from the installation's library folder, which runs its
-    /// initialisation; calls its entry "DLLFunc1" (0, 0) and keeps it loaded when it has
-    /// one, else unloads it. A failed load is reported.
+    /// Loads the library by absolute path from the installation's library folder and calls
+    /// its versioned entry (setup_library_entry.h); a library of the older kind, whose load
+    /// runs its dialog, has "DLLFunc1" (called with 0, 0) or no entry at all. A library
+    /// whose entry was called stays loaded; one without is unloaded. A failed load is reported.
     void RunSetupLibrary(const std::string& fileName);
 
 private:

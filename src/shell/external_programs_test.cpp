@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
 #include "support/main_frame_test.h"
@@ -171,6 +172,27 @@ TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
     const std::string path = Install(testsupport::SetupLibraryStubWithEntry());
     m_frame->m_externalPrograms.OnAutoQualificationSetup();
     EXPECT_EQ(FileText(m_record), "loaded\nDLLFunc1 0 0\n");
+    EXPECT_TRUE(StillLoaded(path));
+}
+
+TEST_F(SetupLibraryTest, SettingsLibraryDialogStoresWhatTheQualificationReads)
+{
+    const std::string path = Install(KALVEX_BREVOLT_PATH);
+    bool shownByLoad = true;
+    m_script.OnDialog([&](CDialogScript& d) {
+        shownByLoad = false;
+        d.Type(1001, "5");
+        d.Click(1002); // millimetres
+        d.Type(1000, "5.08");
+        d.Click(IDOK);
+    });
+    m_frame->m_externalPrograms.OnAutoQualificationSetup();
+    EXPECT_FALSE(shownByLoad);
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+    EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "Hits per Ring", 4), 5);
+    EXPECT_DOUBLE_EQ(GetProfileDouble("PROBE SYSTEM", "Standoff", 0.25), 0.2);
+    EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "mm tag", 0), 1);
     EXPECT_TRUE(StillLoaded(path));
 }
 
