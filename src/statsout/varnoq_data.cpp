@@ -6,7 +6,19 @@
 
 #include <cmath>
 
-IMPLEMENT_SERIAL(CVarnoqData, CObject, CVarnoqData::kSchema | VERSIONABLE_SCHEMA)
+// As IMPLEMENT_SERIAL, except that a record made for reading skips the clock: its time
+// stamp is read from the file at once, and asking the clock and the time zone took a good
+// part of opening a million measurements.
+CObject* CVarnoqData::CreateObject()
+{
+    return new CVarnoqData(ForReading{});
+}
+const CRuntimeClass CVarnoqData::classCVarnoqData("CVarnoqData", CVarnoqData::kSchema | VERSIONABLE_SCHEMA,
+                                                  CVarnoqData::CreateObject, RUNTIME_CLASS(CObject));
+const CRuntimeClass* CVarnoqData::GetRuntimeClass() const
+{
+    return RUNTIME_CLASS(CVarnoqData);
+}
 
 CVarnoqData::CVarnoqData() : m_timeStamp(COleDateTime::GetCurrentTime()) {}
 

@@ -16,6 +16,12 @@ public:
     /// Included, value 0, empty texts, the current time, run index 0, precision 5.
     CVarnoqData();
 
+private:
+    struct ForReading {};
+    /// A record the archive fills in: the zero date until its fields are read.
+    explicit CVarnoqData(ForReading) {}
+
+public:
     /// Copies the ten stored fields; the display precision stays.
     void Copy(const CVarnoqData& other);
 
