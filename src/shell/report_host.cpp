@@ -6,6 +6,7 @@
 #include "shell/graphic_win.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
 #include "shell/window_placement.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ std::vector<CReportLink*>& Links()
 } // namespace
 
 CReportLink::CReportLink(CMainFrame& owner)
-    : frame(owner), commands(std::make_unique<CReportHost>(owner)),
+    : frame(owner),
+      commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
+               owner.m_services->dialogs),
       controls(std::make_unique<CReportControlHost>(owner, commands))
 {
     Links().push_back(this);
@@ -41,25 +44,13 @@ ReportCommands* FindReportCommands(const CMainFrame& frame)
     return it == links.end() ? nullptr : &(*it)->commands;
 }
 
-MainObject* CReportHost::GetProgram()
-{
-    return m_frame.m_store.m_program;
-}
 
-std::string CReportHost::GetProgramPath()
-{
-    return m_frame.m_files->m_titlePath;
-}
 
 bool CReportHost::IsRunning()
 {
     return g_runState != 0;
 }
 
-CWnd* CReportHost::GetMainWindow()
-{
-    return &m_frame;
-}
 
 bool CReportHost::IsOutOfToleranceFeature(int number)
 {
@@ -79,10 +70,6 @@ bool CReportHost::IsSelectedForPrint(std::uint32_t id)
     return list && list->IsSelectedForPrint(id);
 }
 
-void CReportHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
-}
 
 void CReportHost::RebuildResultList()
 {

@@ -12,14 +12,10 @@ class CReportHost : public IReportHost {
 public:
     explicit CReportHost(CMainFrame& frame) : m_frame(frame) {}
 
-    MainObject* GetProgram() override;
-    std::string GetProgramPath() override;
     bool IsRunning() override;
-    CWnd* GetMainWindow() override;
     bool IsOutOfToleranceFeature(int number) override;
     bool IsPrintSelectedMode() override;
     bool IsSelectedForPrint(std::uint32_t id) override;
-    void SetStatusText(const std::string& text) override;
     void RebuildResultList() override;
     void UpdateFeatureBar() override;
 

@@ -5,6 +5,8 @@
 
 #include "graphics/graphic_view.h"
 #include "model/feature_store.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -46,7 +48,11 @@ ent_tp* FirstRecord(const MainObject* program)
 
 } // namespace
 
-ScreenCommands::ScreenCommands(std::unique_ptr<IScreenCommandsHost> host) : m_host(std::move(host)) {}
+ScreenCommands::ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document,
+                               IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs)
+{
+}
 
 ScreenCommands::~ScreenCommands() = default;
 
@@ -66,7 +72,7 @@ BOOL ScreenCommands::OnGraphicView(UINT commandId)
         return FALSE;
     }
     if (commandId == static_cast<UINT>(kOotWhiskers)) {
-        ent_tp* first = FirstRecord(m_host->Store().m_program);
+        ent_tp* first = FirstRecord(m_document.GetStore().m_program);
         if (!first)
             return FALSE;
         if (!first->m_attributes)
@@ -84,7 +90,7 @@ BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
         m_host->PostRestartFromFeature();
         return TRUE;
     }
-    CJumpToFeatureDlg dialog(m_host->Store().m_lastFeatureNumber, m_host->GetMainWindow());
+    CJumpToFeatureDlg dialog(m_document.GetStore().m_lastFeatureNumber, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return TRUE;
     if (CResultWin* results = m_host->GetResultWin()) {
@@ -134,7 +140,7 @@ void ScreenCommands::ShowBarContextMenu(const MSG* msg)
     if (!menu.LoadMenu(ContextMenuForBars()))
         return;
     if (CMenu* popup = menu.GetSubMenu(0))
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_host->GetMainWindow());
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_dialogs.GetMainWindow());
 }
 
 std::string ScreenCommands::FormatActiveStylus() const

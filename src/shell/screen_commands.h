@@ -11,20 +11,16 @@
 class CFullDro;
 class CGraphicWin;
 class CResultWin;
-class CWnd;
-class FeatureStore;
+class IOperatorDialogs;
+class IProgramDocument;
 
 class IScreenCommandsHost {
 public:
     virtual ~IScreenCommandsHost() = default;
-    /// The program and its numbering.
-    [[nodiscard]] virtual FeatureStore& Store() = 0;
     /// The child windows, while the main window exists; null otherwise.
     [[nodiscard]] virtual CGraphicWin* GetGraphicWin() = 0;
     [[nodiscard]] virtual CFullDro* GetFullDro() = 0;
     [[nodiscard]] virtual CResultWin* GetResultWin() = 0;
-    /// The main window; null before it exists.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// The controller drives the axes.
     [[nodiscard]] virtual bool IsDccMachine() const = 0;
     /// Asks the run to restart from a feature the operator names.
@@ -37,7 +33,8 @@ public:
 
 class ScreenCommands {
 public:
-    explicit ScreenCommands(std::unique_ptr<IScreenCommandsHost> host);
+    /// The services outlive the commands.
+    ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document, IOperatorDialogs& dialogs);
     ~ScreenCommands();
     ScreenCommands(const ScreenCommands&) = delete;
     ScreenCommands& operator=(const ScreenCommands&) = delete;
@@ -65,4 +62,6 @@ public:
 
 private:
     std::unique_ptr<IScreenCommandsHost> m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/app.h"
 #include "shell/mainframe_parts.h"
 #include "shell/screen_commands.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 constexpr unsigned kRestartFromFeature = 0x40D;
@@ -13,11 +14,9 @@ constexpr unsigned kRestartFromFeature = 0x40D;
 class CFrameScreenCommandsHost : public IScreenCommandsHost {
 public:
     explicit CFrameScreenCommandsHost(CMainFrame& frame) : m_frame(frame) {}
-    FeatureStore& Store() override { return m_frame.m_store; }
     CGraphicWin* GetGraphicWin() override { return m_frame.m_graphicWin; }
     CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
     CResultWin* GetResultWin() override { return m_frame.m_resultsView->m_resultWin; }
-    CWnd* GetMainWindow() override { return m_frame.m_hWnd ? &m_frame : nullptr; }
     bool IsDccMachine() const override { return m_frame.m_dccMachine != 0; }
     void PostRestartFromFeature() override
     {
@@ -41,5 +40,6 @@ private:
 
 std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame)
 {
-    return std::make_unique<ScreenCommands>(std::make_unique<CFrameScreenCommandsHost>(frame));
+    return std::make_unique<ScreenCommands>(std::make_unique<CFrameScreenCommandsHost>(frame),
+                                            frame.m_services->document, frame.m_services->dialogs);
 }

@@ -48,10 +48,10 @@ public:
     explicit FakeProgramDocument(FeatureStore& store) : m_store(&store) {}
 
     FeatureStore& GetStore() override { return *m_store; }
-    MainObject* GetProgram() override { return m_store->m_program; }
+    MainObject* GetProgram() override { return m_program ? m_program : m_store->m_program; }
     std::string GetProgramPath() override { return m_path; }
     std::string GetProgramFileName() override { return m_path.substr(m_path.find_last_of("/\\") + 1); }
-    bool IsModified() override { return m_store->m_program && m_store->m_program->m_modified != 0; }
+    bool IsModified() override { return GetProgram() && GetProgram()->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
     void UpdateTitle() override { ++m_titleUpdates; }
     /// Records the request; the record is what m_makeStep returns (none without it).
@@ -67,6 +67,7 @@ public:
         double value;
         std::string text;
     };
+    MainObject* m_program = nullptr;    ///< when set, the program reported instead of the store's
     std::string m_path;                 ///< the program path the document reports
     int m_recoveryCopies = 0;
     int m_titleUpdates = 0;

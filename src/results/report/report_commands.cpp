@@ -4,6 +4,9 @@
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -64,8 +67,9 @@ bool StepSwitches(int subId, ReportSwitches& s)
 
 } // namespace
 
-ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host)
-    : m_host(std::move(host)), m_printers(GetPrinterNames),
+ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
+                               IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_status(status), m_document(document), m_dialogs(dialogs), m_printers(GetPrinterNames),
       m_makePrinter([](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
           return std::make_unique<ReportPrinterDevice>(printer, copies);
       })
@@ -76,7 +80,7 @@ ReportCommands::~ReportCommands() = default;
 
 bool ReportCommands::CanPrint() const
 {
-    const MainObject* program = m_host->GetProgram();
+    const MainObject* program = m_document.GetProgram();
     return program && program->m_featureList && !program->m_featureList->IsEmpty() && !m_host->IsRunning();
 }
 
@@ -117,7 +121,7 @@ std::string ReportCommands::ReportFolder()
 
 std::string ReportCommands::DefaultPath(bool stamped) const
 {
-    std::string stem = std::filesystem::path(m_host->GetProgramPath()).stem().string();
+    std::string stem = std::filesystem::path(m_document.GetProgramPath()).stem().string();
     if (stem.empty())
         stem = "Report";
     if (stamped) {
@@ -126,7 +130,7 @@ std::string ReportCommands::DefaultPath(bool stamped) const
         std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", std::localtime(&now));
         stem += std::string("-") + when;
     }
-    const std::string folder = stamped ? ReportFolder() : std::filesystem::path(m_host->GetProgramPath()).parent_path().string();
+    const std::string folder = stamped ? ReportFolder() : std::filesystem::path(m_document.GetProgramPath()).parent_path().string();
     return (folder.empty() ? std::string() : folder + "/") + stem + ".pdf";
 }
 
@@ -137,13 +141,13 @@ ReportRenderer ReportCommands::MakeRenderer() const
     selection.isOutOfTolerance = [host](int number) { return host->IsOutOfToleranceFeature(number); };
     selection.selectedOnly = host->IsPrintSelectedMode();
     selection.isSelected = [host](std::uint32_t id) { return host->IsSelectedForPrint(id); };
-    return ReportRenderer(m_host->GetProgram(), ReportSettings::FromProfile(),
-                          ReportHeader::FromGlobals(m_host->GetProgramPath()), std::move(selection));
+    return ReportRenderer(m_document.GetProgram(), ReportSettings::FromProfile(),
+                          ReportHeader::FromGlobals(m_document.GetProgramPath()), std::move(selection));
 }
 
 bool ReportCommands::PrintReport(int mode)
 {
-    const MainObject* program = m_host->GetProgram();
+    const MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return false;
     if (m_host->IsRunning()) {
@@ -155,7 +159,7 @@ bool ReportCommands::PrintReport(int mode)
         return PrintTo(device, mode, {}, path, false);
     }
     CReportPrintDialog dialog(DefaultPath(false), m_printers ? m_printers() : std::vector<std::string>(),
-                              m_host->GetMainWindow());
+                              m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return false;
     if (dialog.ToPrinter()) {
@@ -170,7 +174,7 @@ bool ReportCommands::PrintTo(IReportDevice& target, int mode, const ReportPageRa
                              bool toPrinter)
 {
     ReportRenderer renderer = MakeRenderer();
-    CWnd* mainWindow = m_host->GetMainWindow();
+    CWnd* mainWindow = m_dialogs.GetMainWindow();
     CAbortPrintJob window;
     window.m_line1 = renderer.Title(mode);
     const bool windowShown = window.Create(mainWindow) != FALSE;
@@ -180,20 +184,20 @@ bool ReportCommands::PrintTo(IReportDevice& target, int mode, const ReportPageRa
     const bool disableMain = mainWindow && mainWindow->GetSafeHwnd();
     if (disableMain)
         mainWindow->EnableWindow(FALSE);
-    m_host->SetStatusText("Printing " + renderer.Title(mode) + "...");
+    m_status.SetStatusText("Printing " + renderer.Title(mode) + "...");
     const ReportOutcome out = renderer.Print(device, mode, range);
     if (disableMain)
         mainWindow->EnableWindow(TRUE);
     if (windowShown)
         window.DestroyWindow();
     if (!out.printed) {
-        m_host->SetStatusText(device.WasCancelled() ? std::string(ReportProgressDevice::kCancelledText) : std::string());
+        m_status.SetStatusText(device.WasCancelled() ? std::string(ReportProgressDevice::kCancelledText) : std::string());
         if (!out.error.empty() && !device.WasCancelled())
             AfxMessageBox("The report was not printed.\n" + out.error, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_lastPath = where;
-    m_host->SetStatusText(Format("Report %s %s (%d page%s).", toPrinter ? "sent to" : "written to", where.c_str(),
+    m_status.SetStatusText(Format("Report %s %s (%d page%s).", toPrinter ? "sent to" : "written to", where.c_str(),
                                  out.pagesEmitted, out.pagesEmitted == 1 ? "" : "s"));
     return true;
 }
@@ -216,7 +220,7 @@ bool ReportCommands::PrintReportStep(int subId)
 
 void ReportCommands::PageSetup()
 {
-    CReportPageSetupDialog dialog(ReportSettings::FromProfile(), m_host->GetMainWindow());
+    CReportPageSetupDialog dialog(ReportSettings::FromProfile(), m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK)
         dialog.Store();
 }
@@ -233,7 +237,7 @@ void ReportCommands::PreviewReport(int mode)
             AfxMessageBox("The preview could not be made.\n" + out.error, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CReportPreviewDialog preview(std::move(device.pages), m_host->GetMainWindow());
+    CReportPreviewDialog preview(std::move(device.pages), m_dialogs.GetMainWindow());
     preview.DoModal();
     if (preview.m_printAsked)
         PrintReport(mode);

@@ -12,14 +12,19 @@
 #include <vector>
 
 class IReportDevice;
+class IOperatorDialogs;
+class IProgramDocument;
 class IReportHost;
+class IStatusLine;
 
 /// File > Print Preview.
 inline constexpr unsigned kPrintPreview = 57609;
 
 class ReportCommands : public ICommandArea {
 public:
-    explicit ReportCommands(std::unique_ptr<IReportHost> host);
+    /// The services outlive the commands.
+    ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
+                   IOperatorDialogs& dialogs);
     ~ReportCommands() override;
 
     /// 57607, 606 and 57609: enabled for a program with features while no run is on;
@@ -61,6 +66,9 @@ private:
                  bool toPrinter);
 
     std::unique_ptr<IReportHost> m_host;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     std::string m_lastPath;
     std::function<std::vector<std::string>()> m_printers;
     PrinterDeviceFactory m_makePrinter;

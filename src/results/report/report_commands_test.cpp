@@ -14,6 +14,7 @@
 #include "results/report/report_print_dialog.h"
 #include "results/report/report_printer_device.h"
 #include "results/report/report_test_support.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,16 @@ using namespace reporttest;
 namespace {
 
 struct ScriptedReportHost : IReportHost {
-    MainObject* program = nullptr;
-    std::string path = "/parts/FLANGE.PDX";
+    ScriptedReportHost()
+    {
+        statusLine.m_text = "Ready";
+        document.m_path = "/parts/FLANGE.PDX";
+    }
     bool running = false;
-    std::string status = "Ready";
-    MainObject* GetProgram() override { return program; }
-    std::string GetProgramPath() override { return path; }
     bool IsRunning() override { return running; }
-    CWnd* GetMainWindow() override { return nullptr; }
     bool IsOutOfToleranceFeature(int) override { return false; }
     bool IsPrintSelectedMode() override { return false; }
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
-    void SetStatusText(const std::string& text) override
-    {
-        status = text;
-        statuses.push_back(text);
-    }
     void RebuildResultList() override
     {
         ++rebuilds;
@@ -50,10 +45,12 @@ struct ScriptedReportHost : IReportHost {
             onRebuild();
     }
     void UpdateFeatureBar() override { ++barUpdates; }
-    std::vector<std::string> statuses;
     int rebuilds = 0;
     int barUpdates = 0;
     std::function<void()> onRebuild;
+    testsupport::FakeStatusLine statusLine;
+    testsupport::FakeProgramDocument document;
+    testsupport::FakeOperatorDialogs dialogs;
 };
 
 class ReportCommandsTest : public resulttest::ResultsTestBase {
@@ -63,7 +60,8 @@ protected:
         ResultsTestBase::SetUp();
         auto host = std::make_unique<ScriptedReportHost>();
         m_host = host.get();
-        m_commands = std::make_unique<ReportCommands>(std::move(host));
+        m_commands = std::make_unique<ReportCommands>(std::move(host), m_host->statusLine, m_host->document,
+                                                      m_host->dialogs);
         // No printer unless a test sets some up: the machine's own printers stay out.
         m_commands->SetPrinterSource([] { return std::vector<std::string>(); });
         m_dir = testsupport::MakeTempDir("report_commands");
@@ -76,7 +74,7 @@ protected:
             f->m_geometry.circle.sizeMode = '6';
             m_program.Add(std::move(f));
         }
-        m_host->program = &m_program.object;
+        m_host->document.m_program = &m_program.object;
     }
     static int PdfPages(const std::string& path)
     {
@@ -131,7 +129,7 @@ TEST_F(ReportCommandsTest, PrintWritesTheChosenPagesToTheChosenFile)
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(m_commands->GetLastReportPath(), path);
-    EXPECT_EQ(m_host->status, "Report written to " + path + " (1 page).");
+    EXPECT_EQ(m_host->statusLine.m_text, "Report written to " + path + " (1 page).");
 }
 
 TEST_F(ReportCommandsTest, ConciseFormatRefreshesTheFeatureBarPrintedOrNot)
@@ -196,7 +194,7 @@ TEST_F(ReportCommandsTest, FailedWriteIsReportedAndChangesNothing)
     EXPECT_NE(script.LastMessage().find("The report was not printed."), std::string::npos) << script.LastMessage();
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(m_commands->GetLastReportPath().empty());
-    EXPECT_TRUE(m_host->status.empty()); // the progress text is taken back
+    EXPECT_TRUE(m_host->statusLine.m_text.empty()); // the progress text is taken back
     EXPECT_FALSE(g_printOutOfTolOnly);
 }
 
@@ -206,7 +204,7 @@ TEST_F(ReportCommandsTest, CancelledDialogPrintsNothing)
     CScriptedDriver script;
     script.OnDialog(CReportPrintDialog::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     EXPECT_FALSE(m_commands->PrintReport(kFullReport));
-    EXPECT_EQ(m_host->status, "Ready");
+    EXPECT_EQ(m_host->statusLine.m_text, "Ready");
     EXPECT_TRUE(script.MessageBoxes().empty());
 }
 
@@ -303,7 +301,7 @@ TEST_F(ReportCommandsTest, PrinterChosenInTheDialogGetsTheJobWithItsCopies)
     EXPECT_EQ(printerUsed, "Shop Floor");
     EXPECT_EQ(copiesUsed, 2);
     EXPECT_EQ(PdfPages(spooled), 1); // the page range reaches the printer
-    EXPECT_EQ(m_host->status, "Report sent to Shop Floor (1 page).");
+    EXPECT_EQ(m_host->statusLine.m_text, "Report sent to Shop Floor (1 page).");
 }
 
 TEST_F(ReportCommandsTest, PrinterThatRefusesTheJobIsReported)
@@ -315,7 +313,7 @@ TEST_F(ReportCommandsTest, PrinterThatRefusesTheJobIsReported)
     EXPECT_FALSE(m_commands->PrintReport(kFullReport));
     EXPECT_NE(script.LastMessage().find("The report was not printed."), std::string::npos);
     EXPECT_NE(script.LastMessage().find("Printer 4711 Taken Away"), std::string::npos) << script.LastMessage();
-    EXPECT_TRUE(m_host->status.empty());
+    EXPECT_TRUE(m_host->statusLine.m_text.empty());
     EXPECT_TRUE(m_commands->GetLastReportPath().empty());
 }
 
@@ -338,7 +336,7 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         // Switches left on by the operator do not leak into the step's report.
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = true;
         m_host->rebuilds = 0;
-        m_host->statuses.clear();
+        m_host->statusLine.m_history.clear();
         bool tagged = false, outOfTol = false, spc = false;
         m_host->onRebuild = [&] {
             if (m_host->rebuilds == 1) {
@@ -360,8 +358,8 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         EXPECT_EQ(m_host->rebuilds, 2);
         if (printed) {
             const std::string title = c.concise ? "Printing Concise Report" : "Printing Pordan Inspection Report";
-            ASSERT_FALSE(m_host->statuses.empty());
-            EXPECT_EQ(m_host->statuses.front().rfind(title, 0), 0u) << m_host->statuses.front();
+            ASSERT_FALSE(m_host->statusLine.m_history.empty());
+            EXPECT_EQ(m_host->statusLine.m_history.front().rfind(title, 0), 0u) << m_host->statusLine.m_history.front();
         }
     }
     m_host->onRebuild = nullptr;
