@@ -100,6 +100,9 @@ Vec3 Second(const ent_tp& f) { return Vec3::FromArray(f.m_geometry.line.end); }
 Vec3 DirectionOf(const ent_tp& f) { return Second(f) - First(f); }
 Vec3 NormalOf(const ent_tp& f) { return Vec3::FromArray(f.m_geometry.plane.normal); }
 
+// False for a zero vector and for one with a component that is not a number.
+bool HasLength(Vec3 v) { return Norm(v) > 0.0; }
+
 bool IsAxisKind(int kind) { return kind == Kind::Cylinder || kind == Kind::Cone; }
 bool IsDirectedKind(int kind) { return kind == Kind::Line || IsAxisKind(kind); }
 
@@ -153,7 +156,8 @@ bool OrientationReference(int step, const ent_tp& f, const ent_tp& datum, Vec3& 
 
 double ComputeStraightness(std::span<const Vec3> points, Vec3 first, Vec3 second, short pcs, char planeCode)
 {
-    if (points.empty())
+    // A line of no length (or not a number) has no direction to be straight along.
+    if (points.empty() || !HasLength(second - first))
         return gdt::kNoResult;
     if (points.size() == 2)
         return 0.0;
@@ -167,7 +171,7 @@ double ComputeStraightness(std::span<const Vec3> points, Vec3 first, Vec3 second
 double ComputeFeatureStraightness(const ent_tp& line)
 {
     const std::vector<Vec3> hits = MachineHits(line);
-    if (hits.empty())
+    if (hits.empty() || !HasLength(DirectionOf(line)))
         return gdt::kNoResult;
     const short pcs = PcsOf(line);
     const Vec3 d = Unit(ToPcsDirection(Unit(DirectionOf(line)), pcs));
@@ -180,7 +184,7 @@ double ComputeFeatureStraightness(const ent_tp& line)
 double ComputeFlatness(const ent_tp& plane, double& minimum, double& maximum)
 {
     const std::vector<Vec3> hits = MachineHits(plane);
-    if (hits.empty())
+    if (hits.empty() || !HasLength(NormalOf(plane)))
         return gdt::kNoResult;
     const Vec3 n = Unit(NormalOf(plane));
     const Vec3 p = Vec3::FromArray(plane.m_geometry.plane.point);
@@ -235,7 +239,7 @@ double ComputeCircularity(const ent_tp& feature)
 double ComputeCylindricity(const ent_tp& cylinder)
 {
     const std::vector<Vec3> hits = MachineHits(cylinder);
-    if (hits.empty())
+    if (hits.empty() || !HasLength(DirectionOf(cylinder)))
         return gdt::kNoResult;
     const Vec3 a = Unit(DirectionOf(cylinder));
     const Vec3 second = Second(cylinder);
@@ -357,6 +361,8 @@ double ComputeAxisAngularity(const ent_tp& feature, int pcsPlane, int angleMask,
     if (!PlaneReferenceNormal(n, pcsPlane, angleMask, first, second, PcsOf(feature)) || Norm(n) == 0.0)
         return gdt::kNoResult;
     const Vec3 a = DirectionOf(feature);
+    if (!HasLength(a))
+        return gdt::kNoResult;
     double zone = Norm(a - Dot(a, n) * n);
     const double axisLength = Norm(a);
     if (length > 0.0 && axisLength > 0.0)
@@ -411,6 +417,8 @@ double AxisOrientationZone(int step, const ent_tp& feature, const ent_tp& datum,
         return gdt::kDegenerateZone;
     const Vec3 n = Unit(r);
     const Vec3 a = DirectionOf(feature);
+    if (!HasLength(a))
+        return gdt::kNoResult;
     double zone = Norm(a - Dot(a, n) * n);
     const double axisLength = Norm(a);
     if (length > 0.0 && axisLength > 0.0)

@@ -27,19 +27,22 @@ inline constexpr int kRefXY = 8, kRefYZ = 16, kRefZX = 32, kRefOrigin = 128;
 
 /// Straightness of points (machine coordinates) about the line first-second, compared in
 /// PCS pcs with the axis of the plane code dropped ('2'/'A' Z, '4'/'C' Y, '6'/'B' X, any
-/// other X). Signed distances, so hits on both sides add up. Empty: -1; two points: 0.
+/// other X). Signed distances, so hits on both sides add up. Empty or first = second: -1;
+/// two points: 0.
 [[nodiscard]] double ComputeStraightness(std::span<const Vec3> points, Vec3 first, Vec3 second, short pcs,
                                          char planeCode);
 /// Straightness of a line feature's own hits about its geometry; only '2', '4', '6' pick
-/// the dropped axis (others drop X). No hits: -1.
+/// the dropped axis (others drop X). No hits or a line of no length: -1.
 [[nodiscard]] double ComputeFeatureStraightness(const ent_tp& line);
 /// Spread of the signed hit distances from the plane (machine coordinates); the smallest
-/// and largest distance go to minimum and maximum. No hits: -1 (outputs untouched).
+/// and largest distance go to minimum and maximum. No hits or a zero normal: -1 (outputs
+/// untouched).
 [[nodiscard]] double ComputeFlatness(const ent_tp& plane, double& minimum, double& maximum);
 /// Largest minus smallest hit distance from the centre: circles and thread locations in
 /// their projection plane, spheres in 3-D. No hits or another kind: -1.
 [[nodiscard]] double ComputeCircularity(const ent_tp& feature);
-/// Spread of the radial hit distances from the cylinder's axis. No hits: -1.
+/// Spread of the radial hit distances from the cylinder's axis. No hits or an axis of no
+/// length: -1.
 [[nodiscard]] double ComputeCylindricity(const ent_tp& cylinder);
 
 /// Nominal line direction (machine coordinates) from a PCS axis (1, 2, 4), an angle plane
@@ -58,7 +61,7 @@ inline constexpr int kRefXY = 8, kRefYZ = 16, kRefZX = 32, kRefOrigin = 128;
 [[nodiscard]] double ComputePlaneAngularity(const ent_tp& plane, int pcsPlane, int angleMask, double first,
                                             double second, double length, double width);
 /// Angularity of a cylinder's or cone's axis against the nominal axis direction (the
-/// caller passes each entered angle minus 90).
+/// caller passes each entered angle minus 90). An axis of no length: -1.
 [[nodiscard]] double ComputeAxisAngularity(const ent_tp& feature, int pcsPlane, int angleMask, double first,
                                            double second, double length);
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -181,6 +182,48 @@ TEST(FormEvaluationTest, KnownZonesOnSyntheticHits)
             EXPECT_EQ(got, c.expected); // the sentinels are exact
         else
             EXPECT_NEAR(got, c.expected, 1e-12 * (1.0 + span)); // a few roundings of inch-sized data
+    }
+}
+
+TEST(FormEvaluationTest, DegenerateGeometryGivesNoResult)
+{
+    // Hits that would give a plausible, non-zero zone about any real reference.
+    const std::vector<Vec3> hits = {{0, 0.3, 0}, {1, -0.3, 0.1}, {2, 0.2, -0.1}, {3, 0.6, 0.2}};
+    const Vec3 here{1, 1, 0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double lo = 0, hi = 0;
+    struct Case {
+        const char* name;
+        std::function<double()> evaluate;
+    };
+    const Case cases[] = {
+        {"straightness of a hit list about a line of no length",
+         [&] { return ComputeStraightness(hits, here, here, 0, '2'); }},
+        {"straightness of two hits about a line of no length", [&] {
+             const std::vector<Vec3> two = {{0, 0, 0}, {1, 0.1, 0}};
+             return ComputeStraightness(two, here, here, 0, '2');
+         }},
+        {"straightness of a line feature of no length",
+         [&] { return ComputeFeatureStraightness(*Feature(Kind::Line, '2', here, here, hits)); }},
+        {"straightness of a line whose direction is not a number",
+         [&] { return ComputeFeatureStraightness(*Feature(Kind::Line, '2', here, {nan, 0, 0}, hits)); }},
+        {"flatness with a zero normal",
+         [&] { return ComputeFlatness(*Feature(Kind::Plane, '2', here, {0, 0, 0}, hits), lo, hi); }},
+        {"cylindricity of an axis of no length",
+         [&] { return ComputeCylindricity(*Feature(Kind::Cylinder, '2', here, here, hits)); }},
+        {"axis angularity of an axis of no length", [&] {
+             auto f = Feature(Kind::Cylinder, '2', here, here);
+             return ComputeAxisAngularity(*f, gdt::kRefXY, gdt::kRefYZ, 0.0, 0.0, 0.0);
+         }},
+        {"perpendicularity of an axis of no length to a datum plane", [&] {
+             auto datum = Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1});
+             auto f = Feature(Kind::Cylinder, '2', here, here);
+             return ComputePerpendicularity(f.get(), datum.get(), 0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.evaluate(), gdt::kNoResult);
     }
 }
 
