@@ -179,8 +179,9 @@ private:
                 p = PolarPosition(i + 1, rho, start);
                 m = ToMachine(p);
             } else if (m_e.arraySet) {
+                // The increment is along the PCS axes: the machine point follows the PCS one.
                 p += Increment();
-                m += Increment();
+                m = m_e.mcs ? p : ToMachine(p);
             }
         }
         return true;
@@ -306,8 +307,8 @@ private:
                 cl = PolarPosition(i + 1, rho, start);
                 c = ToMachine(cl);
             } else if (m_e.arraySet) {
-                c += Increment();
                 cl += Increment();
+                c = m_e.mcs ? cl : ToMachine(cl);
             }
         }
         return true;
@@ -435,8 +436,8 @@ private:
             f.format = g_formatFlags;
             Finish(m_store.CreateSphereFeature(f));
             if (m_e.arraySet) {
-                c += Increment();
                 cl += Increment();
+                c = m_e.mcs ? cl : ToMachine(cl);
             }
         }
         return true;

@@ -218,4 +218,47 @@ TEST_F(NominalBuilderTest, TypedPointUnderARotatedPcsCarriesAMachineHit)
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kFromHits));
 }
 
+TEST_F(NominalBuilderTest, CartesianArraysUnderARotatedPcsStepAlongThePcsAxes)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        const double* (*machine)(const ent_tp&);
+    };
+    const Case cases[] = {
+        {"points", Kind::Point, [](const ent_tp& f) -> const double* { return f.m_geometry.point.position; }},
+        {"circles", Kind::Circle, [](const ent_tp& f) -> const double* { return f.m_geometry.circle.centre; }},
+        {"spheres", Kind::Sphere, [](const ent_tp& f) -> const double* { return f.m_geometry.sphere.centre; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramGlobals();
+        host.ClearHits();
+        delete host.store.m_program;
+        host.store.m_program = nullptr;
+        RotatedPcs();
+        NominalEntry e;
+        e.kind = c.kind;
+        e.threeD = true;
+        e.rows[0][0] = 1, e.rows[0][1] = 2, e.rows[0][2] = 3;
+        e.rows[1][0] = 0.5; // the radius of circles and spheres
+        e.arraySet = true;
+        e.array.dx = 1;
+        e.array.count = 3;
+        ASSERT_TRUE(BuildNominalFeatures(e, host));
+        const auto features = Features();
+        ASSERT_EQ(features.size(), 3u);
+        for (std::size_t i = 0; i < features.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double pcs[3] = {1.0 + static_cast<double>(i), 2.0, 3.0};
+            double expected[3];
+            PcsToMachine(expected, pcs, 1, true);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(features[i]->m_location[a], pcs[a], kTol);
+                EXPECT_NEAR(c.machine(*features[i])[a], expected[a], kTol);
+            }
+        }
+    }
+}
+
 } // namespace
