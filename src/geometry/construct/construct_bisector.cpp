@@ -164,7 +164,7 @@ void ConstructionCommands::OnConstructBisector()
     m_host.SetCurrentCommand(static_cast<int>(cmd::kBisector));
     m_status.SetStatusTextId(1099);
     const Operands ops = ChooseOperands();
-    if (!CanConstructBisector(ops.a, ops.b)) {
+    if (!ops.Usable() || !CanConstructBisector(ops.a, ops.b)) {
         Refuse();
         return;
     }

@@ -218,7 +218,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
     for (int i = 0; i < n; ++i) {
         const ent_tp* f = byId ? (store.m_program ? store.m_program->FindById(ids[static_cast<std::size_t>(i)]) : nullptr)
                                : store.GetNthFeature(static_cast<short>(-1 - i), true);
-        if (!f) {
+        if (!f || !HasFiniteGeometry(*f)) {
             if (run)
                 m_host.AskAbortRun();
             else

@@ -150,7 +150,8 @@ bool IntersectLines(IntersectCandidates& out, const ConstructLine& a, const Cons
 bool IntersectCircles(IntersectCandidates& out, Vec3 ca, double ra, Vec3 cb, double rb, Vec3 normal)
 {
     const double distance = Norm(cb - ca);
-    if (distance < kTiny && std::fabs(ra - rb) < kTiny)
+    // Circles about one centre (equal or nested) have no line of centres to meet on.
+    if (!(distance >= kTiny))
         return false;
     out = IntersectCandidates{};
     const Vec3 d = distance > 0.0 ? (cb - ca) / distance : Vec3{};

@@ -51,7 +51,8 @@ struct IntersectCandidates {
 [[nodiscard]] bool IntersectLines(IntersectCandidates& out, const ConstructLine& a, const ConstructLine& b,
                                   double minimumGap);
 /// Two circles in one plane (centres, radii, unit in-plane perpendicular of the plane code
-/// given as the plane's normal). False for coinciding circles.
+/// given as the plane's normal). False for circles whose centres lie within 1e-7 of each
+/// other (coinciding or concentric).
 [[nodiscard]] bool IntersectCircles(IntersectCandidates& out, Vec3 ca, double ra, Vec3 cb, double rb, Vec3 normal);
 /// A circle and a line in the circle's plane.
 [[nodiscard]] bool IntersectLineCircle(IntersectCandidates& out, Vec3 centre, double radius, const ConstructLine& line);

@@ -119,6 +119,8 @@ TEST(ConstructGeometryTest, CircleCircleCases)
         {"nested", {0, 0, 0}, 5, {1, 0, 0}, 1, true, true, 143, {2, 0, 0}},
         {"crossing", {0, 0, 0}, 5, {8, 0, 0}, 5, true, true, 142, {5, 0, 0}},
         {"equal circles", {1, 1, 0}, 2, {1, 1, 0}, 2, false, false, 0, {}},
+        // Regression: nested about one centre, every candidate was that centre.
+        {"concentric circles", {1, 1, 0}, 1, {1, 1, 0}, 3, false, false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "model/vector_math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -186,4 +187,32 @@ char DistancePlaneCode(std::uint32_t axisMask)
 bool IsAxialDistanceCode(char code)
 {
     return code == '6' || code == '8' || code == '9';
+}
+
+bool HasFiniteGeometry(const ent_tp& f)
+{
+    const auto finite = [](std::initializer_list<const double*> arrays, std::initializer_list<double> values) {
+        for (const double* a : arrays)
+            if (!std::isfinite(a[0]) || !std::isfinite(a[1]) || !std::isfinite(a[2]))
+                return false;
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (!finite({f.m_location}, {}))
+        return false;
+    const GeometryBlock& g = f.m_geometry;
+    switch (f.m_kind) {
+    case Kind::Point: return finite({g.point.direction, g.point.position}, {});
+    case Kind::Line: return finite({g.line.start, g.line.end}, {});
+    case Kind::Plane: return finite({g.plane.point, g.plane.normal}, {});
+    case Kind::Circle:
+    case Kind::ThreadLocation: return finite({g.circle.normal, g.circle.centre}, {g.circle.radius});
+    case Kind::Cylinder: return finite({g.cylinder.axisPoint1, g.cylinder.axisPoint2}, {g.cylinder.radius});
+    case Kind::Cone:
+        return finite({g.cone.axisPoint1, g.cone.axisPoint2}, {g.cone.radius1, g.cone.radius2, g.cone.includedAngle});
+    case Kind::Sphere: return finite({g.sphere.centre}, {g.sphere.radius});
+    case Kind::Angle: return finite({}, {g.angle.angle});
+    case Kind::Distance: return finite({g.distance.vector}, {});
+    case Kind::Intersect4: return finite({g.slot.span, g.slot.point}, {});
+    default: return true;
+    }
 }

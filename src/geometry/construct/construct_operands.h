@@ -16,6 +16,9 @@ void SetAxisMaskFromFeature(CAxisMask& mask, const ent_tp& feature);
 /// Clears the mask and sets one bit for the angle construction: a line by its projection
 /// plane (8, 16, 32), a plane, cylinder or cone 64.
 void SetAngleMaskFromFeature(CAxisMask& mask, const ent_tp& feature);
+/// Every coordinate, direction, radius and angle the feature's kind keeps, and its
+/// location, is a finite number: a feature that fails this yields no construction.
+[[nodiscard]] bool HasFiniteGeometry(const ent_tp& feature);
 /// Kinds 1, 2, 4, 8, 16, 32, 64, 83, 84 and 4096.
 [[nodiscard]] bool IsShapeFeature(const ent_tp& feature);
 

@@ -92,7 +92,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
 {
     m_host.SetCurrentCommand(static_cast<int>(commandId));
     const Operands ops = ChooseOperands();
-    if (!ops.a || !ops.b || !IsShapeFeature(*ops.a) || !IsShapeFeature(*ops.b)
+    if (!ops.Usable() || !IsShapeFeature(*ops.a) || !IsShapeFeature(*ops.b)
         || !CanConstructDistance(ops.a, ops.b, g_currentPcs) || ops.a->m_pcsNumber != ops.b->m_pcsNumber) {
         Refuse();
         return;
@@ -222,7 +222,7 @@ void ConstructionCommands::OnConstructAngle()
 {
     m_host.SetCurrentCommand(static_cast<int>(cmd::kAngle));
     const Operands ops = ChooseOperands();
-    if (!CanConstructAngle(ops.a, ops.b)) {
+    if (!ops.Usable() || !CanConstructAngle(ops.a, ops.b)) {
         Refuse();
         return;
     }
@@ -320,7 +320,7 @@ void ConstructionCommands::OnConstructIntersect()
     m_host.SetCurrentCommand(static_cast<int>(cmd::kIntersect));
     m_status.SetStatusTextId(1098);
     const Operands ops = ChooseOperands();
-    if (!CanConstructIntersect(ops.a, ops.b)) {
+    if (!ops.Usable() || !CanConstructIntersect(ops.a, ops.b)) {
         Refuse();
         return;
     }

@@ -38,6 +38,11 @@ const ent_tp* ConstructionCommands::RunFeature() const
     return g_runState > 0 ? g_runFeature : nullptr;
 }
 
+bool ConstructionCommands::Operands::Usable() const
+{
+    return a && b && HasFiniteGeometry(*a) && HasFiniteGeometry(*b);
+}
+
 ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
 {
     Operands ops;

@@ -65,6 +65,8 @@ public:
         std::uint32_t idB = 0;
         bool fromSelection = false;
         bool fromPicks = false;
+        /// Both operands present and of finite geometry: a construction can start from them.
+        [[nodiscard]] bool Usable() const;
     };
     /// Stored references of the run, else the selection, else two picks, else the last two.
     [[nodiscard]] Operands ChooseOperands() const;

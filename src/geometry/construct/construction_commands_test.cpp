@@ -187,6 +187,51 @@ TEST_F(ConstructionCommandsTest, RefusalStoresNothingAndGoesOn)
     EXPECT_EQ(host.advances, 1);
 }
 
+TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(ConstructionCommandsTest&)> build;
+        std::function<void(ConstructionCommands&)> construct;
+    };
+    const auto distance = [](ConstructionCommands& c) { c.OnConstructDistance(cmd::kDistance); };
+    const auto intersect = [](ConstructionCommands& c) { c.OnConstructIntersect(); };
+    const Case cases[] = {
+        {"distance to a circle whose centre is not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddCircle(0, 0, 0, 1);
+             t.AddCircle(nan, 2, 0, 1);
+         }, distance},
+        {"intersection of lines, one of them not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddLine({0, 1, 0}, {4, 1, 0}, 'A');
+             t.AddLine({2, -3, 0}, {2, nan, 0}, 'A');
+         }, intersect},
+        {"angle of a line whose end is not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddLine({0, 0, 0}, {1, 0, 0}, 'A');
+             t.AddLine({0, 0, 0}, {nan, 2, 0}, 'A');
+         }, [](ConstructionCommands& c) { c.OnConstructAngle(); }},
+        {"bisector of a plane whose normal is not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddPlane({0, 0, 0}, {0, 0, 1}, '8');
+             t.AddPlane({0, 0, 4}, {0, nan, 1}, '8');
+         }, [](ConstructionCommands& c) { c.OnConstructBisector(); }},
+        {"intersection of concentric circles", [](ConstructionCommandsTest& t) {
+             t.AddCircle(1, 1, 0, 1);
+             t.AddCircle(1, 1, 0, 3);
+         }, intersect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete host.store.m_program;
+        host.store.m_program = nullptr;
+        host.messages.clear();
+        c.build(*this);
+        const int before = Count();
+        c.construct(commands);
+        EXPECT_EQ(Count(), before) << "nothing stored";
+        EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+    }
+}
+
 TEST_F(ConstructionCommandsTest, AngleBetweenPerpendicularLines)
 {
     AddLine({0, 0, 0}, {1, 0, 0}, 'A');
