@@ -603,6 +603,9 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         m_impl->Record(std::move(op));
     }
     const bool noClip = (format & DT_NOCLIP) != 0;
+    // Qt cuts text at the rectangle unless told not to.
+    if (noClip)
+        flags |= Qt::TextDontClip;
     m_impl->Draw([&](QPainter& p) {
         if (!noClip)
             p.setClipRect(box, Qt::IntersectClip);

@@ -73,6 +73,27 @@ TEST_F(CDCTest, TextIsMeasuredAndDrawn)
     EXPECT_EQ(measure.Width(), three.cx);
 }
 
+TEST_F(CDCTest, TextWithoutClippingRunsPastItsRectangle)
+{
+    // Ink right of a rectangle one "W" wide, with and without clipping.
+    const auto inkRightOf = [&](int right, UINT format) {
+        dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 255, 255));
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        CRect r(0, 0, right, 30);
+        dc.DrawText("WWW", &r, format);
+        int dark = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = right + 1; x < 40; ++x)
+                dark += GetRValue(bitmap.GetPixel(x, y)) < 100;
+        return dark;
+    };
+    const int one = dc.GetTextExtent("W").cx;
+    ASSERT_LT(3 * one, 40) << "three W fit on the bitmap";
+    EXPECT_GT(inkRightOf(one, DT_NOCLIP | DT_NOPREFIX), 5) << "the rest of the text shows";
+    EXPECT_EQ(inkRightOf(one, DT_NOPREFIX), 0) << "clipped at the rectangle";
+}
+
 TEST_F(CDCTest, BitmapResourcesAreDrawnByTheirCode)
 {
     RegisterBitmapResource(9901, 4, 4, [](CDC& d) { d.SetPixel(1, 2, RGB(9, 8, 7)); });
