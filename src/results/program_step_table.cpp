@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr size_t kMaxStepText = 80;
-
 bool IsInteger16(double value)
 {
     return std::isfinite(value) && value >= std::numeric_limits<std::int16_t>::min()
@@ -124,8 +122,8 @@ constexpr TextStep kTextSteps[] = {
 
 std::string Cut(std::string text)
 {
-    if (text.size() > kMaxStepText)
-        text.resize(kMaxStepText);
+    if (text.size() > kProgramStepTextMax)
+        text.resize(kProgramStepTextMax);
     return text;
 }
 

@@ -1,13 +1,17 @@
 // The program steps that command codes record: for each code the step's sub-id, its text
 // and the value it keeps, and the range of values the code's step takes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+/// The characters a program step keeps of its text; a longer text is cut.
+inline constexpr std::size_t kProgramStepTextMax = 80;
 
 /// One step to create.
 struct ProgramStepPlan {
     std::int16_t subId = 0;
-    std::string text;        ///< Windows-1252, at most 80 characters
+    std::string text;        ///< Windows-1252, at most kProgramStepTextMax characters
     std::int16_t value = 0;  ///< the record's 16-bit value
     bool establishesPcs = false; ///< code 1115: a PCS was established (value's PCS number in pcsNumber)
     int pcsNumber = 0;

@@ -3,6 +3,7 @@
 // print exception; in stage mode the dialog only shows a message and offers Stage.
 #pragma once
 #include "controls/dialog_default.h"
+#include "results/program_step_table.h"
 
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     static constexpr UINT kText = 1032;
     static constexpr UINT kStage = 4;
     static constexpr UINT kPrintException = 78;
-    static constexpr int kMaxChars = 125;
+    /// As many characters as the program step keeps, so nothing typed is cut off.
+    static constexpr int kMaxChars = static_cast<int>(kProgramStepTextMax);
 
     explicit CComment(ICommentHost& host, CWnd* parent = nullptr);
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kCommentCode = 1148; // the step code of Measure > Text
+
 class ScriptedCommentHost : public ICommentHost {
 public:
     int GetCurrentCommand() override { return command; }
@@ -100,12 +102,16 @@ TEST_F(CommentTest, PrintExceptionTagsTheStep)
     EXPECT_TRUE(m_host.steps[0].printException);
 }
 
-TEST_F(CommentTest, TheTextTakesAtMost125Characters)
+TEST_F(CommentTest, TheTextTakesNoMoreThanTheStepKeeps)
 {
-    m_script.OnDialog(CComment::kTemplate, [](CDialogScript& d) {
+    // What the comment step keeps of a long text.
+    ProgramStepPlan plan;
+    ASSERT_TRUE(MakeProgramStepPlan(kCommentCode, 0.0, std::string(200, 'c'), 0, plan));
+    ASSERT_LT(plan.text.size(), 200u);
+    m_script.OnDialog(CComment::kTemplate, [&](CDialogScript& d) {
         auto* edit = dynamic_cast<CEdit*>(d.Window().GetDlgItem(CComment::kText));
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->GetLimitText(), 125u);
+        EXPECT_EQ(edit->GetLimitText(), plan.text.size());
         d.Click(IDCANCEL);
     });
     m_commands.OnInsertComment();
