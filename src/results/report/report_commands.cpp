@@ -151,7 +151,13 @@ bool ReportCommands::PrintReport(int mode)
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return false;
     if (m_host->IsRunning()) {
-        // A run's report step prints without asking, into the report folder.
+        // A run's report step prints without asking: on the default printer, or into the
+        // report folder when no printer is set up.
+        const std::vector<std::string> printers = m_printers ? m_printers() : std::vector<std::string>();
+        if (!printers.empty()) {
+            std::unique_ptr<IReportDevice> device = m_makePrinter(printers.front(), 1);
+            return PrintTo(*device, mode, {}, printers.front(), true);
+        }
         std::error_code ec;
         std::filesystem::create_directories(ReportFolder(), ec);
         const std::string path = DefaultPath(true);

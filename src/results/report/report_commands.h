@@ -33,8 +33,9 @@ public:
     bool OnCommand(unsigned id) override;
 
     /// Prints the report in mode (kFullReport or kConciseReport) to the printer or the PDF
-    /// file chosen in the print dialog, or during a run without a dialog into the report
-    /// folder. The progress window shows the stage and its Cancel stops the job; the main
+    /// file chosen in the print dialog, or during a run without a dialog on the default
+    /// printer (the first the printer source names), into the report folder when there is
+    /// none. The progress window shows the stage and its Cancel stops the job; the main
     /// window is disabled meanwhile. A failure is shown to the operator; true when printed.
     bool PrintReport(int mode);
     /// A run's report step (sub-ids 920 to 928): sets the report switches the step names,

@@ -223,6 +223,29 @@ TEST_F(ReportCommandsTest, RunReportGoesToTheReportFolderWithoutADialog)
     EXPECT_TRUE(std::filesystem::exists(written));
 }
 
+TEST_F(ReportCommandsTest, RunReportStepGoesToTheDefaultPrinterWhenThereIsOne)
+{
+    AddCircles(3);
+    const std::string folder = m_dir + "/run reports";
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", folder));
+    const std::string spooled = m_dir + "/spooled.pdf";
+    m_commands->SetPrinterSource([] { return std::vector<std::string>{"Office Laser", "Shop Floor"}; });
+    std::vector<std::string> printersUsed;
+    m_commands->SetPrinterDeviceFactory([&](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
+        printersUsed.push_back(printer);
+        EXPECT_EQ(copies, 1);
+        return std::make_unique<ReportPrinterDevice>(printer, copies, spooled);
+    });
+    m_host->running = true;
+    CScriptedDriver script; // any dialog would be an error
+    EXPECT_TRUE(m_commands->PrintReportStep(920));
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(printersUsed, std::vector<std::string>{"Office Laser"});
+    EXPECT_GE(PdfPages(spooled), 1);
+    EXPECT_EQ(m_commands->GetLastReportPath(), "Office Laser");
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "no PDF beside the printed report";
+}
+
 TEST_F(ReportCommandsTest, PreviewShowsThePagesAndPrintsFromThere)
 {
     AddCircles(40);
