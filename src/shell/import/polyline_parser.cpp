@@ -12,6 +12,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// The characters that may part two numbers besides blanks.
+bool IsSeparator(char c)
+{
+    return c == ',' || c == ';' || c == '/';
+}
+
 std::string_view TrimRight(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.back()))
@@ -58,35 +64,35 @@ bool ParsePointLine(std::string_view line, Vec3& point, std::string& error)
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t end = i;
-        while (end < line.size() && !IsBlank(line[end]) && line[end] != ',')
+        while (end < line.size() && !IsBlank(line[end]) && !IsSeparator(line[end]))
             ++end;
         if (end == i) {
             error = "two separators without a number between them";
             return false;
         }
         tokens.emplace_back(line.substr(i, end - i));
-        // One comma and any blanks around it separate two numbers.
-        bool comma = false;
-        while (end < line.size() && (IsBlank(line[end]) || (line[end] == ',' && !comma))) {
-            comma = comma || line[end] == ',';
+        // One separator and any blanks around it part two numbers; one may end the line.
+        bool separated = false;
+        while (end < line.size() && (IsBlank(line[end]) || (IsSeparator(line[end]) && !separated))) {
+            separated = separated || IsSeparator(line[end]);
             ++end;
-        }
-        if (end == line.size() && comma) {
-            error = "a separator after the last number";
-            return false;
         }
         i = end;
     }
-    if (tokens.size() != 3) {
+    // A point with its direction has six numbers; the point is the first three.
+    if (tokens.size() < 3) {
         error = "expected 3 numbers, found " + std::to_string(tokens.size());
         return false;
     }
     double v[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        if (!ReadNumber(tokens[static_cast<std::size_t>(k)], v[k])) {
-            error = "\"" + tokens[static_cast<std::size_t>(k)] + "\" is not a number";
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        double value = 0.0;
+        if (!ReadNumber(tokens[k], value)) {
+            error = "\"" + tokens[k] + "\" is not a number";
             return false;
         }
+        if (k < 3)
+            v[k] = value;
     }
     point = {v[0], v[1], v[2]};
     return true;

@@ -27,9 +27,11 @@ struct PolylineFile {
     std::vector<PolylineError> errors;     ///< one per polyline left out, in file order
 };
 
-/// Reads one point line: exactly three whole numbers in C notation ("1.5", "-2", "1.5E-3"),
-/// separated by one comma and/or blanks or tabs; trailing white space is allowed, leading
-/// white space is not. False with a reason in `error` (and `point` unchanged) otherwise.
+/// Reads one point line: three or more whole numbers in C notation ("1.5", "-2", "1.5E-3"),
+/// each pair parted by one ",", ";" or "/" and/or blanks or tabs, of which the first three
+/// are the point (a point with its direction has six); one separator and white space may
+/// end the line, leading white space may not. False with a reason in `error` (and `point`
+/// unchanged) otherwise.
 [[nodiscard]] bool ParsePointLine(std::string_view line, Vec3& point, std::string& error);
 
 /// Splits the text into polylines. A polyline with a malformed point line or without its
