@@ -35,7 +35,7 @@ constexpr int kMaxDecimals[3] = {5, 4, 3};
 // The limits a tolerance may take: more than nothing, at most a sizeable part.
 constexpr double kSmallestLimit = 0.0001;   // inches or degrees
 constexpr double kLargestLength = 10.0;     // inches
-constexpr double kLargestAngle = 90.0;      // degrees
+constexpr double kLargestAngle = 180.0;     // degrees
 
 // The built-in presets (the settings loader's defaults): X, Y, Z and diameter; radial;
 // angle; Vordel; inch, metric, angle decimals.
@@ -84,13 +84,14 @@ double Number(const std::string& text)
 }
 
 // While saving: a limit text must be a number whose value (degrees for angles) lies on
-// the limit's side of zero and within the largest tolerance.
-void ValidateLimit(CDataExchange* pDX, int id, const std::string& text, bool angle, bool minus)
+// the limit's side of zero, or is zero (a one-sided tolerance), and within the largest
+// tolerance. The Vordel value must be more than nothing.
+void ValidateLimit(CDataExchange* pDX, int id, const std::string& text, bool angle, bool minus, bool zeroAllowed)
 {
     if (!pDX->m_bSaveAndValidate)
         return;
     const double largest = angle ? kLargestAngle : kLargestLength * UnitScale();
-    const double smallest = angle ? kSmallestLimit : kSmallestLimit * UnitScale();
+    const double smallest = zeroAllowed ? 0.0 : angle ? kSmallestLimit : kSmallestLimit * UnitScale();
     pDX->PrepareEditCtrl(id);
     double value = 0;
     if (!ParseNumberText(text, value)) {
@@ -156,13 +157,18 @@ void DefaultTolPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Radio(pDX, static_cast<int>(kFirstRadio), m_presetRadio);
+    // Only what the operator changed is checked: a stored value shown rounded (0.0004 at
+    // three decimals reads 0.000) stays as it is.
+    const int shown = std::clamp(m_shownPreset, 0, kPresets - 1);
     for (int i = 0; i < 12; ++i) {
         const int id = static_cast<int>(kFirstLimit) + i;
         DDX_Text(pDX, id, m_shown[i]);
-        ValidateLimit(pDX, id, m_shown[i], i / 2 == kAngle, i % 2 == 1);
+        if (m_shown[i] != m_loadedText[i / 2][shown][i % 2])
+            ValidateLimit(pDX, id, m_shown[i], i / 2 == kAngle, i % 2 == 1, true);
     }
     DDX_Text(pDX, static_cast<int>(kVordel), m_shownVordel);
-    ValidateLimit(pDX, static_cast<int>(kVordel), m_shownVordel, false, false);
+    if (m_shownVordel != m_loadedVordel[shown])
+        ValidateLimit(pDX, static_cast<int>(kVordel), m_shownVordel, false, false, false);
     DDX_Text(pDX, static_cast<int>(kPositional), m_posTolText);
     // Not converted to display units: inches whatever the display.
     if (pDX->m_bSaveAndValidate) {
@@ -198,6 +204,10 @@ void DefaultTolPage::LoadFromGlobals()
             }
         }
         m_vordelText[p] = FormatValue(g_vordelTol[p] * factor, decimals);
+        for (int kind = 0; kind < kKinds; ++kind)
+            for (int sign = 0; sign < 2; ++sign)
+                m_loadedText[kind][p][sign] = m_presetText[kind][p][sign];
+        m_loadedVordel[p] = m_vordelText[p];
     }
     m_posTolText = FormatValue(g_positionalTol, 5);
     ShowPreset(m_presetRadio);
@@ -231,13 +241,17 @@ void DefaultTolPage::StoreToGlobals()
     (void)WriteProfileInt(kSystemSettings, "Tol Col", g_tolColumn);
     const double factor = UnitFactor();
     for (int p = 0; p < kPresets; ++p) {
+        // A text left as shown keeps the stored value, not its rounded display.
         for (int kind = 0; kind < kKinds; ++kind) {
-            const std::string& plus = m_presetText[kind][p][0];
-            const std::string& minus = m_presetText[kind][p][1];
-            PlusTable(kind)[p] = kind == kAngle ? ParseAngle(plus) : Number(plus) / factor;
-            MinusTable(kind)[p] = kind == kAngle ? ParseAngle(minus) : Number(minus) / factor;
+            double* tables[2] = {PlusTable(kind), MinusTable(kind)};
+            for (int sign = 0; sign < 2; ++sign) {
+                const std::string& text = m_presetText[kind][p][sign];
+                if (text != m_loadedText[kind][p][sign])
+                    tables[sign][p] = kind == kAngle ? ParseAngle(text) : Number(text) / factor;
+            }
         }
-        g_vordelTol[p] = Number(m_vordelText[p]) / factor;
+        if (m_vordelText[p] != m_loadedVordel[p])
+            g_vordelTol[p] = Number(m_vordelText[p]) / factor;
         g_inchPrecision[p] = m_precision[p][0];
         g_metricPrecision[p] = m_precision[p][1];
         g_anglePrecision[p] = m_precision[p][2];

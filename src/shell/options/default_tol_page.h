@@ -28,7 +28,8 @@ public:
     void ShowPreset(int preset);
     /// The shown values back into the preset's texts (the controls already read).
     void SavePreset(int preset);
-    /// The texts into the tables and the profile; `g_displayPrecision` follows the preset in use.
+    /// The changed texts into the tables (unchanged ones keep their unrounded values), all
+    /// into the profile; `g_displayPrecision` follows the preset in use.
     void StoreToGlobals();
     void OnPlusChanged(UINT id);
     void OnPageRadio();
@@ -49,5 +50,8 @@ public:
 
 private:
     int m_loadedPrecision[kPresets][3] = {};
+    /// The texts as loaded from the tables: a text still equal to its loaded one is unchanged.
+    std::string m_loadedText[kKinds][kPresets][2];
+    std::string m_loadedVordel[kPresets];
     bool m_pushing = false;
 };

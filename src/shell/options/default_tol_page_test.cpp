@@ -10,6 +10,8 @@
 #include "shell/options/default_state_page.h"
 #include "shell/options/options_test_support.h"
 
+#include <functional>
+
 namespace {
 
 constexpr UINT kXPlus = 5406;
@@ -144,7 +146,7 @@ TEST_F(DefaultTolPageTest, OkStoresEveryPresetAndThePresetInUse)
         EXPECT_NEAR(GetProfileDouble(kSystemSettings, Format("Vordel %d", p), 0), g_vordelTol[p], 1e-8);
         EXPECT_EQ(GetProfileInt(kSystemSettings, Format("Angle Precision %d", p), -1), g_anglePrecision[p]);
     }
-    EXPECT_NEAR(g_tolPlusX[0], 0.004, 1e-12) << "the shown texts are what is stored";
+    EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.003984063745) << "a text left as shown keeps the stored value";
 }
 
 TEST_F(DefaultTolPageTest, RefusesLimitsAndDecimalsOutOfRange)
@@ -152,10 +154,10 @@ TEST_F(DefaultTolPageTest, RefusesLimitsAndDecimalsOutOfRange)
     struct Case { const char* name; UINT id; const char* text; const char* message; };
     const Case cases[] = {
         {"letters", kXPlus, "abc", "Please enter a number."},
-        {"zero", kXPlus, "0", "Please enter a number between"},
         {"below zero", kXPlus, "-1", "Please enter a number between"},
         {"beyond a double", kXPlus, "1e309", "Please enter a number."},
         {"a plus minus limit", kXMinus, "0.001", "Please enter a number between"},
+        {"an angle beyond a half turn", kAnglePlus, "181", "Please enter a number between"},
         {"Vordel zero", 5178, "0", "Please enter a number between"},
         {"positional zero", 5418, "0", "Please enter a number between"},
         {"inch decimals not whole", kInchDecimals, "5.5", "Please enter an integer."},
@@ -191,4 +193,48 @@ TEST_F(DefaultTolPageTest, TheBuiltInFourAngleDecimalsStayAccepted)
         EXPECT_FALSE(d.IsOpen());
     });
     EXPECT_EQ(g_anglePrecision[4], 4);
+}
+
+TEST_F(DefaultTolPageTest, OkKeepsLegitimateStoredAndTypedValues)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> stored;  // the tables before the sheet opens
+        UINT id;                       // a box typed into, or 0
+        const char* text;
+        double* value;                 // what OK must leave in the table
+        double expected;
+    };
+    const Case cases[] = {
+        {"a one-sided preset as stored", [] { g_tolMinusX[0] = 0.0; }, 0, "", &g_tolMinusX[0], 0.0},
+        {"a limit shown as 0.000 at three decimals", [] { g_tolPlusY[0] = 0.0004; }, 0, "", &g_tolPlusY[0], 0.0004},
+        {"a 120 degree angle limit as stored", [] { g_tolPlusAngle[0] = 120.0; }, 0, "", &g_tolPlusAngle[0], 120.0},
+        {"a one-sided preset typed", [] {}, kXMinus, "0", &g_tolMinusX[0], 0.0},
+        {"a zero plus limit typed", [] {}, kXPlus, "0", &g_tolPlusX[0], 0.0},
+        {"a 120 degree angle limit typed", [] {}, kAnglePlus, "120", &g_tolPlusAngle[0], 120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.stored();
+        bool closed = false;
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultTolPage::IDD);
+            if (c.id != 0) {
+                d.Type(c.id, c.text);
+                // The plus box fills its minus box; the case's value alone is under test.
+                if (c.id == kXPlus)
+                    d.Type(kXMinus, "-0.004");
+            }
+            d.Click(IDOK);
+            closed = !d.IsOpen();
+            if (!closed)
+                d.Click(IDCANCEL);
+        });
+        EXPECT_TRUE(closed) << m_script.LastMessage();
+        EXPECT_DOUBLE_EQ(*c.value, c.expected);
+        // Back to the built-in presets for the next case.
+        g_tolPlusX[0] = g_tolPlusY[0] = 0.003984063745;
+        g_tolMinusX[0] = -0.003984063745;
+        g_tolPlusAngle[0] = 0.5;
+    }
 }
