@@ -304,16 +304,20 @@ void PositionPage::ShowRows()
         m_rowLabel[0] = LoadString(kLabelPolarRadius);
         const double a = f.m_location[axes[0]], b = f.m_location[axes[1]];
         m_rowActualText[0] = Format("%.*lf", m_linearPrecision, std::hypot(a, b) * unit);
-        double angle = VecAngleDeg2D(a, b);
+        // The ZX angle is measured from X towards Z, as the feature's own polar angle is.
+        const bool zx = axes[0] == 2;
+        const double angle = zx ? VecAngleDeg2D(b, a) : VecAngleDeg2D(a, b);
         unsigned label = kLabelAxy;
         if (axes[0] == 1)
             label = kLabelAyz;
-        if (axes[0] == 2)
+        if (zx)
             label = kLabelAzx;
         m_rowLabel[1] = LoadString(label);
         m_rowActualText[1] = FormatSignedAngle(angle, m_anglePrecision, &f.m_formatFlags);
-        m_rowActual[0] = f.GetCharacteristicValue(axes[0], true, false);
-        m_rowActual[1] = f.GetCharacteristicValue(axes[1], true, false);
+        // A polar nominal is typed against the radius and angle shown, which leave out the
+        // report offset: so does the actual it is compared with.
+        m_rowActual[0] = f.GetCharacteristicValue(axes[0], false, false);
+        m_rowActual[1] = f.GetCharacteristicValue(axes[1], false, false);
         const ToleranceSlot& w = m_table[ToleranceSlotOfLetter('W')];
         if (w.flag != 0.0) {
             m_rowNominal[1] = DegreesTextToDms(FormatValue(w.nominal, m_anglePrecision), &f.m_formatFlags);
@@ -380,8 +384,11 @@ void PositionPage::UpdatePosition()
         complete = !IsBlank(m_rowNominal[0]) && !IsBlank(m_rowNominal[1]);
         const double radius = TextToDouble(m_rowNominal[0]);
         const double angle = ParseAngle(m_rowNominal[1], f.m_formatFlags) / kDegreesPerRadian;
-        d[0] = radius * std::cos(angle) - m_rowActual[0];
-        d[1] = radius * std::sin(angle) - m_rowActual[1];
+        // Rows Z then X in the ZX plane, the angle from X towards Z.
+        int first = 0, second = 1;
+        const bool zx = PlaneAxes(f.m_planeCode, first, second) && first == 2;
+        d[0] = radius * (zx ? std::sin(angle) : std::cos(angle)) - m_rowActual[0];
+        d[1] = radius * (zx ? std::cos(angle) : std::sin(angle)) - m_rowActual[1];
     } else if (handled) {
         const bool rounded = g_optionFlags.IsBitSet(optionbit::kGdtReducedPrecision);
         for (int i = 0; i < RowCount(); ++i) {

@@ -9,6 +9,7 @@
 #include "model/settings_globals.h"
 #include "model/tol_tp.h"
 #include "model/tolerance_table.h"
+#include "model/vec3.h"
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
@@ -16,6 +17,7 @@
 #include "model/data_array.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "tolerance/position_page.h"
 #include "tolerance/tol_code.h"
 #include "tolerance/tolerance_row_page.h"
@@ -167,6 +169,57 @@ TEST_F(ToleranceCommandsTest, PositionAtMmcThroughTheSheet)
     // The feature's own reading agrees with the page.
     EXPECT_NEAR(m_circle.GetTruePosition(), 0.010, 1e-12);
     EXPECT_NEAR(m_circle.GetBonusTolerance(true, 0), 0.007, 1e-12);
+}
+
+// A polar nominal typed as the radius the page shows plus 0.01 and the angle it shows lies
+// 0.01 out along the radius: a true position of 0.02, on the page and in the feature's own
+// reading, in every plane and with a report offset.
+TEST_F(ToleranceCommandsTest, PolarPositionAgreesWithTheFeatureInEveryPlane)
+{
+    struct Case {
+        const char* name;
+        char plane;
+        Vec3 location;
+        double offsetX;
+    };
+    const Case cases[] = {
+        {"XY", '2', {3.0, 4.0, 0.0}, 0.0},
+        {"YZ", '6', {0.0, 3.0, 4.0}, 0.0},
+        {"ZX", '4', {3.0, 0.0, 4.0}, 0.0},
+        {"ZX with an X report offset", '4', {3.0, 0.0, 4.0}, 0.4},
+        {"XY with an X report offset", '2', {3.0, 4.0, 0.0}, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp circle;
+        circle.m_kind = Kind::Circle;
+        circle.m_planeCode = c.plane;
+        circle.m_featureNumber = 4;
+        circle.m_geometry.circle.sizeMode = '2';
+        circle.m_geometry.circle.radius = 0.25;
+        c.location.ToArray(circle.m_location);
+        circle.m_reportOffsets[0] = c.offsetX;
+        circle.m_formatFlags.SetWord(Bitflags::kPolar | Bitflags::kMmc);
+        m_host.chosen = &circle;
+        std::string deviation;
+        m_script.OnDialog([&](CDialogScript& d) {
+            const double radius = TextToDouble(d.Text(PositionPage::kRowActual1));
+            d.Type(PositionPage::kRowNominal1, Format("%.5lf", radius + 0.01));
+            d.Type(PositionPage::kRowNominal2, d.Text(PositionPage::kRowActual2));
+            d.Type(PositionPage::kSizeNominal, "0.5");
+            d.Type(PositionPage::kFeatureTol, "0.005");
+            deviation = d.Text(PositionPage::kDeviation);
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(m_commands.OnCommand(cmd::kEditTolerance));
+        EXPECT_TRUE(m_script.Errors().empty());
+        // The shown angle has 4 decimals: 5 in x 0.00005 degrees moves the nominal < 1e-5 in.
+        EXPECT_NEAR(TextToDouble(deviation), 0.02, 1e-4);
+        EXPECT_NEAR(circle.GetTruePosition(), 0.02, 1e-4);
+        ASSERT_NE(Item(circle, 'A'), nullptr);
+        EXPECT_NEAR(Item(circle, 'A')->m_value, circle.GetTruePosition(), 1e-9);
+    }
+    m_host.chosen = &m_circle;
 }
 
 TEST_F(ToleranceCommandsTest, EmptySizeNominalGivesNoBonusAndIncompleteData)
