@@ -43,7 +43,7 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
         const bool principal = plane == '2' || plane == '4' || plane == '6' || plane == 'A' || plane == 'B'
                                || plane == 'C';
         if (principal)
-            ff.Line(code, PolarAngleLabel(plane), ff.Value(16), Slot::W, true, kPolarAngleBit);
+            ff.Line(code, ResultLabel::Angle, ff.Value(16), Slot::W, true, kPolarAngleBit);
     } else if (bilateral) {
         if (axes[0]) {
             ff.Line(code, *axes[0]);
@@ -57,7 +57,8 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
     } else if (polar) {
         ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
         ff.PositionRow(PolarAngleLabel(plane), ff.Value(16), Slot::W, true, kPolarAngleBit, kPolarAngleBit);
-        ff.TruePositionPair(feature.GetBonusTolerance(true, 0));
+        // The same total zone as the position page: the datum bonus counts when applied.
+        ff.TruePositionPair(feature.GetBonusTolerance(true, feature.m_toleranceGroup));
     } else if (axes[0]) {
         ff.PositionRow(*axes[0]);
         ff.PositionRow(*axes[1]);

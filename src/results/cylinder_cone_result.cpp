@@ -59,7 +59,7 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     }
     if (polar && bilateral) {
         ff.Line(0, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-        ff.Line(0, PolarAngleLabel(f.m_planeCode), ff.Value(16), Slot::W, true, kPolarAngleBit);
+        ff.Line(0, ResultLabel::Angle, ff.Value(16), Slot::W, true, kPolarAngleBit);
     } else if (polar) {
         if (axes[0]) {
             ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);

@@ -51,8 +51,10 @@ void PlanePointRows(FeatureFormat& ff, char plane)
                                           : (bilateral || (plane == 'B' && !TolerancingOn()));
         if (bilateralRows) {
             ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-            // The polar angle is named after its plane and tagged with bit 9 in every kind.
-            ff.Line(code, rows.angleLabel, ff.Value(16), Slot::W, true, kPolarAngleBit);
+            // An inside- or outside-radius point names its angle after the plane, any other
+            // point reads "Angle "; the plane's name belongs to the position rows.
+            ff.Line(code, radial ? rows.angleLabel : ResultLabel::Angle, ff.Value(16), Slot::W, true,
+                    kPolarAngleBit);
             return;
         }
         ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);

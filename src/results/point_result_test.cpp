@@ -75,8 +75,8 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 30000},
           {Row({{10, " AY/Z="}, {18, "53.13"}}), 30000},
           {" ", 0}}},
-        // Regression: the polar angle was labelled "Angle " here and tagged by bit 5 below.
-        {"XY point, polar bilateral: the angle is its plane's \"AX/Y\" with tag bit 9",
+        // Regression: this bilateral row was labelled with its plane's name.
+        {"XY point, polar bilateral: the angle reads \"Angle \" with tag bit 9",
          [] {
              auto f = PlanePoint('A', 0, Bitflags::kPolar | Bitflags::kBilateral, 4.0, 0.0, 3.0);
              f->m_printFlags.SetBit(9);
@@ -85,7 +85,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
          false,
          {{Row({{1, "3"}, {6, "XY Point "}}), 30000},
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 30000},
-          {Row({{9, "\x95 AX/Y="}, {18, "53.13"}}), 30000},
+          {Row({{7, "\x95 Angle ="}, {18, "53.13"}}), 30000},
           {" ", 0}}},
         {"XY point, polar MMC: the angle is \"AX/Y\" with tag bit 9",
          [] {

@@ -29,8 +29,8 @@ inline constexpr unsigned ExceedsLimit = 1157;
 /// The polar angle's tag bit, in every kind.
 inline constexpr int kPolarAngleBit = 9;
 
-/// The label of the polar angle in the plane of a plane code ('2'/'A' XY, '6'/'B' YZ,
-/// '4'/'C' ZX; "A X/Y" for any other code).
+/// The label of the polar angle's position row in the plane of a plane code ('2'/'A' XY,
+/// '6'/'B' YZ, '4'/'C' ZX; "A X/Y" for any other code). Bilateral rows read "Angle ".
 [[nodiscard]] constexpr unsigned PolarAngleLabel(char plane)
 {
     switch (plane) {

@@ -623,10 +623,8 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
     const bool o = ModeO();
     const bool tagged = ModeT() || ModeC();
     int added = 0;
-    bool titleAdded = false;
     // A block made only of lines shown in every print mode (an input or output step, the
-    // rows of a probe step) shows whole in the tagged modes too; elsewhere such lines
-    // follow their feature's title.
+    // rows of a probe step) shows whole in the tagged modes too, its title included.
     bool wholeBlock = m_always[0] || m_last >= 1;
     for (int i = 1; i <= m_last && wholeBlock && !m_always[0]; ++i)
         wholeBlock = m_always[i];
@@ -634,10 +632,8 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
         bool add = tagged ? (o && m_shown[i]) || (ModeT() && m_pe[i]) || (ModeC() && m_spc[i]) : m_shown[i];
         if (tagged && wholeBlock)
             add = true;
-        if (i == 0)
-            titleAdded = add;
-        else if (m_always[i] && titleAdded)
-            add = true;
+        if (i > 0 && m_always[i])
+            add = true; // on its own, whether its title shows or not
         if (o) {
             // A suppressed (hidden) block still records its out-of-tolerance feature.
             if (i > 0 && m_shown[i])

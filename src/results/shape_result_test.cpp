@@ -1,7 +1,9 @@
 // Plane, sphere, circle, thread-location, cylinder and cone result lines.
 #include "results/result_formatters.h"
 
+#include "model/globals.h"
 #include "model/measure_globals.h"
+#include "model/view_tp.h"
 #include "results/result_test_support.h"
 
 #include <algorithm>
@@ -156,8 +158,8 @@ TEST_F(FormatShapeResultTest, WritesCircles)
          {{Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
           {size, 20000},
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 20000},
-          // Regression: this line was labelled "Angle " instead of its plane's name.
-          {Row({{10, " AX/Y="}, {18, "53.13"}}), 20000},
+          // Regression: this bilateral line was labelled with its plane's name.
+          {Row({{8, " Angle ="}, {18, "53.13"}}), 20000},
           {" ", 0}}},
         {"polar bilateral in space", [] { return Circle('5', Bitflags::kPolar | Bitflags::kBilateral); }, false,
          {{Row({{1, "2"}, {6, "ID 3D Circle "}}), 20000},
@@ -261,7 +263,7 @@ TEST_F(FormatShapeResultTest, WritesCylindersAndCones)
           {Row({{6, " Incl Ang="}, {18, "28.07"}}), 40000},
           {kPierce, 40000},
           {Row({{9, " Pol-R="}, {19, "5.0000\""}}), 40000},
-          {Row({{10, " AX/Y="}, {19, "0.00"}}), 40000},
+          {Row({{8, " Angle ="}, {19, "0.00"}}), 40000},
           {kAttitude, 40000},
           {" ", 0}}},
         {"cone at an offset", [] { return Cone(1, 1.0, Bitflags::kBilateral); }, false,
@@ -315,7 +317,7 @@ TEST_F(FormatShapeResultTest, ShowsFittedFeaturesByEitherFilterBit)
 
 } // namespace
 
-TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeWithItsFeature)
+TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
 {
     struct Mode {
         const char* name;
@@ -333,11 +335,14 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeWithItsFeature)
         const ListLine direction = plain[5];
         ASSERT_NE(direction.text.find("i="), std::string::npos) << direction.text;
 
-        // X tagged: the title, X and the direction line; an untagged feature shows nothing.
+        // X tagged: the title, X and the direction line. Untagged, the direction line shows on
+        // its own flags without its title.
         g_printTaggedOnly = m.taggedOnly;
         g_printSpcTaggedOnly = m.spcOnly;
-        const std::vector<ListLine> none = Show(*f);
-        EXPECT_TRUE(none.empty()) << ::testing::PrintToString(none);
+        const std::vector<ListLine> untagged = Show(*f);
+        ASSERT_FALSE(untagged.empty());
+        EXPECT_EQ(untagged[0], direction) << ::testing::PrintToString(untagged);
+        EXPECT_EQ(std::count(untagged.begin(), untagged.end(), plain[0]), 0) << ::testing::PrintToString(untagged);
         if (m.taggedOnly)
             f->m_printFlags.SetBit(0);
         else
@@ -352,7 +357,7 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeWithItsFeature)
     g_printSpcTaggedOnly = false;
 }
 
-TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndThePlanesLabel)
+TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
 {
     struct Case {
         const char* name;
@@ -361,11 +366,15 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndThePlanesLabel)
         std::uint32_t flags;
         const char* label;
     };
+    // Position rows carry the plane's name; bilateral rows read "Angle ", except those of
+    // inside- and outside-radius points.
     const Case cases[] = {
         {"position-format circle in YZ", Kind::Circle, '6', Bitflags::kPolar | Bitflags::kMmc, "AY/Z"},
-        {"bilateral circle in ZX", Kind::Circle, '4', Bitflags::kPolar | Bitflags::kBilateral, "AZ/X"},
+        {"bilateral circle in ZX", Kind::Circle, '4', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
         {"position-format cylinder in XY", Kind::Cylinder, '2', Bitflags::kPolar | Bitflags::kMmc, "AX/Y"},
-        {"bilateral point in YZ", Kind::Point, 'B', Bitflags::kPolar | Bitflags::kBilateral, "AY/Z"},
+        {"bilateral cylinder in ZX", Kind::Cylinder, '4', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
+        {"bilateral cone in YZ", Kind::Cone, '6', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
+        {"bilateral point in YZ", Kind::Point, 'B', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
         {"position-format point in ZX", Kind::Point, 'C', Bitflags::kPolar | Bitflags::kMmc, "AZ/X"},
     };
     for (const Case& c : cases) {
@@ -376,11 +385,44 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndThePlanesLabel)
         g_printTaggedOnly = true;
         const std::vector<ListLine> lines = Show(*f);
         g_printTaggedOnly = false;
-        // The polar angle is the tagged line; it carries its plane's name.
+        // The polar angle is the tagged line; it carries the label of its row kind.
         bool found = false;
         for (const ListLine& line : lines)
-            found = found || line.text.find(c.label) != std::string::npos;
+            found = found || line.text.find(std::string(c.label) + "=") != std::string::npos;
         EXPECT_TRUE(found) << ::testing::PrintToString(lines) << "\nall: " << ::testing::PrintToString(untagged);
         EXPECT_LE(lines.size(), 4u) << ::testing::PrintToString(lines);
     }
+    // An outside-radius point keeps its plane's name on the bilateral row.
+    auto radial = Circle('B', Bitflags::kPolar | Bitflags::kBilateral, Kind::Point);
+    radial->m_subtype = 212;
+    bool named = false;
+    for (const ListLine& line : Show(*radial))
+        named = named || line.text.find(" AY/Z=") != std::string::npos;
+    EXPECT_TRUE(named) << ::testing::PrintToString(Show(*radial));
+}
+
+TEST_F(FormatShapeResultTest, PolarCircleTruePositionTakesTheDatumBonusAsCartesianDoes)
+{
+    // Datum bonus 0.003 of PCS 0, stated position tolerance 0.005.
+    const double savedBonus = g_pcsTable[0].m_datumValues[2];
+    g_pcsTable[0].m_datumValues[2] = 0.003;
+    const auto toleranceColumn = [&](std::uint32_t flags, int group) {
+        auto f = Circle('2', flags);
+        AddTolerance(*f, 'X', 3.0, 0.0, 0.0);
+        AddTolerance(*f, 'Y', 4.0, 0.0, 0.0);
+        AddTolerance(*f, 'E', 5.0, 0.0, 0.0);
+        AddTolerance(*f, 'W', 53.0, 0.0, 0.0);
+        AddTolerance(*f, 'F', 0.005, 0.0, 0.0);
+        AddTolerance(*f, 'G', 0.008, 0.0, 0.0);
+        AddTolerance(*f, 'A', 0.0, 0.0, 0.0);
+        f->m_toleranceGroup = group;
+        for (const ListLine& line : Show(*f))
+            if (line.text.find(" Tol=") != std::string::npos)
+                return line.text.substr(45);
+        return std::string("no true-position line");
+    };
+    const std::string cartesian = toleranceColumn(Bitflags::kMmc, 1);
+    EXPECT_EQ(toleranceColumn(Bitflags::kPolar | Bitflags::kMmc, 1), cartesian);
+    EXPECT_NE(toleranceColumn(Bitflags::kPolar | Bitflags::kMmc, 0), cartesian) << "the bonus is in the column";
+    g_pcsTable[0].m_datumValues[2] = savedBonus;
 }
