@@ -202,17 +202,21 @@ TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
              t.AddCircle(0, 0, 0, 1);
              t.AddCircle(nan, 2, 0, 1);
          }, distance},
-        {"intersection of lines, one of them not a number", [nan](ConstructionCommandsTest& t) {
-             t.AddLine({0, 1, 0}, {4, 1, 0}, 'A');
-             t.AddLine({2, -3, 0}, {2, nan, 0}, 'A');
+        {"intersection with a plane whose point is not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddLine({0, 0, 0}, {1, 1, 0}, '5');
+             t.AddPlane({nan, 0, 0}, {1, 0, 0}, '6');
          }, intersect},
         {"angle of a line whose end is not a number", [nan](ConstructionCommandsTest& t) {
              t.AddLine({0, 0, 0}, {1, 0, 0}, 'A');
              t.AddLine({0, 0, 0}, {nan, 2, 0}, 'A');
          }, [](ConstructionCommands& c) { c.OnConstructAngle(); }},
-        {"bisector of a plane whose normal is not a number", [nan](ConstructionCommandsTest& t) {
-             t.AddPlane({0, 0, 0}, {0, 0, 1}, '8');
-             t.AddPlane({0, 0, 4}, {0, nan, 1}, '8');
+        {"bisector of points, one not a number", [nan](ConstructionCommandsTest& t) {
+             t.AddPoint(0, 0, 0, '5');
+             t.AddPoint(nan, 2, 0, '5');
+         }, [](ConstructionCommands& c) { c.OnConstructBisector(); }},
+        {"bisector of lines, one starting at no number", [nan](ConstructionCommandsTest& t) {
+             t.AddLine({0, 0, 0}, {1, 0, 0}, 'A');
+             t.AddLine({nan, 0, 0}, {0, 1, 0}, 'A');
          }, [](ConstructionCommands& c) { c.OnConstructBisector(); }},
         {"intersection of concentric circles", [](ConstructionCommandsTest& t) {
              t.AddCircle(1, 1, 0, 1);
