@@ -227,12 +227,12 @@ TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
         SCOPED_TRACE(c.name);
         delete host.store.m_program;
         host.store.m_program = nullptr;
-        host.messages.clear();
+        host.dialogs.m_messages.clear();
         c.build(*this);
         const int before = Count();
         c.construct(commands);
         EXPECT_EQ(Count(), before) << "nothing stored";
-        EXPECT_EQ(host.messages, std::vector<unsigned>{1242});
+        EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
     }
 }
 

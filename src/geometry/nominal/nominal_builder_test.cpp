@@ -245,7 +245,7 @@ TEST_F(NominalBuilderTest, CartesianArraysUnderARotatedPcsStepAlongThePcsAxes)
         e.arraySet = true;
         e.array.dx = 1;
         e.array.count = 3;
-        ASSERT_TRUE(BuildNominalFeatures(e, host));
+        ASSERT_TRUE(BuildNominalFeatures(e, host, host.document));
         const auto features = Features();
         ASSERT_EQ(features.size(), 3u);
         for (std::size_t i = 0; i < features.size(); ++i) {
