@@ -28,11 +28,9 @@ run: build
 
 test: test-unit test-asan test-fuzz
 
-# The newcomer walk drives the simulated machine on real timers and fails now and then on
-# a loaded machine (a sphere hit goes missing); a failed test gets two more tries until
-# that is found.
+# Every test once: a test that fails now and then is a fault to find, not to retry.
 test-unit: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:3
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The readers, parsers and the model once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell) stay out,

@@ -411,16 +411,19 @@ TEST(VarnoqDbTest, MissingFileLoadsEmptyAndDamagedFileChangesNothing)
 
 TEST(VarnoqDbTest, FailedSaveKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     const std::string dir = testsupport::MakeTempDir("varnoq_db");
     const std::string path = dir + "/kept.VNQ";
     WriteFileAtomically(path, ExampleDatabase());
-    ::chmod(dir.c_str(), 0555);
     CVarnoqDb db;
     db.AddHeader(new CVarnoqObject);
+    // No descriptor left for a new file: the save cannot make its file, root included.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
     const VarnoqResult result = db.Save(path);
-    ::chmod(dir.c_str(), 0755);
+    ::setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("unchanged"), std::string::npos) << result.error;
     EXPECT_EQ(ReadFileBytes(path), ExampleDatabase());
