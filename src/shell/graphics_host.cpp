@@ -1,7 +1,6 @@
 #include "shell/graphics_host.h"
 
 #include "cad/cad_entities.h"
-#include "controls/data_entry.h"
 #include "geometry/coordsys/pcs_commands.h"
 #include "graphics/cad_mesh.h"
 #include "kernel/topology_solver.h"
@@ -13,6 +12,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
 #include "shell/run_host.h"
 #include "platform/ui/status_bar.h"
 
@@ -64,12 +64,7 @@ void CGraphicsHost::SetResultPicks(const std::vector<std::uint32_t>& picks)
 bool CGraphicsHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
                              unsigned promptId, double& value)
 {
-    CDataEntry entry(GetMainWindow());
-    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(messageId), static_cast<int>(promptId), false);
-    if (entry.DoModal() != IDOK)
-        return false;
-    value = entry.m_value;
-    return true;
+    return m_frame.m_services->dialogs.AskValue(minimum, initial, maximum, decimals, messageId, promptId, value);
 }
 
 void CGraphicsHost::SendFrameCommand(unsigned id)

@@ -1,6 +1,5 @@
 #include "shell/probes_host.h"
 
-#include "controls/data_entry.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "model/globals.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "machine/compute/compute_hooks.h"
 #include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
 #include "shell/run_host.h"
 #include "shell/status_win.h"
 
@@ -84,12 +84,7 @@ double CProbesHost::RadialFormError(const double centre[3], char planeCode)
 bool CProbesHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
                            unsigned promptId, double& value)
 {
-    CDataEntry entry(GetMainWindow());
-    entry.Setup(minimum, initial, maximum, decimals, static_cast<int>(messageId), static_cast<int>(promptId), false);
-    if (entry.DoModal() != IDOK)
-        return false;
-    value = entry.m_value;
-    return true;
+    return m_frame.m_services->dialogs.AskValue(minimum, initial, maximum, decimals, messageId, promptId, value);
 }
 
 bool CProbesHost::AskFormLimitExceeded(double formError)
