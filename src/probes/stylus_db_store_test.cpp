@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -127,14 +128,18 @@ TEST_F(StylusDbStoreTest, FailedWriteKeepsTheOldFileAndTellsTheOperator)
     AddBall(db, 1, 0.118);
     ASSERT_TRUE(SaveStylusDb(db));
     const std::vector<std::uint8_t> before = ReadFileBytes(m_dir + "/Stylus.db");
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop root";
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     AddBall(db, 2, 0.2);
-    EXPECT_FALSE(SaveStylusDb(db));
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
+    // No descriptor left for a new file: the write fails for every user, root included.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const bool saved = SaveStylusDb(db);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFileBytes(m_dir + "/Stylus.db"), before);
     EXPECT_FALSE(script.LastMessage().empty());
 }
