@@ -83,13 +83,15 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileTheDataAndTheModifiedFlag)
 {
     struct Case {
         const char* name;
-        bool needsNonRoot;
         std::function<void(const std::string& dir)> breakIt, mendIt;
     };
     rlimit oldLimit{};
     ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit oldFiles{};
+    ::getrlimit(RLIMIT_NOFILE, &oldFiles);
+    // Both fail the write for every user, root included.
     const Case cases[] = {
-        {"file-size limit", false,
+        {"file-size limit",
          [&](const std::string&) {
              std::signal(SIGXFSZ, SIG_IGN);
              rlimit small = oldLimit;
@@ -100,13 +102,16 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileTheDataAndTheModifiedFlag)
              ::setrlimit(RLIMIT_FSIZE, &oldLimit);
              std::signal(SIGXFSZ, SIG_DFL);
          }},
-        {"read-only folder", true, [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
-         [](const std::string& dir) { ::chmod(dir.c_str(), 0755); }},
+        {"no file descriptor left",
+         [&](const std::string&) {
+             rlimit none = oldFiles;
+             none.rlim_cur = 0;
+             ::setrlimit(RLIMIT_NOFILE, &none);
+         },
+         [&](const std::string&) { ::setrlimit(RLIMIT_NOFILE, &oldFiles); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0)
-            continue; // permissions do not stop the superuser
         const std::string path = OpenChanged();
         m_script.AnswerMessageBox(IDOK);
         c.breakIt(m_dir + "/data");
