@@ -8,7 +8,7 @@
 class CComputeHooks;
 class CJostrel;
 class CObList;
-class CProfiler;
+class CPivorel;
 class CWnd;
 class FeatureComputations;
 class FeatureStore;
@@ -47,10 +47,10 @@ public:
     [[nodiscard]] virtual CJostrel* GetController() = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// The probe-head control; null before the window exists.
+    [[nodiscard]] virtual CPivorel* GetHead() = 0;
 
     // The screen.
-    /// The live feature profiler, or null.
-    [[nodiscard]] virtual CProfiler* GetProfiler() = 0;
     /// The operator prompt of the status line.
     virtual void SetStatusText(const std::string& text) = 0;
     /// The string-table text as the prompt; the ready text for id 0.

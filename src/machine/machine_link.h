@@ -1,8 +1,11 @@
-// The machine link: the controller's events, the hit list of the feature being measured,
-// its completion and the simulated hits. It reaches the rest of the program through its
-// host; the measure commands (measure/measure_commands.h) share its state.
+// The machine link: the controller's events, the hits of the feature being measured (its
+// measuring session), their completion and the simulated hits, and the motion service over
+// its controller and head. It reaches the rest of the program through its host; the
+// measure commands (measure/measure_commands.h) share its state.
 #pragma once
 #include "machine/machine_host.h"
+#include "machine/machine_motion.h"
+#include "machine/measuring_session.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,11 @@ public:
     MachineLink& operator=(const MachineLink&) = delete;
 
     [[nodiscard]] IMachineHost& Host() { return *m_host; }
+    /// The measuring session the controller's hits go to.
+    [[nodiscard]] IMeasuringSession& Session() { return m_session; }
+    [[nodiscard]] const IMeasuringSession& Session() const { return m_session; }
+    /// The motion service over the host's controller and head.
+    [[nodiscard]] IMotionService& Motion() { return m_motion; }
 
     // Controller events. Readings arrive in the controller's unit, machine coordinates;
     // everything kept is corrected and in inches (reading_correction.h).
@@ -47,11 +55,15 @@ public:
 
     // The hit list.
     /// Appends a hit (machine coordinates, inches) with its stylus id and direction or
-    /// plane code to `g_hitList`, counts it and, with sound, plays the hit sound. While the
+    /// plane code to the session, counts it and, with sound, plays the hit sound. While the
     /// number pad waits for a choice other than a direction or plane, the hit is dropped.
     void AddHit(std::int16_t id, char code, const double point[3], bool sound);
-    /// Throws away the hits collected for the feature being measured.
+    /// Throws away the hits collected for the feature being measured; the command stays.
     void ClearHits();
+    /// Starts measuring the command: its hits thrown away as ClearHits does.
+    void BeginCommand(std::int32_t command);
+    /// Ends the command and throws its hits away as ClearHits does.
+    void AbortCommand();
     /// A probe hit meets the number pad: a direction or plane pad is ended (-2) and 0
     /// returned; -1 while it waits for another choice; 0 when no pad is up.
     int CancelNumberPadPick();
@@ -66,6 +78,10 @@ public:
     char DominantAxisCode(double i, double j, double k, bool reset);
     /// Prompt of the oval slot while hits are missing.
     void ShowOvalSlotPrompt();
+
+    /// The number beside the prompt: hits still to take, or taken; -1 shows none.
+    [[nodiscard]] int HitsToGo() const { return m_hitsToGo; }
+    void SetHitsToGo(int hits) { m_hitsToGo = hits; }
 
     // Completion.
     /// Command 293: completes the current measurement when its hits are in.
@@ -85,10 +101,6 @@ public:
     /// Closes the box when one is open.
     void CloseGenMsgBox();
 
-    std::int32_t m_currentCommand = 0;  ///< command id of the measurement in progress
-    std::int16_t m_hitCount = 0;        ///< hits taken for the current command
-    std::int16_t m_requiredHits = 0;    ///< hits that complete the current command
-    int m_hitsToGo = -1;                ///< number beside the prompt; -1 shows none
     bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
     bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
     bool m_reverseHitVector = false;    ///< the controller's probing directions point the other way
@@ -126,5 +138,8 @@ public:
 private:
     friend class MeasureCommands;
     std::unique_ptr<IMachineHost> m_host;
+    MeasuringSession m_session;
+    MachineMotion m_motion{*this};
+    int m_hitsToGo = -1;
     MeasureCommands* m_measure = nullptr;
 };

@@ -40,12 +40,12 @@ public:
     void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
     CJostrel* GetController() override { return m_jostrel; }
     bool IsDccMachine() override { return m_dccMachine != 0; }
-    CProfiler* GetProfiler() override { return m_profiler; }
+    CPivorel* GetHead() override { return m_head; }
     void SetStatusText(const std::string& text) override
     {
         m_statusText = text;
         if (text.empty() && m_link)
-            m_link->m_hitsToGo = -1;
+            m_link->SetHitsToGo(-1);
     }
     void SetStatusTextId(unsigned id) override { SetStatusText(id ? LoadString(id) : std::string()); }
     void UpdateReadouts(double /*rotaryAngle*/) override { ++m_readoutUpdates; }
@@ -60,7 +60,7 @@ public:
     FeatureStore m_store;
     FeatureComputations m_computations{static_cast<IComputeHost&>(*this)};
     CComputeHooks* m_computeHooks = nullptr;
-    CProfiler* m_profiler = nullptr;
+    CPivorel* m_head = nullptr;
     CJostrel* m_jostrel = nullptr;
     CObList* m_runList = nullptr;
     int m_dccMachine = 0;
@@ -80,6 +80,7 @@ private:
     // The computations' host, over the same program and the link's direction sums.
     void RequestRemeasure() override { m_remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
+    IHitSource& GetHits() override { return m_link->Session(); }
     double* GetDirectionSum() override { return m_link->m_directionSum; }
     double* GetOffsetHit() override { return m_link->m_offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override

@@ -8,7 +8,7 @@ public:
     virtual ~ICapturePage() = default;
     /// Hits still needed, painted large on the page.
     virtual void SetHitCount(int hits) = 0;
-    /// The hits of a qualification command are in (`g_hitList`): fit, check and store.
+    /// The hits of a qualification command are in (the measuring session): fit, check and store.
     virtual void CompleteQualification(int command) = 0;
     /// The hit taken along the stylus normal (command 577): position and probing
     /// direction, machine coordinates.

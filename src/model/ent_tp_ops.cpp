@@ -47,8 +47,7 @@ void ent_tp::CopyFrom(const ent_tp& source)
     m_motionPath = nullptr;
 
     if (source.m_hitList && !source.m_hitList->IsEmpty()) {
-        CObList* hits = source.m_hitList;
-        CopyHits(this, &hits, false);
+        CopyHits(this, source.m_hitList);
     }
     m_tolList = CopyTolList(source.m_tolList);
     CopyOffsetList(this, &source);

@@ -58,11 +58,11 @@ std::int16_t MinimumHits(std::int16_t kind)
 // Hits of a geometric record: moved in when it is stored from measured hits (bit 4;
 // for lines and planes also creation code 'F') or is a reference feature ('R');
 // otherwise it counts the kind's minimum.
-void TakeHits(ent_tp& record, CObList** hits, const Bitflags& format, bool moveForF)
+void TakeRecordHits(ent_tp& record, IHitSource* hits, const Bitflags& format, bool moveForF)
 {
     const bool fromHits = format.IsBitSet(formatbit::kFromHits) || (moveForF && CreationOf(record) == CreationCode::kFitted);
     if (hits && (fromHits || CreationOf(record) == CreationCode::kRecalled)) {
-        CopyHits(&record, hits, true);
+        TakeHits(&record, hits);
         record.m_hitCount = static_cast<std::int16_t>(ListCount(record.m_hitList));
     } else {
         record.m_hitCount = MinimumHits(record.m_kind);
@@ -104,7 +104,7 @@ ent_tp* FeatureStore::CreatePointFeature(const PointFields& f)
     Copy3(g.position, f.first);
     Copy3(g.position2, f.second);
     g.mark = 0;
-    TakeHits(*record, f.hits, f.format, false);
+    TakeRecordHits(*record, f.hits, f.format, false);
     record->m_hitCount = 1;
     AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
@@ -116,7 +116,7 @@ ent_tp* FeatureStore::CreateDigitizedPointsFeature(const DigitizedPointsFields& 
     SetCommonFields(*record, Kind::PointCloud, f.creationCode, f);
     record->m_axisCode = f.axisCode;
     Copy3(record->m_geometry.point.position, f.vector);
-    TakeHits(*record, f.hits, f.format, false);
+    TakeRecordHits(*record, f.hits, f.format, false);
     record->m_hitCount = static_cast<std::int16_t>(ListCount(record->m_hitList));
     AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
 
@@ -156,7 +156,7 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     record->m_directionCode = g_secondPlaneCode;
     Copy3(record->m_geometry.line.start, f.first);
     Copy3(record->m_geometry.line.end, f.second);
-    TakeHits(*record, f.hits, f.format, true);
+    TakeRecordHits(*record, f.hits, f.format, true);
     AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }
@@ -189,7 +189,7 @@ ent_tp* FeatureStore::CreateDistanceFeature(const DistanceFields& f)
     SetCommonFields(*record, Kind::Distance, f.creationCode, common);
     Copy3(record->m_geometry.distance.vector, f.distance);
     if (f.hits) {
-        CopyHits(record, f.hits, true);
+        TakeHits(record, f.hits);
         record->m_hitCount = static_cast<std::int16_t>(ListCount(record->m_hitList));
     }
     return record;
@@ -205,7 +205,7 @@ ent_tp* FeatureStore::NewShapeRecord(std::int16_t kind, const FeatureFields& f, 
 
 ent_tp* FeatureStore::FinishShapeRecord(ent_tp* record, const FeatureFields& f)
 {
-    TakeHits(*record, f.hits, f.format, false);
+    TakeRecordHits(*record, f.hits, f.format, false);
     AttachMotionPath(*record, f.format.IsBitSet(formatbit::kFromHits));
     return record;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CObList;
+class IHitSource;
 
 /// The fields every geometric creator sets the same way.
 struct FeatureFields {
@@ -18,7 +18,7 @@ struct FeatureFields {
     char axisCode = 0;
     char sizeCode = 0;                 ///< circles, spheres, cylinders and cones
     Bitflags format;                   ///< the record's format word; bit 4: stored from hits
-    CObList** hits = nullptr;          ///< moved into the record when it is stored from hits
+    IHitSource* hits = nullptr;        ///< taken into the record when it is stored from hits
     const double* location = nullptr;  ///< report location, in the PCS
 };
 

@@ -4,6 +4,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
@@ -30,17 +31,20 @@ namespace {
 const double kZero[3] = {0, 0, 0};
 const double kUnitZ[3] = {0, 0, 1};
 
-CObList* MakeHits(int count)
+HitBuffer MakeHits(int count)
 {
-    auto* list = new CObList;
+    HitBuffer hits;
     for (int i = 0; i < count; ++i) {
-        auto* hit = new hit_tp;
-        hit->m_position[0] = i;
-        hit->m_position[1] = 2.0 * i;
-        list->AddTail(hit);
+        hit_tp hit;
+        hit.m_position[0] = i;
+        hit.m_position[1] = 2.0 * i;
+        hits.Add(hit);
     }
-    return list;
+    return hits;
 }
+
+// The measured hits the creators take from.
+HitBuffer measuredHits;
 
 Bitflags Format(std::uint32_t word)
 {
@@ -71,7 +75,7 @@ public:
     int menuRestores = 0;
 };
 
-PointFields PointAtOrigin(std::uint32_t format = 0, CObList** hits = nullptr, std::int32_t subtype = 0)
+PointFields PointAtOrigin(std::uint32_t format = 0, IHitSource* hits = nullptr, std::int32_t subtype = 0)
 {
     PointFields f;
     f.second = kZero;
@@ -88,7 +92,7 @@ PointFields PointAtOrigin(std::uint32_t format = 0, CObList** hits = nullptr, st
 }
 
 // A line (or plane) from a to b at a, in the working plane.
-LineFields LineThrough(const double a[3], const double b[3], char code, CObList** hits = nullptr)
+LineFields LineThrough(const double a[3], const double b[3], char code, IHitSource* hits = nullptr)
 {
     LineFields f;
     f.kind = Kind::Line;
@@ -115,7 +119,7 @@ PlaneFields PlaneAt(const double point[3], const double normal[3])
 }
 
 CircleFields CircleAt(const double centre[3], double radius, std::uint32_t format = 0, char code = 'M',
-                      CObList** hits = nullptr)
+                      IHitSource* hits = nullptr)
 {
     CircleFields f;
     f.kind = Kind::Circle;
@@ -183,7 +187,7 @@ DigitizedPointsFields CloudAt(const double vector[3])
     f.axisCode = '5';
     f.creationCode = 'D';
     f.format = Format(Bitflags::kFromHits);
-    f.hits = &g_hitList;
+    f.hits = &measuredHits;
     f.planeCode = '8';
     return f;
 }
@@ -464,25 +468,25 @@ TEST_F(FeatureStoreTest, HitsMoveInOnlyWhenStoredFromHits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_hitList = MakeHits(5);
+        measuredHits = MakeHits(5);
         std::unique_ptr<ent_tp> circle(
-            m_store.CreateCircleFeature(CircleAt(centre, 1.0, c.format, c.code, &g_hitList)));
+            m_store.CreateCircleFeature(CircleAt(centre, 1.0, c.format, c.code, &measuredHits)));
         EXPECT_EQ(circle->m_hitCount, c.hitCount);
         EXPECT_EQ(circle->m_hitList != nullptr, c.moved);
-        EXPECT_EQ(g_hitList == nullptr, c.moved);
+        EXPECT_EQ(measuredHits.Hits().empty(), c.moved);
         ResetProgramGlobals();
     }
 
     // Lines and planes also move them for creation code 'F'.
-    g_hitList = MakeHits(3);
+    measuredHits = MakeHits(3);
     const double p[3] = {1, 0, 0};
-    std::unique_ptr<ent_tp> line(m_store.CreateLineOrPlaneFeature(LineThrough(kZero, p, 'F', &g_hitList)));
+    std::unique_ptr<ent_tp> line(m_store.CreateLineOrPlaneFeature(LineThrough(kZero, p, 'F', &measuredHits)));
     EXPECT_EQ(line->m_hitCount, 3);
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(measuredHits.Hits().empty());
 
     // A point always counts one hit.
-    g_hitList = MakeHits(3);
-    std::unique_ptr<ent_tp> point(m_store.CreatePointFeature(PointAtOrigin(Bitflags::kFromHits, &g_hitList, 10050)));
+    measuredHits = MakeHits(3);
+    std::unique_ptr<ent_tp> point(m_store.CreatePointFeature(PointAtOrigin(Bitflags::kFromHits, &measuredHits, 10050)));
     EXPECT_EQ(point->m_hitCount, 1);
     EXPECT_EQ(point->m_hitList->GetCount(), 3);
     EXPECT_EQ(point->m_subtype, 10050);
@@ -592,7 +596,7 @@ TEST_F(FeatureStoreTest, TaughtPointsBecomeThePathOfAFeatureStoredFromHits)
 TEST_F(FeatureStoreTest, DigitizedPointsGoToTheChosenFile)
 {
     const std::string dir = testsupport::MakeTempDir("digitized");
-    g_hitList = MakeHits(2);
+    measuredHits = MakeHits(2);
     g_promptAnswer = dir + "/cloud.txt";
     const double vector[3] = {0, 0, 1};
     std::unique_ptr<ent_tp> cloud(m_store.CreateDigitizedPointsFeature(CloudAt(vector)));
@@ -607,13 +611,13 @@ TEST_F(FeatureStoreTest, DigitizedPointsGoToTheChosenFile)
 
     // Cancelled: nothing written, the record still made.
     g_promptAnswer.clear();
-    g_hitList = MakeHits(1);
+    measuredHits = MakeHits(1);
     std::unique_ptr<ent_tp> cancelled(m_store.CreateDigitizedPointsFeature(CloudAt(vector)));
     EXPECT_NE(cancelled, nullptr);
 
     // A file that cannot be written is reported.
     g_promptAnswer = dir + "/no-such-folder/cloud.txt";
-    g_hitList = MakeHits(1);
+    measuredHits = MakeHits(1);
     std::unique_ptr<ent_tp> failed(m_store.CreateDigitizedPointsFeature(CloudAt(vector)));
     EXPECT_NE(failed, nullptr);
     EXPECT_NE(m_store.GetLastFileError(), "");

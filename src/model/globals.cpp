@@ -3,7 +3,6 @@
 #include "model/globals.h"
 
 #include "model/global_data.h"
-#include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "platform/global_resets.h"
 
@@ -65,7 +64,6 @@ std::int16_t g_activePcs = 0;
 std::int16_t g_maxPcs = 1;
 std::int16_t g_pcsSerial = 0;
 std::int16_t g_insertSavedPcs = -1;
-CObList* g_hitList = nullptr;
 std::int32_t g_runState = 0;
 ent_tp* g_runFeature = nullptr;
 std::uint32_t g_lastFeatureId = 0;
@@ -91,7 +89,6 @@ void ResetModelGlobals()
     g_maxPcs = 1;
     g_pcsSerial = 0;
     g_insertSavedPcs = -1;
-    FreeRecordList(&g_hitList, 'H');
     g_runState = 0;
     g_runFeature = nullptr;
     g_lastFeatureId = 0;

@@ -21,7 +21,6 @@ extern std::int16_t g_activePcs;      ///< PCS most recently created or recalled
 extern std::int16_t g_maxPcs;         ///< highest PCS number in use; 1 at start
 extern std::int16_t g_pcsSerial;      ///< PCS serial counter
 extern std::int16_t g_insertSavedPcs; ///< `g_currentPcs` saved by a feature insertion; -1 none
-extern CObList* g_hitList;            ///< hits (hit_tp) of the feature being measured, or null
 extern std::int32_t g_runState;       ///< 0 no run, above 0 running, -1 aborted
 extern ent_tp* g_runFeature;          ///< stored feature the run is measuring, or null
 extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out

@@ -22,7 +22,6 @@ TEST_F(GlobalsTest, ScalarsHoldTheirStartValues)
     EXPECT_EQ(g_currentPcs, 0);
     EXPECT_EQ(g_activePcs, 0);
     EXPECT_EQ(g_pcsSerial, 0);
-    EXPECT_EQ(g_hitList, nullptr);
     EXPECT_EQ(g_runState, 0);
     EXPECT_EQ(g_runFeature, nullptr);
     EXPECT_EQ(g_lastFeatureId, 0u);
@@ -105,8 +104,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_insertSavedPcs = 3;
     g_runState = -1;
     g_lastFeatureId = 77;
-    g_hitList = new CObList;
-    g_hitList->AddTail(new CLinErrorEntry);
 
     ResetProgramGlobals();
 
@@ -127,7 +124,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_insertSavedPcs, -1);
     EXPECT_EQ(g_runState, 0);
     EXPECT_EQ(g_lastFeatureId, 0u);
-    EXPECT_EQ(g_hitList, nullptr); // its element was freed: the sanitizer build checks for leaks
 }
 
 } // namespace

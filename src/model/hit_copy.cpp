@@ -1,7 +1,7 @@
 #include "model/hit_copy.h"
 
 #include "model/ent_tp.h"
-#include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/offset_tp.h"
 #include "model/record_list.h"
@@ -23,46 +23,52 @@ hit_tp* NewHitLike(const hit_tp& source)
 
 } // namespace
 
-void CopyHitRange(CObList** destination, CObList** hits, bool move, int first, int last)
+void CopyHitRange(CObList** destination, const CObList* source, int first, int last)
 {
-    if (!hits || !destination)
+    if (!destination || !source || source->IsEmpty())
         return;
-    move = move && hits == &g_hitList;
-    CObList* source = *hits;
-    if (source && !source->IsEmpty()) {
-        if (first == -1) {
-            first = 0;
-            last = source->GetCount();
-        }
-        FreeRecordList(destination, 'H');
-        *destination = new CObList(10);
-        int index = 0;
-        bool copying = true;
-        POSITION pos = source->GetHeadPosition();
-        while (move ? !source->IsEmpty() : pos != nullptr) {
-            CObject* element = move ? source->RemoveHead() : source->GetNext(pos);
-            const auto* hit = dynamic_cast<const hit_tp*>(element);
-            if (hit && copying && index >= first && index <= last) {
-                try {
-                    (*destination)->AddTail(NewHitLike(*hit));
-                } catch (const std::bad_alloc&) {
-                    copying = false;  // the hits copied so far stay
-                }
-            }
-            if (move)
-                delete element;
-            ++index;
+    if (first == -1) {
+        first = 0;
+        last = source->GetCount();
+    }
+    FreeRecordList(destination, 'H');
+    *destination = new CObList(10);
+    int index = 0;
+    for (POSITION pos = source->GetHeadPosition(); pos; ++index) {
+        const auto* hit = dynamic_cast<const hit_tp*>(source->GetNext(pos));
+        if (!hit || index < first || index > last)
+            continue;
+        try {
+            (*destination)->AddTail(NewHitLike(*hit));
+        } catch (const std::bad_alloc&) {
+            return;  // the hits copied so far stay
         }
     }
-    if (move)
-        FreeRecordList(hits, 'H');
 }
 
-void CopyHits(ent_tp* record, CObList** hits, bool move)
+void TakeHits(ent_tp* record, IHitSource* hits)
+{
+    if (!record || !hits)
+        return;
+    if (!hits->Hits().empty()) {
+        FreeRecordList(&record->m_hitList, 'H');
+        record->m_hitList = new CObList(10);
+        for (const hit_tp& hit : hits->Hits()) {
+            try {
+                record->m_hitList->AddTail(NewHitLike(hit));
+            } catch (const std::bad_alloc&) {
+                break;  // the hits copied so far stay
+            }
+        }
+    }
+    hits->ReleaseHits();
+}
+
+void CopyHits(ent_tp* record, const CObList* hits)
 {
     if (!record)
         return;
-    CopyHitRange(&record->m_hitList, hits, move, -1, 0);
+    CopyHitRange(&record->m_hitList, hits, -1, 0);
 }
 
 void CopyOffsetList(ent_tp* target, const ent_tp* source)

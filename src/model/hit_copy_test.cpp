@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/offset_tp.h"
 #include "model/hit_tp.h"
 #include "model/record_list.h"
@@ -13,19 +14,27 @@
 
 namespace {
 
-// A list of hits whose X coordinates are 0, 1, 2 ... and whose tags are 100, 101 ...
+// Hits whose X coordinates are 0, 1, 2 ... and whose tags are 100, 101 ...
+std::vector<hit_tp> HitValues(int count)
+{
+    std::vector<hit_tp> hits(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        hit_tp& hit = hits[static_cast<std::size_t>(i)];
+        hit.m_position[0] = i;
+        hit.m_position[1] = -i;
+        hit.m_position[2] = 0.5 * i;
+        hit.m_tag = static_cast<std::int16_t>(100 + i);
+        hit.m_approachCode = static_cast<char>('1' + i % 9);
+    }
+    return hits;
+}
+
+// The same hits as a record's list.
 CObList* MakeHits(int count)
 {
     auto* list = new CObList;
-    for (int i = 0; i < count; ++i) {
-        auto* hit = new hit_tp;
-        hit->m_position[0] = i;
-        hit->m_position[1] = -i;
-        hit->m_position[2] = 0.5 * i;
-        hit->m_tag = static_cast<std::int16_t>(100 + i);
-        hit->m_approachCode = static_cast<char>('1' + i % 9);
-        list->AddTail(hit);
-    }
+    for (const hit_tp& hit : HitValues(count))
+        list->AddTail(new hit_tp(hit));
     return list;
 }
 
@@ -78,7 +87,7 @@ TEST_F(CopyHitRangeTest, CopiesTheChosenRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_other = MakeHits(6);
-        CopyHitRange(&m_destination, &m_other, false, c.first, c.last);
+        CopyHitRange(&m_destination, m_other, c.first, c.last);
         EXPECT_EQ(XsOf(m_destination), c.xs);
         EXPECT_EQ(m_other->GetCount(), 6);  // copied, not moved
         FreeRecordList(&m_other, 'H');
@@ -88,7 +97,7 @@ TEST_F(CopyHitRangeTest, CopiesTheChosenRange)
 TEST_F(CopyHitRangeTest, CopiesEveryField)
 {
     m_other = MakeHits(3);
-    CopyHitRange(&m_destination, &m_other, false, -1, 0);
+    CopyHitRange(&m_destination, m_other, -1, 0);
     ASSERT_EQ(m_destination->GetCount(), 3);
     const auto* copy = static_cast<hit_tp*>(m_destination->GetTail());
     const auto* source = static_cast<hit_tp*>(m_other->GetTail());
@@ -99,16 +108,17 @@ TEST_F(CopyHitRangeTest, CopiesEveryField)
     EXPECT_EQ(copy->m_position[2], 1.0);
 }
 
-TEST_F(CopyHitRangeTest, MovesOnlyFromTheProgramHitList)
+TEST_F(CopyHitRangeTest, MovesOnlyFromAHitSource)
 {
-    g_hitList = MakeHits(6);
-    CopyHitRange(&m_destination, &g_hitList, true, 1, 2);
-    EXPECT_EQ(XsOf(m_destination), (std::vector<double>{1, 2}));
-    EXPECT_EQ(g_hitList, nullptr);  // every hit deleted, copied or not
+    ent_tp record;
+    HitBuffer measured(HitValues(6));
+    TakeHits(&record, &measured);
+    EXPECT_EQ(XsOf(record.m_hitList), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(measured.Hits().empty());  // every hit let go
 
-    // Any other list keeps its hits.
+    // A record's list keeps its hits.
     m_other = MakeHits(2);
-    CopyHitRange(&m_destination, &m_other, true, -1, 0);
+    CopyHitRange(&m_destination, m_other, -1, 0);
     EXPECT_EQ(XsOf(m_destination), (std::vector<double>{0, 1}));
     ASSERT_NE(m_other, nullptr);
     EXPECT_EQ(m_other->GetCount(), 2);
@@ -118,16 +128,9 @@ TEST_F(CopyHitRangeTest, EmptySourceLeavesTheDestination)
 {
     m_destination = MakeHits(2);
     m_other = new CObList;
-    CopyHitRange(&m_destination, &m_other, false, -1, 0);
+    CopyHitRange(&m_destination, m_other, -1, 0);
     EXPECT_EQ(XsOf(m_destination), (std::vector<double>{0, 1}));
-    CObList* none = nullptr;
-    CopyHitRange(&m_destination, &none, false, -1, 0);
-    EXPECT_EQ(m_destination->GetCount(), 2);
-
-    // With move the program list goes even when it held no hits.
-    g_hitList = new CObList;
-    CopyHitRange(&m_destination, &g_hitList, true, -1, 0);
-    EXPECT_EQ(g_hitList, nullptr);
+    CopyHitRange(&m_destination, nullptr, -1, 0);
     EXPECT_EQ(m_destination->GetCount(), 2);
 }
 
@@ -162,14 +165,13 @@ TEST_F(CopyHitRangeTest, CopyHitsMovesIntoTheRecord)
     ent_tp record;
     record.m_hitList = new CObList;
     record.m_hitList->AddTail(NewHit(9.0, '5'));
-    g_hitList = MakeHits(3);
-    CopyHits(&record, &g_hitList, true);
+    HitBuffer measured(HitValues(3));
+    TakeHits(&record, &measured);
     EXPECT_EQ(XsOf(record.m_hitList), (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(g_hitList, nullptr);
-    // With move, the program list goes even when it held no hits; the record keeps its own.
-    g_hitList = new CObList;
-    CopyHits(&record, &g_hitList, true);
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(measured.Hits().empty());
+    // An empty source leaves the record its own hits.
+    TakeHits(&record, &measured);
+    EXPECT_TRUE(measured.Hits().empty());
     EXPECT_EQ(record.m_hitList->GetCount(), 3);
 }
 

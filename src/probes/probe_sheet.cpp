@@ -13,7 +13,7 @@ ProbeSheet::~ProbeSheet()
 {
     const int now = m_ctx.db.GetCurrentTipNumber();
     if (now != m_startTipNumber)
-        ActivateTip(m_ctx.db, m_ctx.host, now, false);
+        ActivateTip(m_ctx, now, false);
 }
 
 BOOL ProbeSheet::OnInitDialog()

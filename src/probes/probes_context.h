@@ -1,12 +1,18 @@
-// What the stylus pages share: the database they edit and the host around them.
+// What the stylus pages share: the database they edit, the host around them, the
+// measuring session their qualification hits go to and the motion service that moves the
+// machine and the head.
 #pragma once
 
+class IMeasuringSession;
+class IMotionService;
 class IProbesHost;
 class StylusDb;
 
 struct ProbesContext {
     StylusDb& db;
     IProbesHost& host;
+    IMeasuringSession& session;
+    IMotionService& motion;
 };
 
 /// Template ids of the manager's pages.

@@ -1,19 +1,13 @@
-// What the probes area asks of the program around it: the main window's measuring state,
-// the run, the controller, the head and the laser, the part program. The shell
-// implements it over the main frame; tests script one.
+// What the probes area asks of the program around it: the measure commands, the status
+// lines, the run, the laser, the part program. The measuring state and the machine's
+// motion come through the measuring session and the motion service. The shell implements
+// it over the main frame; tests script one.
 #pragma once
 #include <string>
-#include <vector>
 
 class CWnd;
 class MainObject;
 class Stylus_tp;
-
-/// One probing move: to the approach point, then probing towards the target until a touch.
-struct ProbeMove {
-    double approach[3];
-    double target[3];
-};
 
 class IProbesHost {
 public:
@@ -22,14 +16,9 @@ public:
     /// The main window, parent of the manager's sheet and dialogs; may be null.
     [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
 
-    // The main window's measuring state.
-    [[nodiscard]] virtual int GetCurrentCommand() = 0;
-    virtual void SetCurrentCommand(int command) = 0;
+    // The measure commands.
     /// Starts a measure or qualification command (sets the command and the required hits).
     virtual void StartMeasure(unsigned command) = 0;
-    [[nodiscard]] virtual int GetHitCount() = 0;
-    virtual void SetHitCount(int hits) = 0;
-    virtual void SetRequiredHits(int hits) = 0;
     /// The pending-hit display; -1 none.
     virtual void SetPendingHits(int hits) = 0;
     /// The main line of the status window; empty shows the ready text.
@@ -70,24 +59,9 @@ public:
     /// false when it could not be added.
     [[nodiscard]] virtual bool AddStylusChangeStep(const Stylus_tp& tip) = 0;
 
-    // The machine.
-    /// The motorised head's angles, degrees; false without a head control.
-    [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
-    virtual void MoveHeadTo(double angleA, double angleB) = 0;
-    /// 1 program (DCC) motion, 0 joystick.
-    [[nodiscard]] virtual int GetMotionMode() = 0;
-    virtual void SetMotionMode(int mode) = 0;
+    // The operator and the laser.
     /// While set, probe hits are ignored.
     virtual void SetPromptOpen(bool open) = 0;
-    /// Waits without blocking the controller's events.
-    virtual void Wait(int milliseconds) = 0;
-    /// Picks a tip up from a rack bay; false when no rack can do it.
-    virtual bool PickUpTip(int bay) = 0;
-    /// A head event at the last reported position, as the select page sends before activating.
-    virtual void FeedHeadEvent() = 0;
-    /// Sends the probing moves under program control (machine inches); false when the
-    /// machine cannot move by itself. The hits come back through the controller's events.
-    virtual bool RunProbingMoves(const std::vector<ProbeMove>& moves) = 0;
     /// The laser library's parameter call.
     virtual void LaserSet(int parameter, int sensor, int value) = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "probes/probe_sheet.h"
+#include "machine/measuring_session.h"
 #include "probes/probes_host.h"
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_db_store.h"
@@ -24,7 +25,10 @@ constexpr std::uint32_t kEditLockOption = 0x10;
 
 } // namespace
 
-ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host) : m_ctx{db, host} {}
+ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion)
+    : m_ctx{db, host, session, motion}
+{
+}
 
 void ProbesManager::LoadDatabase()
 {
@@ -72,7 +76,7 @@ bool ProbesManager::RunProbeManager(unsigned id)
             delete db.m_qualifyTip;
         db.m_qualifyTip = nullptr;
         if (IsQualificationCommandActive())
-            m_ctx.host.SetCurrentCommand(0);
+            m_ctx.session.SetCommand(0);
         break;
     }
     case kEnterDiameterTip:
@@ -94,7 +98,7 @@ bool ProbesManager::RunProbeManager(unsigned id)
 
 bool ProbesManager::IsQualificationCommandActive() const
 {
-    const int command = m_ctx.host.GetCurrentCommand();
+    const int command = m_ctx.session.Command();
     return command == 145 || command == 543 || command == 577 || (command >= 10015 && command <= 10026);
 }
 
@@ -116,9 +120,9 @@ void ProbesManager::EnterDiameterTip()
     SetActiveTip(db, m_ctx.host, 1, probe_type::kEnteredDiameter);
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
-    m_ctx.host.SetCurrentCommand(0);
+    m_ctx.session.SetCommand(0);
     m_ctx.host.RedrawMainWindow();
-    ActivateTip(db, m_ctx.host, 1, false);
+    ActivateTip(m_ctx, 1, false);
 }
 
 bool ProbesManager::OpenProbeManager(unsigned)
@@ -137,7 +141,7 @@ bool ProbesManager::CanRunProbeManager() const
 {
     if (g_optionFlags.HasAny(kEditLockOption) || g_runState != 0)
         return false;
-    return !(g_hardProbeSupport && m_ctx.host.GetHitCount() > 0);
+    return !(g_hardProbeSupport && m_ctx.session.HitCount() > 0);
 }
 
 bool ProbesManager::OnCommand(unsigned id)

@@ -1,6 +1,7 @@
 // The probes area's object: the stylus database's file at start and close, the
 // "Probes / Sensor Manager" wizards by command id, the stylus database dialog, and the
-// commands the main frame routes here. It reaches the program through IProbesHost.
+// commands the main frame routes here. It reaches the program through IProbesHost, the
+// measuring session and the motion service.
 #pragma once
 #include "model/command_ids.h"
 #include "platform/ui/command_area.h"
@@ -8,6 +9,8 @@
 
 #include <string>
 
+class IMeasuringSession;
+class IMotionService;
 class IProbesHost;
 class StylusDb;
 
@@ -21,7 +24,8 @@ public:
         kHeadRackScr200 = 234, kHeadRackMcr20 = 284
     };
 
-    ProbesManager(StylusDb& db, IProbesHost& host);
+    /// Host, session and motion service outlive the manager.
+    ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion);
 
     /// Reads the database file (start-up): a damaged file is set aside and reported.
     void LoadDatabase();
@@ -48,6 +52,9 @@ public:
 
     /// The active tip for the status panes: "Tip 2 Ball 0.11800\"", empty without one.
     [[nodiscard]] std::string ActiveTipText() const;
+
+    /// What the stylus pages share, for the run's tip changes.
+    [[nodiscard]] ProbesContext& Context() { return m_ctx; }
 
 private:
     void EnterDiameterTip();

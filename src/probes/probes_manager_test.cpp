@@ -14,6 +14,8 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
 #include "probes/probes_test_host.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_name.h"
@@ -56,8 +58,10 @@ protected:
     std::string m_dir;
     std::uint32_t m_format = 0;
     StylusDb m_db;
-    ScriptedProbesHost m_host;
-    ProbesManager m_manager{m_db, m_host};
+    testsupport::FakeMeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    ScriptedProbesHost m_host{m_session};
+    ProbesManager m_manager{m_db, m_host, m_session, m_motion};
 };
 
 TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
@@ -83,8 +87,10 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StylusDb db;
-        ScriptedProbesHost host;
-        ProbesManager manager(db, host);
+        testsupport::FakeMeasuringSession session;
+        testsupport::FakeMotionService motion;
+        ScriptedProbesHost host(session);
+        ProbesManager manager(db, host, session, motion);
         CScriptedDriver script;
         std::string prompt;
         script.OnDialog([&](CDialogScript& d) {
@@ -148,8 +154,10 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StylusDb db;
-        ScriptedProbesHost host;
-        ProbesManager manager(db, host);
+        testsupport::FakeMeasuringSession session;
+        testsupport::FakeMotionService motion;
+        ScriptedProbesHost host(session);
+        ProbesManager manager(db, host, session, motion);
         g_formatFlags.SetBit(0, c.metric);
         CScriptedDriver script;
         script.OnDialog([&](CDialogScript& d) {

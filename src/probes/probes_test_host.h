@@ -1,26 +1,23 @@
 // A scripted host for the probes area's tests: records what the area asks of the main
-// window and answers from its fields.
+// window and answers from its fields. Measure commands start in the session it is given.
 #pragma once
+#include "machine/measuring_session.h"
 #include "probes/probes_host.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class ScriptedProbesHost : public IProbesHost {
 public:
+    /// The session outlives the host.
+    explicit ScriptedProbesHost(IMeasuringSession& session) : m_session(session) {}
+
     CWnd* GetMainWindow() override { return nullptr; }
-    int GetCurrentCommand() override { return currentCommand; }
-    void SetCurrentCommand(int command) override { currentCommand = command; }
     void StartMeasure(unsigned command) override
     {
         started.push_back(command);
-        currentCommand = static_cast<int>(command);
-        hitCount = 0;
+        m_session.Begin(static_cast<std::int32_t>(command));
     }
-    int GetHitCount() override { return hitCount; }
-    void SetHitCount(int hits) override { hitCount = hits; }
-    void SetRequiredHits(int hits) override { requiredHits = hits; }
     void SetPendingHits(int hits) override { pendingHits = hits; }
     void SetStatusText(const std::string& text) override { statusText = text; }
     void SetBigStatusText(const std::string& text) override { bigStatusText = text; }
@@ -57,35 +54,7 @@ public:
         ++stylusSteps;
         return canAddStep;
     }
-    bool GetHeadAngles(double& a, double& b) override
-    {
-        a = headA;
-        b = headB;
-        return true;
-    }
-    void MoveHeadTo(double a, double b) override
-    {
-        headA = a;
-        headB = b;
-        ++headTurns;
-    }
-    int GetMotionMode() override { return motionMode; }
-    void SetMotionMode(int mode) override { motionMode = mode; }
     void SetPromptOpen(bool open) override { promptOpen = open; }
-    void Wait(int ms) override { waited += ms; }
-    bool PickUpTip(int bay) override
-    {
-        pickedBays.push_back(bay);
-        return false;
-    }
-    void FeedHeadEvent() override { ++headEvents; }
-    bool RunProbingMoves(const std::vector<ProbeMove>& moves) override
-    {
-        probingMoves = moves;
-        if (onProbingMoves)
-            onProbingMoves(moves);
-        return true;
-    }
     double RadialFormError(const double*, char planeCode) override
     {
         formErrorPlane = planeCode;
@@ -101,10 +70,7 @@ public:
         bool operator==(const LaserCall&) const = default;
     };
 
-    int currentCommand = 0;
     std::vector<unsigned> started;
-    int hitCount = 0;
-    int requiredHits = 0;
     int pendingHits = -1;
     std::string statusText;
     std::string bigStatusText;
@@ -121,19 +87,13 @@ public:
     int featureCounter = 0;
     int stylusSteps = 0;
     bool canAddStep = true;
-    double headA = 0.0;
-    double headB = 0.0;
-    int headTurns = 0;
-    int motionMode = 0;
     bool promptOpen = false;
-    int waited = 0;
-    std::vector<int> pickedBays;
-    int headEvents = 0;
-    std::vector<ProbeMove> probingMoves;
-    std::function<void(const std::vector<ProbeMove>&)> onProbingMoves;
     double formError = 0.0;
     char formErrorPlane = 0;
     std::vector<LaserCall> laserCalls;
     std::vector<double> answers;  ///< the value entry dialog's answers, in order; none: cancelled
     std::vector<std::vector<double>> askedValues;
+
+private:
+    IMeasuringSession& m_session;
 };

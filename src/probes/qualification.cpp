@@ -1,12 +1,13 @@
 #include "probes/qualification.h"
 
 #include "geometry/fit/hit_fits.h"
+#include "machine/measuring_session.h"
+#include "probes/probes_host.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
-#include "model/record_list.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/unit_scale.h"
@@ -58,16 +59,16 @@ bool IsStylusQualificationCommand(int command)
     return command == 145 || IsBallCommand(command) || InRange(command, 10019, 10026);
 }
 
-QualificationFit FitQualification(int command)
+QualificationFit FitQualification(std::span<const hit_tp> hits, int command)
 {
     QualificationFit fit;
     if (IsBallCommand(command)) {
-        FitSphere(fit.centre, fit.radius);
+        FitSphere(hits, fit.centre, fit.radius);
         fit.planeCode = '9';
         fit.fitted = fit.radius > 0.0;
     } else if (IsStylusQualificationCommand(command)) {
         short pcs = 0;
-        fit.fitted = FitQualifyHits(fit.centre, fit.radius, pcs) == FitStatus::Fitted;
+        fit.fitted = FitQualifyHits(hits, fit.centre, fit.radius, pcs) == FitStatus::Fitted;
         // The fit names the circle's plane in the current coordinate system.
         fit.planeCode = g_planeCode == '6' || g_planeCode == '4' || g_planeCode == '2' ? g_planeCode : '9';
     }
@@ -79,10 +80,11 @@ double QualifiedTipDiameter(double fittedRadius, double sphereDiameter)
     return 2.0 * std::fabs(fittedRadius - sphereDiameter / 2.0);
 }
 
-bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool storeResult)
+bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
 {
+    IProbesHost& host = ctx.host;
     const double sphereDiameter = ReferenceSphereDiameter();
-    const QualificationFit fit = FitQualification(command);
+    const QualificationFit fit = FitQualification(ctx.session.Hits(), command);
     if (!IsStylusQualificationCommand(command))
         return false;
     const double formError = host.RadialFormError(fit.centre, fit.planeCode);
@@ -96,14 +98,16 @@ bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool st
     const double diameter = QualifiedTipDiameter(fit.radius, sphereDiameter);
     host.SetPendingHits(-1);
     if (storeResult)
-        StoreQualification(db, host, fit.centre, diameter);
+        StoreQualification(ctx, fit.centre, diameter);
     host.SaveRecoveryCopy();
     host.CloseGenMsgBox();
     return storeResult;
 }
 
-void StoreQualification(StylusDb& db, IProbesHost& host, const double centre[3], double diameter)
+void StoreQualification(ProbesContext& ctx, const double centre[3], double diameter)
 {
+    StylusDb& db = ctx.db;
+    IProbesHost& host = ctx.host;
     Stylus_tp* tip = db.m_qualifyTip;
     if (!tip)
         return;
@@ -121,7 +125,7 @@ void StoreQualification(StylusDb& db, IProbesHost& host, const double centre[3],
     SetActiveTip(db, host, tip->m_tipNumber, tip->m_probeType);
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
-    host.SetCurrentCommand(0);
+    ctx.session.SetCommand(0);
     host.SetStatusText(std::string());
 }
 
@@ -162,8 +166,9 @@ std::vector<ProbeMove> AutoSpherePlan(double sphereRadius, const double probingD
     return moves;
 }
 
-int AutoCalibrate(StylusDb&, IProbesHost& host, const double hit[3], const double probingDirection[3])
+int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingDirection[3])
 {
+    IProbesHost& host = ctx.host;
     const double radius = ReferenceSphereDiameter() / 2.0;
     const int perRing = std::clamp(GetProfileInt("PROBE SYSTEM", "Hits per Ring", 4), 3, 9);
     const double standOff = ProbesProfileDouble("PROBE SYSTEM", "Standoff", 0.25);
@@ -171,13 +176,11 @@ int AutoCalibrate(StylusDb&, IProbesHost& host, const double hit[3], const doubl
     if (moves.empty())
         return 0;
     const int total = static_cast<int>(moves.size());
-    host.SetCurrentCommand(kAutoCalibrateBall);
-    host.SetRequiredHits(total);
+    ctx.session.Begin(kAutoCalibrateBall);
+    ctx.session.SetRequiredHits(total);
     host.SetPendingHits(total);
-    host.SetHitCount(0);
     host.SetBigStatusText(std::string());
-    FreeRecordList(&g_hitList, 'H');
     if (AfxMessageBox("Press OK to start Auto Calibration", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
-        host.RunProbingMoves(moves);
+        ctx.motion.RunProbingMoves(moves);
     return total;
 }

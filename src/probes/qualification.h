@@ -2,11 +2,12 @@
 // diameter from the fitted radius and the sphere's diameter, storing the result in the
 // tip being qualified, and the automatic calibration's probing plan. Inches.
 #pragma once
-#include "probes/probes_host.h"
+#include "machine/motion_service.h"
+#include "model/hit_tp.h"
+#include "probes/probes_context.h"
 
+#include <span>
 #include <vector>
-
-class StylusDb;
 
 /// "PROBE SYSTEM"/"Ref Sphere", inches (default 1.0).
 [[nodiscard]] double ReferenceSphereDiameter();
@@ -15,29 +16,29 @@ class StylusDb;
 /// taper (10023 to 10026) qualification commands.
 [[nodiscard]] bool IsStylusQualificationCommand(int command);
 
-/// The fit of the current hits (`g_hitList`) for a qualification command: a sphere for
-/// the ball commands, else a circle in the hits' working plane.
+/// The fit of the qualification hits for a qualification command: a sphere for the ball
+/// commands, else a circle in the hits' working plane.
 struct QualificationFit {
     bool fitted = false;
     double centre[3] = {0.0, 0.0, 0.0}; ///< machine coordinates
     double radius = 0.0;                ///< the ball centres' radius about the centre
     char planeCode = '9';               ///< '9' space, else the plane of the circle
 };
-[[nodiscard]] QualificationFit FitQualification(int command);
+[[nodiscard]] QualificationFit FitQualification(std::span<const hit_tp> hits, int command);
 
 /// 2 |R - D/2|: the ball centres lie the tip radius outside the sphere (or inside a ring).
 [[nodiscard]] double QualifiedTipDiameter(double fittedRadius, double sphereDiameter);
 
-/// Completes a qualification command: fits, checks the form error with the operator, and
-/// when `storeResult`, stores the diameter and centre in the tip being qualified. True
-/// when a result was stored. Nothing is stored when the operator measures again or the
-/// fit gives no radius.
-bool CompleteQualification(StylusDb& db, IProbesHost& host, int command, bool storeResult);
+/// Completes a qualification command: fits the session's hits, checks the form error with
+/// the operator, and when `storeResult`, stores the diameter and centre in the tip being
+/// qualified. True when a result was stored. Nothing is stored when the operator measures
+/// again or the fit gives no radius.
+bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult);
 
 /// Stores a qualification in the tip being qualified (nothing without one): re-qualifying
 /// the master marks the other ball tips for re-qualification; a new tip gets the next
 /// number; the tip is put in the list, made active and the database saved.
-void StoreQualification(StylusDb& db, IProbesHost& host, const double centre[3], double diameter);
+void StoreQualification(ProbesContext& ctx, const double centre[3], double diameter);
 
 /// The automatic calibration's moves from one hit taken along the stylus normal: the
 /// hit's pole, then three rings of `perRing` points (kept to 3..9) at 30, 60 and 90
@@ -46,7 +47,7 @@ void StoreQualification(StylusDb& db, IProbesHost& host, const double centre[3],
 [[nodiscard]] std::vector<ProbeMove> AutoSpherePlan(double sphereRadius, const double probingDirection[3],
                                                     const double hit[3], int perRing, double standOff);
 
-/// Arms and, on the operator's OK, runs the automatic calibration from the hit: command
-/// 10016 with 3 n + 1 hits required. Returns the number of hits armed (0 when the hit's
-/// direction is not usable).
-int AutoCalibrate(StylusDb& db, IProbesHost& host, const double hit[3], const double probingDirection[3]);
+/// Arms and, on the operator's OK, runs the automatic calibration from the hit through the
+/// motion service: command 10016 with 3 n + 1 hits required. Returns the number of hits
+/// armed (0 when the hit's direction is not usable).
+int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingDirection[3]);

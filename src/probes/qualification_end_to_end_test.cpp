@@ -19,6 +19,8 @@
 #include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "probes/probes_test_host.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +37,17 @@ constexpr double kBore[3] = {14.0, 14.0, 0.0};       // bore axis foot, diameter
 constexpr double kBoreDiameter = 1.5;
 constexpr double kRounding = 1e-9;                   // inches: double rounding of the fits
 
-// Collects the machine's hits into the program's hit list, as the main window does.
+// Collects the machine's hits into the measuring session, as the main window does.
 class HitCollector : public CJostrelEvents {
 public:
+    explicit HitCollector(IMeasuringSession& session) : m_session(session) {}
     bool OnJostrelProbeHit(double x, double y, double z, double, short, double, double, double, double) override
     {
-        if (!g_hitList)
-            g_hitList = new CObList;
-        auto* hit = new hit_tp;
-        hit->m_position[0] = x;
-        hit->m_position[1] = y;
-        hit->m_position[2] = z;
-        g_hitList->AddTail(hit);
+        hit_tp hit;
+        hit.m_position[0] = x;
+        hit.m_position[1] = y;
+        hit.m_position[2] = z;
+        m_session.AddHit(hit);
         return true;
     }
     bool OnJostrelPosition(double, double, double, double) override { return true; }
@@ -60,6 +61,9 @@ public:
     bool OnJostrelPathCode(double, double, double, double, double, double) override { return true; }
     int errors = 0;
     short lastError = 0;
+
+private:
+    IMeasuringSession& m_session;
 };
 
 class QualificationEndToEndTest : public ::testing::Test {
@@ -76,11 +80,10 @@ protected:
         m_machine->SetEventSink(&m_hits);
         m_machine->ModeDCC();
         // The host's probing moves go to the machine, over the part from above.
-        m_host.onProbingMoves = [this](const std::vector<ProbeMove>& moves) { Probe(moves); };
+        m_motion.onProbingMoves = [this](const std::vector<ProbeMove>& moves) { Probe(moves); };
     }
     void TearDown() override
     {
-        FreeRecordList(&g_hitList, 'H');
         SetProfileFolder("");
     }
 
@@ -130,7 +133,7 @@ protected:
     // outward by the tip radius, after the tip offset.
     void MeasureBore(StylusDb& db, double centre[2], double& diameter)
     {
-        FreeRecordList(&g_hitList, 'H');
+        m_session.Complete();
         std::vector<ProbeMove> moves;
         const double c[3] = {kBore[0] - m_offset[0], kBore[1] - m_offset[1], kBore[2] - m_offset[2] + 1.0};
         for (int k = 0; k < 8; ++k) {
@@ -151,12 +154,11 @@ protected:
             m_machine->MoveTo(c[0], c[1], c[2], 0.0);
         }
         ASSERT_TRUE(m_clock.RunUntilIdle(6000000));
-        ASSERT_EQ(g_hitList ? g_hitList->GetCount() : 0, 8);
+        ASSERT_EQ(m_session.Hits().size(), 8u);
         std::vector<Vec3> points;
-        for (POSITION pos = g_hitList->GetHeadPosition(); pos;) {
-            const auto* hit = static_cast<const hit_tp*>(g_hitList->GetNext(pos));
+        for (const hit_tp& hit : m_session.Hits()) {
             double p[3];
-            db.ApplyTipOffset(hit->m_position, p, db.GetCurrentTipNumber(), false, true);
+            db.ApplyTipOffset(hit.m_position, p, db.GetCurrentTipNumber(), false, true);
             points.push_back({p[0], p[1], p[2]});
         }
         CircleFitResult fit;
@@ -171,17 +173,20 @@ protected:
     {
         db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
         Stylus_tp* tip = db.m_qualifyTip;
-        FreeRecordList(&g_hitList, 'H');
+        m_session.Complete();
         Probe(SphereMoves());
-        EXPECT_EQ(g_hitList ? g_hitList->GetCount() : 0, 13);
-        EXPECT_TRUE(CompleteQualification(db, m_host, 10016, true));
+        EXPECT_EQ(m_session.Hits().size(), 13u);
+        ProbesContext ctx{db, m_host, m_session, m_motion};
+        EXPECT_TRUE(CompleteQualification(ctx, 10016, true));
         return tip;
     }
 
     CManualScheduler m_clock;
-    HitCollector m_hits;
+    testsupport::FakeMeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    HitCollector m_hits{m_session};
     std::unique_ptr<CSimulatedMachine> m_machine;
-    ScriptedProbesHost m_host;
+    ScriptedProbesHost m_host{m_session};
     double m_offset[3] = {0, 0, 0};
 };
 

@@ -6,15 +6,15 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
-#include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/vector_math.h"
-#include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "probes/probes_test_host.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 #include "probes/stylus_db_store.h"
 #include "support/test_paths.h"
 
@@ -57,23 +57,21 @@ protected:
     }
     void TearDown() override
     {
-        FreeRecordList(&g_hitList, 'H');
         g_multipointErrorLimit = m_limit;
         SetProfileFolder("");
     }
     // Hits of a ball of radius b on a sphere of diameter 1 about c: the pole and a ring.
-    static void SphereHits(const double c[3], double b)
+    void SphereHits(const double c[3], double b)
     {
-        FreeRecordList(&g_hitList, 'H');
-        g_hitList = new CObList;
+        m_session.Complete();
         const double r = 0.5 + b;
         const double dirs[][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0},
                                   {0.6, 0, 0.8}, {0, -0.6, 0.8}};
         for (const auto& d : dirs) {
-            auto* hit = new hit_tp;
+            hit_tp hit;
             for (int i = 0; i < 3; ++i)
-                hit->m_position[i] = c[i] + r * d[i];
-            g_hitList->AddTail(hit);
+                hit.m_position[i] = c[i] + r * d[i];
+            m_session.AddHit(hit);
         }
     }
     static Stylus_tp* Ball(int number, const double c[3], double diameter = 0.1)
@@ -87,7 +85,10 @@ protected:
     std::string m_dir;
     double m_limit = 0.0;
     StylusDb m_db;
-    ScriptedProbesHost m_host;
+    testsupport::FakeMeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    ScriptedProbesHost m_host{m_session};
+    ProbesContext m_ctx{m_db, m_host, m_session, m_motion};
 };
 
 TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
@@ -95,8 +96,8 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     const double c[3] = {3, 4, 5};
     SphereHits(c, 0.0625);
     m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
-    m_host.currentCommand = 10017;
-    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    m_session.SetCommand(10017);
+    EXPECT_TRUE(CompleteQualification(m_ctx, 10017, true));
     Stylus_tp* tip = m_db.FindTip(1);
     ASSERT_NE(tip, nullptr);
     EXPECT_NEAR(tip->m_diameter, 0.125, 1e-12);
@@ -104,7 +105,7 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     EXPECT_EQ(m_db.m_masterTip, tip);
     EXPECT_EQ(m_db.GetCurrentTip(), tip);
     EXPECT_EQ(m_db.m_qualifyTip, nullptr);
-    EXPECT_EQ(m_host.currentCommand, 0);
+    EXPECT_EQ(m_session.Command(), 0);
     EXPECT_EQ(m_host.pendingHits, -1);
     EXPECT_EQ(m_host.recoveryCopies, 1);
     EXPECT_EQ(m_host.formErrorPlane, '9');
@@ -124,7 +125,7 @@ TEST_F(QualificationTest, RequalifyingTheMasterMarksOtherBallsAndKeepsNumbers)
     const double moved[3] = {0.5, 0, 0};
     SphereHits(moved, 0.05);
     m_db.m_qualifyTip = m_db.FindTip(1);
-    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_TRUE(CompleteQualification(m_ctx, 10017, true));
     EXPECT_EQ(m_db.FindTip(4)->m_probeType, probe_type::kPrequalifiedBall);
     EXPECT_EQ(TipTypeText(m_db.FindTip(4)), "Pre-Qual Ball");
     EXPECT_EQ(m_db.FindTip(5)->m_probeType, 1) << "only balls";
@@ -139,12 +140,12 @@ TEST_F(QualificationTest, FormErrorAboveTheLimitAsksAndMeasuringAgainStoresNothi
     m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
     m_host.formError = 0.01;
     m_host.measureAgain = true;
-    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_FALSE(CompleteQualification(m_ctx, 10017, true));
     EXPECT_EQ(m_host.askedFormError, 0.01);
     EXPECT_EQ(m_db.GetCount(), 1);
     EXPECT_NE(m_db.m_qualifyTip, nullptr);
     m_host.measureAgain = false;
-    EXPECT_TRUE(CompleteQualification(m_db, m_host, 10017, true));
+    EXPECT_TRUE(CompleteQualification(m_ctx, 10017, true));
     EXPECT_EQ(m_host.lastFormError, 0.01);
     EXPECT_TRUE(m_db.HasTip(1));
 }
@@ -154,10 +155,10 @@ TEST_F(QualificationTest, WithoutTheCapturePageNothingIsStoredAndNoFitNoResult)
     const double c[3] = {0, 0, 0};
     SphereHits(c, 0.05);
     m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
-    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, false));
+    EXPECT_FALSE(CompleteQualification(m_ctx, 10017, false));
     EXPECT_EQ(m_db.GetCount(), 1);
-    FreeRecordList(&g_hitList, 'H');
-    EXPECT_FALSE(CompleteQualification(m_db, m_host, 10017, true)) << "no hits, no radius";
+    m_session.Complete();
+    EXPECT_FALSE(CompleteQualification(m_ctx, 10017, true)) << "no hits, no radius";
     EXPECT_EQ(m_db.GetCount(), 1);
     delete m_db.m_qualifyTip;
     m_db.m_qualifyTip = nullptr;
@@ -190,18 +191,19 @@ TEST_F(QualificationTest, AutoCalibrateArmsThirteenHitsAndMovesOnlyOnOk)
     {
         CScriptedDriver script;
         script.AnswerMessageBox(IDCANCEL);
-        EXPECT_EQ(AutoCalibrate(m_db, m_host, hit, down), 13);
-        EXPECT_EQ(m_host.currentCommand, 10016);
-        EXPECT_EQ(m_host.requiredHits, 13);
+        EXPECT_EQ(AutoCalibrate(m_ctx, hit, down), 13);
+        EXPECT_EQ(m_session.calls, std::vector<std::string>{"Begin 10016"}) << "earlier hits thrown away";
+        EXPECT_EQ(m_session.Command(), 10016);
+        EXPECT_EQ(m_session.RequiredHits(), 13);
         EXPECT_EQ(m_host.pendingHits, 13);
-        EXPECT_TRUE(m_host.probingMoves.empty()) << "Cancel: the command stays armed for manual hits";
+        EXPECT_TRUE(m_motion.probingMoves.empty()) << "Cancel: the command stays armed for manual hits";
         EXPECT_EQ(script.LastMessage(), "Press OK to start Auto Calibration");
     }
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Hits per Ring", 5));
-    EXPECT_EQ(AutoCalibrate(m_db, m_host, hit, down), 16);
-    EXPECT_EQ(m_host.probingMoves.size(), 16u);
+    EXPECT_EQ(AutoCalibrate(m_ctx, hit, down), 16);
+    EXPECT_EQ(m_motion.probingMoves.size(), 16u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/property_sheet.h"
+#include "machine/measuring_session.h"
 #include "probes/probes_host.h"
 #include "probes/probes_profile.h"
 #include "probes/qualification.h"
@@ -130,7 +131,7 @@ BOOL StylusCapturePts::OnKillActive()
 void StylusCapturePts::OnCancel()
 {
     IProbesHost& host = m_ctx.host;
-    host.SetCurrentCommand(0);
+    m_ctx.session.SetCommand(0);
     host.SetStatusText(std::string());
     StylusDb& db = m_ctx.db;
     if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
@@ -141,7 +142,7 @@ void StylusCapturePts::OnCancel()
 
 LRESULT StylusCapturePts::OnWizardBack()
 {
-    m_ctx.host.SetCurrentCommand(0);
+    m_ctx.session.SetCommand(0);
     m_ctx.host.SetStatusText(std::string());
     const Stylus_tp* tip = m_ctx.db.m_qualifyTip;
     if (tip && tip->m_tipNumber != -1)
@@ -171,7 +172,7 @@ BOOL StylusCapturePts::PreTranslateMessage(MSG* pMsg)
         default: break;
         }
     }
-    if (pMsg->message == WM_RBUTTONDOWN && host.GetHitCount() == 0) {
+    if (pMsg->message == WM_RBUTTONDOWN && m_ctx.session.HitCount() == 0) {
         CMenu menu;
         menu.CreatePopupMenu();
         menu.AppendMenu(MF_STRING, kSetDefaultPoints, "Set Default Number of Points");
@@ -213,9 +214,9 @@ void StylusCapturePts::OnAutoCalibrate()
 {
     IProbesHost& host = m_ctx.host;
     m_promptText = LoadString(kAlongNormal);
-    host.SetCurrentCommand(kAlongNormalCommand);
+    m_ctx.session.SetCommand(kAlongNormalCommand);
     host.SetStatusText(m_promptText);
-    host.SetRequiredHits(1);
+    m_ctx.session.SetRequiredHits(1);
     host.SetPendingHits(1);
     host.SetBigStatusText(std::string());
     SetDlgItemText(static_cast<int>(kPrompt), m_promptText);
@@ -228,7 +229,7 @@ void StylusCapturePts::OnSetDefaultPoints()
     if (!m_ctx.host.AskValue(4, m_hitsShown, 32767, 0, 688, 624, value))
         return;
     m_hitsShown = static_cast<int>(value);
-    m_ctx.host.SetRequiredHits(m_hitsShown);
+    m_ctx.session.SetRequiredHits(m_hitsShown);
     (void)WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", m_hitsShown);
     m_ctx.host.StartMeasure(10017);
     Invalidate();
@@ -254,7 +255,7 @@ void StylusCapturePts::SetHitCount(int hits)
 
 void StylusCapturePts::CompleteQualification(int command)
 {
-    if (::CompleteQualification(m_ctx.db, m_ctx.host, command, true))
+    if (::CompleteQualification(m_ctx, command, true))
         ShowSelectPage();
 }
 
@@ -266,7 +267,7 @@ void StylusCapturePts::ShowSelectPage()
 
 void StylusCapturePts::AutoCalibrate(const double hit[3], const double direction[3])
 {
-    const int armed = ::AutoCalibrate(m_ctx.db, m_ctx.host, hit, direction);
+    const int armed = ::AutoCalibrate(m_ctx, hit, direction);
     if (armed > 0)
         SetHitCount(armed);
 }

@@ -6,6 +6,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/message_box.h"
+#include "probes/probes_context.h"
 #include "probes/probes_host.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_texts.h"
@@ -141,8 +142,10 @@ bool AddProgramTips(StylusDb& db, IProbesHost& host)
     return !added;
 }
 
-bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host)
+bool PickUpTipsForProgram(ProbesContext& ctx)
 {
+    StylusDb& db = ctx.db;
+    IProbesHost& host = ctx.host;
     MainObject* program = host.GetProgram();
     if (program && program->m_featureList) {
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
@@ -151,7 +154,7 @@ bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host)
                 continue;
             if (f->m_kind == kStylusChange)
                 return true;
-            if (f->m_probeNumber == db.GetCurrentTipNumber() || ActivateTip(db, host, f->m_probeNumber, false)) {
+            if (f->m_probeNumber == db.GetCurrentTipNumber() || ActivateTip(ctx, f->m_probeNumber, false)) {
                 host.AdvanceAfterFeature();
                 return true;
             }
@@ -162,8 +165,9 @@ bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host)
     return false;
 }
 
-bool CheckStyliBeforeRun(StylusDb& db, IProbesHost& host, const std::function<bool()>& openManager)
+bool CheckStyliBeforeRun(ProbesContext& ctx, const std::function<bool()>& openManager)
 {
+    StylusDb& db = ctx.db;
     for (;;) {
         const int type = FindPrequalifiedType(db);
         if (type == -2)
@@ -174,6 +178,6 @@ bool CheckStyliBeforeRun(StylusDb& db, IProbesHost& host, const std::function<bo
             return false; // the operator left the tips as they were
     }
     // Program steps alone need no tip: nothing to pick up is no reason to refuse the run.
-    const bool pickedUp = PickUpTipsForProgram(db, host);
-    return pickedUp || !HasMeasuredFeature(host.GetProgram());
+    const bool pickedUp = PickUpTipsForProgram(ctx);
+    return pickedUp || !HasMeasuredFeature(ctx.host.GetProgram());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class IProbesHost;
+struct ProbesContext;
 class StylusDb;
 
 /// Clears the active tip when it has that number; then, except for tip 0, removes and
@@ -28,10 +29,10 @@ void AddRackTip(StylusDb& db, IProbesHost& host);
 bool AddProgramTips(StylusDb& db, IProbesHost& host);
 /// Readies the tip of the program's first measured feature before a run. True when the
 /// first feature is a stylus-change step or its tip is (or could be made) active.
-bool PickUpTipsForProgram(StylusDb& db, IProbesHost& host);
+bool PickUpTipsForProgram(ProbesContext& ctx);
 /// The stylus check before a run. While tips are undefined or pre-qualified the operator
 /// is told (59210, or 38) and sent to the stylus manager (openManager, false when
 /// cancelled); the check gives up when the operator cancels or qualified none of those
 /// tips, and asks again while some remain. Then the program's first tip is picked up
 /// (PickUpTipsForProgram). A program without measured features needs no tip and may run.
-[[nodiscard]] bool CheckStyliBeforeRun(StylusDb& db, IProbesHost& host, const std::function<bool()>& openManager);
+[[nodiscard]] bool CheckStyliBeforeRun(ProbesContext& ctx, const std::function<bool()>& openManager);

@@ -9,7 +9,10 @@
 #include "model/stylus_tp.h"
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
+#include "probes/probes_context.h"
 #include "probes/probes_test_host.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +58,14 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         step->m_kind = Kind::ProgramStep;
         step->m_geometry.step.subId = 750;
         store.AddFeature(step);
-        ScriptedProbesHost host;
+        testsupport::FakeMeasuringSession session;
+        testsupport::FakeMotionService motion;
+        ScriptedProbesHost host(session);
         host.program = store.m_program;
+        ProbesContext ctx{db, host, session, motion};
 
         std::size_t opened = 0;
-        const bool runs = CheckStyliBeforeRun(db, host, [&] {
+        const bool runs = CheckStyliBeforeRun(ctx, [&] {
             if (opened >= c.visits.size())
                 return false; // more visits than the operator makes: cancelled
             const Visit& visit = c.visits[opened++];

@@ -13,6 +13,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/property_sheet.h"
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
 #include "probes/probes_host.h"
 #include "probes/stylus_db_ops.h"
 #include "probes/stylus_db_store.h"
@@ -163,11 +165,11 @@ BOOL StylusSelect::OnSetActive()
 {
     CPropertyPage::OnSetActive();
     IProbesHost& host = m_ctx.host;
-    if (host.GetHitCount() == 0) {
-        host.SetCurrentCommand(0);
+    if (m_ctx.session.HitCount() == 0) {
+        m_ctx.session.SetCommand(0);
         host.SetStatusText(std::string());
     }
-    if (host.GetCurrentCommand() == 0)
+    if (m_ctx.session.Command() == 0)
         SetButtons(PSWIZB_NEXT);
     StylusDb& db = m_ctx.db;
     if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
@@ -232,14 +234,13 @@ void StylusSelect::OnSetActiveTip()
     m_cleanUpArmed = false;
     m_removeArmed = false;
     StylusDb& db = m_ctx.db;
-    IProbesHost& host = m_ctx.host;
     const int row = SelectedRow();
     const bool headEvent = IsHeadMotorised() && g_runState == 0;
     if (row < 0) {
         if (Stylus_tp* active = db.GetCurrentTip()) {
             if (headEvent)
-                host.FeedHeadEvent();
-            ActivateTip(db, host, active->m_tipNumber, true);
+                m_ctx.motion.FeedHeadEvent();
+            ActivateTip(m_ctx, active->m_tipNumber, true);
         }
         if (CPropertySheet* sheet = GetSheet())
             sheet->PressButton(PSBTN_FINISH);
@@ -253,8 +254,8 @@ void StylusSelect::OnSetActiveTip()
             AfxMessageBox(kNotQualified, MB_OK | MB_ICONEXCLAMATION);
         } else {
             if (headEvent)
-                host.FeedHeadEvent();
-            ActivateTip(db, host, number, true);
+                m_ctx.motion.FeedHeadEvent();
+            ActivateTip(m_ctx, number, true);
             if (CPropertySheet* sheet = GetSheet())
                 sheet->PressButton(PSBTN_FINISH);
         }

@@ -1,4 +1,6 @@
 #include "probes/tip_activation.h"
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
 
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -10,6 +12,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "probes/probes_context.h"
 #include "probes/probes_host.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_texts.h"
@@ -135,8 +138,10 @@ bool IsRackOnline(bool mcr20)
     return GetProfileInt(mcr20 ? "MCR20" : "SCR200", "Rack 0 OnLine", 0) != 0;
 }
 
-ActivationState ReadActivationState(const StylusDb& db, IProbesHost& host)
+ActivationState ReadActivationState(ProbesContext& ctx)
 {
+    const StylusDb& db = ctx.db;
+    IProbesHost& host = ctx.host;
     ActivationState s;
     s.scr200 = g_optionFlags.HasAny(0x40);
     s.mcr20 = g_optionFlags.HasAny(0x40000);
@@ -151,7 +156,7 @@ ActivationState ReadActivationState(const StylusDb& db, IProbesHost& host)
         s.headIndexed = tip->m_headIndexed == 1;
         double a = 0.0;
         double b = 0.0;
-        if (s.headMotorised && host.GetHeadAngles(a, b))
+        if (s.headMotorised && ctx.motion.GetHeadAngles(a, b))
             s.headNeedsTurn = a != tip->m_angleA || b != tip->m_angleB;
     }
     s.runState = g_runState;
@@ -161,48 +166,51 @@ ActivationState ReadActivationState(const StylusDb& db, IProbesHost& host)
     s.dccMode = host.IsDccMode();
     s.dccAligned = host.IsDccAligned();
     s.showMode = GetProfileInt("Showcode", "Showmode", 0) != 0;
-    s.noCurrentCommand = host.GetCurrentCommand() == 0;
+    s.noCurrentCommand = ctx.session.Command() == 0;
     s.hardProbe = g_hardProbeSupport;
     return s;
 }
 
-bool ActivateTip(StylusDb& db, IProbesHost& host, int tipNumber, bool force)
+bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
 {
+    StylusDb& db = ctx.db;
+    IProbesHost& host = ctx.host;
+    IMotionService& motion = ctx.motion;
     if (tipNumber < 0)
         return false;
     if (db.GetCurrentTip() && db.GetCurrentTipNumber() == tipNumber && !force)
         return false;
     SetActiveTip(db, host, tipNumber, 0);
     Stylus_tp* tip = db.GetCurrentTip();
-    for (const ActivationStep& step : DecideActivation(ReadActivationState(db, host))) {
+    for (const ActivationStep& step : DecideActivation(ReadActivationState(ctx))) {
         switch (step.action) {
         case ActivationAction::Message:
             AfxMessageBox(static_cast<UINT>(step.value), MB_OK | MB_ICONEXCLAMATION);
             break;
         case ActivationAction::PickUp:
-            host.PickUpTip(step.value);
+            motion.PickUpTip(step.value);
             break;
         case ActivationAction::TurnHead:
             if (tip)
-                host.MoveHeadTo(tip->m_angleA, tip->m_angleB);
+                motion.MoveHeadTo(tip->m_angleA, tip->m_angleB);
             break;
         case ActivationAction::Wait:
-            host.Wait(step.value);
+            motion.Wait(step.value);
             break;
         case ActivationAction::AdvanceRun:
             host.AdvanceAfterFeature();
             break;
         case ActivationAction::ManualIndexPrompt: {
-            const int mode = host.GetMotionMode();
+            const int mode = motion.GetMotionMode();
             if (mode == 1)
-                host.SetMotionMode(0);
+                motion.SetMotionMode(0);
             host.SetPromptOpen(true);
             host.RedrawMainWindow();
             AfxMessageBox(Format(LoadString(kManualIndexChange).c_str(), tipNumber,
                                  TipLabelText(tip).c_str()),
                           MB_OK | MB_ICONEXCLAMATION);
             if (mode == 1 || host.IsDccAligned())
-                host.SetMotionMode(1);
+                motion.SetMotionMode(1);
             host.SetPromptOpen(false);
             break;
         }

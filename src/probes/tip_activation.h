@@ -6,6 +6,7 @@
 
 class IProbesHost;
 class StylusDb;
+struct ProbesContext;
 
 /// What the activation needs to know of the machine and the run.
 struct ActivationState {
@@ -57,13 +58,14 @@ void SetActiveTip(StylusDb& db, IProbesHost& host, int tipNumber, int probeType)
 
 /// Activates tip n for measuring with the machine actions it needs. False for a negative
 /// number, for the active tip again without force, and when the stylus-change step could
-/// not be added to the program.
-bool ActivateTip(StylusDb& db, IProbesHost& host, int tipNumber, bool force);
+/// not be added to the program. The rack and the head move through the motion service.
+bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force);
 
 /// A motorised head is fitted: head model 8 to 11 or 15 and option bit 0x20.
 [[nodiscard]] bool IsHeadMotorised();
 /// "Rack 0 OnLine" of the SCR200 (section "SCR200") or MCR20 rack.
 [[nodiscard]] bool IsRackOnline(bool mcr20);
 
-/// The state read from the profile, the option word, the run and the host for the active tip.
-[[nodiscard]] ActivationState ReadActivationState(const StylusDb& db, IProbesHost& host);
+/// The state read from the profile, the option word, the run, the head, the measuring
+/// session and the host for the active tip.
+[[nodiscard]] ActivationState ReadActivationState(ProbesContext& ctx);

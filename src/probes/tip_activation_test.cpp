@@ -8,7 +8,10 @@
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "probes/probes_context.h"
 #include "probes/probes_test_host.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +136,10 @@ protected:
     }
 
     StylusDb m_db;
-    ScriptedProbesHost m_host;
+    testsupport::FakeMeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    ScriptedProbesHost m_host{m_session};
+    ProbesContext m_ctx{m_db, m_host, m_session, m_motion};
     std::uint32_t m_options = 0;
 };
 
@@ -170,7 +176,7 @@ TEST_F(TipActivationTest, LaserTipSendsSensorAndDensity)
 
 TEST_F(TipActivationTest, UnknownTipIsCreatedAsBallAndSaved)
 {
-    EXPECT_TRUE(ActivateTip(m_db, m_host, 8, false));
+    EXPECT_TRUE(ActivateTip(m_ctx, 8, false));
     ASSERT_TRUE(m_db.HasTip(8));
     EXPECT_EQ(m_db.FindTip(8)->m_probeType, Stylus_tp::kBall);
     EXPECT_EQ(m_db.GetCurrentTipNumber(), 8);
@@ -180,19 +186,19 @@ TEST_F(TipActivationTest, UnknownTipIsCreatedAsBallAndSaved)
 
 TEST_F(TipActivationTest, ActiveTipAgainOnlyWithForce)
 {
-    ASSERT_TRUE(ActivateTip(m_db, m_host, 1, false));
+    ASSERT_TRUE(ActivateTip(m_ctx, 1, false));
     const int steps = m_host.stylusSteps;
-    EXPECT_FALSE(ActivateTip(m_db, m_host, 1, false));
+    EXPECT_FALSE(ActivateTip(m_ctx, 1, false));
     EXPECT_EQ(m_host.stylusSteps, steps);
-    EXPECT_TRUE(ActivateTip(m_db, m_host, 1, true));
+    EXPECT_TRUE(ActivateTip(m_ctx, 1, true));
     EXPECT_EQ(m_host.stylusSteps, steps + 1);
-    EXPECT_FALSE(ActivateTip(m_db, m_host, -1, true));
+    EXPECT_FALSE(ActivateTip(m_ctx, -1, true));
 }
 
 TEST_F(TipActivationTest, FailsWhenTheStepCannotBeAdded)
 {
     m_host.canAddStep = false;
-    EXPECT_FALSE(ActivateTip(m_db, m_host, 1, false));
+    EXPECT_FALSE(ActivateTip(m_ctx, 1, false));
     EXPECT_EQ(m_db.GetCurrentTipNumber(), 1) << "the tip is active all the same";
 }
 
@@ -203,10 +209,10 @@ TEST_F(TipActivationTest, MotorisedHeadTurnsToTheTipWithoutRunInDcc)
     m_host.dccMode = true;
     m_db.FindTip(1)->m_angleA = 90;
     m_db.FindTip(1)->m_angleB = -45;
-    EXPECT_TRUE(ActivateTip(m_db, m_host, 1, false));
-    EXPECT_EQ(m_host.headTurns, 1);
-    EXPECT_EQ(m_host.headA, 90);
-    EXPECT_EQ(m_host.headB, -45);
+    EXPECT_TRUE(ActivateTip(m_ctx, 1, false));
+    EXPECT_EQ(m_motion.headTurns, 1);
+    EXPECT_EQ(m_motion.headA, 90);
+    EXPECT_EQ(m_motion.headB, -45);
 }
 
 TEST_F(TipActivationTest, RackTipWithoutRegisteredRackWarnsAndMeasures)
@@ -215,9 +221,9 @@ TEST_F(TipActivationTest, RackTipWithoutRegisteredRackWarnsAndMeasures)
     script.AnswerMessageBox(IDOK);
     g_optionFlags.SetWord(0x40);  // SCR200 rack, not online
     m_db.FindTip(1)->m_bay = 4;
-    EXPECT_TRUE(ActivateTip(m_db, m_host, 1, false));
+    EXPECT_TRUE(ActivateTip(m_ctx, 1, false));
     EXPECT_NE(script.LastMessage().find("SCR200/MCR20"), std::string::npos);
-    EXPECT_TRUE(m_host.pickedBays.empty());
+    EXPECT_TRUE(m_motion.pickedBays.empty());
     EXPECT_EQ(m_db.GetCurrentTipNumber(), 1);
 }
 

@@ -43,12 +43,17 @@ void CAsciiImportHost::SetStatusText(const std::string& text)
 
 bool CAsciiImportHost::IsMeasureCommandActive()
 {
-    return m_frame.m_machine->m_currentCommand != 0;
+    return m_frame.m_machine->Session().Command() != 0;
 }
 
 void CAsciiImportHost::AddHit(const double point[3])
 {
     m_frame.m_machine->AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), kPolylineHitCode, point, false);
+}
+
+IHitSource& CAsciiImportHost::GetHits()
+{
+    return m_frame.m_machine->Session();
 }
 
 void CAsciiImportHost::ClearHits()

@@ -18,6 +18,7 @@ public:
     bool IsMeasureCommandActive() override;
     void AddHit(const double point[3]) override;
     void ClearHits() override;
+    IHitSource& GetHits() override;
     FeatureStore& GetFeatureStore() override;
     void FeaturesAdded() override;
 

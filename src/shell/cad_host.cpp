@@ -30,7 +30,7 @@ void CCadHost::CopyRunFeatureSettings(ent_tp* feature)
 
 void CCadHost::SetCurrentCommand(int command)
 {
-    m_frame.m_machine->m_currentCommand = command;
+    m_frame.m_machine->Session().SetCommand(command);
 }
 
 std::vector<std::uint32_t> CCadHost::GetSelectedPickIds()

@@ -16,12 +16,12 @@ CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(ho
 
 int CCommentHost::GetCurrentCommand()
 {
-    return m_frame.m_machine->m_currentCommand;
+    return m_frame.m_machine->Session().Command();
 }
 
 void CCommentHost::SetCurrentCommand(int id)
 {
-    m_frame.m_machine->m_currentCommand = id;
+    m_frame.m_machine->Session().SetCommand(id);
 }
 
 void CCommentHost::SetWaitingForOperator(bool waiting)

@@ -55,13 +55,18 @@ void CConstructionHost::RefreshGraphics()
 
 void CConstructionHost::SetCurrentCommand(int command)
 {
-    m_frame.m_machine->m_currentCommand = command;
+    m_frame.m_machine->Session().SetCommand(command);
 }
 
 
 void CConstructionHost::AddHit(const double point[3], char code, std::int16_t probe)
 {
     m_frame.m_machine->AddHit(probe, code, point, false);
+}
+
+IHitSource& CConstructionHost::GetHits()
+{
+    return m_frame.m_machine->Session();
 }
 
 void CConstructionHost::ClearHits()

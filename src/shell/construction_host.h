@@ -20,6 +20,7 @@ public:
     void SetCurrentCommand(int command) override;
     void AddHit(const double point[3], char code, std::int16_t probe) override;
     void ClearHits() override;
+    IHitSource& GetHits() override;
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
     void AdvanceAfterFeature() override;
     void AskAbortRun() override;

@@ -41,7 +41,7 @@ MainObject* CGraphicsHost::GetFeatureSource()
 
 int CGraphicsHost::GetCurrentCommand()
 {
-    return m_frame.m_machine->m_currentCommand;
+    return m_frame.m_machine->Session().Command();
 }
 
 void CGraphicsHost::SetSelectionStatus(const std::string& text)

@@ -28,7 +28,7 @@ public:
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
-    CProfiler* GetProfiler() override { return m_frame.m_profiler; }
+    CPivorel* GetHead() override { return m_frame.m_pivorel; }
     void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }
     void UpdateReadouts(double rotaryAngle) override { m_frame.m_readouts->UpdateReadouts(rotaryAngle); }

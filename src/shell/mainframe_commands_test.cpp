@@ -109,21 +109,20 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         m_frame->m_run->engine.State().paused = c.paused;
         m_frame->m_run->engine.State().stepFinished = false;
         g_runState = c.runState;
-        FreeRecordList(&g_hitList, 'H');
-        g_hitList = new CObList(10);
-        g_hitList->AddTail(new hit_tp);
+        m_frame->m_machine->Session().Complete();
+        m_frame->m_machine->Session().AddHit(hit_tp());
         m_frame->m_run->engine.AdvanceAfterFeature();
         EXPECT_EQ(Posted(), c.posts);
         EXPECT_EQ(m_frame->m_run->engine.State().stepFinished, c.finished);
         EXPECT_FALSE(m_frame->m_run->engine.State().remeasureRequest);
         if (c.remeasure || c.singleSteps) {
-            EXPECT_EQ(g_hitList, nullptr) << "the hits are let go";
+            EXPECT_TRUE(m_frame->m_machine->Session().Hits().empty()) << "the hits are let go";
         }
         if (c.paused) {
             EXPECT_EQ(m_frame->GetStatusText(), LoadString(801));
         }
     }
-    FreeRecordList(&g_hitList, 'H');
+    m_frame->m_machine->Session().Complete();
     g_runState = 0;
 }
 

@@ -11,6 +11,7 @@ class CFrameComputeHost : public IComputeHost {
 public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     FeatureStore& GetStore() override { return m_frame.m_store; }
+    IHitSource& GetHits() override { return m_frame.m_machine->Session(); }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }

@@ -4,7 +4,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "platform/ob_list.h"
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,17 @@ protected:
 TEST_F(CMainFrameFeaturesTest, ClearHitsForgetsTheCollectedHits)
 {
     FakeProfiler profiler;
-    g_hitList = new CObList;
-    g_hitList->AddTail(new hit_tp);
+    m_frame->m_machine->Session().AddHit(hit_tp());
     g_hitDirectionMask.m_mask = 9;
-    m_frame->m_machine->m_hitCount = 1;
     m_frame->SetStatusText("Take a hit");
     m_frame->m_machine->ClearHits();
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(m_frame->m_machine->Session().Hits().empty());
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
-    EXPECT_EQ(m_frame->m_machine->m_hitCount, 0);
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0);
     EXPECT_EQ(m_frame->GetStatusText(), "");
     EXPECT_TRUE(profiler.calls.empty());
-    m_frame->m_profiler = &profiler;
+    m_frame->m_machine->Session().Subscribe(profiler);
     m_frame->m_machine->ClearHits();
     EXPECT_EQ(profiler.calls, std::vector<bool>{false});
-    m_frame->m_profiler = nullptr;
+    m_frame->m_machine->Session().Unsubscribe(profiler);
 }

@@ -187,15 +187,14 @@ protected:
     // Ball centres on a sphere about the centre, as a ring, an upper ring and the pole.
     void ProbeSphere(const double centre[3], double radius)
     {
-        g_hitList = new CObList(10);
         const double polar[] = {1.2, 1.2, 1.2, 1.2, 0.6, 0.6, 0.6, 0.0};
         const double azimuth[] = {0.0, 1.6, 3.1, 4.7, 0.8, 2.9, 5.0, 0.0};
         for (int i = 0; i < 8; ++i) {
-            auto* hit = new hit_tp;
-            hit->m_position[0] = centre[0] + radius * std::sin(polar[i]) * std::cos(azimuth[i]);
-            hit->m_position[1] = centre[1] + radius * std::sin(polar[i]) * std::sin(azimuth[i]);
-            hit->m_position[2] = centre[2] + radius * std::cos(polar[i]);
-            g_hitList->AddTail(hit);
+            hit_tp hit;
+            hit.m_position[0] = centre[0] + radius * std::sin(polar[i]) * std::cos(azimuth[i]);
+            hit.m_position[1] = centre[1] + radius * std::sin(polar[i]) * std::sin(azimuth[i]);
+            hit.m_position[2] = centre[2] + radius * std::cos(polar[i]);
+            m_frame->m_machine->Session().AddHit(hit);
         }
     }
 };
@@ -204,17 +203,17 @@ TEST_F(CReQualifyTest, StartSetsTheCommandAndHits)
 {
     WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 8);
     m_frame->m_machineCommands.OnReQualify();
-    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 278);
-    EXPECT_EQ(m_frame->m_machine->m_requiredHits, 8);
-    EXPECT_EQ(m_frame->m_machine->m_hitsToGo, 8);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 278);
+    EXPECT_EQ(m_frame->m_machine->Session().RequiredHits(), 8);
+    EXPECT_EQ(m_frame->m_machine->HitsToGo(), 8);
     EXPECT_EQ(m_frame->GetStatusText(), LoadString(226));
 
     // Only a ball tip is re-qualified.
-    m_frame->m_machine->m_currentCommand = 0;
+    m_frame->m_machine->Session().SetCommand(0);
     g_stylusDb.SetActiveTip(1, Stylus_tp::kLaser);
     g_stylusDb.GetCurrentTip()->m_probeType = Stylus_tp::kLaser;
     m_frame->m_machineCommands.OnReQualify();
-    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 0);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
 }
 
 TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
@@ -246,7 +245,7 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     double formError = -1.0;
     std::memcpy(&formError, step->m_geometry.bytes + 248, sizeof formError);
     EXPECT_NEAR(formError, 0.0, tolerance);
-    EXPECT_EQ(g_hitList, nullptr) << "the hits moved into the step";
+    EXPECT_TRUE(m_frame->m_machine->Session().Hits().empty()) << "the hits moved into the step";
     EXPECT_EQ(m_frame->GetStatusText(), "");
 }
 

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        m_frame->m_machine->m_currentCommand = 77;  // hits stay in the list
-        m_frame->m_machine->m_requiredHits = 10;
+        m_frame->m_machine->Session().SetCommand(77);  // hits stay in the list
+        m_frame->m_machine->Session().SetRequiredHits(10);
     }
     void Hit() { m_frame->m_machine->OnJostrelProbeHit(1, 2, 3, 0, 1, 0.0, 0, 0, -1); }
 };
@@ -33,9 +33,8 @@ TEST_F(CMainFrameNumberPadTest, HitEndsTheDirectionPadAndCounts)
     CScriptedDriver script;
     script.OnDialog([this](CDialogScript&) { Hit(); });
     EXPECT_EQ(CNumberPad::AskDirection(10052, false), -2);
-    EXPECT_EQ(m_frame->m_machine->m_hitCount, 1);
-    ASSERT_NE(g_hitList, nullptr);
-    EXPECT_EQ(g_hitList->GetCount(), 1);
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 1);
+    EXPECT_EQ(m_frame->m_machine->Session().Hits().size(), 1u);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -48,7 +47,7 @@ TEST_F(CMainFrameNumberPadTest, HitWhileThePadAsksForAChoiceIsDropped)
         d.Click(CNumberPad::kKeyIds[3]);
     });
     EXPECT_EQ(CNumberPad::AskChoice(false), 0);
-    EXPECT_EQ(m_frame->m_machine->m_hitCount, 0);
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0);
+    EXPECT_TRUE(m_frame->m_machine->Session().Hits().empty());
     EXPECT_TRUE(script.Errors().empty());
 }

@@ -14,7 +14,7 @@ void CMainFrame::SetStatusText(const std::string& text)
     m_statusText = text;
     // The ready text stands alone: no hits-to-go number beside it.
     if (text.empty())
-        m_machine->m_hitsToGo = -1;
+        m_machine->SetHitsToGo(-1);
     if (m_statusWin)
         m_statusWin->SetStatusText(text.empty() ? LoadString(57345) : text);
 }
@@ -24,7 +24,7 @@ void CMainFrame::SetStatusTextId(unsigned id)
     const std::string text = id ? LoadString(id) : std::string();
     m_statusText = text;
     if (text.empty())
-        m_machine->m_hitsToGo = -1;
+        m_machine->SetHitsToGo(-1);
     if (m_statusWin)
         m_statusWin->SetStatusText(text.empty() ? LoadString(57345) : text);
 }

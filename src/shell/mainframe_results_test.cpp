@@ -66,7 +66,7 @@ protected:
 TEST_F(MainFrameResultsTest, ShowsAFeatureAndRemembersItsCommand)
 {
     ent_tp* point = StorePoint(1.5);
-    m_frame->m_machine->m_currentCommand = 10051;
+    m_frame->m_machine->Session().SetCommand(10051);
     m_frame->m_resultsView->ShowFeatureResult(point);
     ASSERT_EQ(m_list.GetCount(), 3);
     EXPECT_EQ(m_list.GetItemData(0), point->m_featureNumber * 10000);
@@ -95,12 +95,12 @@ TEST_F(MainFrameResultsTest, EndsAnInsertionByRebuildingOnce)
     m_frame->m_store.m_insertState.Activate();
     m_frame->m_store.m_insertAfterNumber = 1;
     g_insertSavedPcs = 3;
-    m_frame->m_machine->m_currentCommand = 10051;
+    m_frame->m_machine->Session().SetCommand(10051);
     m_frame->m_resultsView->ShowFeatureResult(second);
     EXPECT_FALSE(m_frame->m_store.m_insertState.IsActive());
     EXPECT_EQ(m_frame->m_store.m_insertAfterNumber, 0);
     EXPECT_EQ(g_currentPcs, 3);
-    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 0);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
     // Both points once each, as a rebuild shows them.
     int featureLines = 0;

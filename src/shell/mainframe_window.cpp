@@ -28,7 +28,7 @@
 #include "shell/probes_host.h"
 #include "shell/screen_saver.h"
 #include "shell/window_placement.h"
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 
 namespace {
 
@@ -390,7 +390,7 @@ void CMainFrame::OnDestroy()
         WriteProfileInt("Showcode", "Print Motion", 0);
         WriteProfileInt("Showcode", "Showmode", 0);
     }
-    FreeRecordList(&g_hitList, 'H');
+    m_machine->Session().ReleaseHits();
     m_machine->CloseGenMsgBox();
     delete m_profiler;
     m_profiler = nullptr;

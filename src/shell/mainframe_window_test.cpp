@@ -9,6 +9,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/text_format.h"
@@ -84,13 +85,13 @@ protected:
     {
         const double centre[3] = {1.25, -2.5, 0.0};
         const double normal[3] = {0.0, 0.0, 1.0};
-        g_hitList = new CObList(10);
+        HitBuffer hits;
         for (int i = 0; i < 4; ++i) {
-            auto* hit = new hit_tp;
-            hit->m_position[0] = centre[0] + (i == 0 ? 0.375 : i == 2 ? -0.375 : 0.0);
-            hit->m_position[1] = centre[1] + (i == 1 ? 0.375 : i == 3 ? -0.375 : 0.0);
-            hit->m_approachCode = '5';
-            g_hitList->AddTail(hit);
+            hit_tp hit;
+            hit.m_position[0] = centre[0] + (i == 0 ? 0.375 : i == 2 ? -0.375 : 0.0);
+            hit.m_position[1] = centre[1] + (i == 1 ? 0.375 : i == 3 ? -0.375 : 0.0);
+            hit.m_approachCode = '5';
+            hits.Add(hit);
         }
         Bitflags measured;
         measured.SetWord(Bitflags::kBilateral | Bitflags::kFromHits);
@@ -107,7 +108,7 @@ protected:
         circleFields.planeCode = '2';
         circleFields.axisCode = '2';
         circleFields.format = measured;
-        circleFields.hits = &g_hitList;
+        circleFields.hits = &hits;
         ent_tp* circle = frame.m_store.CreateCircleFeature(circleFields);
         ASSERT_TRUE(circle);
         circle->m_label = "Bore A";

@@ -148,21 +148,21 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     // Plane of the top face (z = 2), probed from above: direction key 2 (-Z).
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
     m_frame.m_measure.OnMeasureFeature(10056);
-    ASSERT_EQ(m_frame.m_machine->m_currentCommand, 10056);
-    ASSERT_EQ(m_frame.m_machine->m_requiredHits, 4);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 4);
+    ASSERT_EQ(m_frame.m_machine->Session().Command(), 10056);
+    ASSERT_EQ(m_frame.m_machine->Session().RequiredHits(), 4);
+    EXPECT_EQ(m_frame.m_machine->HitsToGo(), 4);
     const P3 top[] = {{8.5, 10.5, 2}, {13.5, 10.5, 2}, {13.5, 13.5, 2}, {10.5, 13.5, 2}};
     for (const P3& p : top)
         Probe({p[0], p[1], 3}, {p[0], p[1], 1.5});
     // The bore: an inside cylinder of 6 hits, size key 2 (inside diameter).
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
     m_frame.m_measure.OnMeasureFeature(10060);
-    ASSERT_EQ(m_frame.m_machine->m_requiredHits, 6);
+    ASSERT_EQ(m_frame.m_machine->Session().RequiredHits(), 6);
     for (const double z : {1.6, 0.4}) {
         for (int k = 0; k < 3; ++k) {
             const double a = 2 * std::numbers::pi * k / 3 + (z > 1 ? 0.2 : 0.9);
             Probe({9.5, 12, z}, {9.5 + std::cos(a), 12 + std::sin(a), z});
-            if (m_frame.m_machine->m_hitCount == 3) {
+            if (m_frame.m_machine->Session().HitCount() == 3) {
                 // The first end is done: the box asks for the other.
                 ASSERT_NE(g_genMsgBox, nullptr);
                 EXPECT_EQ(g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine1)),
@@ -213,9 +213,9 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     EXPECT_EQ(ball.m_hitCount, 5);
 
     // The sphere command stays ready for the next ball.
-    EXPECT_EQ(m_frame.m_machine->m_currentCommand, 10058);
-    EXPECT_EQ(m_frame.m_machine->m_hitsToGo, 5);
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_EQ(m_frame.m_machine->Session().Command(), 10058);
+    EXPECT_EQ(m_frame.m_machine->HitsToGo(), 5);
+    EXPECT_TRUE(m_frame.m_machine->Session().Hits().empty());
 
     // Saved and opened again, the program holds the same features.
     m_frame.m_files->m_programPath = m_folder + "/measured.PDX";

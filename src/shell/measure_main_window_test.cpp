@@ -92,12 +92,12 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
 
     // b: a plane of the top face, probed from above (pad key 2: -Z).
     PressMeasureKey(*frame, 'B', false, 2);
-    ASSERT_EQ(frame->m_machine->m_currentCommand, 10056);
+    ASSERT_EQ(frame->m_machine->Session().Command(), 10056);
     for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
         Probe(*machine, x, y, 2.2, x, y, 1.9);
     // z: the bore as a circle half an inch below the top face (pad key 2: ID).
     PressMeasureKey(*frame, 'Z', false, 2);
-    ASSERT_EQ(frame->m_machine->m_currentCommand, 10054);
+    ASSERT_EQ(frame->m_machine->Session().Command(), 10054);
     for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
         Probe(*machine, 9.5 + 0.3 * dx, 12.0 + 0.3 * dy, 1.5, 9.5 + 0.6 * dx, 12.0 + 0.6 * dy, 1.5);
     EXPECT_TRUE(m_script.MessageBoxes().size() == 1) << m_script.LastMessage();

@@ -25,12 +25,12 @@ PcsCommands* FindPcsCommands(CMainFrame& frame)
 
 int CPcsHost::GetCurrentCommand()
 {
-    return m_frame.m_machine->m_currentCommand;
+    return m_frame.m_machine->Session().Command();
 }
 
 void CPcsHost::SetCurrentCommand(int command)
 {
-    m_frame.m_machine->m_currentCommand = command;
+    m_frame.m_machine->Session().SetCommand(command);
 }
 
 int CPcsHost::GetPreviousCommand()
@@ -40,7 +40,7 @@ int CPcsHost::GetPreviousCommand()
 
 void CPcsHost::SetPendingHits(int hits)
 {
-    m_frame.m_machine->m_hitsToGo = hits;
+    m_frame.m_machine->SetHitsToGo(hits);
 }
 
 
@@ -50,7 +50,7 @@ void CPcsHost::ShowStep(ent_tp* step)
         return;
     m_frame.m_resultsView->ShowFeatureResult(step);
     // The repeat check compares the next command with this one, list or no list.
-    m_frame.m_resultsView->m_lastCommand = m_frame.m_machine->m_currentCommand;
+    m_frame.m_resultsView->m_lastCommand = m_frame.m_machine->Session().Command();
     // Every step of this area may have made another system current; the probe stands
     // still, so no position report would bring the read-outs up to date.
     m_frame.m_readouts->CurrentPcsChanged();

@@ -2,6 +2,7 @@
 
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
+#include "machine/machine_link.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/stylus_db.h"
@@ -13,21 +14,14 @@
 #include "shell/run_host.h"
 #include "shell/status_win.h"
 
-CProbesLink::CProbesLink(CMainFrame& frame) : host(frame), manager(g_stylusDb, host) {}
+CProbesLink::CProbesLink(CMainFrame& frame)
+    : host(frame), manager(g_stylusDb, host, frame.m_machine->Session(), frame.m_machine->Motion())
+{
+}
 
 CWnd* CProbesHost::GetMainWindow()
 {
     return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
-
-int CProbesHost::GetCurrentCommand()
-{
-    return m_frame.m_machine->m_currentCommand;
-}
-
-void CProbesHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->m_currentCommand = command;
 }
 
 void CProbesHost::StartMeasure(unsigned command)
@@ -35,24 +29,9 @@ void CProbesHost::StartMeasure(unsigned command)
     m_frame.m_measure.OnMeasureFeature(command);
 }
 
-int CProbesHost::GetHitCount()
-{
-    return m_frame.m_machine->m_hitCount;
-}
-
-void CProbesHost::SetHitCount(int hits)
-{
-    m_frame.m_machine->m_hitCount = static_cast<std::int16_t>(hits);
-}
-
-void CProbesHost::SetRequiredHits(int hits)
-{
-    m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(hits);
-}
-
 void CProbesHost::SetPendingHits(int hits)
 {
-    m_frame.m_machine->m_hitsToGo = hits;
+    m_frame.m_machine->SetHitsToGo(hits);
 }
 
 void CProbesHost::SetStatusText(const std::string& text)
@@ -78,7 +57,8 @@ bool CProbesHost::IsDccAligned()
 
 double CProbesHost::RadialFormError(const double centre[3], char planeCode)
 {
-    return FeatureComputations::RadialFormError(centre, g_hitList, planeCode, static_cast<short>(g_currentPcs));
+    return FeatureComputations::RadialFormError(centre, m_frame.m_machine->Session().Hits(), planeCode,
+                                                static_cast<short>(g_currentPcs));
 }
 
 bool CProbesHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
@@ -158,74 +138,9 @@ bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)
     return true;
 }
 
-bool CProbesHost::GetHeadAngles(double& angleA, double& angleB)
-{
-    if (!m_frame.m_pivorel)
-        return false;
-    angleA = m_frame.m_pivorel->GetAngleA();
-    angleB = m_frame.m_pivorel->GetAngleB();
-    return true;
-}
-
-void CProbesHost::MoveHeadTo(double angleA, double angleB)
-{
-    if (m_frame.m_pivorel)
-        m_frame.m_pivorel->MoveHeadTo(angleA, angleB);
-}
-
-int CProbesHost::GetMotionMode()
-{
-    return m_frame.m_jostrel ? m_frame.m_jostrel->GetMode() : 0;
-}
-
-void CProbesHost::SetMotionMode(int mode)
-{
-    if (!m_frame.m_jostrel)
-        return;
-    if (mode == 1)
-        m_frame.m_jostrel->ModeDCC();
-    else
-        m_frame.m_jostrel->ModeJOY();
-}
-
 void CProbesHost::SetPromptOpen(bool)
 {
     // The operator's answer is modal: no hit reaches the frame meanwhile.
-}
-
-void CProbesHost::Wait(int)
-{
-    // The simulated head turns at once.
-}
-
-bool CProbesHost::PickUpTip(int)
-{
-    AfxMessageBox("The stylus-change rack is not available in this version.", MB_OK | MB_ICONEXCLAMATION);
-    return false;
-}
-
-void CProbesHost::FeedHeadEvent()
-{
-    const double* p = m_frame.m_machine->m_rawPosition;
-    m_frame.m_machine->OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
-}
-
-bool CProbesHost::RunProbingMoves(const std::vector<ProbeMove>& moves)
-{
-    CJostrel* controller = m_frame.m_jostrel;
-    if (!controller || !m_frame.m_dccMachine)
-        return false;
-    controller->ModeDCC();
-    // Each point from above its approach, so that no move crosses the sphere.
-    constexpr double kClearance = 2.0;
-    for (const ProbeMove& m : moves) {
-        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
-        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
-        controller->ProbeAt(m.target[0], m.target[1], m.target[2], 0.0);
-        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
-        controller->MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
-    }
-    return true;
 }
 
 void CProbesHost::LaserSet(int, int, int)

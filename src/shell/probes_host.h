@@ -1,5 +1,6 @@
-// The probes area's host over the main frame: the measuring state, the controller and
-// the head, the program, the status lines. The frame owns it with the area's object.
+// The probes area's host over the main frame: the measure commands, the program, the
+// status lines. The frame owns it with the area's object, which also takes the machine
+// link's measuring session and motion service.
 #pragma once
 #include "probes/probes_host.h"
 #include "probes/probes_manager.h"
@@ -11,12 +12,7 @@ public:
     explicit CProbesHost(CMainFrame& frame) : m_frame(frame) {}
 
     CWnd* GetMainWindow() override;
-    int GetCurrentCommand() override;
-    void SetCurrentCommand(int command) override;
     void StartMeasure(unsigned command) override;
-    int GetHitCount() override;
-    void SetHitCount(int hits) override;
-    void SetRequiredHits(int hits) override;
     void SetPendingHits(int hits) override;
     void SetStatusText(const std::string& text) override;
     void SetBigStatusText(const std::string& text) override;
@@ -38,15 +34,7 @@ public:
     MainObject* GetProgram() override;
     int GetFeatureCounter() override;
     bool AddStylusChangeStep(const Stylus_tp& tip) override;
-    bool GetHeadAngles(double& angleA, double& angleB) override;
-    void MoveHeadTo(double angleA, double angleB) override;
-    int GetMotionMode() override;
-    void SetMotionMode(int mode) override;
     void SetPromptOpen(bool open) override;
-    void Wait(int milliseconds) override;
-    bool PickUpTip(int bay) override;
-    void FeedHeadEvent() override;
-    bool RunProbingMoves(const std::vector<ProbeMove>& moves) override;
     void LaserSet(int parameter, int sensor, int value) override;
 
 private:

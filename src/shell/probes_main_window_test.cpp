@@ -78,7 +78,7 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
         d.Select(5557, 0);
         d.Click(ID_WIZNEXT);
         ASSERT_EQ(ActivePage(d), 485u);
-        EXPECT_EQ(frame->m_machine->m_currentCommand, 10017);
+        EXPECT_EQ(frame->m_machine->Session().Command(), 10017);
         EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/probes_capture_in_main_window.png"));
         // Five hits by hand: the pole and four round the sphere 45 degrees down.
         const double c[3] = {10, 12, 3};

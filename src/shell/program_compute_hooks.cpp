@@ -64,7 +64,7 @@ void CProgramComputeHooks::FeatureStored(ent_tp* record)
     m_averaging.FeatureStored(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
     if (PcsCommands* pcs = FindPcsCommands(m_frame))
-        pcs->OnMacroFeatureStored(m_frame.m_machine->m_currentCommand);
+        pcs->OnMacroFeatureStored(m_frame.m_machine->Session().Command());
 }
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)

@@ -461,7 +461,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_wcs.m_active = 0;
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
     g_toleranceMode = false;
-    m_host->Machine().m_currentCommand = 0;
+    m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
     m_host->SetStatusText(std::string());
     g_runTargetReached = 0;

@@ -2,7 +2,7 @@
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
 
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe_parts.h"
 #include "shell/program_files.h"

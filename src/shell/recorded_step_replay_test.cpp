@@ -10,6 +10,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
+#include "support/fake_measuring_session.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,7 +38,8 @@ TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
     (void)WriteProfileInt("Showcode", "Showmode", 0);
     CScriptedDriver script;
     ScriptedRunHost host;
-    RunEngine engine(host);
+    testsupport::FakeMeasuringSession session;
+    RunEngine engine(host, session);
     host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
     host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
     host.m_store.AddFeature(MeasuredFeature(Kind::Circle, 2, 4));

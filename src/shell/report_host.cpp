@@ -169,7 +169,7 @@ ent_tp* CReportControlHost::AddProgramStep(int code)
 {
     if (!m_frame.m_resultsView)
         return nullptr;
-    m_frame.m_machine->m_currentCommand = code;
+    m_frame.m_machine->Session().SetCommand(code);
     ent_tp* step = m_frame.m_resultsView->AddProgramStep(code, 1.0, std::string());
     m_frame.m_resultsView->ShowFeatureResult(step);
     return step;

@@ -123,7 +123,7 @@ protected:
             d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)]);
         });
         m_frame->m_measure.OnMeasureFeature(command);
-        ASSERT_EQ(m_frame->m_machine->m_currentCommand, command);
+        ASSERT_EQ(m_frame->m_machine->Session().Command(), command);
     }
 
     // The top face, touched from above at four corners (direction key 2: -Z).

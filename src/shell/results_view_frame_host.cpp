@@ -19,8 +19,8 @@ class CResultsViewHost : public IResultsViewHost {
 public:
     explicit CResultsViewHost(CMainFrame& frame) : m_frame(frame) {}
     std::string GetProgramPath() override { return m_frame.m_files->m_titlePath; }
-    std::int32_t GetCurrentCommand() override { return m_frame.m_machine->m_currentCommand; }
-    void ClearCurrentCommand() override { m_frame.m_machine->m_currentCommand = 0; }
+    std::int32_t GetCurrentCommand() override { return m_frame.m_machine->Session().Command(); }
+    void ClearCurrentCommand() override { m_frame.m_machine->Session().SetCommand(0); }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void ArrangeChildWindows() override
@@ -40,12 +40,12 @@ public:
         for (POSITION pos = feature.m_hitList->GetHeadPosition(); pos;)
             hits.push_back(*static_cast<const hit_tp*>(feature.m_hitList->GetNext(pos)));
         // Hits of a measurement in progress are the operator's: they are not mixed in.
-        if (g_hitList && !g_hitList->IsEmpty())
+        if (!m_frame.m_machine->Session().Hits().empty())
             return;
         MachineLink& machine = *m_frame.m_machine;
         for (const hit_tp& hit : hits)
             machine.AddHit(0, kPolylineHitCode, hit.m_position, false);
-        machine.m_currentCommand = static_cast<std::int32_t>(measureCommand);
+        machine.Session().SetCommand(measureCommand);
         FeatureComputations& fits = *m_frame.m_computations;
         switch (measureCommand) {
         case cmd::kMeasureLine: fits.ComputeLine('F', false); break;

@@ -31,7 +31,7 @@
 #include "probes/tip_activation.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 #include "shell/ambrit.h"
 #include "shell/external_programs.h"
 #include "shell/mainframe.h"
@@ -120,12 +120,17 @@ void CRunFrameHost::StoreReportHeader()
     m_frame.m_files->StoreReportHeader();
 }
 
+CRunLink::CRunLink(CMainFrame& frame) : host(frame), engine(host, frame.m_machine->Session()), window(engine)
+{
+    host.m_engine = &engine;
+}
+
 bool CRunFrameHost::CheckStyliForRun()
 {
     if (!m_frame.m_probes)
         return true;
     ProbesManager& manager = m_frame.m_probes->manager;
-    return CheckStyliBeforeRun(g_stylusDb, m_frame.m_probes->host, [&manager] {
+    return CheckStyliBeforeRun(manager.Context(), [&manager] {
         manager.OpenProbeManager(cmd::kStylusDbManager);
         return !manager.WasCancelled();
     });
@@ -154,27 +159,27 @@ void CRunFrameHost::PostCommand(unsigned commandId)
 
 int CRunFrameHost::GetRequiredHits()
 {
-    return m_frame.m_machine->m_requiredHits;
+    return m_frame.m_machine->Session().RequiredHits();
 }
 
 void CRunFrameHost::SetRequiredHits(int hits)
 {
-    m_frame.m_machine->m_requiredHits = static_cast<std::int16_t>(hits);
+    m_frame.m_machine->Session().SetRequiredHits(hits);
 }
 
 int CRunFrameHost::GetHitCount()
 {
-    return m_frame.m_machine->m_hitCount;
+    return m_frame.m_machine->Session().HitCount();
 }
 
 int CRunFrameHost::GetCurrentCommand()
 {
-    return m_frame.m_machine->m_currentCommand;
+    return m_frame.m_machine->Session().Command();
 }
 
 void CRunFrameHost::SetCurrentCommand(int command)
 {
-    m_frame.m_machine->m_currentCommand = command;
+    m_frame.m_machine->Session().SetCommand(command);
 }
 
 void CRunFrameHost::ClearHits()
@@ -310,7 +315,7 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
     if (!g_stylusDb.FindTip(tipNumber))
         return false;
     if (m_frame.m_probes)
-        ::ActivateTip(g_stylusDb, m_frame.m_probes->host, tipNumber, true);
+        ::ActivateTip(m_frame.m_probes->manager.Context(), tipNumber, true);
     else
         g_stylusDb.SetActiveTip(tipNumber, g_stylusDb.FindTip(tipNumber)->m_probeType);
     m_frame.m_screen->UpdateStylusPane();
@@ -319,7 +324,7 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
 
 bool CRunFrameHost::PickUpTip(int bay)
 {
-    return m_frame.m_probes && m_frame.m_probes->host.PickUpTip(bay);
+    return m_frame.m_probes && m_frame.m_machine->Motion().PickUpTip(bay);
 }
 
 bool CRunFrameHost::CloseDccErrorDialog()
@@ -368,7 +373,7 @@ void CRunFrameHost::UpdateTitle()
 
 void CRunFrameHost::SetHitDisplay(int hits)
 {
-    m_frame.m_machine->m_hitsToGo = hits;
+    m_frame.m_machine->SetHitsToGo(hits);
     if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
         m_frame.m_statusWin->Invalidate();
 }

@@ -105,7 +105,7 @@ private:
 
 /// The run in the frame: host, engine and message window.
 struct CRunLink {
-    explicit CRunLink(CMainFrame& frame) : host(frame), engine(host), window(engine) { host.m_engine = &engine; }
+    explicit CRunLink(CMainFrame& frame);
     /// Makes the message window a child of the frame's window.
     bool Create(CWnd* parent);
     /// Posts a run message to the engine; false before the window exists.

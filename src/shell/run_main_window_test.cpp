@@ -290,8 +290,8 @@ protected:
     bool WaitForRunFeature(std::int16_t kind)
     {
         return PumpUntil([&] {
-            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->m_currentCommand != 0 &&
-                   m_frame->m_machine->m_hitCount == 0 && m_machine->IsSettled();
+            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
+                   m_frame->m_machine->Session().HitCount() == 0 && m_machine->IsSettled();
         });
     }
 
@@ -418,7 +418,7 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
             texts.emplace_back(f->m_geometry.step.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Check the clamps", "Turn the part over"}));
-    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 0);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(30)) << "automatic direction is back in its place";
 }
 
@@ -439,7 +439,7 @@ TEST_F(RunMainWindowTest, EscapeHalfWayStopsTheRunAndTheCommandsWorkAgain)
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kMeasurePlane));
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kRunProgram));
     PressMeasureKey('B', 2);
-    EXPECT_EQ(m_frame->m_machine->m_currentCommand, 10056);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 10056);
 }
 
 TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
@@ -448,7 +448,7 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
     SaveNewOpen();
     StartRun(true);
     ASSERT_TRUE(PumpUntil([this] {
-        return g_runFeature && g_runFeature->m_kind == Kind::Circle && m_frame->m_machine->m_hitCount == 1;
+        return g_runFeature && g_runFeature->m_kind == Kind::Circle && m_frame->m_machine->Session().HitCount() == 1;
     }));
     m_machine->InjectError(1);
     ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->m_dccErrorDlg && m_frame->m_machine->m_dccErrorDlg->m_open; }));

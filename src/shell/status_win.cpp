@@ -101,13 +101,13 @@ void CStatusWin::SetCounter(int counter)
 {
     m_counter = counter;
     if (m_frame)
-        m_frame->m_machine->m_hitsToGo = counter;
+        m_frame->m_machine->SetHitsToGo(counter);
 }
 
 int CStatusWin::GetCounter() const
 {
     // The measuring code keeps the number in the frame.
-    return m_frame ? m_frame->m_machine->m_hitsToGo : m_counter;
+    return m_frame ? m_frame->m_machine->HitsToGo() : m_counter;
 }
 
 void CStatusWin::SetRotaryAngle(double angle)

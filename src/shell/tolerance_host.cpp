@@ -57,7 +57,7 @@ void CToleranceHost::RedrawGraphics()
 
 void CToleranceHost::SetCurrentCommand(int command)
 {
-    m_frame.m_machine->m_currentCommand = command;
+    m_frame.m_machine->Session().SetCommand(command);
 }
 
 void CToleranceHost::RefreshStatus()
@@ -79,7 +79,7 @@ void CGdtHost::EditFeatureTolerance(ent_tp* record)
 
 void CGdtHost::ClearCurrentCommand()
 {
-    m_frame.m_machine->m_currentCommand = 0;
+    m_frame.m_machine->Session().SetCommand(0);
 }
 
 void CGdtHost::ShowNotice(const std::string& text)

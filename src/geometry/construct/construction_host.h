@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class IHitSource;
 class ent_tp;
 struct AxisButtonLabels;
 
@@ -28,10 +29,12 @@ public:
 
     // The measuring state.
     virtual void SetCurrentCommand(int command) = 0;
-    /// Appends a hit (machine inches) with its point code to `g_hitList`, as if probed,
-    /// without sound.
+    /// Appends a hit (machine inches) with its point code to the measured hits, as if
+    /// probed, without sound.
     virtual void AddHit(const double point[3], char code, std::int16_t probe) = 0;
     virtual void ClearHits() = 0;
+    /// The measured hits that AddHit appends to, for a feature stored from them.
+    [[nodiscard]] virtual IHitSource& GetHits() = 0;
     /// The computation of the kind (2, 4, 8, 16, 32, 64) over the hit list, with creation
     /// code mode ('F' through features, 'C' typed in); addReferences records the
     /// selection's ids in the new feature.

@@ -8,6 +8,7 @@
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/win_constants.h"
@@ -31,25 +32,20 @@ public:
     {
         hits.push_back({point[0], point[1], point[2]});
         hitCodes.push_back(code);
-        if (!g_hitList)
-            g_hitList = new CObList(10);
-        auto* hit = new hit_tp;
-        hit->m_tag = probe;
-        hit->m_approachCode = code;
+        hit_tp hit;
+        hit.m_tag = probe;
+        hit.m_approachCode = code;
         for (int i = 0; i < 3; ++i)
-            hit->m_position[i] = point[i];
-        g_hitList->AddTail(hit);
+            hit.m_position[i] = point[i];
+        measured.Add(hit);
     }
     void ClearHits() override
     {
         hits.clear();
         hitCodes.clear();
-        if (g_hitList) {
-            for (POSITION pos = g_hitList->GetHeadPosition(); pos;)
-                delete g_hitList->GetNext(pos);
-            g_hitList->RemoveAll();
-        }
+        measured.ReleaseHits();
     }
+    IHitSource& GetHits() override { return measured; }
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override
     {
         fits.push_back(kind);
@@ -97,6 +93,7 @@ public:
     std::vector<std::uint32_t> picks;
     std::vector<ent_tp*> shown;
     std::vector<std::array<double, 3>> hits;
+    HitBuffer measured;  ///< the hits AddHit took, as a stored feature takes them
     std::vector<char> hitCodes;
     std::vector<std::int16_t> fits;
     std::vector<char> fitModes;

@@ -7,13 +7,12 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
-#include "platform/ob_list.h"
 
-void FitSphere(double centre[3], double& radius)
+void FitSphere(std::span<const hit_tp> hits, double centre[3], double& radius)
 {
-    if (!g_hitList || g_hitList->GetCount() < 4)
+    if (hits.size() < 4)
         return;
-    const std::vector<Vec3> points = HitPoints(g_hitList);
+    const std::vector<Vec3> points = HitPoints(hits);
     Vec3 c;
     double r = 0.0;
     if (FitSpherePoints(points, c, r) != FitStatus::Fitted)
@@ -22,22 +21,22 @@ void FitSphere(double centre[3], double& radius)
     radius = r;
 }
 
-int DominantHitNormalAxis()
+int DominantHitNormalAxis(std::span<const hit_tp> hits)
 {
-    if (!g_hitList || g_hitList->GetCount() < 2)
+    if (hits.size() < 2)
         return 2;
-    std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
+    std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
     return DominantNormalAxis(points);
 }
 
-FitStatus FitQualifyHits(double centre[3], double& radius, short& pcs)
+FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs)
 {
     pcs = g_currentPcs;
-    if (!g_hitList || g_hitList->GetCount() < 4)
+    if (hits.size() < 4)
         return FitStatus::TooFewPoints;
-    const int axis = DominantHitNormalAxis();
+    const int axis = DominantHitNormalAxis(hits);
     g_planeCode = ToChar(PlaneCodeNormalTo(axis));
-    const std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
     Vec3 c;
     double r = 0.0;
     if (const FitStatus status = FitQualifyCirclePoints(points, axis, c, r); status != FitStatus::Fitted)

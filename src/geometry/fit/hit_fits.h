@@ -1,18 +1,21 @@
-// Fits of the global hit list `g_hitList` that the probing and qualification code call
-// directly: the algebraic sphere and the qualification circle with its plane.
+// Fits of the measured hits that the probing and qualification code call directly: the
+// algebraic sphere and the qualification circle with its plane.
 #pragma once
 #include "geometry/fit/fit_status.h"
+#include "model/hit_tp.h"
 
-/// Algebraic sphere of `g_hitList` (machine coordinates, inches). Outputs unchanged
+#include <span>
+
+/// Algebraic sphere of the hits (machine coordinates, inches). Outputs unchanged
 /// without 4 hits or when the hits lie on one plane; radius 0 when the algebraic radius
 /// squared is not positive.
-void FitSphere(double centre[3], double& radius);
+void FitSphere(std::span<const hit_tp> hits, double centre[3], double& radius);
 
-/// Axis (0 X, 1 Y, 2 Z) the hits' plane is normal to, from the first 10 hits of
-/// `g_hitList` in the current PCS; 2 with fewer than 2 hits.
-[[nodiscard]] int DominantHitNormalAxis();
+/// Axis (0 X, 1 Y, 2 Z) the hits' plane is normal to, from the first 10 hits in the
+/// current PCS; 2 with fewer than 2 hits.
+[[nodiscard]] int DominantHitNormalAxis(std::span<const hit_tp> hits);
 
-/// Qualification circle of `g_hitList`: pcs receives `g_currentPcs` always; with 4 hits or
+/// Qualification circle of the hits: pcs receives `g_currentPcs` always; with 4 hits or
 /// more `g_planeCode` names the plane ('6' YZ, '4' ZX, '2' XY) and, when a circle is found,
 /// the centre (machine coordinates) and radius are written and Fitted returned.
-[[nodiscard]] FitStatus FitQualifyHits(double centre[3], double& radius, short& pcs);
+[[nodiscard]] FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs);

@@ -13,11 +13,10 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
-#include "platform/ob_list.h"
 
-int FitCircle(const CObList* hits, double& radius, double centre[3])
+int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3])
 {
-    if (!hits || hits->GetCount() <= 2)
+    if (hits.size() <= 2)
         return -1;
     const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
     CircleFitResult fit;
@@ -31,11 +30,11 @@ int FitCircle(const CObList* hits, double& radius, double centre[3])
     return 1;
 }
 
-double FitLine2D(double start[3], double end[3], char planeCode)
+double FitLine2D(std::span<const hit_tp> hits, double start[3], double end[3], char planeCode)
 {
-    if (!g_hitList || g_hitList->GetCount() < 2 || planeCode == 0)
+    if (hits.size() < 2 || planeCode == 0)
         return kNoLine;
-    const std::vector<Vec3> points = HitPoints(g_hitList, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
     Vec3 s{};
     Vec3 e{};
     double spread = 0.0;
@@ -46,16 +45,14 @@ double FitLine2D(double start[3], double end[3], char planeCode)
     return spread;
 }
 
-int FitHitPlane(double normal[3], double point[3], double& sumSquares, char code, int subtype,
-                            double* flatness)
+int FitHitPlane(std::span<const hit_tp> hits, double normal[3], double point[3], double& sumSquares, char code,
+                int subtype, double* flatness)
 {
-    if (!g_hitList)
-        return 0;
     const int needed = g_optionFlags.IsBitSet(optionbit::kFourPointPlane) ? 4 : 3;
-    if (code != 'E' && g_hitList->GetCount() < needed)
+    if (code != 'E' && static_cast<int>(hits.size()) < needed)
         return 0;
     PlaneFitResult fit;
-    if (FitPlanePoints(HitPoints(g_hitList), fit) != FitStatus::Fitted)
+    if (FitPlanePoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return 0;
     double shift = 0.0;
     if (subtype == kUpperBoundaryPlane)
@@ -72,10 +69,10 @@ int FitHitPlane(double normal[3], double point[3], double& sumSquares, char code
     return 1;
 }
 
-int FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], double direction[3],
-                            double& length, double& formError)
+int FitCylinder(std::span<const hit_tp> hits, double& diameter, double axisPoint[3], double direction[3],
+                double& length, double& formError)
 {
-    if (!hits || hits->GetCount() <= 5)
+    if (hits.size() <= 5)
         return -1;
     CylinderFitResult fit;
     if (FitCylinderPoints(HitPoints(hits), fit) != FitStatus::Fitted)
@@ -88,10 +85,10 @@ int FitCylinder(const CObList* hits, double& diameter, double axisPoint[3], doub
     return 0;
 }
 
-int FitCone(const CObList* hits, double& includedAngle, double apex[3], double direction[3],
-                        double lowest[3], double highest[3], double& length, double& formError)
+int FitCone(std::span<const hit_tp> hits, double& includedAngle, double apex[3], double direction[3],
+            double lowest[3], double highest[3], double& length, double& formError)
 {
-    if (!hits || hits->GetCount() <= 6)
+    if (hits.size() <= 6)
         return -1;
     ConeFitResult fit;
     if (FitConePoints(HitPoints(hits), fit) != FitStatus::Fitted)

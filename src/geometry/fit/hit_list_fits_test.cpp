@@ -23,17 +23,16 @@ protected:
     void SetUp() override { ResetProgramGlobals(); }
     void TearDown() override { ResetProgramGlobals(); }
 
-    // Replaces `g_hitList` with hits at the points (machine coordinates).
-    static void SetHits(const std::vector<Vec3>& points)
+    // Replaces the measured hits with hits at the points (machine coordinates).
+    void SetHits(const std::vector<Vec3>& points)
     {
         ResetProgramGlobals();
-        g_hitList = new CObList;
-        for (const Vec3& p : points) {
-            auto* hit = new hit_tp;
-            p.ToArray(hit->m_position);
-            g_hitList->AddTail(hit);
-        }
+        m_hits.assign(points.size(), hit_tp());
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i].ToArray(m_hits[i].m_position);
     }
+
+    std::vector<hit_tp> m_hits;
 
     // PCS 1: the frame's origin and axes.
     static void SetPcs(const Frame& frame)
@@ -68,7 +67,7 @@ TEST_F(HitListFitsTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
     SetPcs(pcs);
     double radius = 0.0;
     double centre[3] = {};
-    ASSERT_EQ(FitCircle(g_hitList, radius, centre), 1);
+    ASSERT_EQ(FitCircle(m_hits, radius, centre), 1);
     EXPECT_EQ(g_planeCode, '2');
     EXPECT_NEAR(radius, 0.75, 1e-12);
     // The centre lies in the PCS plane z = 0, not at the hits' height 3.
@@ -80,12 +79,12 @@ TEST_F(HitListFitsTest, CircleFailuresLeaveTheOutputs)
 {
     double radius = 5.0;
     double centre[3] = {5, 5, 5};
-    EXPECT_EQ(FitCircle(nullptr, radius, centre), -1);
+    EXPECT_EQ(FitCircle({}, radius, centre), -1);
     SetHits({{0, 0, 0}, {1, 0, 0}});
-    EXPECT_EQ(FitCircle(g_hitList, radius, centre), -1);
+    EXPECT_EQ(FitCircle(m_hits, radius, centre), -1);
     SetHits({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}});
     g_planeCode = '3';
-    EXPECT_EQ(FitCircle(g_hitList, radius, centre), 0);
+    EXPECT_EQ(FitCircle(m_hits, radius, centre), 0);
     EXPECT_EQ(radius, 5.0);
     EXPECT_EQ(centre[0], 5.0);
     EXPECT_EQ(g_planeCode, '3');
@@ -98,16 +97,17 @@ TEST_F(HitListFitsTest, LineEndsComeBackInThePcs)
     SetPcs(pcs);
     double start[3] = {};
     double end[3] = {};
-    EXPECT_NEAR(FitLine2D(start, end, '2'), 2.0, 1e-12);
+    EXPECT_NEAR(FitLine2D(m_hits, start, end, '2'), 2.0, 1e-12);
     EXPECT_LT(Distance({start[0], start[1], start[2]}, {0, 0, 0}), 1e-12);
     EXPECT_LT(Distance({end[0], end[1], end[2]}, {2, 2, 0}), 1e-12);
 
     double untouched[3] = {7, 7, 7};
-    EXPECT_EQ(FitLine2D(untouched, end, 0), 999.0);
+    EXPECT_EQ(FitLine2D(m_hits, untouched, end, 0), 999.0);
     SetHits({{1, 1, 1}});
-    EXPECT_EQ(FitLine2D(untouched, end, '2'), 999.0);
+    EXPECT_EQ(FitLine2D(m_hits, untouched, end, '2'), 999.0);
     ResetProgramGlobals();
-    EXPECT_EQ(FitLine2D(untouched, end, '2'), 999.0);
+    m_hits.clear();
+    EXPECT_EQ(FitLine2D(m_hits, untouched, end, '2'), 999.0);
     EXPECT_EQ(untouched[0], 7.0);
 }
 
@@ -117,13 +117,14 @@ TEST_F(HitListFitsTest, PlaneNeedsThreeHitsOrFourWithTheOptionOrNoneForVectorPoi
     double point[3] = {};
     double sumSquares = -1.0;
     SetHits({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
-    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0), 1);
+    EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 0), 1);
     EXPECT_NEAR(point[2], 1.0, 1e-15);
     g_optionFlags.SetBit(28);
-    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0), 0);
-    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'E', 0), 1);
+    EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 0), 0);
+    EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'E', 0), 1);
     ResetProgramGlobals();
-    EXPECT_EQ(FitHitPlane(normal, point, sumSquares, 'E', 0), 0);
+    m_hits.clear();
+    EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'E', 0), 0);
 }
 
 TEST_F(HitListFitsTest, BoundaryPlanesMoveToTheHighestOrLowestHit)
@@ -135,13 +136,13 @@ TEST_F(HitListFitsTest, BoundaryPlanesMoveToTheHighestOrLowestHit)
     double point[3] = {};
     double sumSquares = 0.0;
     double flatness = 0.0;
-    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 0, &flatness), 1);
+    ASSERT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 0, &flatness), 1);
     EXPECT_NEAR(point[2], 0.002, 1e-15);
     EXPECT_NEAR(flatness, 0.01, 1e-15);
     EXPECT_NEAR(sumSquares, 4 * 0.002 * 0.002 + 0.008 * 0.008, 1e-18);
-    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 515), 1);
+    ASSERT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 515), 1);
     EXPECT_NEAR(point[2], 0.01, 1e-15);
-    ASSERT_EQ(FitHitPlane(normal, point, sumSquares, 'M', 516), 1);
+    ASSERT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 516), 1);
     EXPECT_NEAR(point[2], 0.0, 1e-15);
 }
 
@@ -154,22 +155,22 @@ TEST_F(HitListFitsTest, CylinderAndConeNeedEnoughHits)
     double d[3] = {9, 9, 9};
     double length = 9.0;
     double form = 9.0;
-    EXPECT_EQ(FitCylinder(nullptr, size, a, b, length, form), -1);
-    EXPECT_EQ(FitCone(nullptr, size, a, b, c, d, length, form), -1);
+    EXPECT_EQ(FitCylinder({}, size, a, b, length, form), -1);
+    EXPECT_EQ(FitCone({}, size, a, b, c, d, length, form), -1);
     std::vector<Vec3> hits;
     for (double z : {1.0, 2.0})
         for (int k = 0; k < 3; ++k)
             hits.push_back({0.5 * z * std::cos(2 * k), 0.5 * z * std::sin(2 * k), z});
     SetHits(hits);
-    EXPECT_EQ(FitCone(g_hitList, size, a, b, c, d, length, form), -1);
+    EXPECT_EQ(FitCone(m_hits, size, a, b, c, d, length, form), -1);
     EXPECT_EQ(size, 9.0);
     SetHits(std::vector<Vec3>(hits.begin(), hits.end() - 1));
-    EXPECT_EQ(FitCylinder(g_hitList, size, a, b, length, form), -1);
+    EXPECT_EQ(FitCylinder(m_hits, size, a, b, length, form), -1);
     SetHits(hits);
     // A seventh hit between the sections keeps the last three on the second section.
     hits.insert(hits.begin() + 3, {0.75 * std::cos(1.0), 0.75 * std::sin(1.0), 1.5});
     SetHits(hits);
-    ASSERT_EQ(FitCone(g_hitList, size, a, b, c, d, length, form), 0);
+    ASSERT_EQ(FitCone(m_hits, size, a, b, c, d, length, form), 0);
     EXPECT_NEAR(size, 2 * std::atan(0.5), 1e-12);
     EXPECT_NEAR(a[2], 0.0, 1e-12);
     EXPECT_NEAR(c[2], 1.0, 1e-12);
@@ -182,19 +183,19 @@ TEST_F(HitListFitsTest, SphereOfTheHitList)
     double centre[3] = {9, 9, 9};
     double radius = 9.0;
     SetHits({{2, 2, 3}, {1, 3, 3}, {1, 2, 4}});
-    FitSphere(centre, radius);
+    FitSphere(m_hits, centre, radius);
     EXPECT_EQ(radius, 9.0);
     SetHits({{2, 2, 3}, {1, 3, 3}, {1, 2, 4}, {0, 2, 3}});
-    FitSphere(centre, radius);
+    FitSphere(m_hits, centre, radius);
     EXPECT_NEAR(radius, 1.0, 1e-14);
     EXPECT_NEAR(centre[1], 2.0, 1e-14);
 }
 
 TEST_F(HitListFitsTest, QualificationCircleNamesItsPlane)
 {
-    EXPECT_EQ(DominantHitNormalAxis(), 2);
+    EXPECT_EQ(DominantHitNormalAxis(m_hits), 2);
     SetHits({{0, 0, 0}, {1, 0, 0}});
-    EXPECT_EQ(DominantHitNormalAxis(), 0);
+    EXPECT_EQ(DominantHitNormalAxis(m_hits), 0);
     std::vector<Vec3> hits;
     for (int k = 0; k < 6; ++k)
         hits.push_back({1.0, 2 + 0.4 * std::cos(k), -1 + 0.4 * std::sin(k)});
@@ -202,7 +203,7 @@ TEST_F(HitListFitsTest, QualificationCircleNamesItsPlane)
     double centre[3] = {};
     double radius = 0.0;
     short pcs = -1;
-    ASSERT_EQ(FitQualifyHits(centre, radius, pcs), FitStatus::Fitted);
+    ASSERT_EQ(FitQualifyHits(m_hits, centre, radius, pcs), FitStatus::Fitted);
     EXPECT_EQ(pcs, 0);
     EXPECT_EQ(g_planeCode, '6');
     EXPECT_EQ(centre[0], 0.0);

@@ -173,7 +173,7 @@ private:
             f.creationCode = 'M';
             f.planeCode = m_e.mcs ? '5' : code;
             f.format = g_formatFlags;
-            f.hits = &g_hitList;
+            f.hits = &m_host.GetHits();
             Finish(m_store.CreatePointFeature(f));
             if (Polar()) {
                 p = PolarPosition(i + 1, rho, start);
@@ -249,7 +249,7 @@ private:
             f.creationCode = 'M';
             f.workingPlane = true;
             f.format = g_formatFlags;
-            f.hits = &g_hitList;
+            f.hits = &m_host.GetHits();
             Finish(m_store.CreateLineOrPlaneFeature(f));
             if (m_e.arraySet) {
                 p1 = ToMachine(ToPcs(p1) + Increment());

@@ -11,6 +11,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_copy.h"
 #include "model/option_bits.h"
 #include "model/record_list.h"
 #include "model/settings_globals.h"
@@ -226,18 +227,16 @@ void MachineCommands::OnReQualify()
 {
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
-    FreeRecordList(&g_hitList, 'H');
-    m_link.m_currentCommand = StylusDb::kRequalifyCommand;
+    m_link.Session().Begin(StylusDb::kRequalifyCommand);
     if (g_runState > 0 && g_runFeature) {
-        m_link.m_requiredHits = g_runFeature->m_hitCount;
+        m_link.Session().SetRequiredHits(g_runFeature->m_hitCount);
         if (CJostrel* jostrel = m_host.GetController())
-            jostrel->SetPointCount(m_link.m_requiredHits);
+            jostrel->SetPointCount(m_link.Session().RequiredHits());
     } else {
-        m_link.m_requiredHits = static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
+        m_link.Session().SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
     }
-    m_link.m_hitCount = 0;
     m_host.SetStatusText(LoadString(kReQualifyPrompt));
-    m_link.m_hitsToGo = m_link.m_requiredHits;
+    m_link.SetHitsToGo(m_link.Session().RequiredHits());
 }
 
 void MachineCommands::OnFinishReQualify()
@@ -245,9 +244,9 @@ void MachineCommands::OnFinishReQualify()
     const double sphereDiameter = GetProfileDouble("PROBE SYSTEM", "Ref Sphere", 1.0);
     double centre[3] = {};
     double radius = 0.0;
-    FitSphere(centre, radius);
-    const double formError =
-        FeatureComputations::RadialFormError(centre, g_hitList, '9', static_cast<short>(g_currentPcs));
+    const std::span<const hit_tp> hits = m_link.Session().Hits();
+    FitSphere(hits, centre, radius);
+    const double formError = FeatureComputations::RadialFormError(centre, hits, '9', static_cast<short>(g_currentPcs));
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
         CComputeHooks* hooks = m_host.GetHooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);
@@ -278,9 +277,8 @@ void MachineCommands::OnFinishReQualify()
     ent_tp* step = store.CreateSpecialRecord(kReQualifyRecord, std::string(), 0, 'C', g_formatFlags);
     step->m_reportOffsets[0] = newDiameter;
     step->m_reportOffsets[1] = newDiameter - oldDiameter;
-    step->m_hitCount = m_link.m_requiredHits;
-    step->m_hitList = g_hitList;
-    g_hitList = nullptr;
+    step->m_hitCount = m_link.Session().RequiredHits();
+    TakeHits(step, &m_link.Session());
     for (int i = 0; i < 3; ++i)
         step->m_location[i] = oldCentre[i] - centre[i];
     std::memcpy(step->m_geometry.bytes + 248, &formError, sizeof formError);

@@ -2,6 +2,7 @@
 
 #include "machine/compute/compute_hooks.h"
 #include "machine/compute/compute_host.h"
+#include "model/hit_source.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -27,12 +28,12 @@
 
 namespace computestep {
 
-void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3])
+void SetMeasuredFields(IComputeHost& host, FeatureFields& fields, char mode, const double location[3])
 {
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &g_hitList;
+    fields.hits = &host.GetHits();
     fields.sizeCode = GetCircleSizeMode();
     fields.location = location;
 }
@@ -119,9 +120,10 @@ void AxisPiercePoint(const double point[3], const double direction[3], short pcs
     (void)IntersectLinePlane(out, p0, p1, origin, normal);
 }
 
-double LineStraightness(const double start[3], const double end[3], short pcs, char planeCode)
+double LineStraightness(std::span<const hit_tp> hits, const double start[3], const double end[3], short pcs,
+                        char planeCode)
 {
-    if (!g_hitList || g_hitList->IsEmpty())
+    if (hits.empty())
         return 0.0;
     int normal = -1;
     switch (planeCode) {
@@ -148,10 +150,9 @@ double LineStraightness(const double start[3], const double end[3], short pcs, c
     double lowest = 0.0;
     double highest = 0.0;
     bool first = true;
-    for (POSITION pos = g_hitList->GetHeadPosition(); pos;) {
-        const auto* hit = static_cast<const hit_tp*>(g_hitList->GetNext(pos));
+    for (const hit_tp& hit : hits) {
         double p[3];
-        MachineToPcs(p, hit->m_position, pcs, true);
+        MachineToPcs(p, hit.m_position, pcs, true);
         if (normal >= 0)
             p[normal] = 0.0;
         double v[3];

@@ -1,6 +1,9 @@
 // Steps the feature computations share: the form test, storing through the tolerance
 // sheet, messages, the final refresh, and the codes derived from directions.
 #pragma once
+#include "model/hit_tp.h"
+
+#include <span>
 
 class IComputeHost;
 class ent_tp;
@@ -28,8 +31,8 @@ ent_tp* Store(IComputeHost& host, ent_tp* record);
 void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
-/// hits of `g_hitList`, the circle size mode, the creation code and the report location.
-void SetMeasuredFields(FeatureFields& fields, char mode, const double location[3]);
+/// measured hits, the circle size mode, the creation code and the report location.
+void SetMeasuredFields(IComputeHost& host, FeatureFields& fields, char mode, const double location[3]);
 
 /// Message box with the string table text of the id.
 void Message(IComputeHost& host, unsigned stringId);
@@ -49,9 +52,10 @@ void Refresh(IComputeHost& host);
 /// coordinates; the point itself (in the PCS) when the axis runs parallel to that plane.
 void AxisPiercePoint(const double point[3], const double direction[3], short pcs, char planeCode, double out[3]);
 
-/// Largest minus smallest signed distance of the hits of `g_hitList` from the line
-/// start-end (PCS), taken in the plane of the code ('2'/'A' XY, '4'/'C' ZX, '6'/'B' YZ);
-/// other codes measure unsigned distances in space.
-[[nodiscard]] double LineStraightness(const double start[3], const double end[3], short pcs, char planeCode);
+/// Largest minus smallest signed distance of the hits from the line start-end (PCS),
+/// taken in the plane of the code ('2'/'A' XY, '4'/'C' ZX, '6'/'B' YZ); other codes
+/// measure unsigned distances in space.
+[[nodiscard]] double LineStraightness(std::span<const hit_tp> hits, const double start[3], const double end[3],
+                                      short pcs, char planeCode);
 
 } // namespace computestep

@@ -1,10 +1,11 @@
-// The feature computations with a scripted host for their tests: hits in `g_hitList`,
+// The feature computations with a scripted host for their tests: the host's hits,
 // an active ball tip, and a host and hooks that record what the computation asked.
 #pragma once
 #include "geometry/construct/axis_button_labels.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/measure_globals.h"
@@ -68,6 +69,7 @@ public:
 class ScriptedComputeHost : public IComputeHost {
 public:
     FeatureStore& GetStore() override { return store; }
+    IHitSource& GetHits() override { return hits; }
     CComputeHooks* GetHooks() override { return hooks; }
     void SaveRecoveryCopy() override { ++recoveryCopies; }
     bool IsDccMachine() override { return dccMachine; }
@@ -86,6 +88,7 @@ public:
     }
 
     FeatureStore store;
+    HitBuffer hits;
     CComputeHooks* hooks = nullptr;
     int recoveryCopies = 0;
     bool dccMachine = false;
@@ -118,13 +121,13 @@ protected:
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
     }
 
-    static void SetHits(const std::vector<Point>& points)
+    void SetHits(const std::vector<Point>& points)
     {
-        g_hitList = new CObList;
+        m_host.hits = HitBuffer();
         for (const Point& p : points) {
-            auto* hit = new hit_tp;
-            std::copy(p.begin(), p.end(), hit->m_position);
-            g_hitList->AddTail(hit);
+            hit_tp hit;
+            std::copy(p.begin(), p.end(), hit.m_position);
+            m_host.hits.Add(hit);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "machine/compute/compute_host.h"
 #include "machine/compute/compute_internal.h"
 #include "machine/measure/feature_compensation.h"
+#include "model/hit_source.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/flag_words.h"
@@ -42,9 +43,10 @@ FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host)
 
 FeatureComputations::~FeatureComputations() = default;
 
-double FeatureComputations::RadialFormError(const double centre[3], const CObList* points, char code, short pcs)
+double FeatureComputations::RadialFormError(const double centre[3], std::span<const hit_tp> points, char code,
+                                            short pcs)
 {
-    if (!points || points->IsEmpty())
+    if (points.empty())
         return 0.0;
     const bool inSpace = code == '9';
     const int dropped = code == '2' ? 2 : (code == '4' ? 1 : (code == '6' ? 0 : -1));
@@ -58,10 +60,9 @@ double FeatureComputations::RadialFormError(const double centre[3], const CObLis
     double smallest = 0.0;
     double largest = 0.0;
     bool first = true;
-    for (POSITION pos = points->GetHeadPosition(); pos;) {
-        const auto* hit = static_cast<const hit_tp*>(points->GetNext(pos));
+    for (const hit_tp& hit : points) {
         double p[3];
-        VecCopy(p, hit->m_position, 3);
+        VecCopy(p, hit.m_position, 3);
         if (!inSpace) {
             MachineToPcs(p, p, pcs, true);
             if (dropped >= 0)
@@ -106,7 +107,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     double start[3];
     double end[3];
     // Ends closer than the creator's smallest line get the message instead of a silent refusal.
-    if (FitLine2D(start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
+    if (FitLine2D(m_host.GetHits().Hits(), start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
         computestep::Message(m_host, kNoLineMessage);
         return;
     }
@@ -133,7 +134,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     double parallel[3] = {0.0, 0.0, 0.0};
     double report[3] = {0.0, 0.0, 0.0};
     LineAxisIntercept(start, end, intercepts, g_planeCode, parallel, report);
-    const double form = computestep::LineStraightness(start, end, g_currentPcs, g_planeCode);
+    const double form = computestep::LineStraightness(m_host.GetHits().Hits(), start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
     if (mode != 'F' && computestep::RemeasureForForm(m_host, form))
@@ -164,7 +165,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &g_hitList;
+    fields.hits = &m_host.GetHits();
     fields.workingPlane = true;
     ent_tp* record = m_host.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, record);
@@ -178,7 +179,7 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     double point[3];
     double sumSquares = 0.0;
     double flatness = 0.0;
-    if (!FitHitPlane(normal, point, sumSquares, mode, 0, &flatness))
+    if (!FitHitPlane(m_host.GetHits().Hits(), normal, point, sumSquares, mode, 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
     if (mode != 'F' && computestep::RemeasureForForm(m_host, flatness))
@@ -203,7 +204,7 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &g_hitList;
+    fields.hits = &m_host.GetHits();
     fields.workingPlane = true;
     ent_tp* record = m_host.GetStore().CreatePlaneFeature(fields);
     record = computestep::Store(m_host, record);

@@ -1,10 +1,12 @@
-// The feature computations: the hits of `g_hitList` into a stored feature of each kind
+// The feature computations: the measured hits into a stored feature of each kind
 // (fit, form test, tip compensation, codes, record), and the form and orientation helpers
 // they share. The main frame owns one and routes completion to it.
 #pragma once
-#include <memory>
+#include "model/hit_tp.h"
 
-class CObList;
+#include <memory>
+#include <span>
+
 class IComputeHost;
 
 class FeatureComputations {
@@ -19,8 +21,9 @@ public:
 
     /// Largest minus smallest distance of the hits (hit_tp) from the centre (machine
     /// coordinates): in space for code '9'; otherwise in PCS pcs with '2' dropping Z, '4' Y
-    /// and '6' X. 0 for a null or empty list.
-    [[nodiscard]] static double RadialFormError(const double centre[3], const CObList* points, char code, short pcs);
+    /// and '6' X. 0 without hits.
+    [[nodiscard]] static double RadialFormError(const double centre[3], std::span<const hit_tp> points, char code,
+                                                short pcs);
     /// Turns a plane normal (machine coordinates) out of the material, against the probing
     /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
     /// direction of another axis becomes that axis' default ('6', '9' or '2').

@@ -69,7 +69,7 @@ TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
     m_hooks.pierceAnswer = -1;
     m_computations.ComputeLine('M', false);
     EXPECT_EQ(LastRecord(), nullptr);
-    EXPECT_NE(g_hitList, nullptr);
+    EXPECT_FALSE(m_host.hits.Hits().empty());
 }
 
 TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)

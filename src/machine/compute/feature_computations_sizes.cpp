@@ -9,6 +9,7 @@
 #include "machine/compute/compute_host.h"
 #include "machine/compute/compute_internal.h"
 #include "machine/measure/feature_compensation.h"
+#include "model/hit_source.h"
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -64,7 +65,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     g_planeCode = '2';
     double radius = 0.0;
     double centre[3] = {0.0, 0.0, 0.0};
-    const int fitted = FitCircle(g_hitList, radius, centre);
+    const int fitted = FitCircle(m_host.GetHits().Hits(), radius, centre);
     if (fitted < 0) {
         // Two hits or fewer give no circle: refused like a circle of no size.
         computestep::Message(m_host, kNoSolution);
@@ -94,7 +95,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
         return;
     }
     if (mode != 'F') {
-        const double form = RadialFormError(centre, g_hitList, g_planeCode, g_currentPcs);
+        const double form = RadialFormError(centre, m_host.GetHits().Hits(), g_planeCode, g_currentPcs);
         if (computestep::RemeasureForForm(m_host, form))
             return;
     }
@@ -104,15 +105,15 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     // The arc runs from the first hit to the last, as angles about the centre in the plane.
     double first[3];
     double last[3];
-    HitInPcs(static_cast<const hit_tp*>(g_hitList->GetHead()), g_currentPcs, first);
-    HitInPcs(static_cast<const hit_tp*>(g_hitList->GetTail()), g_currentPcs, last);
+    HitInPcs(&m_host.GetHits().Hits().front(), g_currentPcs, first);
+    HitInPcs(&m_host.GetHits().Hits().back(), g_currentPcs, last);
     VecSub(first, first, centrePcs, 3);
     VecSub(last, last, centrePcs, 3);
     const double startAngle = std::atan2(first[v], first[u]);
     const double endAngle = std::atan2(last[v], last[u]);
     const double normal[3] = {0.0, 0.0, 1.0};
     CircleFields fields;
-    computestep::SetMeasuredFields(fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_host, fields, mode, centrePcs);
     fields.kind = Kind::Circle;
     fields.centre = centre;
     fields.normal = normal;
@@ -134,7 +135,7 @@ void FeatureComputations::ComputeSphere(char mode)
 {
     double centre[3] = {0.0, 0.0, 0.0};
     double radius = 0.0;
-    FitSphere(centre, radius);
+    FitSphere(m_host.GetHits().Hits(), centre, radius);
     if (!(radius > 0.0))
         return;
     if (mode == 'M' || mode == 'A') {
@@ -143,7 +144,7 @@ void FeatureComputations::ComputeSphere(char mode)
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
-    const double form = RadialFormError(centre, g_hitList, '9', g_currentPcs);
+    const double form = RadialFormError(centre, m_host.GetHits().Hits(), '9', g_currentPcs);
     if (computestep::RemeasureForForm(m_host, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -152,7 +153,7 @@ void FeatureComputations::ComputeSphere(char mode)
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
     g_planeCode = g_lineAxisCode;
     SphereFields fields;
-    computestep::SetMeasuredFields(fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_host, fields, mode, centrePcs);
     fields.centre = centre;
     fields.radius = radius;
     fields.planeCode = '5';
@@ -169,7 +170,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     double direction[3];
     double length = 0.0;
     double form = 0.0;
-    if (FitCylinder(g_hitList, diameter, point, direction, length, form) < 0) {
+    if (FitCylinder(m_host.GetHits().Hits(), diameter, point, direction, length, form) < 0) {
         computestep::Message(m_host, kNoCylinder);
         return;
     }
@@ -196,7 +197,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
     CylinderFields fields;
-    computestep::SetMeasuredFields(fields, mode, pierce);
+    computestep::SetMeasuredFields(m_host, fields, mode, pierce);
     fields.axisPoint1 = e2;
     fields.axisPoint2 = e1;
     fields.radius = radius;
@@ -216,7 +217,7 @@ void FeatureComputations::ComputeCone(char mode)
     double highest[3];
     double length = 0.0;
     double form = 0.0;
-    if (FitCone(g_hitList, angle, apex, direction, lowest, highest, length, form) < 0) {
+    if (FitCone(m_host.GetHits().Hits(), angle, apex, direction, lowest, highest, length, form) < 0) {
         computestep::Message(m_host, kNoCone);
         return;
     }
@@ -238,7 +239,7 @@ void FeatureComputations::ComputeCone(char mode)
         ends.smallRadius += sign * offset;
     }
     ConeFields fields;
-    computestep::SetMeasuredFields(fields, mode, pierce);
+    computestep::SetMeasuredFields(m_host, fields, mode, pierce);
     fields.axisPoint1 = ends.large;
     fields.axisPoint2 = ends.small;
     fields.radius1 = ends.largeRadius;

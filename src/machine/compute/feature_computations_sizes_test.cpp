@@ -97,7 +97,7 @@ TEST_F(ComputeTest, CircleRefusals)
         EXPECT_EQ(LastRecord(), nullptr);
         ASSERT_EQ(m_hooks.messages.size(), 1u);
         EXPECT_EQ(m_hooks.messages[0], c.message);
-        EXPECT_NE(g_hitList, nullptr); // the hits stay
+        EXPECT_FALSE(m_host.hits.Hits().empty()); // the hits stay
     }
 }
 

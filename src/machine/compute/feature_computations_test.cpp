@@ -4,7 +4,6 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/measure_globals.h"
-#include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +15,19 @@ namespace {
 class FeatureComputationsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetProgramGlobals(); }
-    void TearDown() override
-    {
-        for (hit_tp* hit : m_hits)
-            delete hit;
-        ResetProgramGlobals();
-    }
+    void TearDown() override { ResetProgramGlobals(); }
 
-    CObList& Hits(const std::vector<std::array<double, 3>>& points)
+    const std::vector<hit_tp>& Hits(const std::vector<std::array<double, 3>>& points)
     {
         for (const auto& p : points) {
-            auto* hit = new hit_tp;
-            std::copy(p.begin(), p.end(), hit->m_position);
+            hit_tp hit;
+            std::copy(p.begin(), p.end(), hit.m_position);
             m_hits.push_back(hit);
-            m_list.AddTail(hit);
         }
-        return m_list;
+        return m_hits;
     }
 
-    CObList m_list;
-    std::vector<hit_tp*> m_hits;
+    std::vector<hit_tp> m_hits;
 };
 
 } // namespace
@@ -43,19 +35,19 @@ protected:
 TEST_F(FeatureComputationsTest, RadialFormErrorIsTheSpreadOfDistances)
 {
     const double centre[3] = {0, 0, 0};
-    CObList& hits = Hits({{1.0, 0, 0}, {0, 1.002, 0}, {-0.999, 0, 0}});
-    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, &hits, '9', 0), 0.003, 1e-15);
-    EXPECT_EQ(FeatureComputations::RadialFormError(centre, nullptr, '9', 0), 0.0);
+    const std::vector<hit_tp>& hits = Hits({{1.0, 0, 0}, {0, 1.002, 0}, {-0.999, 0, 0}});
+    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, hits, '9', 0), 0.003, 1e-15);
+    EXPECT_EQ(FeatureComputations::RadialFormError(centre, {}, '9', 0), 0.0);
 }
 
 TEST_F(FeatureComputationsTest, RadialFormErrorDropsTheNormalAxisOfThePlane)
 {
     // Hits on a circle of radius 1 about the Z axis, at different heights.
     const double centre[3] = {0, 0, 10};
-    CObList& hits = Hits({{1, 0, 0}, {0, 1, 3}, {-1, 0, -2}});
-    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, &hits, '2', 0), 0.0, 1e-15);
-    EXPECT_GT(FeatureComputations::RadialFormError(centre, &hits, '9', 0), 1.0);
-    EXPECT_GT(FeatureComputations::RadialFormError(centre, &hits, '6', 0), 1.0);
+    const std::vector<hit_tp>& hits = Hits({{1, 0, 0}, {0, 1, 3}, {-1, 0, -2}});
+    EXPECT_NEAR(FeatureComputations::RadialFormError(centre, hits, '2', 0), 0.0, 1e-15);
+    EXPECT_GT(FeatureComputations::RadialFormError(centre, hits, '9', 0), 1.0);
+    EXPECT_GT(FeatureComputations::RadialFormError(centre, hits, '6', 0), 1.0);
 }
 
 TEST_F(FeatureComputationsTest, PlaneNormalPointsAgainstTheProbingDirection)

@@ -41,8 +41,8 @@ protected:
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
         // A plane measurement in progress: its hits stay in the list.
-        m_link.m_currentCommand = 10056;
-        m_link.m_requiredHits = 100;
+        m_link.Session().SetCommand(10056);
+        m_link.Session().SetRequiredHits(100);
     }
     void TearDown() override
     {
@@ -71,15 +71,11 @@ protected:
     }
     void Run() { ASSERT_TRUE(m_clock.RunUntilIdle(600000)); }
 
-    static std::vector<P3> Hits()
+    std::vector<P3> Hits() const
     {
         std::vector<P3> out;
-        if (!g_hitList)
-            return out;
-        for (POSITION pos = g_hitList->GetHeadPosition(); pos;) {
-            const auto* hit = static_cast<const hit_tp*>(g_hitList->GetNext(pos));
-            out.push_back({hit->m_position[0], hit->m_position[1], hit->m_position[2]});
-        }
+        for (const hit_tp& hit : m_link.Session().Hits())
+            out.push_back({hit.m_position[0], hit.m_position[1], hit.m_position[2]});
         return out;
     }
     static void ExpectNear(const double* actual, const P3& expected, double tolerance)
@@ -103,14 +99,14 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     g_axisScaleZ = 1.001;
     m_machine->SetPointCount(1);
     m_machine->ProbeAt(11, 13, 1.5, EncodeTag(0, 0, 0));
-    EXPECT_EQ(g_hitList, nullptr);  // nothing arrives inside the call
+    EXPECT_TRUE(m_link.Session().Hits().empty());  // nothing arrives inside the call
     Run();
 
     const std::vector<P3> hits = Hits();
     ASSERT_EQ(hits.size(), 1u);
     // The ball touches the top face one tip radius above it; the Z scale applies after.
     ExpectNear(hits[0].data(), {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
-    EXPECT_EQ(m_link.m_hitCount, 1);
+    EXPECT_EQ(m_link.Session().HitCount(), 1);
     EXPECT_EQ(g_probeDirection, '2');  // probed downwards
     ASSERT_NE(m_machineHost.m_store.m_taughtPoints, nullptr);
     EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);
@@ -131,7 +127,7 @@ TEST_F(CJostrelEventSinkTest, PositionsFollowTheMoveInOrder)
     for (std::size_t i = 1; i < heights.size(); ++i)
         EXPECT_LE(heights[i], heights[i - 1]) << i;
     EXPECT_NEAR(heights.back(), 3.0, 1e-12);
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
 }
 
 TEST_F(CJostrelEventSinkTest, MillimetreControllerHitsArriveInInches)
@@ -151,7 +147,7 @@ TEST_F(CJostrelEventSinkTest, TheSameSeedGivesTheSameHitList)
     for (int run = 0; run < 2; ++run) {
         ResetProgramGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        m_link.m_hitCount = 0;
+        m_link.Session().Complete();
         Make(4, 0.0005, 77);
         for (int n = 0; n < 3; ++n) {
             m_machine->MoveTo(10.5 + n, 13, 3, 0.0);

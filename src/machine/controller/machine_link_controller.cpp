@@ -73,7 +73,7 @@ bool MachineLink::OnJostrelButton(short code)
             Measure().OnAbortDccIntermediatePoint();
         break;
     case 11: // take a point
-        if (m_currentCommand == static_cast<std::int32_t>(kTakePointCommand)
+        if (m_session.Command() == static_cast<std::int32_t>(kTakePointCommand)
             || g_stylusDb.GetCurrentTipType() == kHandProbe) {
             OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0,
                               0.0, 1.0);
@@ -136,7 +136,7 @@ void MachineLink::PollDccResume()
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
             continue;
         m_host->GetController()->ModeDCC();
-        m_host->GetController()->SetPointCount(static_cast<short>(m_requiredHits - m_hitCount));
+        m_host->GetController()->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
         m_dccResumedAt = m_dccResumeHit;
         found = true;
     }

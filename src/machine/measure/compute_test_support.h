@@ -1,5 +1,5 @@
 // The machine area over a scripted host with the scripted compute hooks, for the tests of
-// the measure commands: hits in `g_hitList`, an active ball tip.
+// the measure commands: hits in the link's session, an active ball tip.
 #pragma once
 #include "machine/compute/compute_test_support.h"
 #include "machine/machine_test_support.h"

@@ -31,11 +31,12 @@ using P3 = std::array<double, 3>;
 // Each hit as it lands in the hit list, heard through its sound: hits that a completion
 // clears again right away are seen too.
 std::vector<P3> g_heard;
+const IMeasuringSession* g_heardSession = nullptr;
 
 void HearHit(const char*)
 {
-    const auto* hit = static_cast<const hit_tp*>(g_hitList->GetTail());
-    g_heard.push_back({hit->m_position[0], hit->m_position[1], hit->m_position[2]});
+    const hit_tp& hit = g_heardSession->Hits().back();
+    g_heard.push_back({hit.m_position[0], hit.m_position[1], hit.m_position[2]});
 }
 
 P3 ReadingPoint(const SSimulatedReading& r)
@@ -55,11 +56,13 @@ protected:
         g_beeperOn = true;
         g_hitSimulator.Reset();
         g_heard.clear();
+        g_heardSession = &m_link.Session();
         SetSoundAliasPlayer(&HearHit);
     }
     void TearDown() override
     {
         SetSoundAliasPlayer(nullptr);
+        g_heardSession = nullptr;
         g_hitSimulator.Reset();
         ResetProgramGlobals();
         ResetProbingGlobals();
@@ -102,8 +105,8 @@ TEST_F(CHitSimulatorTest, NoCommandWalksThroughThirteenPoints)
 TEST_F(CHitSimulatorTest, ReplaysWithoutCommandCompleteEachPress)
 {
     Press();
-    EXPECT_EQ(g_hitList, nullptr);  // completed: the command's end clears the hits
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_TRUE(m_link.Session().Hits().empty());  // completed: the command's end clears the hits
+    EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_TRUE(g_formatFlags.IsBitSet(4));
     Press(12);
     g_formatFlags.ClearBit(4);
@@ -113,13 +116,13 @@ TEST_F(CHitSimulatorTest, ReplaysWithoutCommandCompleteEachPress)
     ExpectNear(g_heard[0], {0, 0, 0});
     ExpectNear(g_heard[1], {1, 0, 0});
     ExpectNear(g_heard[13], {0, 0, 0});
-    EXPECT_EQ(m_link.m_hitCount, 0);
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
 }
 
 TEST_F(CHitSimulatorTest, ReplaysThreeSpheresAboutMovingCentres)
 {
-    m_link.m_currentCommand = 10058;
-    m_link.m_requiredHits = 100;
+    m_link.Session().SetCommand(10058);
+    m_link.Session().SetRequiredHits(100);
     Press(3);
     ASSERT_EQ(g_heard.size(), 18u);
     const P3 centres[3] = {{0, 0, 0}, {2.25, 0.25, 0.125}, {4.5, 0.5, 0.25}};
@@ -134,20 +137,20 @@ TEST_F(CHitSimulatorTest, ReplaysThreeSpheresAboutMovingCentres)
         ExpectNear(g_heard[static_cast<std::size_t>(6 * s + 5)],
                    {centres[s][0] + 0.001, centres[s][1], centres[s][2] - 1.0});
     }
-    EXPECT_EQ(m_link.m_hitCount, 18);
+    EXPECT_EQ(m_link.Session().HitCount(), 18);
     EXPECT_FALSE(g_formatFlags.IsBitSet(4));  // the sphere's completion is its own
 }
 
 TEST_F(CHitSimulatorTest, CirclePressBringsTheNextSphereBackToXZero)
 {
-    m_link.m_currentCommand = 10058;
-    m_link.m_requiredHits = 100;
+    m_link.Session().SetCommand(10058);
+    m_link.Session().SetRequiredHits(100);
     Press(2);
-    m_link.m_currentCommand = 10054;
+    m_link.Session().SetCommand(10054);
     Press();
-    EXPECT_EQ(m_link.m_requiredHits, 4);
-    m_link.m_currentCommand = 10058;
-    m_link.m_requiredHits = 100;
+    EXPECT_EQ(m_link.Session().RequiredHits(), 4);
+    m_link.Session().SetCommand(10058);
+    m_link.Session().SetRequiredHits(100);
     Press();
     ASSERT_EQ(g_heard.size(), 22u);
     ExpectNear(g_heard[16], {1, 0.5, 0.25});  // centre (0, 0.5, 0.25) plus one along X
@@ -155,20 +158,20 @@ TEST_F(CHitSimulatorTest, CirclePressBringsTheNextSphereBackToXZero)
 
 TEST_F(CHitSimulatorTest, QualifyBallMovesAlongXWithoutCompleting)
 {
-    m_link.m_currentCommand = 10017;
-    m_link.m_requiredHits = 100;
+    m_link.Session().SetCommand(10017);
+    m_link.Session().SetRequiredHits(100);
     Press(2);
     ASSERT_EQ(g_heard.size(), 12u);
     ExpectNear(g_heard[0], {1, 0, 0});
     ExpectNear(g_heard[6], {3.25, 0, 0});
     EXPECT_FALSE(g_formatFlags.IsBitSet(4));
-    EXPECT_EQ(m_link.m_hitCount, 12);
+    EXPECT_EQ(m_link.Session().HitCount(), 12);
 }
 
 TEST_F(CHitSimulatorTest, RequalifyIsFollowedByTheCompletion)
 {
-    m_link.m_currentCommand = 278;
-    m_link.m_requiredHits = 6;
+    m_link.Session().SetCommand(278);
+    m_link.Session().SetRequiredHits(6);
     Press();
     EXPECT_EQ(g_heard.size(), 6u);
     EXPECT_TRUE(g_formatFlags.IsBitSet(4));
@@ -176,8 +179,8 @@ TEST_F(CHitSimulatorTest, RequalifyIsFollowedByTheCompletion)
 
 TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
 {
-    m_link.m_currentCommand = 441;
-    m_link.m_requiredHits = 6;
+    m_link.Session().SetCommand(441);
+    m_link.Session().SetRequiredHits(6);
     const char* prompts[5] = {"Rad 1 (2/3)", "Rad 1 (3/3)", "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     for (int n = 0; n < 6; ++n) {
         SCOPED_TRACE(n);
@@ -192,8 +195,8 @@ TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
     const auto* slot = static_cast<const ent_tp*>(m_machineHost.m_store.m_program->m_featureList->GetTail());
     EXPECT_EQ(slot->m_kind, 4096);
     EXPECT_EQ(slot->m_creationCode, 'O');
-    EXPECT_EQ(m_link.m_currentCommand, 441);
-    EXPECT_EQ(m_link.m_hitsToGo, 6);
+    EXPECT_EQ(m_link.Session().Command(), 441);
+    EXPECT_EQ(m_link.HitsToGo(), 6);
     // Both arcs: radius 0.5 about (1, 0.5, 0) and about (-1, 0.5, 0).
     for (int n = 0; n < 6; ++n) {
         const P3& p = g_heard[static_cast<std::size_t>(n)];
@@ -205,7 +208,7 @@ TEST_F(CHitSimulatorTest, ReplaysTheOvalSlotOneHitPerPress)
 
 TEST_F(CHitSimulatorTest, SurfaceTracingSendsPositionsOnly)
 {
-    m_link.m_currentCommand = 711;
+    m_link.Session().SetCommand(711);
     m_link.m_tracingSpacing = 1000.0;
     Press();
     EXPECT_TRUE(g_heard.empty());
@@ -222,7 +225,7 @@ TEST_F(CHitSimulatorTest, VectorPointStatesSendNothingButComplete)
     for (int command : {264, 265, 286, 288}) {
         SCOPED_TRACE(command);
         g_formatFlags.ClearBit(4);
-        m_link.m_currentCommand = command;
+        m_link.Session().SetCommand(command);
         Press();
         EXPECT_TRUE(g_heard.empty());
         EXPECT_TRUE(g_formatFlags.IsBitSet(4));
@@ -311,7 +314,7 @@ TEST_F(CHitSimulatorTest, PointsAndSpheresShareOneCounter)
 
 TEST_F(CHitSimulatorTest, ManualTestPointWithEmptyFieldsIsAHitAtTheOrigin)
 {
-    m_link.m_currentCommand = 77;
+    m_link.Session().SetCommand(77);
     SendManualTestPoint(m_link, "", "", "", "");
     ASSERT_EQ(g_heard.size(), 1u);
     ExpectNear(g_heard[0], {0, 0, 0});
@@ -333,8 +336,8 @@ TEST_F(CHitSimulatorTest, ManualTestPointDuringARunCarriesTheRunFeature)
     // On a DCC run the tag's stylus measures.
     m_machineHost.m_dccMachine = 1;
     g_programDcc = 1;
-    m_link.m_currentCommand = 77;
+    m_link.Session().SetCommand(77);
     SendManualTestPoint(m_link, "1", "2", "3", "3");
-    ASSERT_NE(g_hitList, nullptr);
-    EXPECT_EQ(static_cast<const hit_tp*>(g_hitList->GetTail())->m_tag, 3);
+    ASSERT_FALSE(m_link.Session().Hits().empty());
+    EXPECT_EQ((&m_link.Session().Hits().back())->m_tag, 3);
 }

@@ -16,12 +16,14 @@ void MachineLink::OnSimulateHits()
 {
     const double tag = g_stylusDb.GetCurrentTipNumber() * 0.000001;
     // On the simulated machine with a part, the hits still wanted come from the part.
-    const int wanted = m_requiredHits > m_hitCount ? m_requiredHits - m_hitCount : 1;
-    SSimulatedPress press = PartTestPress(m_host->GetController() ? m_host->GetController()->GetControl() : nullptr, m_currentCommand, wanted);
+    const int required = m_session.RequiredHits();
+    const int wanted = required > m_session.HitCount() ? required - m_session.HitCount() : 1;
+    CJostrelControl* control = m_host->GetController() ? m_host->GetController()->GetControl() : nullptr;
+    SSimulatedPress press = PartTestPress(control, m_session.Command(), wanted);
     if (press.readings.empty())
-        press = g_hitSimulator.NextPress(m_currentCommand);
+        press = g_hitSimulator.NextPress(m_session.Command());
     if (press.requiredHits >= 0)
-        m_requiredHits = static_cast<std::int16_t>(press.requiredHits);
+        m_session.SetRequiredHits(press.requiredHits);
     for (const SSimulatedReading& r : press.readings) {
         if (r.isPosition)
             OnJostrelPosition(r.point[0], r.point[1], r.point[2], 0.0);
@@ -30,7 +32,7 @@ void MachineLink::OnSimulateHits()
                               r.direction[1], r.direction[2]);
     }
     // The hits may have changed the command.
-    if (CompletesAfterTestPress(m_currentCommand)) {
+    if (CompletesAfterTestPress(m_session.Command())) {
         g_formatFlags.SetBit(4);
         OnCompleteFeature();
     }

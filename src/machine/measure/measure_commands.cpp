@@ -42,9 +42,10 @@ constexpr unsigned kEnterNewValue = 624;
 constexpr int kCompensatedBit = 4;
 constexpr int kBilateralBit = 7;
 
-// A point from the hits of `g_hitList` in the current PCS, with the global format word.
-PointFields PointAt(const double surface[3], const double pcsPoint[3], const double compensated[3],
-                    const double approach[3], char code, char creationCode, std::int32_t command)
+// A point from the session's hits in the current PCS, with the global format word.
+PointFields PointAt(IMeasuringSession& hits, const double surface[3], const double pcsPoint[3],
+                    const double compensated[3], const double approach[3], char code, char creationCode,
+                    std::int32_t command)
 {
     PointFields fields;
     fields.second = surface;
@@ -56,7 +57,7 @@ PointFields PointAt(const double surface[3], const double pcsPoint[3], const dou
     fields.planeCode = code;
     fields.creationCode = creationCode;
     fields.format = g_formatFlags;
-    fields.hits = &g_hitList;
+    fields.hits = &hits;
     fields.subtype = command;
     return fields;
 }
@@ -163,11 +164,10 @@ bool MeasureCommands::PromptNumberOfHits(std::int16_t minimum)
     entry.m_messageText = "Number of Hits";
     entry.m_messageTextSet = true;
     if (entry.DoModal() != IDOK) {
-        m_link.m_currentCommand = 0;
-        m_link.ClearHits();
+        m_link.AbortCommand();
         return false;
     }
-    m_link.m_requiredHits = static_cast<std::int16_t>(std::clamp(entry.m_result, static_cast<int>(minimum), 32767));
+    m_link.Session().SetRequiredHits(std::clamp(entry.m_result, static_cast<int>(minimum), 32767));
     return true;
 }
 
@@ -178,10 +178,10 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
         if ((id == 521 || InRange(id, cmd::kMeasureLine, cmd::kMeasureConeMulti)) &&
-            static_cast<int>(id) == m_link.m_currentCommand &&
+            static_cast<int>(id) == m_link.Session().Command() &&
             g_stylusDb.GetCurrentTipType() < 6) {
-            ++m_link.m_requiredHits;
-            m_link.m_hitsToGo = m_link.m_requiredHits - m_link.m_hitCount;
+            m_link.Session().SetRequiredHits(m_link.Session().RequiredHits() + 1);
+            m_link.SetHitsToGo(m_link.Session().RequiredHits() - m_link.Session().HitCount());
             return TRUE;
         }
     }
@@ -193,12 +193,11 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             return TRUE;
     }
 
-    m_link.m_currentCommand = static_cast<std::int32_t>(id);
-    m_link.ClearHits();
+    m_link.BeginCommand(static_cast<std::int32_t>(id));
 
     std::int16_t minimum = 1;
     auto lineOrPlane = [&](const char* key, int fallback, std::int16_t low) {
-        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints(key, fallback));
+        m_link.Session().SetRequiredHits(MinPoints(key, fallback));
         minimum = low;
         if (idle)
             g_planeCode = 0;
@@ -206,7 +205,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     switch (id) {
     case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
     case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
-        m_link.m_requiredHits = 1;
+        m_link.Session().SetRequiredHits(1);
         break;
     case cmd::kMeasureLine: case cmd::kMeasureLineMulti:
         lineOrPlane("Min. Pts Line", 2, 2);
@@ -223,30 +222,30 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         lineOrPlane("Min. Pts Plane", 4, 3);
         break;
     case cmd::kMeasureSphere: case cmd::kMeasureSphereMulti:
-        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Sphere", 5));
+        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Sphere", 5));
         minimum = 4;
         break;
     case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti:
-        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cylinder", 6));
+        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Cylinder", 6));
         minimum = 6;
         break;
     case cmd::kMeasureCone: case cmd::kMeasureConeMulti:
-        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Pts Cone", 7));
+        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Cone", 7));
         minimum = 6;
         break;
-    case cmd::kDigitizedSurfacePoints: m_link.m_requiredHits = 1000; break;
+    case cmd::kDigitizedSurfacePoints: m_link.Session().SetRequiredHits(1000); break;
     case cmd::kQualifyBallFirst: case cmd::kQualifyBallFirst + 1: case cmd::kQualifyBallFirst + 2:
     case cmd::kQualifyBallLast:
-        m_link.m_requiredHits = static_cast<std::int16_t>(MinPoints("Min. Qualify Hits", 5));
+        m_link.Session().SetRequiredHits(MinPoints("Min. Qualify Hits", 5));
         minimum = 5;
         break;
-    case cmd::kDigitizeRefSphere: m_link.m_requiredHits = 0; break;
-    case cmd::kTwoHitStep: m_link.m_requiredHits = 2; break;
-    case cmd::kRackSetupPlane: m_link.m_requiredHits = 4; break;
-    case cmd::kRackSetupLine: m_link.m_requiredHits = 2; break;
-    case cmd::kRackSetupBayPoint: case cmd::kRackSetupFramePoint: m_link.m_requiredHits = 1; break;
-    case cmd::kAutoCircleEditor: case cmd::kAutoThread: m_link.m_requiredHits = 3; break;
-    case cmd::kAutoLine: m_link.m_requiredHits = 2; break;
+    case cmd::kDigitizeRefSphere: m_link.Session().SetRequiredHits(0); break;
+    case cmd::kTwoHitStep: m_link.Session().SetRequiredHits(2); break;
+    case cmd::kRackSetupPlane: m_link.Session().SetRequiredHits(4); break;
+    case cmd::kRackSetupLine: m_link.Session().SetRequiredHits(2); break;
+    case cmd::kRackSetupBayPoint: case cmd::kRackSetupFramePoint: m_link.Session().SetRequiredHits(1); break;
+    case cmd::kAutoCircleEditor: case cmd::kAutoThread: m_link.Session().SetRequiredHits(3); break;
+    case cmd::kAutoLine: m_link.Session().SetRequiredHits(2); break;
     default: break;
     }
 
@@ -255,7 +254,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             if (!PromptNumberOfHits(minimum))
                 return TRUE;
         } else if (g_runFeature) {
-            m_link.m_requiredHits = g_runFeature->m_hitCount;
+            m_link.Session().SetRequiredHits(g_runFeature->m_hitCount);
         }
     }
 
@@ -283,7 +282,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             else
                 OnMeasurePointType(pointType);
             if (id == cmd::kQuickPcsPoint1 || id == cmd::kQuickPcsPoint3)
-                m_link.m_currentCommand = static_cast<std::int32_t>(id);
+                m_link.Session().SetCommand(id);
             break;
         }
         case cmd::kMeasureLine: case cmd::kMeasureLineMulti: case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti:
@@ -323,7 +322,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     }
 
     if (cancelled) {
-        m_link.m_currentCommand = 0;
+        m_link.Session().SetCommand(0);
         m_host.SetStatusText("");
         return TRUE;
     }
@@ -333,25 +332,28 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
 
 void MeasureCommands::CompletePointFeature(char mode)
 {
-    if (!g_hitList || g_hitList->IsEmpty())
+    IMeasuringSession& session = m_link.Session();
+    if (session.Hits().empty())
         return;
-    auto* hit = static_cast<hit_tp*>(g_hitList->GetTail());
+    // The stored hit takes the active tip and, for a vector point, the 3-D approach code.
+    hit_tp hit = session.Hits().back();
     const int tip = g_stylusDb.GetCurrentTipNumber();
-    hit->m_tag = static_cast<std::int16_t>(tip);
+    hit.m_tag = static_cast<std::int16_t>(tip);
 
     double surface[3];
-    VecCopy(surface, hit->m_position, 3);
+    VecCopy(surface, hit.m_position, 3);
     double compensated[3];
-    VecCopy(compensated, hit->m_position, 3);
+    VecCopy(compensated, hit.m_position, 3);
     if (mode == 'E') {
-        hit->m_approachCode = '5';
-        VecLinComb(compensated, 1.0, hit->m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.m_approachVector, 3);
+        hit.m_approachCode = '5';
+        VecLinComb(compensated, 1.0, hit.m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.m_approachVector, 3);
     } else {
-        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit->m_approachCode, m_link.m_currentCommand);
+        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit.m_approachCode, m_link.Session().Command());
     }
     double pcsPoint[3];
     MachineToPcs(pcsPoint, compensated, g_currentPcs, true);
-    const char code = hit->m_approachCode;
+    const char code = hit.m_approachCode;
+    session.MarkLastHit(hit.m_tag, code);
 
     ent_tp* record = nullptr;
     if (mode == 'M') {
@@ -369,7 +371,7 @@ void MeasureCommands::CompletePointFeature(char mode)
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
-        record = m_host.GetStore().CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, code, 'M', m_link.m_currentCommand));
+        record = m_host.GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, code, 'M', m_link.Session().Command()));
         if (record && m_host.GetHooks())
             record = m_host.GetHooks()->EditFeatureTolerance(record);
         record = m_host.GetStore().AddFeature(record);
@@ -377,7 +379,7 @@ void MeasureCommands::CompletePointFeature(char mode)
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         MachineToPcsVector(approach, m_link.m_approachVector, g_currentPcs);
-        record = m_host.GetStore().CreatePointFeature(PointAt(surface, pcsPoint, compensated, approach, '5', 'E', m_link.m_currentCommand));
+        record = m_host.GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
         record = m_host.GetStore().AddFeature(record);
     }
     if (record) {
@@ -393,7 +395,7 @@ void MeasureCommands::CompletePointFeature(char mode)
 
 void MeasureCommands::CompleteDigitizedPoints()
 {
-    if (!g_hitList)
+    if (m_link.Session().Hits().empty())
         return;
     g_formatFlags.SetBit(kCompensatedBit);
     const double zero[3] = {0.0, 0.0, 0.0};
@@ -403,7 +405,7 @@ void MeasureCommands::CompleteDigitizedPoints()
     fields.axisCode = 'S';
     fields.creationCode = 'M';
     fields.format = g_formatFlags;
-    fields.hits = &g_hitList;
+    fields.hits = &m_link.Session();
     fields.planeCode = '5';
     ent_tp* record = m_host.GetStore().CreateDigitizedPointsFeature(fields);
     if (!record)

@@ -59,10 +59,10 @@ bool IsMeasureStart(unsigned id)
 // hits dropped and its prompt cleared, so a point started by a stray digit key is left.
 void EndWaitingCommandOnEscape(MachineLink& link)
 {
-    if (g_runState != 0 || link.m_currentCommand == 0)
+    if (g_runState != 0 || link.Session().Command() == 0)
         return;
     link.CloseGenMsgBox();
-    link.m_currentCommand = 0;
+    link.Session().SetCommand(0);
     link.ClearHits();
     link.Host().SetStatusText(std::string());
 }

@@ -57,10 +57,10 @@ TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
             if (c.id == 342)
                 script.OnDialog(CNumberPad::IDD, press);
         }
-        m_link.m_currentCommand = 0;
+        m_link.Session().SetCommand(0);
         EXPECT_TRUE(m_measure.OnMeasureCommand(c.id));
-        EXPECT_EQ(m_link.m_currentCommand, c.command);
-        EXPECT_EQ(m_link.m_requiredHits, c.requiredHits);
+        EXPECT_EQ(m_link.Session().Command(), c.command);
+        EXPECT_EQ(m_link.Session().RequiredHits(), c.requiredHits);
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(script.Remaining(), 0u);
     }

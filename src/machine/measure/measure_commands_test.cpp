@@ -59,9 +59,9 @@ protected:
         delete m_machineHost.m_store.m_program;
         m_machineHost.m_store.m_program = nullptr;
         m_machineHost.m_store.m_featureCount = m_machineHost.m_store.m_lastFeatureNumber = 0;
-        m_link.m_currentCommand = 0;
-        m_link.m_hitCount = 0;
-        m_link.m_hitsToGo = -1;
+        m_link.Session().SetCommand(0);
+        m_link.Session().Complete();
+        m_link.SetHitsToGo(-1);
         if (m_machineHost.m_store.m_taughtPoints) {
             m_machineHost.m_store.m_taughtPoints->DeleteAll();
             delete m_machineHost.m_store.m_taughtPoints;
@@ -86,7 +86,7 @@ protected:
         return m_machineHost.m_store.m_program && m_machineHost.m_store.m_program->m_featureList ? m_machineHost.m_store.m_program->m_featureList->GetCount()
                                                                      : 0;
     }
-    static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
+    int HitCount() const { return static_cast<int>(m_link.Session().Hits().size()); }
     static std::string GuidanceLine()
     {
         return g_genMsgBox ? g_genMsgBox->GetDlgItemText(static_cast<int>(CGenMsgBox::kLine1)) : std::string();
@@ -135,8 +135,8 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
         SetUp();
         g_probeDirection = '2';
         g_planeCode = '2';
-        m_link.m_currentCommand = c.command;
-        m_link.m_requiredHits = static_cast<std::int16_t>(c.required);
+        m_link.Session().SetCommand(c.command);
+        m_link.Session().SetRequiredHits(c.required);
         Take(c.hits);
         m_link.OnCompleteFeature();
 
@@ -149,18 +149,18 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
             EXPECT_EQ(StoredCount(), 1);
         }
         EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
-        EXPECT_EQ(m_link.m_currentCommand, c.commandAfter);
+        EXPECT_EQ(m_link.Session().Command(), c.commandAfter);
         EXPECT_EQ(HitCount(), c.hitsAfter);
-        EXPECT_EQ(m_link.m_hitCount, c.hitsAfter);
-        EXPECT_EQ(m_link.m_hitsToGo, c.hitsToGoAfter);
+        EXPECT_EQ(m_link.Session().HitCount(), c.hitsAfter);
+        EXPECT_EQ(m_link.HitsToGo(), c.hitsToGoAfter);
     }
 }
 
 TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 {
     g_probeDirection = '2';
-    m_link.m_currentCommand = 10050;
-    m_link.m_requiredHits = 1;
+    m_link.Session().SetCommand(10050);
+    m_link.Session().SetRequiredHits(1);
     Take({{1, 2, 3}});
     m_link.OnCompleteFeature();
     ent_tp* record = LastRecord();
@@ -176,18 +176,18 @@ TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
 TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
 {
     g_probeDirection = '2';
-    m_link.m_currentCommand = 10054;
-    m_link.m_requiredHits = 8;
+    m_link.Session().SetCommand(10054);
+    m_link.Session().SetRequiredHits(8);
     Take(Ring({1, 1, 0}, 0.5, 4));
     m_link.OnEndMeasurement();
-    EXPECT_EQ(m_link.m_requiredHits, 4);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 4);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
     EXPECT_EQ(HitCount(), 0);
 
     // F5 on a point command without a hit completes nothing and still prompts.
-    m_link.m_currentCommand = 10050;
-    m_link.m_requiredHits = 1;
+    m_link.Session().SetCommand(10050);
+    m_link.Session().SetRequiredHits(1);
     m_link.OnEndMeasurement();
     EXPECT_EQ(StoredCount(), 1);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Point");
@@ -196,15 +196,15 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
 TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 {
     g_probeDirection = '2';
-    m_link.m_currentCommand = 10054;
-    m_link.m_requiredHits = 8;
+    m_link.Session().SetCommand(10054);
+    m_link.Session().SetRequiredHits(8);
     Take(Ring({1, 1, 0}, 0.5, 4));
     m_machineHost.m_singleStepMode = true;
     m_link.OnEndMeasurement();
     EXPECT_FALSE(m_machineHost.m_singleStepMode);
     EXPECT_EQ(StoredCount(), 0) << "the feature is not completed";
     EXPECT_EQ(HitCount(), 4);
-    EXPECT_EQ(m_link.m_requiredHits, 8);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 8);
 
     m_link.OnEndMeasurement();
     ASSERT_NE(LastRecord(), nullptr);
@@ -214,15 +214,15 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
 {
     g_probeDirection = '1';
-    m_link.m_currentCommand = 10050;
-    m_link.m_requiredHits = 1;
+    m_link.Session().SetCommand(10050);
+    m_link.Session().SetRequiredHits(1);
     m_machineHost.SetStatusText("Measure  -Y Point");
     ASSERT_TRUE(m_measure.OnMeasureCommand(10188));
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_machineHost.GetStatusText(), "");
 
     g_runState = 1;
-    m_link.m_currentCommand = 10050;
+    m_link.Session().SetCommand(10050);
     bool enabled = true;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
     g_runState = 0;
@@ -249,8 +249,8 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_link.m_currentCommand = c.command;
-        m_link.m_requiredHits = 8;
+        m_link.Session().SetCommand(c.command);
+        m_link.Session().SetRequiredHits(8);
         Take(std::vector<Point>(ring.begin(), ring.begin() + c.hits));
         m_link.OnCompleteFeature();
         EXPECT_EQ(GuidanceLine(), c.line);
@@ -264,8 +264,8 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
     // At the eighth hit the box goes and the cylinder is computed.
     TearDown();
     SetUp();
-    m_link.m_currentCommand = 10061;
-    m_link.m_requiredHits = 8;
+    m_link.Session().SetCommand(10061);
+    m_link.Session().SetRequiredHits(8);
     Take(std::vector<Point>(ring.begin(), ring.begin() + 7));
     m_link.OnCompleteFeature();
     ASSERT_NE(g_genMsgBox, nullptr);
@@ -279,8 +279,8 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
 TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
 {
     g_runState = 3;
-    m_link.m_currentCommand = 10060;
-    m_link.m_requiredHits = 8;
+    m_link.Session().SetCommand(10060);
+    m_link.Session().SetRequiredHits(8);
     Take({{1, 0, 0}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
@@ -292,22 +292,22 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
     EXPECT_TRUE(m_measure.OnMeasureFeature(10052));
-    EXPECT_EQ(m_link.m_currentCommand, 10052);
-    EXPECT_EQ(m_link.m_requiredHits, 2);
+    EXPECT_EQ(m_link.Session().Command(), 10052);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 2);
     EXPECT_EQ(g_probeDirection, '2');
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Line");
     Take({{0, 0, 1}});
 
     // The same key again, no pad: one more hit, the hit kept.
     EXPECT_TRUE(m_measure.OnMeasureFeature(10052));
-    EXPECT_EQ(m_link.m_requiredHits, 3);
-    EXPECT_EQ(m_link.m_hitsToGo, 2);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 3);
+    EXPECT_EQ(m_link.HitsToGo(), 2);
     EXPECT_EQ(HitCount(), 1);
 
     // Another key starts anew.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
     EXPECT_TRUE(m_measure.OnMeasureFeature(10056));
-    EXPECT_EQ(m_link.m_requiredHits, 4);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 4);
     EXPECT_EQ(HitCount(), 0);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -319,7 +319,7 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
     m_measure.OnMeasureFeature(10052);
     Take({{0, 0, 1}});
     m_measure.OnMeasureFeature(10052);
-    EXPECT_EQ(m_link.m_requiredHits, 2);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 2);
     EXPECT_EQ(HitCount(), 0);
 }
 
@@ -335,14 +335,14 @@ TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNo
     });
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(6)); });
     m_measure.OnMeasureFeature(10055);
-    EXPECT_EQ(m_link.m_currentCommand, 10055);
-    EXPECT_EQ(m_link.m_requiredHits, 9);
+    EXPECT_EQ(m_link.Session().Command(), 10055);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 9);
     EXPECT_EQ(GetCircleSizeMode(), '6');
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  OD Circle");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
     m_measure.OnMeasureFeature(10059);
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -351,14 +351,14 @@ TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     g_planeCode = 0;
-    m_link.m_currentCommand = 10052;
-    m_link.m_requiredHits = 2;
+    m_link.Session().SetCommand(10052);
+    m_link.Session().SetRequiredHits(2);
     m_machineHost.SetStatusText("before");
     Take({{0, 0, 1}, {1, 0, 1}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(HitCount(), 2);
-    EXPECT_EQ(m_link.m_currentCommand, 10052);
+    EXPECT_EQ(m_link.Session().Command(), 10052);
     EXPECT_EQ(m_machineHost.GetStatusText(), "before");
 }
 
@@ -389,8 +389,8 @@ TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
         EXPECT_TRUE(m_measure.OnMeasurePointType(c.id));
         EXPECT_EQ(g_probeDirection, c.direction);
         EXPECT_EQ(g_planeCode, c.planeCode);
-        EXPECT_EQ(m_link.m_currentCommand, c.command);
-        EXPECT_EQ(m_link.m_requiredHits, 1);
+        EXPECT_EQ(m_link.Session().Command(), c.command);
+        EXPECT_EQ(m_link.Session().RequiredHits(), 1);
         EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
         EXPECT_TRUE(script.Errors().empty());
     }
@@ -402,32 +402,32 @@ TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirectio
     g_optionFlags.SetBit(17);
     m_measure.OnMeasurePointType(40017);
     EXPECT_EQ(g_probeDirection, 'E');
-    EXPECT_EQ(m_link.m_currentCommand, 10050);
+    EXPECT_EQ(m_link.Session().Command(), 10050);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  Auto-Dir Point");
 }
 
 TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
 {
     // One hit of a four-hit circle: the list empties and four hits are to go again.
-    m_link.m_currentCommand = 10054;
-    m_link.m_requiredHits = 4;
+    m_link.Session().SetCommand(10054);
+    m_link.Session().SetRequiredHits(4);
     Take({{1, 0, 0}});
     m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 0);
-    EXPECT_EQ(m_link.m_hitCount, 0);
-    EXPECT_EQ(m_link.m_hitsToGo, 4);
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
+    EXPECT_EQ(m_link.HitsToGo(), 4);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  ID Circle");
 
     // Of three hits exactly the last goes.
     Take({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
     m_measure.OnAbortDccPoint();
     ASSERT_EQ(HitCount(), 2);
-    const auto* tail = static_cast<const hit_tp*>(g_hitList->GetTail());
+    const auto* tail = (&m_link.Session().Hits().back());
     EXPECT_EQ(tail->m_position[1], 1.0);
-    EXPECT_EQ(m_link.m_hitsToGo, 2);
+    EXPECT_EQ(m_link.HitsToGo(), 2);
 
     // Nothing to take back, or no command: nothing happens.
-    m_link.m_currentCommand = 0;
+    m_link.Session().SetCommand(0);
     m_measure.OnAbortDccPoint();
     EXPECT_EQ(HitCount(), 2);
 }
@@ -437,8 +437,8 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
     auto* second = new Stylus_tp(2, Stylus_tp::kBall);
     second->m_diameter = 0.1;
     g_stylusDb.ReplaceTip(second);
-    m_link.m_currentCommand = 10056;
-    m_link.m_requiredHits = 4;
+    m_link.Session().SetCommand(10056);
+    m_link.Session().SetRequiredHits(4);
     Take({{0, 0, 0}, {1, 0, 0}});
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     Take({{1, 1, 0}});
@@ -464,8 +464,8 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_link.m_currentCommand = 10056;
-        m_link.m_requiredHits = 4;
+        m_link.Session().SetCommand(10056);
+        m_link.Session().SetRequiredHits(4);
         Take({{0, 0, 0}});
         delete m_machineHost.m_store.m_taughtPoints;
         m_machineHost.m_store.m_taughtPoints = new CPmacArray;
@@ -515,8 +515,8 @@ TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
 
 TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
 {
-    m_link.m_currentCommand = 149;
-    m_link.m_requiredHits = 3;
+    m_link.Session().SetCommand(149);
+    m_link.Session().SetRequiredHits(3);
     Take({{-3, -5, -1}, {-2, -7, -4}, {-4, -6, -2}});
     m_link.OnCompleteFeature();
     ent_tp* record = LastRecord();
@@ -538,8 +538,8 @@ TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
     g_runState = 2;
     g_probeDirection = '2';
     m_machineHost.m_stepFinished = false;
-    m_link.m_currentCommand = 10056;
-    m_link.m_requiredHits = 4;
+    m_link.Session().SetCommand(10056);
+    m_link.Session().SetRequiredHits(4);
     Take({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}});
     m_link.OnCompleteFeature();
     EXPECT_FALSE(m_machineHost.m_stepFinished);  // a hit is still missing
@@ -572,7 +572,7 @@ TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInc
 TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
 {
     m_measure.OnPerformSurfaceTracing();
-    EXPECT_EQ(m_link.m_currentCommand, 711);
+    EXPECT_EQ(m_link.Session().Command(), 711);
     Take({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     m_measure.OnToggleProbeEnable();
     EXPECT_TRUE(m_link.m_probeDisabled);
@@ -582,8 +582,8 @@ TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStart
     EXPECT_EQ(record->m_subtype, 521);
     EXPECT_EQ(record->m_creationCode, 'S');
     EXPECT_EQ(record->m_hitCount, 3);
-    EXPECT_EQ(m_link.m_currentCommand, 711);  // tracing set up again
-    EXPECT_EQ(m_link.m_hitCount, 0);
+    EXPECT_EQ(m_link.Session().Command(), 711);  // tracing set up again
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
 
     // Space again switches the probe back on; nothing more is stored.
     m_measure.OnToggleProbeEnable();
@@ -596,15 +596,15 @@ TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
     CScriptedDriver script;
     script.AnswerMessageBox(IDCANCEL);
     m_measure.OnMeasureCommand(1483);
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.LastMessage().rfind("You are about to update the location of the reference sphere.", 0), 0u);
 
     script.AnswerMessageBox(IDOK);
     m_measure.OnMeasureCommand(1483);
-    EXPECT_EQ(m_link.m_currentCommand, 1483);
-    EXPECT_EQ(m_link.m_requiredHits, 5);
-    EXPECT_EQ(m_link.m_hitsToGo, 5);
+    EXPECT_EQ(m_link.Session().Command(), 1483);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 5);
+    EXPECT_EQ(m_link.HitsToGo(), 5);
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
     EXPECT_FALSE(g_insideFeature);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Qualify Stylus (Ball)");
@@ -615,14 +615,14 @@ TEST_F(CMainFrameMeasureTest, PointFromTheMenuTakesItsDirectionFromThePad)
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
     m_measure.OnMeasureFeature(10050);
-    EXPECT_EQ(m_link.m_currentCommand, 10050);
+    EXPECT_EQ(m_link.Session().Command(), 10050);
     EXPECT_EQ(g_probeDirection, '8');
-    EXPECT_EQ(m_link.m_requiredHits, 1);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 1);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  +Z Point");
 
     // A cancelled pad leaves no command.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     m_measure.OnMeasureFeature(10050);
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_TRUE(script.Errors().empty());
 }

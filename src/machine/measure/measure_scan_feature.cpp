@@ -43,8 +43,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
-    if (g_hitList)
-        CopyHits(record, &g_hitList, true);
+    TakeHits(record, &m_link.Session());
     if (clip)
         record->RemoveHitsBelow(zLimit);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
@@ -111,21 +110,20 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
 
 void MeasureCommands::OnContourAutoScan()
 {
-    m_link.m_currentCommand = 526;
-    m_link.m_requiredHits = 1;
+    m_link.Session().SetCommand(526);
+    m_link.Session().SetRequiredHits(1);
     g_probeDirection = 'D';
     m_host.SetStatusText(LoadResString(526));
-    m_link.m_hitsToGo = 1;
+    m_link.SetHitsToGo(1);
     VecZero(m_link.m_directionSum, 3);
 }
 
 void MeasureCommands::OnPerformSurfaceTracing()
 {
-    m_link.m_currentCommand = 711;
-    m_link.m_requiredHits = 0;
-    m_link.m_hitCount = 0;
+    m_link.Session().Begin(711);
+    m_link.Session().SetRequiredHits(0);
     g_probeDirection = 'D';
     VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
     m_host.SetStatusText(LoadResString(711));
-    m_link.m_hitsToGo = 0;
+    m_link.SetHitsToGo(0);
 }

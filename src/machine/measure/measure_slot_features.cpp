@@ -64,10 +64,8 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
     record->m_planeCode = g_planeCode;
-    if (g_hitList)
-        CopyHits(record, &g_hitList, true);
+    TakeHits(record, &link.Session());
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
-    (void)link;
     return record;
 }
 
@@ -103,58 +101,46 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
 
 void RestartFourPointIntersect(MachineLink& link)
 {
-    link.m_currentCommand = kFourPointIntersect;
-    link.m_requiredHits = 4;
-    link.m_hitsToGo = 4;
+    link.Session().SetCommand(kFourPointIntersect);
+    link.Session().SetRequiredHits(4);
+    link.SetHitsToGo(4);
     link.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
-                               link.m_hitCount + 1, static_cast<int>(link.m_requiredHits)));
+                               link.Session().HitCount() + 1, static_cast<int>(link.Session().RequiredHits())));
 }
 
 void RestartSlotWeb(MachineLink& link)
 {
     link.ClearHits();
-    link.m_requiredHits = 2;
-    link.m_currentCommand = kSlotWeb;
+    link.Session().SetRequiredHits(2);
+    link.Session().SetCommand(kSlotWeb);
     link.Host().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
-    link.m_hitsToGo = 2;
+    link.SetHitsToGo(2);
     VecZero(link.m_directionSum, 3);
 }
 
 void RestartOvalSlot(MachineLink& link)
 {
     g_hitDirectionMask.m_mask = 0;
-    link.m_requiredHits = 6;
-    link.m_currentCommand = kOvalSlot;
+    link.Session().SetRequiredHits(6);
+    link.Session().SetCommand(kOvalSlot);
     link.Host().SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
-    link.m_hitsToGo = 6;
+    link.SetHitsToGo(6);
     VecZero(link.m_directionSum, 3);
 }
 
-// Copies of hits first..last (0-based) of the list, for a fit that must not take them.
-CObList* CopyHitRange(const CObList* hits, int first, int last)
+// Hits first..last (0-based, both included) of those there are.
+std::span<const hit_tp> HitRange(std::span<const hit_tp> hits, std::size_t first, std::size_t last)
 {
-    auto* out = new CObList;
-    int index = 0;
-    for (POSITION pos = hits ? hits->GetHeadPosition() : nullptr; pos; ++index) {
-        const auto* hit = static_cast<const hit_tp*>(hits->GetNext(pos));
-        if (index >= first && index <= last)
-            out->AddTail(new hit_tp(*hit));
-    }
-    return out;
-}
-
-void FreeHitCopies(CObList* list)
-{
-    while (list && !list->IsEmpty())
-        delete list->RemoveHead();
-    delete list;
+    if (first >= hits.size())
+        return {};
+    return hits.subspan(first, std::min(last + 1, hits.size()) - first);
 }
 
 } // namespace
 
 void MeasureCommands::OnFourPointIntersect()
 {
-    m_link.m_requiredHits = 4;
+    m_link.Session().SetRequiredHits(4);
     VecZero(m_link.m_directionSum, 3);
     m_link.ClearHits();
     m_host.SetStatusTextId(1245);
@@ -170,7 +156,7 @@ void MeasureCommands::OnFourPointIntersect()
         g_planeCode = 0;
     }
     if (!first || !second) {
-        m_link.m_currentCommand = 0;
+        m_link.Session().SetCommand(0);
         m_host.SetStatusText("");
         return;
     }
@@ -179,10 +165,11 @@ void MeasureCommands::OnFourPointIntersect()
 
 void MeasureCommands::CompleteFourPointIntersect()
 {
-    if (!g_hitList || g_hitList->IsEmpty())
+    const std::span<const hit_tp> hits = m_link.Session().Hits();
+    if (hits.empty())
         return;
     double normal[3], point[3], sum = 0.0;
-    if (FitHitPlane(normal, point, sum, 'E', 0) != 0) {
+    if (FitHitPlane(hits, normal, point, sum, 'E', 0) != 0) {
         double pcs[3];
         MachineToPcsVector(pcs, normal, g_currentPcs);
         const short axis = VecMaxAbsIndex(pcs, 3);
@@ -221,7 +208,7 @@ void MeasureCommands::OnSlotWeb()
         }
         g_secondProbeDirection = FacingDirection(g_probeDirection);
         if (g_secondProbeDirection == 0) {
-            m_link.m_currentCommand = 0;
+            m_link.Session().SetCommand(0);
             m_host.SetStatusText("");
             return;
         }
@@ -241,7 +228,7 @@ void MeasureCommands::CompleteSlotWeb()
         g_planeCode = '4';
     } else {
         m_link.ClearHits();
-        m_link.m_currentCommand = 0;
+        m_link.Session().SetCommand(0);
         m_host.SetStatusText("");
         return;
     }
@@ -275,12 +262,9 @@ void MeasureCommands::OnOvalSlot()
 
 void MeasureCommands::CompleteOvalSlot()
 {
-    CObList* first = CopyHitRange(g_hitList, 0, 2);
-    CObList* second = CopyHitRange(g_hitList, 3, 5);
+    const std::span<const hit_tp> hits = m_link.Session().Hits();
     double r1 = 0.0, r2 = 0.0, c1[3] = {}, c2[3] = {};
-    const bool fitted = FitCircle(first, r1, c1) == 1 && FitCircle(second, r2, c2) == 1;
-    FreeHitCopies(first);
-    FreeHitCopies(second);
+    const bool fitted = FitCircle(HitRange(hits, 0, 2), r1, c1) == 1 && FitCircle(HitRange(hits, 3, 5), r2, c2) == 1;
     if (fitted) {
         const double tip = g_stylusDb.GetCurrentTipRadius();
         r1 += g_insideFeature ? tip : -tip;

@@ -33,8 +33,8 @@ protected:
         UseTip(kTipDiameter);
         delete m_machineHost.m_store.m_program;
         m_machineHost.m_store.m_program = nullptr;
-        m_link.m_currentCommand = 0;
-        m_link.m_hitCount = 0;
+        m_link.Session().SetCommand(0);
+        m_link.Session().Complete();
     }
     void TearDown() override
     {
@@ -56,11 +56,11 @@ TEST_F(CMainFrameSlotFeaturesTest, FourPointIntersectInTheYzPlane)
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(9)); });
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
     m_measure.OnFourPointIntersect();
-    EXPECT_EQ(m_link.m_currentCommand, 342);
+    EXPECT_EQ(m_link.Session().Command(), 342);
     EXPECT_EQ(g_probeDirection, '9');
     EXPECT_EQ(g_secondProbeDirection, '8');
     EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +Y [ 1 of 4 ]");
-    EXPECT_EQ(m_link.m_hitsToGo, 4);
+    EXPECT_EQ(m_link.HitsToGo(), 4);
 
     // Two lines at x = 3: along Y at z = 0, and along Z at y = 5.
     Take({{3, 0, 0}, {3, 2, 0}, {3, 5, 1}, {3, 5, 3}});
@@ -72,9 +72,9 @@ TEST_F(CMainFrameSlotFeaturesTest, FourPointIntersectInTheYzPlane)
     EXPECT_EQ(record->m_planeCode, '6');
     EXPECT_EQ(record->m_hitCount, 4);
     // Outside a run the command is ready for the next one.
-    EXPECT_EQ(m_link.m_currentCommand, 342);
-    EXPECT_EQ(m_link.m_hitCount, 0);
-    EXPECT_EQ(m_link.m_hitsToGo, 4);
+    EXPECT_EQ(m_link.Session().Command(), 342);
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
+    EXPECT_EQ(m_link.HitsToGo(), 4);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -82,15 +82,15 @@ TEST_F(CMainFrameSlotFeaturesTest, ParallelLinesAreRefusedAndMeasuredAgain)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
-    m_link.m_currentCommand = 342;
-    m_link.m_requiredHits = 4;
+    m_link.Session().SetCommand(342);
+    m_link.Session().SetRequiredHits(4);
     Take({{0, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 2, 0}});
     m_measure.CompleteFourPointIntersect();
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_EQ(script.LastMessage(), LoadResString(534));
-    EXPECT_EQ(g_hitList, nullptr);
-    EXPECT_EQ(m_link.m_currentCommand, 342);
-    EXPECT_EQ(m_link.m_hitsToGo, 4);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
+    EXPECT_EQ(m_link.Session().Command(), 342);
+    EXPECT_EQ(m_link.HitsToGo(), 4);
 }
 
 TEST_F(CMainFrameSlotFeaturesTest, SlotWebNeedsOpposingWalls)
@@ -116,12 +116,12 @@ TEST_F(CMainFrameSlotFeaturesTest, SlotWebNeedsOpposingWalls)
                 d.PressKey(VK_ESCAPE);
         });
         g_probeDirection = '5';
-        m_link.m_currentCommand = 0;
+        m_link.Session().SetCommand(0);
         m_measure.OnSlotWeb();
-        EXPECT_EQ(m_link.m_currentCommand, c.command);
+        EXPECT_EQ(m_link.Session().Command(), c.command);
         if (c.command) {
             EXPECT_EQ(g_secondProbeDirection, c.second);
-            EXPECT_EQ(m_link.m_requiredHits, 2);
+            EXPECT_EQ(m_link.Session().RequiredHits(), 2);
             EXPECT_EQ(m_machineHost.GetStatusText(),
                       "Slot / Web [ " + ApproachDirText(g_probeDirection) + " ]");
         }
@@ -132,8 +132,8 @@ TEST_F(CMainFrameSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
 {
     g_probeDirection = '4';
     g_secondProbeDirection = '6';
-    m_link.m_currentCommand = 436;
-    m_link.m_requiredHits = 2;
+    m_link.Session().SetCommand(436);
+    m_link.Session().SetRequiredHits(2);
     Take({{1, 0, 0}, {3, 0, 0}});
     g_runState = 2;
     m_measure.CompleteSlotWeb();
@@ -144,7 +144,7 @@ TEST_F(CMainFrameSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
     EXPECT_EQ(record->m_geometry.slot.approach1, '4');
     EXPECT_EQ(record->m_geometry.slot.approach2, '6');
     EXPECT_EQ(record->m_planeCode, '2');
-    EXPECT_EQ(m_link.m_hitsToGo, -1);  // not started again
+    EXPECT_EQ(m_link.HitsToGo(), -1);  // not started again
 }
 
 TEST_F(CMainFrameSlotFeaturesTest, OvalSlotInsideAndOutside)
@@ -162,8 +162,8 @@ TEST_F(CMainFrameSlotFeaturesTest, OvalSlotInsideAndOutside)
         TearDown();
         SetUp();
         g_insideFeature = c.inside;
-        m_link.m_currentCommand = 441;
-        m_link.m_requiredHits = 6;
+        m_link.Session().SetCommand(441);
+        m_link.Session().SetRequiredHits(6);
         std::vector<Point> hits;
         for (const double cx : {-2.0, 2.0}) {
             for (int k = 0; k < 3; ++k) {
@@ -184,7 +184,7 @@ TEST_F(CMainFrameSlotFeaturesTest, OvalSlotInsideAndOutside)
         const double r2 = record->m_attributes->GetScalar(924);
         EXPECT_NEAR(r1, 0.5 + c.sign * tip, 1e-9);
         EXPECT_NEAR(r2, 0.5 + c.sign * tip, 1e-9);
-        EXPECT_EQ(m_link.m_currentCommand, 441);
-        EXPECT_EQ(m_link.m_hitsToGo, 6);
+        EXPECT_EQ(m_link.Session().Command(), 441);
+        EXPECT_EQ(m_link.HitsToGo(), 6);
     }
 }

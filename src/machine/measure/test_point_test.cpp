@@ -25,17 +25,14 @@ protected:
         ResetProgramGlobals();
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        m_link.m_currentCommand = 77;  // hits stay in the list
+        m_link.Session().SetCommand(77);  // hits stay in the list
     }
     void TearDown() override
     {
         ResetProgramGlobals();
         SetProfileFolder("");
     }
-    static const hit_tp& HitAt(int index)
-    {
-        return *static_cast<const hit_tp*>(g_hitList->GetAt(g_hitList->FindIndex(index)));
-    }
+    const hit_tp& HitAt(int index) const { return m_link.Session().Hits()[static_cast<size_t>(index)]; }
 
 };
 
@@ -61,8 +58,8 @@ TEST_F(CTestPointTest, EachAddSendsOneHitAndKeepsTheValues)
     });
     m_link.OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
-    ASSERT_NE(g_hitList, nullptr);
-    ASSERT_EQ(g_hitList->GetCount(), 2);
+    ASSERT_FALSE(m_link.Session().Hits().empty());
+    ASSERT_EQ(m_link.Session().Hits().size(), 2u);
     EXPECT_EQ(HitAt(0).m_position[0], 1.5);
     EXPECT_EQ(HitAt(0).m_position[1], 2.0);
     EXPECT_EQ(HitAt(0).m_position[2], -3.0);
@@ -78,5 +75,5 @@ TEST_F(CTestPointTest, CancelSendsNothing)
     });
     m_link.OnManualTestPoints();
     EXPECT_TRUE(script.Errors().empty());
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
 }

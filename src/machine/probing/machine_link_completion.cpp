@@ -20,7 +20,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 #include "controls/number_pad.h"
 
 namespace {
@@ -96,15 +96,15 @@ void MachineLink::OnCompleteFeature()
 {
     g_qualificationCompleted = false;
     std::string prompt;
-    const int command = m_currentCommand;
+    const int command = m_session.Command();
 
     if (command == 149 || command == 111) {
-        m_hitsToGo = m_hitCount;
+        m_hitsToGo = m_session.HitCount();
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual
         // machine to change it by hand.
         if (!m_host->IsDccMachine() && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
-            const int tip = g_runFeature->m_motionPath->GetProbeChange(m_hitCount);
+            const int tip = g_runFeature->m_motionPath->GetProbeChange(m_session.HitCount());
             if (tip > 0) {
                 g_stylusDb.SetActiveTip(tip, 0);
                 const Stylus_tp* active = g_stylusDb.GetCurrentTip();
@@ -112,13 +112,15 @@ void MachineLink::OnCompleteFeature()
                 AfxMessageBox(Format(LoadResString(kSwitchStylus).c_str(), tip, type.c_str()), MB_ICONEXCLAMATION);
             }
         }
-        m_hitsToGo = m_hitCount < m_requiredHits ? m_requiredHits - m_hitCount : m_requiredHits;
-        if (m_host->GetProfiler())
-            m_hitsToGo = m_hitCount;
+        const int taken = m_session.HitCount();
+        const int required = m_session.RequiredHits();
+        m_hitsToGo = taken < required ? required - taken : required;
+        if (m_session.LiveProfile())
+            m_hitsToGo = m_session.HitCount();
     }
 
-    const bool in = m_hitCount >= m_requiredHits;
-    const bool any = m_hitCount > 0;
+    const bool in = m_session.HitCount() >= m_session.RequiredHits();
+    const bool any = m_session.HitCount() > 0;
     bool completed = false;
     bool keepHits = false;
 
@@ -189,9 +191,9 @@ void MachineLink::OnCompleteFeature()
                 CloseGenMsgBox();
                 if (!in) {
                     const unsigned caption = cylinder ? kCylinderCaption : kConeCaption;
-                    if (m_hitCount < 3)
+                    if (m_session.HitCount() < 3)
                         ShowGenMsgBox(kFirstEndGuidance, caption, false, false);
-                    else if (m_hitCount > m_requiredHits - 4)
+                    else if (m_session.HitCount() > m_session.RequiredHits() - 4)
                         ShowGenMsgBox(kOtherEndGuidance, caption, false, false);
                 }
             }
@@ -230,8 +232,8 @@ void MachineLink::OnCompleteFeature()
             if (any) {
                 Measure().CompletePointFeature('E');
                 completed = true;
-                m_currentCommand = 264;
-                m_requiredHits = static_cast<std::int16_t>(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
+                m_session.SetCommand(264);
+                m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
                 g_probeDirection = '5';
                 g_planeCode = 0;
                 prompt = LoadResString(264);
@@ -241,8 +243,8 @@ void MachineLink::OnCompleteFeature()
             prompt = LoadResString(264);
             if (in) {
                 m_host->GetComputations().ComputePlane('E', false);
-                m_currentCommand = m_host->IsDccMachine() ? 238 : 287;
-                m_requiredHits = 1;
+                m_session.SetCommand(m_host->IsDccMachine() ? 238 : 287);
+                m_session.SetRequiredHits(1);
                 completed = true;
                 prompt = VectorPointPrompt();
             }
@@ -270,13 +272,13 @@ void MachineLink::OnCompleteFeature()
             }
             break;
         case 342:
-            prompt = Format(LoadResString(435).c_str(), ApproachDirText(m_hitCount < 2 ? g_probeDirection
+            prompt = Format(LoadResString(435).c_str(), ApproachDirText(m_session.HitCount() < 2 ? g_probeDirection
                                                                                    : g_secondProbeDirection).c_str(),
-                            m_hitCount + 1, static_cast<int>(m_requiredHits));
+                            m_session.HitCount() + 1, static_cast<int>(m_session.RequiredHits()));
             break;
         case 436:
             prompt = Format(LoadResString(437).c_str(),
-                            ApproachDirText(m_hitCount < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
+                            ApproachDirText(m_session.HitCount() < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
             break;
         case 521:
             prompt = LoadResString(713);
@@ -288,13 +290,13 @@ void MachineLink::OnCompleteFeature()
                 if (in)
                     g_capturePage->CompleteQualification(command);
                 else
-                    g_capturePage->SetHitCount(m_requiredHits - m_hitCount);
+                    g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
                 return;
             }
             if ((command >= 10015 && command <= 10026) || command == 145 || command == 170 || command == 171 ||
                 command == 172 || command == 174 || command == 177)
                 return;
-            m_currentCommand = 0;
+            m_session.SetCommand(0);
             ClearHits();
             m_host->SetStatusText("");
             return;
@@ -307,14 +309,13 @@ void MachineLink::OnCompleteFeature()
     if (completed && !keepHits)
         ClearHits();
     if (completed && !g_qualificationCompleted)
-        m_hitsToGo = m_requiredHits;
+        m_hitsToGo = m_session.RequiredHits();
     if (completed && IsPointCommand(command)) {
         // Each hit of a point command is one point.
         m_hitsToGo = 1;
-        m_hitCount = 0;
+        m_session.Complete();
     }
-    if (m_host->GetProfiler())
-        m_host->GetProfiler()->UpdateProfile(false);
+    m_session.Publish();
     m_host->SetStatusText(prompt);
 }
 
@@ -325,14 +326,14 @@ void MachineLink::OnEndMeasurement()
         m_host->ToggleSingleStep();
         return;
     }
-    switch (m_currentCommand) {
+    switch (m_session.Command()) {
     case 149:
-        if (m_hitCount > 0)
+        if (m_session.HitCount() > 0)
             Measure().CreateScanFeature(521);
         break;
     case 193:
         // The Selvane gauge ends with its scan feature, never with a completion.
-        if (m_hitCount > 0)
+        if (m_session.HitCount() > 0)
             Measure().CreateScanFeature(193);
         return;
     case 825:
@@ -341,6 +342,6 @@ void MachineLink::OnEndMeasurement()
     default:
         break;
     }
-    m_requiredHits = m_hitCount;
+    m_session.SetRequiredHits(m_session.HitCount());
     OnCompleteFeature();
 }

@@ -23,7 +23,6 @@
 #include "model/vector_math.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "scanning/profiler.h"
 
 #include <cmath>
 
@@ -129,10 +128,10 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
     // quick coordinate system.
-    if (g_pcsSerial == 0 && m_currentCommand == 0 && m_hitCount == 0 && code == kTrigger && !runActive &&
+    if (g_pcsSerial == 0 && m_session.Command() == 0 && m_session.HitCount() == 0 && code == kTrigger && !runActive &&
         AutoDirection()) {
-        m_requiredHits = static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4));
-        m_currentCommand = kQuickPcsPlane;
+        m_session.SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4));
+        m_session.SetCommand(kQuickPcsPlane);
     }
     if (g_formErrorDialogOpen)
         return true;
@@ -142,18 +141,18 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     ApplyAxisCompensation(point);
     if (!(runActive && g_programDcc))
         stylus = g_stylusDb.GetCurrentTipNumber();
-    if (!IsQualificationCommand(m_currentCommand))
+    if (!IsQualificationCommand(m_session.Command()))
         g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);
     ApplyRotaryWorkSystem(point, rotaryAngle);
 
-    if (code == kTrigger && m_currentCommand == kSelvaneGauge)
+    if (code == kTrigger && m_session.Command() == kSelvaneGauge)
         return true;
-    if (m_currentCommand == kReferencePoint1) {
+    if (m_session.Command() == kReferencePoint1) {
         VecCopy(m_refPoint1, point, 3);
         m_refPointState = 2;
         return true;
     }
-    if (m_currentCommand == kReferencePoint2) {
+    if (m_session.Command() == kReferencePoint2) {
         VecCopy(m_refPoint2, point, 3);
         m_refPointState = 1;
         return true;
@@ -162,14 +161,14 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (!runActive) {
         if (!m_host->GetStore().m_taughtPoints)
             m_host->GetStore().m_taughtPoints = new CPmacArray;
-        if (m_currentCommand == kClipPlaneLowerZ) {
-            m_currentCommand = 0;
+        if (m_session.Command() == kClipPlaneLowerZ) {
+            m_session.SetCommand(0);
             m_hitsToGo = -1;
             m_host->SetStatusText("");
             return true;
         }
         if (code == kTrigger) {
-            if (m_currentCommand != 0)
+            if (m_session.Command() != 0)
                 RecordTaughtHit(*this, point, rotaryAngle);
         } else {
             RecordTaughtOther(*this, point, rotaryAngle);
@@ -178,7 +177,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 
     if (code != kTrigger)
         return true;
-    if (m_currentCommand == 577 && g_capturePage) {
+    if (m_session.Command() == 577 && g_capturePage) {
         // The hit along the stylus normal starts the capture page's automatic calibration.
         const double direction[3] = {i, j, k};
         g_capturePage->AutoCalibrate(point, direction);
@@ -187,8 +186,8 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (AutoDirection())
         KeepHitDirection(*this, point, i, j, k);
     AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);
-    if (DispatchHit(*this, point) && m_host->GetProfiler())
-        m_host->GetProfiler()->UpdateProfile(false);
+    if (DispatchHit(*this, point))
+        m_session.Publish();
     return true;
 }
 
@@ -197,7 +196,7 @@ namespace {
 void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 {
     CPmacArray& path = *f.Host().GetStore().m_taughtPoints;
-    const int command = f.m_currentCommand;
+    const int command = f.Session().Command();
     if (TeachesNothing(command))
         return;
     double hit[3];
@@ -234,7 +233,7 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 
 void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle)
 {
-    const int command = f.m_currentCommand;
+    const int command = f.Session().Command();
     if (command == 577 || command == 1483 || InRange(command, 10015, 10018))
         return;
     if (command == 110 || command == 289)
@@ -248,7 +247,7 @@ void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle
 
 void KeepHitDirection(MachineLink& f, const double point[3], double i, double j, double k)
 {
-    switch (f.m_currentCommand) {
+    switch (f.Session().Command()) {
     case 176: case 441: case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062:
     case 10063:
         f.StoreOffsetHit(point[0], point[1], point[2], i, j, k);
@@ -271,41 +270,41 @@ void KeepHitDirection(MachineLink& f, const double point[3], double i, double j,
 
 bool DispatchHit(MachineLink& f, const double point[3])
 {
-    const bool missing = f.m_hitCount < f.m_requiredHits;
-    switch (f.m_currentCommand) {
+    const bool missing = f.Session().HitCount() < f.Session().RequiredHits();
+    switch (f.Session().Command()) {
     case kRadialContourScan:
     case kScanDataCloud:
     case kExcludeBoundary:
-        f.m_hitsToGo = f.m_hitCount;
-        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(f.m_currentCommand)));
+        f.SetHitsToGo(f.Session().HitCount());
+        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(f.Session().Command())));
         return true;
     case kRequalify:
         // All in, the requalification completes through command 278 (OnFinishReQualify).
         if (missing)
-            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
         return true;
     case 288:
     case 289:
         return true;
     case kFourPointIntersect:
         if (missing) {
-            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
-            char& direction = f.m_hitCount < 2 ? g_probeDirection : g_secondProbeDirection;
+            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
+            char& direction = f.Session().HitCount() < 2 ? g_probeDirection : g_secondProbeDirection;
             if (AutoDirection())
                 direction = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
-            if (f.m_hitCount == 2)
+            if (f.Session().HitCount() == 2)
                 VecZero(f.m_directionSum, 3);
-            f.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.m_hitCount + 1,
-                                 static_cast<int>(f.m_requiredHits)));
+            f.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.Session().HitCount() + 1,
+                                 static_cast<int>(f.Session().RequiredHits())));
         } else {
             f.Measure().CompleteFourPointIntersect();
         }
         return true;
     case kSlotWeb:
         if (missing) {
-            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
             char shown = g_probeDirection;
-            if (f.m_hitCount == 1) {
+            if (f.Session().HitCount() == 1) {
                 if (AutoDirection())
                     g_probeDirection =
                         f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
@@ -329,7 +328,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case 521:
     case 571:
         if (missing) {
-            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
+            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
             f.Host().SetStatusText(LoadResString(713));
         }
         return true;
@@ -337,30 +336,30 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case 577:
         return true;  // the scan dialogs and the rack-capture page take these hits
     case 574:
-        VecCopy(f.m_hitCount == 1 ? f.m_refPoint1 : f.m_refPoint2, point, 3);
+        VecCopy(f.Session().HitCount() == 1 ? f.m_refPoint1 : f.m_refPoint2, point, 3);
         return true;
     case 578:
     case 585:
     case kReferenceSphereRecovery:
         if (missing) {
-            f.m_hitsToGo = f.m_requiredHits - f.m_hitCount;
-            f.Host().SetStatusText(LoadResString(f.m_currentCommand == kReferenceSphereRecovery ? 1035u
-                                                                                      : static_cast<unsigned>(f.m_currentCommand)));
+            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
+            f.Host().SetStatusText(LoadResString(f.Session().Command() == kReferenceSphereRecovery ? 1035u
+                                                                                      : static_cast<unsigned>(f.Session().Command())));
         }
         return true;
     case kScanningProbe2D:
-        f.m_hitsToGo = f.m_hitCount;
+        f.SetHitsToGo(f.Session().HitCount());
         f.Host().SetStatusText(LoadResString(711));
         return true;
     case 826:
     case 827: {
-        const bool start = f.m_currentCommand == 826;
+        const bool start = f.Session().Command() == 826;
         VecCopy(start ? f.m_refPoint2 : f.m_refPoint1, point, 3);
-        f.m_currentCommand = 827;
-        f.m_requiredHits = 1;
+        f.Session().SetCommand(827);
+        f.Session().SetRequiredHits(1);
         g_probeDirection = 'D';
         f.ClearHits();
-        f.m_hitsToGo = 1;
+        f.SetHitsToGo(1);
         f.Host().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
         VecZero(f.m_directionSum, 3);
         return false;
@@ -375,12 +374,13 @@ bool DispatchHit(MachineLink& f, const double point[3])
 
 void MachineLink::ShowOvalSlotPrompt()
 {
-    if (m_hitCount >= m_requiredHits)
+    if (m_session.HitCount() >= m_session.RequiredHits())
         return;
     static constexpr const char* kLabels[6] = {"Rad 1 (1/3)", "Rad 1 (2/3)", "Rad 1 (3/3)",
                                                "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
-    m_hitsToGo = m_requiredHits - m_hitCount;
-    const char* label = m_hitCount >= 0 && m_hitCount <= 5 ? kLabels[m_hitCount] : kLabels[0];
+    const int taken = m_session.HitCount();
+    m_hitsToGo = m_session.RequiredHits() - taken;
+    const char* label = taken >= 0 && taken <= 5 ? kLabels[taken] : kLabels[0];
     m_host->SetStatusText(Format(LoadResString(442).c_str(), label));
 }
 
@@ -412,10 +412,10 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
         AppendTaughtPoint(*m_host->GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
     }
 
-    if (m_currentCommand == kSurfaceTracing && !m_probeDisabled &&
+    if (m_session.Command() == kSurfaceTracing && !m_probeDisabled &&
         PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
         AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
-        m_hitsToGo = m_hitCount;
+        m_hitsToGo = m_session.HitCount();
         m_host->SetStatusText(LoadResString(kSurfaceTracing));
         VecCopy(m_refPoint1, point, 3);
         // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.

@@ -19,7 +19,7 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
-#include "scanning/profiler.h"
+#include "machine/hit_observer.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ protected:
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
         g_planeCode = '3';
-        m_link.m_hitCount = 0;
+        m_link.Session().Complete();
     }
     // PCS n: identity axes about an origin.
     static void ShiftedPcs(int n, const P3& origin)
@@ -93,15 +93,11 @@ protected:
     // Measuring under a command whose hits stay in the list.
     void Measure(int command, int required = 100)
     {
-        m_link.m_currentCommand = command;
-        m_link.m_requiredHits = static_cast<std::int16_t>(required);
+        m_link.Session().SetCommand(command);
+        m_link.Session().SetRequiredHits(required);
     }
-    static int HitCount() { return g_hitList ? g_hitList->GetCount() : 0; }
-    static const hit_tp& HitAt(int index)
-    {
-        POSITION pos = g_hitList->FindIndex(index);
-        return *static_cast<const hit_tp*>(g_hitList->GetAt(pos));
-    }
+    int HitCount() const { return static_cast<int>(m_link.Session().Hits().size()); }
+    const hit_tp& HitAt(int index) const { return m_link.Session().Hits()[static_cast<size_t>(index)]; }
     // The points taught so far; once a completed feature has taken them, its path.
     const CPmacArray* Taught() const
     {
@@ -223,7 +219,7 @@ TEST_F(CMainFrameProbeEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
     for (int i = 0; i < 5; ++i)
         Hit({0, 0, static_cast<double>(i)});
     EXPECT_EQ(g_sounds, (std::vector<std::string>{"MPPoint", "MPPoint", "MPPoint", "FeatureDone", "FeatureDone"}));
-    EXPECT_EQ(m_link.m_hitCount, 5);
+    EXPECT_EQ(m_link.Session().HitCount(), 5);
 
     g_sounds.clear();
     const double p[3] = {1, 2, 3};
@@ -240,11 +236,11 @@ TEST_F(CMainFrameProbeEventsTest, FirstHitAfterAClearCreatesTheList)
     Measure(77);
     Hit({1, 1, 1});
     m_link.ClearHits();
-    EXPECT_EQ(g_hitList, nullptr);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
     Hit({2, 2, 2});
-    ASSERT_NE(g_hitList, nullptr);
+    ASSERT_FALSE(m_link.Session().Hits().empty());
     EXPECT_EQ(HitCount(), 1);
-    EXPECT_EQ(m_link.m_hitCount, 1);
+    EXPECT_EQ(m_link.Session().HitCount(), 1);
     EXPECT_EQ(HitAt(0).m_approachCode, '5');  // the direction code as the settings load it
 }
 
@@ -270,7 +266,7 @@ TEST_F(CMainFrameProbeEventsTest, RefusedOrIgnoredHitsRecordNothing)
         Measure(10050);
         EXPECT_EQ(Hit({1, 2, 3}), c.accepted);
         EXPECT_EQ(HitCount(), 0);
-        EXPECT_EQ(m_link.m_hitCount, 0);
+        EXPECT_EQ(m_link.Session().HitCount(), 0);
         EXPECT_EQ(TaughtCount(), 0);
     }
 }
@@ -283,7 +279,7 @@ TEST_F(CMainFrameProbeEventsTest, OtherCodesAddNoHit)
     g_runState = 1;
     EXPECT_TRUE(Hit({1, 2, 3}, {0, 0, -1}, 2));
     EXPECT_EQ(HitCount(), 0);
-    EXPECT_EQ(m_link.m_hitCount, 0);
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
@@ -291,18 +287,18 @@ TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     g_optionFlags.SetBit(17);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 5));
     Hit({1, 1, 1}, {0, 0, -1});
-    EXPECT_EQ(m_link.m_currentCommand, 505);
-    EXPECT_EQ(m_link.m_requiredHits, 5);
+    EXPECT_EQ(m_link.Session().Command(), 505);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 5);
     EXPECT_EQ(HitCount(), 1);
     EXPECT_EQ(g_probeDirection, '2');  // the plane's probing direction, from the hit
 
     // Not once a coordinate system exists.
     ResetAll();
-    m_link.m_currentCommand = 0;
+    m_link.Session().SetCommand(0);
     g_optionFlags.SetBit(17);
     g_pcsSerial = 1;
     Hit({1, 1, 1});
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, ReversedProbeVectorFlipsTheDirection)
@@ -497,46 +493,46 @@ TEST_F(CMainFrameProbeEventsTest, ReferencePointCommandsTakeThePointOnly)
 TEST_F(CMainFrameProbeEventsTest, ClipPlanePointEndsTheCommand)
 {
     Measure(147);
-    m_link.m_hitsToGo = 3;
+    m_link.SetHitsToGo(3);
     EXPECT_TRUE(Hit({1, 2, 3}));
-    EXPECT_EQ(m_link.m_currentCommand, 0);
-    EXPECT_EQ(m_link.m_hitsToGo, -1);
+    EXPECT_EQ(m_link.Session().Command(), 0);
+    EXPECT_EQ(m_link.HitsToGo(), -1);
     EXPECT_EQ(HitCount(), 0);
 }
 
 TEST_F(CMainFrameProbeEventsTest, HitWithoutCommandIsCompletedAndCleared)
 {
     CountingProfiler profiler;
-    m_machineHost.m_profiler = &profiler;
-    m_link.m_hitsToGo = 4;
+    m_link.Session().Subscribe(profiler);
+    m_link.SetHitsToGo(4);
     Hit({1, 2, 3});
-    EXPECT_EQ(g_hitList, nullptr);
-    EXPECT_EQ(m_link.m_hitCount, 0);
-    EXPECT_EQ(m_link.m_currentCommand, 0);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
+    EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_machineHost.GetStatusText(), "");
-    EXPECT_EQ(m_link.m_hitsToGo, -1);
+    EXPECT_EQ(m_link.HitsToGo(), -1);
     EXPECT_EQ(profiler.rebuilt, 2);  // once from the clear, once after the dispatch
-    m_machineHost.m_profiler = nullptr;
+    m_link.Session().Unsubscribe(profiler);
 }
 
 TEST_F(CMainFrameProbeEventsTest, StartAndEndPointCaptureChainsTheCommands)
 {
     CountingProfiler profiler;
-    m_machineHost.m_profiler = &profiler;
+    m_link.Session().Subscribe(profiler);
     Measure(826, 1);
     Hit({1, 2, 3});
     ExpectPoint(m_link.m_refPoint2, {1, 2, 3});
-    EXPECT_EQ(m_link.m_currentCommand, 827);
-    EXPECT_EQ(m_link.m_requiredHits, 1);
+    EXPECT_EQ(m_link.Session().Command(), 827);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 1);
     EXPECT_EQ(g_probeDirection, 'D');
-    EXPECT_EQ(g_hitList, nullptr);
-    EXPECT_EQ(m_link.m_hitsToGo, 1);
+    EXPECT_TRUE(m_link.Session().Hits().empty());
+    EXPECT_EQ(m_link.HitsToGo(), 1);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Capture Start Point");
     EXPECT_EQ(profiler.rebuilt, 1);  // from the clear only: the row ends the handler
     Hit({4, 5, 6});
     ExpectPoint(m_link.m_refPoint1, {4, 5, 6});
     EXPECT_EQ(m_machineHost.GetStatusText(), "Capture the End Point");
-    m_machineHost.m_profiler = nullptr;
+    m_link.Session().Unsubscribe(profiler);
 }
 
 TEST_F(CMainFrameProbeEventsTest, OvalSlotPromptNamesTheNextHit)
@@ -549,10 +545,11 @@ TEST_F(CMainFrameProbeEventsTest, OvalSlotPromptNamesTheNextHit)
         SCOPED_TRACE(n);
         Hit({static_cast<double>(n), 0, 0});
         EXPECT_EQ(m_machineHost.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + labels[n] + " ]");
-        EXPECT_EQ(m_link.m_hitsToGo, 5 - n);
+        EXPECT_EQ(m_link.HitsToGo(), 5 - n);
     }
-    m_link.m_hitCount = 7;
-    m_link.m_requiredHits = 9;
+    for (int n = 0; n < 2; ++n)
+        m_link.Session().AddHit(hit_tp());  // 7 counted
+    m_link.Session().SetRequiredHits(9);
     m_link.ShowOvalSlotPrompt();
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
 }
@@ -564,7 +561,7 @@ TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
     Measure(342, 4);
     Hit({1, 0, 0});
     EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe -Y [ 2 of 4 ]");
-    EXPECT_EQ(m_link.m_hitsToGo, 3);
+    EXPECT_EQ(m_link.HitsToGo(), 3);
     Hit({2, 0, 0});
     EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +X [ 3 of 4 ]");
 }
@@ -573,11 +570,11 @@ TEST_F(CMainFrameProbeEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
 {
     // A command that completes nothing of its own keeps the hits to be counted.
     Measure(0, 4);
-    m_link.m_currentCommand = 342;
+    m_link.Session().SetCommand(342);
     Hit({1, 0, 0});
     Hit({0, 1, 0});
     EXPECT_TRUE(Hit({0, 0, 0}, {0, 0, 0}, 99));
-    EXPECT_EQ(m_link.m_requiredHits, 2);
+    EXPECT_EQ(m_link.Session().RequiredHits(), 2);
     EXPECT_EQ(HitCount(), 2);  // code 99 brings no hit of its own
 }
 
@@ -626,7 +623,7 @@ TEST_F(CMainFrameProbeEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
     m_link.OnJostrelPosition(0.6, 0, 0, 0);
     ASSERT_EQ(HitCount(), 1);
     EXPECT_EQ(HitAt(0).m_approachCode, '5');
-    EXPECT_EQ(m_link.m_hitsToGo, 1);
+    EXPECT_EQ(m_link.HitsToGo(), 1);
     EXPECT_EQ(m_machineHost.GetStatusText(), "Perform surface tracing.");
     ExpectPoint(m_link.m_refPoint1, {0.6, 0, 0});
     m_link.OnJostrelPosition(0.9, 0, 0, 0);

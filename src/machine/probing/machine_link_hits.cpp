@@ -11,11 +11,8 @@
 #include "model/hit_tp.h"
 #include "model/pcs_transform.h"
 #include "model/vector_math.h"
-#include "platform/ob_list.h"
 #include "platform/sound.h"
-#include "model/record_list.h"
 #include "controls/number_pad.h"
-#include "scanning/profiler.h"
 
 namespace {
 
@@ -32,16 +29,13 @@ void MachineLink::AddHit(std::int16_t id, char code, const double point[3], bool
 {
     if (CancelNumberPadPick() < 0)
         return;
-    if (!g_hitList)
-        g_hitList = new CObList(10);
-    auto* hit = new hit_tp;
-    hit->m_tag = id;
-    hit->m_approachCode = code;
-    VecCopy(hit->m_position, point, 3);
-    g_hitList->AddTail(hit);
-    ++m_hitCount;
+    hit_tp hit;
+    hit.m_tag = id;
+    hit.m_approachCode = code;
+    VecCopy(hit.m_position, point, 3);
+    m_session.AddHit(hit);
     if (g_beeperOn && sound)
-        PlaySoundAlias(m_hitCount < m_requiredHits ? "MPPoint" : "FeatureDone");
+        PlaySoundAlias(m_session.HitCount() < m_session.RequiredHits() ? "MPPoint" : "FeatureDone");
 }
 
 int MachineLink::AddHitDirection(double i, double j, double k)
@@ -78,11 +72,21 @@ char MachineLink::DominantAxisCode(double i, double j, double k, bool reset)
 void MachineLink::ClearHits()
 {
     g_hitDirectionMask.m_mask = 0;
-    FreeRecordList(&g_hitList, 'H');
-    m_hitCount = 0;
-    if (m_host->GetProfiler())
-        m_host->GetProfiler()->UpdateProfile(false);
+    m_session.Complete();
+    m_session.Publish();
     m_host->SetStatusText("");
+}
+
+void MachineLink::BeginCommand(std::int32_t command)
+{
+    m_session.SetCommand(command);
+    ClearHits();
+}
+
+void MachineLink::AbortCommand()
+{
+    m_session.SetCommand(0);
+    ClearHits();
 }
 
 int MachineLink::CancelNumberPadPick()

@@ -6,7 +6,6 @@
 #include "machine/compute/feature_computations.h"
 #include "model/feature_store.h"
 
-#include "machine/controller/jostrel.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/pmac_array.h"
@@ -14,22 +13,12 @@
 #include "model/pmac_pt.h"
 #include "model/stylus_db.h"
 #include "model/global_data.h"
-#include "platform/ob_list.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
-#include "scanning/profiler.h"
 
 namespace {
-
-void WarnIfNotReady(CJostrel& control)
-{
-    if (!control.AreMotorsOn())
-        AfxShowMessage(nullptr, "Please turn on motors! (Press MOT.ON)", "DCC Warning", MB_ICONINFORMATION);
-    if (!control.IsHomed())
-        AfxShowMessage(nullptr, "Please home the machine! (Press HOME)", "DCC Warning", MB_ICONINFORMATION);
-}
 
 // Takes the last item off the path; the caller frees it.
 CObject* TakeLast(CPmacArray& path)
@@ -43,28 +32,22 @@ CObject* TakeLast(CPmacArray& path)
 
 void MeasureCommands::OnAbortDccPoint()
 {
-    if (m_link.m_currentCommand == 0 || m_link.m_hitCount <= 0)
+    if (m_link.Session().Command() == 0 || m_link.Session().HitCount() <= 0)
         return;
-    --m_link.m_hitCount;
-    if (g_hitList && !g_hitList->IsEmpty()) {
-        auto* removed = static_cast<hit_tp*>(g_hitList->RemoveTail());
-        const std::int16_t stylus = removed->m_tag;
-        delete removed;
-        if (!g_hitList->IsEmpty()) {
-            const auto* tail = static_cast<const hit_tp*>(g_hitList->GetTail());
-            if (tail->m_tag != stylus)
-                g_stylusDb.SetActiveTip(tail->m_tag, 0);
-        }
+    if (const std::optional<hit_tp> removed = m_link.Session().TakeBackHit()) {
+        const std::span<const hit_tp> hits = m_link.Session().Hits();
+        if (!hits.empty() && hits.back().m_tag != removed->m_tag)
+            g_stylusDb.SetActiveTip(hits.back().m_tag, 0);
     }
 
-    switch (m_link.m_currentCommand) {
+    switch (m_link.Session().Command()) {
     case 278:
-        m_link.m_hitsToGo = m_link.m_requiredHits - m_link.m_hitCount;
+        m_link.SetHitsToGo(m_link.Session().RequiredHits() - m_link.Session().HitCount());
         m_host.SetStatusText(" ");
         break;
     case 77:
     case 115:
-        m_link.m_hitsToGo = m_link.m_hitCount;
+        m_link.SetHitsToGo(m_link.Session().HitCount());
         m_host.SetStatusText(" ");
         break;
     case 441:
@@ -77,10 +60,7 @@ void MeasureCommands::OnAbortDccPoint()
 
     if (m_host.GetStore().m_taughtPoints && m_host.GetStore().m_taughtPoints->GetSize() > 0) {
         DebugTrace("Aborting DCC Pt Start\n");
-        if (m_host.IsDccMachine() && m_host.GetController()) {
-            WarnIfNotReady(*m_host.GetController());
-            m_host.GetController()->ModeDCC();
-        }
+        const bool programMotion = m_link.Motion().BeginProgramMotion();
         // The measured point, its two stand-off points and the item before them.
         // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
@@ -102,13 +82,12 @@ void MeasureCommands::OnAbortDccPoint()
             delete item;
         }
         DebugTrace("Aborting DCC Pt End\n");
-        if (m_host.IsDccMachine() && m_host.GetController()) {
+        if (programMotion) {
             // Nothing was driven: the controller goes back to joystick motion as it came.
-            m_host.GetController()->LeaveProgramMotion();
+            m_link.Motion().EndProgramMotion();
         }
     }
-    if (m_host.GetProfiler())
-        m_host.GetProfiler()->UpdateProfile(false);
+    m_link.Session().Publish();
 }
 
 void MeasureCommands::OnAbortDccIntermediatePoint()
@@ -116,26 +95,23 @@ void MeasureCommands::OnAbortDccIntermediatePoint()
     if (!m_host.GetStore().m_taughtPoints || m_host.GetStore().m_taughtPoints->GetSize() == 0)
         return;
     DebugTrace("Aborting DCC IP Start\n");
-    const bool drive = m_host.IsDccMachine() && m_host.GetController();
-    if (drive) {
-        WarnIfNotReady(*m_host.GetController());
-        m_host.GetController()->ModeDCC();
-    }
+    const bool drive = m_link.Motion().BeginProgramMotion();
     CObject* last = m_host.GetStore().m_taughtPoints->GetAt(m_host.GetStore().m_taughtPoints->GetUpperBound());
     if (auto* point = dynamic_cast<CPmacPt*>(last)) {
         if (point->GetType() == 0) {
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
             point->GetMachinePosition(nullptr, x, y, z, angle);
             DebugTrace(Format("AbortIP BckIP: %lf %lf %lf\n", x, y, z));
-            if (drive)
-                m_host.GetController()->MoveToBlended(x, y, z, 0.0);
+            if (drive) {
+                const double target[3] = {x, y, z};
+                m_link.Motion().MoveBlended(target);
+            }
             delete TakeLast(*m_host.GetStore().m_taughtPoints);
         }
     } else {
         delete TakeLast(*m_host.GetStore().m_taughtPoints);
     }
-    if (drive) {
-        m_host.GetController()->LeaveProgramMotion();
-    }
+    if (drive)
+        m_link.Motion().EndProgramMotion();
     DebugTrace("Aborting DCC IP End\n");
 }

@@ -89,9 +89,8 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
     }
 
     m_link.CloseGenMsgBox();
-    m_link.m_hitCount = 0;
-    m_link.m_requiredHits = 1;
-    m_link.m_currentCommand = id == 40012 ? 211 : (id == 40016 ? 212 : 10050);
+    m_link.Session().Begin(id == 40012 ? 211 : (id == 40016 ? 212 : 10050));
+    m_link.Session().SetRequiredHits(1);
 
     const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
     const std::string prompt =
@@ -105,7 +104,7 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
 
 int MeasureCommands::TakePointAtPosition()
 {
-    if (m_link.m_currentCommand == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
+    if (m_link.Session().Command() == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
         m_link.OnJostrelProbeHit(m_link.m_currentPosition[0], m_link.m_currentPosition[1], m_link.m_currentPosition[2], 0.0, 1, 0.0, 0.0, 0.0,
                           1.0);
         return 1;
@@ -118,18 +117,18 @@ void MeasureCommands::OnToggleProbeEnable()
 {
     if (TakePointAtPosition() == 1)
         return;
-    if (m_link.m_currentCommand == kSelvaneGauge) {
+    if (m_link.Session().Command() == kSelvaneGauge) {
         if (!m_link.m_probeDisabled) {
             m_link.ClearHits();
-            m_link.m_requiredHits = 0;
-            m_link.m_hitsToGo = 0;
-        } else if (m_link.m_hitCount > 0) {
+            m_link.Session().SetRequiredHits(0);
+            m_link.SetHitsToGo(0);
+        } else if (m_link.Session().HitCount() > 0) {
             CreateScanFeature(kSelvaneGauge);
         }
-    } else if (m_link.m_currentCommand == kSurfaceTracing) {
+    } else if (m_link.Session().Command() == kSurfaceTracing) {
         if (m_link.m_probeDisabled) {
             // The trace so far becomes a feature; a new trace is set up when no run is active.
-            if (m_link.m_hitCount > 0) {
+            if (m_link.Session().HitCount() > 0) {
                 CreateScanFeature(kSurfaceTracing);
                 if (g_runState == 0)
                     OnPerformSurfaceTracing();
@@ -169,10 +168,10 @@ void MeasureCommands::OnRecoverRefSphere()
     g_insideFeature = false;
     g_radiusSize = false;
     g_planeCode = 0;
-    m_link.m_requiredHits = 5;
-    m_link.m_currentCommand = 1483;
+    m_link.Session().SetRequiredHits(5);
+    m_link.Session().SetCommand(1483);
     m_host.SetStatusTextId(1035);
-    m_link.m_hitsToGo = 5;
+    m_link.SetHitsToGo(5);
     for (double& v : m_link.m_directionSum)
         v = 0.0;
 }

@@ -18,6 +18,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
+#include "support/fake_measuring_session.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,6 +69,7 @@ protected:
     runtest::RecordingController m_controller;
     CJostrel m_jostrel;
     runtest::ScriptedRunHost m_host;
+    testsupport::FakeMeasuringSession m_session;
     RunState m_state;
     PathSender m_sender{m_host, m_state};
     CPmacArray m_path;
@@ -212,7 +215,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     EXPECT_DOUBLE_EQ(moves[1].code, -11);
     EXPECT_EQ(g_stylusChangeTip, 2);
 
-    RunEngine engine(m_host);
+    RunEngine engine(m_host, m_session);
     m_script.AnswerMessageBox(IDOK);
     engine.OnPathCode(-11);
     EXPECT_NE(m_script.LastMessage().find("tip number 2"), std::string::npos) << m_script.LastMessage();
@@ -222,7 +225,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
 
 TEST_F(PathSenderTest, PathCodeZeroOnlyLetsThePathGoOn)
 {
-    RunEngine engine(m_host);
+    RunEngine engine(m_host, m_session);
     engine.OnPathCode(0);
     ASSERT_EQ(m_controller.calls.size(), 1u);
     EXPECT_EQ(m_controller.calls.front().what, "continue");

@@ -6,6 +6,7 @@
 #include "machine/run/dcc_target.h"
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
+#include "machine/measuring_session.h"
 #include "machine/run/dcc_settings_dlg.h"
 #include "machine/run/drive_to_dlg.h"
 #include "machine/probing/probing_globals.h"
@@ -49,7 +50,10 @@ constexpr std::int32_t kBackToStandOff = 788;
 
 } // namespace
 
-RunEngine::RunEngine(IRunHost& host) : m_host(host), m_paths(host, m_state) {}
+RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session)
+    : m_host(host), m_session(session), m_paths(host, m_state)
+{
+}
 
 RunEngine::~RunEngine()
 {
@@ -143,7 +147,7 @@ void RunEngine::AdvanceAfterFeature()
 {
     if (m_state.remeasureRequest) {
         m_state.stepFinished = false;
-        FreeRecordList(&g_hitList, 'H');
+        m_session.ReleaseHits();
         m_state.remeasureRequest = false;
         if (m_host.GetCurrentCommand() == static_cast<int>(cmd::kFinishReQualify)) {
             m_host.ReQualify();
@@ -155,7 +159,7 @@ void RunEngine::AdvanceAfterFeature()
             m_host.PostCompleteFeature();
         }
     } else if (m_state.singleStepsLeft > 0) {
-        FreeRecordList(&g_hitList, 'H');
+        m_session.ReleaseHits();
         m_host.PostRunMessage(RunMessage::kPathDone);
     } else if (m_state.targetDialogOpen) {
         // The Target dialog goes on when the operator reaches the target.

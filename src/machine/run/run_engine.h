@@ -15,6 +15,7 @@
 #include <string>
 
 class CDccTarget;
+class IMeasuringSession;
 class CDriveToDlg;
 class CInLineText;
 class CUserPromptDlg;
@@ -50,7 +51,8 @@ inline constexpr unsigned kTargetReached = 0x40C;
 /// ReplayStep; the engine and the shell stay as they are.
 class RunEngine : public ICommandArea, private IRunPromptHost {
 public:
-    explicit RunEngine(IRunHost& host);
+    /// The host and the measuring session outlive the engine.
+    RunEngine(IRunHost& host, IMeasuringSession& session);
     ~RunEngine() override;
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
@@ -153,6 +155,7 @@ private:
     void SkipToLoopTarget();
 
     IRunHost& m_host;
+    IMeasuringSession& m_session;
     RunState m_state;
     PathSender m_paths;
     StepReplayers m_replayers;

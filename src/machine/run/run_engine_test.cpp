@@ -19,6 +19,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
+#include "support/fake_measuring_session.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,7 +70,8 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedRunHost m_host;
-    RunEngine m_engine{m_host};
+    testsupport::FakeMeasuringSession m_session;
+    RunEngine m_engine{m_host, m_session};
 };
 
 } // namespace
@@ -162,7 +165,8 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
@@ -216,7 +220,8 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
     for (int subId : {770, 771, 772, 773}) {
         SCOPED_TRACE(subId);
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
@@ -314,7 +319,8 @@ TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
@@ -377,7 +383,8 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         CJostrel jostrel;
         jostrel.Attach(&controller);
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         host.RegisterReplayers(engine);
         host.m_controller = &jostrel;
         host.m_dcc = true;
@@ -445,7 +452,8 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
             continue; // the engine's own steps have their own tests
         CScriptedDriver script;
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         std::vector<StepArea> asked;
         g_programDcc = 0;
         for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction})
@@ -493,7 +501,8 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         CJostrel jostrel;
         jostrel.Attach(&controller);
         ScriptedRunHost host;
-        RunEngine engine(host);
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
         host.m_controller = &jostrel;
         host.m_dcc = true;
         g_programDcc = 1;

@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
+#include "model/hit_source.h"
 #include "model/option_bits.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
@@ -39,9 +40,9 @@ std::string ErrorReport(const PolylineFile& file)
 
 } // namespace
 
-ent_tp* AddPolylineFeature(FeatureStore& store, CObList** hits)
+ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
 {
-    if (!hits || !*hits || (*hits)->GetCount() == 0)
+    if (hits.Hits().empty())
         return nullptr;
     g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
@@ -59,7 +60,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, CObList** hits)
     record->m_referenceNumber = 0;
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_toleranceGroup = g_toleranceGroup;
-    CopyHits(record, hits, true);
+    TakeHits(record, &hits);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     return store.AddFeature(record);
 }
@@ -130,7 +131,7 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
         }
         if (toCommand)
             continue;
-        AddPolylineFeature(m_host.GetFeatureStore(), &g_hitList);
+        AddPolylineFeature(m_host.GetFeatureStore(), m_host.GetHits());
         m_host.ClearHits();
     }
     g_optionFlags.SetBit(optionbit::kFourPointPlane, fourPointPlane);

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-class CObList;
 class FeatureStore;
+class IHitSource;
 class ent_tp;
 
 /// Moves the hits into a new polyline feature (type 2, subtype 521, 'C', axis '5', plane
 /// '4') numbered after the program's highest number, in the current PCS, and adds it to
 /// the store. Sets the "from hits" bit of `g_formatFlags`. Null when there are no hits.
-ent_tp* AddPolylineFeature(FeatureStore& store, CObList** hits);
+ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits);
 
 class AsciiImport : public ICommandArea {
 public:

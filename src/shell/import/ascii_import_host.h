@@ -5,6 +5,7 @@
 #include <string>
 
 class FeatureStore;
+class IHitSource;
 class ent_tp;
 
 class IAsciiImportHost {
@@ -22,10 +23,12 @@ public:
 
     /// A measure command is collecting hits: imported points go to it, no feature is made.
     [[nodiscard]] virtual bool IsMeasureCommandActive() = 0;
-    /// Appends a point (inches, machine frame) to `g_hitList` with the active tip's number.
+    /// Appends a point (inches, machine frame) to the measured hits with the active tip's number.
     virtual void AddHit(const double point[3]) = 0;
-    /// Empties `g_hitList`.
+    /// Empties the measured hits.
     virtual void ClearHits() = 0;
+    /// The measured hits AddHit appends to, for the polyline feature made of them.
+    [[nodiscard]] virtual IHitSource& GetHits() = 0;
     [[nodiscard]] virtual FeatureStore& GetFeatureStore() = 0;
     /// After the features went in: the results list shows them and the recovery copy follows.
     virtual void FeaturesAdded() = 0;

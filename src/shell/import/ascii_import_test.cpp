@@ -4,6 +4,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
@@ -33,15 +34,14 @@ public:
     bool IsMeasureCommandActive() override { return commandActive; }
     void AddHit(const double point[3]) override
     {
-        if (!g_hitList)
-            g_hitList = new CObList(10);
-        auto* hit = new hit_tp;
-        hit->m_position[0] = point[0];
-        hit->m_position[1] = point[1];
-        hit->m_position[2] = point[2];
-        g_hitList->AddTail(hit);
+        hit_tp hit;
+        hit.m_position[0] = point[0];
+        hit.m_position[1] = point[1];
+        hit.m_position[2] = point[2];
+        hits.Add(hit);
     }
-    void ClearHits() override { FreeRecordList(&g_hitList, 'H'); }
+    void ClearHits() override { hits.ReleaseHits(); }
+    IHitSource& GetHits() override { return hits; }
     FeatureStore& GetFeatureStore() override { return store; }
     void FeaturesAdded() override { ++added; }
 
@@ -52,11 +52,11 @@ public:
     int closed = 0;
     int added = 0;
     FeatureStore store;
+    HitBuffer hits;
 };
 
 class AsciiImportTest : public ::testing::Test {
 protected:
-    void TearDown() override { FreeRecordList(&g_hitList, 'H'); }
 
     std::vector<const ent_tp*> Features() const
     {
@@ -96,7 +96,7 @@ TEST_F(AsciiImportTest, EachPolylineBecomesOneCloudFeatureOfItsHits)
     EXPECT_EQ(features[1]->m_hitCount, 2);
     EXPECT_EQ(features[1]->m_featureNumber, first.m_featureNumber + 1);
     EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kFromHits));
-    EXPECT_TRUE(g_hitList == nullptr || g_hitList->GetCount() == 0);
+    EXPECT_TRUE(m_host.hits.Hits().empty());
     EXPECT_TRUE(m_import.GetLastReport().empty());
     EXPECT_EQ(m_host.progress.back(), "Building Entity - POLYLINE (2 of 2)");
 }
@@ -124,8 +124,7 @@ TEST_F(AsciiImportTest, WithAMeasureCommandActiveThePointsBecomeItsHits)
     m_host.commandActive = true;
     m_import.ReadPolylines("POLYLINE\n1,1,1\n2,2,2\nPOLYLINE_END\nPOLYLINE\n3,3,3\nPOLYLINE_END\n", "POLYLINE");
     EXPECT_TRUE(Features().empty());
-    ASSERT_NE(g_hitList, nullptr);
-    EXPECT_EQ(g_hitList->GetCount(), 3);
+    EXPECT_EQ(m_host.hits.Hits().size(), 3u);
 }
 
 TEST_F(AsciiImportTest, LeavesTheFourPointPlaneOptionAsItWas)

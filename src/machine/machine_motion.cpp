@@ -1,0 +1,100 @@
+#include "machine/machine_motion.h"
+
+#include "machine/controller/jostrel.h"
+#include "machine/controller/pivorel.h"
+#include "machine/machine_link.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+
+bool MachineMotion::CanDrive()
+{
+    return m_link.Host().IsDccMachine() && m_link.Host().GetController();
+}
+
+bool MachineMotion::BeginProgramMotion()
+{
+    if (!CanDrive())
+        return false;
+    CJostrel& control = *m_link.Host().GetController();
+    if (!control.AreMotorsOn())
+        AfxShowMessage(nullptr, "Please turn on motors! (Press MOT.ON)", "DCC Warning", MB_ICONINFORMATION);
+    if (!control.IsHomed())
+        AfxShowMessage(nullptr, "Please home the machine! (Press HOME)", "DCC Warning", MB_ICONINFORMATION);
+    control.ModeDCC();
+    return true;
+}
+
+void MachineMotion::EndProgramMotion()
+{
+    if (CanDrive())
+        m_link.Host().GetController()->LeaveProgramMotion();
+}
+
+void MachineMotion::MoveBlended(const double point[3])
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->MoveToBlended(point[0], point[1], point[2], 0.0);
+}
+
+bool MachineMotion::RunProbingMoves(const std::vector<ProbeMove>& moves)
+{
+    if (!CanDrive())
+        return false;
+    CJostrel& control = *m_link.Host().GetController();
+    control.ModeDCC();
+    // Each point from above its approach, so that no move crosses the sphere.
+    constexpr double kClearance = 2.0;
+    for (const ProbeMove& m : moves) {
+        control.MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
+        control.MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
+        control.ProbeAt(m.target[0], m.target[1], m.target[2], 0.0);
+        control.MoveTo(m.approach[0], m.approach[1], m.approach[2], 0.0);
+        control.MoveTo(m.approach[0], m.approach[1], m.approach[2] + kClearance, 0.0);
+    }
+    return true;
+}
+
+int MachineMotion::GetMotionMode()
+{
+    const CJostrel* control = m_link.Host().GetController();
+    return control ? control->GetMode() : 0;
+}
+
+void MachineMotion::SetMotionMode(int mode)
+{
+    CJostrel* control = m_link.Host().GetController();
+    if (!control)
+        return;
+    if (mode == 1)
+        control->ModeDCC();
+    else
+        control->ModeJOY();
+}
+
+bool MachineMotion::GetHeadAngles(double& angleA, double& angleB)
+{
+    const CPivorel* head = m_link.Host().GetHead();
+    if (!head)
+        return false;
+    angleA = head->GetAngleA();
+    angleB = head->GetAngleB();
+    return true;
+}
+
+void MachineMotion::MoveHeadTo(double angleA, double angleB)
+{
+    if (CPivorel* head = m_link.Host().GetHead())
+        head->MoveHeadTo(angleA, angleB);
+}
+
+void MachineMotion::FeedHeadEvent()
+{
+    const double* p = m_link.m_rawPosition;
+    m_link.OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+}
+
+bool MachineMotion::PickUpTip(int)
+{
+    AfxMessageBox("The stylus-change rack is not available in this version.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}

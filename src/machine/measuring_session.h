@@ -1,0 +1,84 @@
+// The measuring session: the command being measured, the hits taken and required, and the
+// hits themselves. Manual measuring, probes qualification and runs drive it the same way;
+// the computations read its hits as one span and observers follow them.
+#pragma once
+#include "model/hit_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+class CProfiler;
+class IHitObserver;
+
+class IMeasuringSession : public IHitSource {
+public:
+    /// Command id of the measurement in progress; 0 none.
+    [[nodiscard]] virtual std::int32_t Command() const = 0;
+    /// Hits counted for the current command. A stored feature taking the hits (ReleaseHits)
+    /// leaves the count; Begin, Complete and Abort set it to 0.
+    [[nodiscard]] virtual int HitCount() const = 0;
+    /// Hits that complete the current command.
+    [[nodiscard]] virtual int RequiredHits() const = 0;
+
+    /// Starts measuring the command: earlier hits are thrown away and counting starts at
+    /// 0. The required hits stay as they were until SetRequiredHits.
+    virtual void Begin(std::int32_t command) = 0;
+    /// Goes on with another command over the hits taken so far; 0 leaves no command.
+    virtual void SetCommand(std::int32_t command) = 0;
+    virtual void SetRequiredHits(int hits) = 0;
+    /// Appends the hit and counts it.
+    virtual void AddHit(const hit_tp& hit) = 0;
+    /// Counts one hit fewer and, when the session holds one, removes the last hit and
+    /// returns it.
+    virtual std::optional<hit_tp> TakeBackHit() = 0;
+    /// Gives the last hit the stylus and approach code its point feature stores; nothing
+    /// without hits.
+    virtual void MarkLastHit(std::int16_t tag, char approachCode) = 0;
+    /// The feature is done: its hits are thrown away and counting starts at 0; the command
+    /// stays for the next feature of its kind.
+    virtual void Complete() = 0;
+    /// Ends the command: no command, no hits, count 0.
+    virtual void Abort() = 0;
+
+    /// Observers are told when the session publishes, never in between: after a hit was
+    /// handled, after hits were thrown away or taken back. The observer must unsubscribe
+    /// before it is destroyed.
+    virtual void Subscribe(IHitObserver& observer) = 0;
+    virtual void Unsubscribe(IHitObserver& observer) = 0;
+    virtual void Publish() = 0;
+    /// The live profile among the observers, or null.
+    [[nodiscard]] virtual CProfiler* LiveProfile() const = 0;
+};
+
+class MeasuringSession : public IMeasuringSession {
+public:
+    [[nodiscard]] std::span<const hit_tp> Hits() const override { return m_hits; }
+    void ReleaseHits() override { m_hits.clear(); }
+
+    [[nodiscard]] std::int32_t Command() const override { return m_command; }
+    [[nodiscard]] int HitCount() const override { return m_hitCount; }
+    [[nodiscard]] int RequiredHits() const override { return m_requiredHits; }
+
+    void Begin(std::int32_t command) override;
+    void SetCommand(std::int32_t command) override { m_command = command; }
+    void SetRequiredHits(int hits) override;
+    void AddHit(const hit_tp& hit) override;
+    std::optional<hit_tp> TakeBackHit() override;
+    void MarkLastHit(std::int16_t tag, char approachCode) override;
+    void Complete() override;
+    void Abort() override;
+
+    void Subscribe(IHitObserver& observer) override;
+    void Unsubscribe(IHitObserver& observer) override;
+    void Publish() override;
+    [[nodiscard]] CProfiler* LiveProfile() const override;
+
+private:
+    std::int32_t m_command = 0;
+    std::int16_t m_hitCount = 0;
+    std::int16_t m_requiredHits = 0;
+    std::vector<hit_tp> m_hits;
+    std::vector<IHitObserver*> m_observers;
+};

@@ -1,0 +1,48 @@
+// The motion service: the one way the program moves the machine. Moves, probing moves, the
+// head and the rack; probes, scanning and editing drive the machine through it. Machine
+// coordinates in inches, head angles in degrees.
+#pragma once
+#include <vector>
+
+/// One probing move: to the approach point, then probing towards the target until a touch.
+struct ProbeMove {
+    double approach[3];
+    double target[3];
+};
+
+class IMotionService {
+public:
+    virtual ~IMotionService() = default;
+
+    // Moves.
+    /// The machine drives its own axes (DCC) and a controller is there to drive them.
+    [[nodiscard]] virtual bool CanDrive() = 0;
+    /// Takes the controller into program motion, first telling the operator when the
+    /// motors are off or the machine is not homed. False, doing nothing, when it cannot drive.
+    virtual bool BeginProgramMotion() = 0;
+    /// The controller back in joystick motion after a program-driven sequence.
+    virtual void EndProgramMotion() = 0;
+    /// A queued move that may blend into the next.
+    virtual void MoveBlended(const double point[3]) = 0;
+    /// Sends the probing moves under program control, each point approached from above;
+    /// false when the machine cannot move by itself. The hits come back through the
+    /// controller's events.
+    virtual bool RunProbingMoves(const std::vector<ProbeMove>& moves) = 0;
+    /// 1 program (DCC) motion, 0 joystick.
+    [[nodiscard]] virtual int GetMotionMode() = 0;
+    virtual void SetMotionMode(int mode) = 0;
+
+    // The head.
+    /// The motorised head's angles; false without a head control.
+    [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
+    virtual void MoveHeadTo(double angleA, double angleB) = 0;
+    /// A head event at the last reported position, as a head change sends before the tip
+    /// is activated.
+    virtual void FeedHeadEvent() = 0;
+    /// Waits for the head without blocking the controller's events.
+    virtual void Wait(int milliseconds) = 0;
+
+    // The rack.
+    /// Picks a tip up from a rack bay; false when no rack can do it.
+    virtual bool PickUpTip(int bay) = 0;
+};

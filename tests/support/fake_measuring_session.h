@@ -1,0 +1,48 @@
+// The measuring session for tests: the real session's state, and a journal of the calls
+// that start, finish and end a measurement, so a test sees what an area asked of it.
+#pragma once
+#include "machine/measuring_session.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FakeMeasuringSession : public MeasuringSession {
+public:
+    void Begin(std::int32_t command) override
+    {
+        calls.push_back("Begin " + std::to_string(command));
+        MeasuringSession::Begin(command);
+    }
+    void Complete() override
+    {
+        calls.push_back("Complete");
+        MeasuringSession::Complete();
+    }
+    void Abort() override
+    {
+        calls.push_back("Abort");
+        MeasuringSession::Abort();
+    }
+    void ReleaseHits() override
+    {
+        calls.push_back("ReleaseHits");
+        MeasuringSession::ReleaseHits();
+    }
+
+    /// Hits at the points (machine inches), each counted as AddHit counts it.
+    void AddHitsAt(const std::vector<std::vector<double>>& points)
+    {
+        for (const std::vector<double>& p : points) {
+            hit_tp hit;
+            for (size_t i = 0; i < 3 && i < p.size(); ++i)
+                hit.m_position[i] = p[i];
+            AddHit(hit);
+        }
+    }
+
+    std::vector<std::string> calls;
+};
+
+} // namespace testsupport

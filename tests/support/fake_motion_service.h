@@ -1,0 +1,74 @@
+// The motion service for tests: a machine that records every move it is asked for and
+// answers from its fields.
+#pragma once
+#include "machine/motion_service.h"
+
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+class FakeMotionService : public IMotionService {
+public:
+    bool CanDrive() override { return canDrive; }
+    bool BeginProgramMotion() override
+    {
+        if (!canDrive)
+            return false;
+        ++programMotions;
+        motionMode = 1;
+        return true;
+    }
+    void EndProgramMotion() override
+    {
+        if (canDrive)
+            motionMode = 0;
+    }
+    void MoveBlended(const double point[3]) override { moves.push_back({point[0], point[1], point[2]}); }
+    bool RunProbingMoves(const std::vector<ProbeMove>& moves) override
+    {
+        probingMoves = moves;
+        if (onProbingMoves)
+            onProbingMoves(moves);
+        return true;
+    }
+    int GetMotionMode() override { return motionMode; }
+    void SetMotionMode(int mode) override { motionMode = mode; }
+    bool GetHeadAngles(double& a, double& b) override
+    {
+        if (!hasHead)
+            return false;
+        a = headA;
+        b = headB;
+        return true;
+    }
+    void MoveHeadTo(double a, double b) override
+    {
+        headA = a;
+        headB = b;
+        ++headTurns;
+    }
+    void FeedHeadEvent() override { ++headEvents; }
+    void Wait(int ms) override { waited += ms; }
+    bool PickUpTip(int bay) override
+    {
+        pickedBays.push_back(bay);
+        return false;
+    }
+
+    bool canDrive = false;
+    bool hasHead = true;
+    int programMotions = 0;
+    std::vector<std::vector<double>> moves;
+    std::vector<ProbeMove> probingMoves;
+    std::function<void(const std::vector<ProbeMove>&)> onProbingMoves;
+    int motionMode = 0;
+    double headA = 0.0;
+    double headB = 0.0;
+    int headTurns = 0;
+    int headEvents = 0;
+    int waited = 0;
+    std::vector<int> pickedBays;
+};
+
+} // namespace testsupport
