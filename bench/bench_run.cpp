@@ -6,6 +6,7 @@
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
+#include "machine/measuring_session.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/run/run_engine.h"
 #include "machine/run/run_test_host.h"
@@ -75,7 +76,8 @@ void BM_RunEngineStep(benchmark::State& state)
         CJostrel jostrel;
         jostrel.Attach(&machine);
         runtest::ScriptedRunHost host;
-        RunEngine engine(host);
+        MeasuringSession session;
+        RunEngine engine(host, session);
         HitCounter counter(engine);
         machine.SetEventSink(&counter);
         host.m_controller = &jostrel;

@@ -250,14 +250,14 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
 
     // b: the top face as a plane, probed from above (pad key 2: -Z).
     PressMeasureKey('b', 2);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasurePlane);
+    ASSERT_EQ(Frame().m_machine->Session().Command(), cmd::kMeasurePlane);
     for (const auto& [x, y] : {std::pair{10.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {10.5, 13.5}})
         ProbeFromPendant({x, y, 2.6}, 2, -1, 0, 1.0);
     Shot("06-plane", Frame());
 
     // z: the bore as a circle, an inch below the top face (pad key 2: ID).
     PressMeasureKey('z', 2);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasureCircle);
+    ASSERT_EQ(Frame().m_machine->Session().Command(), cmd::kMeasureCircle);
     const struct { double dx, dy; int direction; } sides[] = {{1, 0, 3}, {0, 1, 5}, {-1, 0, 2}, {0, -1, 4}};
     for (const auto& s : sides)
         ProbeFromPendant({9.5 - 0.1 * s.dx, 12.0 - 0.1 * s.dy, 1.0}, s.dx != 0 ? 0 : 1,
@@ -266,7 +266,7 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
 
     // v: the ball on the top face as a sphere (pad key 6: OD): the top, then four sides.
     PressMeasureKey('v', 6);
-    ASSERT_EQ(Frame().m_machine->m_currentCommand, cmd::kMeasureSphere);
+    ASSERT_EQ(Frame().m_machine->Session().Command(), cmd::kMeasureSphere);
     ProbeFromPendant({12.5, 12.0, 3.9}, 2, -1, 0, 1.0);
     const struct { double dx, dy; int direction; } around[] = {{1, 0, 2}, {-1, 0, 3}, {0, 1, 4}, {0, -1, 5}};
     for (const auto& a : around)
