@@ -4,6 +4,7 @@
 // frame owns one; the areas that store features reach it through their host.
 #pragma once
 #include "model/feature_fields.h"
+#include "model/feature_store_host.h"
 #include "model/insert_state.h"
 
 #include <cstdint>
@@ -14,14 +15,6 @@ class IStatusLine;
 class MainObject;
 class Stylus_tp;
 class ent_tp;
-
-/// What the store asks of the window around it.
-class IFeatureStoreHost {
-public:
-    virtual ~IFeatureStoreHost() = default;
-    /// The main menu back after a feature went in at the insertion point.
-    virtual void RestoreMainMenu() = 0;
-};
 
 class FeatureStore {
 public:

@@ -6,6 +6,7 @@
 #include "machine/machine_link.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // File > Import > Ascii in the started program: the menu item and Shift+2 reach the
 // import, whose features show in the results list.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "model/ent_tp.h"

@@ -12,6 +12,7 @@
 #include "geometry/coordsys/pcs_commands.h"
 #include "kernel/topology_solver.h"
 #include "machine/controller/jostrel_event_sink.h"
+#include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"

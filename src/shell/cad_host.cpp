@@ -3,6 +3,7 @@
 #include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
+#include "shell/program_files.h"
 #include "shell/status_win.h"
 #include "platform/ui/accelerator.h"
 #include "machine/measure/measure_commands.h"

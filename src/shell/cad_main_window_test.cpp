@@ -1,5 +1,6 @@
 // The CAD commands in the started program: File > Import > Iges loads the model and
 // records the step, Construct > Rotate turns it, File > Export opens the Export Selector.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "cad/export_selector.h"
@@ -25,6 +26,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe_resources.h"
 #include "shell/proghead.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

@@ -1,9 +1,11 @@
 #include "shell/comment_host.h"
 
 #include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
 #include "model/ent_tp.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 
 namespace {

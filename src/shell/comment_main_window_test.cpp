@@ -1,6 +1,8 @@
 // Measure > Text and User Prompt in the started program: the dialog's text becomes a step of
 // the program that survives saving and reopening the file.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 
 #include "model/ent_tp.h"

@@ -2,6 +2,8 @@
 // the simulated machine, an intersection and a distance constructed from the Construct
 // menu, the program saved and opened again; the constructions come back unchanged and are
 // rebuilt from their recorded operands.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "controls/number_pad.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/result_win.h"
 #include "geometry/construct/construction_commands.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

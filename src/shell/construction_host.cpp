@@ -15,6 +15,7 @@
 #include "platform/ui/win_constants.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 #include "shell/services/frame_services.h"
 

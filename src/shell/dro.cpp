@@ -13,6 +13,7 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/readout_text.h"
+#include "shell/readouts.h"
 #include "shell/window_placement.h"
 
 CDro* g_dro = nullptr;

@@ -1,6 +1,7 @@
 // The external programs: what each command starts, arguments reaching the started program
 // unchanged whatever the paths hold, failures reported; the settings library by file name
 // from the library folder, with and without its entry.
+#include "shell/external_program_commands.h"
 #include "shell/external_programs.h"
 
 #include "model/globals.h"
@@ -9,6 +10,7 @@
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

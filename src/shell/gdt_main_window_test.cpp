@@ -1,6 +1,8 @@
 // The geometric tolerance wizard as the operator reaches it: a plane measured on the
 // simulated machine, Tolerances > Vordel Form Tolerance, Flatness, Finish; the result
 // step joins the program and the results list.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "controls/number_pad.h"

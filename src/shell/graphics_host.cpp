@@ -6,6 +6,7 @@
 #include "kernel/topology_solver.h"
 #include "model/cad_model.h"
 #include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "model/globals.h"
 #include "platform/ob_list.h"
 #include "platform/ui/message_map.h"

@@ -5,6 +5,7 @@
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "model/cad_model.h"
+#include "model/feature_store.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"

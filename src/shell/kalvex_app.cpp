@@ -9,6 +9,7 @@
 #include "shell/cmm_interface.h"
 #include "shell/crash_recovery.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/screen_saver.h"
 #include "shell/splash.h"
 

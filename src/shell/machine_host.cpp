@@ -1,6 +1,11 @@
 // The machine area reaches the main frame through this host: the program and its
 // computations, the run, the controller, the status line and the window's timers.
 #include "shell/mainframe.h"
+#include "machine/commands/machine_commands.h"
+#include "machine/machine_link.h"
+#include "results/results_view.h"
+#include "shell/program_files.h"
+#include "shell/readouts.h"
 #include "shell/run_host.h"
 
 #include "machine/machine_host.h"

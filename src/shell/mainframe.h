@@ -5,21 +5,7 @@
 // its host (src/shell/<area>_frame_host.cpp); the window side (bars, child windows,
 // command map) lives in mainframe_window.cpp.
 #pragma once
-#include "machine/compute/feature_computations.h"
-#include "machine/commands/machine_commands.h"
-#include "machine/machine_link.h"
-#include "machine/measure/measure_commands.h"
-#include "model/feature_store.h"
-#include "model/main_object.h"
-#include "model/pmac_array.h"
-#include "model/record_list.h"
-#include "results/results_view.h"
-#include "shell/external_program_commands.h"
-#include "shell/program_files.h"
-#include "shell/readouts.h"
-#include "shell/runtime_settings.h"
-#include "shell/screen_commands.h"
-#include "shell/session_commands.h"
+#include "model/feature_store_host.h"
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
@@ -30,6 +16,19 @@
 
 class Bitflags;
 class CComputeHooks;
+class ExternalProgramCommands;
+class FeatureComputations;
+class FeatureStore;
+class MachineCommands;
+class MachineLink;
+class MainObject;
+class MeasureCommands;
+class ProgramFiles;
+class Readouts;
+class ResultsView;
+class RuntimeSettings;
+class ScreenCommands;
+class SessionCommands;
 class CAmbrit;
 class CFullDro;
 class CGraphicWin;
@@ -72,18 +71,12 @@ class CMainFrame;
 
 class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
 public:
-    // Inline, so that every area whose methods of the frame are tested can make one
-    // without the shell: the window side is reached only through the window.
-    CMainFrame() = default;
+    /// Makes the area objects, each over its host; the window side is reached only through
+    /// the window.
+    CMainFrame();
     /// Destroys the window (the destruction side of the frame runs then), then frees the
     /// run list; the store frees the program and the taught motion points.
-    ~CMainFrame() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-        m_parts.reset();
-        m_run.reset();
-    }
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -230,35 +223,42 @@ public:
     bool m_motionRibbon = false;        ///< the motor controls are shown
 
     /// The shared services the areas take; made first, as every area made below uses them.
-    std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> m_services{NewFrameServices(*this)};
-    FeatureStore m_store{this, &StatusLineOf(*m_services)};         ///< the program, its numbering and insertion point
-    std::unique_ptr<FeatureComputations> m_computations{NewFrameComputations(*this)}; ///< hits into features
+    std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> m_services;
+    // The area objects live on the heap, so that this header needs only their names (the
+    // frame's includers take in what they use); the references keep the areas that the
+    // frame once held by value reachable as members. Made in this order (mainframe.cpp).
+    std::unique_ptr<FeatureStore> m_storeObject;
+    FeatureStore& m_store;              ///< the program, its numbering and insertion point
+    std::unique_ptr<FeatureComputations> m_computations; ///< hits into features
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists
     std::vector<std::uint32_t> m_selectedIds; ///< unique ids of the features a fit goes through
     CProfiler* m_profiler = nullptr;    ///< the live feature profiler, or none
 
     // The area objects, each with its host over this frame.
-    std::unique_ptr<ResultsView> m_resultsView{NewResultsView(*this)}; ///< the results list and its commands
-    std::unique_ptr<MachineLink> m_machine{NewMachineLink(*this)}; ///< controller events, hits, completion
-    MeasureCommands m_measure{*m_machine}; ///< the measure, probe and scan commands
-    MachineCommands m_machineCommands{*m_machine}; ///< motors, brakes, homing, re-qualification
-    std::unique_ptr<RuntimeSettings> m_runtimeSettings{NewRuntimeSettings(*this)}; ///< settings from and to the profile
-    std::unique_ptr<Readouts> m_readouts{NewReadouts(*this)}; ///< the on-screen and large read-outs
-    std::unique_ptr<ProgramFiles> m_files{NewProgramFiles(*this)}; ///< the inspection file commands
-    std::unique_ptr<ScreenCommands> m_screen{NewScreenCommands(*this)}; ///< views, jump, bars' menus, stylus pane
-    std::unique_ptr<SessionCommands> m_session{NewSessionCommands(*this)}; ///< report header, administration
-    std::unique_ptr<CRunLink, void (*)(CRunLink*)> m_run{NewRunLink(*this)}; ///< the run, its state and its engine
-    ExternalProgramCommands m_externalPrograms{[this] { return m_files->m_titlePath; }}; ///< programs beside this one
+    std::unique_ptr<ResultsView> m_resultsView;         ///< the results list and its commands
+    std::unique_ptr<MachineLink> m_machine;             ///< controller events, hits, completion
+    std::unique_ptr<MeasureCommands> m_measureObject;
+    MeasureCommands& m_measure;                         ///< the measure, probe and scan commands
+    std::unique_ptr<MachineCommands> m_machineCommandsObject;
+    MachineCommands& m_machineCommands;                 ///< motors, brakes, homing, re-qualification
+    std::unique_ptr<RuntimeSettings> m_runtimeSettings; ///< settings from and to the profile
+    std::unique_ptr<Readouts> m_readouts;               ///< the on-screen and large read-outs
+    std::unique_ptr<ProgramFiles> m_files;              ///< the inspection file commands
+    std::unique_ptr<ScreenCommands> m_screen;           ///< views, jump, bars' menus, stylus pane
+    std::unique_ptr<SessionCommands> m_session;         ///< report header, administration
+    std::unique_ptr<CRunLink, void (*)(CRunLink*)> m_run; ///< the run, its state and its engine
+    std::unique_ptr<ExternalProgramCommands> m_externalProgramsObject;
+    ExternalProgramCommands& m_externalPrograms;        ///< programs beside this one
 
 private:
     friend class CFrameProgramFilesHost;
     friend class CFrameScreenCommandsHost;
 
     std::string m_statusText;
-    /// The measure, machine and read-out commands live as long as the frame, so they are
-    /// routed from the start.
-    std::vector<ICommandArea*> m_commandAreas{&m_measure, &m_machineCommands, m_readouts.get(), m_files.get()};
+    /// The measure, machine, read-out and file commands live as long as the frame, so they
+    /// are routed from the start.
+    std::vector<ICommandArea*> m_commandAreas;
     /// What only the window has: bars, child windows, controls and the device clock. The
     /// shell frees them through the deleter it sets.
     std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)> m_parts{nullptr, nullptr};

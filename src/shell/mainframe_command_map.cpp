@@ -4,10 +4,13 @@
 // shows disabled until that area adds its handler.
 #include "shell/mainframe.h"
 
+#include "machine/commands/machine_commands.h"
+#include "machine/measure/measure_commands.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/data_array.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/insert_state.h"
@@ -23,6 +26,9 @@
 #include "shell/ambrit.h"
 #include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_parts.h"
+#include "shell/program_files.h"
+#include "shell/screen_commands.h"
+#include "shell/session_commands.h"
 
 #include <iterator>
 

@@ -1,6 +1,8 @@
 // The command map through the real main window offscreen: the enable rules of menu items
 // by run state, machine kind, probe type and edit lock; items nobody handles greyed;
 // accelerator tables swapped; drive errors and pendant keys from the simulated machine.
+#include "machine/commands/machine_commands.h"
+#include "machine/machine_link.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"

@@ -3,11 +3,14 @@
 #include "shell/mainframe.h"
 
 #include "machine/controller/jostrel.h"
+#include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_fields.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -21,11 +24,13 @@
 #include "platform/ui/app.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wnd.h"
+#include "results/results_view.h"
 #include "shell/ambrit.h"
 #include "shell/mainframe_parts.h"
 #include "machine/compute/compute_hooks.h"
 #include "shell/external_programs.h"
 #include "controls/data_entry.h"
+#include "shell/program_files.h"
 
 #include <array>
 #include <cmath>

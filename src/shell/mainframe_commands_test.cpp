@@ -1,6 +1,10 @@
 // Run support and the offset plane: what the frame asks for after a feature, pause and
 // continue, and a plane at a typed distance from the picked plane.
+#include "model/feature_fields.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 
 #include "devices/simulated_tracking.h"

@@ -4,6 +4,9 @@
 #include "shell/run_host.h"
 
 #include "machine/compute/compute_host.h"
+#include "machine/compute/feature_computations.h"
+#include "machine/machine_link.h"
+#include "shell/program_files.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "machine/machine_link.h"
 #include "shell/mainframe.h"
 
 #include "model/global_data.h"

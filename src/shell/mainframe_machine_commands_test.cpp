@@ -1,6 +1,9 @@
 // The main frame's machine commands against the simulated machine: brakes, single step,
 // motors and homing, the interface texts, automatic direction, and re-qualification on
 // the reference sphere.
+#include "machine/commands/machine_commands.h"
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"
@@ -19,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // A probe hit while the number pad is up: a direction or plane question gives way to the
 // hit; any other question keeps the pad and drops the hit.
+#include "machine/machine_link.h"
 #include "shell/mainframe.h"
 
 #include "model/globals.h"

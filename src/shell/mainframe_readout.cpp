@@ -1,8 +1,11 @@
 // The main frame's status-line helpers: the operator prompt in the status window.
 #include "shell/mainframe.h"
 
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/main_object.h"
 #include "platform/string_table.h"
 #include "shell/run_host.h"
 #include "shell/status_win.h"

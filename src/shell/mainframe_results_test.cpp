@@ -1,5 +1,8 @@
 // The frame's results methods: showing features, ending an insertion, rebuilding, and
 // recording program steps into the program.
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "model/ent_tp.h"

@@ -1,5 +1,7 @@
 // The main window's results view commands: scrolling, the program-wide display modes and
 // their steps, the out-of-tolerance and hit switches, the diagnostic listing, the font size.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "model/ent_tp.h"

@@ -1,6 +1,10 @@
 // The program as the operator meets it, offscreen: start-up with the interface question,
 // the main window with its bars and read-outs, the File menu through the command map with
 // the dialog driver answering, closing, and a screenshot of the main window.
+#include "machine/machine_link.h"
+#include "model/feature_fields.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"
@@ -29,8 +33,10 @@
 #include "shell/graphic_win.h"
 #include "shell/kalvex_app.h"
 #include "shell/motor_status.h"
+#include "shell/program_files.h"
 #include "shell/r_axis.h"
 #include "results/result_win.h"
+#include "shell/readouts.h"
 #include "shell/status_win.h"
 #include "shell/window_placement.h"
 #include "support/main_frame_test.h"

@@ -6,6 +6,10 @@
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel_event_sink.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/program_compute_hooks.h"
 #include "machine/probing/gen_msg_box.h"
 #include "machine/probing/probing_globals.h"
@@ -26,6 +30,7 @@
 #include "results/result_win.h"
 #include "controls/number_pad.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

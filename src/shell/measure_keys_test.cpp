@@ -1,4 +1,5 @@
 // The measure keys of the main window's accelerator tables reach the measure commands.
+#include "machine/measure/measure_commands.h"
 #include "shell/mainframe.h"
 #include "shell/mainframe_resources.h"
 #include "support/main_frame_test.h"

@@ -2,6 +2,9 @@
 // block with its bore on the table; the measure keys reach the frame through its
 // accelerators and command map, the probe is driven by hand, and the measured features
 // show in the main window.
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"

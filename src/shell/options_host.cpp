@@ -1,8 +1,11 @@
 #include "shell/options_host.h"
 
+#include "machine/machine_link.h"
 #include "results/report_controls/report_config.h"
+#include "results/results_view.h"
 #include "shell/ambrit.h"
 
+#include "shell/readouts.h"
 #include "tolerance/tol_code_options.h"
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"

@@ -1,5 +1,6 @@
 // System Options in the started program: the menu item and F9 open the sheet, and OK
 // reaches the main window's reverse-vector switch.
+#include "machine/machine_link.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"

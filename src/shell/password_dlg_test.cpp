@@ -1,6 +1,8 @@
 // The part-program password through System Administration: first use, a wrong password,
 // the password lock ("APC"), an older program's clear-text lock read from its file, and
 // where the password and its hash must never show.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/password_dlg.h"
 
 #include "model/ent_tp.h"
@@ -15,6 +17,8 @@
 #include "results/result_win.h"
 #include "shell/command_gate.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
+#include "shell/session_commands.h"
 #include "shell/sys_admin_dlg.h"
 #include "support/main_frame_test.h"
 

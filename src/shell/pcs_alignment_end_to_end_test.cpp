@@ -3,6 +3,7 @@
 // left face, with Orient, Align and Origin between them. The part system must be the
 // block's own corner frame as it was placed.
 
+#include "machine/measure/measure_commands.h"
 #include "shell/placed_block_test_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,14 @@
 #include "shell/pcs_host.h"
 
 #include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
 #include "model/command_ids.h"
 #include "platform/ui/win_types.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/services/frame_services.h"
 

@@ -1,6 +1,8 @@
 // The PCS menu in the started program: its keys reach the coordinate-system commands, the
 // systems they make are listed as steps, and a saved program brings its table back; the
 // read-outs follow the current system while each feature keeps the one it was measured in.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "controls/number_pad.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/pcs_host.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // The stylus manager in the started program: the Qualify command opens it, a ball of
 // 2.998 mm is qualified on the 1-inch reference sphere by hand on the simulated machine,
 // made active, and the database is in the configuration folder.
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
 #include "shell/mainframe.h"
 
 #include "controls/number_pad.h"

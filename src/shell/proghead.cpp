@@ -1,6 +1,7 @@
 #include "shell/proghead.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/recent_file_list.h"
 
 namespace {

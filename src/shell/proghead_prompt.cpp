@@ -10,6 +10,7 @@
 #include "platform/ui/edit.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
+#include "shell/program_files.h"
 
 namespace {
 

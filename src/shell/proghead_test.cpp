@@ -1,6 +1,7 @@
 // The report header dialogs: Accept stores the texts in the program and the profile,
 // Cancel stores nothing; Run File, the fixture texts, the note's limit, the recent files
 // and Load Last; the run's prompt with its read-only serial number.
+#include "model/feature_store.h"
 #include "shell/proghead.h"
 
 #include "model/ent_tp.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
 #include "shell/proghead_prompt.h"
+#include "shell/program_files.h"
+#include "shell/session_commands.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/construct/pierce_axis_dlg.h"
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
@@ -10,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
 #include "model/pmac_array.h"

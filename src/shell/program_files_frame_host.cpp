@@ -1,11 +1,14 @@
 // The program files reach the main window through this host.
 #include "shell/mainframe.h"
+#include "shell/readouts.h"
 #include "shell/run_host.h"
 
 #include "machine/hit_observer.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
+#include "shell/runtime_settings.h"
+#include "shell/session_commands.h"
 
 class CFrameProgramFilesHost : public IProgramFilesHost {
 public:

@@ -1,5 +1,6 @@
 // The inspection file commands through the main frame, with the operator's answers
 // scripted: New, Open, Save, Save As, recent files, Recover, the title and the messages.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "model/ent_tp.h"
@@ -16,6 +17,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/scripted_driver.h"
+#include "shell/program_files.h"
 #include "support/byte_writer.h"
 #include "support/main_frame_test.h"
 

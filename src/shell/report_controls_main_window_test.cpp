@@ -2,6 +2,7 @@
 // Report Offset Values and gives its X an offset; the list and the printed report show
 // the new value with the offset mark. Under the edit lock the command is greyed and
 // refused.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "model/command_ids.h"

@@ -1,5 +1,6 @@
 #include "shell/report_host.h"
 
+#include "model/feature_store.h"
 #include "model/globals.h"
 #include "machine/machine_link.h"
 #include "results/result_win.h"
@@ -7,6 +8,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
+#include "shell/program_files.h"
 #include "shell/window_placement.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/window_placement.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "shell/program_files.h"
 #include "shell/restart.h"
 
 #include "devices/jostrel_control.h"

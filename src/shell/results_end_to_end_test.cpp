@@ -1,6 +1,10 @@
 // End to end: features measured on the simulated machine through the main frame appear in
 // the results list window with the lines their builder gives; switching the picked
 // features to metric rebuilds every line; a screenshot of the list is kept.
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "devices/manual_scheduler.h"
@@ -24,6 +28,7 @@
 #include "results/result_win.h"
 #include "machine/compute/compute_hooks.h"
 #include "controls/number_pad.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

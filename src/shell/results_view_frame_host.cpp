@@ -9,7 +9,9 @@
 #include "model/hit_tp.h"
 #include "model/globals.h"
 #include "platform/ob_list.h"
+#include "results/results_view.h"
 #include "results/results_view_host.h"
+#include "shell/program_files.h"
 
 namespace {
 

@@ -1,14 +1,17 @@
 #include "shell/run_host.h"
 
-#include "model/creation_code.h"
-
+#include "cad/cad_commands.h"
+#include "machine/commands/machine_commands.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/creation_code.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -40,6 +43,7 @@
 #include "shell/probes_host.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
+#include "shell/screen_commands.h"
 #include "shell/status_win.h"
 
 #include <array>

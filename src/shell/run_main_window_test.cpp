@@ -2,7 +2,10 @@
 // the main window (a plane, two circles, a comment, a user prompt), saved, a new program,
 // opened again, and run in DCC mode from the File menu with the machine fast; the results
 // match the taught ones. Esc half way gives the commands back; a missed point is resumed.
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 
 #include "controls/user_prompt_dlg.h"

@@ -1,3 +1,4 @@
+#include "machine/machine_link.h"
 #include "shell/mainframe.h"
 
 #include "devices/manual_scheduler.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "platform/string_table.h"
 #include "machine/controller/jostrel.h"
+#include "shell/runtime_settings.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "model/command_ids.h"
 #include "platform/ui/app.h"
+#include "results/results_view.h"
 #include "shell/mainframe_parts.h"
 #include "shell/screen_commands.h"
 #include "shell/services/frame_services.h"

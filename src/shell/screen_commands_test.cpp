@@ -1,5 +1,7 @@
 // Screen commands: the standard views from their keys, the whiskers switch, the jump to a
 // feature with its dialog, the tool bars' context menus and the stylus pane.
+#include "model/feature_store.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"
@@ -22,6 +24,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_resources.h"
+#include "shell/screen_commands.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

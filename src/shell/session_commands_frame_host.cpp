@@ -1,7 +1,9 @@
 // The report header and System Administration reach the main window through this host.
 #include "shell/mainframe.h"
 
+#include "results/results_view.h"
 #include "shell/proghead.h"
+#include "shell/program_files.h"
 #include "shell/session_commands.h"
 #include "shell/sys_admin_dlg.h"
 

@@ -1,5 +1,6 @@
 #include "shell/status_win.h"
 
+#include "machine/machine_link.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"

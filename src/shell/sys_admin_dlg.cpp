@@ -1,6 +1,7 @@
 #include "shell/sys_admin_dlg.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/main_object.h"
 #include "model/password_lock.h"
 #include "platform/ob_list.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/message_map.h"
 #include "shell/mainframe.h"
 #include "shell/password_dlg.h"
+#include "shell/program_files.h"
 
 namespace {
 

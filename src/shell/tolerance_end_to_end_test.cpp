@@ -1,6 +1,7 @@
 // End to end: in the started program the operator picks a measured hole in the results
 // list, chooses Edit Tolerance and gives it a position tolerance on the real sheet; the
 // list shows the new tolerance lines with the out-of-tolerance mark at once.
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "model/command_ids.h"

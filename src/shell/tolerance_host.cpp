@@ -2,6 +2,7 @@
 
 #include "machine/machine_link.h"
 #include "machine/probing/gen_msg_box.h"
+#include "model/feature_store.h"
 #include "model/main_object.h"
 #include "platform/ui/menu.h"
 #include "results/result_win.h"
@@ -9,6 +10,7 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
+#include "shell/program_files.h"
 #include "shell/status_win.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "shell/full_dro.h"
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
+#include "shell/readouts.h"
 
 namespace {
 

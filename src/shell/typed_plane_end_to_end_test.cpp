@@ -1,6 +1,9 @@
 // A typed-in plane under a rotated part coordinate system matches the same face measured
 // on the simulated machine: the typed points are taken into machine coordinates before the
 // plane computation reads them as hits.
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
 
 #include "controls/number_pad.h"

@@ -4,6 +4,7 @@
 #include "model/global_data.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "results/results_view.h"
 #include "shell/mainframe.h"
 
 namespace {

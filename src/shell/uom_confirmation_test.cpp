@@ -1,3 +1,5 @@
+#include "model/feature_store.h"
+#include "shell/program_files.h"
 #include "shell/uom_confirmation.h"
 
 #include "model/ent_tp.h"

@@ -4,6 +4,7 @@
 #include "controls/number_pad.h"
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -16,6 +17,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
+#include "shell/program_files.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
