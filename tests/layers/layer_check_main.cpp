@@ -1,8 +1,10 @@
 // The layer test: checks every include under src/ and every area link of the build against
-// src/layers.txt. Fails with one line per broken rule.
+// src/layers.txt, or (--symbols) which area library takes symbols from which. Fails with one
+// line per broken rule. The build runs both, so a broken rule fails the build.
 #include "layer_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,13 +23,66 @@ bool ReadFile(const std::filesystem::path& path, std::string& text)
     return true;
 }
 
+// The output of a command started without a shell's word splitting: each word is quoted.
+bool ReadCommand(const std::vector<std::string>& words, std::string& text)
+{
+    std::string command;
+    for (const std::string& word : words) {
+        command += " '";
+        for (char c : word)
+            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'";
+    }
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[1 << 16];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    return pclose(pipe) == 0;
+}
+
+int CheckSymbols(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::cerr << "usage: layer_check --symbols <layers.txt> <target links> <nm> <target>=<archive>...\n";
+        return 2;
+    }
+    std::string rulesText, linksText;
+    for (auto [path, text] : {std::pair{argv[2], &rulesText}, {argv[3], &linksText}})
+        if (!ReadFile(path, *text)) {
+            std::cerr << "layer_check: cannot read " << path << "\n";
+            return 2;
+        }
+    std::map<std::string, layers::LibrarySymbols> libraries;
+    for (int i = 5; i < argc; ++i) {
+        const std::string entry = argv[i];
+        const size_t equals = entry.find('=');
+        std::string listing;
+        if (equals == std::string::npos || !ReadCommand({argv[4], "-P", "-g", entry.substr(equals + 1)}, listing)) {
+            std::cerr << "layer_check: cannot list the symbols of " << entry << "\n";
+            return 2;
+        }
+        libraries[entry.substr(0, equals)] = layers::ParseSymbols(listing);
+    }
+    const layers::CheckResult result =
+        layers::CheckSymbols(layers::ParseLayerRules(rulesText), layers::ParseTargetLinks(linksText), libraries);
+    for (const std::string& violation : result.violations)
+        std::cout << violation << "\n";
+    std::cout << libraries.size() << " libraries checked, " << result.violations.size() << " broken rules\n";
+    return result.violations.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    if (argc > 1 && std::string(argv[1]) == "--symbols")
+        return CheckSymbols(argc, argv);
     if (argc != 5) {
-        std::cerr << "usage: layer_check <layers.txt> <temporary exceptions> <target links> <src folder>\n";
+        std::cerr << "usage: layer_check <layers.txt> <temporary exceptions> <target links> <src folder>\n"
+                     "       layer_check --symbols <layers.txt> <target links> <nm> <target>=<archive>...\n";
         return 2;
     }
     std::string rulesText, exceptionsText, linksText;

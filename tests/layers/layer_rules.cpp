@@ -1,7 +1,10 @@
 #include "layer_rules.h"
 
 #include <algorithm>
+#include <cxxabi.h>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace layers {
@@ -141,9 +144,9 @@ TargetLinks ParseTargetLinks(std::string_view text)
     return links;
 }
 
-std::vector<std::pair<int, std::string>> ScanIncludes(std::string_view text)
+std::vector<Include> ScanIncludes(std::string_view text)
 {
-    std::vector<std::pair<int, std::string>> includes;
+    std::vector<Include> includes;
     ForEachLine(text, [&](int number, std::string_view line) {
         size_t i = line.find_first_not_of(" \t");
         if (i == std::string_view::npos || line[i] != '#')
@@ -151,12 +154,61 @@ std::vector<std::pair<int, std::string>> ScanIncludes(std::string_view text)
         i = line.find_first_not_of(" \t", i + 1);
         if (i == std::string_view::npos || line.compare(i, 7, "include") != 0)
             return;
-        const size_t open = line.find('"', i + 7);
-        const size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+        const size_t open = line.find_first_not_of(" \t", i + 7);
+        if (open == std::string_view::npos || (line[open] != '"' && line[open] != '<'))
+            return;  // a macro, resolved by the preprocessor only
+        const bool angled = line[open] == '<';
+        const size_t close = line.find(angled ? '>' : '"', open + 1);
         if (close != std::string_view::npos)
-            includes.emplace_back(number, std::string(line.substr(open + 1, close - open - 1)));
+            includes.push_back({number, std::string(line.substr(open + 1, close - open - 1)), angled});
     });
     return includes;
+}
+
+namespace {
+
+// "a/./b/../c.h" to "a/c.h"; a path that climbs above its start keeps its leading "../".
+std::string Normalize(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else
+                parts.emplace_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : "/") + part;
+    return joined;
+}
+
+} // namespace
+
+std::string ResolveInclude(const std::string& from, const Include& include, const std::set<std::string>& known,
+                           const std::set<std::string>& areas)
+{
+    const size_t slash = from.rfind('/');
+    const std::string beside = Normalize((slash == std::string::npos ? "" : from.substr(0, slash + 1)) + include.path);
+    if (!include.angled && known.count(beside))
+        return beside;
+    const std::string rooted = Normalize(include.path);
+    if (known.count(rooted))
+        return rooted;
+    if (include.angled)
+        return rooted.find('/') != std::string::npos && areas.count(FirstComponent(rooted)) ? rooted : "";
+    // A quoted file that is not there (yet): where the compiler would look first.
+    if (include.path.rfind('.', 0) == 0 || include.path.find('/') == std::string::npos)
+        return beside;
+    return rooted;
 }
 
 Exceptions ParseExceptions(std::string_view text)
@@ -181,12 +233,17 @@ namespace {
 
 class Checker {
 public:
-    Checker(const LayerRules& rules, const TargetLinks& links, const Exceptions& exceptions)
+    Checker(const LayerRules& rules, const TargetLinks& links, const Exceptions& exceptions,
+            const std::vector<SourceFile>& files)
         : m_rules(rules), m_links(links), m_exceptions(exceptions)
     {
-        for (const auto& [name, rule] : rules.areas)
+        for (const auto& [name, rule] : rules.areas) {
+            m_areaNames.insert(name);
             for (const std::string& target : rule.targets)
                 m_areaOfTarget[target] = name;
+        }
+        for (const SourceFile& file : files)
+            m_known.insert(file.path);
     }
 
     void CheckRules()
@@ -260,7 +317,15 @@ public:
         std::string targetNames;
         for (const std::string& target : targets)
             targetNames += (targetNames.empty() ? "" : " or ") + target;
-        for (const auto& [line, header] : file.includes) {
+        for (const Include& include : file.includes) {
+            const std::string header = ResolveInclude(file.path, include, m_known, m_areaNames);
+            const std::string written = include.angled ? "<" + include.path + ">" : include.path;
+            const std::string named = written == header ? header : written + " (" + header + ")";
+            const std::string where = "src/" + file.path + ":" + std::to_string(include.line) + ": includes ";
+            if (header.rfind("../", 0) == 0) {
+                Violation(where + written + ": a file outside src/");
+                continue;
+            }
             const std::string other = FirstComponent(header);
             const AreaRule* otherRule = m_rules.Find(other);
             if (other == area || !otherRule || header.find('/') == std::string::npos)
@@ -279,7 +344,7 @@ public:
                 m_usedIncludes.insert({file.path, header});
                 continue;
             }
-            Violation("src/" + file.path + ":" + std::to_string(line) + ": includes " + header + ": " + fault);
+            Violation(where + named + ": " + fault);
         }
     }
 
@@ -356,6 +421,8 @@ private:
     const TargetLinks& m_links;
     const Exceptions& m_exceptions;
     std::map<std::string, std::string> m_areaOfTarget;
+    std::set<std::string> m_areaNames;
+    std::set<std::string> m_known;  // the files under src/
     std::set<std::pair<std::string, std::string>> m_usedIncludes;
     std::set<std::pair<std::string, std::string>> m_usedLinks;
     CheckResult m_result;
@@ -366,7 +433,7 @@ private:
 CheckResult CheckLayers(const LayerRules& rules, const TargetLinks& links, const std::vector<std::string>& folders,
                         const std::vector<SourceFile>& files, const Exceptions& exceptions)
 {
-    Checker checker(rules, links, exceptions);
+    Checker checker(rules, links, exceptions, files);
     for (const std::string& error : rules.errors)
         checker.Violation("src/layers.txt: " + error);
     for (const std::string& error : exceptions.errors)
@@ -377,6 +444,126 @@ CheckResult CheckLayers(const LayerRules& rules, const TargetLinks& links, const
     for (const SourceFile& file : files)
         checker.CheckFile(file);
     return checker.Finish();
+}
+
+LibrarySymbols ParseSymbols(std::string_view nmListing)
+{
+    LibrarySymbols symbols;
+    std::set<std::string> undefined, weak;
+    ForEachLine(nmListing, [&](int, std::string_view line) {
+        const std::vector<std::string> words = Words(line);
+        if (words.size() < 2 || words[1].size() != 1)
+            return;  // an archive member's name
+        const char type = words[1][0];
+        if (type == 'U')
+            undefined.insert(words[0]);
+        else if (type == 'W' || type == 'V' || type == 'w' || type == 'v' || type == 'u')
+            weak.insert(words[0]);
+        else if (type >= 'A' && type <= 'Z')
+            symbols.defined.insert(words[0]);
+    });
+    for (const std::string& name : undefined)
+        if (!symbols.defined.count(name) && !weak.count(name))
+            symbols.needed.insert(name);
+    return symbols;
+}
+
+namespace {
+
+std::string Demangled(const std::string& name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && text ? std::string(text.get()) : name;
+}
+
+struct SymbolEdge {
+    int count = 0;
+    std::string example;  ///< the first symbol in name order
+};
+
+} // namespace
+
+CheckResult CheckSymbols(const LayerRules& rules, const TargetLinks& links,
+                         const std::map<std::string, LibrarySymbols>& libraries)
+{
+    CheckResult result;
+    std::map<std::string, std::vector<std::string>> definers;
+    for (const auto& [target, symbols] : libraries)
+        for (const std::string& name : symbols.defined)
+            definers[name].push_back(target);
+    std::map<std::string, std::map<std::string, SymbolEdge>> uses;  // user -> library -> symbols taken
+    for (const auto& [target, symbols] : libraries)
+        for (const std::string& name : symbols.needed)
+            if (const auto it = definers.find(name); it != definers.end())
+                for (const std::string& library : it->second) {
+                    SymbolEdge& edge = uses[target][library];
+                    if (edge.count++ == 0)
+                        edge.example = name;
+                }
+    const auto describe = [&](const std::string& user, const std::string& library) {
+        const SymbolEdge& edge = uses.at(user).at(library);
+        return user + " uses " + std::to_string(edge.count) + " symbol" + (edge.count == 1 ? "" : "s") + " of " +
+               library + " (" + Demangled(edge.example) + ")";
+    };
+
+    // A symbol of a library the user does not link resolves only by the luck of the link order.
+    for (const auto& [user, used] : uses) {
+        std::set<std::string> linked;
+        std::vector<std::string> pending;
+        if (const auto it = links.direct.find(user); it != links.direct.end())
+            pending = it->second;
+        while (!pending.empty()) {
+            const std::string next = pending.back();
+            pending.pop_back();
+            if (!linked.insert(next).second)
+                continue;
+            if (const auto it = links.direct.find(next); it != links.direct.end())
+                pending.insert(pending.end(), it->second.begin(), it->second.end());
+        }
+        for (const auto& entry : used)
+            if (!linked.count(entry.first))
+                result.violations.push_back(describe(user, entry.first) + " but does not link it");
+    }
+
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& library) {
+        state[library] = 1;
+        path.push_back(library);
+        if (const auto it = uses.find(library); it != uses.end())
+            for (const auto& entry : it->second) {
+                const std::string& next = entry.first;
+                if (state[next] == 2)
+                    continue;
+                if (state[next] == 1) {
+                    std::string cycle;
+                    for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at) {
+                        const std::string& to = at + 1 == path.end() ? next : *(at + 1);
+                        cycle += (cycle.empty() ? "" : "; ") + describe(*at, to);
+                    }
+                    result.violations.push_back("the libraries use each other's symbols in a cycle: " + cycle);
+                    continue;
+                }
+                visit(next);
+            }
+        path.pop_back();
+        state[library] = 2;
+    };
+    for (const auto& entry : libraries)
+        if (state[entry.first] == 0)
+            visit(entry.first);
+
+    for (const auto& entry : libraries) {
+        const bool isArea = std::any_of(rules.areas.begin(), rules.areas.end(), [&](const auto& area) {
+            const auto& targets = area.second.targets;
+            return std::find(targets.begin(), targets.end(), entry.first) != targets.end();
+        });
+        if (!isArea)
+            result.violations.push_back(entry.first + ": not a target of an area of src/layers.txt");
+    }
+    return result;
 }
 
 } // namespace layers

@@ -40,13 +40,46 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& part)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
 }
 
-TEST(LayerRulesTest, ScansQuotedIncludesWithTheirLines)
+TEST(LayerRulesTest, ScansQuotedAndAngledIncludesWithTheirLines)
 {
     const auto includes = ScanIncludes("// x\n#include \"model/a.h\"\n  #  include \"b.h\" // c\n"
-                                       "#include <vector>\nint x; // #include \"no.h\"\n");
-    ASSERT_EQ(includes.size(), 2u);
-    EXPECT_EQ(includes[0], (std::pair<int, std::string>{2, "model/a.h"}));
-    EXPECT_EQ(includes[1], (std::pair<int, std::string>{3, "b.h"}));
+                                       "#include <vector>\nint x; // #include \"no.h\"\n#include KX_HEADER\n"
+                                       "#include<shell/s.h>\n#include \"../up.h\"\n");
+    const std::vector<Include> expected = {
+        {2, "model/a.h", false}, {3, "b.h", false}, {4, "vector", true}, {7, "shell/s.h", true}, {8, "../up.h", false}};
+    EXPECT_EQ(includes, expected);
+}
+
+TEST(LayerRulesTest, ResolvesIncludesAsTheCompilerFindsThem)
+{
+    const std::set<std::string> known = {"machine/probing/hits.h", "machine/probing/shell/x.h", "shell/mainframe.h",
+                                         "model/a.h", "machine/m.h"};
+    const std::set<std::string> areas = {"machine", "model", "shell", "platform"};
+    struct Case {
+        const char* name;
+        const char* from;
+        Include include;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"beside the file", "machine/probing/a.cpp", {1, "hits.h"}, "machine/probing/hits.h"},
+        {"from src/", "machine/probing/a.cpp", {1, "model/a.h"}, "model/a.h"},
+        {"beside before src/", "machine/probing/a.cpp", {1, "shell/x.h"}, "machine/probing/shell/x.h"},
+        {"climbing up", "machine/probing/a.cpp", {1, "../../shell/mainframe.h"}, "shell/mainframe.h"},
+        {"climbing up and down", "model/a.cpp", {1, "./../machine/./probing/../m.h"}, "machine/m.h"},
+        {"climbing up, not there", "machine/a.cpp", {1, "../shell/gone.h"}, "shell/gone.h"},
+        {"out of src/", "machine/a.cpp", {1, "../../tests/support/x.h"}, "../tests/support/x.h"},
+        {"angled, of an area", "machine/a.cpp", {1, "shell/mainframe.h", true}, "shell/mainframe.h"},
+        {"angled, of an area, not there", "machine/a.cpp", {1, "platform/gone.h", true}, "platform/gone.h"},
+        {"angled, never beside", "machine/probing/a.cpp", {1, "hits.h", true}, ""},
+        {"angled, of the library", "machine/a.cpp", {1, "gtest/gtest.h", true}, ""},
+        {"angled, of the system", "machine/a.cpp", {1, "vector", true}, ""},
+        {"quoted, of no area", "machine/a.cpp", {1, "support/x.h"}, "support/x.h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveInclude(c.from, c.include, known, areas), c.expected);
+    }
 }
 
 TEST(LayerRulesTest, AcceptsIncludesOfOwnLevelAndBelowThroughTheLinks)
@@ -74,6 +107,14 @@ TEST(LayerRulesTest, RejectsBrokenIncludes)
         {"test file checked against its test program", {"geometry/b_test.cpp", {{3, "shell/s.h"}}}, "above geometry"},
         {"private header of another area", {"machine/c.cpp", {{1, "model/model_internal.h"}}},
          "a header private to model"},
+        {"higher level through a relative path", {"machine/probing/d.cpp", {{4, "../../shell/mainframe.h"}}},
+         "src/machine/probing/d.cpp:4: includes ../../shell/mainframe.h (shell/mainframe.h): shell is level 5"},
+        {"higher level through an angled include", {"model/e.cpp", {{2, "machine/m.h", true}}},
+         "src/model/e.cpp:2: includes <machine/m.h> (machine/m.h): machine is level 3, above model"},
+        {"same level without a link, relative", {"geometry/f.cpp", {{6, "../machine/m.h"}}},
+         "kx_geometry does not link machine"},
+        {"a file outside src/", {"machine/g.cpp", {{3, "../../tests/support/x.h"}}},
+         "src/machine/g.cpp:3: includes ../../tests/support/x.h: a file outside src/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +205,77 @@ TEST(LayerRulesTest, RejectsMalformedExceptionLines)
     const CheckResult r = Check({}, kLinks, "include only-one-word\n");
     ASSERT_EQ(r.violations.size(), 1u);
     EXPECT_NE(r.violations[0].find("line 1: expected"), std::string::npos);
+}
+
+// A listing as `nm -P -g` prints it for an archive of two objects.
+constexpr const char* kMachineListing = "libkx_machine.a[hits.cpp.o]:\n"
+                                        "_ZN11MachineLink6AddHitEv T 0000000000000000 0000000000000020\n"
+                                        "_ZN7FitLine3FitEv U\n"
+                                        "_ZN6Inline4CallEv W 0000000000000000 0000000000000008\n"
+                                        "_ZN4Hits5CountEv U\n"
+                                        "libkx_machine.a[count.cpp.o]:\n"
+                                        "_ZN4Hits5CountEv T 0000000000000000 0000000000000010\n"
+                                        "_ZN6Inline4CallEv U\n"
+                                        "g_hitCount B 0000000000000000 0000000000000004\n";
+
+TEST(LayerRulesTest, ReadsWhatALibraryDefinesAndNeeds)
+{
+    const LibrarySymbols symbols = ParseSymbols(kMachineListing);
+    EXPECT_EQ(symbols.defined,
+              (std::set<std::string>{"_ZN11MachineLink6AddHitEv", "_ZN4Hits5CountEv", "g_hitCount"}));
+    // Defined in another object of the library, or an inline copy: not taken from outside.
+    EXPECT_EQ(symbols.needed, std::set<std::string>{"_ZN7FitLine3FitEv"});
+}
+
+TEST(LayerRulesTest, LibrariesUseOnlyWhatTheyLinkAndNeverEachOther)
+{
+    const auto library = [](std::set<std::string> defined, std::set<std::string> needed) {
+        return LibrarySymbols{std::move(defined), std::move(needed)};
+    };
+    // Each library defines its own symbol; machine calls geometry, which it links.
+    const std::map<std::string, LibrarySymbols> clean = {
+        {"kx_model", library({"_ZN5Model3GetEv"}, {})},
+        {"kx_geometry", library({"_ZN7FitLine3FitEv"}, {"_ZN5Model3GetEv"})},
+        {"kx_machine", library({"_ZN11MachineLink6AddHitEv"}, {"_ZN7FitLine3FitEv", "_ZN5Model3GetEv"})},
+        {"kx_shell", library({"_ZN10CMainFrame4ShowEv"}, {"_ZN11MachineLink6AddHitEv"})},
+    };
+    struct Case {
+        const char* name;
+        std::string user;
+        std::string symbol;
+        std::vector<std::string> expected;
+        std::string links = kLinks;
+    };
+    const Case cases[] = {
+        {"as built", "", "", {}},
+        {"a call up into the shell", "kx_machine", "_ZN10CMainFrame4ShowEv",
+         {"kx_machine uses 1 symbol of kx_shell (CMainFrame::Show()) but does not link it",
+          "the libraries use each other's symbols in a cycle: kx_machine uses 1 symbol of kx_shell "
+          "(CMainFrame::Show()); kx_shell uses 1 symbol of kx_machine (MachineLink::AddHit())"}},
+        {"a call sideways on one level", "kx_geometry", "_ZN11MachineLink6AddHitEv",
+         {"kx_geometry uses 1 symbol of kx_machine (MachineLink::AddHit()) but does not link it",
+          "the libraries use each other's symbols in a cycle: kx_geometry uses 1 symbol of kx_machine "
+          "(MachineLink::AddHit()); kx_machine uses 1 symbol of kx_geometry (FitLine::Fit())"}},
+        {"a library used but not linked", "", "",
+         {"kx_machine uses 1 symbol of kx_geometry (FitLine::Fit()) but does not link it"},
+         "kx_platform||\nkx_model|kx_platform|kx_platform\nkx_geometry|kx_model|kx_model\n"
+         "kx_machine|kx_model|kx_model\nkx_shell|kx_machine|kx_machine\n"},
+        {"a symbol of no library", "kx_model", "_ZN3Qt5PaintEv", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, LibrarySymbols> libraries = clean;
+        if (!c.user.empty())
+            libraries[c.user].needed.insert(c.symbol);
+        EXPECT_EQ(CheckSymbols(ParseLayerRules(kRules), ParseTargetLinks(c.links), libraries).violations, c.expected);
+    }
+}
+
+TEST(LayerRulesTest, SymbolsAreCheckedOnlyForLibrariesOfAreas)
+{
+    const std::map<std::string, LibrarySymbols> libraries = {{"kx_model", {}}, {"kx_stray", {}}};
+    EXPECT_EQ(CheckSymbols(ParseLayerRules(kRules), ParseTargetLinks(kLinks), libraries).violations,
+              std::vector<std::string>{"kx_stray: not a target of an area of src/layers.txt"});
 }
 
 } // namespace
