@@ -1,6 +1,6 @@
 // The CAD model's import and the closest-point query of the deviation display, on a grid
 // of bored blocks meshed to about 100,000 triangles. The model is built and written
-// as IGES by the benchmark itself.
+// as IGES by the benchmark itself, into a file it removes when it ends.
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "kernel/topology_solver.h"
@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -38,9 +39,21 @@ std::vector<std::unique_ptr<IwBrep>> MakeParts()
     return parts;
 }
 
+// The model file lives as long as the program: removed when it ends (or returns from main).
+struct ScratchFile {
+    std::string path;
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+};
+
 const std::string& ModelFile()
 {
-    static const std::string path = [] {
+    static const ScratchFile model{[] {
         const std::string file = (std::filesystem::temp_directory_path() / ("kalvex-bench-parts-" +
                                                                              std::to_string(getpid()) + ".igs"))
                                      .string();
@@ -49,8 +62,8 @@ const std::string& ModelFile()
             writer.AddBrep(*part);
         (void)writer.Write(file);
         return file;
-    }();
-    return path;
+    }()};
+    return model.path;
 }
 
 int MeshAll(const IwBrep& model)

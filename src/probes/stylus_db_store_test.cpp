@@ -10,11 +10,11 @@
 #include "platform/ui/scripted_driver.h"
 #include "probes/stylus_db_file.h"
 #include "support/test_paths.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -131,14 +131,11 @@ TEST_F(StylusDbStoreTest, FailedWriteKeepsTheOldFileAndTellsTheOperator)
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     AddBall(db, 2, 0.2);
-    // No descriptor left for a new file: the write fails for every user, root included.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    struct rlimit none = old;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    const bool saved = SaveStylusDb(db);
-    ::setrlimit(RLIMIT_NOFILE, &old);
+    bool saved = true;
+    {
+        const testsupport::FileSizeLimit limit(before.size() / 2);
+        saved = SaveStylusDb(db);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFileBytes(m_dir + "/Stylus.db"), before);
     EXPECT_FALSE(script.LastMessage().empty());

@@ -6,18 +6,41 @@
 
 namespace {
 constexpr UINT_PTR kTimer = 1;
-}
+bool s_useSimulatedTime = false;
+CDeviceClock* s_simulatedClock = nullptr;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDeviceClock, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CDeviceClock::CDeviceClock() = default;
+CDeviceClock::CDeviceClock() : m_simulated(s_useSimulatedTime)
+{
+    if (m_simulated)
+        s_simulatedClock = this;
+}
 
 CDeviceClock::~CDeviceClock()
 {
+    if (s_simulatedClock == this)
+        s_simulatedClock = nullptr;
     if (m_hWnd)
         DestroyWindow();
+}
+
+void CDeviceClock::UseSimulatedTime(bool on)
+{
+    s_useSimulatedTime = on;
+}
+
+CDeviceClock* CDeviceClock::Simulated()
+{
+    return s_simulatedClock;
+}
+
+CDeviceClock::Clock::time_point CDeviceClock::Now() const
+{
+    return m_simulated ? Clock::time_point(std::chrono::milliseconds(m_simulatedMs)) : Clock::now();
 }
 
 BOOL CDeviceClock::Create(CWnd* parent, UINT id)
@@ -30,7 +53,7 @@ BOOL CDeviceClock::Create(CWnd* parent, UINT id)
 
 void CDeviceClock::Post(int delayMs, std::function<void()> callback)
 {
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delayMs, 0));
+    const Clock::time_point due = Now() + std::chrono::milliseconds(std::max(delayMs, 0));
     m_pending.emplace(std::make_pair(due, m_sequence++), std::move(callback));
     if (!m_running)
         Arm();
@@ -38,7 +61,7 @@ void CDeviceClock::Post(int delayMs, std::function<void()> callback)
 
 void CDeviceClock::Arm()
 {
-    if (!m_hWnd)
+    if (!m_hWnd || m_simulated)
         return;
     KillTimer(kTimer);
     if (m_pending.empty())
@@ -52,9 +75,25 @@ void CDeviceClock::OnTimer(UINT_PTR id)
     if (id != kTimer)
         return;
     KillTimer(kTimer);
+    RunDue(Clock::now());
+    Arm();
+}
+
+bool CDeviceClock::RunNext()
+{
+    if (!m_simulated || m_pending.empty() || m_running)
+        return false;
+    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_pending.begin()->first.first.time_since_epoch());
+    m_simulatedMs = std::max<std::int64_t>(m_simulatedMs, due.count());
+    RunDue(Now());
+    return true;
+}
+
+void CDeviceClock::RunDue(Clock::time_point now)
+{
     m_running = true;
     // Only what is due now; what the callbacks post waits for the next tick.
-    const Clock::time_point now = Clock::now();
     const std::uint64_t lastSequence = m_sequence;
     while (!m_pending.empty()) {
         auto first = m_pending.begin();
@@ -65,5 +104,4 @@ void CDeviceClock::OnTimer(UINT_PTR id)
         callback();
     }
     m_running = false;
-    Arm();
 }

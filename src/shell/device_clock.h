@@ -1,5 +1,6 @@
 // The clock the built-in devices run on in the program: their posted steps and events run
-// from the event loop, on a timer of a hidden child window of the main frame.
+// from the event loop, on a timer of a hidden child window of the main frame. Tests run it
+// on simulated time instead, so that no test waits on real timers.
 #pragma once
 #include "devices/device_scheduler.h"
 #include "platform/ui/wnd.h"
@@ -25,11 +26,28 @@ public:
 
     void OnTimer(UINT_PTR id);
 
+    /// Tests: clocks made while this is on run on simulated time. Nothing runs by itself
+    /// then; RunNext moves the time on. The program never turns it on.
+    static void UseSimulatedTime(bool on);
+    /// The clock made last while simulated time was on, while it lives; else null.
+    [[nodiscard]] static CDeviceClock* Simulated();
+    /// Simulated time: one tick, as the timer's. The time moves to the earliest callback
+    /// and every callback then due runs, in posting order; what they post waits for the
+    /// next tick. False, doing nothing, when none waits or the time is real.
+    bool RunNext();
+    /// Simulated milliseconds since the clock was made (0 on real time).
+    [[nodiscard]] std::int64_t SimulatedMs() const { return m_simulatedMs; }
+
 private:
     using Clock = std::chrono::steady_clock;
     void Arm();
+    [[nodiscard]] Clock::time_point Now() const;
+    /// Runs the callbacks due by `now` that were posted before the call.
+    void RunDue(Clock::time_point now);
 
     std::map<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> m_pending;
     std::uint64_t m_sequence = 0;
     bool m_running = false;
+    const bool m_simulated;
+    std::int64_t m_simulatedMs = 0;
 };

@@ -10,6 +10,7 @@
 #include "statsout/varnoq_paths.h"
 #include "support/byte_writer.h"
 #include "support/test_paths.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -409,21 +410,18 @@ TEST(VarnoqDbTest, MissingFileLoadsEmptyAndDamagedFileChangesNothing)
     EXPECT_EQ(db.GetHeaderCount(), 2) << "a load appends behind the headers there";
 }
 
-TEST(VarnoqDbTest, FailedSaveKeepsTheOldFile)
+TEST(VarnoqDbTest, SaveThatCannotMakeItsFileKeepsTheOldFile)
 {
     const std::string dir = testsupport::MakeTempDir("varnoq_db");
     const std::string path = dir + "/kept.VNQ";
     WriteFileAtomically(path, ExampleDatabase());
     CVarnoqDb db;
     db.AddHeader(new CVarnoqObject);
-    // No descriptor left for a new file: the save cannot make its file, root included.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    struct rlimit none = old;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    const VarnoqResult result = db.Save(path);
-    ::setrlimit(RLIMIT_NOFILE, &old);
+    VarnoqResult result;
+    {
+        const testsupport::NoFileOpens noFiles;
+        result = db.Save(path);
+    }
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("unchanged"), std::string::npos) << result.error;
     EXPECT_EQ(ReadFileBytes(path), ExampleDatabase());

@@ -13,12 +13,12 @@
 #include "varnoq/varnoq_document.h"
 #include "varnoq/varnoq_profile.h"
 #include "support/test_paths.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,42 +81,27 @@ protected:
 
 TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileTheDataAndTheModifiedFlag)
 {
-    struct Case {
+    enum class Fault { kFileSize, kNoFileOpens };
+    const struct Case {
         const char* name;
-        std::function<void(const std::string& dir)> breakIt, mendIt;
-    };
-    rlimit oldLimit{};
-    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-    rlimit oldFiles{};
-    ::getrlimit(RLIMIT_NOFILE, &oldFiles);
-    // Both fail the write for every user, root included.
-    const Case cases[] = {
-        {"file-size limit",
-         [&](const std::string&) {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small = oldLimit;
-             small.rlim_cur = 64;
-             ::setrlimit(RLIMIT_FSIZE, &small);
-         },
-         [&](const std::string&) {
-             ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-             std::signal(SIGXFSZ, SIG_DFL);
-         }},
-        {"no file descriptor left",
-         [&](const std::string&) {
-             rlimit none = oldFiles;
-             none.rlim_cur = 0;
-             ::setrlimit(RLIMIT_NOFILE, &none);
-         },
-         [&](const std::string&) { ::setrlimit(RLIMIT_NOFILE, &oldFiles); }},
+        Fault fault;
+    } cases[] = {
+        {"file-size limit", Fault::kFileSize},
+        {"no file can be made", Fault::kNoFileOpens},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = OpenChanged();
         m_script.AnswerMessageBox(IDOK);
-        c.breakIt(m_dir + "/data");
+        std::optional<testsupport::FileSizeLimit> sizeLimit;
+        std::optional<testsupport::NoFileOpens> noFileOpens;
+        if (c.fault == Fault::kFileSize)
+            sizeLimit.emplace(64);
+        else
+            noFileOpens.emplace();
         const bool saved = m_commands.OnFileSave();
-        c.mendIt(m_dir + "/data");
+        sizeLimit.reset();
+        noFileOpens.reset();
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadFileBytes(path), m_stored) << "the old file is intact";
         EXPECT_TRUE(m_document.IsModified());

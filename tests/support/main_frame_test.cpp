@@ -6,11 +6,11 @@
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "shell/cmm_interface.h"
+#include "shell/device_clock.h"
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
 #include "support/test_paths.h"
 
-#include <chrono>
 #include <filesystem>
 
 namespace testsupport {
@@ -18,6 +18,8 @@ namespace testsupport {
 namespace {
 
 constexpr UINT kReportHeaderDialog = 229;
+// Ten simulated minutes: far longer than any move of a test.
+constexpr std::int64_t kSettleLimitMs = 600000;
 
 } // namespace
 
@@ -25,6 +27,7 @@ MainFrameTest::MainFrameTest(const std::string& folderHint, StartProfile profile
     : m_dir(MakeTempDir(folderHint)), m_profileDir(m_dir + "/profile"), m_frame(nullptr),
       m_ownFrame(std::make_unique<CMainFrame>())
 {
+    CDeviceClock::UseSimulatedTime(true);
     std::filesystem::create_directories(m_profileDir);
     std::filesystem::create_directories(m_dir + "/parts");
     SetProfileFolder(m_profileDir);
@@ -34,7 +37,10 @@ MainFrameTest::MainFrameTest(const std::string& folderHint, StartProfile profile
     m_frame = m_ownFrame.get();
 }
 
-MainFrameTest::~MainFrameTest() = default;
+MainFrameTest::~MainFrameTest()
+{
+    CDeviceClock::UseSimulatedTime(false);
+}
 
 void MainFrameTest::TearDown()
 {
@@ -84,10 +90,13 @@ CMainFrame* MainFrameTest::StartProgramChoosingSimulator()
 
 bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // One tick of the simulated clock, then the program's messages, as the event loop
+    // interleaves them.
     AfxPumpMessages();
+    CDeviceClock* clock = CDeviceClock::Simulated();
+    const std::int64_t start = clock ? clock->SimulatedMs() : 0;
     while (!machine.IsSettled()) {
-        if (std::chrono::steady_clock::now() > limit)
+        if (!clock || clock->SimulatedMs() - start > kSettleLimitMs || !clock->RunNext())
             return false;
         AfxPumpMessages();
     }

@@ -25,7 +25,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     /// Makes the scratch folder (named after folderHint) with "profile" and "parts" in it,
     /// points the profile there and resets the globals. m_frame is then a frame with no
-    /// window.
+    /// window. The program started by the test runs its devices on simulated time.
     explicit MainFrameTest(const std::string& folderHint = "frame",
                            StartProfile profile = StartProfile::kInspectionFolder);
     ~MainFrameTest() override;
@@ -48,8 +48,9 @@ protected:
     /// The report header of the new program is left with Escape.
     CMainFrame* StartProgramAsScripted();
 
-    /// Pumps the event loop until the simulated machine has stopped and the program has had
-    /// all its events; false after a minute, so that a stuck machine fails the test.
+    /// Runs the devices' simulated clock and the event loop until the simulated machine has
+    /// stopped and the program has had all its events; false when nothing is left to run
+    /// or after ten simulated minutes, so that a stuck machine fails the test.
     static bool RunUntilIdle(CSimulatedMachine& machine);
 
     std::string m_dir;         ///< the test's scratch folder
