@@ -35,14 +35,13 @@ test-unit: build
 # The readers, parsers and the model once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell) stay out,
 # so that CI keeps within two cores as the code grows. ASAN_FILTER_<area> narrows a program.
-# Line tables only (-g1): the reports keep their file and line at a fraction of the compile.
 ASAN_AREAS := platform devices model statsout probes
 ASAN_FILTER_probes := StylusDb*:Qualif*
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
 
 test-asan: setup
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_AREAS:%=%_tests)
 	$(foreach area,$(ASAN_AREAS),$(ASAN_ENV) $(ASAN_BUILD)/src/$(area)/$(area)_tests \
 	  --gtest_filter='$(or $(ASAN_FILTER_$(area)),*)' && ) true

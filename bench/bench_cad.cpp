@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -39,9 +40,9 @@ std::vector<std::unique_ptr<IwBrep>> MakeParts()
     return parts;
 }
 
-// The model file lives as long as the program: removed when it ends (or returns from main).
+// The model file lives as long as the program and goes when it ends normally.
 struct ScratchFile {
-    std::string path;
+    explicit ScratchFile(std::string file) : path(std::move(file)) {}
     ~ScratchFile()
     {
         std::error_code ignored;
@@ -49,6 +50,8 @@ struct ScratchFile {
     }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string path;
 };
 
 const std::string& ModelFile()

@@ -215,7 +215,7 @@ TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(2, 5.0003));
     m_frame->m_machine->CloseDccErrorDialog(2, 0, 5, 3);
     EXPECT_TRUE(m_frame->m_machine->m_dccResumePending) << "waits for the timer, the window stays usable";
-    AfxPumpMessagesFor(300);
+    m_frame->m_machine->PollDccResume(); // a tick of that timer
     EXPECT_FALSE(m_frame->m_machine->m_dccResumePending) << "the simulated machine is clear: the wait ends";
     g_runState = 0;
 }

@@ -42,9 +42,9 @@ SSimulatedMachineSettings Machine(short interfaceType, bool motorsOn)
     return s;
 }
 
-class CMainFrameMachineTest : public testsupport::MainFrameTest {
+class MachineCommandsTest : public testsupport::MainFrameTest {
 protected:
-    CMainFrameMachineTest() : MainFrameTest("machine") {}
+    MachineCommandsTest() : MainFrameTest("machine") {}
     void SetUp() override
     {
         m_frame->m_files->OnStartSession();
@@ -70,7 +70,7 @@ protected:
     CJostrel m_jostrel;
 };
 
-TEST_F(CMainFrameMachineTest, BrakesFollowTheirCommands)
+TEST_F(MachineCommandsTest, BrakesFollowTheirCommands)
 {
     struct Step { unsigned command; bool x, y, z; };
     const Step steps[] = {{909, true, true, true}, {854, false, true, true}, {856, false, true, false},
@@ -87,7 +87,7 @@ TEST_F(CMainFrameMachineTest, BrakesFollowTheirCommands)
     }
 }
 
-TEST_F(CMainFrameMachineTest, SingleStepShowsItsMessageWhileOn)
+TEST_F(MachineCommandsTest, SingleStepShowsItsMessageWhileOn)
 {
     m_frame->m_machineCommands.OnSingleStep();
     EXPECT_TRUE(m_frame->m_machineCommands.m_singleStepMode);
@@ -102,7 +102,7 @@ TEST_F(CMainFrameMachineTest, SingleStepShowsItsMessageWhileOn)
     EXPECT_EQ(g_genMsgBox, nullptr);
 }
 
-TEST_F(CMainFrameMachineTest, HomingNeedsMotorsAndTheOperatorsOk)
+TEST_F(MachineCommandsTest, HomingNeedsMotorsAndTheOperatorsOk)
 {
     Use(Machine(4, false));
     m_frame->m_machineCommands.OnStartHoming();
@@ -127,7 +127,7 @@ TEST_F(CMainFrameMachineTest, HomingNeedsMotorsAndTheOperatorsOk)
     EXPECT_FALSE(m_machine->AreMotorsOn());
 }
 
-TEST_F(CMainFrameMachineTest, AboutShowsTheInterfaceText)
+TEST_F(MachineCommandsTest, AboutShowsTheInterfaceText)
 {
     struct Case { const char* name; short type; unsigned text; };
     const Case cases[] = {{"Tallimeter", 1, 337}, {"PMAC", 4, 340}, {"PC-104", 17, 218},
@@ -154,7 +154,7 @@ TEST_F(CMainFrameMachineTest, AboutShowsTheInterfaceText)
     EXPECT_NE(m_script.LastMessage().find("simulated machine"), std::string::npos);
 }
 
-TEST_F(CMainFrameMachineTest, AutoDirectionNeedsItsOptionAndController)
+TEST_F(MachineCommandsTest, AutoDirectionNeedsItsOptionAndController)
 {
     g_optionFlags.ClearBit(29);
     g_optionFlags.ClearBit(17);
@@ -175,11 +175,11 @@ TEST_F(CMainFrameMachineTest, AutoDirectionNeedsItsOptionAndController)
     EXPECT_FALSE(m_frame->m_machineCommands.CanToggleAutoDirection());
 }
 
-class CReQualifyTest : public CMainFrameMachineTest {
+class CReQualifyTest : public MachineCommandsTest {
 protected:
     void SetUp() override
     {
-        CMainFrameMachineTest::SetUp();
+        MachineCommandsTest::SetUp();
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 0.125;
         tip->m_centre[0] = 5.0;

@@ -22,9 +22,9 @@
 
 namespace {
 
-class MainFrameResultsViewTest : public testsupport::MainFrameTest {
+class ResultsViewTest : public testsupport::MainFrameTest {
 protected:
-    MainFrameResultsViewTest() : MainFrameTest("results-view") {}
+    ResultsViewTest() : MainFrameTest("results-view") {}
     void SetUp() override
     {
         // The recovery copy the refresh writes goes to a scratch folder.
@@ -50,7 +50,7 @@ protected:
     CResultWin m_list;
 };
 
-TEST_F(MainFrameResultsViewTest, ScrollsTheList)
+TEST_F(ResultsViewTest, ScrollsTheList)
 {
     struct Case {
         const char* name;
@@ -76,7 +76,7 @@ TEST_F(MainFrameResultsViewTest, ScrollsTheList)
     }
 }
 
-TEST_F(MainFrameResultsViewTest, RecordsEachModeSwitchAsAShownStep)
+TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
 {
     g_displayPrecision = 4;
     m_frame->m_resultsView->m_lastCommand = 77;
@@ -104,7 +104,7 @@ TEST_F(MainFrameResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 736);
 }
 
-TEST_F(MainFrameResultsViewTest, SwitchesTheScreenAndTheListModes)
+TEST_F(ResultsViewTest, SwitchesTheScreenAndTheListModes)
 {
     m_frame->m_resultsView->OnResultsScreenMode(230);
     EXPECT_FALSE(g_resultsFullScreen);
@@ -120,7 +120,7 @@ TEST_F(MainFrameResultsViewTest, SwitchesTheScreenAndTheListModes)
     EXPECT_FALSE(g_displayHits);
 }
 
-TEST_F(MainFrameResultsViewTest, ListsTheFeatureListAndComesBack)
+TEST_F(ResultsViewTest, ListsTheFeatureListAndComesBack)
 {
     auto* point = new ent_tp;
     point->m_kind = Kind::Point;
@@ -140,7 +140,7 @@ TEST_F(MainFrameResultsViewTest, ListsTheFeatureListAndComesBack)
     EXPECT_EQ(m_list.GetItemData(0), 10000);
 }
 
-TEST_F(MainFrameResultsViewTest, AsksAboutTheFontSizeOnlyWhenItChanges)
+TEST_F(ResultsViewTest, AsksAboutTheFontSizeOnlyWhenItChanges)
 {
     CScriptedDriver script;
     m_frame->m_resultsView->OnReportFontSize(707);

@@ -530,8 +530,7 @@ TEST_F(CMainWindowTest, TheSimulatedMachineMovesTheReadouts)
     auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(machine->OperatorPlaceProbe(5.0, 6.0, 7.0));
-    for (int i = 0; i < 50 && g_machinePosition[0] == 0.0; ++i)
-        AfxPumpMessagesFor(20);
+    ASSERT_TRUE(RunUntilIdle(*machine));
     EXPECT_NE(g_machinePosition[0], 0.0);
     const std::string x = g_dro->m_values[0];
     EXPECT_EQ(x, FormatValue(g_machinePosition[0], 3));

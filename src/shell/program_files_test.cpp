@@ -110,9 +110,9 @@ std::vector<std::uint8_t> FileBytes(const std::string& path)
     return ReadFileBytes(path);
 }
 
-class CMainFrameFileTest : public testsupport::MainFrameTest {
+class ProgramFilesTest : public testsupport::MainFrameTest {
 protected:
-    CMainFrameFileTest() : MainFrameTest("file") {}
+    ProgramFilesTest() : MainFrameTest("file") {}
     void SetUp() override { m_frame->m_files->OnStartSession(); }
     void TearDown() override
     {
@@ -261,7 +261,7 @@ int NumberedFeatures(const MainObject* program)
 
 } // namespace
 
-TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
+TEST_F(ProgramFilesTest, StartUpGivesAnEmptyUntitledProgram)
 {
     ASSERT_TRUE(m_frame->m_store.m_program);
     const MainObject& program = *m_frame->m_store.m_program;
@@ -276,7 +276,7 @@ TEST_F(CMainFrameFileTest, StartUpGivesAnEmptyUntitledProgram)
     EXPECT_EQ(m_frame->m_files->GetTitle(), LoadString(101));
 }
 
-TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
+TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
 {
     StoreSampleFeatures();
     g_maxPcs = 3;
@@ -348,7 +348,7 @@ TEST_F(CMainFrameFileTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
 }
 
-TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)
+TEST_F(ProgramFilesTest, HeaderSizeFollowsTheHighestPcs)
 {
     StoreSampleFeatures();
     for (int maxPcs : {0, 3}) {
@@ -373,7 +373,7 @@ TEST_F(CMainFrameFileTest, HeaderSizeFollowsTheHighestPcs)
     EXPECT_EQ(g_maxPcs, 1);
 }
 
-TEST_F(CMainFrameFileTest, TitleRules)
+TEST_F(ProgramFilesTest, TitleRules)
 {
     const std::string base = LoadString(101);
     EXPECT_EQ(base, "Kalvex\xAE 301");
@@ -405,7 +405,7 @@ TEST_F(CMainFrameFileTest, TitleRules)
     EXPECT_EQ(m_frame->m_files->GetProgramFileName(), "");
 }
 
-TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
+TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
 {
     StoreSampleFeatures();
     const std::string good = Part("good.PDX");
@@ -452,7 +452,7 @@ TEST_F(CMainFrameFileTest, DamagedFileLeavesProgramAndFileUntouched)
     EXPECT_EQ(FileBytes(good), bytes);
 }
 
-TEST_F(CMainFrameFileTest, FileErrorTexts)
+TEST_F(ProgramFilesTest, FileErrorTexts)
 {
     StoreSampleFeatures();
     fs::create_directories(m_dir + "/plain");
@@ -487,7 +487,7 @@ TEST_F(CMainFrameFileTest, FileErrorTexts)
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
 
-TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
+TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
 {
     StoreSampleFeatures();
     const std::string path = Part("old.PDX");
@@ -516,7 +516,7 @@ TEST_F(CMainFrameFileTest, FailedSaveKeepsTheOldFile)
         EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
 }
 
-TEST_F(CMainFrameFileTest, SavingOverALongerFileLeavesOnlyTheNewContents)
+TEST_F(ProgramFilesTest, SavingOverALongerFileLeavesOnlyTheNewContents)
 {
     StoreSampleFeatures();
     const std::string path = Part("long.PDX");
@@ -531,7 +531,7 @@ TEST_F(CMainFrameFileTest, SavingOverALongerFileLeavesOnlyTheNewContents)
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
 }
 
-TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
+TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
 {
     StoreSampleFeatures();
     MainObject* program = m_frame->m_store.m_program;
@@ -570,7 +570,7 @@ TEST_F(CMainFrameFileTest, CancelInTheSaveQuestionChangesNothing)
     EXPECT_FALSE(fs::exists(Part("kept.PDX")));
 }
 
-TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
+TEST_F(ProgramFilesTest, YesInTheSaveQuestionSavesBeforeNew)
 {
     StoreSampleFeatures();
     m_operator.m_answers = {IDYES};
@@ -581,7 +581,7 @@ TEST_F(CMainFrameFileTest, YesInTheSaveQuestionSavesBeforeNew)
     EXPECT_TRUE(m_frame->m_files->m_untitled);
 }
 
-TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
+TEST_F(ProgramFilesTest, RecoverRestoresTheProgramFromBefore)
 {
     StoreSampleFeatures();
     const auto expected = CopyProgram(*m_frame->m_store.m_program);
@@ -606,7 +606,7 @@ TEST_F(CMainFrameFileTest, RecoverRestoresTheProgramFromBefore)
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
 
-TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
+TEST_F(ProgramFilesTest, NoRecoveryCopyWithOptionBit31)
 {
     StoreSampleFeatures();
     g_optionFlags.SetBit(31);
@@ -622,7 +622,7 @@ TEST_F(CMainFrameFileTest, NoRecoveryCopyWithOptionBit31)
     EXPECT_EQ(m_frame->m_store.m_program, program);
 }
 
-TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
+TEST_F(ProgramFilesTest, RecentFilesTakeOnlyLoadedPaths)
 {
     StoreSampleFeatures();
     for (const char* name : {"a.PDX", "b.PDX"}) {
@@ -658,7 +658,7 @@ TEST_F(CMainFrameFileTest, RecentFilesTakeOnlyLoadedPaths)
     EXPECT_EQ(m_frame->m_files->m_programPath, Part("b.PDX"));
 }
 
-TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
+TEST_F(ProgramFilesTest, StateStepSetsCoordinateSystemsAndGoes)
 {
     auto* step = new ent_tp;
     step->m_kind = Kind::PcsState;
@@ -680,7 +680,7 @@ TEST_F(CMainFrameFileTest, StateStepSetsCoordinateSystemsAndGoes)
     EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kBilateral | Bitflags::kMetric);
 }
 
-TEST_F(CMainFrameFileTest, OlderHeaderStepsFillTheHeaderTexts)
+TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
 {
     struct Step { std::int16_t subId; const char* text; std::string* target; };
     const Step steps[] = {{-1, "D-100", &g_headerDrawingNumber}, {-2, "Bracket", &g_headerPartName},
@@ -705,7 +705,7 @@ TEST_F(CMainFrameFileTest, OlderHeaderStepsFillTheHeaderTexts)
     }
 }
 
-TEST_F(CMainFrameFileTest, PromptFileNameKinds)
+TEST_F(ProgramFilesTest, PromptFileNameKinds)
 {
     WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", "/srv/spc/");
     struct Case { char kind; bool open; const char* description; const char* pattern; const char* ext; std::string folder; };
@@ -742,7 +742,7 @@ TEST_F(CMainFrameFileTest, PromptFileNameKinds)
     EXPECT_TRUE(m_operator.m_messages.empty());
 }
 
-TEST_F(CMainFrameFileTest, RecoveryCopyNeverGoesToTheWorkingFolder)
+TEST_F(ProgramFilesTest, RecoveryCopyNeverGoesToTheWorkingFolder)
 {
     const std::string savedFolder = g_inspectionDir;
     g_inspectionDir.clear();

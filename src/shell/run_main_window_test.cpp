@@ -35,6 +35,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
+#include "shell/device_clock.h"
 #include "shell/dialogs/comment.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
@@ -60,7 +61,9 @@ constexpr double kNoise = 0.0001; // inches per axis
 
 class RunMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    RunMainWindowTest() : MainFrameTest("run-mainwin") {}
+    // Real time: the run waits on window timers of its own (the resume after a missed
+    // point), which simulated time does not drive.
+    RunMainWindowTest() : MainFrameTest("run-mainwin") { CDeviceClock::UseSimulatedTime(false); }
 
     void SetUp() override
     {

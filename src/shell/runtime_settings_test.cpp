@@ -32,9 +32,9 @@ std::string ReadText(const std::string& path)
     return s.str();
 }
 
-class CMainFrameSettingsTest : public testsupport::MainFrameTest {
+class RuntimeSettingsTest : public testsupport::MainFrameTest {
 protected:
-    CMainFrameSettingsTest() : MainFrameTest("settings", testsupport::StartProfile::kEmpty) {}
+    RuntimeSettingsTest() : MainFrameTest("settings", testsupport::StartProfile::kEmpty) {}
 
     void LoadAll()
     {
@@ -65,7 +65,7 @@ protected:
 
 } // namespace
 
-TEST_F(CMainFrameSettingsTest, EmptyProfileGivesTheDefaults)
+TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
 {
     LoadAll();
 
@@ -122,7 +122,7 @@ TEST_F(CMainFrameSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_FALSE(std::filesystem::exists(m_profileDir + "/Kalvex.ini"));
 }
 
-TEST_F(CMainFrameSettingsTest, EmptyProfileGivesThePresetTable)
+TEST_F(RuntimeSettingsTest, EmptyProfileGivesThePresetTable)
 {
     m_frame->m_runtimeSettings->LoadSystemSettings();
     struct Preset {
@@ -154,7 +154,7 @@ TEST_F(CMainFrameSettingsTest, EmptyProfileGivesThePresetTable)
     }
 }
 
-TEST_F(CMainFrameSettingsTest, PresetsAreReadUnderTheirNumberedNames)
+TEST_F(RuntimeSettingsTest, PresetsAreReadUnderTheirNumberedNames)
 {
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "+Tol X Axis 0", "0.5"));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "-Tol of Angles 3", "-2.25"));
@@ -168,7 +168,7 @@ TEST_F(CMainFrameSettingsTest, PresetsAreReadUnderTheirNumberedNames)
     EXPECT_EQ(g_anglePrecision[4], 6);
 }
 
-TEST_F(CMainFrameSettingsTest, FormatBitsComeFromTheirOwnEntries)
+TEST_F(RuntimeSettingsTest, FormatBitsComeFromTheirOwnEntries)
 {
     // 0x807 sets bits 0, 1, 2 and 11 in the stored word; only "uom" keeps its bit.
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "default settings", 8400 | 0x807));
@@ -183,7 +183,7 @@ TEST_F(CMainFrameSettingsTest, FormatBitsComeFromTheirOwnEntries)
     EXPECT_EQ(g_formatFlags.GetWord(), 8400u | 0x800u | 0x2u);
 }
 
-TEST_F(CMainFrameSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
+TEST_F(RuntimeSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
 {
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "cflags settings", 5));
     m_frame->m_runtimeSettings->LoadSystemSettings();
@@ -197,7 +197,7 @@ TEST_F(CMainFrameSettingsTest, OldIntegerOptionWordMovesToTheDecimalKey)
     EXPECT_EQ(g_optionFlags.GetWord(), 6u);
 }
 
-TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
+TEST_F(RuntimeSettingsTest, OptionWordKeepsAllThirtyTwoBits)
 {
     UseController(4);  // senses directions; bit 29 is set, so 17 and 28 stay
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", "4294967295.0"));
@@ -209,7 +209,7 @@ TEST_F(CMainFrameSettingsTest, OptionWordKeepsAllThirtyTwoBits)
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "4294967279.0");
 }
 
-TEST_F(CMainFrameSettingsTest, TolerancingOnOrOffOutlivesTheSession)
+TEST_F(RuntimeSettingsTest, TolerancingOnOrOffOutlivesTheSession)
 {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
@@ -221,7 +221,7 @@ TEST_F(CMainFrameSettingsTest, TolerancingOnOrOffOutlivesTheSession)
     }
 }
 
-TEST_F(CMainFrameSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
+TEST_F(RuntimeSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
 {
     struct Case {
         const char* name;
@@ -243,7 +243,7 @@ TEST_F(CMainFrameSettingsTest, OptionWordTextsOutsideAnyWordGiveTheDefault)
     }
 }
 
-TEST_F(CMainFrameSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
+TEST_F(RuntimeSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
 {
     struct Case {
         const char* name;
@@ -268,7 +268,7 @@ TEST_F(CMainFrameSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
     }
 }
 
-TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
+TEST_F(RuntimeSettingsTest, InterfaceTypeRule)
 {
     struct Case {
         const char* name;
@@ -306,7 +306,7 @@ TEST_F(CMainFrameSettingsTest, InterfaceTypeRule)
     EXPECT_FALSE(m_frame->m_machine->m_mmController);
 }
 
-TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
+TEST_F(RuntimeSettingsTest, ProbeRackSettings)
 {
     struct Case {
         const char* name;
@@ -339,7 +339,7 @@ TEST_F(CMainFrameSettingsTest, ProbeRackSettings)
     EXPECT_FALSE(g_optionFlags.IsBitSet(7));
 }
 
-TEST_F(CMainFrameSettingsTest, AxisScaleOfZeroMeansNoScaling)
+TEST_F(RuntimeSettingsTest, AxisScaleOfZeroMeansNoScaling)
 {
     ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "X Axis Liner Error Comp", "0"));
     ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "Y Axis Liner Error Comp", "1.0001"));
@@ -353,7 +353,7 @@ TEST_F(CMainFrameSettingsTest, AxisScaleOfZeroMeansNoScaling)
     EXPECT_TRUE(g_nonLinearComp);
 }
 
-TEST_F(CMainFrameSettingsTest, MotionRibbonNeedsADccMachine)
+TEST_F(RuntimeSettingsTest, MotionRibbonNeedsADccMachine)
 {
     ASSERT_TRUE(WriteProfileInt("DCC Settings", "Motion Ribbon", 1));
     m_frame->m_runtimeSettings->LoadDccSettings();
@@ -367,7 +367,7 @@ TEST_F(CMainFrameSettingsTest, MotionRibbonNeedsADccMachine)
     EXPECT_TRUE(m_frame->m_motionRibbon);
 }
 
-TEST_F(CMainFrameSettingsTest, SaversWriteTheirKeysInOrder)
+TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
 {
     g_loadedBay = 2;
     g_requestedBay = 3;
@@ -400,7 +400,7 @@ TEST_F(CMainFrameSettingsTest, SaversWriteTheirKeysInOrder)
               "Probing Speed=0.20000000\nBlending=1\nMotion Ribbon=1\n");
 }
 
-TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
+TEST_F(RuntimeSettingsTest, SystemSaverWritesTheGlobalsBack)
 {
     m_frame->m_runtimeSettings->LoadSystemSettings();
     g_displayPrecision = 3;
@@ -430,7 +430,7 @@ TEST_F(CMainFrameSettingsTest, SystemSaverWritesTheGlobalsBack)
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "IP Generation", "absent"), "absent");
 }
 
-TEST_F(CMainFrameSettingsTest, SaversReportAProfileThatCannotBeWritten)
+TEST_F(RuntimeSettingsTest, SaversReportAProfileThatCannotBeWritten)
 {
     std::filesystem::create_directories(m_profileDir + "/Kalvex.ini");
     EXPECT_FALSE(m_frame->m_runtimeSettings->SaveSystemSettings());
@@ -439,7 +439,7 @@ TEST_F(CMainFrameSettingsTest, SaversReportAProfileThatCannotBeWritten)
     EXPECT_FALSE(m_frame->m_runtimeSettings->SaveDccSettings());
 }
 
-TEST_F(CMainFrameSettingsTest, LinearErrorTableSlopes)
+TEST_F(RuntimeSettingsTest, LinearErrorTableSlopes)
 {
     struct Case {
         const char* name;
@@ -479,7 +479,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorTableSlopes)
     }
 }
 
-TEST_F(CMainFrameSettingsTest, LinearErrorTablesAreRebuiltPerAxis)
+TEST_F(RuntimeSettingsTest, LinearErrorTablesAreRebuiltPerAxis)
 {
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=2\nNumber of Entries 2=1\n"
                 "[Nominal Data 1]\nvalue 0=2\nvalue 1=4\n[Actual Data 1]\nvalue 0=2.002\nvalue 1=4.002\n"
@@ -497,7 +497,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorTablesAreRebuiltPerAxis)
     EXPECT_DOUBLE_EQ(g_globalData.m_compTableZ.GetAt(0)->m_slope, 1.0);  // nominal 0
 }
 
-TEST_F(CMainFrameSettingsTest, LinearErrorCountIsReadFromNineCharacters)
+TEST_F(RuntimeSettingsTest, LinearErrorCountIsReadFromNineCharacters)
 {
     // Ten digits: the reader takes "123456789" and stops at its limit of points.
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1234567890\n");
@@ -505,7 +505,7 @@ TEST_F(CMainFrameSettingsTest, LinearErrorCountIsReadFromNineCharacters)
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 10000);
 }
 
-TEST_F(CMainFrameSettingsTest, LinearErrorAxisWithAValueThatIsNotFiniteIsNotUsed)
+TEST_F(RuntimeSettingsTest, LinearErrorAxisWithAValueThatIsNotFiniteIsNotUsed)
 {
     CScriptedDriver script;
     WriteLerror("[Number of Entries]\nNumber of Entries 0=1\nNumber of Entries 1=1\n"

@@ -58,12 +58,12 @@ TEST(CMainFrameViewTest, ViewCommandsTurnThroughTheirCodes)
     EXPECT_EQ(ScreenCommands::NextViewCode(40039, 1), -1);
 }
 
-class CMainFrameScreenTest : public testsupport::MainFrameTest {
+class ScreenCommandsTest : public testsupport::MainFrameTest {
 protected:
-    CMainFrameScreenTest() : MainFrameTest("screen") {}
+    ScreenCommandsTest() : MainFrameTest("screen") {}
 };
 
-TEST_F(CMainFrameScreenTest, ViewKeysTurnTheGraphicWindow)
+TEST_F(ScreenCommandsTest, ViewKeysTurnTheGraphicWindow)
 {
     CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
@@ -82,7 +82,7 @@ TEST_F(CMainFrameScreenTest, ViewKeysTurnTheGraphicWindow)
     EXPECT_EQ(frame->m_graphicWin->GetViewCode(), 2);
 }
 
-TEST_F(CMainFrameScreenTest, WhiskersSwitchFollowsTheFirstRecord)
+TEST_F(ScreenCommandsTest, WhiskersSwitchFollowsTheFirstRecord)
 {
     CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
@@ -99,7 +99,7 @@ TEST_F(CMainFrameScreenTest, WhiskersSwitchFollowsTheFirstRecord)
     EXPECT_EQ(first->m_attributes->GetScalar(967), 0.0);
 }
 
-TEST_F(CMainFrameScreenTest, JumpDialogTakesOnlyNumbersInItsRange)
+TEST_F(ScreenCommandsTest, JumpDialogTakesOnlyNumbersInItsRange)
 {
     CJumpToFeatureDlg dialog(12);
     m_script.OnDialog(CJumpToFeatureDlg::IDD, [](CDialogScript& d) {
@@ -118,7 +118,7 @@ TEST_F(CMainFrameScreenTest, JumpDialogTakesOnlyNumbersInItsRange)
     EXPECT_EQ(dialog.m_number, 12);
 }
 
-TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
+TEST_F(ScreenCommandsTest, JumpScrollsTheResultsToTheFeature)
 {
     CMainFrame frame;
     CResultWin results;
@@ -147,7 +147,7 @@ TEST_F(CMainFrameScreenTest, JumpScrollsTheResultsToTheFeature)
     frame.m_resultsView->m_resultWin = nullptr;
 }
 
-TEST_F(CMainFrameScreenTest, BarsMenuFollowsTheReadoutMode)
+TEST_F(ScreenCommandsTest, BarsMenuFollowsTheReadoutMode)
 {
     CMainFrame frame;
     struct Case { const char* name; bool largeReadout; int fullDroInMcs; UINT menu; };
@@ -163,7 +163,7 @@ TEST_F(CMainFrameScreenTest, BarsMenuFollowsTheReadoutMode)
     g_optionFlags.SetBit(27, false);
 }
 
-TEST_F(CMainFrameScreenTest, RightClickOnABarShowsItsMenu)
+TEST_F(ScreenCommandsTest, RightClickOnABarShowsItsMenu)
 {
     CMainFrame* frame = StartProgram();
     ASSERT_NE(frame, nullptr);
@@ -179,7 +179,7 @@ TEST_F(CMainFrameScreenTest, RightClickOnABarShowsItsMenu)
     EXPECT_NE(bar->IsWindowVisible() != FALSE, shown);
 }
 
-TEST_F(CMainFrameScreenTest, StylusPaneShowsTheActiveTip)
+TEST_F(ScreenCommandsTest, StylusPaneShowsTheActiveTip)
 {
     CMainFrame frame;
     g_stylusDb.m_activeTip = nullptr;

@@ -11,6 +11,7 @@
 #include "shell/mainframe.h"
 #include "support/test_paths.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace testsupport {
@@ -90,13 +91,24 @@ CMainFrame* MainFrameTest::StartProgramChoosingSimulator()
 
 bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
 {
-    // One tick of the simulated clock, then the program's messages, as the event loop
-    // interleaves them.
     AfxPumpMessages();
     CDeviceClock* clock = CDeviceClock::Simulated();
-    const std::int64_t start = clock ? clock->SimulatedMs() : 0;
+    if (!clock) {
+        // A fixture that keeps real time: the clock's own timer runs the machine.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!machine.IsSettled()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            AfxPumpMessages();
+        }
+        AfxPumpMessages();
+        return true;
+    }
+    // One tick of the simulated clock, then the program's messages, as the event loop
+    // interleaves them.
+    const std::int64_t start = clock->SimulatedMs();
     while (!machine.IsSettled()) {
-        if (!clock || clock->SimulatedMs() - start > kSettleLimitMs || !clock->RunNext())
+        if (clock->SimulatedMs() - start > kSettleLimitMs || !clock->RunNext())
             return false;
         AfxPumpMessages();
     }

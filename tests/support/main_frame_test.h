@@ -50,7 +50,8 @@ protected:
 
     /// Runs the devices' simulated clock and the event loop until the simulated machine has
     /// stopped and the program has had all its events; false when nothing is left to run
-    /// or after ten simulated minutes, so that a stuck machine fails the test.
+    /// or after ten simulated minutes, so that a stuck machine fails the test. A fixture
+    /// that turned simulated time off before starting the program waits up to a minute.
     static bool RunUntilIdle(CSimulatedMachine& machine);
 
     std::string m_dir;         ///< the test's scratch folder

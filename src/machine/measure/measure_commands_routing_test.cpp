@@ -12,7 +12,7 @@ using namespace computetest;
 
 namespace {
 
-class CMainFrameMeasureCommandsTest : public MachineComputeTest {
+class MeasureCommandsRoutingTest : public MachineComputeTest {
 protected:
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
+TEST_F(MeasureCommandsRoutingTest, KeysReachTheirHandlers)
 {
     struct Case {
         const char* name;
@@ -67,7 +67,7 @@ TEST_F(CMainFrameMeasureCommandsTest, KeysReachTheirHandlers)
     EXPECT_FALSE(m_measure.OnMeasureCommand(57600));
 }
 
-TEST_F(CMainFrameMeasureCommandsTest, UpdateRules)
+TEST_F(MeasureCommandsRoutingTest, UpdateRules)
 {
     struct Case {
         const char* name;

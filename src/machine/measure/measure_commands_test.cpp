@@ -46,7 +46,7 @@ UINT KeyId(int key)
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
 
-class CMainFrameMeasureTest : public MachineComputeTest {
+class MeasureCommandsTest : public MachineComputeTest {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(CMainFrameMeasureTest, CompletionByCommand)
+TEST_F(MeasureCommandsTest, CompletionByCommand)
 {
     struct Case {
         const char* name;
@@ -156,7 +156,7 @@ TEST_F(CMainFrameMeasureTest, CompletionByCommand)
     }
 }
 
-TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
+TEST_F(MeasureCommandsTest, MeasuredPointIsCompensatedTowardsTheSurface)
 {
     g_probeDirection = '2';
     m_link.Session().SetCommand(10050);
@@ -173,7 +173,7 @@ TEST_F(CMainFrameMeasureTest, MeasuredPointIsCompensatedTowardsTheSurface)
     EXPECT_EQ(m_hooks.toleranceSheets, 1);
 }
 
-TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
+TEST_F(MeasureCommandsTest, EndMeasurementCompletesWithTheHitsTaken)
 {
     g_probeDirection = '2';
     m_link.Session().SetCommand(10054);
@@ -193,7 +193,7 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementCompletesWithTheHitsTaken)
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Point");
 }
 
-TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
+TEST_F(MeasureCommandsTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 {
     g_probeDirection = '2';
     m_link.Session().SetCommand(10054);
@@ -211,7 +211,7 @@ TEST_F(CMainFrameMeasureTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
     EXPECT_EQ(LastRecord()->m_kind, Kind::Circle);
 }
 
-TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
+TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
 {
     g_probeDirection = '1';
     m_link.Session().SetCommand(10050);
@@ -228,7 +228,7 @@ TEST_F(CMainFrameMeasureTest, EscapeEndsAWaitingCommandOutsideARun)
     g_runState = 0;
 }
 
-TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
+TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
 {
     struct Case {
         const char* name;
@@ -276,7 +276,7 @@ TEST_F(CMainFrameMeasureTest, CylinderGuidanceByHitCount)
     EXPECT_EQ(LastRecord()->m_kind, Kind::Cylinder);
 }
 
-TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
+TEST_F(MeasureCommandsTest, NoGuidanceDuringARun)
 {
     g_runState = 3;
     m_link.Session().SetCommand(10060);
@@ -287,7 +287,7 @@ TEST_F(CMainFrameMeasureTest, NoGuidanceDuringARun)
     g_runState = 0;
 }
 
-TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
+TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(2)); });
@@ -312,7 +312,7 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyAsksForOneMoreHit)
     EXPECT_TRUE(script.Errors().empty());
 }
 
-TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
+TEST_F(MeasureCommandsTest, RepeatedKeyWithAScanningTipStartsAnew)
 {
     g_stylusDb.SetActiveTip(6, Stylus_tp::kSp600);
     g_optionFlags.SetBit(17);  // no pad
@@ -323,7 +323,7 @@ TEST_F(CMainFrameMeasureTest, RepeatedKeyWithAScanningTipStartsAnew)
     EXPECT_EQ(HitCount(), 0);
 }
 
-TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNoCommand)
+TEST_F(MeasureCommandsTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNoCommand)
 {
     CScriptedDriver script;
     script.OnDialog([](CDialogScript& d) {
@@ -346,7 +346,7 @@ TEST_F(CMainFrameMeasureTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNo
     EXPECT_TRUE(script.Errors().empty());
 }
 
-TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
+TEST_F(MeasureCommandsTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -362,7 +362,7 @@ TEST_F(CMainFrameMeasureTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
     EXPECT_EQ(m_machineHost.GetStatusText(), "before");
 }
 
-TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
+TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
 {
     struct Case {
         const char* name;
@@ -397,7 +397,7 @@ TEST_F(CMainFrameMeasureTest, PointKeysSetTheDirection)
     EXPECT_FALSE(m_measure.OnMeasurePointType(40010));
 }
 
-TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
+TEST_F(MeasureCommandsTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
 {
     g_optionFlags.SetBit(17);
     m_measure.OnMeasurePointType(40017);
@@ -406,7 +406,7 @@ TEST_F(CMainFrameMeasureTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirectio
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  Auto-Dir Point");
 }
 
-TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
+TEST_F(MeasureCommandsTest, TakingBackTheLastHit)
 {
     // One hit of a four-hit circle: the list empties and four hits are to go again.
     m_link.Session().SetCommand(10054);
@@ -432,7 +432,7 @@ TEST_F(CMainFrameMeasureTest, TakingBackTheLastHit)
     EXPECT_EQ(HitCount(), 2);
 }
 
-TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
+TEST_F(MeasureCommandsTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
 {
     auto* second = new Stylus_tp(2, Stylus_tp::kBall);
     second->m_diameter = 0.1;
@@ -446,7 +446,7 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitMakesTheStylusOfTheLastHitActive)
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
 }
 
-TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
+TEST_F(MeasureCommandsTest, TakingBackAHitRemovesItsTaughtPoints)
 {
     struct Case {
         const char* name;
@@ -482,7 +482,7 @@ TEST_F(CMainFrameMeasureTest, TakingBackAHitRemovesItsTaughtPoints)
     }
 }
 
-TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
+TEST_F(MeasureCommandsTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
 {
     m_machineHost.m_store.m_taughtPoints = new CPmacArray;
     for (const int type : {1, 0}) {
@@ -496,7 +496,7 @@ TEST_F(CMainFrameMeasureTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
     EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
 }
 
-TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
+TEST_F(MeasureCommandsTest, QualificationCommandsStartWithoutAStylus)
 {
     struct Case {
         unsigned id;
@@ -513,7 +513,7 @@ TEST_F(CMainFrameMeasureTest, QualificationCommandsStartWithoutAStylus)
     }
 }
 
-TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
+TEST_F(MeasureCommandsTest, DigitizedBoundingBoxOfNegativeCoordinates)
 {
     m_link.Session().SetCommand(149);
     m_link.Session().SetRequiredHits(3);
@@ -533,7 +533,7 @@ TEST_F(CMainFrameMeasureTest, DigitizedBoundingBoxOfNegativeCoordinates)
     EXPECT_EQ(low[2], -4.0);
 }
 
-TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
+TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
     g_runState = 2;
     g_probeDirection = '2';
@@ -551,7 +551,7 @@ TEST_F(CMainFrameMeasureTest, CompletedFeatureHandsBackToTheRun)
     g_runState = 0;
 }
 
-TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInches)
+TEST_F(MeasureCommandsTest, RequalificationZoneTypedInMillimetresIsStoredInInches)
 {
     g_formatFlags.SetBit(0);  // metric display
     CScriptedDriver script;
@@ -569,7 +569,7 @@ TEST_F(CMainFrameMeasureTest, RequalificationZoneTypedInMillimetresIsStoredInInc
     EXPECT_TRUE(script.Errors().empty());
 }
 
-TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
+TEST_F(MeasureCommandsTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsAgain)
 {
     m_measure.OnPerformSurfaceTracing();
     EXPECT_EQ(m_link.Session().Command(), 711);
@@ -591,7 +591,7 @@ TEST_F(CMainFrameMeasureTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStart
     EXPECT_EQ(LastRecord(), record);
 }
 
-TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
+TEST_F(MeasureCommandsTest, ReferenceSphereRecoveryAsksFirst)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDCANCEL);
@@ -610,7 +610,7 @@ TEST_F(CMainFrameMeasureTest, ReferenceSphereRecoveryAsksFirst)
     EXPECT_EQ(m_machineHost.GetStatusText(), "Qualify Stylus (Ball)");
 }
 
-TEST_F(CMainFrameMeasureTest, PointFromTheMenuTakesItsDirectionFromThePad)
+TEST_F(MeasureCommandsTest, PointFromTheMenuTakesItsDirectionFromThePad)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });

@@ -23,7 +23,7 @@ UINT KeyId(int key)
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
 
-class CMainFrameSlotFeaturesTest : public MachineComputeTest {
+class MeasureSlotFeaturesTest : public MachineComputeTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(CMainFrameSlotFeaturesTest, FourPointIntersectInTheYzPlane)
+TEST_F(MeasureSlotFeaturesTest, FourPointIntersectInTheYzPlane)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(9)); });
@@ -78,7 +78,7 @@ TEST_F(CMainFrameSlotFeaturesTest, FourPointIntersectInTheYzPlane)
     EXPECT_TRUE(script.Errors().empty());
 }
 
-TEST_F(CMainFrameSlotFeaturesTest, ParallelLinesAreRefusedAndMeasuredAgain)
+TEST_F(MeasureSlotFeaturesTest, ParallelLinesAreRefusedAndMeasuredAgain)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
@@ -93,7 +93,7 @@ TEST_F(CMainFrameSlotFeaturesTest, ParallelLinesAreRefusedAndMeasuredAgain)
     EXPECT_EQ(m_link.HitsToGo(), 4);
 }
 
-TEST_F(CMainFrameSlotFeaturesTest, SlotWebNeedsOpposingWalls)
+TEST_F(MeasureSlotFeaturesTest, SlotWebNeedsOpposingWalls)
 {
     struct Case {
         const char* name;
@@ -128,7 +128,7 @@ TEST_F(CMainFrameSlotFeaturesTest, SlotWebNeedsOpposingWalls)
     }
 }
 
-TEST_F(CMainFrameSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
+TEST_F(MeasureSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
 {
     g_probeDirection = '4';
     g_secondProbeDirection = '6';
@@ -147,7 +147,7 @@ TEST_F(CMainFrameSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
     EXPECT_EQ(m_link.HitsToGo(), -1);  // not started again
 }
 
-TEST_F(CMainFrameSlotFeaturesTest, OvalSlotInsideAndOutside)
+TEST_F(MeasureSlotFeaturesTest, OvalSlotInsideAndOutside)
 {
     struct Case {
         const char* name;

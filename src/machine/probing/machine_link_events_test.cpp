@@ -46,7 +46,7 @@ public:
     int kept = 0;
 };
 
-class CMainFrameProbeEventsTest : public ::testing::Test, public machinetest::ScriptedMachine {
+class MachineLinkEventsTest : public ::testing::Test, public machinetest::ScriptedMachine {
 protected:
     void SetUp() override
     {
@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(CMainFrameProbeEventsTest, CorrectsEachHitInOrder)
+TEST_F(MachineLinkEventsTest, CorrectsEachHitInOrder)
 {
     struct Case {
         const char* name;
@@ -179,7 +179,7 @@ TEST_F(CMainFrameProbeEventsTest, CorrectsEachHitInOrder)
     }
 }
 
-TEST_F(CMainFrameProbeEventsTest, TurnsHitsAboutTheActiveRotarySystem)
+TEST_F(MachineLinkEventsTest, TurnsHitsAboutTheActiveRotarySystem)
 {
     g_wcs.m_axis = 2;
     g_wcs.m_active = 1;
@@ -188,7 +188,7 @@ TEST_F(CMainFrameProbeEventsTest, TurnsHitsAboutTheActiveRotarySystem)
     ExpectPoint(HitAt(0).m_position, {0, 2, 1});
 }
 
-TEST_F(CMainFrameProbeEventsTest, DccRunTakesTheStylusFromTheTag)
+TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
 {
     TwoTips();
     auto* third = new Stylus_tp(3, Stylus_tp::kBall);
@@ -212,7 +212,7 @@ TEST_F(CMainFrameProbeEventsTest, DccRunTakesTheStylusFromTheTag)
     EXPECT_EQ(TaughtCount(), 0);  // nothing is taught during a run
 }
 
-TEST_F(CMainFrameProbeEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
+TEST_F(MachineLinkEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
 {
     g_beeperOn = true;
     Measure(77, 4);
@@ -231,7 +231,7 @@ TEST_F(CMainFrameProbeEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
     EXPECT_EQ(HitAt(5).m_tag, 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, FirstHitAfterAClearCreatesTheList)
+TEST_F(MachineLinkEventsTest, FirstHitAfterAClearCreatesTheList)
 {
     Measure(77);
     Hit({1, 1, 1});
@@ -244,7 +244,7 @@ TEST_F(CMainFrameProbeEventsTest, FirstHitAfterAClearCreatesTheList)
     EXPECT_EQ(HitAt(0).m_approachCode, '5');  // the direction code as the settings load it
 }
 
-TEST_F(CMainFrameProbeEventsTest, RefusedOrIgnoredHitsRecordNothing)
+TEST_F(MachineLinkEventsTest, RefusedOrIgnoredHitsRecordNothing)
 {
     struct Case {
         const char* name;
@@ -271,7 +271,7 @@ TEST_F(CMainFrameProbeEventsTest, RefusedOrIgnoredHitsRecordNothing)
     }
 }
 
-TEST_F(CMainFrameProbeEventsTest, OtherCodesAddNoHit)
+TEST_F(MachineLinkEventsTest, OtherCodesAddNoHit)
 {
     Measure(10050);
     ent_tp runFeature;
@@ -282,7 +282,7 @@ TEST_F(CMainFrameProbeEventsTest, OtherCodesAddNoHit)
     EXPECT_EQ(m_link.Session().HitCount(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
+TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
 {
     g_optionFlags.SetBit(17);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 5));
@@ -301,7 +301,7 @@ TEST_F(CMainFrameProbeEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     EXPECT_EQ(m_link.Session().Command(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, ReversedProbeVectorFlipsTheDirection)
+TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
 {
     g_optionFlags.SetBit(17);
     m_link.m_reverseHitVector = true;
@@ -311,7 +311,7 @@ TEST_F(CMainFrameProbeEventsTest, ReversedProbeVectorFlipsTheDirection)
     ExpectPoint(m_link.m_directionSum, {0, 0, -1});
 }
 
-TEST_F(CMainFrameProbeEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
+TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
 {
     g_dccStandOff = 0.2;
     Measure(10056);
@@ -334,7 +334,7 @@ TEST_F(CMainFrameProbeEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
     ExpectPoint(TaughtAt(4).m_position, {0, 0, -1.8});
 }
 
-TEST_F(CMainFrameProbeEventsTest, TaughtPointsAreInTheCurrentPcs)
+TEST_F(MachineLinkEventsTest, TaughtPointsAreInTheCurrentPcs)
 {
     ShiftedPcs(1, {10, 0, 0});
     g_currentPcs = 1;
@@ -348,7 +348,7 @@ TEST_F(CMainFrameProbeEventsTest, TaughtPointsAreInTheCurrentPcs)
     ExpectPoint(HitAt(0).m_position, {11, 2, 3});  // the hit stays in machine coordinates
 }
 
-TEST_F(CMainFrameProbeEventsTest, TeachingTableByCommand)
+TEST_F(MachineLinkEventsTest, TeachingTableByCommand)
 {
     struct Case {
         const char* name;
@@ -381,7 +381,7 @@ TEST_F(CMainFrameProbeEventsTest, TeachingTableByCommand)
     }
 }
 
-TEST_F(CMainFrameProbeEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
+TEST_F(MachineLinkEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
 {
     auto* tip = new Stylus_tp(0, Stylus_tp::kBall);
     tip->m_diameter = 0.25;
@@ -397,7 +397,7 @@ TEST_F(CMainFrameProbeEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
     ExpectPoint(TaughtAt(2).m_position, {1, 2, 3.15});
 }
 
-TEST_F(CMainFrameProbeEventsTest, IpKeyWhileTeachingRecordsAnIntermediatePoint)
+TEST_F(MachineLinkEventsTest, IpKeyWhileTeachingRecordsAnIntermediatePoint)
 {
     Measure(10050);
     Hit({4, 5, 6}, {0, 0, -1}, 2);
@@ -408,7 +408,7 @@ TEST_F(CMainFrameProbeEventsTest, IpKeyWhileTeachingRecordsAnIntermediatePoint)
     EXPECT_EQ(HitCount(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, DirectionBookkeepingByCommand)
+TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
 {
     struct Case {
         const char* name;
@@ -447,7 +447,7 @@ TEST_F(CMainFrameProbeEventsTest, DirectionBookkeepingByCommand)
     }
 }
 
-TEST_F(CMainFrameProbeEventsTest, NoBookkeepingWithoutAutomaticDirection)
+TEST_F(MachineLinkEventsTest, NoBookkeepingWithoutAutomaticDirection)
 {
     g_probeDirection = '8';
     Measure(10052);
@@ -457,7 +457,7 @@ TEST_F(CMainFrameProbeEventsTest, NoBookkeepingWithoutAutomaticDirection)
     EXPECT_EQ(HitAt(0).m_approachCode, '8');
 }
 
-TEST_F(CMainFrameProbeEventsTest, DirectionsAreJudgedInTheCurrentPcs)
+TEST_F(MachineLinkEventsTest, DirectionsAreJudgedInTheCurrentPcs)
 {
     // PCS 1 turns the machine's X into its Y.
     view_tp& pcs = g_pcsTable[1];
@@ -474,7 +474,7 @@ TEST_F(CMainFrameProbeEventsTest, DirectionsAreJudgedInTheCurrentPcs)
     ExpectPoint(m_link.m_directionSum, {0, 0, 0});
 }
 
-TEST_F(CMainFrameProbeEventsTest, ReferencePointCommandsTakeThePointOnly)
+TEST_F(MachineLinkEventsTest, ReferencePointCommandsTakeThePointOnly)
 {
     Measure(1009);
     Hit({1, 2, 3});
@@ -490,7 +490,7 @@ TEST_F(CMainFrameProbeEventsTest, ReferencePointCommandsTakeThePointOnly)
     EXPECT_EQ(TaughtCount(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, ClipPlanePointEndsTheCommand)
+TEST_F(MachineLinkEventsTest, ClipPlanePointEndsTheCommand)
 {
     Measure(147);
     m_link.SetHitsToGo(3);
@@ -500,7 +500,7 @@ TEST_F(CMainFrameProbeEventsTest, ClipPlanePointEndsTheCommand)
     EXPECT_EQ(HitCount(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, HitWithoutCommandIsCompletedAndCleared)
+TEST_F(MachineLinkEventsTest, HitWithoutCommandIsCompletedAndCleared)
 {
     CountingProfiler profiler;
     m_link.Session().Subscribe(profiler);
@@ -515,7 +515,7 @@ TEST_F(CMainFrameProbeEventsTest, HitWithoutCommandIsCompletedAndCleared)
     m_link.Session().Unsubscribe(profiler);
 }
 
-TEST_F(CMainFrameProbeEventsTest, StartAndEndPointCaptureChainsTheCommands)
+TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
 {
     CountingProfiler profiler;
     m_link.Session().Subscribe(profiler);
@@ -535,7 +535,7 @@ TEST_F(CMainFrameProbeEventsTest, StartAndEndPointCaptureChainsTheCommands)
     m_link.Session().Unsubscribe(profiler);
 }
 
-TEST_F(CMainFrameProbeEventsTest, OvalSlotPromptNamesTheNextHit)
+TEST_F(MachineLinkEventsTest, OvalSlotPromptNamesTheNextHit)
 {
     Measure(441, 6);
     m_link.ShowOvalSlotPrompt();
@@ -554,7 +554,7 @@ TEST_F(CMainFrameProbeEventsTest, OvalSlotPromptNamesTheNextHit)
     EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
 }
 
-TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
+TEST_F(MachineLinkEventsTest, FourPointIntersectPromptsEachLine)
 {
     g_probeDirection = '1';
     g_secondProbeDirection = '6';
@@ -566,7 +566,7 @@ TEST_F(CMainFrameProbeEventsTest, FourPointIntersectPromptsEachLine)
     EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +X [ 3 of 4 ]");
 }
 
-TEST_F(CMainFrameProbeEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
+TEST_F(MachineLinkEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
 {
     // A command that completes nothing of its own keeps the hits to be counted.
     Measure(0, 4);
@@ -578,7 +578,7 @@ TEST_F(CMainFrameProbeEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
     EXPECT_EQ(HitCount(), 2);  // code 99 brings no hit of its own
 }
 
-TEST_F(CMainFrameProbeEventsTest, PositionsAreCorrectedAndKept)
+TEST_F(MachineLinkEventsTest, PositionsAreCorrectedAndKept)
 {
     TwoTips();
     m_link.m_mmController = true;
@@ -591,7 +591,7 @@ TEST_F(CMainFrameProbeEventsTest, PositionsAreCorrectedAndKept)
     EXPECT_EQ(HitCount(), 0);
 }
 
-TEST_F(CMainFrameProbeEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoints)
+TEST_F(MachineLinkEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoints)
 {
     g_optionFlags.SetBit(22);
     g_ipGeneration = 0.1;
@@ -613,7 +613,7 @@ TEST_F(CMainFrameProbeEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediat
     EXPECT_EQ(TaughtCount(), 1);
 }
 
-TEST_F(CMainFrameProbeEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
+TEST_F(MachineLinkEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
 {
     g_stylusDb.SetActiveTip(0, 0);
     Measure(711, 10);
