@@ -5,6 +5,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
+#include "machine/machine_link.h"
 #include "shell/run_host.h"
 
 #include "devices/simulated_tracking.h"
