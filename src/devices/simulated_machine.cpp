@@ -4,6 +4,7 @@
 #include "devices/example_parts.h"
 #include "devices/interface_type.h"
 #include "devices/jostrel_events.h"
+#include "devices/pivorel_control.h"
 #include "devices/simulator_pendant.h"
 #include "platform/text.h"
 
@@ -73,6 +74,7 @@ CSimulatedMachine::CSimulatedMachine(CDeviceScheduler& scheduler, const SSimulat
     if (!(std::isfinite(m_settings.tipRadius) && m_settings.tipRadius >= 0.0))
         m_settings.tipRadius = defaults.tipRadius;
     m_position = Clamp(settings.startPosition, settings.volumeMin, settings.volumeMax);
+    m_stylus = SSimStylus{0, m_settings.tipRadius, {}};
     m_motorsOn = settings.startMotorsOn && IsMotorized();
     m_homed = settings.startHomed || !IsMotorized();
     SetNoise(settings.noise, settings.seed);
@@ -182,7 +184,50 @@ void CSimulatedMachine::SetTipRadius(double radius)
     if (!(std::isfinite(radius) && radius >= 0.0))
         return;
     m_settings.tipRadius = radius;
+    if (m_stylus && !m_rackModule)
+        m_stylus->radius = radius;
     InvalidatePlans();
+}
+
+void CSimulatedMachine::SetHead(CPivorelControl* head)
+{
+    m_head = head;
+    InvalidatePlans();
+}
+
+void CSimulatedMachine::SetRack(std::optional<SSimulatedRackSettings> rack)
+{
+    m_rack = rack ? std::make_unique<CSimulatedRack>(*rack) : nullptr;
+}
+
+void CSimulatedMachine::FitStylus(std::optional<SSimStylus> stylus)
+{
+    m_stylus = stylus;
+    m_rackModule = false;
+    InvalidatePlans();
+}
+
+SSimVector CSimulatedMachine::ProbeOffset() const
+{
+    if (!m_stylus)
+        return {};
+    const double a = m_head ? m_head->GetAngleA() * std::numbers::pi / 180.0 : 0.0;
+    const double b = m_head ? m_head->GetAngleB() * std::numbers::pi / 180.0 : 0.0;
+    // The head tilts the arm and stylus by A about X, then turns them by B about Z.
+    const SSimVector arm{0.0, 0.0, -kHeadArm};
+    const SSimVector v = m_stylus->offset + arm;
+    const SSimVector tilted{v.x, v.y * std::cos(a) - v.z * std::sin(a), v.y * std::sin(a) + v.z * std::cos(a)};
+    const SSimVector turned{tilted.x * std::cos(b) - tilted.y * std::sin(b),
+                            tilted.x * std::sin(b) + tilted.y * std::cos(b), tilted.z};
+    return turned - arm;
+}
+
+void CSimulatedMachine::Log(const char* name, double x, double y, double z, double code)
+{
+    constexpr std::size_t kKept = 2000;
+    if (m_callLog.size() == kKept)
+        m_callLog.pop_front();
+    m_callLog.push_back({name, x, y, z, code});
 }
 
 void CSimulatedMachine::InvalidatePlans()
@@ -224,27 +269,32 @@ void CSimulatedMachine::ResetController()
 
 void CSimulatedMachine::MoveTo(double x, double y, double z, double tag)
 {
+    Log("MoveTo", x, y, z);
     Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag});
 }
 
 void CSimulatedMachine::MoveToBlended(double x, double y, double z, double tag)
 {
+    Log("MoveToBlended", x, y, z);
     // Blending only drops the stop between moves; at constant speed the path is the same.
     Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag});
 }
 
 void CSimulatedMachine::MoveToWithCode(double x, double y, double z, double tag, double pathCode)
 {
+    Log("MoveToWithCode", x, y, z, pathCode);
     Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag, .hasCode = true, .code = pathCode});
 }
 
 void CSimulatedMachine::MoveToBlendedWithCode(double x, double y, double z, double tag, double pathCode)
 {
+    Log("MoveToBlendedWithCode", x, y, z, pathCode);
     Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag, .hasCode = true, .code = pathCode});
 }
 
 void CSimulatedMachine::ProbeAt(double x, double y, double z, double tag)
 {
+    Log("ProbeAt", x, y, z);
     Queue({.kind = EMoveKind::Probe, .target = {x, y, z}, .tag = tag, .triggerWithoutPart = true});
 }
 
@@ -301,6 +351,7 @@ void CSimulatedMachine::SetProbeSpeed(double speed)
 
 void CSimulatedMachine::SetTraverseSpeed(double speed)
 {
+    Log("SetTraverseSpeed", speed, 0.0, 0.0);
     if (!std::isfinite(speed) || speed == 0.0)
         return;
     if (speed < 0.0)
@@ -522,7 +573,7 @@ bool CSimulatedMachine::StartMove(SMove& move)
 
 void CSimulatedMachine::Evaluate(SMove& move)
 {
-    const double r = m_settings.tipRadius;
+    const double r = TipRadius();
     move.from = m_position;
     move.travelled = 0.0;
     const SSimVector delta = move.target - move.from;
@@ -554,8 +605,10 @@ void CSimulatedMachine::Evaluate(SMove& move)
 std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSimVector direction,
                                                            double length) const
 {
-    if (!m_part)
+    if (!m_part || !m_stylus)
         return std::nullopt;
+    // The ball stands off the reference point by the stylus and the head's angles.
+    from = from + ProbeOffset();
     // The part turns with the rotary table and stands where it was placed: look for the
     // contact in the frame of its file.
     const double cx = m_settings.tableCentreX;
@@ -563,9 +616,9 @@ std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSim
     const SSimVector onTable = TurnAboutZ(from, cx, cy, -m_angle);
     const SSimVector start = TurnAboutZ(onTable - m_settings.partOffset, cx, cy, -m_settings.partRotation);
     const SSimVector d = TurnAboutZ(direction, 0.0, 0.0, -m_angle - m_settings.partRotation);
-    std::optional<SPartContact> contact = m_part->FirstContact(start, d, length, m_settings.tipRadius);
+    std::optional<SPartContact> contact = m_part->FirstContact(start, d, length, m_stylus->radius);
     if (contact)
-        contact->centre = from + contact->distance * direction;
+        contact->centre = from - ProbeOffset() + contact->distance * direction;
     return contact;
 }
 
@@ -595,6 +648,21 @@ void CSimulatedMachine::FinishMove(SMove& move)
         EmitError(JostrelErrorCode::kMissedPoint, done.tag);
         break;
     case EStop::None:
+        if (done.kind == EMoveKind::Linear && m_rack) {
+            // The rack takes or gives a module where the probe arrives.
+            switch (m_rack->OnArrive(done.from, m_position, m_stylus, m_rackModule)) {
+            case ERackExchange::Collision:
+                ClearMotion();
+                EmitError(JostrelErrorCode::kUnexpectedTrip, done.tag);
+                return;
+            case ERackExchange::PickedUp:
+            case ERackExchange::Parked:
+                InvalidatePlans();
+                break;
+            case ERackExchange::None:
+                break;
+            }
+        }
         if (done.hasCode) {
             const SSimVector p = ToController(m_position);
             const double angle = m_angle;

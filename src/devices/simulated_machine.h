@@ -24,11 +24,16 @@
 //   AbortMotion both stop the probe where it stands and drop the queue and a home sequence.
 // - The operator's calls (OperatorMoveTo and the like) stand for the joystick, the hand and
 //   the pendant: a touch while the operator moves the probe is a hit with tag 0.
+// - The reported position is the probe's reference point. The ball stands off it by the
+//   stylus module on the probe, turned by the head's A and B angles; a rack (when one is
+//   placed) swaps modules where the probe goes (simulated_rack.h). An empty probe touches
+//   nothing.
 #pragma once
 #include "devices/jostrel_control.h"
 #include "devices/sim_vector.h"
 #include "devices/simulated_machine_settings.h"
 #include "devices/simulated_part.h"
+#include "devices/simulated_rack.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,6 +45,17 @@
 
 class CDeviceScheduler;
 class CSimulatorPendant;
+class CPivorelControl;
+
+/// One call the host made to the machine, as the call log keeps it.
+struct SMachineCall {
+    std::string name; ///< the control member, as "MoveToWithCode"
+    double x = 0.0;   ///< target, or the speed of SetTraverseSpeed
+    double y = 0.0;
+    double z = 0.0;
+    double code = 0.0; ///< path code of a coded move, else 0
+    friend bool operator==(const SMachineCall&, const SMachineCall&) = default;
+};
 
 /// One reading of the Test key: the ball's centre (controller unit) and the unit probing
 /// direction.
@@ -71,8 +87,16 @@ public:
     [[nodiscard]] double GetValueId18() override { return 0.0; }
     [[nodiscard]] double GetValueId19() override { return 0.0; }
     void MoveTo(double x, double y, double z, double tag) override;
-    void ModeDCC() override { m_dcc = true; }
-    void ModeJOY() override { m_dcc = false; }
+    void ModeDCC() override
+    {
+        Log("ModeDCC", 0.0, 0.0, 0.0);
+        m_dcc = true;
+    }
+    void ModeJOY() override
+    {
+        Log("ModeJOY", 0.0, 0.0, 0.0);
+        m_dcc = false;
+    }
     void ProbeAt(double x, double y, double z, double tag) override;
     void BeginRackChange() override { m_rackChange = true; }
     void EndRackChange() override { m_rackChange = false; }
@@ -118,6 +142,29 @@ public:
     /// Noise of the reported hits (standard deviation per axis, inches) and its seed; the
     /// sequence starts again from the seed.
     void SetNoise(double sigma, std::uint32_t seed);
+
+    // ---- The probe, the head and the rack ----
+    /// The head whose A and B angles turn the stylus (not owned; null: it stands at 0, 0).
+    void SetHead(CPivorelControl* head);
+    /// Places a rack in the volume (none: no rack).
+    void SetRack(std::optional<SSimulatedRackSettings> rack);
+    [[nodiscard]] CSimulatedRack* GetRack() const { return m_rack.get(); }
+    /// The module on the probe; none while the probe is empty.
+    [[nodiscard]] const std::optional<SSimStylus>& GetStylus() const { return m_stylus; }
+    /// Fits a module by hand (none: takes it off).
+    void FitStylus(std::optional<SSimStylus> stylus);
+    /// The ball's centre from the reference point, machine axes, inches.
+    [[nodiscard]] SSimVector ProbeOffset() const;
+    /// The ball's radius; 0 with an empty probe.
+    [[nodiscard]] double TipRadius() const { return m_stylus ? m_stylus->radius : 0.0; }
+    /// Distance from the head's pivot to the reference point, inches: the arm the head's
+    /// angles turn.
+    static constexpr double kHeadArm = 2.0;
+
+    // ---- The call log ----
+    /// The moves, speeds and modes the host asked for, oldest first (the last 2000).
+    [[nodiscard]] const std::deque<SMachineCall>& GetCallLog() const { return m_callLog; }
+    void ClearCallLog() { m_callLog.clear(); }
 
     // ---- State ----
     [[nodiscard]] SSimVector GetPosition() const { return m_position; }
@@ -231,6 +278,7 @@ private:
     void EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy);
     void EmitError(short code, double tag);
     void Emit(std::function<void(CJostrelEvents&)> event);
+    void Log(const char* name, double x, double y, double z, double code = 0.0);
     /// Posts to the clock; the callback does not run once the machine is gone.
     void Post(int delayMs, std::function<void()> callback);
     void DeliverOne();
@@ -275,4 +323,9 @@ private:
     double m_joystick[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::deque<SMove> m_path;
     std::deque<SMove> m_rackMoves;
+    CPivorelControl* m_head = nullptr;
+    std::unique_ptr<CSimulatedRack> m_rack;
+    std::optional<SSimStylus> m_stylus;
+    bool m_rackModule = false; ///< the module on the probe came from the rack
+    std::deque<SMachineCall> m_callLog;
 };

@@ -55,7 +55,11 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
     if (!m_part || count <= 0)
         return hits;
     levels = std::clamp(levels, 1, count);
-    const double r = m_settings.tipRadius;
+    const double r = TipRadius();
+    // The probes below are planned for the ball's centre; the contacts come back as the
+    // reference point, as the controller reports it.
+    const SSimVector offset = ProbeOffset();
+    const SSimVector ball = m_position + offset;
 
     // The face of that kind nearest the probe.
     int chosen = -1;
@@ -67,7 +71,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
             continue;
         const SSimVector at = PartToWorld(p.at);
         const SSimVector axis = PartDirectionToWorld(p.direction);
-        const SSimVector rel = m_position - at;
+        const SSimVector rel = ball - at;
         double distance = 0.0;
         switch (p.kind) {
         case EPartPrimitive::Plane:
@@ -105,7 +109,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
         else if (p.radius > 0.0)
             spread = 0.8 * p.radius;
         else
-            centre = m_position - Dot(m_position - at, axis) * axis; // under the probe
+            centre = ball - Dot(ball - at, axis) * axis; // under the probe
         for (int k = 0; k < tries; ++k) {
             // A sunflower pattern: the first points on the rim, later ones further in.
             const double rho = spread * std::sqrt(1.0 - static_cast<double>(k) / tries);
@@ -139,7 +143,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
                 lo = 0.2 * p.length;
                 hi = 0.8 * p.length;
             } else {
-                lo = hi = Dot(m_position - at, axis);
+                lo = hi = Dot(ball - at, axis);
             }
         } else {
             const double to = p.rangeTo > 0.0 ? p.rangeTo : p.rangeFrom + 1.0;
@@ -168,7 +172,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
     for (const SProbe& probe : probes) {
         if (static_cast<int>(hits.size()) == count)
             break;
-        const std::optional<SPartContact> contact = FindContact(probe.start, probe.direction, probe.length);
+        const std::optional<SPartContact> contact = FindContact(probe.start - offset, probe.direction, probe.length);
         if (!contact || contact->primitive != chosen)
             continue;
         SSimVector centre = contact->centre;

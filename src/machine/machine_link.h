@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const IMeasuringSession& Session() const { return m_session; }
     /// The motion service over the host's controller and head.
     [[nodiscard]] IMotionService& Motion() { return m_motion; }
+    /// The stylus-change rack's move sequences behind the motion service.
+    [[nodiscard]] CScr200Moves& Rack() { return m_motion.Rack(); }
 
     // Controller events. Readings arrive in the controller's unit, machine coordinates;
     // everything kept is corrected and in inches (reading_correction.h).

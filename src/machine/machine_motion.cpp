@@ -6,6 +6,11 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 
+MachineMotion::MachineMotion(MachineLink& link)
+    : m_link(link), m_rack([&link] { return link.Host().GetController(); })
+{
+}
+
 bool MachineMotion::CanDrive()
 {
     return m_link.Host().IsDccMachine() && m_link.Host().GetController();
@@ -87,14 +92,34 @@ void MachineMotion::MoveHeadTo(double angleA, double angleB)
         head->MoveHeadTo(angleA, angleB);
 }
 
+bool MachineMotion::GetHeadLamps(bool lamps[3])
+{
+    const CPivorel* head = m_link.Host().GetHead();
+    if (!head)
+        return false;
+    lamps[0] = head->GetStatusC();
+    lamps[1] = head->GetStatusE();
+    lamps[2] = head->GetStatusM();
+    return true;
+}
+
 void MachineMotion::FeedHeadEvent()
 {
     const double* p = m_link.m_rawPosition;
     m_link.OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
 }
 
-bool MachineMotion::PickUpTip(int)
+bool MachineMotion::PickUpTip(int bay)
 {
-    AfxMessageBox("The stylus-change rack is not available in this version.", MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return m_rack.PickUpTip(bay);
+}
+
+bool MachineMotion::ParkTip(int bay)
+{
+    return m_rack.ParkTip(bay);
+}
+
+bool MachineMotion::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt)
+{
+    return m_rack.StoreNewTipInBay(bay, keepOnProbe, parkFirst, plainPrompt);
 }

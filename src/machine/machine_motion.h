@@ -1,13 +1,14 @@
 // The motion service over the machine link: the controller and the head its host holds.
 #pragma once
 #include "machine/motion_service.h"
+#include "machine/rack/scr200_moves.h"
 
 class MachineLink;
 
 class MachineMotion final : public IMotionService {
 public:
     /// The link must outlive the service.
-    explicit MachineMotion(MachineLink& link) : m_link(link) {}
+    explicit MachineMotion(MachineLink& link);
 
     [[nodiscard]] bool CanDrive() override;
     bool BeginProgramMotion() override;
@@ -18,12 +19,18 @@ public:
     void SetMotionMode(int mode) override;
     [[nodiscard]] bool GetHeadAngles(double& angleA, double& angleB) override;
     void MoveHeadTo(double angleA, double angleB) override;
+    [[nodiscard]] bool GetHeadLamps(bool lamps[3]) override;
     void FeedHeadEvent() override;
     /// The simulated head turns at once: nothing to wait for.
     void Wait(int) override {}
-    /// No stylus-change rack is built: the operator is told so.
     bool PickUpTip(int bay) override;
+    bool ParkTip(int bay) override;
+    bool StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt) override;
+
+    /// The rack's move sequences over the link's controller.
+    [[nodiscard]] CScr200Moves& Rack() { return m_rack; }
 
 private:
     MachineLink& m_link;
+    CScr200Moves m_rack;
 };

@@ -36,6 +36,8 @@ public:
     /// The motorised head's angles; false without a head control.
     [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
     virtual void MoveHeadTo(double angleA, double angleB) = 0;
+    /// The head's status lamps C, E (an error) and M; false without a head control.
+    [[nodiscard]] virtual bool GetHeadLamps(bool lamps[3]) = 0;
     /// A head event at the last reported position, as a head change sends before the tip
     /// is activated.
     virtual void FeedHeadEvent() = 0;
@@ -43,6 +45,12 @@ public:
     virtual void Wait(int milliseconds) = 0;
 
     // The rack.
-    /// Picks a tip up from a rack bay; false when no rack can do it.
+    /// Picks a tip up from a rack bay (parking the loaded one first); false when nothing
+    /// was sent.
     virtual bool PickUpTip(int bay) = 0;
+    /// Parks the tip on the probe in its bay; false when nothing was sent.
+    virtual bool ParkTip(int bay) = 0;
+    /// Records a tip fitted by hand into a bay, parked there or kept on the probe; false
+    /// when cancelled or refused.
+    virtual bool StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt) = 0;
 };

@@ -86,6 +86,7 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
     }
     EXPECT_EQ(StepAreaOfKind(Kind::CadTransformStep), StepArea::kCad);
     EXPECT_EQ(StepAreaOfKind(Kind::PlanarProfileStep), StepArea::kNone);
+    EXPECT_EQ(StepAreaOfKind(Kind::StylusChange), StepArea::kProbes);
 }
 
 } // namespace

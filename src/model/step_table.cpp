@@ -142,7 +142,9 @@ const StepInfo* FindStep(int subId)
 
 StepArea StepAreaOfKind(int kind)
 {
-    return kind == Kind::CadTransformStep ? StepArea::kCad : StepArea::kNone;
+    if (kind == Kind::CadTransformStep)
+        return StepArea::kCad;
+    return kind == Kind::StylusChange ? StepArea::kProbes : StepArea::kNone;
 }
 
 const char* StepAreaName(StepArea area)
@@ -153,6 +155,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kTolerance: return "tolerances";
     case StepArea::kCad: return "CAD";
     case StepArea::kConstruction: return "constructions";
+    case StepArea::kProbes: return "probes";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

@@ -111,6 +111,7 @@ enum class StepArea : std::uint8_t {
     kTolerance,    ///< form and orientation result steps
     kCad,          ///< the CAD model: import, mirror and rotate, alignment
     kConstruction, ///< constructed, fitted and recalled features
+    kProbes,       ///< stylus changes: the tip, the rack and the head
     kCount,
 };
 

@@ -1,5 +1,6 @@
 #include "probes/probes_manager.h"
 
+#include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/stylus_db.h"
@@ -11,7 +12,12 @@
 #include "probes/probes_host.h"
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_db_store.h"
+#include "probes/scr200_def_geo.h"
 #include "probes/stylus_name.h"
+#include "probes/stylus_ph9_ctrl.h"
+#include "probes/stylus_scr200.h"
+#include "probes/stylus_scr200_geo.h"
+#include "machine/rack/rack_settings.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
 #include "probes/tip_activation.h"
@@ -40,10 +46,54 @@ bool ProbesManager::SaveDatabase()
     return SaveStylusDb(m_ctx.db);
 }
 
-void ProbesManager::NotAvailable()
+void ProbesManager::RunRackBays()
 {
-    AfxMessageBox("The stylus-change rack and the motorised head pages are not available in this version.",
-                  MB_OK | MB_ICONINFORMATION);
+    if (!IsRackInstalled()) {
+        AfxMessageBox("No stylus-change rack is enabled. Enable it with the Probes/Sensors page of the System "
+                      "Options.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    StylusSCR200 bays(m_ctx, false);
+    ProbeSheet sheet("SCR200/MCR20 Bay Assignments", m_ctx.host.GetMainWindow(), m_ctx);
+    sheet.AddPage(&bays);
+    sheet.SetWizardMode();
+    sheet.DoModal();
+}
+
+void ProbesManager::RunHead()
+{
+    if (!IsHeadMotorised()) {
+        AfxMessageBox("No motorised probe head is configured. Choose one with the Probes/Sensors page of the System "
+                      "Options.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    StylusPH9Ctrl head(m_ctx);
+    head.m_command = kHead;
+    ProbeSheet sheet("PH9 Controls", m_ctx.host.GetMainWindow(), m_ctx);
+    sheet.AddPage(&head);
+    sheet.SetWizardMode();
+    sheet.DoModal();
+}
+
+void ProbesManager::RunRackSetup(unsigned headCommand)
+{
+    // The head's home angles for rack changes first (with a motorised head), then the
+    // standard position of the rack and its motion paths.
+    StylusPH9Ctrl head(m_ctx);
+    head.m_command = static_cast<int>(headCommand);
+    head.m_rackSetup = true;
+    SCR200DefGeo defaults(m_ctx);
+    StylusSCR200Geo paths(m_ctx);
+    ProbeSheet sheet(headCommand == kHeadRackScr200 ? "SCR200 Setup" : "MCR20 Setup", m_ctx.host.GetMainWindow(),
+                     m_ctx);
+    if (IsHeadMotorised())
+        sheet.AddPage(&head);
+    sheet.AddPage(&defaults);
+    sheet.AddPage(&paths);
+    sheet.SetWizardMode();
+    sheet.DoModal();
 }
 
 bool ProbesManager::RunProbeManager(unsigned id)
@@ -53,18 +103,25 @@ bool ProbesManager::RunProbeManager(unsigned id)
     switch (id) {
     case kStylusManager:
     case kReducedManager: {
-        // The laser, rack and head pages are not part of this manager yet; the pages that
-        // would go there stay and say so.
+        // The laser pages are not part of this manager yet; the pages that would go there
+        // stay and say so. The rack's bay page and the head page join when fitted.
         StylusSelect select(m_ctx);
         StylusQualify qualify(m_ctx);
         StylusCapturePts capture(m_ctx);
         StylusEnterDia enterDiameter(m_ctx);
         StylusReQualify reQualify(m_ctx);
+        StylusSCR200 bays(m_ctx, true);
+        StylusPH9Ctrl head(m_ctx);
+        head.m_command = 10028;
         {
             ProbeSheet sheet(kCaption, m_ctx.host.GetMainWindow(), m_ctx);
             for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&select, &qualify, &capture,
                                                                              &enterDiameter, &reQualify})
                 sheet.AddPage(page);
+            if (IsRackInstalled())
+                sheet.AddPage(&bays);
+            if (IsHeadMotorised())
+                sheet.AddPage(&head);
             sheet.SetWizardMode();
             sheet.DoModal();
             m_cancelled = select.m_cancelled;
@@ -83,12 +140,18 @@ bool ProbesManager::RunProbeManager(unsigned id)
         EnterDiameterTip();
         break;
     case kRackBay:
+        RunRackBays();
+        break;
     case kHead:
+        RunHead();
+        break;
     case kRackSetupScr200:
-    case kRackSetupMcr20:
     case kHeadRackScr200:
+        RunRackSetup(kHeadRackScr200);
+        break;
+    case kRackSetupMcr20:
     case kHeadRackMcr20:
-        NotAvailable();
+        RunRackSetup(kHeadRackMcr20);
         break;
     default:
         break;
@@ -123,6 +186,17 @@ void ProbesManager::EnterDiameterTip()
     m_ctx.session.SetCommand(0);
     m_ctx.host.RedrawMainWindow();
     ActivateTip(m_ctx, 1, false);
+}
+
+StepReplay ProbesManager::ReplayStep(ent_tp& entry)
+{
+    if (entry.m_kind != Kind::StylusChange)
+        return StepReplay::kNotBuilt;
+    const int tip = entry.m_geometry.stylus.tipNumber;
+    if (!m_ctx.db.FindTip(tip))
+        return StepReplay::kFailed;
+    ActivateTip(m_ctx, tip, true);
+    return StepReplay::kDone;
 }
 
 bool ProbesManager::OpenProbeManager(unsigned)

@@ -4,6 +4,7 @@
 // measuring session and the motion service.
 #pragma once
 #include "model/command_ids.h"
+#include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 #include "probes/probes_context.h"
 
@@ -13,6 +14,7 @@ class IMeasuringSession;
 class IMotionService;
 class IProbesHost;
 class StylusDb;
+class ent_tp;
 
 class ProbesManager : public ICommandArea {
 public:
@@ -53,12 +55,18 @@ public:
     /// The active tip for the status panes: "Tip 2 Ball 0.11800\"", empty without one.
     [[nodiscard]] std::string ActiveTipText() const;
 
+    /// A run's stylus change: the step's tip becomes active with its machine actions (the
+    /// rack picks it up, the head turns). kFailed when the database has no such tip.
+    StepReplay ReplayStep(ent_tp& entry);
+
     /// What the stylus pages share, for the run's tip changes.
     [[nodiscard]] ProbesContext& Context() { return m_ctx; }
 
 private:
     void EnterDiameterTip();
-    void NotAvailable();
+    void RunRackBays();
+    void RunHead();
+    void RunRackSetup(unsigned headCommand);
     [[nodiscard]] bool IsQualificationCommandActive() const;
 
     ProbesContext m_ctx;

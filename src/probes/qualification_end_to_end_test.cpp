@@ -6,6 +6,7 @@
 
 #include "devices/jostrel_events.h"
 #include "devices/manual_scheduler.h"
+#include "devices/simulated_head.h"
 #include "devices/simulated_machine.h"
 #include "devices/simulated_part.h"
 #include "geometry/fit/circle_fit.h"
@@ -225,6 +226,48 @@ TEST_F(QualificationEndToEndTest, QualifiedBallMeasuresTheBoreAndAnOffsetTipMeas
     EXPECT_NEAR(diameter2, kBoreDiameter, 1e-6);
     EXPECT_NEAR(centre2[0], centre1[0], 1e-6);
     EXPECT_NEAR(centre2[1], centre1[1], 1e-6);
+    EXPECT_EQ(m_hits.errors, 0);
+}
+
+TEST_F(QualificationEndToEndTest, TipsQualifiedAtTwoHeadAnglesMeasureTheSameBore)
+{
+    // The same stylus on a motorised head: turned, its ball stands elsewhere from the
+    // reference point, and the offset qualified at each orientation brings it back.
+    CSimulatedHead head(m_clock);
+    m_machine->SetHead(&head);
+    StylusDb db;
+    const double none[3] = {0, 0, 0};
+    MountTip(2.0 * kMm, none);
+
+    struct Orientation {
+        double a;
+        double b;
+    };
+    const Orientation orientations[] = {{0.0, 0.0}, {45.0, 90.0}};
+    double centres[2][2] = {};
+    double diameters[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        m_machine->MoveTo(10, 10, 10, 0.0);
+        ASSERT_TRUE(head.MoveHeadTo(orientations[i].a, orientations[i].b));
+        ASSERT_TRUE(m_clock.RunUntilIdle(6000000));
+        ASSERT_EQ(head.GetAngleA(), orientations[i].a);
+        const SSimVector ball = m_machine->ProbeOffset();
+        const double offset[3] = {ball.x, ball.y, ball.z};
+        for (int k = 0; k < 3; ++k)
+            m_offset[k] = offset[k];
+        Stylus_tp* tip = Qualify(db);
+        ASSERT_NE(tip, nullptr);
+        tip->m_angleA = orientations[i].a;
+        tip->m_angleB = orientations[i].b;
+        db.ComputeTipOffset(tip->m_tipNumber);
+        MeasureBore(db, centres[i], diameters[i]);
+    }
+    EXPECT_GT(std::abs(m_offset[0]) + std::abs(m_offset[1]), 1.0) << "the turned head moved the ball";
+    EXPECT_NEAR(diameters[0], kBoreDiameter, 1e-6);
+    EXPECT_NEAR(diameters[1], diameters[0], 1e-6);
+    EXPECT_NEAR(centres[1][0], centres[0][0], 1e-6);
+    EXPECT_NEAR(centres[1][1], centres[0][1], 1e-6);
     EXPECT_EQ(m_hits.errors, 0);
 }
 

@@ -306,6 +306,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     RegisterRunReplayers(*this, parts, m_run->engine.Replayers());
     AddCommandArea(m_run->engine);
     parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
+    m_machine->Rack().m_abortRun = [&engine = m_run->engine] { engine.AbortRun(); };
     m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {
         engine.ResumePathAt(feature, step);
     };

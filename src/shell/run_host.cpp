@@ -228,6 +228,13 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
     replayers.Register(StepArea::kPcs, [&pcs = parts.pcs.commands](ent_tp& e) { return pcs.ReplayStep(e); });
     replayers.Register(StepArea::kTolerance, [&gdt = parts.tolerance.gdt](ent_tp& e) { return gdt.ReplayStep(e); });
     replayers.Register(StepArea::kCad, [&cad = parts.cad.commands](ent_tp& e) { return cad.ReplayStep(e); });
+    replayers.Register(StepArea::kProbes, [&frame](ent_tp& e) {
+        if (!frame.m_probes)
+            return StepReplay::kNotBuilt;
+        const StepReplay replay = frame.m_probes->manager.ReplayStep(e);
+        frame.m_screen->UpdateStylusPane();
+        return replay;
+    });
     replayers.Register(StepArea::kConstruction, [&frame, &constructions = parts.construction.commands](ent_tp& e) {
         // The offset plane is built by the frame's own command, which goes on with the run.
         if (CreationOf(e) == CreationCode::kConstructed && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {

@@ -48,12 +48,28 @@ public:
         headB = b;
         ++headTurns;
     }
+    bool GetHeadLamps(bool lamps[3]) override
+    {
+        for (int i = 0; i < 3; ++i)
+            lamps[i] = headLamps[i];
+        return hasHead;
+    }
     void FeedHeadEvent() override { ++headEvents; }
     void Wait(int ms) override { waited += ms; }
     bool PickUpTip(int bay) override
     {
         pickedBays.push_back(bay);
         return false;
+    }
+    bool ParkTip(int bay) override
+    {
+        parkedBays.push_back(bay);
+        return false;
+    }
+    bool StoreNewTipInBay(int bay, bool keepOnProbe, bool, bool) override
+    {
+        storedBays.push_back(keepOnProbe ? -bay : bay);
+        return storeAccepted;
     }
 
     bool canDrive = false;
@@ -66,9 +82,13 @@ public:
     double headA = 0.0;
     double headB = 0.0;
     int headTurns = 0;
+    bool headLamps[3] = {true, false, false};
     int headEvents = 0;
     int waited = 0;
     std::vector<int> pickedBays;
+    std::vector<int> parkedBays;
+    std::vector<int> storedBays; ///< negative: kept on the probe
+    bool storeAccepted = true;
 };
 
 } // namespace testsupport

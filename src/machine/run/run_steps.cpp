@@ -164,7 +164,9 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         break;
     case Kind::StylusChange:
         if (entry.m_subtype == 1121) {
-            if (!m_host.ActivateTip(entry.m_geometry.stylus.tipNumber)) {
+            // The probes area activates the tip: the rack picks it up, the head turns.
+            const StepReplay replay = m_replayers.Replay(StepAreaOfKind(entry.m_kind), entry);
+            if (replay == StepReplay::kFailed || replay == StepReplay::kNotBuilt) {
                 if (OfferSkip(Format("Tip %d of the stylus change at feature %d is not in the stylus database.",
                                      entry.m_geometry.stylus.tipNumber, entry.m_featureNumber)))
                     AdvanceAfterFeature();

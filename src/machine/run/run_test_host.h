@@ -147,6 +147,10 @@ public:
                 return m_areaReplayHook ? m_areaReplayHook(entry) : m_areaReplay;
             });
         engine.Replayers().Register(StepArea::kConstruction, [this](ent_tp&) { return m_constructionReplay; });
+        // The probes area's stylus change activates the tip, as the frame's would.
+        engine.Replayers().Register(StepArea::kProbes, [this](ent_tp& entry) {
+            return ActivateTip(entry.m_geometry.stylus.tipNumber) ? StepReplay::kDone : StepReplay::kFailed;
+        });
     }
 
     void PostRunMessage(unsigned message) override { m_messages.push_back(message); }

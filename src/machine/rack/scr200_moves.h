@@ -1,0 +1,58 @@
+// The stylus-change rack's move sequences: to the staging point, picking a tip up from a
+// bay, parking the tip on the probe, and recording a tip fitted by hand into a bay. They are
+// queued in the controller; the rack state changes when the controller reports the coded
+// points (the run's path-code handler). Machine coordinates in inches.
+#pragma once
+#include "machine/rack/rack_settings.h"
+
+#include <functional>
+
+class CJostrel;
+
+class CScr200Moves {
+public:
+    /// The controller is asked for at every call (null: every operation fails at once).
+    explicit CScr200Moves(std::function<CJostrel*()> controller) : m_controller(std::move(controller)) {}
+
+    /// Reads the rack frame of the configured rack into coordinate-system entry 401;
+    /// returns "Is Available".
+    bool LoadRackOrientation();
+    /// Fills the bay point tables from the profile, in inches with `machineUnits`, else in
+    /// display units.
+    void LoadBayPoints(bool machineUnits);
+    /// The rack staging point; with a motorised head the move carries the code (-1 head
+    /// home, -2 head to the active tip, 0 nothing).
+    bool MoveToStaging(int code);
+    /// Sends the pick-up sequence for the bay (parking the loaded tip first); false when
+    /// nothing was sent.
+    bool PickUpTip(int bay);
+    /// Sends the park sequence for the bay; false when nothing was sent.
+    bool ParkTip(int bay);
+    /// Records a tip that the operator fits by hand into the bay, parking it there or
+    /// keeping it on the probe; false when cancelled or refused.
+    bool StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt);
+    /// Sets or clears the bay's occupancy and writes the word; a bay outside 1 to 6 changes
+    /// and writes nothing.
+    static void SetBayOccupied(int bay, bool occupied);
+    /// Motors prompt and program motion; false when the operator cancels.
+    bool EnsureMotorsOn();
+
+    /// Aborts the running part program (an empty bay during a run); set by the frame.
+    std::function<void()> m_abortRun;
+    /// The running program has established its part alignment.
+    std::function<bool()> m_isProgramAligned;
+
+    /// Coordinate-system entry of the rack frame.
+    static constexpr short kRackPcs = 401;
+
+    BayPoints m_bays[6]{};
+    Vec3 m_staging;
+
+private:
+    /// Loads the frame; a rack that was never set up is refused with a message.
+    bool PrepareFrame();
+    void SetRackSpeed(CJostrel& control);
+    void SendBayMove(CJostrel& control, const Vec3& rackPoint, bool blend, int code);
+
+    std::function<CJostrel*()> m_controller;
+};
