@@ -28,6 +28,12 @@ SSimulatedRackSettings CSimulatedRack::StandardLayout(SSimVector origin)
     return s;
 }
 
+SSimStylus StockedRackStylus(int bay)
+{
+    constexpr double kMm = 1.0 / 25.4;
+    return {bay, (1.0 + 0.25 * bay) * kMm, {0.0, 0.0, -(15.0 + 5.0 * bay) * kMm}};
+}
+
 SSimVector CSimulatedRack::ToMachine(SSimVector p) const
 {
     const SSimulatedRackSettings& s = m_settings;

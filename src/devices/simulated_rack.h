@@ -29,6 +29,10 @@ struct SSimulatedRackSettings {
     std::array<SSimVector, 6> loadStaging{};
 };
 
+/// The module the simulator keeps in a bay of its stocked rack: styli from 20 to 45 mm
+/// long with balls from 2 to 4.5 mm, a longer and larger one in each higher bay.
+[[nodiscard]] SSimStylus StockedRackStylus(int bay);
+
 /// What the probe's arrival at a point did at the rack.
 enum class ERackExchange { None, PickedUp, Parked, Collision };
 

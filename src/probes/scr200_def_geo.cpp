@@ -5,6 +5,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/property_sheet.h"
 
 namespace {
 

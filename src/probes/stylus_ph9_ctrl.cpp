@@ -10,6 +10,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/slider_ctrl.h"
 #include "platform/ui/win_constants.h"
 

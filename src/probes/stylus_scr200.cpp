@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/property_sheet.h"
 #include "probes/tip_activation.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/property_sheet.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,10 +48,8 @@ std::string Cell(double value)
 } // namespace
 
 BEGIN_MESSAGE_MAP(StylusSCR200Geo, CPropertyPage)
-    ON_BN_CLICKED(StylusSCR200Geo::kNominals, OnShowSet)
-    ON_BN_CLICKED(StylusSCR200Geo::kLoadStaging, OnShowSet)
-    ON_BN_CLICKED(StylusSCR200Geo::kPickUpStaging, OnShowSet)
-    ON_BN_CLICKED(StylusSCR200Geo::kPickUpPosition, OnShowSet)
+    ON_CONTROL_RANGE(BN_CLICKED, StylusSCR200Geo::kLoadStaging, StylusSCR200Geo::kPickUpPosition, OnShowSet)
+    ON_CONTROL_RANGE(BN_CLICKED, StylusSCR200Geo::kNominals, StylusSCR200Geo::kNominals, OnShowSet)
     ON_BN_CLICKED(StylusSCR200Geo::kUpdate, OnUpdate)
 END_MESSAGE_MAP()
 

@@ -35,6 +35,9 @@ public:
 
     void ReadBayPoints();
     void WriteBayPoints();
+    /// Every way of leaving the page: the cells into the shown set, all points, the speed
+    /// and the blending switch to the profile.
+    void Save();
 
     BayPoints m_points[6]{};  ///< display units
     Set m_shown = Set::Nominal;
@@ -48,6 +51,5 @@ public:
 private:
     void ShowSet(Set set);
     void StoreCells();
-    void Save();
     [[nodiscard]] Vec3& Point(int bay, Set set);
 };

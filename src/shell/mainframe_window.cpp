@@ -2,8 +2,10 @@
 // windows and controls, closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
+#include "devices/simulated_machine.h"
 #include "machine/machine_link.h"
 #include "machine/probing/stylus_prompt.h"
+#include "machine/rack/rack_settings.h"
 #include "model/command_ids.h"
 #include "model/comp_table.h"
 #include "model/feature_store.h"
@@ -190,6 +192,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.head.Create(parts.clock);
     m_pivorel = &parts.head;
     g_pivorel = m_pivorel;
+    // The simulator's stylus turns with the simulated head; an enabled stylus-change rack
+    // stands at the back of its volume with a module in every bay.
+    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl())) {
+        simulator->SetHead(parts.head.GetControl());
+        if (IsRackInstalled()) {
+            simulator->SetRack(CSimulatedRack::StandardLayout({4.0, 24.0, 3.0}));
+            for (int bay = 1; bay <= 6; ++bay)
+                simulator->GetRack()->PutStylus(bay, StockedRackStylus(bay));
+        }
+    }
 
     parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
     parts.waitCursor = LoadStandardCursor(IDC_WAIT);
