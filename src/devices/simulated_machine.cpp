@@ -605,10 +605,21 @@ void CSimulatedMachine::Evaluate(SMove& move)
 std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSimVector direction,
                                                            double length) const
 {
-    if (!m_part || !m_stylus)
+    if (!m_stylus)
         return std::nullopt;
     // The ball stands off the reference point by the stylus and the head's angles.
     from = from + ProbeOffset();
+    std::optional<SPartContact> rackContact;
+    if (m_rack && m_rack->GetBody()) {
+        // The rack stands beside the rotary table and does not turn with it.
+        rackContact = m_rack->GetBody()->FirstContact(from, direction, length, m_stylus->radius);
+        if (rackContact) {
+            rackContact->centre = from - ProbeOffset() + rackContact->distance * direction;
+            rackContact->primitive = -2 - rackContact->primitive;
+        }
+    }
+    if (!m_part)
+        return rackContact;
     // The part turns with the rotary table and stands where it was placed: look for the
     // contact in the frame of its file.
     const double cx = m_settings.tableCentreX;
@@ -619,6 +630,8 @@ std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSim
     std::optional<SPartContact> contact = m_part->FirstContact(start, d, length, m_stylus->radius);
     if (contact)
         contact->centre = from - ProbeOffset() + contact->distance * direction;
+    if (rackContact && (!contact || rackContact->distance < contact->distance))
+        return rackContact;
     return contact;
 }
 

@@ -1,5 +1,8 @@
 #include "devices/simulated_rack.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 // The rack's kinematic seats catch the module within this distance of a bay point.
@@ -11,6 +14,33 @@ bool Near(SSimVector a, SSimVector b)
 }
 
 } // namespace
+
+CSimulatedRack::CSimulatedRack(const SSimulatedRackSettings& settings) : m_settings(settings)
+{
+    const SSimVector* r = m_settings.rows;
+    const auto direction = [r](SSimVector d) { return d.x * r[0] + d.y * r[1] + d.z * r[2]; };
+    std::string text;
+    // A rectangle at a frame point, its normal and U direction in frame axes.
+    const auto face = [&](SSimVector at, SSimVector normal, SSimVector u, double sizeU, double sizeV) {
+        const SSimVector p = ToMachine(at);
+        const SSimVector n = direction(normal);
+        const SSimVector d = direction(u);
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "plane at %.12f %.12f %.12f normal %.12f %.12f %.12f size %.6f %.6f udir %.12f %.12f %.12f\n",
+                      p.x, p.y, p.z, n.x, n.y, n.z, sizeU, sizeV, d.x, d.y, d.z);
+        text += line;
+    };
+    const double centre = 0.5 * (m_settings.bayNominal[2].x + m_settings.bayNominal[3].x);
+    const double last = m_settings.bayNominal[5].x;
+    face({centre, -kFrontFace, -0.2}, {0, -1, 0}, {1, 0, 0}, 1.2, 0.6);
+    face({centre, -kFrontFace + 0.4, -kUnderside}, {0, 0, -1}, {1, 0, 0}, 1.2, 0.7);
+    face({-0.9, -0.5, -kUnderside}, {0, 0, -1}, {1, 0, 0}, 0.6, 0.6);
+    face({last + 0.9, -0.5, -kUnderside}, {0, 0, -1}, {1, 0, 0}, 0.6, 0.6);
+    face({-kBayHalfWidth, 0.0, -0.3}, {1, 0, 0}, {0, 1, 0}, 0.5, 0.3);
+    face({kBayHalfWidth, 0.0, -0.3}, {-1, 0, 0}, {0, 1, 0}, 0.5, 0.3);
+    m_body = std::move(CSimulatedPart::Parse(text).part);
+}
 
 SSimulatedRackSettings CSimulatedRack::StandardLayout(SSimVector origin)
 {

@@ -4,6 +4,7 @@
 // leaves it there. The rack reacts to where the probe goes, not to the codes of the moves.
 #pragma once
 #include "devices/sim_vector.h"
+#include "devices/simulated_part.h"
 
 #include <array>
 #include <optional>
@@ -38,7 +39,8 @@ enum class ERackExchange { None, PickedUp, Parked, Collision };
 
 class CSimulatedRack {
 public:
-    explicit CSimulatedRack(const SSimulatedRackSettings& settings) : m_settings(settings) {}
+    /// The rack's body is built where the settings place it.
+    explicit CSimulatedRack(const SSimulatedRackSettings& settings);
 
     /// A six-bay rack of the first type along the frame's X axis, its bays 30 mm apart with
     /// a 35 mm gap in the middle, the probe entering from -Y.
@@ -47,6 +49,17 @@ public:
     [[nodiscard]] const SSimulatedRackSettings& GetSettings() const { return m_settings; }
     /// A rack-frame point in machine coordinates.
     [[nodiscard]] SSimVector ToMachine(SSimVector rackPoint) const;
+
+    /// The faces the probe can touch, machine coordinates: the front face and the underside
+    /// of the centre block (between bays 3 and 4), the undersides of the two end blocks and
+    /// the two side walls inside bay 1, where the rack's frame is measured from.
+    [[nodiscard]] const std::optional<CSimulatedPart>& GetBody() const { return m_body; }
+    /// Frame position of those faces, inches: the front face stands `kFrontFace` in front
+    /// of the bays' line, the undersides `kUnderside` below the frame's origin, bay 1's
+    /// walls `kBayHalfWidth` either side of its centre.
+    static constexpr double kFrontFace = 1.35826771654;
+    static constexpr double kUnderside = 0.551881102362;
+    static constexpr double kBayHalfWidth = 0.3;
 
     /// Bays 1 to 6; outside that range nothing happens and nothing is held.
     void PutStylus(int bay, std::optional<SSimStylus> stylus);
@@ -61,5 +74,6 @@ public:
 
 private:
     SSimulatedRackSettings m_settings;
+    std::optional<CSimulatedPart> m_body;
     std::array<std::optional<SSimStylus>, 6> m_bays{};
 };

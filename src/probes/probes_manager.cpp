@@ -147,11 +147,10 @@ bool ProbesManager::RunProbeManager(unsigned id)
         break;
     case kRackSetupScr200:
     case kHeadRackScr200:
-        RunRackSetup(kHeadRackScr200);
-        break;
     case kRackSetupMcr20:
     case kHeadRackMcr20:
-        RunRackSetup(kHeadRackMcr20);
+        // The sheet is the configured rack's, whichever page set the options asked for.
+        RunRackSetup(ConfiguredRackType() == RackType::Scr200 ? kHeadRackScr200 : kHeadRackMcr20);
         break;
     default:
         break;

@@ -192,8 +192,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     parts.head.Create(parts.clock);
     m_pivorel = &parts.head;
     g_pivorel = m_pivorel;
-    // The simulator's stylus turns with the simulated head; an enabled stylus-change rack
-    // stands at the back of its volume with a module in every bay.
+    parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
+    parts.waitCursor = LoadStandardCursor(IDC_WAIT);
+
+    m_runtimeSettings->LoadDccSettings();
+    m_runtimeSettings->LoadCompSettings();
+    m_runtimeSettings->LoadProbeRackSettings();
+    m_runtimeSettings->LoadSystemSettings();
+    // The simulator's stylus turns with the simulated head; a stylus-change rack enabled in
+    // the options stands at the back of its volume with a module in every bay.
     if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl())) {
         simulator->SetHead(parts.head.GetControl());
         if (IsRackInstalled()) {
@@ -202,14 +209,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
                 simulator->GetRack()->PutStylus(bay, StockedRackStylus(bay));
         }
     }
-
-    parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
-    parts.waitCursor = LoadStandardCursor(IDC_WAIT);
-
-    m_runtimeSettings->LoadDccSettings();
-    m_runtimeSettings->LoadCompSettings();
-    m_runtimeSettings->LoadProbeRackSettings();
-    m_runtimeSettings->LoadSystemSettings();
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
