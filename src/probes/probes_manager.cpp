@@ -17,6 +17,7 @@
 #include "probes/stylus_ph9_ctrl.h"
 #include "probes/stylus_scr200.h"
 #include "probes/stylus_scr200_geo.h"
+#include "probes/stylus_scr200_setup.h"
 #include "machine/rack/rack_settings.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
@@ -86,12 +87,14 @@ void ProbesManager::RunRackSetup(unsigned headCommand)
     head.m_rackSetup = true;
     SCR200DefGeo defaults(m_ctx);
     StylusSCR200Geo paths(m_ctx);
+    StylusSCR200SetUp measure(m_ctx);
     ProbeSheet sheet(headCommand == kHeadRackScr200 ? "SCR200 Setup" : "MCR20 Setup", m_ctx.host.GetMainWindow(),
                      m_ctx);
     if (IsHeadMotorised())
         sheet.AddPage(&head);
     sheet.AddPage(&defaults);
     sheet.AddPage(&paths);
+    sheet.AddPage(&measure);
     sheet.SetWizardMode();
     sheet.DoModal();
 }

@@ -31,7 +31,7 @@ int LargestComponent(const Vec3& v)
     return k;
 }
 
-Vec3 Unit(const Vec3& v)
+Vec3 UnitVector(const Vec3& v)
 {
     const double n = Norm(v);
     return n > 0.0 ? v / n : v;
@@ -75,7 +75,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
 
     // Orient: the primary axis is the probing direction into the front face, signed to the
     // machine axis it lies closest to.
-    Vec3 n = Unit(Dot(plane.normal, planeProbe) > 0.0 ? plane.normal : -plane.normal);
+    Vec3 n = UnitVector(Dot(plane.normal, planeProbe) > 0.0 ? plane.normal : -plane.normal);
     const int k = LargestComponent(n);
     if (n[k] < 0.0)
         n = -n;
@@ -97,7 +97,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
         e.rows[0] = t, e.rows[1] = u, e.rows[2] = n;
     }
     for (Vec3& row : e.rows)
-        row = Unit(row);
+        row = UnitVector(row);
     result.primaryAxis = k;
     result.steps.push_back({1116, k});
 
@@ -111,7 +111,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
     const int j = LargestComponent(dInFrame);
     if (dInFrame[j] < 0.0)
         d = -d;
-    d = Unit(d);
+    d = UnitVector(d);
     const int p = k != j ? k : (j == 2 ? 0 : 2);
     const int q = 3 - j - p;
     t = e.rows[p];
@@ -124,9 +124,9 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
         u = -u;
     if (dj[j] < 0.0)
         d = -d;
-    e.rows[j] = Unit(d);
-    e.rows[p] = Unit(t);
-    e.rows[q] = Unit(u);
+    e.rows[j] = UnitVector(d);
+    e.rows[p] = UnitVector(t);
+    e.rows[q] = UnitVector(u);
     result.steps.push_back({1117, j * 3 + p});
 
     // Origin: the front face along the primary axis, the surface under the centre block
@@ -141,7 +141,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
         result.steps.push_back(*step);
         return true;
     };
-    const Vec3 faceSurface = plane.centroid + data.tipRadius * Unit(planeProbe);
+    const Vec3 faceSurface = plane.centroid + data.tipRadius * UnitVector(planeProbe);
     const Vec3 dockingSurface = data.docking + data.tipRadius * lineProbe;
     const int dockingAxis = LargestComponent(InFrame(e, lineProbe));
     if (dockingAxis == k) {

@@ -131,14 +131,15 @@ TEST_F(RackSetupTest, TheMeasuredFrameFindsTheBaysWithinTheNoise)
     EXPECT_EQ(result->primaryAxis, 1);
     EXPECT_EQ(result->steps.back(), (RackStep{1115, 401}));
 
-    // Each origin coordinate comes from one to four hits: a few noise sigmas cover it; the
-    // rows come from hits inches apart, so their error is that over the spans.
+    // The rows' error is the noise over the shortest span between the face's points
+    // (0.35 in); the origin carries that tilt over the offsets from the faces to bay 1.
     const CSimulatedRack& rack = *m_machine->GetRack();
-    const double originTolerance = 6 * kNoise;
+    const double rowTolerance = 3 * kNoise / 0.35;
+    const double originTolerance = 3 * kNoise + rowTolerance * (front + under);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(result->frame.origin[i], ToVec(rack.GetSettings().origin)[i], originTolerance) << i;
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(result->frame.rows[i][c], ToVec(rack.GetSettings().rows[i])[c], 6 * kNoise / 0.8) << i;
+            EXPECT_NEAR(result->frame.rows[i][c], ToVec(rack.GetSettings().rows[i])[c], rowTolerance) << i;
     }
 
     // Stored and loaded as a run does, the bays' points land on the simulated rack's.
@@ -153,8 +154,8 @@ TEST_F(RackSetupTest, TheMeasuredFrameFindsTheBaysWithinTheNoise)
         moves.m_bays[bay - 1].pickUpPosition.ToArray(in);
         PcsToMachine(p, in, CScr200Moves::kRackPcs, true);
         const Vec3 truth = ToVec(rack.ToMachine(rack.GetSettings().pickUpPosition[bay - 1]));
-        // Far bays carry the row error over the rack's length.
-        const double tolerance = originTolerance + 8.0 * 6 * kNoise / 0.8;
+        // Far bays carry the row error over the rack's length (7.3 in).
+        const double tolerance = originTolerance + 7.3 * rowTolerance;
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(p[i], truth[i], tolerance) << i;
     }

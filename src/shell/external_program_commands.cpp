@@ -69,7 +69,7 @@ void ExternalProgramCommands::RunSetupLibrary(const std::string& fileName)
 {
     auto library = std::make_unique<CSharedLibrary>();
     std::string error;
-    // Loading runs the library's own initialisation, which shows its dialog.
+    // Loading runs nothing of the library; its entry shows the dialog.
     if (!library->Load(GetLibraryFolder(), fileName, error)) {
         AfxMessageBox(Format("The settings library %s could not be loaded:\n%s", fileName.c_str(), error.c_str()),
                       MB_ICONEXCLAMATION);

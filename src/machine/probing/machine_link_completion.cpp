@@ -9,6 +9,7 @@
 #include "machine/probing/probing_globals.h"
 #include "model/global_data.h"
 #include "model/capture_page.h"
+#include "model/rack_setup_page.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pmac_array.h"
@@ -293,8 +294,14 @@ void MachineLink::OnCompleteFeature()
                     g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
                 return;
             }
-            if ((command >= 10015 && command <= 10026) || command == 145 || command == 170 || command == 171 ||
-                command == 172 || command == 174 || command == 177)
+            const bool rackStep = command == 170 || command == 171 || command == 172 || command == 174 ||
+                                  command == 177;
+            if (rackStep && g_rackSetupPage) {
+                if (in)
+                    g_rackSetupPage->CompleteRackStep(command);
+                return;
+            }
+            if ((command >= 10015 && command <= 10026) || command == 145 || rackStep)
                 return;
             m_session.SetCommand(0);
             ClearHits();

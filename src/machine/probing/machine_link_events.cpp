@@ -15,6 +15,8 @@
 #include "machine/probing/taught_path.h"
 #include "model/global_data.h"
 #include "model/capture_page.h"
+#include "model/rack_setup_page.h"
+#include "devices/jostrel_events.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
@@ -145,6 +147,11 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);
     ApplyRotaryWorkSystem(point, rotaryAngle);
 
+    // The rack set-up takes its staging point with the IP key.
+    if (code == JostrelHitCode::kTakePoint && g_rackSetupPage && g_rackSetupPage->IsWaitingForStaging()) {
+        g_rackSetupPage->StoreStagingPoint(point[0], point[1], point[2]);
+        return true;
+    }
     if (code == kTrigger && m_session.Command() == kSelvaneGauge)
         return true;
     if (m_session.Command() == kReferencePoint1) {

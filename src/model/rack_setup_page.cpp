@@ -1,0 +1,3 @@
+#include "model/rack_setup_page.h"
+
+IRackSetupPage* g_rackSetupPage = nullptr;
