@@ -15,6 +15,7 @@
 #include "shell/dialogs_link.h"
 #include "shell/device_clock.h"
 #include "shell/dro.h"
+#include "shell/editing_host.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
 #include "shell/graphics_host.h"
@@ -35,7 +36,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), cad(frame), pcs(frame) {}
+          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -67,4 +68,5 @@ struct CMainFrameParts {
     CGraphicsLink graphics;     ///< the graphic window's area: view, lists, picking, commands
     CCadLink cad;               ///< the CAD model, its import, alignment and the exports
     CPcsLink pcs;               ///< the PCS menu: datums, recall, fixtures, rotary system
+    CEditingLink editing;       ///< the Modify menu: insert, (un)delete, move, undo
 };

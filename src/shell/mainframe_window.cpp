@@ -326,6 +326,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     };
     m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
+    AddCommandArea(parts.editing.commands);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -451,6 +452,7 @@ void CMainFrame::OnDestroy()
         m_machine->m_positionListener = nullptr;
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);
+        RemoveCommandArea(m_parts->editing.commands);
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);
     }

@@ -57,14 +57,16 @@ bool IsMeasureStart(unsigned id)
 
 // Esc (command 10188) outside a run: the measuring command that waits for hits ends, its
 // hits dropped and its prompt cleared, so a point started by a stray digit key is left.
-void EndWaitingCommandOnEscape(MachineLink& link)
+// False when no command was waiting: Esc then goes on to end another mode (an insertion).
+bool EndWaitingCommandOnEscape(MachineLink& link)
 {
     if (g_runState != 0 || link.Session().Command() == 0)
-        return;
+        return false;
     link.CloseGenMsgBox();
     link.Session().SetCommand(0);
     link.ClearHits();
     link.Host().SetStatusText(std::string());
+    return true;
 }
 
 bool IsPointKey(unsigned id)
@@ -96,7 +98,7 @@ bool MeasureCommands::OnMeasureCommand(unsigned id)
     case cmd::kContourAutoScan: OnContourAutoScan(); return true;
     case cmd::kPerformSurfaceTracing: OnPerformSurfaceTracing(); return true;
     case cmd::kSp600ScanComplete: return true;  // posted as the end of a scanning-probe scan; nothing of its own
-    case cmd::kStopAutoRun: EndWaitingCommandOnEscape(m_link); return true;
+    case cmd::kStopAutoRun: return EndWaitingCommandOnEscape(m_link);
     case cmd::kSimulateHits: m_link.OnSimulateHits(); return true;
     case cmd::kAxisCompensationSetup: m_link.OnAxisCompensationSetup(); return true;
     case cmd::kManualTestPoints: m_link.OnManualTestPoints(); return true;

@@ -339,6 +339,23 @@ bool RunEngine::CheckDccPhaseAtStart()
     return true;
 }
 
+bool RunEngine::ContinueAtFeature(int featureNumber)
+{
+    CObList* list = m_state.runList;
+    if (!list || g_runState <= 0)
+        return false;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+        if (entry && entry->m_featureNumber == featureNumber) {
+            m_runPosition = here;
+            AdvanceAfterFeature();
+            return true;
+        }
+    }
+    return false;
+}
+
 int RunEngine::OnAutoRunStep()
 {
     // An area answered Yes to its abort question: the run ends fully here.

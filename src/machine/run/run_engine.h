@@ -86,6 +86,9 @@ public:
     /// Continue of the DCC error dialog after an unexpected trip: the feature's path goes
     /// on from the reported step.
     void ResumePathAt(int featureNumber, int step);
+    /// The run goes on with the run-list entry numbered featureNumber (an undo during a
+    /// manual run measures the undone feature again); false when the run list has none.
+    bool ContinueAtFeature(int featureNumber);
     /// Event 5 of the controller.
     void OnPathCode(int code);
     /// PCS 1 was established during a run still in its manual phase on a DCC machine: the

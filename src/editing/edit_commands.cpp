@@ -1,0 +1,306 @@
+#include "editing/edit_commands.h"
+
+#include "editing/editing_host.h"
+#include "editing/feature_list_edit.h"
+#include "machine/motion_service.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/record_list.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+#include "model/step_table.h"
+#include "platform/ob_list.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kNoCompatibleFeature = 1242;
+constexpr unsigned kNoLinkedInsert = 68;
+constexpr unsigned kNothingToDelete = 1293;
+constexpr unsigned kCannotDelete = 158;
+constexpr unsigned kInsertInfo = 10119;
+constexpr unsigned kInsertAfterPrompt = 1156;
+constexpr unsigned kDeleteInfo = 2002;
+constexpr unsigned kDeletePrompt = 1158;
+constexpr unsigned kMoveInfo = 1155;
+constexpr unsigned kNewValuePrompt = 624;
+constexpr unsigned kDeleteAfterInfo = 846;
+
+} // namespace
+
+EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                           IStatusLine& status, IMotionService& motion)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status), m_motion(motion)
+{
+}
+
+bool EditCommands::CanEdit() const
+{
+    const MainObject* program = m_document.GetProgram();
+    return program && program->m_featureList && g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kInsertFeatures: case cmd::kToggleDeleteFeature: case cmd::kUndeleteFeature: case cmd::kMoveFeature:
+    case cmd::kDeleteFeaturesAfter:
+        enabled = CanEdit();
+        return true;
+    case cmd::kUndo:
+        enabled = IsUndoEnabled();
+        return true;
+    case cmd::kStopAutoRun:
+        // Esc ends an insertion once no measurement waits for hits.
+        if (g_runState != 0 || !m_document.GetStore().m_insertState.IsActive())
+            return false;
+        enabled = true;
+        return true;
+    case cmd::kUndoLastAction:
+        // The key undoes even what the menu item leaves alone, but never a locked program
+        // or during a DCC run.
+        enabled = m_document.GetProgram() && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
+                  !(g_runState != 0 && m_host.IsDccMode());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EditCommands::OnCommand(unsigned id)
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled))
+        return false;
+    if (!enabled)
+        return true; // a key of a greyed command does nothing
+    switch (id) {
+    case cmd::kInsertFeatures: OnInsertFeature(); break;
+    case cmd::kToggleDeleteFeature: OnToggleDeleteFeature(); break;
+    case cmd::kUndeleteFeature:
+        if (const std::int32_t selected = m_host.GetSelectedResultFeature(); selected > 0)
+            ToggleFeatureDeleted(selected);
+        else
+            OnToggleDeleteFeature();
+        break;
+    case cmd::kMoveFeature: OnMoveFeature(); break;
+    case cmd::kDeleteFeaturesAfter: OnDeleteFeaturesAfter(); break;
+    case cmd::kUndo: case cmd::kUndoLastAction: (void)OnUndoLastAction(id); break;
+    case cmd::kStopAutoRun: return EndInsertion();
+    default: break;
+    }
+    return true;
+}
+
+void EditCommands::Prologue()
+{
+    m_host.EndMeasurement();
+}
+
+bool EditCommands::AskFeatureNumber(std::int32_t initial, unsigned messageId, unsigned promptId, std::int32_t& number)
+{
+    const double maximum = m_document.GetStore().m_lastFeatureNumber;
+    double value = initial;
+    if (!m_dialogs.AskValue(1.0, initial, maximum, 0, messageId, promptId, value))
+        return false;
+    number = static_cast<std::int32_t>(value);
+    return true;
+}
+
+void EditCommands::ListChanged()
+{
+    m_host.RebuildResultList();
+    m_host.RefreshGraphics();
+    m_document.SaveRecoveryCopy();
+}
+
+ent_tp* EditCommands::LastRecord() const
+{
+    const MainObject* program = m_document.GetProgram();
+    if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
+        return nullptr;
+    return static_cast<ent_tp*>(program->m_featureList->GetTail());
+}
+
+// ---- Insert ----
+
+void EditCommands::OnInsertFeature()
+{
+    FeatureStore& store = m_document.GetStore();
+    ent_tp* last = store.GetNthFeature(-1, true);
+    if (!last) {
+        m_dialogs.ShowMessage(kNoCompatibleFeature);
+        return;
+    }
+    Prologue();
+    std::int32_t number = 0;
+    if (!AskFeatureNumber(last->m_featureNumber, kInsertInfo, kInsertAfterPrompt, number))
+        return;
+    MainObject* program = m_document.GetProgram();
+    POSITION pos = program ? program->FindPositionByNumber(number) : nullptr;
+    ent_tp* after = program ? program->FindByNumber(number) : nullptr;
+    if (!pos || !after)
+        return;
+    if (after->m_linked == 1) {
+        m_dialogs.ShowMessage(kNoLinkedInsert);
+        return;
+    }
+
+    store.m_insertState.Deactivate();
+    store.m_insertAfterNumber = number;
+    if (g_insertSavedPcs == -1)
+        g_insertSavedPcs = g_currentPcs;
+    g_currentPcs = static_cast<std::int16_t>(after->m_pcsNumber);
+    std::uint32_t format = after->m_formatFlags.GetWord();
+    g_formatFlags.SetWord(format & ~Bitflags::kDeleted);
+    m_host.ShowInsertionMode();
+
+    store.m_insertState.SetAfterFeature(after);
+    store.m_insertState.SetNextFeature(program->FindByNumber(number + 1));
+    store.m_insertState.SetPathFeature(nullptr);
+    store.m_insertState.SetPathTarget(nullptr);
+    store.m_taughtPathTarget = nullptr;
+    if (m_host.IsDccMode()) {
+        // The path the new feature's motion points go into, and the path they lead to.
+        const CObList& list = *program->m_featureList;
+        ent_tp* pathFeature = nullptr;
+        for (POSITION p = pos; p;) {
+            auto* f = static_cast<ent_tp*>(list.GetPrev(p));
+            if (f && f->m_motionPath) {
+                pathFeature = f;
+                break;
+            }
+        }
+        ent_tp* pathTarget = nullptr;
+        POSITION p = pos;
+        list.GetNext(p);
+        while (p) {
+            auto* f = static_cast<ent_tp*>(list.GetNext(p));
+            if (f && f->m_motionPath) {
+                pathTarget = f;
+                break;
+            }
+        }
+        store.m_insertState.SetPathFeature(pathFeature);
+        store.m_insertState.SetPathTarget(pathTarget);
+        store.m_taughtPathTarget = pathFeature ? pathFeature->m_motionPath : nullptr;
+    }
+    store.m_insertState.Activate();
+}
+
+bool EditCommands::EndInsertion()
+{
+    FeatureStore& store = m_document.GetStore();
+    if (!store.m_insertState.IsActive())
+        return false;
+    store.m_insertState.Deactivate();
+    store.m_insertAfterNumber = 0;
+    store.m_taughtPathTarget = nullptr;
+    if (g_insertSavedPcs != -1) {
+        g_currentPcs = g_insertSavedPcs;
+        g_insertSavedPcs = -1;
+    }
+    m_host.EndInsertionMode();
+    return true;
+}
+
+// ---- (Un)Delete ----
+
+void EditCommands::OnToggleDeleteFeature()
+{
+    Prologue();
+    ent_tp* last = m_document.GetStore().GetNthFeature(-1, false);
+    if (!last) {
+        m_dialogs.ShowMessage(kNothingToDelete);
+        m_status.SetStatusText(std::string());
+        return;
+    }
+    std::int32_t number = 0;
+    if (!AskFeatureNumber(last->m_featureNumber, kDeleteInfo, kDeletePrompt, number))
+        return;
+    ToggleFeatureDeleted(number);
+}
+
+void EditCommands::ToggleFeatureDeleted(std::int32_t number)
+{
+    MainObject* program = m_document.GetProgram();
+    if (!program || !program->m_featureList)
+        return;
+    ent_tp* record = program->FindByNumber(number);
+    if (!record || !CanToggleDeleted(*record)) {
+        m_dialogs.ShowMessage(kCannotDelete);
+        return;
+    }
+    record->m_formatFlags.SetBit(formatbit::kDeleted, !record->m_formatFlags.IsBitSet(formatbit::kDeleted));
+    program->m_modified = 1;
+    ListChanged();
+}
+
+// ---- Move ----
+
+void EditCommands::OnMoveFeature()
+{
+    Prologue();
+    FeatureStore& store = m_document.GetStore();
+    ent_tp* last = store.GetNthFeature(-1, true);
+    if (!last) {
+        m_dialogs.ShowMessage(kNoCompatibleFeature);
+        return;
+    }
+    std::int32_t from = 0;
+    if (!AskFeatureNumber(last->m_featureNumber, kMoveInfo, kNewValuePrompt, from))
+        return;
+    MainObject* program = m_document.GetProgram();
+    CObList* list = program ? program->m_featureList : nullptr;
+    ent_tp* source = FindMoveSource(list, from);
+    if (!source) {
+        m_dialogs.ShowMessage(kNoCompatibleFeature);
+        return;
+    }
+    std::int32_t after = 0;
+    if (!AskFeatureNumber(last->m_featureNumber, kInsertAfterPrompt, kNewValuePrompt, after))
+        return;
+    ent_tp* target = FindMoveTarget(list, after);
+    if (!target) {
+        m_dialogs.ShowMessage(kNoCompatibleFeature);
+        return;
+    }
+    if (MoveRecordAfter(*list, source, target))
+        program->m_modified = 1;
+    store.RenumberFeatures();
+    ListChanged();
+}
+
+// ---- Delete all after ----
+
+void EditCommands::OnDeleteFeaturesAfter()
+{
+    Prologue();
+    FeatureStore& store = m_document.GetStore();
+    ent_tp* last = store.GetNthFeature(-1, false);
+    if (!last) {
+        m_dialogs.ShowMessage(kNothingToDelete);
+        m_status.SetStatusText(std::string());
+        return;
+    }
+    std::int32_t number = 0;
+    if (!AskFeatureNumber(last->m_featureNumber, kDeleteAfterInfo, kDeletePrompt, number))
+        return;
+    while (store.m_lastFeatureNumber > number) {
+        const int before = m_document.GetProgram()->m_featureList->GetCount();
+        // A refused undo, or one that takes nothing, ends the loop.
+        if (!OnUndoLastAction(cmd::kDeleteFeaturesAfter) || m_document.GetProgram()->m_featureList->GetCount() >= before)
+            break;
+    }
+    store.RenumberFeatures();
+    ListChanged();
+    m_status.SetStatusText(std::string());
+}

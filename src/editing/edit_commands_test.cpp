@@ -1,0 +1,540 @@
+#include "editing/edit_commands.h"
+
+#include "editing/editing_test_support.h"
+#include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/wcs_tp.h"
+#include "platform/archive.h"
+#include "platform/profile.h"
+#include "support/fake_motion_service.h"
+#include "support/fake_services.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using editingtest::Append;
+using editingtest::Line;
+using editingtest::LinesOf;
+
+namespace {
+
+constexpr std::int16_t kStep = Kind::ProgramStep;
+
+class EditCommandsTest : public ::testing::Test {
+public: // the table cases' steps reach the commands and the fakes
+    EditCommandsTest() { m_store.m_program = new MainObject; }
+
+    ent_tp* Add(std::int16_t kind, const std::string& label, char creation = 'M', int subId = 0)
+    {
+        return Append(m_store, kind, label, creation, subId);
+    }
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> labels;
+        for (const Line& line : LinesOf(m_store.m_program))
+            labels.push_back(line.label);
+        return labels;
+    }
+    int Count() const { return m_store.m_program->m_featureList->GetCount(); }
+
+    FeatureStore m_store;
+    testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeOperatorDialogs m_dialogs;
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeMotionService m_motion;
+    editingtest::ScriptedEditingHost m_host{m_store};
+    EditCommands m_commands{m_host, m_document, m_dialogs, m_status, m_motion};
+};
+
+// The program as a file would hold it: stored and read back through the archive.
+std::vector<Line> SavedAndReopened(const MainObject& program)
+{
+    CArchive out;
+    out.WriteObject(&program);
+    const std::vector<std::uint8_t> bytes = out.Buffer();
+    CArchive in(bytes);
+    std::unique_ptr<MainObject> reopened(ReadObjectAs<MainObject>(in));
+    return LinesOf(reopened.get());
+}
+
+} // namespace
+
+TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditCommandsTest&)> build;
+        int removed;
+        int counterDrop;
+        std::vector<int> referencesAfter; ///< of the remaining features, in order
+    };
+    const Case cases[] = {
+        {"point releases the feature it refers to",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Plane, "a");
+             a->m_referenceCount = 1;
+             t.Add(Kind::Circle, "b");
+             t.Add(Kind::Point, "p")->m_referenceNumber = static_cast<std::int32_t>(a->GetId());
+         },
+         1, 1, {0, 0}},
+        {"projected line takes the record before it",
+         [](EditCommandsTest& t) { t.Add(Kind::Point, "a"); t.Add(Kind::Circle, "b"); t.Add(Kind::Line, "l", 'P'); },
+         2, 1, {0}},
+        {"PCS established takes two records",
+         [](EditCommandsTest& t) { t.Add(Kind::Point, "a"); t.Add(Kind::Plane, "b"); t.Add(kStep, "s", 'M', 100); },
+         2, 2, {0}},
+        {"distance releases the two last features",
+         [](EditCommandsTest& t) {
+             t.Add(Kind::Point, "a")->m_referenceCount = 1;
+             t.Add(Kind::Point, "b")->m_referenceCount = 1;
+             t.Add(Kind::Point, "c")->m_referenceCount = 1;
+             t.Add(Kind::Distance, "d", 'C');
+         },
+         1, 1, {1, 0, 0}},
+        {"origin step releases one",
+         [](EditCommandsTest& t) {
+             t.Add(Kind::Point, "a")->m_referenceCount = 1;
+             t.Add(Kind::Circle, "b")->m_referenceCount = 1;
+             t.Add(kStep, "s", 'M', 133);
+         },
+         1, 1, {1, 0}},
+        {"library block back to its start",
+         [](EditCommandsTest& t) {
+             t.Add(Kind::Point, "a");
+             t.Add(kStep, "start", 'M', 502);
+             t.Add(Kind::Circle, "c");
+             t.Add(kStep, "end", 'M', 503);
+         },
+         3, 3, {0}},
+        {"end record without its start goes alone",
+         [](EditCommandsTest& t) { t.Add(Kind::Point, "a"); t.Add(Kind::Circle, "c"); t.Add(kStep, "end", 'M', 503); },
+         1, 1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        g_pcsSerial = 1;
+        c.build(*this);
+        const int before = Count();
+        const int counterBefore = m_store.m_lastFeatureNumber;
+        const int copies = m_document.m_recoveryCopies;
+        EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
+        EXPECT_EQ(before - Count(), c.removed);
+        EXPECT_EQ(counterBefore - m_store.m_lastFeatureNumber, c.counterDrop);
+        std::vector<int> references;
+        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;)
+            references.push_back(static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos))->m_referenceCount);
+        EXPECT_EQ(references, c.referencesAfter);
+        EXPECT_EQ(m_document.m_recoveryCopies, copies + 1);
+        EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "the results list shows the program";
+        EXPECT_EQ(m_host.m_drawn, LinesOf(m_store.m_program)) << "the 3-D view shows the program";
+    }
+}
+
+TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
+{
+    struct Case {
+        const char* name;
+        int subId;
+        std::function<void()> before;
+        std::function<bool()> restored;
+    };
+    const Case cases[] = {
+        {"switched to mm leaves inch display", 730, [] { g_formatFlags.SetBit(formatbit::kMetric); },
+         [] { return !g_formatFlags.IsBitSet(formatbit::kMetric); }},
+        {"switched to inch brings mm back", 731, [] { g_formatFlags.ClearBit(formatbit::kMetric); },
+         [] { return g_formatFlags.IsBitSet(formatbit::kMetric); }},
+        {"polar off again", 720, [] { g_formatFlags.SetBit(formatbit::kPolar); },
+         [] { return !g_formatFlags.IsBitSet(formatbit::kPolar); }},
+        {"degrees-minutes-seconds off again", 735, [] { g_formatFlags.SetBit(formatbit::kDms); },
+         [] { return !g_formatFlags.IsBitSet(formatbit::kDms); }},
+        {"decimal degrees: back to degrees-minutes-seconds", 736, [] { g_formatFlags.ClearBit(formatbit::kDms); },
+         [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
+        {"tolerancing on undone", 710, [] { g_tolerancingOn = true; }, [] { return !g_tolerancingOn; }},
+        {"tolerancing off undone", 711, [] { g_tolerancingOn = false; }, [] { return g_tolerancingOn; }},
+        {"wobble system on undone", 141, [] { g_wcs.m_active = 1; }, [] { return g_wcs.m_active == 0; }},
+        {"auto cycle on writes it off", 911, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 1); },
+         [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 0; }},
+        {"auto cycle off writes it on", 912, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0); },
+         [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 1; }},
+        {"use PCS goes back to the system before it", 140, [] { g_currentPcs = g_activePcs = 9; },
+         [] { return g_currentPcs == 8 && g_activePcs == 8; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        Add(Kind::Point, "a")->m_pcsNumber = 8;
+        c.before();
+        Add(kStep, "s", 'M', c.subId);
+        (void)m_commands.OnUndoLastAction(cmd::kUndo);
+        EXPECT_EQ(Count(), 1);
+        EXPECT_TRUE(c.restored());
+    }
+}
+
+TEST_F(EditCommandsTest, UndoOfAPcsStepResetsTheSystemItBuilt)
+{
+    Add(Kind::Plane, "datum")->m_pcsNumber = 0;
+    g_maxPcs = 10;
+    g_pcsSerial = 2;
+    g_currentPcs = g_activePcs = 9;
+    g_pcsTable[9].m_origin[0] = 5.0;
+    Add(kStep, "aligned", 'M', 101)->m_pcsNumber = 9;
+    (void)m_commands.OnUndoLastAction(cmd::kUndo);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(g_pcsTable[9].m_origin[0], 0.0);
+    EXPECT_EQ(g_pcsTable[9].m_serial, -1);
+    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_EQ(g_activePcs, 0);
+    EXPECT_EQ(g_maxPcs, 9);
+    EXPECT_EQ(g_pcsSerial, 1);
+}
+
+TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        int subId;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"stylus change while no tip is active", Kind::StylusChange, 0, 19},
+        {"PCS established while no system is numbered", kStep, 100, 45001},
+        {"fixture recall while no system is numbered", kStep, 139, 45001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        g_pcsSerial = 0;
+        g_maxPcs = 9;
+        Add(Kind::Plane, "a");
+        Add(c.kind, "last", 'M', c.subId);
+        const int copies = m_document.m_recoveryCopies;
+        m_dialogs.m_messages.clear();
+        EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
+        EXPECT_EQ(Count(), 2) << "nothing removed";
+        EXPECT_EQ(m_document.m_recoveryCopies, copies);
+        EXPECT_EQ(g_maxPcs, 9);
+        EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{c.message});
+        EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kDeleteFeaturesAfter)) << "the loop stops on it";
+    }
+}
+
+TEST_F(EditCommandsTest, UndoOfAStylusChangeActivatesTheTipBefore)
+{
+    g_stylusDb.SetActiveTip(2, 1);
+    Add(Kind::Point, "a")->m_probeNumber = 1;
+    ent_tp* change = Add(Kind::StylusChange, "tip 2");
+    change->m_probeNumber = 2;
+    m_host.m_motorisedHead = true;
+    Stylus_tp* one = (g_stylusDb.SetActiveTip(1, 1), g_stylusDb.GetCurrentTip());
+    one->m_angleA = 45.0;
+    one->m_angleB = 90.0;
+    g_stylusDb.SetActiveTip(2, 1);
+    (void)m_commands.OnUndoLastAction(cmd::kUndo);
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+    EXPECT_EQ(m_motion.headTurns, 1);
+    EXPECT_EQ(m_motion.headA, 45.0);
+    EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{27}) << "move to a safe place first";
+}
+
+TEST_F(EditCommandsTest, UndoMenuRule)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int16_t, int>> records;
+        bool locked;
+        int runState;
+        bool dcc;
+        bool menu;
+        bool key;
+    };
+    const Case cases[] = {
+        {"two features", {{Kind::Point, 0}, {Kind::Circle, 0}}, false, 0, false, true, true},
+        {"a single feature", {{Kind::Point, 0}}, false, 0, false, false, true},
+        {"a comment step", {{kStep, 750}}, false, 0, false, true, true},
+        {"report header step", {{Kind::Point, 0}, {kStep, 1062}}, false, 0, false, false, true},
+        {"file name step", {{Kind::Point, 0}, {kStep, 1648}}, false, 0, false, false, true},
+        {"edit lock", {{Kind::Point, 0}, {Kind::Circle, 0}}, true, 0, false, false, false},
+        {"manual run", {{Kind::Point, 0}, {Kind::Circle, 0}}, false, 1, false, true, true},
+        {"DCC run", {{Kind::Point, 0}, {Kind::Circle, 0}}, false, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        for (const auto& [kind, subId] : c.records)
+            Add(kind, "r", 'M', subId);
+        g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
+        g_runState = c.runState;
+        m_host.m_dcc = c.dcc;
+        bool enabled = false;
+        EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kUndo, enabled));
+        EXPECT_EQ(enabled, c.menu);
+        EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kUndoLastAction, enabled));
+        EXPECT_EQ(enabled, c.key);
+    }
+}
+
+TEST_F(EditCommandsTest, KeyUndoesWhatTheMenuItemLeaves)
+{
+    Add(Kind::Point, "only");
+    bool enabled = true;
+    (void)m_commands.OnUpdateCommand(cmd::kUndo, enabled);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(m_commands.OnCommand(cmd::kUndoLastAction));
+    EXPECT_EQ(Count(), 0);
+    EXPECT_TRUE(m_host.m_results.empty());
+}
+
+TEST_F(EditCommandsTest, UndoDuringAManualRunMeasuresTheFeatureAgain)
+{
+    Add(Kind::Point, "a");
+    Add(Kind::Circle, "b");
+    g_runState = 1;
+    (void)m_commands.OnUndoLastAction(cmd::kUndo);
+    EXPECT_EQ(m_host.m_continuedAt, std::vector<std::int32_t>{2});
+    (void)m_commands.OnUndoLastAction(423);
+    EXPECT_EQ(m_host.m_continuedAt.size(), 1u) << "a restart's removals are quiet";
+}
+
+TEST_F(EditCommandsTest, ToggleDeletedRefusesReferencedAndStylusRecords)
+{
+    Add(Kind::Point, "a")->m_referenceCount = 1;
+    Add(Kind::StylusChange, "tip");
+    Add(kStep, "comment", 'M', 750)->m_referenceCount = 2;
+    m_commands.ToggleFeatureDeleted(1);
+    m_commands.ToggleFeatureDeleted(2);
+    m_commands.ToggleFeatureDeleted(9);
+    EXPECT_EQ(m_dialogs.m_messages, (std::vector<unsigned>{158, 158, 158}));
+    EXPECT_EQ(m_document.m_recoveryCopies, 0);
+    m_commands.ToggleFeatureDeleted(3);
+    EXPECT_TRUE(LinesOf(m_store.m_program)[2].deleted);
+    m_commands.ToggleFeatureDeleted(3);
+    EXPECT_FALSE(LinesOf(m_store.m_program)[2].deleted) << "a second toggle undeletes";
+    EXPECT_EQ(m_document.m_recoveryCopies, 2);
+}
+
+TEST_F(EditCommandsTest, PromptsAskForANumberUpToTheLast)
+{
+    Add(Kind::Point, "a");
+    Add(Kind::Circle, "b");
+    Add(Kind::Plane, "c")->m_formatFlags.SetBit(formatbit::kDeleted);
+    m_commands.OnToggleDeleteFeature(); // cancelled
+    m_commands.OnInsertFeature();       // cancelled
+    m_commands.OnMoveFeature();         // cancelled
+    ASSERT_EQ(m_dialogs.m_valueAsks.size(), 3u);
+    const auto& del = m_dialogs.m_valueAsks[0];
+    EXPECT_EQ(del.initial, 3.0) << "the last feature, deleted ones included";
+    EXPECT_EQ(del.maximum, 3.0);
+    EXPECT_EQ(del.minimum, 1.0);
+    EXPECT_EQ(del.decimals, 0);
+    EXPECT_EQ(del.messageId, 2002u);
+    EXPECT_EQ(del.promptId, 1158u);
+    EXPECT_EQ(m_dialogs.m_valueAsks[1].initial, 2.0) << "insert: deleted ones skipped";
+    EXPECT_EQ(m_dialogs.m_valueAsks[1].messageId, 10119u);
+    EXPECT_EQ(m_dialogs.m_valueAsks[2].messageId, 1155u);
+    EXPECT_EQ(m_host.m_measurementsEnded, 3);
+    EXPECT_EQ(m_document.m_recoveryCopies, 0) << "a cancelled prompt changes nothing";
+    EXPECT_FALSE(m_store.m_insertState.IsActive());
+}
+
+TEST_F(EditCommandsTest, NothingToEditShowsItsMessage)
+{
+    m_commands.OnInsertFeature();
+    m_commands.OnMoveFeature();
+    m_commands.OnToggleDeleteFeature();
+    EXPECT_EQ(m_dialogs.m_messages, (std::vector<unsigned>{1242, 1242, 1293}));
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
+}
+
+TEST_F(EditCommandsTest, InsertSetsTheInsertionStateAndEscEndsIt)
+{
+    Add(Kind::Point, "a")->m_pcsNumber = 8;
+    ent_tp* b = Add(Kind::Circle, "b");
+    b->m_pcsNumber = 9;
+    b->m_formatFlags.SetBit(formatbit::kMetric);
+    b->m_formatFlags.SetBit(formatbit::kDeleted);
+    ent_tp* c = Add(Kind::Plane, "c");
+    g_currentPcs = 8;
+    m_dialogs.m_values = {2};
+    m_commands.OnInsertFeature();
+    EXPECT_TRUE(m_store.m_insertState.IsActive());
+    EXPECT_EQ(m_store.m_insertState.GetAfterFeature(), b);
+    EXPECT_EQ(m_store.m_insertState.GetNextFeature(), c);
+    EXPECT_EQ(m_store.m_insertAfterNumber, 2);
+    EXPECT_EQ(g_currentPcs, 9) << "the insert-after feature's system";
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kMetric));
+    EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kDeleted));
+    EXPECT_TRUE(m_host.m_insertionShown);
+
+    EXPECT_TRUE(m_commands.EndInsertion());
+    EXPECT_FALSE(m_store.m_insertState.IsActive());
+    EXPECT_EQ(g_currentPcs, 8) << "the system before the insertion";
+    EXPECT_FALSE(m_host.m_insertionShown);
+    EXPECT_FALSE(m_commands.EndInsertion());
+}
+
+TEST_F(EditCommandsTest, InsertInDccModeFindsThePathAroundTheInsertion)
+{
+    ent_tp* a = Add(Kind::Point, "a");
+    a->m_motionPath = new CPmacArray;
+    Add(Kind::Circle, "b");
+    Add(Kind::Plane, "c");
+    ent_tp* d = Add(Kind::Sphere, "d");
+    d->m_motionPath = new CPmacArray;
+    m_host.m_dcc = true;
+    m_dialogs.m_values = {2, 4};
+    m_commands.OnInsertFeature();
+    EXPECT_EQ(m_store.m_insertState.GetPathFeature(), a);
+    EXPECT_EQ(m_store.m_insertState.GetPathTarget(), d);
+    EXPECT_EQ(m_store.m_taughtPathTarget, a->m_motionPath);
+    m_commands.OnInsertFeature();
+    EXPECT_EQ(m_store.m_insertState.GetNextFeature(), nullptr) << "after the last feature";
+    EXPECT_EQ(m_store.m_insertState.GetPathFeature(), d);
+    EXPECT_EQ(m_store.m_insertState.GetPathTarget(), nullptr);
+}
+
+TEST_F(EditCommandsTest, InsertIntoALinkedLibraryIsRefused)
+{
+    Add(Kind::Point, "a");
+    Add(Kind::Circle, "b")->m_linked = 1;
+    m_dialogs.m_values = {2};
+    m_commands.OnInsertFeature();
+    EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{68});
+    EXPECT_FALSE(m_store.m_insertState.IsActive());
+}
+
+TEST_F(EditCommandsTest, CommandsRespectTheEditLockAndTheRun)
+{
+    Add(Kind::Point, "a");
+    Add(Kind::Circle, "b");
+    for (bool locked : {true, false}) {
+        g_optionFlags.SetBit(optionbit::kEditLock, locked);
+        g_runState = locked ? 0 : 1;
+        for (unsigned id : {cmd::kInsertFeatures, cmd::kToggleDeleteFeature, cmd::kMoveFeature, cmd::kDeleteFeaturesAfter,
+                            cmd::kUndeleteFeature}) {
+            SCOPED_TRACE(id);
+            bool enabled = true;
+            EXPECT_TRUE(m_commands.OnUpdateCommand(id, enabled));
+            EXPECT_FALSE(enabled);
+            EXPECT_TRUE(m_commands.OnCommand(id));
+        }
+    }
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(EditCommandsTest, DeleteAllAfterUndoesBackToTheNumber)
+{
+    for (const char* label : {"a", "b", "c", "d", "e"})
+        Add(Kind::Point, label);
+    m_dialogs.m_values = {2};
+    m_commands.OnDeleteFeaturesAfter();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
+    EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program));
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
+}
+
+TEST_F(EditCommandsTest, ResultsListSelectionIsToggledByUndeleteNumber)
+{
+    Add(Kind::Point, "a");
+    Add(Kind::Circle, "b");
+    m_host.m_selected = 2;
+    EXPECT_TRUE(m_commands.OnCommand(cmd::kUndeleteFeature));
+    EXPECT_TRUE(LinesOf(m_store.m_program)[1].deleted);
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
+}
+
+// Mixed edit sequences: after every step the results list and the 3-D view show the
+// program, and the program read back from its file is the program.
+TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
+{
+    using Op = std::function<void(EditCommandsTest&)>;
+    auto insertAfter = [](int after, const char* label) {
+        return Op([=](EditCommandsTest& t) {
+            t.m_dialogs.m_values = {static_cast<double>(after)};
+            t.m_commands.OnInsertFeature();
+            auto* f = new ent_tp;
+            f->m_kind = Kind::Circle;
+            f->m_label = label;
+            f->m_featureNumber = ++t.m_store.m_lastFeatureNumber;
+            ++t.m_store.m_featureCount;
+            t.m_store.AddFeature(f);
+            t.m_host.RebuildResultList(); // the new feature's result lines, shown in place
+            t.m_commands.EndInsertion();
+        });
+    };
+    auto toggle = [](int number) {
+        return Op([=](EditCommandsTest& t) {
+            t.m_dialogs.m_values = {static_cast<double>(number)};
+            t.m_commands.OnToggleDeleteFeature();
+        });
+    };
+    auto move = [](int from, int after) {
+        return Op([=](EditCommandsTest& t) {
+            t.m_dialogs.m_values = {static_cast<double>(from), static_cast<double>(after)};
+            t.m_commands.OnMoveFeature();
+        });
+    };
+    const Op undo = [](EditCommandsTest& t) { (void)t.m_commands.OnCommand(cmd::kUndo); };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        std::vector<std::string> labels;
+        std::vector<bool> deleted;
+    };
+    const std::vector<Case> cases = {
+        {"insert in the middle", {insertAfter(2, "n")}, {"a", "b", "n", "c", "d"}, {false, false, false, false, false}},
+        {"insert, then undo takes the tail", {insertAfter(1, "n"), undo}, {"a", "n", "b", "c"}, {false, false, false, false}},
+        {"delete and undelete", {toggle(2), toggle(3), toggle(2)}, {"a", "b", "c", "d"}, {false, false, true, false}},
+        {"move forward then back", {move(1, 3), move(3, 4)}, {"b", "c", "d", "a"}, {false, false, false, false}},
+        {"move to the front is refused outside the list", {move(4, 0)}, {"a", "b", "c", "d"}, {false, false, false, false}},
+        {"delete, move the deleted one, undo",
+         {toggle(2), move(2, 4), undo},
+         {"a", "c", "d"},
+         {false, false, false}},
+        {"insert, move the new one, delete it, undo twice",
+         {insertAfter(4, "n"), move(5, 1), toggle(2), undo, undo},
+         {"a", "n", "b"},
+         {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        for (const char* label : {"a", "b", "c", "d"})
+            Add(Kind::Point, label);
+        m_host.RebuildResultList();
+        for (const Op& op : c.ops) {
+            op(*this);
+            EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "results list after a step";
+            EXPECT_EQ(SavedAndReopened(*m_store.m_program), LinesOf(m_store.m_program)) << "file after a step";
+        }
+        EXPECT_EQ(Labels(), c.labels);
+        std::vector<bool> deleted;
+        std::vector<std::int32_t> numbers;
+        for (const Line& line : LinesOf(m_store.m_program)) {
+            deleted.push_back(line.deleted);
+            numbers.push_back(line.number);
+        }
+        EXPECT_EQ(deleted, c.deleted);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], static_cast<std::int32_t>(i + 1)) << "numbered in list order";
+        EXPECT_EQ(m_store.m_lastFeatureNumber, static_cast<std::int16_t>(numbers.size()));
+    }
+}

@@ -1,0 +1,36 @@
+// What the editing commands ask of the program around them besides the shared services and
+// the motion service: the measurement in progress, the results list and the 3-D view, the
+// insertion-mode keys and message, and the run. The shell implements it over the main
+// frame; tests script one.
+#pragma once
+#include <cstdint>
+
+class IEditingHost {
+public:
+    virtual ~IEditingHost() = default;
+
+    /// Ends any measurement in progress and empties the hit list; the next command takes
+    /// one hit.
+    virtual void EndMeasurement() = 0;
+    /// Clears and refills the results list from the program.
+    virtual void RebuildResultList() = 0;
+    /// Redraws the 3-D view from the program.
+    virtual void RefreshGraphics() = 0;
+    /// Shows that an insertion is active: the reduced keys, the feature palette's pictures
+    /// and the two-line message "Insertion Mode Activated".
+    virtual void ShowInsertionMode() = 0;
+    /// Ends the insertion mode's keys and message again (Esc).
+    virtual void EndInsertionMode() = 0;
+    /// Programs are taught for DCC motion ("DCC Settings"/"DCC").
+    [[nodiscard]] virtual bool IsDccMode() = 0;
+    /// Undo becomes the last command and no command is current.
+    virtual void RecordUndoAsLastCommand() = 0;
+    /// Repaints the main window.
+    virtual void InvalidateMainWindow() = 0;
+    /// During a manual run: the run goes on with the run-list feature numbered `number`.
+    virtual void ContinueRunAt(std::int32_t number) = 0;
+    /// The feature number selected in the results list; 0 when none.
+    [[nodiscard]] virtual std::int32_t GetSelectedResultFeature() = 0;
+    /// A motorised probe head is fitted.
+    [[nodiscard]] virtual bool HasMotorisedHead() = 0;
+};

@@ -1,0 +1,190 @@
+#include "editing/feature_list_edit.h"
+
+#include "model/creation_code.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "model/step_table.h"
+#include "model/view_tp.h"
+#include "platform/ob_list.h"
+
+namespace {
+
+// A line with code 'P' was stored together with the record before it and is no feature
+// of its own.
+bool IsCompanionLine(const ent_tp& record)
+{
+    return record.m_kind == Kind::Line && CreationOf(record) == CreationCode::kPcsOrigin;
+}
+
+int SubIdOf(const ent_tp& record)
+{
+    return record.m_kind == Kind::ProgramStep ? record.m_geometry.step.subId : 0;
+}
+
+bool IsStep(const ent_tp* record, StepId id)
+{
+    return record && record->m_kind == Kind::ProgramStep && record->m_geometry.step.subId == ToInt(id);
+}
+
+// Program steps the operator may switch off and on again: result, text, format, loop and
+// report steps. The steps that build or change state others rely on stay as they are.
+bool IsTogglableStep(int subId)
+{
+    switch (subId) {
+    case 100: case 200: case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
+    case 450: case 451: case 452: case 500: case 501: case 600: case 602: case 710: case 711: case 712:
+    case 713: case 720: case 721: case 730: case 731: case 735: case 736: case 750: case 755: case 756:
+    case 770: case 771: case 772: case 773: case 901: case 909: case 910: case 911: case 912: case 920:
+    case 921: case 922: case 923: case 924: case 925: case 926: case 927:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+UndoPlan PlanUndo(const CObList* list)
+{
+    UndoPlan plan;
+    if (!list || list->IsEmpty())
+        return plan;
+    const auto* last = static_cast<const ent_tp*>(list->GetTail());
+    plan.records = 1;
+    if (!last)
+        return plan; // an empty entry goes alone
+    plan.lastKind = last->m_kind;
+    plan.lastSubId = SubIdOf(*last);
+    if (IsCompanionLine(*last))
+        plan.records = 2;
+    else if (IsStep(last, StepId::kPcsComplete))
+        plan.records = 2;
+    else if (IsStep(last, StepId::kLibraryBlockEnd)) {
+        int count = 0;
+        for (POSITION pos = list->GetTailPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(list->GetPrev(pos));
+            ++count;
+            if (count > 1 && IsStep(f, StepId::kLibraryBlockBegin)) {
+                plan.records = count;
+                return plan;
+            }
+        }
+        plan.records = 1; // no start record: the end record alone
+    }
+    if (plan.records > list->GetCount())
+        plan.records = list->GetCount();
+    return plan;
+}
+
+UndoRelease ReleaseOfRecord(const ent_tp& record)
+{
+    UndoRelease release;
+    switch (record.m_kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
+    case Kind::PlanarProfileStep: case Kind::Intersect4:
+        release.decrementCounters = true;
+        release.referenceId = record.m_referenceNumber > 0 ? static_cast<std::uint32_t>(record.m_referenceNumber) : 0;
+        break;
+    case Kind::Line:
+        release.decrementCounters = !IsCompanionLine(record);
+        break;
+    case Kind::Angle: case Kind::Distance:
+        release.decrementCounters = true;
+        release.releaseCount = 2;
+        break;
+    case Kind::ProgramStep: {
+        release.decrementCounters = true;
+        const int subId = record.m_geometry.step.subId;
+        if (subId == ToInt(StepId::kPcsAxesAligned) || subId == ToInt(StepId::kPcsPlaneAligned))
+            release.releaseCount = record.m_stepParameter > 0 ? record.m_stepParameter : 0;
+        else if (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ))
+            release.releaseCount = 1;
+        break;
+    }
+    case Kind::StylusChange:
+        release.decrementCounters = true;
+        break;
+    default:
+        break;
+    }
+    return release;
+}
+
+bool CanToggleDeleted(const ent_tp& record)
+{
+    if (record.m_linked == 1)
+        return false;
+    switch (record.m_kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::ThreadLocation: case Kind::Intersect4:
+        return record.CanDelete();
+    case Kind::ProgramStep:
+        return IsTogglableStep(record.m_geometry.step.subId);
+    default:
+        return false;
+    }
+}
+
+ent_tp* FindMoveSource(const CObList* list, std::int32_t number)
+{
+    if (!list)
+        return nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* f = static_cast<ent_tp*>(list->GetNext(pos));
+        if (f && f->m_featureNumber == number)
+            return f->m_linked == 1 ? nullptr : f;
+    }
+    return nullptr;
+}
+
+ent_tp* FindMoveTarget(const CObList* list, std::int32_t number)
+{
+    if (!list)
+        return nullptr;
+    ent_tp* target = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* f = static_cast<ent_tp*>(list->GetNext(pos));
+        if (!f || f->m_featureNumber != number)
+            continue;
+        // Nothing goes into a linked block; after its end record is outside it.
+        if (f->m_linked == 1 && !IsStep(f, StepId::kLibraryBlockEnd))
+            return nullptr;
+        target = f;
+    }
+    return target;
+}
+
+bool MoveRecordAfter(CObList& list, ent_tp* source, ent_tp* target)
+{
+    if (!source || !target || source == target)
+        return false;
+    const POSITION from = list.Find(source);
+    const POSITION after = list.Find(target);
+    if (!from || !after)
+        return false;
+    POSITION next = after;
+    list.GetNext(next);
+    if (next == from)
+        return false; // already right after the target
+    list.InsertAfter(after, source);
+    list.RemoveAt(from);
+    return true;
+}
+
+void ResetCurrentPcsEntry()
+{
+    if (g_currentPcs < 0 || g_currentPcs >= kPcsTableSize)
+        return;
+    view_tp& entry = g_pcsTable[g_currentPcs];
+    entry.m_serial = -1;
+    for (int i = 0; i < 3; ++i) {
+        entry.m_origin[i] = 0.0;
+        for (int j = 0; j < 3; ++j)
+            entry.m_axes[i][j] = i == j ? 1.0 : 0.0;
+        entry.m_axisFlags[i] = 0;
+        entry.m_originFlags[i] = 0;
+    }
+    entry.m_secondaryAxis = 1;
+    entry.m_thirdAxis = 2;
+    g_pcsTable[0].m_primaryAxis = 2;
+}

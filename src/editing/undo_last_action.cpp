@@ -1,0 +1,229 @@
+// Undo: the last record (with what belongs to it) leaves the program, the references and
+// counters it held are given back, and the state a removed step had switched comes back.
+#include "editing/edit_commands.h"
+
+#include "editing/editing_host.h"
+#include "editing/feature_list_edit.h"
+#include "machine/motion_service.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/record_list.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+#include "model/settings_globals.h"
+#include "model/step_table.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/wcs_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kNoActiveStylus = 19;
+constexpr unsigned kSafeForRotation = 27;
+constexpr unsigned kNoPcsToUndo = 45001;
+constexpr unsigned kRestartFromFeature = 423;
+
+bool IsPcsBuildingStep(int subId)
+{
+    return (subId >= ToInt(StepId::kPcsComplete) && subId <= ToInt(StepId::kPcsPivotAxis)) ||
+           subId == ToInt(StepId::kIcsToPcs) || subId == ToInt(StepId::kFixtureRecall);
+}
+
+bool IsPcsAdjustingStep(int subId)
+{
+    return subId == ToInt(StepId::kPcsAxesAligned) || subId == ToInt(StepId::kPcsPlaneAligned) ||
+           (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ));
+}
+
+// The PCS number of the record now last: the system that was current before the step.
+std::int16_t PcsOfLast(const CObList& list)
+{
+    if (list.IsEmpty())
+        return 0;
+    const auto* last = static_cast<const ent_tp*>(list.GetTail());
+    return last ? static_cast<std::int16_t>(last->m_pcsNumber) : 0;
+}
+
+void ClampActivePcs()
+{
+    if (g_activePcs > g_maxPcs - 1)
+        g_activePcs = static_cast<std::int16_t>(g_maxPcs - 1);
+    if (g_activePcs < 0)
+        g_activePcs = 0;
+}
+
+} // namespace
+
+bool EditCommands::IsUndoEnabled() const
+{
+    const MainObject* program = m_document.GetProgram();
+    if (!program || !program->m_featureList || g_optionFlags.IsBitSet(optionbit::kEditLock))
+        return false;
+    if (g_runState != 0 && m_host.IsDccMode())
+        return false;
+    const ent_tp* last = LastRecord();
+    if (!last)
+        return false;
+    if (last->m_kind == Kind::ProgramStep) {
+        // The report-header and file-name steps stay: the report and the statistics use them.
+        const int subId = last->m_geometry.step.subId;
+        return !(subId == ToInt(StepId::kStylusStep) ||
+                 (subId >= ToInt(StepId::kHeaderDrawing) && subId <= ToInt(StepId::kHeaderUnits)) ||
+                 (subId >= ToInt(StepId::kHeaderSerial) && subId <= ToInt(StepId::kHeaderNote)) ||
+                 subId == ToInt(StepId::kHeaderFileName));
+    }
+    return program->m_featureList->GetCount() > 1;
+}
+
+bool EditCommands::OnUndoLastAction(unsigned id)
+{
+    const bool quiet = id == kRestartFromFeature;
+    FeatureStore& store = m_document.GetStore();
+    store.m_taughtPathTarget = nullptr;
+    MainObject* program = m_document.GetProgram();
+    CObList* list = program ? program->m_featureList : nullptr;
+    const UndoPlan plan = PlanUndo(list);
+    if (plan.records == 0)
+        return false;
+
+    // What the removal will have to restore is checked first: a refusal leaves the
+    // program, the coordinate systems and the recovery copy as they were.
+    if (plan.lastKind == Kind::StylusChange && !g_stylusDb.GetCurrentTip()) {
+        if (!quiet)
+            m_dialogs.ShowMessage(kNoActiveStylus);
+        return false;
+    }
+    if (plan.lastKind == Kind::ProgramStep && IsPcsBuildingStep(plan.lastSubId) && g_pcsSerial == 0) {
+        if (!quiet)
+            m_dialogs.ShowMessage(kNoPcsToUndo);
+        return false;
+    }
+
+    int releaseCount = 0;
+    std::uint32_t referenceId = 0;
+    for (int i = 0; i < plan.records && !list->IsEmpty(); ++i) {
+        POSITION tail = list->GetTailPosition();
+        auto* record = static_cast<ent_tp*>(list->GetAt(tail));
+        if (record) {
+            const UndoRelease release = ReleaseOfRecord(*record);
+            if (release.decrementCounters) {
+                --store.m_featureCount;
+                --store.m_lastFeatureNumber;
+            }
+            if (release.releaseCount > 0)
+                releaseCount = release.releaseCount;
+            if (release.referenceId > 0)
+                referenceId = release.referenceId;
+        }
+        if (record)
+            DeleteFeatureRecord(list, &record, tail);
+        else
+            list->RemoveAt(tail); // an empty entry
+    }
+    program->m_modified = 1;
+
+    for (int k = 1; k <= releaseCount; ++k)
+        if (ent_tp* f = store.GetNthFeature(static_cast<short>(-k), true); f && f->m_referenceCount > 0)
+            f->ReleaseReference();
+    if (referenceId > 0)
+        if (ent_tp* f = program->FindById(referenceId); f && f->m_referenceCount > 0)
+            f->ReleaseReference();
+
+    if (id != kRestartFromFeature && id != cmd::kDeleteFeaturesAfter)
+        m_host.RebuildResultList();
+
+    if (plan.lastKind == Kind::StylusChange && !list->IsEmpty())
+        RestoreStylus();
+    if (plan.lastKind == Kind::ProgramStep)
+        RestoreStepState(plan.lastSubId);
+
+    if (id == cmd::kDeleteFeaturesAfter)
+        return true;
+
+    m_document.SaveRecoveryCopy();
+    m_host.RecordUndoAsLastCommand();
+    m_host.RefreshGraphics();
+    m_status.SetStatusText(std::string());
+    m_host.InvalidateMainWindow();
+
+    if (g_runState != 0 && !m_host.IsDccMode() && !quiet) {
+        // A manual run measures the undone feature again.
+        const ent_tp* last = LastRecord();
+        const std::int32_t number = last && last->m_featureNumber > 0 ? last->m_featureNumber : store.m_lastFeatureNumber;
+        m_host.ContinueRunAt(number + 1);
+    }
+    return false;
+}
+
+void EditCommands::RestoreStylus()
+{
+    const auto* now = static_cast<const ent_tp*>(LastRecord());
+    const Stylus_tp* current = g_stylusDb.GetCurrentTip();
+    if (!now || !current)
+        return;
+    const int probeType = now->m_kind == Kind::StylusChange ? now->m_constructionCode : current->m_probeType;
+    g_stylusDb.SetActiveTip(now->m_probeNumber, probeType);
+    const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
+    if (!tip)
+        return;
+    bool pickedUp = false;
+    const bool rack = g_optionFlags.IsBitSet(optionbit::kFirstRackType) || g_optionFlags.IsBitSet(optionbit::kSecondRackType);
+    if (rack && tip->m_rack == 0 && tip->m_bay != g_loadedBay)
+        pickedUp = m_motion.PickUpTip(tip->m_bay);
+    if (!pickedUp && m_host.HasMotorisedHead() && tip->m_angleA != Stylus_tp::kAngleNotSet) {
+        m_dialogs.ShowMessage(kSafeForRotation);
+        m_motion.MoveHeadTo(tip->m_angleA, tip->m_angleB);
+    }
+}
+
+void EditCommands::RestoreStepState(int subId)
+{
+    const MainObject* program = m_document.GetProgram();
+    const CObList* list = program ? program->m_featureList : nullptr;
+    const std::int16_t pcsOfLast = list ? PcsOfLast(*list) : 0;
+    if (IsPcsBuildingStep(subId)) {
+        ResetCurrentPcsEntry();
+        g_currentPcs = g_activePcs = pcsOfLast;
+        --g_maxPcs;
+        --g_pcsSerial;
+        ClampActivePcs();
+        return;
+    }
+    if (IsPcsAdjustingStep(subId)) {
+        ResetCurrentPcsEntry();
+        g_currentPcs = g_activePcs = pcsOfLast;
+        --g_maxPcs;
+        ClampActivePcs();
+        return;
+    }
+    switch (static_cast<StepId>(subId)) {
+    case StepId::kUsePcs: g_currentPcs = g_activePcs = pcsOfLast; break;
+    case StepId::kWobbleOn: g_wcs.m_active = 0; break;
+    case StepId::kWobbleOff: g_wcs.LoadFromProfile(); g_wcs.m_active = 1; break;
+    case StepId::kTolerancingOn: g_tolerancingOn = false; break;
+    case StepId::kTolerancingOff: g_tolerancingOn = true; break;
+    case StepId::kPolarOn: g_formatFlags.ClearBit(formatbit::kPolar); break;
+    case StepId::kPolarOff: g_formatFlags.SetBit(formatbit::kPolar); break;
+    case StepId::kMetricOn: g_formatFlags.ClearBit(formatbit::kMetric); break;
+    case StepId::kMetricOff: g_formatFlags.SetBit(formatbit::kMetric); break;
+    case StepId::kDmsOn: g_formatFlags.ClearBit(formatbit::kDms); break;
+    case StepId::kDmsOff: g_formatFlags.SetBit(formatbit::kDms); break;
+    case StepId::kAutoCycleOn:
+    case StepId::kAutoCycleOff:
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", subId == ToInt(StepId::kAutoCycleOn) ? 0 : 1);
+        m_document.UpdateTitle();
+        break;
+    default: break;
+    }
+}

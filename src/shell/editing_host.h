@@ -1,0 +1,35 @@
+// The editing area's host over the main frame: the measurement in progress, the results
+// list and the graphic window, the insertion mode's keys and message, the run. The frame
+// owns it with the area's object.
+#pragma once
+#include "editing/edit_commands.h"
+#include "editing/editing_host.h"
+
+class CMainFrame;
+
+class CEditingHost : public IEditingHost {
+public:
+    explicit CEditingHost(CMainFrame& frame) : m_frame(frame) {}
+
+    void EndMeasurement() override;
+    void RebuildResultList() override;
+    void RefreshGraphics() override;
+    void ShowInsertionMode() override;
+    void EndInsertionMode() override;
+    bool IsDccMode() override;
+    void RecordUndoAsLastCommand() override;
+    void InvalidateMainWindow() override;
+    void ContinueRunAt(std::int32_t number) override;
+    std::int32_t GetSelectedResultFeature() override;
+    bool HasMotorisedHead() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The editing area in the frame: its host and its object.
+struct CEditingLink {
+    explicit CEditingLink(CMainFrame& frame);
+    CEditingHost host;
+    EditCommands commands;
+};
