@@ -24,6 +24,7 @@ void CEditingHost::EndMeasurement()
 {
     MachineLink& machine = *m_frame.m_machine;
     machine.SetHitsToGo(-1);
+    machine.Session().SetCommand(0);
     machine.ClearHits();
     machine.Session().SetRequiredHits(1);
 }

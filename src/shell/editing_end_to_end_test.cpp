@@ -1,0 +1,279 @@
+// The program edited instead of taught again, on the simulated machine: a circle inserted
+// between two features, one deleted, the last undone, one moved, saved, opened and run by
+// hand. The run asks for exactly the features of the edited program, in its order.
+#include "shell/mainframe.h"
+#include "shell/run_host.h"
+#include "controls/data_entry.h"
+#include "controls/number_pad.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/run/run_engine.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/text.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/restart.h"
+#include "support/main_frame_test.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kTipRadius = 0.04;
+constexpr double kNoise = 0.0001;
+
+class EditingEndToEndTest : public testsupport::MainFrameTest {
+protected:
+    EditingEndToEndTest() : MainFrameTest("editing-e2e") {}
+
+    void SetUp() override
+    {
+        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+        ASSERT_NE(m_machine, nullptr);
+        SSimulatedMachineSettings settings = m_machine->GetSettings();
+        settings.partFile = "example:block_with_bore";
+        settings.tipRadius = kTipRadius;
+        settings.stepMs = 1;
+        settings.timeScale = 20.0;
+        ASSERT_EQ(m_machine->ApplySettings(settings), "");
+        m_machine->SetNoise(kNoise, 11);
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        m_machine->MotorsOn();
+        m_machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_machine->ModeJOY();
+        m_machine->SetProbeSpeed(2.0);
+        m_machine->SetTraverseSpeed(10.0);
+        for (ICommandArea* area : m_frame->CommandAreas())
+            if (auto* engine = dynamic_cast<RunEngine*>(area))
+                m_engine = engine;
+        ASSERT_NE(m_engine, nullptr);
+        m_frame->m_dccMachine = 0;
+    }
+
+    void Touch(double fx, double fy, double fz, double tx, double ty, double tz)
+    {
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(fx, fy, fz));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    void PressMeasureKey(UINT key, int padKey)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+        });
+        CScriptedDriver::PressKeyIn(*m_frame, key, false);
+        AfxPumpMessages();
+    }
+    void TouchTopPlane()
+    {
+        MoveTo(8.5, 10.5, 4.0);
+        for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
+            Touch(x, y, 2.3, x, y, 1.9);
+        MoveTo(8.5, 13.5, 4.0);
+    }
+    void MoveTo(double x, double y, double z)
+    {
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    /// The bore (centre 9.5, 12, radius 0.5) at the height given, entered and left from
+    /// above the part.
+    void TouchBore(double z)
+    {
+        MoveTo(9.5, 12.0, 4.0);
+        MoveTo(9.5, 12.0, z);
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
+            Touch(9.5 + 0.2 * dx, 12.0 + 0.2 * dy, z, 9.5 + 0.7 * dx, 12.0 + 0.7 * dy, z);
+        MoveTo(9.5, 12.0, z);
+        MoveTo(9.5, 12.0, 4.0);
+    }
+    /// The ball's equator (centre 12.5, 12, radius 0.75).
+    void TouchBall()
+    {
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+            ASSERT_TRUE(m_machine->OperatorPlaceProbe(12.5 + 1.3 * dx, 12.0 + 1.3 * dy, 4.0));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+            Touch(12.5 + 1.3 * dx, 12.0 + 1.3 * dy, 2.75, 12.5 + 0.4 * dx, 12.0 + 0.4 * dy, 2.75);
+            ASSERT_TRUE(m_machine->OperatorPlaceProbe(12.5 + 1.3 * dx, 12.0 + 1.3 * dy, 4.0));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+    }
+    /// Esc: the measuring command that repeats after a feature stops waiting for hits.
+    void EndWaitingCommand()
+    {
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
+        AfxPumpMessages();
+    }
+    /// A Modify command that asks for feature numbers, answered in turn.
+    void EditWithNumbers(UINT id, const std::vector<int>& numbers)
+    {
+        for (int number : numbers)
+            m_script.OnDialog(CDataEntry::IDD, [number](CDialogScript& d) {
+                d.Type(CDataEntry::kEntry, std::to_string(number));
+                d.Click(IDOK);
+            });
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, id)) << id;
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, id));
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    }
+
+    /// The circles and planes of a list: kind, deleted mark and height (the plane's point,
+    /// the circle's centre).
+    struct Shape {
+        std::int16_t kind;
+        bool deleted;
+        double z;
+    };
+    /// The mean height of a record's hits (a circle's own centre lies in its plane).
+    static double HitHeight(const ent_tp& f)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (POSITION pos = f.m_hitList ? f.m_hitList->GetHeadPosition() : nullptr; pos; ++count)
+            sum += static_cast<const hit_tp*>(f.m_hitList->GetNext(pos))->m_position[2];
+        return count ? sum / count : 0.0;
+    }
+    static std::vector<Shape> Shapes(const CObList* list)
+    {
+        std::vector<Shape> shapes;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::Plane)
+                shapes.push_back({f->m_kind, f->m_formatFlags.IsBitSet(formatbit::kDeleted), f->m_geometry.plane.point[2]});
+            else if (f && f->m_kind == Kind::Circle)
+                shapes.push_back({f->m_kind, f->m_formatFlags.IsBitSet(formatbit::kDeleted), HitHeight(*f)});
+        }
+        return shapes;
+    }
+    std::int32_t NumberOfShape(std::size_t index) const
+    {
+        std::size_t seen = 0;
+        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && (f->m_kind == Kind::Plane || f->m_kind == Kind::Circle) && seen++ == index)
+                return f->m_featureNumber;
+        }
+        return 0;
+    }
+
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            AfxPumpMessages();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    bool WaitForRunFeature(std::int16_t kind)
+    {
+        return PumpUntil([&] {
+            return g_runFeature && g_runFeature->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
+                   m_frame->m_machine->Session().HitCount() == 0 && m_machine->IsSettled();
+        });
+    }
+
+    CSimulatedMachine* m_machine = nullptr;
+    RunEngine* m_engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
+{
+    // Taught: the top plane, the bore at z 1.5 and the ball.
+    PressMeasureKey('B', 2); // -Z
+    TouchTopPlane();
+    EndWaitingCommand();
+    PressMeasureKey('Z', 2); // ID
+    TouchBore(1.5);
+    EndWaitingCommand();
+    PressMeasureKey('Z', 6); // OD
+    TouchBall();
+    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 3u) << m_frame->GetStatusText();
+
+    // A second bore circle, lower down, inserted after the plane.
+    EditWithNumbers(cmd::kInsertFeatures, {NumberOfShape(0)});
+    ASSERT_TRUE(m_frame->m_store.m_insertState.IsActive());
+    PressMeasureKey('Z', 2);
+    TouchBore(1.0);
+    std::vector<Shape> shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_EQ(shapes[1].kind, Kind::Circle);
+    EXPECT_NEAR(shapes[1].z, 1.0, 0.01) << "inserted between the plane and the first bore";
+    EXPECT_NEAR(shapes[2].z, 1.5, 0.01);
+
+    // The first bore deleted, the ball undone, the new bore moved after the deleted one.
+    EditWithNumbers(cmd::kUndeleteFeature, {NumberOfShape(2)});
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kUndo));
+    AfxPumpMessages();
+    EditWithNumbers(cmd::kMoveFeature, {NumberOfShape(1), NumberOfShape(2)});
+    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(shapes.size(), 3u) << "the ball is gone";
+    EXPECT_TRUE(shapes[1].deleted);
+    EXPECT_NEAR(shapes[1].z, 1.5, 0.01);
+    EXPECT_FALSE(shapes[2].deleted);
+    EXPECT_NEAR(shapes[2].z, 1.0, 0.01);
+    const std::int32_t lastNumber = m_frame->m_store.m_lastFeatureNumber;
+
+    // Saved, opened again: the file holds the edited program.
+    const std::string path = m_dir + "/parts/edited.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_TRUE(shapes[1].deleted);
+    EXPECT_NEAR(shapes[2].z, 1.0, 0.01);
+    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, lastNumber);
+
+    // Run by hand: the plane, then the lower bore; the deleted one is passed over.
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
+    TouchTopPlane();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
+    EXPECT_NEAR(HitHeight(*g_runFeature), 1.0, 0.01) << "the run asks for the moved bore";
+    TouchBore(1.0);
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+
+    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_NEAR(shapes[0].z, 2.0, 6 * kNoise) << "the top face";
+    EXPECT_TRUE(shapes[1].deleted) << "the deleted bore is carried over, not measured";
+    EXPECT_FALSE(shapes[2].deleted);
+    EXPECT_NEAR(shapes[2].z, 1.0, 6 * kNoise) << "the lower bore, measured in this run";
+}
