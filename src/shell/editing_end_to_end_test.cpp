@@ -1,7 +1,10 @@
 // The program edited instead of taught again, on the simulated machine: a circle inserted
 // between two features, one deleted, the last undone, one moved, saved, opened and run by
 // hand. The run asks for exactly the features of the edited program, in its order.
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "shell/run_host.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
@@ -20,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
+#include "shell/device_clock.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
@@ -41,7 +45,9 @@ constexpr double kNoise = 0.0001;
 
 class EditingEndToEndTest : public testsupport::MainFrameTest {
 protected:
-    EditingEndToEndTest() : MainFrameTest("editing-e2e") {}
+    // A run posts its steps on the program's own timers: it keeps real time, as the run
+    // tests do.
+    EditingEndToEndTest() : MainFrameTest("editing-e2e") { CDeviceClock::UseSimulatedTime(false); }
 
     void SetUp() override
     {
@@ -181,7 +187,8 @@ protected:
         return 0;
     }
 
-    bool PumpUntil(const std::function<bool()>& done)
+    /// Runs the event loop until the condition holds; false after a minute.
+    static bool PumpUntil(const std::function<bool()>& done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
