@@ -244,6 +244,8 @@ bool ProbesManager::OnUpdateCommand(unsigned id, bool& enabled) const
     case kStylusManager:
     case kReducedManager:
     case kEnterDiameterTip:
+    case kRackBay:
+    case kHead:
         enabled = CanRunProbeManager();
         return true;
     case kStylusDbManager:

@@ -111,9 +111,10 @@ void StylusPH9Ctrl::SetSliders()
 {
     if (!GetSafeHwnd())
         return;
-    // Slider A stands upright with larger angles higher.
+    // Slider A stands upright with larger angles higher: this layer's upright slider has
+    // its minimum at the bottom, so its position is the angle itself.
     if (auto* a = static_cast<CSliderCtrl*>(GetDlgItem(kSliderA)))
-        a->SetPos(SliderValue(m_limits.maxA - m_angleA + m_limits.minA));
+        a->SetPos(SliderValue(m_angleA));
     if (auto* b = static_cast<CSliderCtrl*>(GetDlgItem(kSliderB)))
         b->SetPos(SliderValue(m_angleB));
 }
@@ -202,7 +203,7 @@ void StylusPH9Ctrl::OnVScroll(UINT, UINT, CWnd* bar)
     KillTimer(kReadTimer);
     KillTimer(kMoveTimer);
     const int position = static_cast<CSliderCtrl*>(bar)->GetPos();
-    m_angleA = SnapAngle(m_limits.maxA - position + m_limits.minA, m_limits.stepA);
+    m_angleA = SnapAngle(position, m_limits.stepA);
     ShowAngles();
     SetTimer(kMoveTimer, kMoveDelayMs);
 }

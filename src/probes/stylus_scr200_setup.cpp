@@ -67,6 +67,9 @@ END_MESSAGE_MAP()
 
 StylusSCR200SetUp::~StylusSCR200SetUp()
 {
+    // A sheet cancelled on this page does not leave it first.
+    if (m_ctx.db.FindTip(kSetupTip))
+        RemoveTip(m_ctx.db, kSetupTip);
     if (g_rackSetupPage == this)
         g_rackSetupPage = nullptr;
 }
