@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpora with the project's own writers, beside one
 // regression input per fault the fuzzing found. Run by `bash fuzz/run seeds`; the
 // output is kept small and committed under fuzz/corpus/<target>/.
+#include "library/library_file.h"
 #include "machine/probing/linear_comp_file.h"
 #include "model/ent_tp.h"
 #include "model/hit_tp.h"
@@ -213,6 +214,26 @@ void StylusSeeds()
     Put("stylus", "two-tips.db", StylusDbBytes(db));
 }
 
+void LibrarySeeds()
+{
+    Put("library", "empty.PDL", WriteLibraryBytes({}));
+    std::vector<LibraryTab> tabs(2);
+    tabs[0].caption = "Holes";
+    tabs[1].caption = "Slots";
+    LibraryRecords entry;
+    entry.push_back(MakeEntryHeader("Bolt circle", 1.7e9));
+    auto point = std::make_unique<ent_tp>();
+    point->m_kind = Kind::Point;
+    point->m_creationCode = 'M';
+    point->m_featureNumber = 1;
+    point->m_uniqueId = 1;
+    point->m_label = "P1";
+    point->m_geometry.point.position[0] = 2.5;
+    entry.push_back(std::move(point));
+    tabs[0].entries.push_back(std::move(entry));
+    Put("library", "two-tabs.PDL", WriteLibraryBytes(tabs));
+}
+
 void PartSeeds(const std::filesystem::path& parts)
 {
     for (const auto& entry : std::filesystem::directory_iterator(parts)) {
@@ -238,6 +259,7 @@ int main(int argc, char** argv)
     InspectionSeeds();
     VarnoqSeeds();
     StylusSeeds();
+    LibrarySeeds();
     PartSeeds(argv[2]);
     return 0;
 }

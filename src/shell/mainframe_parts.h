@@ -12,6 +12,7 @@
 #include "shell/ambrit.h"
 #include "shell/construction_host.h"
 #include "shell/cad_host.h"
+#include "shell/library_host.h"
 #include "shell/dialogs_link.h"
 #include "shell/device_clock.h"
 #include "shell/dro.h"
@@ -36,7 +37,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame) {}
+          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -69,4 +70,5 @@ struct CMainFrameParts {
     CCadLink cad;               ///< the CAD model, its import, alignment and the exports
     CPcsLink pcs;               ///< the PCS menu: datums, recall, fixtures, rotary system
     CEditingLink editing;       ///< the Modify menu: insert, (un)delete, move, undo
+    CLibraryLink library;       ///< the feature library and the linked blocks of programs
 };

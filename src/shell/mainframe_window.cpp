@@ -327,6 +327,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
     AddCommandArea(parts.editing.commands);
+    AddCommandArea(parts.library.commands);
+    m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };

@@ -562,6 +562,8 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     m_host->Results().RebuildResultList(false, true);
     // A program just read is what its file holds: nothing to save until it changes.
     m_store.m_program->m_modified = 0;
+    if (m_afterOpen)
+        m_afterOpen(); // linked library blocks may be updated: that is a change
     UpdateTitle();
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/ui/command_area.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,8 @@ public:
     void OnUpdateRecentFile(CCmdUI* ui);
 
     std::string m_programPath;          ///< where Save writes
+    /// Runs after a program was opened from a file (the library checks its linked blocks).
+    std::function<void()> m_afterOpen;
     std::string m_titlePath;            ///< the program as last opened or saved
     bool m_untitled = true;             ///< Save asks for a name
     bool m_loaded = false;              ///< the last load raised no error

@@ -1,0 +1,33 @@
+// Putting a library entry into the current part program: copies at an offset in the current
+// PCS, one after the other as a pattern, with new unique ids, feature numbers and the
+// references between them renewed, PCS steps replayed, and optionally framed as a linked
+// block. What needs the main window goes through the small host below.
+#pragma once
+#include "library/library_file.h"
+
+class FeatureStore;
+
+/// What insertion asks of the program around it.
+class ILibraryInsertHost {
+public:
+    virtual ~ILibraryInsertHost() = default;
+    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    /// Makes the stylus of that number the active one before its records go in.
+    virtual void ActivateStylus(int probeNumber) = 0;
+    /// Replays a coordinate-system step (sub-ids 101 to 139) of the entry: the PCS command
+    /// builds the system from the features just inserted and records its own step.
+    virtual void ReplayPcsStep(const ent_tp& step) = 0;
+    /// Recovery copy, results list, status line and graphics after the last copy.
+    virtual void AfterInsertion() = 0;
+};
+
+struct InsertRequest {
+    bool update = false;       ///< update mode: at the position, one linked copy
+    int insertAfter = 0;       ///< feature number the copies go after; at or past the end appends
+    double offset[3] = {};     ///< inches in the current PCS; copy i lies at offset x (i + 1)
+    int copies = 1;
+    bool linked = false;       ///< framed by link steps 502 and 503 (forced off above one copy)
+};
+
+/// Inserts the entry (header first). Returns the number of records added.
+int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, ILibraryInsertHost& host);

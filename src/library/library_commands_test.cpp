@@ -1,0 +1,228 @@
+// The library area through its dialogs as the operator drives them: extracting a range into
+// a new entry, Close saving the library, Escape discarding, inserting with offsets and
+// copies, the metric box left alone on Cancel, a damaged library opened read-only, and a
+// linked block offered for update after its entry changed.
+#include "library/library_commands.h"
+
+#include "library/library_book.h"
+#include "library/library_dialog.h"
+#include "library/library_host.h"
+#include "library/library_store.h"
+#include "library/offset_dialog.h"
+#include "library/select_range_dialog.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "platform/file_io.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/fake_services.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeLibraryHost : public ILibraryHost {
+public:
+    void ActivateStylus(int probe) override { m_stylus.push_back(probe); }
+    void ReplayPcsStep(const ent_tp& step) override { m_replayed.push_back(step.m_geometry.step.subId); }
+    void ProgramChanged() override { ++m_changes; }
+    std::vector<int> m_stylus;
+    std::vector<int> m_replayed;
+    int m_changes = 0;
+};
+
+class LibraryCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_currentPcs = 0;
+        // A program of four 3-D points at x = 1, 2, 3, 4.
+        FeatureStore& store = m_document.GetStore();
+        store.m_program = new MainObject;
+        for (int n = 1; n <= 4; ++n) {
+            auto* p = new ent_tp;
+            p->m_kind = Kind::Point;
+            p->m_creationCode = 'M';
+            p->m_planeCode = '5';
+            p->m_featureNumber = n;
+            p->m_uniqueId = static_cast<std::uint32_t>(n);
+            p->m_geometry.point.position[0] = n;
+            p->m_location[0] = n;
+            store.m_program->m_featureList->AddTail(p);
+        }
+        store.m_featureCount = 4;
+        g_lastFeatureId = 4;
+    }
+
+    std::vector<ent_tp*> Records()
+    {
+        std::vector<ent_tp*> out;
+        CObList* list = m_document.GetStore().m_program->m_featureList;
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            out.push_back(static_cast<ent_tp*>(list->GetNext(pos)));
+        return out;
+    }
+
+    // Library dialog: Extract features from..to named name with the reference, then Close.
+    void ExtractAndClose(const std::string& name, int from, int to, int reference)
+    {
+        m_script.OnDialog(CLibraryDialog::IDD, [=](CDialogScript& d) {
+            d.Click(CLibraryDialog::kExtract);
+            d.Click(CLibraryDialog::kClose);
+        });
+        m_script.OnDialog(CSelectRangeDialog::IDD, [=](CDialogScript& d) {
+            d.Type(CSelectRangeDialog::kName, name);
+            d.Type(CSelectRangeDialog::kFrom, std::to_string(from));
+            d.Type(CSelectRangeDialog::kTo, std::to_string(to));
+            static_cast<CSelectRangeDialog&>(d.Window()).SetReference(reference);
+            d.Click(IDOK);
+        });
+        m_commands.OnLibraries();
+    }
+
+    CScriptedDriver m_script;
+    FakeLibraryHost m_host;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeStatusLine m_status;
+    std::string m_path = testsupport::MakeTempDir("library-commands") + "/LIBRARY.PDL";
+    LibraryCommands m_commands{m_host, m_document, m_status, m_path};
+};
+
+} // namespace
+
+TEST_F(LibraryCommandsTest, ExtractedEntryIsSavedByClose)
+{
+    ExtractAndClose("Pins", 2, 3, 2);
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    const LibraryLoad load = LoadLibrary(m_path);
+    ASSERT_EQ(load.status, LibraryLoad::Status::kLoaded);
+    ASSERT_EQ(load.tabs.size(), 1u);
+    EXPECT_EQ(load.tabs[0].caption, "General");
+    ASSERT_EQ(load.tabs[0].entries.size(), 1u);
+    const LibraryRecords& entry = load.tabs[0].entries[0];
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry[0]->m_label, "Pins");
+    EXPECT_EQ(entry[1]->m_featureNumber, 1);
+    EXPECT_DOUBLE_EQ(entry[1]->m_geometry.point.position[0], 0.0) << "the reference is the entry origin";
+    EXPECT_DOUBLE_EQ(entry[2]->m_geometry.point.position[0], 1.0);
+}
+
+TEST_F(LibraryCommandsTest, EscapeDiscardsTheChanges)
+{
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        d.Click(CLibraryDialog::kNewTab);
+        d.Type(CLibraryDialog::kTabName, "Slots");
+        d.PressKey(VK_RETURN, CLibraryDialog::kTabName);
+        d.PressKey(VK_ESCAPE);
+    });
+    m_commands.OnLibraries();
+    EXPECT_EQ(LoadLibrary(m_path).status, LibraryLoad::Status::kMissing);
+}
+
+TEST_F(LibraryCommandsTest, InsertedTwiceWithOffsetsIntoTheProgram)
+{
+    ExtractAndClose("Pins", 2, 3, 2);
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+        d.Click(CLibraryDialog::kInsert);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) {
+        d.Type(COffsetDialog::kX, "10");
+        d.Type(COffsetDialog::kCopies, "2");
+        d.Click(IDOK);
+    });
+    m_commands.OnLibraries();
+    const std::vector<ent_tp*> r = Records();
+    ASSERT_EQ(r.size(), 8u);
+    const double expected[] = {10, 11, 20, 21};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(r[static_cast<std::size_t>(4 + i)]->m_geometry.point.position[0], expected[i]) << i;
+    EXPECT_EQ(r[7]->m_featureNumber, 8);
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
+    EXPECT_EQ(m_host.m_changes, 1);
+}
+
+TEST_F(LibraryCommandsTest, CancelledOffsetsLeaveUnitsAndProgramAlone)
+{
+    ExtractAndClose("Pins", 2, 3, 2);
+    g_formatFlags.ClearBit(formatbit::kMetric);
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+        d.Click(CLibraryDialog::kInsert);
+        d.PressKey(VK_ESCAPE);
+    });
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) {
+        d.Click(COffsetDialog::kMetric);
+        d.Click(IDCANCEL);
+    });
+    m_commands.OnLibraries();
+    EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kMetric));
+    EXPECT_EQ(Records().size(), 4u);
+}
+
+TEST_F(LibraryCommandsTest, DamagedLibraryOpensReadOnlyAndIsNotSavedOver)
+{
+    const std::vector<std::uint8_t> damaged = {0x05, 0x00, 0xFF, 0xFF, 0x03};
+    WriteFileAtomically(m_path, damaged);
+    m_script.AnswerMessageBox(IDOK); // the cause, on opening
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.AnswerMessageBox(IDOK); // refused to save over it
+    m_commands.OnLibraries();
+    ASSERT_GE(m_script.MessageBoxes().size(), 2u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find("damaged"), std::string::npos);
+    EXPECT_NE(m_script.MessageBoxes()[1].text.find("not saved"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(m_path), damaged);
+}
+
+TEST_F(LibraryCommandsTest, ChangedEntryIsOfferedToTheLinkedProgram)
+{
+    // A library entry of feature 2, inserted once linked at offset y = 5.
+    ExtractAndClose("Pin", 2, 2, 2);
+    LibraryLoad load = LoadLibrary(m_path);
+    const LibraryRecords entry = CopyRecords(load.tabs[0].entries[0]);
+    // Through the public path: the offset dialog with Auto update.
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) {
+        d.Type(COffsetDialog::kY, "5");
+        d.Click(COffsetDialog::kLinked);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(m_commands.InsertEntry(entry, nullptr));
+    ASSERT_EQ(Records().size(), 7u); // 4, link start, the point, link end
+
+    // Unchanged library: no question.
+    m_commands.CheckLinkedBlocks();
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+
+    // The entry is extracted again under the same name: a new creation time.
+    SetCreationTime(*load.tabs[0].entries[0][0], GetCreationTime(*load.tabs[0].entries[0][0]) + 60);
+    load.tabs[0].entries[0][1]->m_geometry.point.position[0] = 0.5;
+    ASSERT_EQ(SaveLibrary(m_path, load.tabs), "");
+
+    m_script.AnswerMessageBox(IDOK);
+    m_commands.CheckLinkedBlocks();
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find("linked to the library"), std::string::npos);
+    const std::vector<ent_tp*> r = Records();
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(LibraryStepId(*r[4]), kLinkStartStep);
+    EXPECT_DOUBLE_EQ(r[4]->m_location[1], 5.0) << "the block keeps its offset";
+    EXPECT_EQ(GetCreationTime(*r[4]), GetCreationTime(*load.tabs[0].entries[0][0]));
+    EXPECT_DOUBLE_EQ(r[5]->m_geometry.point.position[0], 0.5);
+    EXPECT_DOUBLE_EQ(r[5]->m_geometry.point.position[1], 5.0);
+
+    // Declined: the block stays and the question comes again next time.
+    SetCreationTime(*load.tabs[0].entries[0][0], GetCreationTime(*load.tabs[0].entries[0][0]) + 60);
+    ASSERT_EQ(SaveLibrary(m_path, load.tabs), "");
+    m_script.AnswerMessageBox(IDCANCEL);
+    m_commands.CheckLinkedBlocks();
+    EXPECT_EQ(m_script.MessageBoxes().size(), 2u);
+    EXPECT_EQ(Records().size(), 7u);
+}

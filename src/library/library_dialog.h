@@ -1,0 +1,72 @@
+// "Library" (dialog 246): the feature library's tabs (chosen in the tab box) and the entries
+// of the current tab; View, Move, Extract, Delete and Insert on entries; New, Delete and
+// Modify on tabs; Close saves. Escape closes without saving. The library lives in a
+// LibraryBook; extraction and insertion go to the area object.
+#pragma once
+#include "controls/dialog_default.h"
+#include "platform/ui/list_ctrl.h"
+
+#include <vector>
+
+class LibraryBook;
+class LibraryCommands;
+
+class CLibraryDialog : public CDialogDefault {
+    DECLARE_DYNAMIC(CLibraryDialog)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    static constexpr UINT IDD = 246;
+    static constexpr UINT kTabs = 5125;
+    static constexpr UINT kEntries = 5230;
+    static constexpr UINT kView = 5242;
+    static constexpr UINT kMove = 5231;
+    static constexpr UINT kExtract = 1011;
+    static constexpr UINT kDeleteEntry = 2002;
+    static constexpr UINT kInsert = 1010;
+    static constexpr UINT kNewTab = 5235;
+    static constexpr UINT kDeleteTab = 5236;
+    static constexpr UINT kModifyTab = 5245;
+    static constexpr UINT kClose = 5243;
+    static constexpr UINT kTabName = 5022;
+    static constexpr UINT kTabPrompt = 5096;
+
+    CLibraryDialog(LibraryBook& book, LibraryCommands& commands, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    /// Enter: ends the typing of a tab name.
+    void OnOK() override;
+    /// Escape: ends the typing of a tab name, else closes without saving.
+    void OnCancel() override;
+
+    void OnTabChange();
+    void OnClickEntries(NMHDR* header, LRESULT* result);
+    void OnView();
+    void OnMove();
+    void OnExtract();
+    void OnDeleteEntry();
+    void OnInsert();
+    void OnNewTab();
+    void OnDeleteTab();
+    void OnModifyTab();
+    void OnKillFocusTabName();
+    void OnClose();
+
+    [[nodiscard]] int CurrentTab() const { return m_tab; }
+    /// Selects the rows of the current tab (the operator's clicks).
+    void SelectRows(const std::vector<int>& rows);
+    [[nodiscard]] std::vector<int> SelectedRows() const;
+
+private:
+    void FillTabs();
+    void FillEntries();
+    void UpdateButtons();
+    void EndTabNameEntry();
+
+    LibraryBook& m_book;
+    LibraryCommands& m_commands;
+    CListCtrl m_entries;
+    int m_tab = 0;
+    bool m_newTab = false;
+    bool m_renameTab = false;
+};
