@@ -130,8 +130,10 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
                 continue;
             auto copy = std::make_unique<ent_tp>(*r);
             copy->m_pcsNumber = g_currentPcs;
-            if (copy->m_featureNumber != 0)
-                copy->m_featureNumber = ++store.m_featureCount;
+            if (copy->m_featureNumber != 0) {
+                ++store.m_featureCount;
+                copy->m_featureNumber = ++store.m_lastFeatureNumber;
+            }
             if (copy->m_uniqueId != 0) {
                 const std::uint32_t old = copy->m_uniqueId;
                 copy->m_uniqueId = ++g_lastFeatureId;
@@ -156,7 +158,10 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
                 afterPcsStep = true;
                 keep = KeepPcsStep(*copy);
                 if (!keep) {
-                    --store.m_featureCount;
+                    if (copy->m_featureNumber != 0) {
+                        --store.m_featureCount;
+                        --store.m_lastFeatureNumber;
+                    }
                     if (LibraryStepId(*copy) != 100)
                         host.ReplayPcsStep(*copy);
                 }

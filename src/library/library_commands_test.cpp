@@ -56,6 +56,7 @@ protected:
             store.m_program->m_featureList->AddTail(p);
         }
         store.m_featureCount = 4;
+        store.m_lastFeatureNumber = 4;
         g_lastFeatureId = 4;
     }
 
