@@ -22,7 +22,8 @@ TEST(CGraphResTest, OpensOnThePresetOfTheChordFactor)
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
         ScriptedGraphicsHost host;
-        GraphicsManager graphics(host);
+        testsupport::FakeOperatorDialogs dialogs;
+        GraphicsManager graphics(host, dialogs);
         graphics.SetChordFactor(c.factor);
         std::array<int, 3> shown{};
         script.OnDialog(CGraphRes::IDD, [&](CDialogScript& d) {
@@ -41,7 +42,8 @@ TEST(CGraphResTest, AChoiceAppliesAndCloses)
 {
     CScriptedDriver script;
     ScriptedGraphicsHost host;
-    GraphicsManager graphics(host);
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics(host, dialogs);
     script.OnDialog(CGraphRes::IDD, [](CDialogScript& d) { d.Click(CGraphRes::kLow); });
     CGraphRes dialog(graphics);
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -54,7 +56,8 @@ TEST(CGraphicLayerTest, ShowAppliesTheSelectedViewAndAddNewStoresTheCurrentOne)
     CScriptedDriver script;
     ScriptedGraphicsHost host;
     host.Add(Kind::Point);
-    GraphicsManager graphics(host);
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics(host, dialogs);
     GraphicViewState stored;
     stored.angles[0] = 270;
     ASSERT_EQ(AddStoredView(*host.program, stored), 1);

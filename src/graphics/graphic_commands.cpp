@@ -6,6 +6,7 @@
 #include "graphics/graphic_layer.h"
 #include "graphics/data_attrib_viewer.h"
 #include "graphics/graphics_host.h"
+#include "model/services/operator_dialogs.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -150,7 +151,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
     case cmd::kCadOrigin: m_host.SendFrameCommand(command); break;
     case cmd::kSetCrossHatch: {
         double value = m_crossHatch;
-        if (m_host.AskValue(0, m_crossHatch, 16, 0, 937, 624, value))
+        if (m_dialogs.AskValue(0, m_crossHatch, 16, 0, 937, 624, value))
             SetCrossHatch(static_cast<int>(std::lround(value)));
         break;
     }
@@ -162,7 +163,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
         break;
     case cmd::kCustomResolution: {
         double value = m_chordFactor;
-        if (m_host.AskValue(0.01, m_chordFactor, 125, 2, 950, 624, value)) {
+        if (m_dialogs.AskValue(0.01, m_chordFactor, 125, 2, 950, 624, value)) {
             m_chordFactor = value;
             ending = Ending::RebuildCad;
         }
@@ -317,7 +318,7 @@ void GraphicsManager::SetSolidColors()
     const COLORREF start = static_cast<COLORREF>(component(m_settings.feature[0]) |
                                                  (component(m_settings.feature[1]) << 8) |
                                                  (component(m_settings.feature[2]) << 16));
-    CColorDialog dialog(start, 0, m_host.GetMainWindow());
+    CColorDialog dialog(start, 0, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     const COLORREF c = dialog.GetColor();
@@ -457,7 +458,7 @@ void GraphicsManager::OnTimer()
 
 void GraphicsManager::OpenViewsDialog()
 {
-    CGraphicLayer dialog(*this, m_host.GetFeatureSource(), m_host.GetMainWindow());
+    CGraphicLayer dialog(*this, m_host.GetFeatureSource(), m_dialogs.GetMainWindow());
     (void)dialog.DoModal();
     if (dialog.m_applied)
         Redraw();
@@ -465,7 +466,7 @@ void GraphicsManager::OpenViewsDialog()
 
 void GraphicsManager::OpenResolutionDialog()
 {
-    CGraphRes dialog(*this, m_host.GetMainWindow());
+    CGraphRes dialog(*this, m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK) {
         BuildDisplayLists(-1, false);
         Redraw();
@@ -474,7 +475,7 @@ void GraphicsManager::OpenResolutionDialog()
 
 void GraphicsManager::OpenAttributeViewer(int mode, const ent_tp* feature, const std::string& filePath)
 {
-    CDataAttribViewer viewer(*this, m_host, mode, m_host.GetMainWindow());
+    CDataAttribViewer viewer(*this, m_host, mode, m_dialogs.GetMainWindow());
     viewer.m_feature = feature;
     viewer.m_filePath = filePath;
     (void)viewer.DoModal();

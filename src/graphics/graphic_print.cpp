@@ -3,6 +3,7 @@
 #include "graphics/graphics_manager.h"
 
 #include "graphics/graphics_host.h"
+#include "model/services/operator_dialogs.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dib_format.h"
 #include "platform/ui/file_dialog.h"
@@ -34,7 +35,7 @@ std::vector<std::uint32_t> GraphicsManager::RenderImage(int width, int height)
 void GraphicsManager::PrintGraphics()
 {
     CFileDialog dialog(FALSE, "pdf", "Graphics.pdf", OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||",
-                       m_host.GetMainWindow());
+                       m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK) {
         AfxMessageBox("Printing Failed");
         return;

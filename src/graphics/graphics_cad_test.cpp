@@ -110,7 +110,8 @@ protected:
     std::string m_path;
     CadMesh m_mesh;
     ModelHost host;
-    GraphicsManager graphics{host};
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
 };
 
 } // namespace

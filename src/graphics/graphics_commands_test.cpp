@@ -23,7 +23,8 @@ protected:
         graphics.RefreshGraphics();
     }
     ScriptedGraphicsHost host;
-    GraphicsManager graphics{host};
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
 };
 
 TEST_F(GraphicsCommandsTest, ResolutionCommands)
@@ -49,9 +50,10 @@ TEST_F(GraphicsCommandsTest, ResolutionCommands)
 TEST_F(GraphicsCommandsTest, CustomResolutionAsksAndCancelKeepsTheValue)
 {
     graphics.ExecuteCommand(cmd::kCustomResolution);
-    EXPECT_EQ(host.askedMessages, std::vector<unsigned>{950});
+    ASSERT_EQ(dialogs.m_valueAsks.size(), 1u);
+    EXPECT_EQ(dialogs.m_valueAsks[0].messageId, 950u);
     EXPECT_EQ(graphics.GetChordFactor(), 10.0) << "cancelled";
-    host.answerValue = std::make_unique<double>(7.5);
+    dialogs.m_values.push_back(7.5);
     graphics.ExecuteCommand(cmd::kCustomResolution);
     EXPECT_EQ(graphics.GetChordFactor(), 7.5);
     EXPECT_EQ(graphics.GetGlyphResolution(), GlyphResolution::High);

@@ -63,8 +63,6 @@ class IGraphicsHost {
 public:
     virtual ~IGraphicsHost() = default;
 
-    /// Parent of the area's dialogs; may be null.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// The part program, or during a run the run list; null when there is none.
     [[nodiscard]] virtual MainObject* GetFeatureSource() = 0;
     /// The main frame's current command (938 shows the CAD profile list).
@@ -77,10 +75,6 @@ public:
     /// Replaces the pick set and selects the picked features' lines in the results list.
     virtual void SetResultPicks(const std::vector<std::uint32_t>& picks) = 0;
 
-    /// The value entry dialog (minimum, initial, maximum, decimals, message and prompt
-    /// string ids); true with the value on OK.
-    [[nodiscard]] virtual bool AskValue(double minimum, double initial, double maximum, int decimals,
-                                        unsigned messageId, unsigned promptId, double& value) = 0;
     /// Sends a command to the main frame window (718, 920-922, 974, 975 ...).
     virtual void SendFrameCommand(unsigned id) = 0;
     /// Builds a part coordinate system from the three CAD pick points (972) or moves the

@@ -77,7 +77,7 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
 
 } // namespace
 
-GraphicsManager::GraphicsManager(IGraphicsHost& host) : m_host(host) {}
+GraphicsManager::GraphicsManager(IGraphicsHost& host, IOperatorDialogs& dialogs) : m_host(host), m_dialogs(dialogs) {}
 
 GraphicsManager::~GraphicsManager() = default;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 class IGraphicsHost;
+class IOperatorDialogs;
 class ent_tp;
 
 /// Mouse and key flags of a mouse message, as the window layer passes them.
@@ -36,7 +37,8 @@ struct GraphicLabel {
 
 class GraphicsManager : public ICommandArea {
 public:
-    explicit GraphicsManager(IGraphicsHost& host);
+    /// The dialogs service parents the area's dialogs and asks for values.
+    GraphicsManager(IGraphicsHost& host, IOperatorDialogs& dialogs);
     ~GraphicsManager() override;
     GraphicsManager(const GraphicsManager&) = delete;
     GraphicsManager& operator=(const GraphicsManager&) = delete;
@@ -195,6 +197,7 @@ private:
     void SetSolidColors();
 
     IGraphicsHost& m_host;
+    IOperatorDialogs& m_dialogs;
     COffscreenGl m_gl;
     bool m_created = false;
     int m_width = 400, m_height = 300;

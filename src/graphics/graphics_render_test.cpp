@@ -97,7 +97,8 @@ protected:
     }
 
     ScriptedGraphicsHost host;
-    GraphicsManager graphics{host};
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
 };
 
 TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)

@@ -6,6 +6,7 @@
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
+#include "support/fake_services.h"
 
 #include <functional>
 #include <memory>
@@ -16,20 +17,11 @@ class ScriptedGraphicsHost : public IGraphicsHost {
 public:
     ScriptedGraphicsHost() : program(std::make_unique<MainObject>()) {}
 
-    CWnd* GetMainWindow() override { return nullptr; }
     MainObject* GetFeatureSource() override { return program.get(); }
     int GetCurrentCommand() override { return currentCommand; }
     void SetSelectionStatus(const std::string& text) override { status = text; }
     std::vector<std::uint32_t> GetResultPicks() override { return resultPicks; }
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override { resultPicks = picks; }
-    bool AskValue(double, double, double, int, unsigned messageId, unsigned, double& value) override
-    {
-        askedMessages.push_back(messageId);
-        if (!answerValue)
-            return false;
-        value = *answerValue;
-        return true;
-    }
     void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
     bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override
     {
@@ -72,8 +64,6 @@ public:
     int currentCommand = 0;
     std::string status;
     std::vector<std::uint32_t> resultPicks;
-    std::vector<unsigned> askedMessages;
-    std::unique_ptr<double> answerValue;
     std::vector<unsigned> frameCommands;
     int invalidations = 0;
     int timer = -1;

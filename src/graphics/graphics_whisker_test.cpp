@@ -58,7 +58,8 @@ protected:
     }
 
     ScriptedGraphicsHost host;
-    GraphicsManager graphics{host};
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
     ent_tp* scan = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "machine/machine_link.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
 #include "shell/program_files.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr char kPolylineHitCode = 53;
 
 } // namespace
+
+CAsciiImportLink::CAsciiImportLink(CMainFrame& frame) : host(frame), import(host, frame.m_services->status) {}
 
 bool CAsciiImportHost::PromptImportFile(std::string& path)
 {
@@ -35,11 +38,6 @@ void CAsciiImportHost::SetProgressLine(const std::string& line2)
 void CAsciiImportHost::CloseProgress()
 {
     m_frame.m_machine->CloseGenMsgBox();
-}
-
-void CAsciiImportHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
 }
 
 bool CAsciiImportHost::IsMeasureCommandActive()

@@ -14,7 +14,6 @@ public:
     void ShowProgress(const std::string& line1) override;
     void SetProgressLine(const std::string& line2) override;
     void CloseProgress() override;
-    void SetStatusText(const std::string& text) override;
     bool IsMeasureCommandActive() override;
     void AddHit(const double point[3]) override;
     void ClearHits() override;
@@ -28,7 +27,7 @@ private:
 
 /// The ASCII import area in the frame: its host and its object.
 struct CAsciiImportLink {
-    explicit CAsciiImportLink(CMainFrame& frame) : host(frame), import(host) {}
+    explicit CAsciiImportLink(CMainFrame& frame);
     CAsciiImportHost host;
     AsciiImport import;
 };

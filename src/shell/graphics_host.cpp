@@ -19,15 +19,12 @@
 
 #include <algorithm>
 
+CGraphicsLink::CGraphicsLink(CMainFrame& frame) : host(frame), manager(host, frame.m_services->dialogs) {}
+
 CGraphicsHost::~CGraphicsHost()
 {
     // The run list belongs to the frame.
     m_runView.m_featureList = nullptr;
-}
-
-CWnd* CGraphicsHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
 }
 
 MainObject* CGraphicsHost::GetFeatureSource()
@@ -60,12 +57,6 @@ void CGraphicsHost::SetResultPicks(const std::vector<std::uint32_t>& picks)
 {
     m_frame.m_resultsView->m_pickNames = picks;
     m_frame.m_resultsView->SyncResultSelection();
-}
-
-bool CGraphicsHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
-                             unsigned promptId, double& value)
-{
-    return m_frame.m_services->dialogs.AskValue(minimum, initial, maximum, decimals, messageId, promptId, value);
 }
 
 void CGraphicsHost::SendFrameCommand(unsigned id)

@@ -16,14 +16,11 @@ public:
     CGraphicsHost(const CGraphicsHost&) = delete;
     CGraphicsHost& operator=(const CGraphicsHost&) = delete;
 
-    CWnd* GetMainWindow() override;
     MainObject* GetFeatureSource() override;
     int GetCurrentCommand() override;
     void SetSelectionStatus(const std::string& text) override;
     std::vector<std::uint32_t> GetResultPicks() override;
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override;
-    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
-                  double& value) override;
     void SendFrameCommand(unsigned id) override;
     bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override;
     void InvalidateGraphicWindow() override;
@@ -49,7 +46,7 @@ private:
 
 /// The graphic window's area in the frame: its host and its object.
 struct CGraphicsLink {
-    explicit CGraphicsLink(CMainFrame& frame) : host(frame), manager(host) {}
+    explicit CGraphicsLink(CMainFrame& frame);
     CGraphicsHost host;
     GraphicsManager manager;
 };

@@ -17,6 +17,7 @@
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/probes_host.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ constexpr UINT kGraphicBar = 879;
 
 } // namespace
 
-CWnd* CSystemOptionsHost::GetMainWindow()
+CSystemOptionsLink::CSystemOptionsLink(CMainFrame& frame)
+    : host(frame), options(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
 {
-    return &m_frame;
 }
 
 bool CSystemOptionsHost::GetReverseHitVector()
@@ -112,16 +113,6 @@ void CSystemOptionsHost::RefreshMotorStatus()
     auto* motors = dynamic_cast<CMotorStatus*>(m_frame.GetControlBar(CMotorStatus::kTemplate));
     if (motors && motors->m_hWnd && motors->IsWindowVisible())
         motors->Refresh();
-}
-
-void CSystemOptionsHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
-}
-
-void CSystemOptionsHost::RebuildResultList()
-{
-    m_frame.m_resultsView->RebuildResultList(false, false);
 }
 
 void CSystemOptionsHost::ShowResultsFullScreen()

@@ -10,7 +10,6 @@ class CSystemOptionsHost : public ISystemOptionsHost {
 public:
     explicit CSystemOptionsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
     bool GetReverseHitVector() override;
     void SetReverseHitVector(bool reverse) override;
     int GetDccMachine() override;
@@ -25,8 +24,6 @@ public:
     void UpdateToolBarImages(unsigned barId) override;
     void ArrangeChildWindows() override;
     void RefreshMotorStatus() override;
-    void SetStatusText(const std::string& text) override;
-    void RebuildResultList() override;
     void ShowResultsFullScreen() override;
     void RunProbeManager(unsigned pageSet) override;
     void ShowHeadSettings() override;
@@ -43,7 +40,7 @@ private:
 
 /// The System Options area in the frame: its host and its object.
 struct CSystemOptionsLink {
-    explicit CSystemOptionsLink(CMainFrame& frame) : host(frame), options(host) {}
+    explicit CSystemOptionsLink(CMainFrame& frame);
     CSystemOptionsHost host;
     SystemOptions options;
 };

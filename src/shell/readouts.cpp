@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
+#include "model/services/operator_dialogs.h"
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/status_win.h"
@@ -20,7 +21,10 @@ void ToggleBarZero(double& zero, double current)
 
 } // namespace
 
-Readouts::Readouts(std::unique_ptr<IReadoutsHost> host) : m_host(std::move(host)) {}
+Readouts::Readouts(std::unique_ptr<IReadoutsHost> host, IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_dialogs(dialogs)
+{
+}
 
 Readouts::~Readouts() = default;
 
@@ -54,7 +58,7 @@ bool Readouts::OnCommand(unsigned id)
 void Readouts::SyncDroWindow()
 {
     if (g_droOn && !g_dro) {
-        CWnd* main = m_host->GetMainWindow();
+        CWnd* main = m_dialogs.GetMainWindow();
         g_dro = new CDro(main);
         if (!g_dro->GetSafeHwnd()) {
             delete g_dro;

@@ -10,12 +10,11 @@ class CDro;
 class CFullDro;
 class CStatusWin;
 class CWnd;
+class IOperatorDialogs;
 
 class IReadoutsHost {
 public:
     virtual ~IReadoutsHost() = default;
-    /// The owner of the on-screen read-out; null before the window exists.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// The large read-out bar and the status strip, while the window exists.
     [[nodiscard]] virtual CFullDro* GetFullDro() = 0;
     [[nodiscard]] virtual CStatusWin* GetStatusWin() = 0;
@@ -26,7 +25,8 @@ public:
 
 class Readouts : public ICommandArea {
 public:
-    explicit Readouts(std::unique_ptr<IReadoutsHost> host);
+    /// The dialogs service gives the owner of the on-screen read-out.
+    Readouts(std::unique_ptr<IReadoutsHost> host, IOperatorDialogs& dialogs);
     ~Readouts() override;
     Readouts(const Readouts&) = delete;
     Readouts& operator=(const Readouts&) = delete;
@@ -58,5 +58,6 @@ private:
     void ShowPosition(const double* rotaryAngle);
 
     std::unique_ptr<IReadoutsHost> m_host;
+    IOperatorDialogs& m_dialogs;
     std::unique_ptr<CDro> m_retiredDro; ///< a closed on-screen read-out, freed after its last message
 };

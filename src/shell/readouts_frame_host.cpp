@@ -2,13 +2,13 @@
 #include "shell/mainframe.h"
 
 #include "shell/readouts.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
 class CFrameReadoutsHost : public IReadoutsHost {
 public:
     explicit CFrameReadoutsHost(CMainFrame& frame) : m_frame(frame) {}
-    CWnd* GetMainWindow() override { return &m_frame; }
     CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
     CStatusWin* GetStatusWin() override { return m_frame.m_statusWin; }
     bool PostRetireDro() override
@@ -24,5 +24,5 @@ private:
 
 std::unique_ptr<Readouts> NewReadouts(CMainFrame& frame)
 {
-    return std::make_unique<Readouts>(std::make_unique<CFrameReadoutsHost>(frame));
+    return std::make_unique<Readouts>(std::make_unique<CFrameReadoutsHost>(frame), frame.m_services->dialogs);
 }

@@ -73,11 +73,6 @@ bool CReportHost::IsSelectedForPrint(std::uint32_t id)
 }
 
 
-void CReportHost::RebuildResultList()
-{
-    if (m_frame.m_resultsView)
-        m_frame.m_resultsView->RebuildResultList(true, false);
-}
 
 void CReportHost::UpdateFeatureBar()
 {

@@ -16,7 +16,6 @@ public:
     bool IsOutOfToleranceFeature(int number) override;
     bool IsPrintSelectedMode() override;
     bool IsSelectedForPrint(std::uint32_t id) override;
-    void RebuildResultList() override;
     void UpdateFeatureBar() override;
 
 private:

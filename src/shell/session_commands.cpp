@@ -1,8 +1,12 @@
 #include "shell/session_commands.h"
 
+#include "model/services/program_document.h"
 #include "platform/typed_profile.h"
 
-SessionCommands::SessionCommands(std::unique_ptr<ISessionCommandsHost> host) : m_host(std::move(host)) {}
+SessionCommands::SessionCommands(std::unique_ptr<ISessionCommandsHost> host, IProgramDocument& document)
+    : m_host(std::move(host)), m_document(document)
+{
+}
 
 SessionCommands::~SessionCommands() = default;
 
@@ -11,7 +15,7 @@ bool SessionCommands::OnReportHeader(unsigned /*commandId*/)
     if (!m_host->RunReportHeaderDialog())
         return false;
     m_host->StoreReportHeader();
-    m_host->RebuildResultList();
+    m_document.RebuildResultList(true);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class IProgramDocument;
+
 class ISessionCommandsHost {
 public:
     virtual ~ISessionCommandsHost() = default;
@@ -13,14 +15,13 @@ public:
     virtual bool RunReportHeaderDialog() = 0;
     /// The header texts into the program's header steps, then the recovery copy.
     virtual void StoreReportHeader() = 0;
-    virtual void RebuildResultList() = 0;
     /// The System Administration dialog with the locks as the profile holds them.
     virtual void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) = 0;
 };
 
 class SessionCommands {
 public:
-    explicit SessionCommands(std::unique_ptr<ISessionCommandsHost> host);
+    SessionCommands(std::unique_ptr<ISessionCommandsHost> host, IProgramDocument& document);
     ~SessionCommands();
     SessionCommands(const SessionCommands&) = delete;
     SessionCommands& operator=(const SessionCommands&) = delete;
@@ -34,4 +35,5 @@ public:
 
 private:
     std::unique_ptr<ISessionCommandsHost> m_host;
+    IProgramDocument& m_document;
 };

@@ -1,9 +1,9 @@
 // The report header and System Administration reach the main window through this host.
 #include "shell/mainframe.h"
 
-#include "results/results_view.h"
 #include "shell/proghead.h"
 #include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 #include "shell/session_commands.h"
 #include "shell/sys_admin_dlg.h"
 
@@ -19,7 +19,6 @@ public:
         return dialog.DoModal() != IDCANCEL;
     }
     void StoreReportHeader() override { m_frame.m_files->StoreReportHeader(); }
-    void RebuildResultList() override { m_frame.m_resultsView->RebuildResultList(true, false); }
     void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override
     {
         CSysAdminDlg dialog(m_frame);
@@ -37,5 +36,5 @@ private:
 
 std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame)
 {
-    return std::make_unique<SessionCommands>(std::make_unique<CFrameSessionCommandsHost>(frame));
+    return std::make_unique<SessionCommands>(std::make_unique<CFrameSessionCommandsHost>(frame), frame.m_services->document);
 }

@@ -3,6 +3,7 @@
 #include "shell/session_commands.h"
 
 #include "platform/typed_profile.h"
+#include "support/fake_services.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@ struct ScriptedSessionHost : ISessionCommandsHost {
         return accept;
     }
     void StoreReportHeader() override { calls->push_back("store"); }
-    void RebuildResultList() override { calls->push_back("rebuild"); }
     void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override
     {
         calls->push_back(std::string("admin ") + (editToolsLock ? "KDM" : "-") + (passwordLock ? " APC" : " -"));
@@ -38,10 +38,12 @@ protected:
         auto host = std::make_unique<ScriptedSessionHost>();
         host->accept = accept;
         host->calls = &m_calls;
-        return SessionCommands(std::move(host));
+        m_document.m_onRebuild = [this] { m_calls.push_back("rebuild"); };
+        return SessionCommands(std::move(host), m_document);
     }
 
     std::vector<std::string> m_calls;
+    testsupport::FakeProgramDocument m_document;
 };
 
 TEST_F(SessionCommandsTest, AcceptedHeaderIsStoredBeforeTheListIsRebuilt)

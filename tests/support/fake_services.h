@@ -61,6 +61,12 @@ public:
         return m_makeStep ? m_makeStep(code, value, text) : nullptr;
     }
     void ShowFeatureResult(ent_tp* record) override { m_shown.push_back(record); }
+    void RebuildResultList(bool onlyWhenShown) override
+    {
+        m_rebuilds.push_back(onlyWhenShown);
+        if (m_onRebuild)
+            m_onRebuild();
+    }
 
     struct Step {
         int code;
@@ -73,7 +79,9 @@ public:
     int m_titleUpdates = 0;
     std::vector<Step> m_steps;          ///< program steps asked for, in order
     std::vector<ent_tp*> m_shown;       ///< records whose result lines were shown
+    std::vector<bool> m_rebuilds;       ///< results-list rebuilds asked for, each with its onlyWhenShown
     std::function<ent_tp*(int code, double value, const std::string& text)> m_makeStep;
+    std::function<void()> m_onRebuild;  ///< called at each rebuild, as the list refills
 
 private:
     FeatureStore m_ownStore;

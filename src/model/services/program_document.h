@@ -30,4 +30,6 @@ public:
     virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
     /// The results list shows the result lines of a record just stored; null is ignored.
     virtual void ShowFeatureResult(ent_tp* record) = 0;
+    /// The results list refilled from the program; with onlyWhenShown, only if it is on screen.
+    virtual void RebuildResultList(bool onlyWhenShown) = 0;
 };

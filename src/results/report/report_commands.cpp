@@ -217,10 +217,10 @@ bool ReportCommands::PrintReportStep(int subId)
     g_printOutOfTolOnly = s.outOfTolOnly;
     g_printSpcTaggedOnly = s.spcTagged;
     // The rebuild refills the out-of-tolerance set the report reads.
-    m_host->RebuildResultList();
+    m_document.RebuildResultList(true);
     const bool printed = PrintReport(subId == 928 ? kConciseReport : kFullReport);
     g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
-    m_host->RebuildResultList();
+    m_document.RebuildResultList(true);
     return printed;
 }
 

@@ -38,16 +38,8 @@ struct ScriptedReportHost : IReportHost {
     bool IsOutOfToleranceFeature(int) override { return false; }
     bool IsPrintSelectedMode() override { return false; }
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
-    void RebuildResultList() override
-    {
-        ++rebuilds;
-        if (onRebuild)
-            onRebuild();
-    }
     void UpdateFeatureBar() override { ++barUpdates; }
-    int rebuilds = 0;
     int barUpdates = 0;
-    std::function<void()> onRebuild;
     testsupport::FakeStatusLine statusLine;
     testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
@@ -358,11 +350,11 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         SCOPED_TRACE(c.subId);
         // Switches left on by the operator do not leak into the step's report.
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = true;
-        m_host->rebuilds = 0;
+        m_host->document.m_rebuilds.clear();
         m_host->statusLine.m_history.clear();
         bool tagged = false, outOfTol = false, spc = false;
-        m_host->onRebuild = [&] {
-            if (m_host->rebuilds == 1) {
+        m_host->document.m_onRebuild = [&] {
+            if (m_host->document.m_rebuilds.size() == 1) {
                 tagged = g_printTaggedOnly;
                 outOfTol = g_printOutOfTolOnly;
                 spc = g_printSpcTaggedOnly;
@@ -378,18 +370,18 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         EXPECT_EQ(spc, c.spc);
         EXPECT_EQ(printed, !c.tagged && !c.outOfTol);
         EXPECT_FALSE(g_printTaggedOnly || g_printOutOfTolOnly || g_printSpcTaggedOnly);
-        EXPECT_EQ(m_host->rebuilds, 2);
+        EXPECT_EQ(m_host->document.m_rebuilds.size(), 2u);
         if (printed) {
             const std::string title = c.concise ? "Printing Concise Report" : "Printing Pordan Inspection Report";
             ASSERT_FALSE(m_host->statusLine.m_history.empty());
             EXPECT_EQ(m_host->statusLine.m_history.front().rfind(title, 0), 0u) << m_host->statusLine.m_history.front();
         }
     }
-    m_host->onRebuild = nullptr;
-    m_host->rebuilds = 0;
+    m_host->document.m_onRebuild = nullptr;
+    m_host->document.m_rebuilds.clear();
     EXPECT_FALSE(m_commands->PrintReportStep(929));
     EXPECT_FALSE(m_commands->PrintReportStep(910));
-    EXPECT_EQ(m_host->rebuilds, 0);
+    EXPECT_TRUE(m_host->document.m_rebuilds.empty());
 }
 
 TEST_F(ReportCommandsTest, PageSetupKeepsMarginsThatLeaveRoomForTheReport)

@@ -14,8 +14,6 @@ public:
     /// The results list's print-selected mode and set (unique ids).
     [[nodiscard]] virtual bool IsPrintSelectedMode() = 0;
     [[nodiscard]] virtual bool IsSelectedForPrint(std::uint32_t id) = 0;
-    /// Rebuilds the results list (it refills the out-of-tolerance set).
-    virtual void RebuildResultList() = 0;
     /// Redraws the feature palette bar (its images follow the program's state).
     virtual void UpdateFeatureBar() {}
 };

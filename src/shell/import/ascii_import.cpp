@@ -1,5 +1,7 @@
 #include "shell/import/ascii_import.h"
 
+#include "model/services/status_line.h"
+
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -96,12 +98,12 @@ void AsciiImport::OnImportAscii()
         }
     }
     const std::string counting = LoadString(kCounting);
-    m_host.SetStatusText(counting);
+    m_status.SetStatusText(counting);
     m_host.ShowProgress(counting);
     ReadPolylines(text.str(), "POLYLINE");
     m_host.CloseProgress();
     m_host.FeaturesAdded();
-    m_host.SetStatusText("");
+    m_status.SetStatusText("");
     if (!m_lastReport.empty())
         AfxMessageBox(m_lastReport, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -18,9 +18,11 @@ class ent_tp;
 /// the store. Sets the "from hits" bit of `g_formatFlags`. Null when there are no hits.
 ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits);
 
+class IStatusLine;
+
 class AsciiImport : public ICommandArea {
 public:
-    explicit AsciiImport(IAsciiImportHost& host) : m_host(host) {}
+    AsciiImport(IAsciiImportHost& host, IStatusLine& status) : m_host(host), m_status(status) {}
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -35,5 +37,6 @@ public:
 
 private:
     IAsciiImportHost& m_host;
+    IStatusLine& m_status;
     std::string m_lastReport;
 };

@@ -19,7 +19,6 @@ public:
     virtual void ShowProgress(const std::string& line1) = 0;
     virtual void SetProgressLine(const std::string& line2) = 0;
     virtual void CloseProgress() = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
 
     /// A measure command is collecting hits: imported points go to it, no feature is made.
     [[nodiscard]] virtual bool IsMeasureCommandActive() = 0;

@@ -13,6 +13,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
+#include "support/fake_services.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,7 +32,6 @@ public:
     void ShowProgress(const std::string& line1) override { progress.push_back(line1); }
     void SetProgressLine(const std::string& line2) override { progress.push_back(line2); }
     void CloseProgress() override { ++closed; }
-    void SetStatusText(const std::string& text) override { status = text; }
     bool IsMeasureCommandActive() override { return commandActive; }
     void AddHit(const double point[3]) override
     {
@@ -48,7 +49,6 @@ public:
     std::string file;
     bool commandActive = false;
     std::vector<std::string> progress;
-    std::string status = "before";
     int closed = 0;
     int added = 0;
     FeatureStore store;
@@ -72,7 +72,15 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedImportHost m_host;
-    AsciiImport m_import{m_host};
+    testsupport::FakeStatusLine m_status = StatusShowing("before");
+    AsciiImport m_import{m_host, m_status};
+
+    static testsupport::FakeStatusLine StatusShowing(const std::string& text)
+    {
+        testsupport::FakeStatusLine status;
+        status.m_text = text;
+        return status;
+    }
 };
 
 TEST_F(AsciiImportTest, EachPolylineBecomesOneCloudFeatureOfItsHits)
@@ -159,7 +167,7 @@ TEST_F(AsciiImportTest, TheCommandReportsTheLeftOutPolylinesOnce)
     EXPECT_NE(text.find("line 7"), std::string::npos) << text;
     EXPECT_EQ(m_host.closed, 1);
     EXPECT_EQ(m_host.added, 1);
-    EXPECT_EQ(m_host.status, "");
+    EXPECT_EQ(m_status.m_text, "");
 }
 
 TEST_F(AsciiImportTest, CancellingTheFileDialogDoesNothing)

@@ -134,6 +134,6 @@ void DefaultStatePage::OnUpdate()
     g_resultsFullScreen = m_display != 0;
     m_ctx.host.ArrangeChildWindows();
     m_ctx.host.SyncDroWindow();
-    m_ctx.host.SetStatusText("");
+    m_ctx.status.SetStatusText("");
     WarnFontSizeChange();
 }

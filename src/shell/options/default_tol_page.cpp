@@ -358,7 +358,7 @@ BOOL DefaultTolPage::OnApply()
         return FALSE;
     SavePreset(m_shownPreset);
     StoreToGlobals();
-    m_ctx.host.RebuildResultList();
+    m_ctx.document.RebuildResultList(false);
     m_pushing = true;
     ShowControls();
     m_pushing = false;

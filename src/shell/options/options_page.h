@@ -7,13 +7,18 @@
 
 #include <string>
 #include <string_view>
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+
 #include <utility>
 #include <vector>
 
 /// One run of the System Options sheet as its pages share it.
 struct OptionsContext {
-    explicit OptionsContext(ISystemOptionsHost& h) : host(h) {}
+    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d) : host(h), status(s), document(d) {}
     ISystemOptionsHost& host;
+    IStatusLine& status;
+    IProgramDocument& document;
     /// A profile write was refused during the run; the command tells the operator at the end.
     bool writeFailed = false;
     /// Records a write's outcome; returns it.

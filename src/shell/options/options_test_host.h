@@ -10,7 +10,6 @@
 
 class ScriptedOptionsHost : public ISystemOptionsHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
     bool GetReverseHitVector() override { return reverseHitVector; }
     void SetReverseHitVector(bool reverse) override { reverseHitVector = reverse; }
     int GetDccMachine() override { return dccMachine; }
@@ -29,8 +28,6 @@ public:
     void UpdateToolBarImages(unsigned barId) override { calls.push_back("bar images " + std::to_string(barId)); }
     void ArrangeChildWindows() override { calls.push_back("arrange"); }
     void RefreshMotorStatus() override { calls.push_back("motor status"); }
-    void SetStatusText(const std::string& text) override { statusText = text; }
-    void RebuildResultList() override { calls.push_back("rebuild results"); }
     void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
     void RunProbeManager(unsigned pageSet) override { calls.push_back("probe manager " + std::to_string(pageSet)); }
     void ShowHeadSettings() override { calls.push_back("head settings"); }
@@ -55,6 +52,5 @@ public:
     int interfaceType = 0;
     bool interfaceAnswer = false;
     int snapAngle = 0;
-    std::string statusText = "unset";
     std::vector<std::string> calls;
 };

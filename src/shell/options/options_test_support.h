@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/options/options_test_host.h"
 #include "shell/options/system_options.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -63,5 +64,16 @@ protected:
     std::string m_home;
     CScriptedDriver m_script;
     ScriptedOptionsHost m_host;
-    SystemOptions m_options{m_host};
+    testsupport::FakeStatusLine m_status = StatusShowing("unset");
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    SystemOptions m_options{m_host, m_status, m_document, m_dialogs};
+
+private:
+    static testsupport::FakeStatusLine StatusShowing(const std::string& text)
+    {
+        testsupport::FakeStatusLine status;
+        status.m_text = text;
+        return status;
+    }
 };

@@ -91,7 +91,7 @@ TEST_F(SystemOptionsTest, UpdateAppliesTheReportStatesAtOnce)
     EXPECT_TRUE(g_resultsFullScreen);
     EXPECT_TRUE(g_droOn);
     EXPECT_TRUE(m_host.Called("sync dro"));
-    EXPECT_EQ(m_host.statusText, "");
+    EXPECT_EQ(m_status.m_text, "");
     EXPECT_EQ(GetProfileInt(kSystemSettings, "uom", -1), -1) << "Update writes nothing";
 }
 

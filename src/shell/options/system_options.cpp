@@ -1,5 +1,7 @@
 #include "shell/options/system_options.h"
 
+#include "model/services/operator_dialogs.h"
+
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
@@ -39,7 +41,7 @@ void SystemOptions::OnSystemOptions()
     if (IsCommandAllowed(GateQuestion::kEditToolsLocked))
         return;
 
-    OptionsContext ctx(m_host);
+    OptionsContext ctx(m_host, m_status, m_document);
     // The pages outlive the sheet, which lets them go when it is destroyed.
     DefaultStatePage state(ctx);
     DefaultFeaturePage feature(ctx);
@@ -59,7 +61,7 @@ void SystemOptions::OnSystemOptions()
     spc.LoadSettings();
 
     {
-        MyDefaultSheet sheet("System Options", m_host.GetMainWindow(), 0);
+        MyDefaultSheet sheet("System Options", m_dialogs.GetMainWindow(), 0);
         const std::vector<CPropertyPage*> pages = {&state, &feature, &cmm, &enh, &tol, &probe, &files, &graphics, &io, reportConfig.get(), &spc, toleranceCodes.get()};
         for (CPropertyPage* page : pages)
             if (page)

@@ -5,11 +5,18 @@
 #include "platform/ui/command_area.h"
 #include "shell/options/system_options_host.h"
 
+class IOperatorDialogs;
+class IProgramDocument;
+class IStatusLine;
+
 class SystemOptions : public ICommandArea {
 public:
     static constexpr unsigned kCommand = cmd::kSystemOptions;
 
-    explicit SystemOptions(ISystemOptionsHost& host) : m_host(host) {}
+    SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
+    {
+    }
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -21,4 +28,7 @@ public:
 
 private:
     ISystemOptionsHost& m_host;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

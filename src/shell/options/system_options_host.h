@@ -12,9 +12,6 @@ class ISystemOptionsHost {
 public:
     virtual ~ISystemOptionsHost() = default;
 
-    /// The sheet's parent; null in tests.
-    virtual CWnd* GetMainWindow() = 0;
-
     // The machine.
     /// Hits' approach vectors are negated (the "Vector" setting in force).
     [[nodiscard]] virtual bool GetReverseHitVector() = 0;
@@ -42,11 +39,8 @@ public:
     virtual void ArrangeChildWindows() = 0;
     /// The motor status bar shows the switches now in force (when it is shown).
     virtual void RefreshMotorStatus() = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
 
     // Results, probes, graphics.
-    /// Refills the results list (the tolerances may have changed).
-    virtual void RebuildResultList() = 0;
     /// The results list takes the whole window (before a probe set-up runs).
     virtual void ShowResultsFullScreen() = 0;
     virtual void RunProbeManager(unsigned pageSet) = 0;

@@ -77,6 +77,12 @@ void CFrameProgramDocument::ShowFeatureResult(ent_tp* record)
         m_frame.m_resultsView->ShowFeatureResult(record);
 }
 
+void CFrameProgramDocument::RebuildResultList(bool onlyWhenShown)
+{
+    if (m_frame.m_resultsView)
+        m_frame.m_resultsView->RebuildResultList(onlyWhenShown, false);
+}
+
 CWnd* CFrameOperatorDialogs::GetMainWindow()
 {
     return m_frame.GetSafeHwnd() ? &m_frame : nullptr;

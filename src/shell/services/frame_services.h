@@ -29,6 +29,7 @@ public:
     void UpdateTitle() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
     void ShowFeatureResult(ent_tp* record) override;
+    void RebuildResultList(bool onlyWhenShown) override;
 
 private:
     CMainFrame& m_frame;
