@@ -156,6 +156,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kCad: return "CAD";
     case StepArea::kConstruction: return "constructions";
     case StepArea::kProbes: return "probes";
+    case StepArea::kRecall: return "recall";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

@@ -112,6 +112,7 @@ enum class StepArea : std::uint8_t {
     kCad,          ///< the CAD model: import, mirror and rotate, alignment
     kConstruction, ///< constructed, fitted and recalled features
     kProbes,       ///< stylus changes: the tip, the rack and the head
+    kRecall,       ///< recalled features and coordinate-system base components the constructions leave
     kCount,
 };
 

@@ -8,6 +8,7 @@
 #include "shell/run_host.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
+#include "editing/feat_recall.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/run_engine.h"
@@ -283,4 +284,61 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     EXPECT_TRUE(shapes[1].deleted) << "the deleted bore is carried over, not measured";
     EXPECT_FALSE(shapes[2].deleted);
     EXPECT_NEAR(shapes[2].z, 1.0, 6 * kNoise) << "the lower bore, measured in this run";
+}
+
+TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
+{
+    PressMeasureKey('B', 2); // -Z
+    TouchTopPlane();
+    EndWaitingCommand();
+    PressMeasureKey('Z', 2); // ID
+    TouchBore(1.5);
+    EndWaitingCommand();
+    const std::int32_t bore = NumberOfShape(1);
+    ASSERT_GT(bore, 0);
+    // The circle's centre as stored: an XY circle keeps it in its plane.
+    const double centreZ = m_frame->GetFeatureByNumber(bore)->m_geometry.circle.centre[2];
+
+    // Construct > Recall Feature: the bore, as its centre in 3-D.
+    m_script.OnDialog(CFeatRecall::IDD, [bore](CDialogScript& d) {
+        d.Type(CFeatRecall::kNumber, std::to_string(bore));
+        d.Click(CFeatRecall::kChoices[3]);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kRecallFeature));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRecallFeature));
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_EQ(recalled->m_kind, Kind::Point);
+    EXPECT_EQ(recalled->m_creationCode, 'R');
+    EXPECT_EQ(recalled->m_planeCode, '5');
+    EXPECT_NEAR(recalled->m_location[0], 9.5, 0.001);
+    EXPECT_NEAR(recalled->m_location[1], 12.0, 0.001);
+    EXPECT_NEAR(recalled->m_location[2], centreZ, 0.001);
+
+    const std::string path = m_dir + "/parts/recalled.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+
+    // The run measures the plane and the bore, then recalls the bore's centre itself.
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
+    TouchTopPlane();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
+    TouchBore(1.5);
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    const auto* again = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_EQ(again->m_kind, Kind::Point);
+    EXPECT_EQ(again->m_creationCode, 'R');
+    EXPECT_EQ(again->m_planeCode, '5') << "the stored choice, without asking";
+    EXPECT_NEAR(again->m_location[0], 9.5, 0.001);
+    EXPECT_NEAR(again->m_location[2], centreZ, 0.001);
 }

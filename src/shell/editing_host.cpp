@@ -1,9 +1,16 @@
 #include "shell/editing_host.h"
 
+#include "controls/number_pad.h"
+#include "editing/feat_recall.h"
+#include "geometry/construct/pierce_axis_dlg.h"
 #include "graphics/graphics_manager.h"
+#include "machine/compute/compute_hooks.h"
+#include "platform/string_table.h"
 #include "machine/machine_link.h"
 #include "machine/measuring_session.h"
 #include "model/command_ids.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
 #include "platform/profile.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -17,6 +24,8 @@ namespace {
 constexpr unsigned kInsertionActive = 1318;
 constexpr unsigned kEscCancels = 1319;
 constexpr int kPickScale = 10000;
+constexpr unsigned kRecallHint = 1409;
+constexpr unsigned kSelectAxis = 1653;
 
 } // namespace
 
@@ -96,8 +105,73 @@ bool CEditingHost::HasMotorisedHead()
     return model == 8 || model == 9 || model == 10 || model == 11 || model == 15;
 }
 
+bool CRecallHost::RunRecallDialog(int lastNumber, RecallChoice& choice)
+{
+    CFeatRecall dialog(m_frame.m_store.m_program, &m_frame);
+    dialog.SetFeatureRange(1, lastNumber, kRecallHint);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.number = dialog.GetFeatureNumber();
+    choice.choice = dialog.GetChoice();
+    return true;
+}
+
+bool CRecallHost::AskPlaneKey(bool planeKeys, char& key)
+{
+    if (CNumberPad::AskChoice(!planeKeys) != 0)
+        return false;
+    const char pressed = g_numberPad.m_result;
+    if (planeKeys) {
+        key = pressed == '2' || pressed == 'A' ? 'A' : pressed == '6' || pressed == 'B' ? 'B'
+              : pressed == '4' || pressed == 'C' ? 'C' : 0;
+        return key != 0;
+    }
+    key = pressed;
+    return pressed == '2' || pressed == '4' || pressed == '6' || pressed == '9';
+}
+
+char CRecallHost::AskPierceAxis(const double intercepts[3], const double flags[3], bool plane)
+{
+    CPierceAxisDlg dialog(&m_frame);
+    if (plane)
+        dialog.EnableAxisButtons(intercepts, flags, LoadString(kSelectAxis), true);
+    else
+        dialog.LabelAxisButtons(intercepts, flags, true);
+    const int result = dialog.DoModal();
+    return result == '6' || result == '9' || result == '8' ? static_cast<char>(result) : 0;
+}
+
+ent_tp* CRecallHost::EditFeatureTolerance(ent_tp* feature)
+{
+    return m_frame.m_computeHooks && g_runState == 0 ? m_frame.m_computeHooks->EditFeatureTolerance(feature) : feature;
+}
+
+void CRecallHost::BeginCommand(int command)
+{
+    m_frame.m_machine->Session().SetCommand(command);
+    m_frame.m_machine->ClearHits();
+}
+
+void CRecallHost::AdvanceAfterFeature()
+{
+    m_frame.m_run->engine.AdvanceAfterFeature();
+}
+
+void CRecallHost::ShowMeasureToolBar()
+{
+    m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
+}
+
+void CRecallHost::RefreshGraphics()
+{
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->RefreshGraphics();
+}
+
 CEditingLink::CEditingLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->status,
-                            frame.m_machine->Motion())
+                            frame.m_machine->Motion()),
+      recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->dialogs,
+                                frame.m_services->status)
 {
 }

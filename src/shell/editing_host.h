@@ -4,6 +4,8 @@
 #pragma once
 #include "editing/edit_commands.h"
 #include "editing/editing_host.h"
+#include "editing/recall_commands.h"
+#include "editing/recall_host.h"
 
 class CMainFrame;
 
@@ -27,9 +29,28 @@ private:
     CMainFrame& m_frame;
 };
 
-/// The editing area in the frame: its host and its object.
+class CRecallHost : public IRecallHost {
+public:
+    explicit CRecallHost(CMainFrame& frame) : m_frame(frame) {}
+
+    bool RunRecallDialog(int lastNumber, RecallChoice& choice) override;
+    bool AskPlaneKey(bool planeKeys, char& key) override;
+    char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) override;
+    ent_tp* EditFeatureTolerance(ent_tp* feature) override;
+    void BeginCommand(int command) override;
+    void AdvanceAfterFeature() override;
+    void ShowMeasureToolBar() override;
+    void RefreshGraphics() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The editing area in the frame: its hosts and its objects.
 struct CEditingLink {
     explicit CEditingLink(CMainFrame& frame);
     CEditingHost host;
     EditCommands commands;
+    CRecallHost recallHost;
+    RecallCommands recall;
 };

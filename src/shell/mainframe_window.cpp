@@ -329,6 +329,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.editing.commands);
     AddCommandArea(parts.library.commands);
     m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
+    AddCommandArea(parts.editing.recall);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -455,6 +456,7 @@ void CMainFrame::OnDestroy()
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);
         RemoveCommandArea(m_parts->editing.commands);
+        RemoveCommandArea(m_parts->editing.recall);
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);
     }

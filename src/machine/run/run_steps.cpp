@@ -359,7 +359,10 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && creation != CreationCode::kRecalled) ||
                               creation == CreationCode::kRecalled || creation == CreationCode::kFitted || creation == CreationCode::kConstructed || creation == CreationCode::kPcsOrigin;
     if (construction) {
-        switch (m_replayers.Replay(StepArea::kConstruction, entry)) {
+        StepReplay replay = m_replayers.Replay(StepArea::kConstruction, entry);
+        if (replay == StepReplay::kNotBuilt)
+            replay = m_replayers.Replay(StepArea::kRecall, entry);
+        switch (replay) {
         case StepReplay::kDone:
         case StepReplay::kWaiting:
             break;

@@ -1,0 +1,70 @@
+// "Feature Recall" (dialog 231): the operator picks an earlier feature by number, by name
+// or with the slider, sees a preview of it and chooses how it is recalled (an axis, a
+// plane, 3-D or a tangent point of a circle).
+#pragma once
+#include "controls/dialog_default.h"
+#include "editing/recall_preview.h"
+#include "platform/ui/slider_ctrl.h"
+
+#include <string>
+
+class MainObject;
+
+class CFeatRecall : public CDialogDefault {
+    DECLARE_DYNAMIC(CFeatRecall)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    static constexpr UINT IDD = 231;
+    static constexpr UINT kNumber = 2039;
+    static constexpr UINT kName = 5488;
+    static constexpr UINT kHint = 5147;
+    static constexpr UINT kSlider = 5196;
+    static constexpr UINT kSliderLow = 2053;
+    static constexpr UINT kSliderHigh = 2052;
+    static constexpr UINT kFrom = 2040;
+    static constexpr UINT kTo = 2041;
+    static constexpr UINT kPreviewGroup = 2051;
+    static constexpr UINT kPreviewLabels[4] = {2042, 2044, 2046, 2048};
+    static constexpr UINT kPreviewValues[4] = {2043, 2045, 2047, 2049};
+    static constexpr UINT kChangesGroup = 2054;
+    static constexpr UINT kOptionGroup = 5666;
+    static constexpr UINT kTangentGroup = 5667;
+    /// The eight choices in order: four options, then the tangent points T1..T4.
+    static constexpr UINT kChoices[8] = {1001, 1002, 381, 1004, 1007, 1005, 382, 1006};
+
+    /// The program whose features are offered; it outlives the dialog.
+    explicit CFeatRecall(const MainObject* program, CWnd* parent = nullptr);
+
+    /// Offers features first .. last and shows the prompt's string; the last is preselected.
+    void SetFeatureRange(int first, int last, unsigned promptId);
+    [[nodiscard]] int GetFeatureNumber() const { return m_number; }
+    [[nodiscard]] int GetChoice() const { return m_choice; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    /// Takes the number and the choice as they stand.
+    void OnOK() override;
+
+    void OnChangeNumber();
+    void OnChangeName();
+    void OnChoice(UINT id);
+    void OnHScroll(UINT code, UINT pos, CWnd* bar);
+
+private:
+    /// The preview of the current number (nothing when it is already shown).
+    void ShowPreview();
+    void ShowRecallChanges();
+    void ClearTexts();
+
+    const MainObject* m_program;
+    CSliderCtrl m_slider;
+    int m_first = 1;
+    int m_last = 1;
+    int m_number = 0;
+    int m_shown = 0;
+    int m_choice = -1;
+    bool m_updating = false;
+    std::string m_prompt;
+    RecallPreview m_preview;
+};

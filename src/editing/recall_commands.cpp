@@ -1,0 +1,217 @@
+#include "editing/recall_commands.h"
+
+#include "editing/recall_host.h"
+#include "model/command_ids.h"
+#include "model/creation_code.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/pcs_transform.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
+#include "model/view_tp.h"
+#include "platform/ob_list.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kRecallPrompt = 1123;
+constexpr unsigned kPcsNumberMessage = 1144;
+constexpr unsigned kPcsNumberPrompt = 1630;
+
+} // namespace
+
+RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                               IStatusLine& status)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status)
+{
+}
+
+bool RecallCommands::CanEdit() const
+{
+    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+bool RecallCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kRecallFeature:
+        enabled = CanEdit() && m_document.GetStore().m_lastFeatureNumber >= 1;
+        return true;
+    case cmd::kRecallPcsBaseComponents:
+        enabled = CanEdit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RecallCommands::OnCommand(unsigned id)
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled))
+        return false;
+    if (!enabled)
+        return true;
+    if (id == cmd::kRecallFeature)
+        OnRecallFeature();
+    else
+        OnRecallPcsBaseComponents();
+    return true;
+}
+
+void RecallCommands::OnRecallFeature()
+{
+    const int last = m_document.GetStore().m_lastFeatureNumber;
+    if (last < 1)
+        return;
+    m_host.BeginCommand(static_cast<int>(cmd::kRecallFeature));
+    m_status.SetStatusTextId(kRecallPrompt);
+    RecallChoice choice;
+    if (!m_host.RunRecallDialog(last, choice))
+        return;
+    RecallRequest request;
+    request.number = choice.number;
+    request.fromDialog = true;
+    request.choice = choice.choice;
+    (void)RecallFeature(request);
+}
+
+void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
+{
+    m_host.BeginCommand(static_cast<int>(cmd::kRecallPcsBaseComponents));
+    m_host.ShowMeasureToolBar();
+    int index = 0;
+    char planeCode = 0;
+    int serial = 1;
+    for (;;) {
+        if (runStep) {
+            planeCode = runStep->m_planeCode == 'A' ? '2' : runStep->m_planeCode == 'B' ? '6'
+                        : runStep->m_planeCode == 'C' ? '4' : runStep->m_planeCode == '5' ? '9' : runStep->m_planeCode;
+            index = runStep->m_referenceNumber;
+            if (index < 0 || index >= kPcsTableSize)
+                index = 0;
+        } else {
+            serial = 1;
+            if (g_pcsSerial != 1) {
+                double value = 1.0;
+                if (!m_dialogs.AskValue(1.0, 1.0, g_pcsSerial > 1 ? g_pcsSerial : 1, 0, kPcsNumberMessage, kPcsNumberPrompt,
+                                        value))
+                    return;
+                serial = static_cast<int>(value);
+            }
+            index = 0;
+            for (int i = 0; i <= g_maxPcs && i < kPcsTableSize; ++i)
+                if (g_pcsTable[i].m_serial == serial) {
+                    index = i;
+                    break;
+                }
+            if (!m_host.AskPlaneKey(false, planeCode))
+                return;
+        }
+        if (planeCode == '2' || planeCode == '6' || planeCode == '4' || planeCode == '9')
+            break;
+        if (runStep)
+            return; // a stored step with another code: nothing to replay
+    }
+    g_planeCode = planeCode;
+    const view_tp& pcs = g_pcsTable[index];
+    FeatureStore& store = m_document.GetStore();
+    if (planeCode == '9') {
+        // The origin as a 3-D point, recorded in the machine system with its location in
+        // the current one.
+        double p[3] = {pcs.m_origin[0], pcs.m_origin[1], pcs.m_origin[2]};
+        double q[3];
+        MachineToPcs(q, p, g_currentPcs, true);
+        g_formatFlags.ClearBit(formatbit::kFromHits);
+        const double up[3] = {0, 0, 1};
+        PointFields f;
+        f.pcs = 0;
+        f.creationCode = ToByte(CreationCode::kPcsOrigin);
+        f.planeCode = '5';
+        f.format = g_formatFlags;
+        f.location = q;
+        f.first = p;
+        f.second = p;
+        f.direction = up;
+        f.subtype = 1;
+        ent_tp* point = store.CreatePointFeature(f);
+        if (!point)
+            return;
+        point->m_referenceNumber = runStep ? runStep->m_referenceNumber : index;
+        if (!runStep)
+            point = m_host.EditFeatureTolerance(point);
+        point = store.AddFeature(point);
+        m_document.ShowFeatureResult(point);
+        m_document.SaveRecoveryCopy();
+        m_host.RefreshGraphics();
+        if (runStep)
+            m_host.AdvanceAfterFeature();
+        return;
+    }
+    const int axis = planeCode == '2' ? 2 : planeCode == '6' ? 0 : 1;
+    double point[3] = {0, 0, 0};
+    double normal[3] = {0, 0, 0};
+    if (g_currentPcs == 0) {
+        normal[axis] = 1.0;
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            point[i] = pcs.m_origin[i];
+            normal[i] = pcs.m_axes[axis][i];
+        }
+    }
+    const double origin[3] = {0, 0, 0};
+    LineFields f;
+    f.kind = Kind::Plane;
+    f.first = point;
+    f.second = normal;
+    f.location = origin;
+    f.pcs = g_currentPcs;
+    f.creationCode = ToByte(CreationCode::kConstructed);
+    f.planeCode = planeCode == '2' ? 'A' : planeCode == '6' ? 'B' : 'C';
+    f.format = g_formatFlags;
+    ent_tp* plane = store.CreateLineOrPlaneFeature(f);
+    if (!plane)
+        return;
+    plane = store.AddFeature(plane);
+    plane->m_constructionCode = 'R';
+    plane->m_referenceNumber = index;
+    m_document.ShowFeatureResult(plane);
+    m_status.SetStatusText(std::string());
+    m_document.SaveRecoveryCopy();
+    m_host.RefreshGraphics();
+    m_host.AdvanceAfterFeature();
+}
+
+StepReplay RecallCommands::ReplayStep(ent_tp& entry)
+{
+    const CreationCode creation = CreationOf(entry);
+    if (entry.m_kind == Kind::Plane && creation == CreationCode::kConstructed && entry.m_constructionCode == 'R') {
+        OnRecallPcsBaseComponents(&entry);
+        return StepReplay::kWaiting;
+    }
+    if (entry.m_kind == Kind::Point && creation == CreationCode::kPcsOrigin) {
+        OnRecallPcsBaseComponents(&entry);
+        return StepReplay::kWaiting;
+    }
+    if (creation != CreationCode::kRecalled)
+        return StepReplay::kNotBuilt;
+    // The source is the feature of the program being built whose id the stored recall
+    // names: the run gives each feature the id of the stored one it measured.
+    MainObject* program = m_document.GetProgram();
+    const int number = program ? program->GetNumberById(static_cast<std::uint32_t>(entry.m_referenceNumber)) : -1;
+    if (number < 1)
+        return StepReplay::kFailed;
+    RecallRequest request;
+    request.number = number;
+    request.runStep = &entry;
+    // A source that is gone or deleted recalls nothing; the recall went on with the run.
+    (void)RecallFeature(request);
+    return StepReplay::kWaiting;
+}

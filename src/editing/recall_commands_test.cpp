@@ -1,0 +1,395 @@
+#include "editing/recall_commands.h"
+
+#include "editing/recall_host.h"
+#include "editing/recall_preview.h"
+#include "geometry/coordsys/pcs_frames.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/view_tp.h"
+#include "platform/ob_list.h"
+#include "support/fake_services.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class ScriptedRecallHost : public IRecallHost {
+public:
+    bool RunRecallDialog(int lastNumber, RecallChoice& choice) override
+    {
+        m_dialogLast = lastNumber;
+        if (!m_dialogAnswer)
+            return false;
+        choice = *m_dialogAnswer;
+        return true;
+    }
+    bool AskPlaneKey(bool planeKeys, char& key) override
+    {
+        m_planeAsks.push_back(planeKeys);
+        if (m_keys.empty())
+            return false;
+        key = m_keys.front();
+        m_keys.pop_front();
+        return true;
+    }
+    char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) override
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_intercepts[i] = intercepts[i];
+            m_flags[i] = flags[i];
+        }
+        m_axisAsked = plane ? 'P' : 'L';
+        return m_axis;
+    }
+    ent_tp* EditFeatureTolerance(ent_tp* feature) override
+    {
+        ++m_toleranceSheets;
+        return feature;
+    }
+    void BeginCommand(int command) override { m_command = command; }
+    void AdvanceAfterFeature() override { ++m_advances; }
+    void ShowMeasureToolBar() override {}
+    void RefreshGraphics() override { ++m_redraws; }
+
+    const RecallChoice* m_dialogAnswer = nullptr;
+    int m_dialogLast = 0;
+    std::deque<char> m_keys;
+    std::vector<bool> m_planeAsks;
+    char m_axis = '8';
+    char m_axisAsked = 0;
+    double m_intercepts[3] = {};
+    double m_flags[3] = {};
+    int m_toleranceSheets = 0;
+    int m_command = -1;
+    int m_advances = 0;
+    int m_redraws = 0;
+};
+
+constexpr double kTipRadius = 0.1;
+
+class RecallCommandsTest : public ::testing::Test {
+public:
+    RecallCommandsTest()
+    {
+        m_store.m_program = new MainObject;
+        ResetPcsTable(false);
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    }
+
+    ent_tp* Add(ent_tp* f)
+    {
+        f->m_featureNumber = ++m_store.m_lastFeatureNumber;
+        ++m_store.m_featureCount;
+        f->AssignId();
+        f->m_creationCode = f->m_creationCode ? f->m_creationCode : 'M';
+        m_store.m_program->m_featureList->AddTail(f);
+        return f;
+    }
+    ent_tp* AddPoint(char planeCode, double x, double y, double z)
+    {
+        auto* f = new ent_tp;
+        f->m_kind = Kind::Point;
+        f->m_planeCode = planeCode;
+        f->m_probeNumber = 1;
+        const double p[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            f->m_geometry.point.position2[i] = p[i];
+            f->m_geometry.point.position[i] = p[i];
+            f->m_location[i] = p[i];
+        }
+        return Add(f);
+    }
+    ent_tp* AddCircle(char planeCode, double x, double y, double z, double r)
+    {
+        auto* f = new ent_tp;
+        f->m_kind = Kind::Circle;
+        f->m_planeCode = planeCode;
+        const double c[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            f->m_geometry.circle.centre[i] = c[i];
+            f->m_location[i] = c[i];
+        }
+        f->m_geometry.circle.normal[2] = 1.0;
+        f->m_geometry.circle.radius = r;
+        f->m_geometry.circle.sizeMode = '2';
+        return Add(f);
+    }
+    ent_tp* Recall(int number, int mode = 0, bool fromDialog = false, int choice = 0)
+    {
+        RecallRequest request;
+        request.number = number;
+        request.mode = mode;
+        request.fromDialog = fromDialog;
+        request.choice = choice;
+        return m_recall.RecallFeature(request);
+    }
+    int Count() const { return m_store.m_program->m_featureList->GetCount(); }
+
+    FeatureStore m_store;
+    testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeOperatorDialogs m_dialogs;
+    testsupport::FakeStatusLine m_status;
+    ScriptedRecallHost m_host;
+    RecallCommands m_recall{m_host, m_document, m_dialogs, m_status};
+};
+
+void ExpectNear3(const double* actual, double x, double y, double z)
+{
+    EXPECT_NEAR(actual[0], x, 1e-9);
+    EXPECT_NEAR(actual[1], y, 1e-9);
+    EXPECT_NEAR(actual[2], z, 1e-9);
+}
+
+} // namespace
+
+TEST_F(RecallCommandsTest, APointIsReportedFromItsCompensatedProbePoint)
+{
+    ent_tp* source = AddPoint('6', 1.0, 2.0, 3.0); // probed towards +X
+    ent_tp* recalled = Recall(1);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(recalled->m_kind, Kind::Point);
+    EXPECT_EQ(recalled->m_creationCode, 'R');
+    EXPECT_EQ(recalled->m_referenceNumber, static_cast<std::int32_t>(source->GetId()));
+    EXPECT_EQ(recalled->m_planeCode, '6');
+    EXPECT_EQ(recalled->m_constructionCode, -1);
+    ExpectNear3(recalled->m_location, 1.0 + kTipRadius, 2.0, 3.0);
+    EXPECT_EQ(source->m_referenceCount, 1);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(m_document.m_shown, std::vector<ent_tp*>{recalled});
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
+    EXPECT_EQ(m_host.m_advances, 1);
+    EXPECT_EQ(m_host.m_toleranceSheets, 1);
+}
+
+TEST_F(RecallCommandsTest, PointOptions)
+{
+    struct Case {
+        const char* name;
+        char sourcePlane;
+        int mode;
+        bool fromDialog;
+        int choice;
+        char plane;
+        int construction;
+    };
+    const Case cases[] = {
+        {"3-D point, XY chosen", '5', 0, true, 0, 'A', 0},
+        {"3-D point, YZ chosen", '5', 0, true, 1, 'B', 1},
+        {"3-D point kept 3-D", '5', 0, true, 3, '5', 3},
+        {"2-D point as a 3-D point", '6', 560, false, 0, '5', 560},
+        {"2-D point ignores the dialog's choice", '6', 0, true, 0, '6', -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddPoint(c.sourcePlane, 1.0, 2.0, 3.0);
+        ent_tp* recalled = Recall(m_store.m_lastFeatureNumber, c.mode, c.fromDialog, c.choice);
+        ASSERT_NE(recalled, nullptr);
+        EXPECT_EQ(recalled->m_planeCode, c.plane);
+        EXPECT_EQ(recalled->m_constructionCode, c.construction);
+    }
+}
+
+TEST_F(RecallCommandsTest, ARunReplaysTheStoredOptionsWithoutAsking)
+{
+    AddPoint('5', 1.0, 2.0, 3.0);
+    ent_tp* first = Recall(1, 0, true, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->m_planeCode, 'A');
+    first->m_label = "recalled";
+    g_runState = 1;
+    EXPECT_EQ(m_recall.ReplayStep(*first), StepReplay::kWaiting);
+    g_runState = 0;
+    ASSERT_EQ(Count(), 3);
+    const auto* again = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(again->m_creationCode, 'R');
+    EXPECT_EQ(again->m_planeCode, 'A');
+    EXPECT_EQ(again->m_label, "recalled");
+    EXPECT_EQ(m_host.m_toleranceSheets, 1) << "no sheet in a run";
+    EXPECT_TRUE(m_dialogs.m_questions.empty());
+}
+
+TEST_F(RecallCommandsTest, CircleChoices)
+{
+    struct Case {
+        const char* name;
+        int choice;
+        std::int16_t kind;
+        char plane;
+        double x, y, z;
+    };
+    // A circle of radius 0.5 about (4, 5, 6) in the XY plane.
+    const Case cases[] = {
+        {"XY circle", 0, Kind::Circle, '2', 4.0, 5.0, 0.0},
+        {"centre as a 3-D point", 3, Kind::Point, '5', 4.0, 5.0, 6.0},
+        {"T1 is Y + R", 4, Kind::Point, 'A', 4.0, 5.5, 6.0},
+        {"T2 is X + R", 5, Kind::Point, 'A', 4.5, 5.0, 6.0},
+        {"T3 is Y - R", 6, Kind::Point, 'A', 4.0, 4.5, 6.0},
+        {"T4 is X - R", 7, Kind::Point, 'A', 3.5, 5.0, 6.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddCircle('2', 4.0, 5.0, 6.0, 0.5);
+        ent_tp* recalled = Recall(m_store.m_lastFeatureNumber, 0, true, c.choice);
+        ASSERT_NE(recalled, nullptr);
+        EXPECT_EQ(recalled->m_kind, c.kind);
+        EXPECT_EQ(recalled->m_planeCode, c.plane);
+        ExpectNear3(recalled->m_location, c.x, c.y, c.z);
+        EXPECT_EQ(recalled->m_constructionChoice, c.choice);
+    }
+}
+
+TEST_F(RecallCommandsTest, ACircleOfAnotherSystemAsksWhetherToRecallIt3d)
+{
+    AddCircle('2', 4.0, 5.0, 6.0, 0.5)->m_pcsNumber = 9;
+    m_dialogs.m_answers = {IDYES};
+    ent_tp* recalled = Recall(1);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(m_dialogs.m_questions, std::vector<unsigned>{1330});
+    EXPECT_EQ(recalled->m_kind, Kind::Point);
+    EXPECT_EQ(recalled->m_planeCode, '5');
+}
+
+TEST_F(RecallCommandsTest, ACancelledPlanePadMakesNothing)
+{
+    AddCircle('2', 4.0, 5.0, 6.0, 0.5);
+    EXPECT_EQ(Recall(1), nullptr);
+    EXPECT_EQ(m_host.m_planeAsks.size(), 1u);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(m_host.m_advances, 0) << "a cancel advances nothing";
+}
+
+TEST_F(RecallCommandsTest, ACylinderIsReportedWhereItsAxisPiercesTheNearestPlane)
+{
+    auto* f = new ent_tp;
+    f->m_kind = Kind::Cylinder;
+    const double p1[3] = {2.0, 3.0, 4.0};
+    const double p2[3] = {2.1, 3.0, 9.0}; // nearly along Z
+    for (int i = 0; i < 3; ++i) {
+        f->m_geometry.cylinder.axisPoint1[i] = p1[i];
+        f->m_geometry.cylinder.axisPoint2[i] = p2[i];
+    }
+    f->m_geometry.cylinder.radius = 1.0;
+    Add(f);
+    ent_tp* recalled = Recall(1);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(recalled->m_planeCode, '2');
+    // The axis meets z = 0 at t = -4 / 5 along its direction (0.1, 0, 5) per 5 in z.
+    ExpectNear3(recalled->m_location, 2.0 - 0.1 * 4.0 / 5.0, 3.0, 0.0);
+}
+
+TEST_F(RecallCommandsTest, APlaneNearlyParallelToTwoAxesOffersOnlyTheThird)
+{
+    auto* f = new ent_tp;
+    f->m_kind = Kind::Plane;
+    f->m_geometry.plane.point[2] = 5.0;
+    f->m_geometry.plane.normal[2] = 1.0;
+    Add(f);
+    m_host.m_axis = '8';
+    ent_tp* recalled = Recall(1);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(m_host.m_axisAsked, 'P');
+    EXPECT_EQ(m_host.m_flags[0], 1.0);
+    EXPECT_EQ(m_host.m_flags[1], 1.0);
+    EXPECT_EQ(m_host.m_flags[2], 0.0);
+    EXPECT_NEAR(m_host.m_intercepts[2], 5.0, 1e-5);
+    EXPECT_EQ(recalled->m_axisCode, '8');
+}
+
+TEST_F(RecallCommandsTest, NothingToRecallAdvancesAndMakesNothing)
+{
+    AddPoint('6', 1, 2, 3)->m_formatFlags.SetBit(formatbit::kDeleted);
+    auto* step = new ent_tp;
+    step->m_kind = Kind::ProgramStep;
+    Add(step);
+    for (int number : {1, 2, 7}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(Recall(number), nullptr);
+    }
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(m_host.m_advances, 3);
+    EXPECT_EQ(m_document.m_recoveryCopies, 0);
+}
+
+TEST_F(RecallCommandsTest, TheCommandTakesTheDialogsFeatureAndChoice)
+{
+    AddCircle('2', 4.0, 5.0, 6.0, 0.5);
+    AddCircle('2', 1.0, 1.0, 1.0, 0.5);
+    const RecallChoice answer{1, 3};
+    m_host.m_dialogAnswer = &answer;
+    EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
+    EXPECT_EQ(m_host.m_dialogLast, 2);
+    ASSERT_EQ(Count(), 3);
+    const auto* recalled = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(recalled->m_kind, Kind::Point);
+    ExpectNear3(recalled->m_location, 4.0, 5.0, 6.0);
+    m_host.m_dialogAnswer = nullptr;
+    EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
+    EXPECT_EQ(Count(), 3) << "cancelled";
+}
+
+TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
+{
+    g_pcsSerial = 1;
+    g_maxPcs = 9;
+    g_pcsTable[8].m_serial = 1;
+    g_pcsTable[8].m_origin[0] = 10.0;
+    g_currentPcs = 0;
+    m_host.m_keys = {'2', '9'};
+    m_recall.OnRecallPcsBaseComponents();
+    m_recall.OnRecallPcsBaseComponents();
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty()) << "one system: no number asked";
+    ASSERT_EQ(Count(), 2);
+    const auto* plane = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead());
+    EXPECT_EQ(plane->m_kind, Kind::Plane);
+    EXPECT_EQ(plane->m_planeCode, 'A');
+    EXPECT_EQ(plane->m_constructionCode, 'R');
+    EXPECT_EQ(plane->m_referenceNumber, 8);
+    ExpectNear3(plane->m_geometry.plane.point, 0, 0, 0);
+    ExpectNear3(plane->m_geometry.plane.normal, 0, 0, 1);
+    const auto* origin = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(origin->m_kind, Kind::Point);
+    EXPECT_EQ(origin->m_creationCode, 'P');
+    EXPECT_EQ(origin->m_planeCode, '5');
+    ExpectNear3(origin->m_location, 10.0, 0, 0);
+}
+
+TEST(RecallPreviewTest, OptionsAndPresetsByKind)
+{
+    ent_tp point;
+    point.m_kind = Kind::Point;
+    point.m_planeCode = '5';
+    RecallPreview p = MakeRecallPreview(point, 4);
+    EXPECT_TRUE(p.optionsShown);
+    EXPECT_EQ(p.options[0], "XY");
+    EXPECT_EQ(p.choice, 3);
+
+    ent_tp circle;
+    circle.m_kind = Kind::Circle;
+    circle.m_planeCode = '4';
+    circle.m_geometry.circle.radius = 1.0;
+    p = MakeRecallPreview(circle, 3);
+    EXPECT_EQ(p.choice, 2);
+    EXPECT_TRUE(p.tangentsShown);
+    EXPECT_EQ(p.optionGroup, "Plane");
+    EXPECT_EQ(p.tangents[0], "1.000, 0.000") << "ZX names Z first: T1 is Z + R";
+
+    circle.m_linked = 1;
+    p = MakeRecallPreview(circle, 3);
+    EXPECT_FALSE(p.optionEnabled[0]) << "a fixed feature keeps its options";
+
+    circle.m_formatFlags.SetBit(formatbit::kDeleted);
+    p = MakeRecallPreview(circle, 3);
+    EXPECT_FALSE(p.recallable);
+    EXPECT_EQ(RecallChangesCaption(circle, 0), " N/A for Recall ");
+}

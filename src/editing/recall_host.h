@@ -1,0 +1,37 @@
+// What the recall commands ask of the program around them besides the shared services:
+// the operator's choices that have their own dialogs (the plane pad, the pierce axis, the
+// recall dialog, the tolerance sheet), the hits and the command being measured, and the
+// run. The shell implements it over the main frame; tests script one.
+#pragma once
+
+class ent_tp;
+
+/// What the operator chose in the recall dialog.
+struct RecallChoice {
+    int number = 0;  ///< the feature to recall
+    int choice = 0;  ///< 0..3 the option (axis, plane or 3-D), 4..7 a tangent point; -1 none
+};
+
+class IRecallHost {
+public:
+    virtual ~IRecallHost() = default;
+
+    /// The recall dialog over features 1 .. last; false when cancelled.
+    [[nodiscard]] virtual bool RunRecallDialog(int lastNumber, RecallChoice& choice) = 0;
+    /// The plane pad: 'A', 'B' or 'C' (planeKeys false: '2', '4', '6' or '9' with the 3-D
+    /// key); false when cancelled.
+    [[nodiscard]] virtual bool AskPlaneKey(bool planeKeys, char& key) = 0;
+    /// The "Select Axis" dialog over the intercepts (inches); an axis whose flag is set
+    /// cannot be chosen. Returns the axis code ('6', '9' or '8'), 0 when none was chosen.
+    [[nodiscard]] virtual char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) = 0;
+    /// The feature's tolerance sheet (nothing while tolerance entry is off or in a run).
+    virtual ent_tp* EditFeatureTolerance(ent_tp* feature) = 0;
+    /// The command being measured becomes the id (0: none); the hits are emptied.
+    virtual void BeginCommand(int command) = 0;
+    /// During a run the next step; else a pending repeated command.
+    virtual void AdvanceAfterFeature() = 0;
+    /// The feature palette shows its measurement buttons.
+    virtual void ShowMeasureToolBar() = 0;
+    /// Redraws the 3-D view from the program.
+    virtual void RefreshGraphics() = 0;
+};

@@ -1,0 +1,214 @@
+#include "editing/recall_preview.h"
+
+#include "model/creation_code.h"
+#include "model/ent_tp.h"
+#include "model/option_bits.h"
+#include "platform/text.h"
+
+namespace {
+
+struct Row {
+    const char* label;
+    int index;
+};
+
+void Fill(RecallPreview& p, const ent_tp& f, int precision, std::initializer_list<Row> rows, int first = 0)
+{
+    int i = first;
+    for (const Row& row : rows) {
+        if (i >= 4)
+            break;
+        p.labels[static_cast<std::size_t>(i)] = row.label;
+        p.values[static_cast<std::size_t>(i)] = f.FormatCharacteristicValue(row.index, precision, false, true, false);
+        ++i;
+    }
+}
+
+// The two location rows of a feature in its plane (by plane code), or its three coordinates.
+void PlaneRows(RecallPreview& p, const ent_tp& f, int precision, char plane, int first)
+{
+    switch (plane) {
+    case '2': case 'A': Fill(p, f, precision, {{"X", 0}, {"Y", 1}}, first); break;
+    case '6': case 'B': Fill(p, f, precision, {{"Y", 1}, {"Z", 2}}, first); break;
+    case '4': case 'C': Fill(p, f, precision, {{"Z", 2}, {"X", 0}}, first); break;
+    default: Fill(p, f, precision, {{"X", 0}, {"Y", 1}, {"Z", 2}}, first); break;
+    }
+}
+
+int ChoiceOfAxis(char code)
+{
+    switch (code) {
+    case '4': case '6': return 0;
+    case '1': case '9': return 1;
+    case '2': case '8': return 2;
+    default: return -1;
+    }
+}
+
+int ChoiceOfPlane(char code)
+{
+    switch (code) {
+    case '2': return 0;
+    case '6': return 1;
+    case '4': return 2;
+    default: return -1;
+    }
+}
+
+std::string SizeLabel(char sizeMode)
+{
+    return sizeMode == '4' || sizeMode == '8' ? "Radius" : "Diameter";
+}
+
+std::string Coordinate(double value, int precision)
+{
+    return Format("%5.*lf", precision, value);
+}
+
+} // namespace
+
+RecallPreview MakeRecallPreview(const ent_tp& f, int precision)
+{
+    RecallPreview p;
+    p.caption = f.GetDescription(false, false, 25, false, false);
+    if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
+        return p;
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    p.recallable = true;
+    switch (f.m_kind) {
+    case Kind::Point:
+        switch (f.m_planeCode) {
+        case '4': case '6': Fill(p, f, precision, {{"X", 0}}); break;
+        case '1': case '9': Fill(p, f, precision, {{"Y", 1}}); break;
+        case '2': case '8': Fill(p, f, precision, {{"Z", 2}}); break;
+        case 'A': case 'B': case 'C':
+            if (polar)
+                Fill(p, f, precision, {{"Radius", 13}, {f.m_planeCode == 'A' ? "AX/Y" : f.m_planeCode == 'B' ? "AY/Z" : "AZ/X", 16}});
+            else
+                PlaneRows(p, f, precision, f.m_planeCode, 0);
+            break;
+        case '5': case 'D':
+            p.optionsShown = true;
+            p.options = {"XY", "YZ", "ZX", "3D"};
+            p.choice = 3;
+            if (polar)
+                Fill(p, f, precision, {{"Radius", 13}, {"AX/Y", 19}, {"AY/Z", 20}, {"AZ/X", 21}});
+            else
+                PlaneRows(p, f, precision, '5', 0);
+            break;
+        default: break;
+        }
+        break;
+    case Kind::Line:
+        p.optionsShown = true;
+        p.choice = ChoiceOfAxis(f.m_directionCode);
+        PlaneRows(p, f, precision, f.GetProjectionPlane(), 0);
+        Fill(p, f, precision, {{"Angle", f.GetProjectionPlane() == 'B' ? 5 : f.GetProjectionPlane() == 'C' ? 6 : 4}}, 3);
+        break;
+    case Kind::Circle:
+    case Kind::ThreadLocation: {
+        p.optionsShown = true;
+        p.optionGroup = "Plane";
+        p.options = {"XY", "YZ", "ZX", "3D"};
+        p.choice = ChoiceOfPlane(f.m_planeCode);
+        p.labels[0] = SizeLabel(f.m_geometry.circle.sizeMode);
+        p.values[0] = f.FormatDiameter();
+        if (polar)
+            Fill(p, f, precision, {{"Pol-R", 13}, {"Angle", 16}}, 1);
+        else
+            PlaneRows(p, f, precision, f.m_planeCode, 1);
+        // T1..T4: v + R, u + R, v - R, u - R in the circle's plane (u, v).
+        const char plane = f.m_planeCode;
+        if (plane == '2' || plane == '6' || plane == '4') {
+            p.tangentsShown = true;
+            const int u = plane == '6' ? 1 : 0;
+            const int v = plane == '2' ? 1 : 2;
+            const double r = f.m_geometry.circle.radius;
+            const double cu = f.GetCharacteristicValue(u, false, true);
+            const double cv = f.GetCharacteristicValue(v, false, true);
+            const double deltas[4][2] = {{0, r}, {r, 0}, {0, -r}, {-r, 0}};
+            for (std::size_t i = 0; i < 4; ++i) {
+                std::string first = Coordinate(cu + deltas[i][0], precision);
+                std::string second = Coordinate(cv + deltas[i][1], precision);
+                // The ZX plane names Z first.
+                p.tangents[i] = plane == '4' ? second + ", " + first : first + ", " + second;
+            }
+        }
+        break;
+    }
+    case Kind::Plane:
+        p.optionsShown = true;
+        p.optionEnabled[3] = false;
+        p.choice = ChoiceOfAxis(f.m_axisCode);
+        Fill(p, f, precision, {{"AX/Y", 4}, {"AY/Z", 5}, {"AZ/X", 6}}, 1);
+        if (p.choice == 0)
+            Fill(p, f, precision, {{"X", 0}});
+        else if (p.choice == 1)
+            Fill(p, f, precision, {{"Y", 1}});
+        else if (p.choice == 2)
+            Fill(p, f, precision, {{"Z", 2}});
+        break;
+    case Kind::Cylinder:
+    case Kind::Cone:
+        p.optionsShown = true;
+        p.options = {"XY", "YZ", "ZX", "3D"};
+        p.optionEnabled[3] = f.m_kind == Kind::Cone;
+        p.choice = f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 3 ? 3 : ChoiceOfPlane(f.m_planeCode);
+        p.labels[0] = SizeLabel(f.m_kind == Kind::Cone ? f.m_geometry.cone.sizeMode : f.m_geometry.cylinder.sizeMode);
+        p.values[0] = f.FormatDiameter();
+        PlaneRows(p, f, precision, f.m_planeCode, 1);
+        break;
+    case Kind::Sphere:
+        p.labels[0] = SizeLabel(f.m_geometry.sphere.sizeMode);
+        p.values[0] = f.FormatDiameter();
+        Fill(p, f, precision, {{"X", 0}, {"Y", 1}, {"Z", 2}}, 1);
+        break;
+    case Kind::Angle:
+        Fill(p, f, precision, {{"Theta", 23}});
+        break;
+    case Kind::Distance:
+        PlaneRows(p, f, precision, f.m_planeCode, 0);
+        break;
+    case Kind::Intersect4:
+        p.recallable = CreationOf(f) == CreationCode::kIntersect4 || CreationOf(f) == CreationCode::kOvalSlot;
+        if (p.recallable)
+            PlaneRows(p, f, precision, f.m_planeCode, 0);
+        break;
+    default:
+        p.recallable = false;
+        break;
+    }
+    if (f.m_linked == 1)
+        p.optionEnabled = {false, false, false, false};
+    return p;
+}
+
+std::string RecallChangesCaption(const ent_tp& f, int choice)
+{
+    if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
+        return " N/A for Recall ";
+    static const char* const kPlanes[] = {"XY", "YZ", "ZX", "3D"};
+    const char* plane = choice >= 0 && choice <= 3 ? kPlanes[choice] : "3D";
+    switch (f.m_kind) {
+    case Kind::Point: return f.GetPlaneDirectionText() + " Point ";
+    case Kind::Line: return std::string(f.GetProjectionPlane() == '5' ? "3D" : "2D") + " Line ";
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        if (choice == 3)
+            return "3D Point ";
+        if (choice >= 4 && choice <= 7)
+            return "2D Point ";
+        return std::string(plane) + (f.m_kind == Kind::Circle ? " Circle" : " Thread Location");
+    case Kind::Plane: return f.GetPlaneDirectionText() + " Plane";
+    case Kind::Cylinder: return std::string(plane) + " Cylinder";
+    case Kind::Cone: return choice == 3 ? "Cone Apex" : std::string(plane) + " Cone";
+    case Kind::Sphere: return "Sphere";
+    case Kind::Angle: return f.GetDescription(false, false, 25, false, false);
+    case Kind::Distance: return "Distance";
+    case Kind::Intersect4:
+        if (CreationOf(f) == CreationCode::kIntersect4 || CreationOf(f) == CreationCode::kOvalSlot)
+            return "Point ";
+        return " N/A for Recall ";
+    default: return " N/A for Recall ";
+    }
+}
