@@ -6,6 +6,7 @@
 #include "machine/machine_host.h"
 #include "machine/machine_motion.h"
 #include "machine/measuring_session.h"
+#include "machine/scan_events.h"
 
 #include <cstdint>
 #include <functional>
@@ -130,6 +131,8 @@ public:
     /// The run engine sends the interrupted feature's path again from the step (feature
     /// number, step); set by the frame.
     std::function<void(int, int)> m_resumeRunPath;
+    /// The scanning area, told of the events of its commands; none until it registers.
+    IScanEvents* m_scanEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.
     std::function<void(double, double, double, double)> m_positionListener;
 

@@ -1,10 +1,13 @@
 #include "machine/machine_motion.h"
 
+#include "machine/controller/dcc_ready.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+
+#include <algorithm>
 
 MachineMotion::MachineMotion(MachineLink& link)
     : m_link(link), m_rack([&link] { return link.Host().GetController(); })
@@ -122,4 +125,53 @@ bool MachineMotion::ParkTip(int bay)
 bool MachineMotion::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt)
 {
     return m_rack.StoreNewTipInBay(bay, keepOnProbe, parkFirst, plainPrompt);
+}
+
+bool MachineMotion::CheckReady()
+{
+    if (!m_link.Host().IsDccMachine())
+        return true;
+    return AskDccReady(m_link.Host().GetController());
+}
+
+void MachineMotion::MoveBlendedTagged(const double point[3], double tag)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->MoveToBlended(point[0], point[1], point[2], tag);
+}
+
+void MachineMotion::ProbeAt(const double target[3], double tag)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->ProbeAt(target[0], target[1], target[2], tag);
+}
+
+void MachineMotion::SetProbeSpeed(double speed)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->SetProbeSpeed(speed);
+}
+
+void MachineMotion::SetPointCount(int points)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->SetPointCount(static_cast<short>(std::clamp(points, 0, 32767)));
+}
+
+void MachineMotion::SendScanCode(short code)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->SendScanCode(code);
+}
+
+void MachineMotion::SendProbeDiameter(double millimetres)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->RotateTo(millimetres);
+}
+
+int MachineMotion::GetInterfaceType()
+{
+    const CJostrel* control = m_link.Host().GetController();
+    return control ? control->GetInterfaceType() : 0;
 }

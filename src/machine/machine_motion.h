@@ -29,6 +29,14 @@ public:
 
     /// The rack's move sequences over the link's controller.
     [[nodiscard]] CScr200Moves& Rack() { return m_rack; }
+    [[nodiscard]] bool CheckReady() override;
+    void MoveBlendedTagged(const double point[3], double tag) override;
+    void ProbeAt(const double target[3], double tag) override;
+    void SetProbeSpeed(double speed) override;
+    void SetPointCount(int points) override;
+    void SendScanCode(short code) override;
+    void SendProbeDiameter(double millimetres) override;
+    [[nodiscard]] int GetInterfaceType() override;
 
 private:
     MachineLink& m_link;

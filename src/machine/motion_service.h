@@ -53,4 +53,24 @@ public:
     /// Records a tip fitted by hand into a bay, parked there or kept on the probe; false
     /// when cancelled or refused.
     virtual bool StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt) = 0;
+
+    // Scanning: single program moves, each answered through the controller's events.
+    /// Before program motion: true at once on a manual machine; otherwise asks the operator
+    /// to home the machine and to switch the motors on as needed. False, moving nothing,
+    /// when the operator cancelled or no controller is there.
+    [[nodiscard]] virtual bool CheckReady() = 0;
+    /// A blended move whose events carry the tag.
+    virtual void MoveBlendedTagged(const double point[3], double tag) = 0;
+    /// A probing move towards the target; its touch comes back with the tag.
+    virtual void ProbeAt(const double target[3], double tag) = 0;
+    /// Probing speed, inches per second.
+    virtual void SetProbeSpeed(double speed) = 0;
+    /// Probe points the controller is to expect in the moves that follow.
+    virtual void SetPointCount(int points) = 0;
+    /// A coded setting of the analogue scanning probe.
+    virtual void SendScanCode(short code) = 0;
+    /// The scanning probe's tip diameter in millimetres (the controller's method 21).
+    virtual void SendProbeDiameter(double millimetres) = 0;
+    /// The controller's interface type; 0 without a controller.
+    [[nodiscard]] virtual int GetInterfaceType() = 0;
 };

@@ -72,7 +72,41 @@ public:
         return storeAccepted;
     }
 
+    bool CheckReady() override
+    {
+        ++readinessChecks;
+        return ready;
+    }
+    void MoveBlendedTagged(const double point[3], double tag) override
+    {
+        calls.push_back({Call::kMove, {point[0], point[1], point[2]}, tag});
+    }
+    void ProbeAt(const double target[3], double tag) override
+    {
+        calls.push_back({Call::kProbe, {target[0], target[1], target[2]}, tag});
+    }
+    void SetProbeSpeed(double speed) override { probeSpeed = speed; }
+    void SetPointCount(int points) override { pointCount = points; }
+    void SendScanCode(short code) override { scanCodes.push_back(code); }
+    void SendProbeDiameter(double mm) override { probeDiameters.push_back(mm); }
+    int GetInterfaceType() override { return interfaceType; }
+
+    /// One single program move of a scan, in the order sent.
+    struct Call {
+        enum Kind { kMove, kProbe } kind;
+        std::vector<double> point;
+        double tag;
+    };
+
     bool canDrive = false;
+    bool ready = true;
+    int readinessChecks = 0;
+    std::vector<Call> calls;
+    double probeSpeed = 0.0;
+    int pointCount = 0;
+    std::vector<short> scanCodes;
+    std::vector<double> probeDiameters;
+    int interfaceType = 0;
     bool hasHead = true;
     int programMotions = 0;
     std::vector<std::vector<double>> moves;

@@ -32,6 +32,7 @@ namespace {
 
 // Commands of the hit dispatch and the teaching tables.
 constexpr int kRadialContourScan = 77;
+constexpr int kScanWaitForIp = 110;
 constexpr int kScanDataCloud = 111;
 constexpr int kExcludeBoundary = 115;
 constexpr int kClipPlaneLowerZ = 147;
@@ -165,6 +166,11 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         return true;
     }
 
+    const int command = m_session.Command();
+    if (!runActive && m_scanEvents &&
+        (command == kClipPlaneLowerZ || (command == kScanWaitForIp && code != kTrigger)) &&
+        m_scanEvents->OnScanSignal(command, point))
+        return true;
     if (!runActive) {
         if (!m_host->GetStore().m_taughtPoints)
             m_host->GetStore().m_taughtPoints = new CPmacArray;
@@ -278,12 +284,15 @@ void KeepHitDirection(MachineLink& f, const double point[3], double i, double j,
 bool DispatchHit(MachineLink& f, const double point[3])
 {
     const bool missing = f.Session().HitCount() < f.Session().RequiredHits();
-    switch (f.Session().Command()) {
+    const int command = f.Session().Command();
+    switch (command) {
     case kRadialContourScan:
     case kScanDataCloud:
     case kExcludeBoundary:
         f.SetHitsToGo(f.Session().HitCount());
-        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(f.Session().Command())));
+        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(command)));
+        if (f.m_scanEvents)
+            f.m_scanEvents->OnScanTouch(command, point);
         return true;
     case kRequalify:
         // All in, the requalification completes through command 278 (OnFinishReQualify).
@@ -337,11 +346,17 @@ bool DispatchHit(MachineLink& f, const double point[3])
         if (missing) {
             f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
             f.Host().SetStatusText(LoadResString(713));
+        } else if (command == 521 && g_runState != 0 && f.Session().RequiredHits() > 0) {
+            // A replayed scan is done when its stored number of points is in.
+            f.Measure().CreateScanFeature(521);
         }
         return true;
     case 526:
+        if (f.m_scanEvents)
+            f.m_scanEvents->OnScanTouch(command, point);
+        return true;
     case 577:
-        return true;  // the scan dialogs and the rack-capture page take these hits
+        return true;  // the rack-capture page takes these hits
     case 574:
         VecCopy(f.Session().HitCount() == 1 ? f.m_refPoint1 : f.m_refPoint2, point, 3);
         return true;
@@ -352,6 +367,8 @@ bool DispatchHit(MachineLink& f, const double point[3])
             f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
             f.Host().SetStatusText(LoadResString(f.Session().Command() == kReferenceSphereRecovery ? 1035u
                                                                                       : static_cast<unsigned>(f.Session().Command())));
+        } else if (command != kReferenceSphereRecovery && f.m_scanEvents) {
+            f.m_scanEvents->OnScanTouch(command, point);
         }
         return true;
     case kScanningProbe2D:

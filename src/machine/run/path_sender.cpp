@@ -3,6 +3,7 @@
 #include "machine/run/run_state.h"
 
 #include "devices/motion_tag.h"
+#include "machine/controller/dcc_ready.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/run/run_globals.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-constexpr unsigned kControlMissing = 1553;
-constexpr unsigned kHomeFirst = 1552;
-constexpr unsigned kMotorsOn = 1538;
 // The smallest rotary change worth a turn of the table, degrees.
 constexpr double kRotaryStep = 0.0045;
 
@@ -63,38 +61,8 @@ CObList* PathSender::RunList() const
 
 bool PathSender::CheckDccReady()
 {
-    m_refused = true;
-    if (!m_host.IsDccMachine()) {
-        m_refused = false;
-        return true;
-    }
-    CJostrel* controller = m_host.GetController();
-    if (!controller) {
-        AfxMessageBox(kControlMissing, MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (GetProfileInt("Showcode", "DCCCheckBypass", 0) != 0) {
-        m_refused = false;
-        return true;
-    }
-    if (!controller->IsHomed()) {
-        if (AfxMessageBox(kHomeFirst, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
-            return false;
-        // Homing runs on the machine's own time: the run waits paused until it is done,
-        // instead of asking again and again while the axes travel.
-        controller->MotorsOn();
-        controller->StartHoming();
-        if (!controller->IsHomed())
-            return false;
-    }
-    if (!controller->AreMotorsOn()) {
-        if (AfxMessageBox(kMotorsOn, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
-            return false;
-        controller->MotorsOn();
-        controller->ModeDCC();
-    }
-    m_refused = false;
-    return true;
+    m_refused = m_host.IsDccMachine() && !AskDccReady(m_host.GetController());
+    return !m_refused;
 }
 
 void PathSender::SendMove(double x, double y, double z, double tag, int code)

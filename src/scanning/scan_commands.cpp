@@ -1,0 +1,160 @@
+#include "scanning/scan_commands.h"
+
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
+#include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/services/operator_dialogs.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "scanning/radius_scan.h"
+#include "scanning/select_scan.h"
+#include "scanning/sp600_2d_scan.h"
+
+namespace {
+
+constexpr int kScanningProbeInterface = 35;
+constexpr unsigned kDigitizedSurfacePoints = 149;
+constexpr unsigned kManualFreeSurface = 590;
+constexpr unsigned kScanningProbe2DMethod = 823;
+
+} // namespace
+
+ScanCommands::ScanCommands(ScanContext context)
+    : m_ctx(context), m_linear(m_ctx), m_boundary(m_ctx), m_radial(m_ctx), m_radius(std::make_unique<CRadiusScan>(m_ctx))
+{
+}
+
+ScanCommands::~ScanCommands() = default;
+
+bool ScanCommands::MayCreate()
+{
+    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    switch (id) {
+    case cmd::kTwoPointLinearScan: case cmd::kFourPointBoundaryScan: case cmd::kRadialContourScan:
+    case cmd::kAutoRadiusScan:
+        enabled = MayCreate() && m_ctx.host.IsDccMachine();
+        return true;
+    case cmd::kSelectScanMethod:
+        enabled = g_runState == 0;
+        return true;
+    case cmd::kPerformSelectedScan:
+        enabled = MayCreate() && g_stylusDb.GetCurrentTipType() != Stylus_tp::kSp600;
+        return true;
+    case cmd::kSp600TwoDScan:
+        enabled = MayCreate() && m_ctx.host.IsDccMachine();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ScanCommands::OnCommand(unsigned id)
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled))
+        return false;
+    if (!enabled)
+        return true; // a key or a posted command while the rule says no: nothing happens
+    switch (id) {
+    case cmd::kTwoPointLinearScan: RunScanDialog(m_linear); break;
+    case cmd::kFourPointBoundaryScan: RunScanDialog(m_boundary); break;
+    case cmd::kRadialContourScan: RunScanDialog(m_radial); break;
+    case cmd::kAutoRadiusScan: OnAutoRadiusScan(); break;
+    case cmd::kSelectScanMethod: OnSelectScanningMethod(); break;
+    case cmd::kPerformSelectedScan:
+        if (const unsigned command = SelectedScanCommand())
+            m_ctx.host.PostCommand(command);
+        break;
+    case cmd::kSp600TwoDScan: OnSp600TwoDScan(); break;
+    default: break;
+    }
+    return true;
+}
+
+unsigned ScanCommands::SelectedScanCommand() const
+{
+    if (!m_ctx.host.IsDccMachine())
+        return kDigitizedSurfacePoints;
+    const auto stored = static_cast<unsigned>(CSelectScan::StoredCommand());
+    switch (stored) {
+    case kManualFreeSurface: return kDigitizedSurfacePoints;
+    case kScanningProbe2DMethod: return cmd::kSp600TwoDScan;
+    case 828: return 0; // the 3-D set-up has no command of its own
+    default: return stored;
+    }
+}
+
+void ScanCommands::RunScanDialog(CScanSubClass& dialog)
+{
+    m_active = &dialog;
+    dialog.RunModal();
+    m_active = nullptr;
+}
+
+void ScanCommands::OnSelectScanningMethod()
+{
+    CSelectScan select(m_ctx.dialogs.GetMainWindow());
+    select.m_dccMachine = m_ctx.host.IsDccMachine();
+    select.m_scanningProbe = m_ctx.motion.GetInterfaceType() == kScanningProbeInterface;
+    select.DoModal();
+}
+
+void ScanCommands::OnAutoRadiusScan()
+{
+    m_ctx.session.SetCommand(CRadiusScan::kTeachCommand);
+    m_radius->DoModal();
+}
+
+void ScanCommands::OnSp600TwoDScan()
+{
+    CSP600_2DScan setup(m_ctx);
+    if (setup.DoModal() != IDOK)
+        return;
+    setup.SendStartCode();
+}
+
+void ScanCommands::OnScanTouch(int command, const double point[3])
+{
+    (void)point;
+    switch (command) {
+    case CScanSubClass::kTeachCorners:
+        if (m_active)
+            m_active->OnTeachTouch(command);
+        break;
+    case ScanEngine::kScanning:
+        if (m_active)
+            m_active->OnScanTouch();
+        break;
+    case CRadiusScan::kTeachCommand:
+        m_radius->OnTeachCaptured();
+        break;
+    case CRadiusScan::kScanCommand:
+        m_radius->OnScanCaptured();
+        break;
+    default:
+        break; // the open-length teaches end with F5
+    }
+}
+
+bool ScanCommands::OnScanSignal(int command, const double point[3])
+{
+    if (!m_active)
+        return false;
+    if (command == ScanEngine::kWaitForIp) {
+        m_active->OnIpButton();
+        return true;
+    }
+    if (command == CScanSubClass::kTeachClipPlane && m_active != &m_linear) {
+        m_active->OnClipPoint(point);
+        return true;
+    }
+    return false;
+}

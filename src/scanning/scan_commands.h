@@ -1,0 +1,61 @@
+// The scanning area: the scan commands of the Measure menu and their dialogs (one
+// program-wide object each), the touches and IP button of their teach and scan states, and
+// the replay of a recorded scan in a run.
+#pragma once
+#include "machine/scan_events.h"
+#include "platform/ui/command_area.h"
+#include "scanning/four_pt_scan.h"
+#include "scanning/radial_contour_scan.h"
+#include "scanning/scan_context.h"
+#include "scanning/two_pt_scan.h"
+
+#include <memory>
+
+class CRadiusScan;
+class ent_tp;
+
+class ScanCommands : public ICommandArea, public IScanEvents {
+public:
+    /// The services and the host must outlive the area.
+    explicit ScanCommands(ScanContext context);
+    ~ScanCommands() override;
+    ScanCommands(const ScanCommands&) = delete;
+    ScanCommands& operator=(const ScanCommands&) = delete;
+
+    // ICommandArea.
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    // IScanEvents.
+    void OnScanTouch(int command, const double point[3]) override;
+    bool OnScanSignal(int command, const double point[3]) override;
+
+    /// The scan dialog whose teach or scan is under way (the one open); null when none.
+    [[nodiscard]] CScanSubClass* ActiveDialog() const { return m_active; }
+    /// Makes a dialog the active one without opening it (tests drive windowless dialogs).
+    void SetActiveDialog(CScanSubClass* dialog) { m_active = dialog; }
+
+    /// The command "Perform Selected Scan" posts: the stored method on a DCC machine
+    /// (the boundary scan when none is stored), 149 on a manual machine.
+    [[nodiscard]] unsigned SelectedScanCommand() const;
+
+    [[nodiscard]] C2PtScan& Linear() { return m_linear; }
+    [[nodiscard]] C4PtScan& Boundary() { return m_boundary; }
+    [[nodiscard]] CRadialContourScan& Radial() { return m_radial; }
+    [[nodiscard]] CRadiusScan& Radius() { return *m_radius; }
+
+private:
+    /// Measuring commands that add features or steps: no run, no edit lock.
+    [[nodiscard]] static bool MayCreate();
+    void RunScanDialog(CScanSubClass& dialog);
+    void OnSelectScanningMethod();
+    void OnAutoRadiusScan();
+    void OnSp600TwoDScan();
+
+    ScanContext m_ctx;
+    C2PtScan m_linear;
+    C4PtScan m_boundary;
+    CRadialContourScan m_radial;
+    std::unique_ptr<CRadiusScan> m_radius;
+    CScanSubClass* m_active = nullptr;
+};

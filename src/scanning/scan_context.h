@@ -1,0 +1,45 @@
+// What the scanning area reaches outside itself: its host (what is truly the scans' own
+// need of the main window) and the shared services. Handed to every scan dialog.
+#pragma once
+#include "model/vec3.h"
+
+class CPmacArray;
+class IMeasuringSession;
+class IMotionService;
+class IOperatorDialogs;
+class IProgramDocument;
+class IStatusLine;
+class ent_tp;
+
+class IScanHost {
+public:
+    virtual ~IScanHost() = default;
+    /// The controller drives the axes.
+    [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// The scanned-points feature (kind 2, subtype 521, code `code`) from the session's hits,
+    /// hits below clipZ dropped when clip is set; added to the program, shown in the results
+    /// list and the 3-D view, with the main window's recorded motion path. Null when none.
+    virtual ent_tp* CreateScanFeature(int code, bool clip, double clipZ) = 0;
+    /// A point event that is not a touch at the machine position, through the hit handler:
+    /// it becomes the next point of the recorded motion path.
+    virtual void FeedPointEvent(Vec3 machine) = 0;
+    /// The number beside the status line; -1 shows none.
+    virtual void SetHitsToGo(int hits) = 0;
+    /// F2: backs the probe off the current DCC point.
+    virtual void AbortDccPoint() = 0;
+    /// Esc: stops a running inspection.
+    virtual void StopAutoRun() = 0;
+    /// Seconds on the program's clock (the device clock while the simulator runs).
+    [[nodiscard]] virtual double Now() = 0;
+    /// Posts the command to the main window.
+    virtual void PostCommand(unsigned id) = 0;
+};
+
+struct ScanContext {
+    IScanHost& host;
+    IMeasuringSession& session;
+    IMotionService& motion;
+    IStatusLine& status;
+    IProgramDocument& document;
+    IOperatorDialogs& dialogs;
+};

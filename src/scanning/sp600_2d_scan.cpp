@@ -1,0 +1,156 @@
+#include "scanning/sp600_2d_scan.h"
+
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "model/unit_scale.h"
+#include "platform/number_text.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kApproachFormat = 822;
+constexpr double kMmPerInch = 25.4;
+
+const CDialogTemplateRegistration kTemplate(CSP600_2DScan::IDD, [] {
+    using namespace dlg;
+    using D = CSP600_2DScan;
+    return CDialogTemplate(D::IDD, "Setup 2D Scan", Column{
+        Row{Push(D::kPlusX, "&6 - +X"), Push(D::kPlusY, "&9 - +Y"), Push(D::kMinusX, "&4 - -X"),
+            Push(D::kMinusY, "&2 - -Y")},
+        Static(D::kApproachText).Width(300),
+        Row{Label("Probe Dia. :").Width(100), Edit(D::kProbeDiameter).Width(100)},
+        Row{Label("Scan Speed :").Width(100), Edit(D::kSpeed).Width(100)},
+        Row{Label("+Z Step :").Width(100), Edit(D::kStep).Width(100)},
+        Row{Label("No. of Steps :").Width(100), Edit(D::kCount).Width(100)},
+        Group("Pitch Factor", Row{Radio(D::kPitch1, "1").Group(), Radio(D::kPitch2, "2"), Radio(D::kPitch4, "4")}),
+        OkCancel(),
+    });
+});
+
+} // namespace
+
+bool CSP600_2DScan::Metric() const
+{
+    return UnitScale(&g_formatFlags) != 1.0;
+}
+
+BOOL CSP600_2DScan::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const double unit = UnitScale(&g_formatFlags);
+    m_approach = GetProfileInt("SP600", "Scan Approach", 1);
+    m_pitchIndex = std::clamp(GetProfileInt("SP600", "Pitch", 0), 0, 2);
+    m_startScan = m_ctx.session.Command() == 0;
+    const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
+    // The tip's diameter for display: millimetres with 4 decimals, or inches with 5 and a mark.
+    const double diameter = tip ? tip->m_diameter : 0.0;
+    m_probeDiameterText = Metric() ? Format("%.*lfmm", 4, diameter * 25.4) : Format("%.*lf\"", 5, diameter);
+    m_speedText = Format("%.*lf", 2, GetProfileDouble("SP600", "Scan Speed", 1.0) * unit);
+    m_stepText = Format("%.*lf", 3, GetProfileDouble("SP600", "Scan Step Value", 0.04) * unit);
+    m_countText = Format("%d", GetProfileInt("SP600", "Scan Step Count", 1));
+    if (GetSafeHwnd()) {
+        SetDlgItemText(kProbeDiameter, m_probeDiameterText);
+        SetDlgItemText(kSpeed, m_speedText);
+        SetDlgItemText(kStep, m_stepText);
+        SetDlgItemText(kCount, m_countText);
+        CheckRadioButton(kPitch1, kPitch4, m_pitchIndex == 2 ? kPitch4 : m_pitchIndex == 1 ? kPitch2 : kPitch1);
+    }
+    UpdateApproachText();
+    return TRUE;
+}
+
+void CSP600_2DScan::UpdateApproachText()
+{
+    static constexpr UINT kLabels[4] = {1447, 1449, 1448, 1450};
+    const UINT label = m_approach >= 0 && m_approach < 4 ? kLabels[m_approach] : 1449;
+    if (GetSafeHwnd())
+        SetDlgItemText(kApproachText, Format(LoadString(kApproachFormat).c_str(), LoadString(label).c_str()));
+}
+
+BOOL CSP600_2DScan::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case kPlusX: m_approach = 0; UpdateApproachText(); return TRUE;
+        case kPlusY: m_approach = 1; UpdateApproachText(); return TRUE;
+        case kMinusX: m_approach = 2; UpdateApproachText(); return TRUE;
+        case kMinusY: m_approach = 3; UpdateApproachText(); return TRUE;
+        default: break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CSP600_2DScan::TakeControls()
+{
+    if (!GetSafeHwnd())
+        return;
+    m_probeDiameterText = GetDlgItemText(kProbeDiameter);
+    m_speedText = GetDlgItemText(kSpeed);
+    m_stepText = GetDlgItemText(kStep);
+    m_countText = GetDlgItemText(kCount);
+    m_pitchIndex = IsDlgButtonChecked(kPitch4) ? 2 : IsDlgButtonChecked(kPitch2) ? 1 : 0;
+}
+
+void CSP600_2DScan::OnOK()
+{
+    TakeControls();
+    AnalogueTwoDFields fields;
+    fields.speed = m_speedText;
+    fields.step = m_stepText;
+    fields.count = m_countText;
+    fields.metric = Metric();
+    fields.pitchIndex = m_pitchIndex;
+    fields.tip = g_stylusDb.GetCurrentTipNumber();
+    AnalogueTwoDSetup setup;
+    if (const auto refused = CheckTwoDFields(fields, setup)) {
+        static constexpr UINT kFieldIds[5] = {kSpeed, kStep, kCount, kPitch1, kProbeDiameter};
+        AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
+        if (CWnd* field = GetDlgItem(static_cast<int>(kFieldIds[refused->field])))
+            field->SetFocus();
+        return;
+    }
+    // The diameter text starts with the tip's diameter in display units.
+    double diameter = TextToDouble(m_probeDiameterText);
+    if (!Metric())
+        diameter *= kMmPerInch;
+    WriteProfileInt("SP600", "Scan Approach", m_approach);
+    m_ctx.motion.SendProbeDiameter(diameter);
+    for (short code : setup.codes)
+        m_ctx.motion.SendScanCode(code);
+    (void)WriteProfileDouble("SP600", "Scan Speed", setup.speedInches, 4);
+    WriteProfileInt("SP600", "Pitch", m_pitchIndex);
+    (void)WriteProfileDouble("SP600", "Scan Step Value", setup.stepInches, 4);
+    WriteProfileInt("SP600", "Scan Step Count", setup.count);
+    if (m_startScan) {
+        m_ctx.session.Begin(kScanCommand);
+        m_ctx.session.SetRequiredHits(0);
+    }
+    if (GetSafeHwnd())
+        EndDialog(IDOK);
+}
+
+void CSP600_2DScan::SendStartCode()
+{
+    const int command = m_ctx.session.Command();
+    if (command == kScanCommand) {
+        m_ctx.motion.SetMotionMode(1);
+        m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + m_approach));
+    } else if (command == 10054 || command == 10055) {
+        m_ctx.motion.SendScanCode(static_cast<short>(m_approach));
+    }
+}
