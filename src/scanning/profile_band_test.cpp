@@ -3,9 +3,7 @@
 
 #include "model/data_array.h"
 #include "model/global_data.h"
-#include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/profile_band_hook.h"
 #include "platform/profile.h"
 #include "support/test_paths.h"
