@@ -268,8 +268,9 @@ TEST_F(ScanEngineTest, ConstantClearanceSendsTheWholePathAtTheScanLevel)
     ASSERT_NE(m_feature, nullptr);
     EXPECT_EQ(FeatureHits().size(), path.size());
     for (const SSimulatedCall& c : m_machine->GetCallLog()) {
-        if (c.kind == SSimulatedCall::EKind::MoveToBlended)
+        if (c.kind == SSimulatedCall::EKind::MoveToBlended) {
             EXPECT_NEAR(c.point.z, kTopFace + settings.offset.z, 1e-12);
+        }
     }
 }
 

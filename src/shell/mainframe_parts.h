@@ -26,6 +26,7 @@
 #include "shell/options_host.h"
 #include "shell/pcs_host.h"
 #include "shell/report_host.h"
+#include "shell/scan_host.h"
 #include "shell/run_host.h"
 #include "shell/status_win.h"
 #include "shell/tolerance_host.h"
@@ -37,7 +38,7 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame) {}
+          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -71,4 +72,5 @@ struct CMainFrameParts {
     CPcsLink pcs;               ///< the PCS menu: datums, recall, fixtures, rotary system
     CEditingLink editing;       ///< the Modify menu: insert, (un)delete, move, undo
     CLibraryLink library;       ///< the feature library and the linked blocks of programs
+    CScanLink scan;             ///< the scan commands and their dialogs
 };

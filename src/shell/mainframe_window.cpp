@@ -330,6 +330,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.library.commands);
     m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
     AddCommandArea(parts.editing.recall);
+    AddCommandArea(parts.scan.commands);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };

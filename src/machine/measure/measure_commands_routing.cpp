@@ -30,17 +30,10 @@ bool UsesProbeCommandRule(unsigned id)
     }
 }
 
-// Scan set-ups and scan commands that need the scanning area's dialogs.
+// Set-ups that need a dialog no area has in this version.
 bool NeedsScanningArea(unsigned id)
 {
-    switch (id) {
-    case cmd::kAutoLine: case cmd::kTwoPointLinearScan: case cmd::kFourPointBoundaryScan:
-    case cmd::kRadialContourScan: case cmd::kAutoRadiusScan: case cmd::kSelectScanMethod:
-    case cmd::kPerformSelectedScan: case cmd::kSp600TwoDScan:
-        return true;
-    default:
-        return false;
-    }
+    return id == cmd::kAutoLine;
 }
 
 bool IsMeasureStart(unsigned id)

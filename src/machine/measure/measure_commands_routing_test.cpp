@@ -86,7 +86,6 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
         {"requalify during a run", 40192, 2, false, 0, false},
         {"requalify idle", 40192, 0, false, 0, true},
         {"auto-line needs the scanning area", 333, 0, false, 0, false},
-        {"scan method needs the scanning area", 567, 0, false, 0, false},
         {"F2", 10189, 0, false, 0, true},
     };
     for (const Case& c : cases) {
@@ -101,4 +100,9 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     g_runState = 0;
     bool enabled = false;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
+    // The scan commands belong to the scanning area.
+    for (unsigned id : {567u, 568u, 576u, 566u, 77u, 578u, 824u}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(m_measure.GetMeasureCommandState(id, enabled));
+    }
 }

@@ -1,0 +1,359 @@
+// The scanning area over fakes of its host and services: its update rules, the stored scan
+// method, teaching boundaries and zones, the constant clearance height, the radius scan and
+// the scanning-probe set-up, all without windows.
+#include "scanning/scan_commands.h"
+
+#include "machine/measuring_session.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/measure_globals.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "model/view_tp.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "scanning/radius_scan.h"
+#include "scanning/select_scan.h"
+#include "scanning/sp600_2d_scan.h"
+#include "support/fake_motion_service.h"
+#include "support/fake_services.h"
+#include "support/test_paths.h"
+#include "model/feature_store.h"
+#include "model/pmac_array.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class FakeScanHost : public IScanHost {
+public:
+    bool IsDccMachine() override { return dcc; }
+    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
+    {
+        features.push_back({code, clip, clipZ, std::vector<hit_tp>(session->Hits().begin(), session->Hits().end())});
+        session->ReleaseHits();
+        return nullptr;
+    }
+    void FeedPointEvent(Vec3 p) override { pointEvents.push_back(p); }
+    void SetHitsToGo(int hits) override { hitsToGo = hits; }
+    void AbortDccPoint() override { ++aborts; }
+    void StopAutoRun() override { ++stops; }
+    double Now() override { return now; }
+    void PostCommand(unsigned id) override { posted.push_back(id); }
+
+    struct Feature {
+        int code;
+        bool clip;
+        double clipZ;
+        std::vector<hit_tp> hits;
+    };
+    bool dcc = true;
+    IMeasuringSession* session = nullptr;
+    std::vector<Feature> features;
+    std::vector<Vec3> pointEvents;
+    std::vector<unsigned> posted;
+    int hitsToGo = 0;
+    int aborts = 0;
+    int stops = 0;
+    double now = 0.0;
+};
+
+class ScanCommandsTest : public ::testing::Test {
+protected:
+    ScanCommandsTest()
+    {
+        m_host.session = &m_session;
+        m_motion.canDrive = true;
+        g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
+        g_dccStandOff = 0.1;
+        g_dccOverTravel = 0.1;
+        SetProfileFolder(testsupport::MakeTempDir("scan_commands"));
+    }
+    ~ScanCommandsTest() override { SetProfileFolder(""); }
+
+    void Touch(Vec3 p, int command)
+    {
+        hit_tp hit;
+        p.ToArray(hit.m_position);
+        m_session.AddHit(hit);
+        // As the hit handler: the radius scan's touches go over once all are in.
+        const bool counted = command == CRadiusScan::kTeachCommand || command == CRadiusScan::kScanCommand;
+        if (!counted || m_session.HitCount() >= m_session.RequiredHits())
+            m_area.OnScanTouch(command, hit.m_position);
+    }
+
+    CScriptedDriver m_script; ///< message boxes get their default answer and are recorded
+    FakeScanHost m_host;
+    MeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    ScanContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs};
+    ScanCommands m_area{m_ctx};
+};
+
+} // namespace
+
+TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
+{
+    struct Case {
+        const char* name;
+        unsigned id;
+        int runState;
+        bool editLock;
+        bool dcc;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"boundary scan, idle DCC", 566, 0, false, true, true},
+        {"boundary scan, manual machine", 566, 0, false, false, false},
+        {"linear scan during a run", 576, 2, false, true, false},
+        {"radial scan with the edit lock", 77, 0, true, true, false},
+        {"radius scan, idle DCC", 578, 0, false, true, true},
+        {"perform selected scan with the edit lock", 568, 0, true, true, false},
+        {"perform selected scan on a manual machine", 568, 0, false, false, true},
+        {"select method during a run", 567, 2, false, true, false},
+        {"select method with the edit lock", 567, 0, true, true, true},
+        {"2D set-up during a run", 824, 1, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_runState = c.runState;
+        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        m_host.dcc = c.dcc;
+        bool enabled = !c.enabled;
+        ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
+        EXPECT_EQ(enabled, c.enabled);
+        // A key or a posted command while refused does nothing.
+        if (!c.enabled && c.id == 568) {
+            EXPECT_TRUE(m_area.OnCommand(c.id));
+            EXPECT_TRUE(m_host.posted.empty());
+        }
+    }
+    g_runState = 0;
+    g_optionFlags.SetBit(optionbit::kEditLock, false);
+    bool enabled = false;
+    EXPECT_FALSE(m_area.OnUpdateCommand(10050, enabled));
+}
+
+TEST_F(ScanCommandsTest, PerformSelectedScanPostsARealScanCommand)
+{
+    struct Case {
+        const char* name;
+        int stored; ///< 0: nothing stored
+        bool dcc;
+        unsigned posted;
+    };
+    const Case cases[] = {{"fresh installation", 0, true, 566},   {"stored 6 of old", 6, true, 566},
+                          {"stored linear scan", 576, true, 576}, {"stored radius scan", 578, true, 578},
+                          {"manual machine", 576, false, 149},    {"scanning probe 2D", 823, true, 824}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            WriteProfileInt("SYSTEM SETTINGS", "Last Scan Method", c.stored);
+        m_host.dcc = c.dcc;
+        m_host.posted.clear();
+        EXPECT_TRUE(m_area.OnCommand(568));
+        ASSERT_EQ(m_host.posted.size(), 1u);
+        EXPECT_EQ(m_host.posted[0], c.posted);
+    }
+}
+
+TEST_F(ScanCommandsTest, ChooseScanMethodKeepsAValidMethodForTheMachine)
+{
+    CSelectScan manual;
+    manual.m_dccMachine = false;
+    manual.OnInitDialog();
+    EXPECT_EQ(manual.m_methodIndex, CSelectScan::kManualMethod);
+    EXPECT_EQ(manual.m_selectedCommand, 590);
+
+    WriteProfileInt("SYSTEM SETTINGS", "Last Scan Method", 77);
+    CSelectScan dcc;
+    dcc.m_dccMachine = true;
+    dcc.OnInitDialog();
+    EXPECT_EQ(dcc.m_selectedCommand, 77);
+    EXPECT_EQ(dcc.m_methodIndex, 6);
+    dcc.m_methodIndex = 1;
+    dcc.OnMethodChanged();
+    dcc.OnOK();
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Last Scan Method", 0), 578);
+}
+
+TEST_F(ScanCommandsTest, BoxZoneKeepsTheBoundaryApart)
+{
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.m_gridDistance = 0.25;
+    dialog.OnTeach();
+    for (Vec3 p : {Vec3{0, 0, 1}, Vec3{2, 0, 1}, Vec3{2, 1, 1}, Vec3{0, 1, 1}})
+        Touch(p, CScanSubClass::kTeachCorners);
+    ASSERT_TRUE(dialog.m_taught);
+    EXPECT_EQ(m_session.Command(), 0);
+    const FourCornerArea boundary = dialog.m_boundary;
+    dialog.OnBuildPath();
+    const std::size_t full = dialog.Path().size();
+    ASSERT_GT(full, 0u);
+
+    // A small box zone taught at another height, in the middle of the boundary.
+    dialog.OnTeachBoxZone();
+    EXPECT_EQ(m_session.Command(), CScanSubClass::kTeachCorners);
+    for (Vec3 p : {Vec3{0.9, 0.4, 3}, Vec3{1.1, 0.4, 3}, Vec3{1.1, 0.6, 3}, Vec3{0.9, 0.6, 3}})
+        Touch(p, CScanSubClass::kTeachCorners);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(dialog.m_boundary.corners[i], boundary.corners[i]);
+    EXPECT_EQ(dialog.m_boundary.centroid, boundary.centroid);
+    EXPECT_EQ(dialog.m_boundary.bearing01, boundary.bearing01);
+    EXPECT_DOUBLE_EQ(dialog.m_scanLevel, 1.0);
+    dialog.OnRemoveZone();
+    EXPECT_EQ(dialog.Path().size(), full - 1); // the grid point (1, 0.5) lies in the zone
+    // Building again builds over the boundary, not over the zone.
+    dialog.OnBuildPath();
+    EXPECT_EQ(dialog.Path().size(), full);
+}
+
+TEST_F(ScanCommandsTest, ConstantClearanceRunsAtTheScanLevelInMachineCoordinates)
+{
+    // PCS 1: moved 5 up, so the taught level Z 1 of the PCS is machine Z 6.
+    view_tp& pcs = g_pcsTable[1];
+    pcs.m_origin[0] = pcs.m_origin[1] = 0.0;
+    pcs.m_origin[2] = 5.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            pcs.m_axes[r][c] = r == c ? 1.0 : 0.0;
+    g_currentPcs = 1;
+
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.m_gridDistance = 0.5;
+    dialog.OnTeach();
+    for (Vec3 p : {Vec3{0, 0, 6}, Vec3{2, 0, 6}, Vec3{2, 1, 6}, Vec3{0, 1, 6}})
+        Touch(p, CScanSubClass::kTeachCorners);
+    EXPECT_DOUBLE_EQ(dialog.m_scanLevel, 1.0);
+    EXPECT_DOUBLE_EQ(dialog.m_levelMachineZ, 6.0);
+    dialog.OnBuildPath();
+    dialog.m_constantClearance = true;
+    dialog.OnExecute();
+    EXPECT_EQ(m_session.Command(), ScanEngine::kWaitForIp);
+    const double ip[3] = {0, 0, 9};
+    EXPECT_TRUE(m_area.OnScanSignal(ScanEngine::kWaitForIp, ip));
+    ASSERT_EQ(m_motion.calls.size(), 3 * dialog.Path().size());
+    const double clearance = 6.0 + dialog.Path().size() * 0.0 + 0.1; // tip radius 0 + stand-off 0.1
+    for (const auto& call : m_motion.calls)
+        if (call.kind == testsupport::FakeMotionService::Call::kMove) {
+            EXPECT_DOUBLE_EQ(call.point[2], clearance);
+        }
+    g_currentPcs = 0;
+}
+
+TEST_F(ScanCommandsTest, CancelledReadinessSendsNoMoveAndPauses)
+{
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.OnTeach();
+    for (Vec3 p : {Vec3{0, 0, 1}, Vec3{2, 0, 1}, Vec3{2, 1, 1}, Vec3{0, 1, 1}})
+        Touch(p, CScanSubClass::kTeachCorners);
+    dialog.OnBuildPath();
+    dialog.OnExecute();
+    m_motion.ready = false;
+    const double ip[3] = {0, 0, 9};
+    m_area.OnScanSignal(ScanEngine::kWaitForIp, ip);
+    EXPECT_EQ(m_motion.readinessChecks, 1);
+    EXPECT_TRUE(m_motion.calls.empty());
+    EXPECT_TRUE(dialog.Engine().IsPaused());
+    // Continue asks again; now the machine may move.
+    m_motion.ready = true;
+    dialog.Engine().Continue();
+    EXPECT_EQ(m_motion.calls.size(), 3u);
+}
+
+TEST_F(ScanCommandsTest, ClippingPlaneIsTaughtByThePointEventAndClearedByTheButton)
+{
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.OnClippingPlane();
+    EXPECT_EQ(m_session.Command(), CScanSubClass::kTeachClipPlane);
+    const double touch[3] = {1, 1, 1.0};
+    EXPECT_TRUE(m_area.OnScanSignal(CScanSubClass::kTeachClipPlane, touch));
+    EXPECT_TRUE(dialog.m_clipSet);
+    EXPECT_DOUBLE_EQ(dialog.m_clipZ, 1.005);
+    dialog.OnClippingPlane();
+    dialog.OnClippingPlane(); // pressed twice: the teach is cancelled
+    EXPECT_FALSE(dialog.m_clipSet);
+    EXPECT_EQ(m_session.Command(), 0);
+    EXPECT_DOUBLE_EQ(dialog.m_clipZ, -100000.0);
+}
+
+TEST_F(ScanCommandsTest, RadiusScanLaysTheNominalArcIntoAFeature)
+{
+    CRadiusScan& dialog = m_area.Radius();
+    dialog.OnInitDialog();
+    dialog.m_directionIndex = 5; // - Z
+    dialog.OnTeach();
+    EXPECT_EQ(m_session.Command(), CRadiusScan::kTeachCommand);
+    // Three touches on a flat face along an arc of radius 2 about (5, 5).
+    const double r = 2.0;
+    for (double deg : {0.0, 45.0, 90.0})
+        Touch({5 + r * std::cos(deg / 57.29577951308232), 5 + r * std::sin(deg / 57.29577951308232), 1.0},
+              CRadiusScan::kTeachCommand);
+    ASSERT_TRUE(dialog.m_taught);
+    EXPECT_NEAR(dialog.m_radius, r, 1e-9);
+    EXPECT_NEAR(std::fabs(dialog.m_stopSweep - dialog.m_startSweep), 90.0, 1e-6);
+    dialog.m_method = 0;
+    dialog.m_hitsText = "7";
+    dialog.m_standOffText = "0.1";
+    dialog.OnOK();
+    ASSERT_EQ(m_host.features.size(), 1u);
+    EXPECT_EQ(m_host.features[0].code, CRadiusScan::kScanCommand);
+    ASSERT_EQ(m_host.features[0].hits.size(), 7u);
+    for (const hit_tp& h : m_host.features[0].hits) {
+        EXPECT_NEAR(std::hypot(h.m_position[0] - 5, h.m_position[1] - 5), r, 1e-9);
+        EXPECT_NEAR(h.m_position[2], 1.0, 1e-9);
+    }
+    // Three motion points a point: stand-off, measure, stand-off.
+    ASSERT_NE(m_document.GetStore().m_taughtPoints, nullptr);
+    EXPECT_EQ(m_document.GetStore().m_taughtPoints->GetSize(), 21);
+}
+
+TEST_F(ScanCommandsTest, RadiusScanRefusesAStandOffBelowTheLimit)
+{
+    CRadiusScan& dialog = m_area.Radius();
+    dialog.OnInitDialog();
+    dialog.m_directionIndex = 5;
+    dialog.OnTeach();
+    for (double deg : {0.0, 45.0, 90.0})
+        Touch({std::cos(deg / 57.29577951308232), std::sin(deg / 57.29577951308232), 0.0}, CRadiusScan::kTeachCommand);
+    dialog.m_hitsText = "5";
+    dialog.m_standOffText = "0.001";
+    dialog.OnOK();
+    EXPECT_TRUE(m_host.features.empty());
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find(".005 inch"), std::string::npos);
+}
+
+TEST_F(ScanCommandsTest, AnalogueSetupSendsNothingForAFieldOutOfItsBand)
+{
+    CSP600_2DScan setup(m_ctx);
+    setup.OnInitDialog();
+    setup.m_speedText = "1500"; // inches per second: far beyond the probe
+    setup.OnOK();
+    EXPECT_TRUE(m_motion.scanCodes.empty());
+    EXPECT_TRUE(m_motion.probeDiameters.empty());
+    EXPECT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(GetProfileInt("SP600", "Scan Step Count", -1), -1); // nothing stored
+
+    setup.m_speedText = "0.5";
+    setup.m_stepText = "0.04";
+    setup.m_countText = "3";
+    setup.m_pitchIndex = 2;
+    setup.OnOK();
+    EXPECT_EQ(m_motion.probeDiameters.size(), 1u);
+    EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{1013, 202, 301, 403, 2000}));
+    EXPECT_EQ(GetProfileInt("SP600", "Scan Step Count", -1), 3);
+    // No command was current: the scan starts in the approach direction (+Y).
+    EXPECT_EQ(m_session.Command(), CSP600_2DScan::kScanCommand);
+    setup.SendStartCode();
+    EXPECT_EQ(m_motion.scanCodes.back(), 11);
+}

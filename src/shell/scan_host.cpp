@@ -1,0 +1,69 @@
+#include "shell/scan_host.h"
+
+#include "machine/machine_link.h"
+#include "machine/measure/measure_commands.h"
+#include "model/command_ids.h"
+#include "platform/ui/win_constants.h"
+#include "shell/device_clock.h"
+#include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
+
+#include <chrono>
+
+bool CScanHost::IsDccMachine()
+{
+    return m_frame.m_dccMachine != 0;
+}
+
+ent_tp* CScanHost::CreateScanFeature(int code, bool clip, double clipZ)
+{
+    return m_frame.m_measure.CreateScanFeature(code, clip, clipZ);
+}
+
+void CScanHost::FeedPointEvent(Vec3 p)
+{
+    m_frame.m_machine->OnJostrelProbeHit(p.x, p.y, p.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+}
+
+void CScanHost::SetHitsToGo(int hits)
+{
+    m_frame.m_machine->SetHitsToGo(hits);
+}
+
+void CScanHost::AbortDccPoint()
+{
+    m_frame.m_measure.OnAbortDccPoint();
+}
+
+void CScanHost::StopAutoRun()
+{
+    PostCommand(cmd::kStopAutoRun);
+}
+
+double CScanHost::Now()
+{
+    if (const CDeviceClock* clock = CDeviceClock::Simulated())
+        return static_cast<double>(clock->SimulatedMs()) / 1000.0;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CScanHost::PostCommand(unsigned id)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, id);
+}
+
+CScanLink::CScanLink(CMainFrame& frame)
+    : frame(frame), host(frame),
+      commands(ScanContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
+                           frame.m_services->document, frame.m_services->dialogs})
+{
+    frame.m_machine->m_scanEvents = &commands;
+}
+
+CScanLink::~CScanLink()
+{
+    if (frame.m_machine && frame.m_machine->m_scanEvents == &commands)
+        frame.m_machine->m_scanEvents = nullptr;
+}

@@ -1,0 +1,37 @@
+// The scanning area's host over the main frame: the scanned-points feature through the
+// measure commands, point events through the machine link, the clock, posted commands.
+// The frame owns it with the area's object.
+#pragma once
+#include "scanning/scan_commands.h"
+
+class CMainFrame;
+
+class CScanHost : public IScanHost {
+public:
+    explicit CScanHost(CMainFrame& frame) : m_frame(frame) {}
+
+    bool IsDccMachine() override;
+    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
+    void FeedPointEvent(Vec3 machine) override;
+    void SetHitsToGo(int hits) override;
+    void AbortDccPoint() override;
+    void StopAutoRun() override;
+    double Now() override;
+    void PostCommand(unsigned id) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The scanning area in the frame: its host and its object, which takes the machine
+/// link's scan events while it lives.
+struct CScanLink {
+    explicit CScanLink(CMainFrame& frame);
+    ~CScanLink();
+    CScanLink(const CScanLink&) = delete;
+    CScanLink& operator=(const CScanLink&) = delete;
+
+    CMainFrame& frame;
+    CScanHost host;
+    ScanCommands commands;
+};
