@@ -267,9 +267,9 @@ TEST_F(ScanEngineTest, ConstantClearanceSendsTheWholePathAtTheScanLevel)
     RunScan();
     ASSERT_NE(m_feature, nullptr);
     EXPECT_EQ(FeatureHits().size(), path.size());
-    for (const SSimulatedCall& c : m_machine->GetCallLog()) {
-        if (c.kind == SSimulatedCall::EKind::MoveToBlended) {
-            EXPECT_NEAR(c.point.z, kTopFace + settings.offset.z, 1e-12);
+    for (const SMachineCall& c : m_machine->GetCallLog()) {
+        if (c.name == "MoveToBlended") {
+            EXPECT_NEAR(c.z, kTopFace + settings.offset.z, 1e-12);
         }
     }
 }
