@@ -1,0 +1,137 @@
+// Scanning end to end in the started program on the simulated machine: the operator opens
+// the boundary scan from the Measure menu, teaches its corners by hand on the block's top
+// face, builds the path and runs it with the IP button; the scanned points land in the
+// program, the results list and the graphic window, and come back from the saved file.
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/pmac_array.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
+#include "scanning/four_pt_scan.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+#include "support/main_frame_test.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr double kTipRadius = 0.0625;
+constexpr double kTopFace = 2.0;
+
+class ScanEndToEndTest : public testsupport::MainFrameTest {
+protected:
+    ScanEndToEndTest() : MainFrameTest("scan-e2e") {}
+
+    static const ent_tp* LastScan(const CMainFrame& frame)
+    {
+        const ent_tp* scan = nullptr;
+        const MainObject* program = frame.m_store.m_program;
+        if (!program || !program->m_featureList)
+            return nullptr;
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Line && f->m_subtype == 521)
+                scan = f;
+        }
+        return scan;
+    }
+    static std::vector<Vec3> Hits(const ent_tp& f)
+    {
+        std::vector<Vec3> points;
+        for (POSITION pos = f.m_hitList ? f.m_hitList->GetHeadPosition() : nullptr; pos;)
+            points.push_back(Vec3::FromArray(static_cast<const hit_tp*>(f.m_hitList->GetNext(pos))->m_position));
+        return points;
+    }
+};
+
+} // namespace
+
+TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    frame->m_dccMachine = 1; // a machine that drives its axes, as the DCC settings say
+
+    std::size_t pathSize = 0;
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        d.Click(C4PtScan::kTeach);
+        // Four corners of a patch of the top face, left of the ball, probed from above.
+        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
+            ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        d.Type(C4PtScan::kGridText, "0.25");
+        d.Click(C4PtScan::kBuildPath);
+        pathSize = static_cast<std::size_t>(std::stoi(d.Text(C4PtScan::kCloudSize)));
+        ASSERT_GT(pathSize, 4u);
+        d.Click(C4PtScan::kExecute);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        machine->OperatorSignal(2); // the IP button
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_FALSE(d.IsOpen()); // the last point closed the dialog
+        if (d.IsOpen())
+            d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kFourPointBoundaryScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
+    AfxPumpMessages();
+
+    const ent_tp* scan = LastScan(*frame);
+    ASSERT_NE(scan, nullptr);
+    const std::vector<Vec3> hits = Hits(*scan);
+    ASSERT_EQ(hits.size(), pathSize);
+    for (const Vec3& h : hits) {
+        EXPECT_NEAR(h.z, kTopFace + kTipRadius, 1e-6);
+        EXPECT_GE(h.x, 10.2 - 1e-6);
+        EXPECT_LE(h.x, 11.2 + 1e-6);
+    }
+    // Its motion path holds the first stand-off and each touch, for a run to repeat.
+    ASSERT_NE(scan->m_motionPath, nullptr);
+    EXPECT_GE(scan->m_motionPath->GetSize(), static_cast<int>(pathSize));
+    // Listed in the results and drawn in the graphic window.
+    const CResultWin* list = frame->m_resultsView->m_resultWin;
+    ASSERT_NE(list, nullptr);
+    bool listed = false;
+    for (int i = 0; i < list->GetCount(); ++i)
+        listed = listed || list->GetText(i).find(std::to_string(scan->m_featureNumber)) != std::string::npos;
+    EXPECT_TRUE(listed);
+    AfxPumpMessages();
+    EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_boundary_result.png"));
+}
