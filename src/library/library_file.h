@@ -3,13 +3,13 @@
 // header step and records, then the next tab). Pure functions on bytes and records; the
 // file wrapper is library_store.h.
 #pragma once
+#include "model/ent_tp.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-class ent_tp;
 
 /// The records of one entry in order; the first is its header (kind 1024, sub-id 501).
 using LibraryRecords = std::vector<std::unique_ptr<ent_tp>>;
