@@ -16,6 +16,7 @@ inline constexpr int kRackTipLoaded = 7;        ///< a tip from the rack is on t
 inline constexpr int kOutOfTolerance = 15;      ///< an out-of-tolerance result occurred in this part
 inline constexpr int kAutoDirection = 17;       ///< automatic direction sensing active
 inline constexpr int kSecondRackType = 18;      ///< second stylus-rack type in use
+inline constexpr int kStatistics = 21;         ///< runs append their values to the statistics database
 inline constexpr int kIpCapture = 22;           ///< intermediate points are being captured
 inline constexpr int kIpGeneration = 23;        ///< automatic intermediate points (IP generation)
 inline constexpr int kGdtReducedPrecision = 24; ///< GD&T from values rounded to the display precision

@@ -79,6 +79,7 @@ constexpr StepInfo kSteps[] = {
     {S::kLmc, "LMC", A::kRun, true, false},
     {S::kLoop, "Loop", A::kRun, true, false},
     {S::kAutoSave, "Save automatically", A::kRun, true, false},
+    {S::kSpcOutput, "Write the SPC file", A::kStatistics, true, false},
     {S::kPromptSave, "Ask to save", A::kRun, true, false},
     {S::kAutoCycleOn, "AutoCycle on", A::kRun, true, false},
     {S::kAutoCycleOff, "AutoCycle off", A::kRun, true, false},
@@ -157,6 +158,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kConstruction: return "constructions";
     case StepArea::kProbes: return "probes";
     case StepArea::kRecall: return "recall";
+    case StepArea::kStatistics: return "statistics";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

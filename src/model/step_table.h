@@ -75,6 +75,7 @@ enum class StepId : std::int16_t {
     kLmc = 773,
     kLoop = 901,                 ///< the value is the target feature number
     kAutoSave = 908,
+    kSpcOutput = 909,            ///< the SPC file under the step's second text
     kPromptSave = 910,
     kAutoCycleOn = 911,
     kAutoCycleOff = 912,
@@ -113,6 +114,7 @@ enum class StepArea : std::uint8_t {
     kConstruction, ///< constructed, fitted and recalled features
     kProbes,       ///< stylus changes: the tip, the rack and the head
     kRecall,       ///< recalled features and coordinate-system base components the constructions leave
+    kStatistics,   ///< the SPC output files
     kCount,
 };
 

@@ -3,6 +3,7 @@
 // from the library folder, with and without its entry.
 #include "shell/external_program_commands.h"
 #include "shell/external_programs.h"
+#include "statsout/varnoq_db.h"
 
 #include "model/globals.h"
 #include "platform/process.h"
@@ -60,7 +61,7 @@ TEST_F(ExternalProgramsTest, EachCommandStartsItsOwnProgram)
     const Case cases[] = {
         {"statistics, untitled program", 1186, "", "", "", programFolder + "/varnoq", {}},
         {"statistics with the database", 1186, "/parts/Bracket 7.PDX", "/opt/varnoq", "", "/opt/varnoq/varnoq",
-         {"/data/spc/Bracket 7.VNQ"}},
+         {StatisticsDatabasePath("/parts/Bracket 7.PDX")}},
         {"a relative program folder is not used", 1186, "", "bin", "", programFolder + "/varnoq", {}},
         {"Gage R&R program", 841, "/parts/a.PDX", "", "", programFolder + "/quarrin", {}},
         {"system calculator", 842, "", "", "", "/usr/bin/speedcrunch", {}},
@@ -94,8 +95,10 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
 
     EXPECT_TRUE(m_frame->m_externalPrograms.OnRunExternalProgram(ExternalCommand::kStatistics));
-    EXPECT_EQ(testsupport::WaitForArgvRecord(record),
-              std::vector<std::string>{dataFolder + "/Bracket \"B\" rev 2.VNQ"});
+    const std::vector<std::string> argv = testsupport::WaitForArgvRecord(record);
+    EXPECT_EQ(argv, std::vector<std::string>{StatisticsDatabasePath(m_frame->m_files->m_titlePath)});
+    ASSERT_EQ(argv.size(), 1u);
+    EXPECT_EQ(argv[0].rfind(dataFolder + "/Bracket \"B\" rev 2-", 0), 0u) << argv[0];
     EXPECT_TRUE(m_script.MessageBoxes().empty());
 }
 

@@ -28,6 +28,7 @@
 #include "shell/report_host.h"
 #include "shell/scan_host.h"
 #include "shell/run_host.h"
+#include "shell/statistics_host.h"
 #include "shell/status_win.h"
 #include "shell/tolerance_host.h"
 
@@ -38,7 +39,8 @@ class CMainFrame;
 struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
-          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame) {}
+          construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame),
+          statistics(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -73,4 +75,5 @@ struct CMainFrameParts {
     CEditingLink editing;       ///< the Modify menu: insert, (un)delete, move, undo
     CLibraryLink library;       ///< the feature library and the linked blocks of programs
     CScanLink scan;             ///< the scan commands and their dialogs
+    CStatisticsLink statistics; ///< the statistics database, SPC files, Gage R&R and the viewer
 };

@@ -315,6 +315,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     // The run engine: its messages, the controller's path codes, the DCC error's resume.
     m_run->Create(this);
     RegisterRunReplayers(*this, parts, m_run->engine.Replayers());
+    m_run->host.m_statistics = &parts.statistics.output;
     AddCommandArea(m_run->engine);
     parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
     m_machine->Rack().m_abortRun = [&engine = m_run->engine] { engine.AbortRun(); };
@@ -331,6 +332,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
     AddCommandArea(parts.editing.recall);
     AddCommandArea(parts.scan.commands);
+    AddCommandArea(parts.statistics.output);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -458,6 +460,8 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->cad.commands);
         RemoveCommandArea(m_parts->editing.commands);
         RemoveCommandArea(m_parts->editing.recall);
+        RemoveCommandArea(m_parts->statistics.output);
+        m_run->host.m_statistics = nullptr;
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);
     }

@@ -198,7 +198,7 @@ TEST_F(ReportControlsMainWindowTest, RealTimeTagFromTheListGoesToTheProgramsStat
     RightClick();
     EXPECT_EQ(m_script.Remaining(), 0u);
     CVarnoqDb saved;
-    ASSERT_TRUE(saved.Load(m_dir + "/spc/FLANGE.VNQ").ok());
+    ASSERT_TRUE(saved.Load(StatisticsDatabasePath(m_dir + "/parts/FLANGE.PDX")).ok());
     EXPECT_TRUE(saved.HasFeatureTag(static_cast<std::int32_t>(hole->m_uniqueId), '6'));
     const CVarnoqObject* header = saved.FindHeader("1 X");
     ASSERT_NE(header, nullptr);

@@ -236,6 +236,8 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
         return replay;
     });
     replayers.Register(StepArea::kRecall, [&recall = parts.editing.recall](ent_tp& e) { return recall.ReplayStep(e); });
+    replayers.Register(StepArea::kStatistics,
+                       [&statistics = parts.statistics.output](ent_tp& e) { return statistics.ReplayStep(e); });
     replayers.Register(StepArea::kConstruction, [&frame, &constructions = parts.construction.commands](ent_tp& e) {
         // The offset plane is built by the frame's own command, which goes on with the run.
         if (CreationOf(e) == CreationCode::kConstructed && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {
@@ -425,9 +427,13 @@ void CRunFrameHost::WriteRunOutputs(const std::string& spcFileName)
 {
     if (m_frame.m_probes)
         (void)m_frame.m_probes->manager.SaveDatabase();
-    // The SPC file and the statistics database come with the statistics output.
-    DebugTrace("SPC output " + spcFileName + " is not written in this version\n");
+    if (m_statistics)
+        m_statistics->WriteSpcFile(spcFileName);
     ReportRunToAmbrit();
+    if (m_statistics) {
+        m_statistics->UpdateStatisticsDatabase();
+        m_statistics->AdvanceGageStudy();
+    }
 }
 
 void CRunFrameHost::ShowRestartOptions()

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CMainFrame;
+class StatisticsOutput;
 struct CMainFrameParts;
 
 class CRunFrameHost : public IRunHost {
@@ -77,6 +78,9 @@ public:
     CWnd* m_messageWindow = nullptr;
     /// The engine the restart options start again.
     RunEngine* m_engine = nullptr;
+    /// The SPC file, the statistics database and the Gage R&R study at the end of a run;
+    /// null while the frame's window does not exist.
+    StatisticsOutput* m_statistics = nullptr;
 private:
     /// The run's messages to the message window (to the main window before it exists);
     /// other messages to the main window.

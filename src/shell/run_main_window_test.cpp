@@ -40,6 +40,10 @@
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "model/option_bits.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -428,6 +432,71 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_FALSE(g_optionFlags.IsBitSet(30)) << "automatic direction is back in its place";
 }
 
+TEST_F(RunMainWindowTest, FiveRunsAppendFiveMeasurementsToEachTrackedCharacteristic)
+{
+    TeachProgram();
+    SaveNewOpen();
+    const std::string vnqFolder = m_dir + "/vnq";
+    std::filesystem::create_directories(vnqFolder);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", vnqFolder));
+    const std::vector<const ent_tp*> taught = Features(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(taught.size(), 3u);
+    const auto boreId = static_cast<std::int32_t>(taught[1]->GetId());
+    const auto ballId = static_cast<std::int32_t>(taught[2]->GetId());
+    // Three characteristics tagged: the bore's X and diameter, the ball's diameter.
+    struct Tag { const char* name; std::int32_t id; char code; };
+    const Tag tags[] = {{"2 X", boreId, '6'}, {"2 D", boreId, '2'}, {"3 D", ballId, '2'}};
+    const std::string database = StatisticsDatabasePath(m_frame->m_files->m_titlePath);
+    {
+        CVarnoqDb db;
+        for (const Tag& t : tags) {
+            auto* h = new CVarnoqObject;
+            h->m_name = t.name;
+            h->m_featureId = t.id;
+            h->m_characteristic = static_cast<std::uint8_t>(t.code);
+            db.AddHeader(h);
+        }
+        ASSERT_TRUE(db.Save(database).ok());
+    }
+    g_optionFlags.SetBit(optionbit::kStatistics, true);
+
+    std::vector<std::vector<double>> measured(3);
+    std::vector<CTime> starts;
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run + 1);
+        StartRun(true);
+        starts.push_back(g_runStartTime);
+        ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+        ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
+        const std::vector<const ent_tp*> result = Features(m_frame->m_store.m_program->m_featureList);
+        ASSERT_EQ(result.size(), 3u);
+        EXPECT_EQ(static_cast<std::int32_t>(result[1]->GetId()), boreId) << "the run keeps the program's ids";
+        measured[0].push_back(result[1]->GetCharacteristicValue(0, true, false));
+        measured[1].push_back(result[1]->GetDiameter(false));
+        measured[2].push_back(result[2]->GetDiameter(false));
+    }
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_NE(measured[1][0], measured[1][1]) << "the simulator's noise differs from run to run";
+
+    // What the statistics program opens: five subgroups of one, the runs' values in order.
+    CVarnoqDb opened;
+    ASSERT_TRUE(opened.Load(database).ok());
+    for (std::size_t t = 0; t < std::size(tags); ++t) {
+        SCOPED_TRACE(tags[t].name);
+        const CVarnoqObject* h = opened.FindHeader(tags[t].name);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->GetCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const CVarnoqData& m = *h->GetMeasurement(i);
+            EXPECT_EQ(m.m_value, measured[t][static_cast<std::size_t>(i)]);
+            EXPECT_EQ(m.m_runIndex, i + 1);
+            const CTime& start = starts[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.m_timeStamp.Format("%m/%d/%Y %H:%M:%S"), start.Format("%m/%d/%Y %H:%M:%S"));
+        }
+    }
+    EXPECT_NEAR(opened.FindHeader("3 D")->GetMeasurement(4)->m_value, 1.5, 0.001);
+}
+
 TEST_F(RunMainWindowTest, EscapeHalfWayStopsTheRunAndTheCommandsWorkAgain)
 {
     TeachProgram();
@@ -610,7 +679,6 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         {"PCS from three CAD picks", Kind::ProgramStep, 144, "step 144"},
         {"origin moved to a CAD pick", Kind::ProgramStep, 145, "step 145"},
         {"re-qualification of the active tip", Kind::ProgramStep, 200, "step 200"},
-        {"SPC output file", Kind::ProgramStep, 909, "step 909"},
         {"a step of a later version", Kind::ProgramStep, 4711, "step 4711"},
         {"feature profile print", Kind::PlanarProfileStep, 0, "kind 494"},
         {"circular profile print", Kind::CircleProfileStep, 0, "kind 930"},

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -148,7 +149,13 @@ std::string StatisticsDatabasePath(const std::string& programPath)
         ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", LoadString(kDefaultDataFolder)));
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    return folder + name + ".VNQ";
+    // The file name alone would give two programs of one name one history.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(ToLocalPath(programPath), error);
+    if (error)
+        full = ToLocalPath(programPath);
+    const std::uint64_t key = Fingerprint('P').Add(full.lexically_normal().string()).Value();
+    return folder + name + Format("-%012llx", static_cast<unsigned long long>(key & 0xFFFFFFFFFFFFull)) + ".VNQ";
 }
 
 VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers)
@@ -368,6 +375,28 @@ bool CVarnoqDb::HasFeatureTag(std::int32_t featureId, char code) const
         if (header->m_featureId == featureId && header->m_characteristic == static_cast<std::uint8_t>(code))
             return true;
     }
+    return false;
+}
+
+CVarnoqObject* CVarnoqDb::FindFeatureTag(std::int32_t featureId, char code) const
+{
+    if (!m_headers)
+        return nullptr;
+    for (POSITION pos = m_headers->GetHeadPosition(); pos;) {
+        auto* header = static_cast<CVarnoqObject*>(m_headers->GetNext(pos));
+        if (header->m_featureId == featureId && header->m_characteristic == static_cast<std::uint8_t>(code))
+            return header;
+    }
+    return nullptr;
+}
+
+bool CVarnoqDb::HasFeatureId(std::int32_t featureId) const
+{
+    if (!m_headers)
+        return false;
+    for (POSITION pos = m_headers->GetHeadPosition(); pos;)
+        if (static_cast<const CVarnoqObject*>(m_headers->GetNext(pos))->m_featureId == featureId)
+            return true;
     return false;
 }
 

@@ -28,8 +28,9 @@ struct VarnoqResult {
 [[nodiscard]] std::vector<std::uint8_t> StoreVarnoqDatabase(const CObList* headers);
 
 /// The statistics database of a part program: "SYSTEM SETTINGS" / "Default Varnoq Dir",
-/// then the program's file name with ".VNQ" in place of its extension; empty for a
-/// program without a file name.
+/// then the program's file name without its extension, "-", twelve hex digits of a hash
+/// of the program's whole absolute path, and ".VNQ": two programs of one name in
+/// different folders keep separate histories. Empty for a program without a file name.
 [[nodiscard]] std::string StatisticsDatabasePath(const std::string& programPath);
 
 class CVarnoqDb {
@@ -61,6 +62,10 @@ public:
     [[nodiscard]] bool HasFeature(const std::string& name) const { return FindFeature(name) != nullptr; }
     /// A header tracks the characteristic code of the feature with that unique id.
     [[nodiscard]] bool HasFeatureTag(std::int32_t featureId, char code) const;
+    /// The first header tracking that code of the feature, or null.
+    [[nodiscard]] CVarnoqObject* FindFeatureTag(std::int32_t featureId, char code) const;
+    /// Some header tracks a characteristic of the feature with that unique id.
+    [[nodiscard]] bool HasFeatureId(std::int32_t featureId) const;
     [[nodiscard]] CVarnoqObject* FindHeader(const std::string& name) const;
     /// The list, created when missing.
     CObList& Headers();
@@ -75,6 +80,10 @@ public:
 
     [[nodiscard]] const std::string& GetPath() const { return m_path; }
     void SetPath(const std::string& path) { m_path = path; }
+
+    /// The serial number Kalvex keeps beside the headers (never stored): "1" while none is set.
+    [[nodiscard]] std::string GetSerialNumber() const { return m_secondText.empty() ? "1" : m_secondText; }
+    void SetSerialNumber(const std::string& serial) { m_secondText = serial; }
 
     bool m_modified = false;
     bool m_editUnlocked = false;

@@ -581,16 +581,34 @@ TEST(VarnoqDbTest, FindsHeadersByNameAndByFeatureAndCode)
 TEST(VarnoqDbTest, DatabaseOfAProgramSitsInTheStatisticsFolder)
 {
     SetProfileFolder(testsupport::MakeTempDir("varnoq-path"));
-    struct Case { const char* name; const char* folder; const char* program; const char* expected; };
-    const Case cases[] = {{"folder with slash", "/data/spc/", "/parts/FLANGE.PDX", "/data/spc/FLANGE.VNQ"},
-                          {"folder without slash", "/data/spc", "/parts/FLANGE.PDX", "/data/spc/FLANGE.VNQ"},
-                          {"name with dots", "/data", "/parts/a.b.PDX", "/data/a.b.VNQ"},
-                          {"untitled program", "/data", "", ""}};
+    // The program's name, then a key of its whole path: twelve hex digits.
+    struct Case { const char* name; const char* folder; const char* program; const char* expectedStart; };
+    const Case cases[] = {{"folder with slash", "/data/spc/", "/parts/FLANGE.PDX", "/data/spc/FLANGE-"},
+                          {"folder without slash", "/data/spc", "/parts/FLANGE.PDX", "/data/spc/FLANGE-"},
+                          {"name with dots", "/data", "/parts/a.b.PDX", "/data/a.b-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", c.folder);
-        EXPECT_EQ(StatisticsDatabasePath(c.program), c.expected);
+        const std::string path = StatisticsDatabasePath(c.program);
+        const std::string start = c.expectedStart;
+        ASSERT_EQ(path.size(), start.size() + 12 + 4) << path;
+        EXPECT_EQ(path.substr(0, start.size()), start);
+        EXPECT_EQ(path.find_first_not_of("0123456789abcdef", start.size()), start.size() + 12) << path;
+        EXPECT_EQ(path.substr(path.size() - 4), ".VNQ");
     }
+    EXPECT_EQ(StatisticsDatabasePath(""), "") << "untitled program";
+    SetProfileFolder("");
+}
+
+TEST(VarnoqDbTest, ProgramsOfOneNameInTwoFoldersKeepTwoDatabases)
+{
+    SetProfileFolder(testsupport::MakeTempDir("varnoq-path"));
+    WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", "/data/spc");
+    const std::string cell1 = StatisticsDatabasePath("/parts/cell1/FLANGE.PDX");
+    EXPECT_NE(cell1, StatisticsDatabasePath("/parts/cell2/FLANGE.PDX"));
+    EXPECT_EQ(cell1, StatisticsDatabasePath("/parts/cell1/FLANGE.PDX")) << "the same program keeps its database";
+    EXPECT_EQ(cell1, StatisticsDatabasePath("/parts/cell1/./x/../FLANGE.PDX")) << "one file, one key";
+    EXPECT_NE(cell1, StatisticsDatabasePath("/parts/cell1/FLANGE.PRG")) << "the extension is part of the path";
     SetProfileFolder("");
 }
 

@@ -1,0 +1,35 @@
+#include "shell/statistics_host.h"
+
+#include "machine/machine_link.h"
+#include "model/globals.h"
+#include "platform/ui/win_constants.h"
+#include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
+
+CStatisticsLink::CStatisticsLink(CMainFrame& frame) : host(frame), output(host, frame.m_services->document) {}
+
+CWnd* CStatisticsHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+bool CStatisticsHost::IsRunning()
+{
+    return g_runState != 0;
+}
+
+void CStatisticsHost::ShowGenMsgBox(unsigned stringId)
+{
+    m_frame.m_machine->ShowGenMsgBox(stringId, 0, false, false);
+}
+
+void CStatisticsHost::CloseGenMsgBox()
+{
+    m_frame.m_machine->CloseGenMsgBox();
+}
+
+void CStatisticsHost::PostCommand(unsigned commandId)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, commandId);
+}

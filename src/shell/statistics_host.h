@@ -1,0 +1,27 @@
+// The statistics output's host over the main frame: the main window, the run state, the
+// general message box and posted commands. The frame owns it with the area's object.
+#pragma once
+#include "statsout/statistics_output.h"
+
+class CMainFrame;
+
+class CStatisticsHost : public IStatisticsOutputHost {
+public:
+    explicit CStatisticsHost(CMainFrame& frame) : m_frame(frame) {}
+
+    CWnd* GetMainWindow() override;
+    bool IsRunning() override;
+    void ShowGenMsgBox(unsigned stringId) override;
+    void CloseGenMsgBox() override;
+    void PostCommand(unsigned commandId) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+/// The statistics output in the frame: its host and its object.
+struct CStatisticsLink {
+    explicit CStatisticsLink(CMainFrame& frame);
+    CStatisticsHost host;
+    StatisticsOutput output;
+};

@@ -1,0 +1,362 @@
+#include "statsout/spc_file.h"
+
+#include "model/cone_services.h"
+#include "model/creation_code.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "model/text_format.h"
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
+#include "platform/local_path.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr char kSystem[] = "SYSTEM SETTINGS";
+constexpr unsigned kDefaultSpcFolder = 7;
+constexpr unsigned kAsteriskLine = 1507;
+
+bool ProfileFlag(const char* key, bool fallback)
+{
+    const int value = GetProfileInt(kSystem, key, -1);
+    return value == -1 ? fallback : value != 0;
+}
+
+// A field of the comma-separated records: quoted when it holds a separator of the layout,
+// so that a description with a comma stays one field.
+std::string Field(const std::string& text)
+{
+    if (text.find_first_of(",\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+bool IsRadiusForm(char sizeMode)
+{
+    return sizeMode == '4' || sizeMode == '8';
+}
+
+char SizeModeOf(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Circle: case Kind::ThreadLocation: return f.m_geometry.circle.sizeMode;
+    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
+    case Kind::Cone: return f.m_geometry.cone.sizeMode;
+    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
+    default: return 0;
+    }
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    while (!upper.empty() && (upper.back() == ' ' || upper.back() == '\t' || upper.back() == '\r'))
+        upper.pop_back();
+    return upper;
+}
+
+const char* LayoutName(SpcLayout layout)
+{
+    switch (layout) {
+    case SpcLayout::kM01: return "M01";
+    case SpcLayout::kM02: return "M02";
+    case SpcLayout::kM03: return "M03";
+    }
+    return "";
+}
+
+} // namespace
+
+SpcOptions SpcOptionsFromProfile()
+{
+    SpcOptions o;
+    o.format = GetProfileInt(kSystem, "SPC Output Format", 1);
+    o.programName = ProfileFlag("SPC Opt001", true);
+    o.serial = ProfileFlag("SPC Opt002", true);
+    o.date = ProfileFlag("SPC Opt003", true);
+    o.fixtures = ProfileFlag("SPC Opt004", false);
+    o.valuesOnly = ProfileFlag("SPC Opt005", false);
+    return o;
+}
+
+SpcLayout NewFileLayout(const SpcOptions& options)
+{
+    return options.format == 0 ? SpcLayout::kM01 : options.format == 1 ? SpcLayout::kM02 : SpcLayout::kM03;
+}
+
+SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName)
+{
+    SpcRunTexts t;
+    std::string name = Format("%32.32s", programFileName.c_str());
+    name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
+    t.programName = name;
+    t.date = FormatCurrentDateTime(2);
+    t.serial = g_headerSerialNumber;
+    t.fixture1 = g_headerText7;
+    t.fixture2 = g_headerText8;
+    t.fixture3 = g_headerText9;
+    return t;
+}
+
+std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
+{
+    std::vector<SpcCharacteristic> out;
+    const SPCflags& bits = f.m_spcFlags;
+    const bool metric = f.m_formatFlags.IsBitSet(formatbit::kMetric);
+    const int preset = std::clamp(g_tolColumn, 0, kTolerancePresets - 1);
+    const int p = (metric ? g_metricPrecision : g_inchPrecision)[preset] + 1;
+    const double unit = f.GetUnitScale();
+    const auto pcs = static_cast<short>(f.m_pcsNumber);
+    auto cv = [&f](int index, int decimals) { return f.FormatCharacteristicValue(index, decimals, false, false, false); };
+    auto add = [&out](const char* label, std::string value) {
+        out.push_back({Format("%4.4s", label), std::move(value)});
+    };
+    const bool polarPoint = (f.m_kind == Kind::Point || f.m_kind == Kind::Sphere) && f.m_formatFlags.IsBitSet(formatbit::kPolar);
+
+    if (bits.IsBitSet(0)) {
+        if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 2)
+            add("X", Format("%.*lf", p, ConeOffsetAtRadius(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs) * unit));
+        else
+            add("X", cv(0, p));
+    }
+    if (bits.IsBitSet(1))
+        add("Y", cv(1, p));
+    if (bits.IsBitSet(2))
+        add("Z", cv(2, p));
+    if (bits.IsBitSet(3)) {
+        if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 1) {
+            const double radius = ConeRadiusAtOffset(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs);
+            const char mode = f.m_geometry.cone.sizeMode;
+            const bool diameter = mode == '2' || mode == '6';
+            add(diameter ? "Dia" : "Rad", Format("%.*lf", p, (diameter ? 2 * radius : radius) * unit));
+        } else if (f.m_kind == Kind::Intersect4) {
+            if (CreationOf(f) != CreationCode::kIntersect4)
+                add("Width", Format("%.*lf", p, f.GetCharacteristicValue(25, true, true)));
+        } else if (f.m_kind == Kind::ProgramStep) {
+            add("Dia", Format("%.*lf", p, f.m_location[0] * unit));
+        } else if (IsRadiusForm(SizeModeOf(f))) {
+            add("Rad", cv(3, p));
+        } else {
+            add("Dia", cv(18, p));
+        }
+    }
+    if (bits.IsBitSet(4))
+        add("Inc", cv(7, 4));
+    if (bits.IsBitSet(5)) {
+        if (polarPoint)
+            add("PXY", cv(19, 4));
+        else if (f.m_kind == Kind::Angle)
+            add("Ang", Format("%.*lf", g_displayPrecision, f.GetCharacteristicValue(23, false, true)));
+        else
+            add("AXY", cv(4, 4));
+    }
+    if (bits.IsBitSet(6))
+        add(polarPoint ? "PYZ" : "AYZ", cv(polarPoint ? 20 : 5, 4));
+    if (bits.IsBitSet(7))
+        add(polarPoint ? "PZX" : "AZX", cv(polarPoint ? 21 : 6, 4));
+    if (bits.IsBitSet(8))
+        add("Polr", cv(13, p));
+    if (bits.IsBitSet(9))
+        add("Pola", cv(16, 4));
+    if (bits.IsBitSet(11))
+        add("Gtol", cv(14, p));
+    if (bits.IsBitSet(12))
+        add("Tpos", f.FormatTruePosition());
+    if (bits.IsBitSet(13))
+        add("GDTA", f.FormatTruePositionAngle());
+    return out;
+}
+
+std::string SpcFileHeader(SpcLayout layout, const SpcOptions& o, const SpcStudy& study, const std::string& programName)
+{
+    switch (layout) {
+    case SpcLayout::kM01:
+        return "M01:\n";
+    case SpcLayout::kM02: {
+        std::string line = "M02:";
+        if (o.programName) line += "opt1:";
+        if (o.date) line += "opt2:";
+        if (o.serial) line += "opt3:";
+        if (o.fixtures) line += "opt4:";
+        if (o.valuesOnly) line += "opt5:";
+        return line + "\n";
+    }
+    case SpcLayout::kM03: {
+        const std::string stars = LoadString(kAsteriskLine);
+        std::string h = "M03:\n" + stars + "\n";
+        h += Format("* File Name %s\n", programName.c_str());
+        h += Format("* Study ID  %s\n", study.studyId.c_str());
+        h += Format("* Dwg No.   %s\n", study.drawing.c_str());
+        h += Format("* Part Desc %s\n", study.partName.c_str());
+        h += Format("* Trials    %d\n", study.trials);
+        h += Format("* Parts     %d\n", study.parts);
+        h += Format("* Operators %d\n", study.operators);
+        h += Format("* Runs      %d\n", study.operators * study.trials * study.parts);
+        h += Format("* Oper 1    %s\n", study.operatorNames[0].c_str());
+        h += Format("* Oper 2    %s\n", study.operatorNames[1].c_str());
+        if (study.operators > 2)
+            h += Format("* Oper 3    %s\n", study.operatorNames[2].c_str());
+        return h + stars + "\n";
+    }
+    }
+    return {};
+}
+
+std::optional<SpcFileLayout> ParseSpcFileHeader(std::string_view firstLine, const SpcOptions& options)
+{
+    const std::string line = Upper(firstLine);
+    SpcFileLayout result{SpcLayout::kM01, options};
+    if (line.find("M02:") != std::string::npos) {
+        result.layout = SpcLayout::kM02;
+        SpcOptions& o = result.options;
+        o.valuesOnly = line.find("OPT5:") != std::string::npos;
+        o.programName = !o.valuesOnly && line.find("OPT1:") != std::string::npos;
+        o.date = !o.valuesOnly && line.find("OPT2:") != std::string::npos;
+        o.serial = !o.valuesOnly && line.find("OPT3:") != std::string::npos;
+        o.fixtures = !o.valuesOnly && line.find("OPT4:") != std::string::npos;
+    } else if (line.find("M03:") != std::string::npos) {
+        result.layout = SpcLayout::kM03;
+    } else if (line.find("M01:") == std::string::npos) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::string SpcRecords(SpcLayout layout, const SpcOptions& o, const SpcRunTexts& t, const SpcStudy& study,
+                       const CObList* features)
+{
+    std::string text;
+    const std::string serial = Field(Format("%9.9s", t.serial.c_str()));
+    std::string context; // M02: the run's fields, written before the first feature's values
+    bool contextPending = true;
+    if (o.programName) context += Field(t.programName) + ",";
+    if (o.date) context += t.date + ",";
+    if (o.serial) context += serial + ",";
+    if (o.fixtures) context += Field(t.fixture1) + "," + Field(t.fixture2) + "," + Field(t.fixture3) + ",";
+    const bool valuesOnly = o.valuesOnly && layout != SpcLayout::kM03;
+    for (POSITION pos = features ? features->GetHeadPosition() : nullptr; pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(features->GetNext(pos));
+        if (!f || f->m_formatFlags.IsBitSet(formatbit::kDeleted) || f->m_spcFlags.GetWord() == 0)
+            continue;
+        const std::vector<SpcCharacteristic> values = SpcCharacteristics(*f);
+        if (values.empty())
+            continue;
+        const std::string number = Format("%4.4d", f->m_featureNumber);
+        const std::string description =
+            Field(Format("%16s", f->GetDescription(true, false, -1, false, false).c_str()));
+        if (valuesOnly) {
+            for (const SpcCharacteristic& v : values)
+                text += v.value + "\n";
+            continue;
+        }
+        switch (layout) {
+        case SpcLayout::kM01:
+            for (const SpcCharacteristic& v : values)
+                text += number + "," + description + "," + v.label + "," + t.date + "," + Field(t.programName) + "," +
+                        serial + "," + v.value + "\n";
+            break;
+        case SpcLayout::kM03:
+            for (const SpcCharacteristic& v : values)
+                text += number + "," + description + "," + v.label + "," + t.date + "," + serial + "," +
+                        Field(study.op) + Format(",%d,%d,", study.trial, study.part) + v.value + "\n";
+            break;
+        case SpcLayout::kM02:
+            if (contextPending)
+                text += context;
+            contextPending = false;
+            text += number + "," + description;
+            for (const SpcCharacteristic& v : values)
+                text += "," + v.value;
+            text += ", ";
+            break;
+        }
+    }
+    if (layout == SpcLayout::kM02 && !valuesOnly && !text.empty())
+        text += "\n";
+    return text;
+}
+
+std::string SpcFilePath(const std::string& fileName)
+{
+    std::string folder = ToLocalPath(GetProfileString(kSystem, "Default SPC Dir", LoadString(kDefaultSpcFolder)));
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + fileName;
+}
+
+SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options, const SpcRunTexts& texts,
+                             const SpcStudy* study, const CObList* features)
+{
+    SpcWriteResult result;
+    bool tagged = false;
+    for (POSITION pos = features ? features->GetHeadPosition() : nullptr; pos && !tagged;) {
+        const auto* f = dynamic_cast<const ent_tp*>(features->GetNext(pos));
+        tagged = f && !f->m_formatFlags.IsBitSet(formatbit::kDeleted) && f->m_spcFlags.GetWord() != 0;
+    }
+    if (!tagged)
+        return result;
+    const std::string unable = LoadString(59149);
+    std::string contents;
+    try {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        contents.assign(bytes.begin(), bytes.end());
+    } catch (const CFileException& e) {
+        if (e.m_cause != CFileException::fileNotFound) {
+            result.error = Format("%s\n%s could not be read (%s).", unable.c_str(), path.c_str(), e.what());
+            return result;
+        }
+    }
+    SpcLayout layout = study ? SpcLayout::kM03 : NewFileLayout(options);
+    SpcOptions inForce = options;
+    std::string header;
+    if (contents.empty()) {
+        header = SpcFileHeader(layout, options, study ? *study : SpcStudy{}, texts.programName);
+    } else {
+        const std::string_view first = std::string_view(contents).substr(0, contents.find('\n'));
+        const std::optional<SpcFileLayout> existing = ParseSpcFileHeader(first, options);
+        if (!existing) {
+            result.error = Format("%s\n%s does not start with an SPC layout (M01:, M02: or M03:), so nothing was "
+                                  "added to it.",
+                                  unable.c_str(), path.c_str());
+            return result;
+        }
+        // A study's records need the study layout; production records never go into a study file.
+        const bool fits = study ? existing->layout == SpcLayout::kM03
+                                : existing->layout != SpcLayout::kM03 || layout == SpcLayout::kM03;
+        if (!fits) {
+            result.error = Format("%s\n%s holds %s records; this run's %s records were not added to it.",
+                                  unable.c_str(), path.c_str(), LayoutName(existing->layout),
+                                  LayoutName(study ? SpcLayout::kM03 : layout == SpcLayout::kM03 ? SpcLayout::kM01 : layout));
+            return result;
+        }
+        layout = existing->layout;
+        inForce = existing->options;
+        if (contents.back() != '\n')
+            contents += '\n';
+    }
+    const std::string records = SpcRecords(layout, inForce, texts, study ? *study : SpcStudy{}, features);
+    try {
+        WriteFileAtomically(path, contents + header + records);
+    } catch (const CException& e) {
+        result.error = Format("%s\n%s (%s). The file on disk is unchanged.", unable.c_str(), path.c_str(), e.what());
+        return result;
+    }
+    result.written = true;
+    return result;
+}

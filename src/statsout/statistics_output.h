@@ -1,0 +1,70 @@
+// The statistics and SPC output of Kalvex: the end-of-run append to the statistics
+// database, the SPC file, the real-time record, the Gage R&R set-up and the statistics
+// viewer, with their commands. Reaches the rest through the program document and a small
+// host of its own.
+#pragma once
+#include "model/step_replayers.h"
+#include "platform/ui/command_area.h"
+
+#include <string>
+
+class IProgramDocument;
+class CWnd;
+class ent_tp;
+
+/// What the statistics output needs of the main window beyond the program document.
+class IStatisticsOutputHost {
+public:
+    virtual ~IStatisticsOutputHost() = default;
+    /// The owner of the output's dialogs; null without a main window.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// A part-program run is in progress.
+    [[nodiscard]] virtual bool IsRunning() = 0;
+    /// The general message box with the string-table text, and closing it.
+    virtual void ShowGenMsgBox(unsigned stringId) = 0;
+    virtual void CloseGenMsgBox() = 0;
+    /// Posts a command to the main window.
+    virtual void PostCommand(unsigned commandId) = 0;
+};
+
+class StatisticsOutput : public ICommandArea {
+public:
+    /// Both outlive the output.
+    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document);
+
+    // Commands: 840 Export ASCII SPC Data, 829 Setup Gage R&R, 794 and 1002 the viewer.
+    [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    bool OnCommand(unsigned id) override;
+
+    /// Appends the program's SPC-tagged values to the SPC file of that name in the SPC
+    /// folder; while a Gage R&R study runs for the program, to the study's own file in the
+    /// study layout. A refusal or failure is shown naming the file.
+    void WriteSpcFile(const std::string& fileName);
+    /// With statistics collection on, appends the run's values to the database of the
+    /// program; a failure is shown naming the file, and the old history stays whole.
+    void UpdateStatisticsDatabase();
+    /// After a completed run: a study running for the program counts the run.
+    void AdvanceGageStudy();
+    /// A run step the output owns: 909 writes the SPC file under the step's second text
+    /// and goes into the result program; a name that is not a plain file name is refused.
+    StepReplay ReplayStep(ent_tp& step);
+
+    /// Command 840: the SPC file of the program ("spcdata.SPC" for an untitled one).
+    void OnExportAsciiSpcData();
+    /// Command 829: the Gage R&R set-up for the open program.
+    void OnSetupGageStudy();
+    /// Commands 794 and 1002: the statistics viewer; 1002 then starts a new program.
+    void OnRealTimeSpcSetup(unsigned id);
+
+    /// The last message the output showed.
+    [[nodiscard]] const std::string& GetLastMessage() const { return m_lastMessage; }
+
+private:
+    void Report(const std::string& text);
+    /// The program's file name without folder and extension; empty when untitled.
+    [[nodiscard]] std::string ProgramTitle();
+
+    IStatisticsOutputHost& m_host;
+    IProgramDocument& m_document;
+    std::string m_lastMessage;
+};

@@ -1,0 +1,198 @@
+// The statistics output as an area: the end-of-run append only with statistics collection
+// on, the SPC file under the program's name, the study file during a Gage R&R study, and
+// the SPC output step of a run, whose name must stay inside the SPC folder.
+#include "statsout/statistics_output.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "platform/file_io.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "statsout/gage_study.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "support/fake_services.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedStatisticsHost : public IStatisticsOutputHost {
+public:
+    CWnd* GetMainWindow() override { return nullptr; }
+    bool IsRunning() override { return m_running; }
+    void ShowGenMsgBox(unsigned stringId) override { m_genMsgBoxes.push_back(stringId); ++m_open; }
+    void CloseGenMsgBox() override { m_open = 0; }
+    void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
+
+    bool m_running = false;
+    int m_open = 0;
+    std::vector<unsigned> m_genMsgBoxes;
+    std::vector<unsigned> m_posted;
+};
+
+std::string ReadText(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+class StatisticsOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = testsupport::MakeTempDir("statistics_output");
+        SetProfileFolder(m_dir);
+        fs::create_directories(m_dir + "/spc");
+        fs::create_directories(m_dir + "/vnq");
+        WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", m_dir + "/spc/");
+        WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/vnq/");
+        WriteProfileInt("SYSTEM SETTINGS", "SPC Output Format", 0);
+        g_tolColumn = 0;
+        m_document.m_path = m_dir + "/parts/BRACKET.PDX";
+        auto* hole = new ent_tp;
+        hole->m_kind = Kind::Circle;
+        hole->m_planeCode = 'A';
+        hole->m_featureNumber = 1;
+        hole->m_label = "HOLE";
+        hole->m_location[0] = 1.25;
+        hole->m_geometry.circle.radius = 0.25;
+        hole->m_spcFlags = 1u << 0;
+        hole->SetId(7);
+        m_hole = m_document.GetStore().AddFeature(hole);
+    }
+    void TearDown() override
+    {
+        g_optionFlags.SetBit(optionbit::kStatistics, false);
+        SetProfileFolder("");
+    }
+
+    std::string m_dir;
+    ScriptedStatisticsHost m_host;
+    testsupport::FakeProgramDocument m_document;
+    StatisticsOutput m_output{m_host, m_document};
+    ent_tp* m_hole = nullptr;
+};
+
+TEST_F(StatisticsOutputTest, DatabaseGrowsOnlyWithStatisticsCollectionOn)
+{
+    const std::string path = StatisticsDatabasePath(m_document.m_path);
+    {
+        CVarnoqDb db;
+        auto* h = new CVarnoqObject;
+        h->m_name = "1 X";
+        h->m_featureId = 7;
+        h->m_characteristic = '6';
+        db.AddHeader(h);
+        ASSERT_TRUE(db.Save(path).ok());
+    }
+    const std::vector<std::uint8_t> before = ReadFileBytes(path);
+    m_output.UpdateStatisticsDatabase();
+    EXPECT_EQ(ReadFileBytes(path), before) << "collection off: the file is not touched";
+
+    g_optionFlags.SetBit(optionbit::kStatistics, true);
+    m_output.UpdateStatisticsDatabase();
+    CVarnoqDb after;
+    ASSERT_TRUE(after.Load(path).ok());
+    ASSERT_EQ(after.FindHeader("1 X")->GetCount(), 1);
+    EXPECT_EQ(after.FindHeader("1 X")->GetMeasurement(0)->m_value, 1.25);
+    EXPECT_TRUE(m_output.GetLastMessage().empty()) << m_output.GetLastMessage();
+}
+
+TEST_F(StatisticsOutputTest, DamagedDatabaseIsReportedNamingTheFile)
+{
+    const std::string path = StatisticsDatabasePath(m_document.m_path);
+    WriteFileAtomically(path, std::string("not a database"));
+    g_optionFlags.SetBit(optionbit::kStatistics, true);
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);
+    m_output.UpdateStatisticsDatabase();
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_NE(script.MessageBoxes()[0].text.find(path), std::string::npos) << script.MessageBoxes()[0].text;
+    EXPECT_EQ(ReadText(path), "not a database");
+}
+
+TEST_F(StatisticsOutputTest, ExportWritesTheProgramsSpcFile)
+{
+    ASSERT_TRUE(m_output.OnCommand(cmd::kExportAsciiSpcData));
+    const std::string text = ReadText(m_dir + "/spc/BRACKET.SPC");
+    EXPECT_EQ(text.rfind("M01:\n0001,            HOLE,   X,", 0), 0u) << text;
+    EXPECT_NE(text.find("BRACKET.PDX"), std::string::npos);
+
+    m_document.m_path.clear();
+    ASSERT_TRUE(m_output.OnCommand(cmd::kExportAsciiSpcData));
+    EXPECT_TRUE(fs::exists(m_dir + "/spc/spcdata.SPC")) << "an untitled program";
+
+    bool enabled = true;
+    m_host.m_running = true;
+    EXPECT_TRUE(m_output.OnUpdateCommand(cmd::kExportAsciiSpcData, enabled));
+    EXPECT_FALSE(enabled) << "not during a run";
+}
+
+TEST_F(StatisticsOutputTest, AStudysRunsGoToItsOwnFileAndAdvanceIt)
+{
+    WriteProfileInt("Gage RR", "No Oper", 2);
+    WriteProfileInt("Gage RR", "No Trials", 2);
+    WriteProfileInt("Gage RR", "No Parts", 10);
+    WriteProfileString("Gage RR", "Oper 1", "ANNA");
+    WriteProfileInt("Gage RR", "In Progress", 1);
+    WriteProfileString("Gage RR", "Current File", "BRACKET.PDX");
+    for (int run = 0; run < 2; ++run) {
+        m_output.WriteSpcFile("BRACKET.SPC");
+        m_output.AdvanceGageStudy();
+    }
+    EXPECT_FALSE(fs::exists(m_dir + "/spc/BRACKET.SPC")) << "the production file is not touched";
+    const std::string study = ReadText(CGageStudy::StudyFilePath("BRACKET.PDX"));
+    EXPECT_EQ(study.rfind("M03:\n", 0), 0u) << study;
+    EXPECT_NE(study.find(",ANNA,1,1,"), std::string::npos) << study;
+    EXPECT_NE(study.find(",ANNA,2,1,"), std::string::npos) << study;
+    EXPECT_EQ(CGageStudy::GetCompletedRuns(), 2);
+}
+
+ent_tp SpcStep(const char* name)
+{
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = ToInt(StepId::kSpcOutput);
+    std::strncpy(step.m_geometry.step.text + 80, name, 100);
+    return step;
+}
+
+TEST_F(StatisticsOutputTest, SpcOutputStepWritesItsFileAndGoesIntoTheResult)
+{
+    EXPECT_EQ(FindStep(909)->area, StepArea::kStatistics);
+    EXPECT_TRUE(FindStep(909)->replayable);
+    ent_tp step = SpcStep("CELL4.SPC");
+    const int before = m_document.GetProgram()->m_featureList->GetCount();
+    EXPECT_EQ(m_output.ReplayStep(step), StepReplay::kDone);
+    EXPECT_TRUE(fs::exists(m_dir + "/spc/CELL4.SPC"));
+    EXPECT_EQ(m_document.GetProgram()->m_featureList->GetCount(), before + 1);
+    ASSERT_EQ(m_document.m_shown.size(), 1u);
+    EXPECT_EQ(m_document.m_shown[0]->m_geometry.step.subId, 909);
+}
+
+TEST_F(StatisticsOutputTest, SpcOutputStepNamingAnotherFolderIsRefused)
+{
+    for (const char* name : {"../escape.SPC", "/etc/x.SPC", "sub\\x.SPC", "", ".."}) {
+        SCOPED_TRACE(name);
+        ent_tp step = SpcStep(name);
+        CScriptedDriver script;
+        script.AnswerMessageBox(IDOK);
+        EXPECT_EQ(m_output.ReplayStep(step), StepReplay::kFailed);
+        EXPECT_EQ(script.MessageBoxes().size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(m_dir + "/escape.SPC"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir + "/spc"), fs::directory_iterator()), 0);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// The end-of-run append to the statistics database: which characteristics of a feature a
+// run records, their values, and the update of the whole file, which never rewrites a
+// file that did not load and never leaves a half-written one.
+#pragma once
+#include "platform/ole_date_time.h"
+
+#include <cstdint>
+#include <string>
+
+class CObList;
+class CVarnoqDb;
+class ent_tp;
+
+/// What every measurement of one run carries besides its value.
+struct RunStamp {
+    COleDateTime time; ///< the run's start, the same for all its measurements
+    std::string op;
+    std::string serial;
+    std::string fixture1, fixture2, fixture3;
+};
+
+/// The run's start time and the report header's operator, serial number and fixtures.
+[[nodiscard]] RunStamp CurrentRunStamp();
+
+/// The characteristic codes the feature's kind, plane, size form and format give, in the
+/// order '6', '9', '8', 'R', 'P', 'J', 'K', 'L', 'A', 'B', 'C', '2', '4', 'I', 'G', 'T'.
+/// Empty for kinds that record nothing.
+[[nodiscard]] std::string StatisticsCodes(const ent_tp& feature);
+
+/// The value a header of the code records: lengths with report offsets in display units,
+/// angles in degrees, the included angle without offsets, 'T' the step's result value.
+[[nodiscard]] double StatisticsValue(const ent_tp& feature, char code);
+
+/// Appends one measurement of the run to the first header of each of the feature's codes
+/// that captures it (not-captured mark clear); the run index follows the header's largest.
+/// Returns the number of measurements appended.
+int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const RunStamp& stamp);
+
+struct StatisticsUpdateResult {
+    int appended = 0;  ///< measurements added
+    bool stored = false;
+    std::string error; ///< empty on success; names the file and says what was kept
+};
+
+/// Loads the database at path, appends the values of every feature of the list that is
+/// not marked deleted, and stores it through a temporary file. A file that cannot be read
+/// or is damaged is left exactly as it was and nothing is stored; a failed store leaves
+/// the old file whole.
+[[nodiscard]] StatisticsUpdateResult UpdateStatisticsDatabase(const std::string& path, const CObList* features,
+                                                              const RunStamp& stamp);

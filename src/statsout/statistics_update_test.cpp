@@ -1,0 +1,272 @@
+// The end-of-run append: which codes a feature records, the values, the append rules, the
+// database after runs byte for byte, and damaged or full disks keeping the old history.
+#include "statsout/statistics_update.h"
+
+#include "model/ent_tp.h"
+#include "model/option_bits.h"
+#include "platform/file_io.h"
+#include "platform/ob_list.h"
+#include "statsout/varnoq_data.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
+#include "support/byte_writer.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+using testsupport::ByteWriter;
+using Bytes = std::vector<std::uint8_t>;
+
+std::unique_ptr<ent_tp> Feature(std::int16_t kind, char plane, std::uint32_t bits = 0, char creation = 'M')
+{
+    auto f = std::make_unique<ent_tp>();
+    f->m_kind = kind;
+    f->m_planeCode = plane;
+    f->m_creationCode = creation;
+    f->m_formatFlags.SetWord(bits);
+    return f;
+}
+
+constexpr std::uint32_t kPolar = 1u << formatbit::kPolar;
+constexpr std::uint32_t kBilateral = 1u << formatbit::kBilateral;
+constexpr std::uint32_t kMmc = 1u << formatbit::kMmc;
+
+TEST(StatisticsCodesTest, FollowKindPlaneSizeAndFormat)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<ent_tp> feature;
+        const char* codes;
+    };
+    auto radiusCylinder = Feature(Kind::Cylinder, '2');
+    radiusCylinder->m_geometry.cylinder.sizeMode = '4';
+    auto radiusSphere = Feature(Kind::Sphere, '5', kPolar);
+    radiusSphere->m_geometry.sphere.sizeMode = '8';
+    auto axisPlane = Feature(Kind::Plane, 0);
+    axisPlane->m_axisCode = '2';
+    auto tolStep = Feature(Kind::ProgramStep, 0);
+    tolStep->m_geometry.step.subId = 303;
+    auto otherStep = Feature(Kind::ProgramStep, 0);
+    otherStep->m_geometry.step.subId = 304;
+    Case cases[] = {
+        {"point A polar bilateral", Feature(Kind::Point, 'A', kPolar | kBilateral), "RP"},
+        {"point A cartesian MMC", Feature(Kind::Point, 'A', kMmc), "69G"},
+        {"point B cartesian", Feature(Kind::Point, 'B'), "98G"},
+        {"point on the -Z axis", Feature(Kind::Point, '2', kPolar), "8"},
+        {"point 3-D polar", Feature(Kind::Point, 'D', kPolar), "RJKLG"},
+        {"vector point", Feature(Kind::Point, 'A', kPolar, 'E'), "698"},
+        {"distance in ZX", Feature(Kind::Distance, 'C', kBilateral), "68"},
+        {"circle in 3-D stays cartesian", Feature(Kind::Circle, '5', kPolar), "6982G"},
+        {"circle XY polar bilateral", Feature(Kind::Circle, '2', kPolar | kBilateral), "RP2"},
+        {"circle YZ", Feature(Kind::Circle, 'B'), "982G"},
+        {"cylinder radius form", std::move(radiusCylinder), "69ABC4G"},
+        {"cone in ZX polar", Feature(Kind::Cone, '4', kPolar), "RPABC2IG"},
+        {"sphere polar radius form", std::move(radiusSphere), "RJKL4"},
+        {"plane along Z", std::move(axisPlane), "8ABC"},
+        {"angle", Feature(Kind::Angle, 'A', kPolar), "ABC"},
+        {"flatness step", std::move(tolStep), "T"},
+        {"cylindricity is not recorded", std::move(otherStep), ""},
+        {"thread location", Feature(Kind::ThreadLocation, 'A'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StatisticsCodes(*c.feature), c.codes);
+    }
+}
+
+TEST(StatisticsValueTest, LengthsTakeOffsetsAndUnitsAnglesOnlyOffsets)
+{
+    auto circle = Feature(Kind::Circle, 'A', 1u << formatbit::kMetric);
+    circle->m_location[0] = 1.0;
+    circle->m_location[1] = -0.5;
+    circle->m_reportOffsets[0] = 0.25;
+    circle->m_geometry.circle.radius = 0.5;
+    EXPECT_DOUBLE_EQ(StatisticsValue(*circle, '6'), 1.25 * 25.4);
+    EXPECT_DOUBLE_EQ(StatisticsValue(*circle, '9'), -0.5 * 25.4);
+    EXPECT_DOUBLE_EQ(StatisticsValue(*circle, '2'), 25.4);
+
+    auto angle = Feature(Kind::Angle, 'A');
+    angle->m_location[0] = 30.0;
+    angle->m_reportOffsets[3] = 1.5;
+    EXPECT_DOUBLE_EQ(StatisticsValue(*angle, 'A'), angle->GetCharacteristicValue(4, true, true));
+    EXPECT_NE(StatisticsValue(*angle, 'A'), angle->GetCharacteristicValue(4, false, true)) << "the offset counts";
+}
+
+CVarnoqObject* Header(CVarnoqDb& db, const char* name, std::int32_t id, char code)
+{
+    auto* h = new CVarnoqObject;
+    h->m_name = name;
+    h->m_featureId = id;
+    h->m_characteristic = static_cast<std::uint8_t>(code);
+    h->m_created = COleDateTime(46000.25);
+    db.AddHeader(h);
+    return h;
+}
+
+RunStamp Stamp(double date, const char* serial)
+{
+    return {COleDateTime(date), "ANNA", serial, "F1", "", "F3"};
+}
+
+TEST(AddFeatureMeasurementsTest, FirstCapturingHeaderOfEachCodeGetsTheValue)
+{
+    CVarnoqDb db;
+    auto circle = Feature(Kind::Circle, 'A', kBilateral);
+    circle->SetId(12);
+    circle->m_location[0] = 2.0;
+    circle->m_geometry.circle.radius = 0.75;
+    CVarnoqObject* x = Header(db, "12 X", 12, '6');
+    CVarnoqObject* secondX = Header(db, "12 X again", 12, '6');
+    CVarnoqObject* held = Header(db, "12 Y", 12, '9');
+    held->m_notCaptured = 1;
+    CVarnoqObject* gdt = Header(db, "12 GDT", 12, 'G'); // bilateral: no position
+    CVarnoqObject* dia = Header(db, "12 D", 12, '2');
+    for (std::int32_t run : {1, 2, 7})
+        dia->AddMeasurement(0.0, "", 0, COleDateTime(1.0), "", "", "", "", "", run);
+    CVarnoqObject* other = Header(db, "13 X", 13, '6');
+
+    EXPECT_EQ(db.GetSerialNumber(), "1") << "none set yet";
+    EXPECT_EQ(AddFeatureMeasurements(db, *circle, Stamp(46001.5, "SN-9")), 2);
+    ASSERT_EQ(x->GetCount(), 1);
+    EXPECT_EQ(x->GetMeasurement(0)->m_value, 2.0);
+    EXPECT_EQ(x->GetMeasurement(0)->m_runIndex, 1);
+    EXPECT_EQ(secondX->GetCount(), 0) << "only the first header of a code";
+    EXPECT_EQ(held->GetCount(), 0) << "not captured";
+    EXPECT_EQ(held->m_notCaptured, 1);
+    EXPECT_EQ(gdt->GetCount(), 0) << "a code the feature does not produce";
+    ASSERT_EQ(dia->GetCount(), 4);
+    EXPECT_EQ(dia->GetMeasurement(3)->m_value, 1.5);
+    EXPECT_EQ(dia->GetMeasurement(3)->m_runIndex, 8) << "runs 1, 2 and 7 before";
+    EXPECT_EQ(other->GetCount(), 0);
+    EXPECT_EQ(db.GetSerialNumber(), "SN-9");
+
+    auto untracked = Feature(Kind::Circle, 'A');
+    untracked->SetId(99);
+    EXPECT_EQ(AddFeatureMeasurements(db, *untracked, Stamp(46001.5, "SN-10")), 0);
+    EXPECT_EQ(db.GetSerialNumber(), "SN-10") << "the serial number follows every feature";
+}
+
+// The fields of one measurement appended by a run, schema 1.
+ByteWriter& RunMeasurement(ByteWriter& w, double value, double date, const char* serial, std::int32_t run)
+{
+    w.I32(0).F64(value).Text("");
+    w.I32(0).F64(date);
+    w.Text("ANNA").Text(serial).Text("F1").Text("").Text("F3");
+    return w.I32(run);
+}
+
+// The header "12 X" as a new header stores it (defaults of every field), with its list.
+Bytes DatabaseAfterTwoRuns()
+{
+    ByteWriter w;
+    w.U16(1).NewClass(6, "CVarnoqObject");
+    w.F64(0).F64(0).F64(0).F64(5).F64(0).F64(4).F64(1).F64(3).F64(2);
+    w.I32(1).I32(1).U8('6').I32(12).Text("").Text("").Text("12 X");
+    w.I32(0).F64(46000.25).I32(0);               // created, not-captured mark
+    w.NewClass(0, "CObList").U16(2);
+    w.NewClass(1, "CVarnoqData");
+    RunMeasurement(w, 2.0, 46001.5, "SN-1", 1);
+    w.ClassRef(5);                               // CVarnoqData is class 5 of the file
+    RunMeasurement(w, 2.125, 46002.75, "SN-2", 2);
+    w.Null();                                    // no links
+    w.I32(0).F64(0).I32(0).F64(0).I32(0).F64(0); // dates 1 to 3
+    w.U32(0);
+    return w.Bytes();
+}
+
+TEST(UpdateStatisticsDatabaseTest, DatabaseAfterTwoRunsIsTheGoldenBytes)
+{
+    const std::string path = testsupport::MakeTempDir("stats_update") + "/PART.VNQ";
+    {
+        CVarnoqDb db;
+        Header(db, "12 X", 12, '6');
+        ASSERT_TRUE(db.Save(path).ok());
+    }
+    CObList features;
+    auto circle = Feature(Kind::Circle, 'A', kBilateral);
+    circle->SetId(12);
+    features.AddTail(circle.get());
+    auto deleted = Feature(Kind::Circle, 'A', kBilateral | (1u << formatbit::kDeleted));
+    deleted->SetId(12);
+    deleted->m_location[0] = 99.0;
+    features.AddTail(deleted.get());
+
+    circle->m_location[0] = 2.0;
+    StatisticsUpdateResult first = UpdateStatisticsDatabase(path, &features, Stamp(46001.5, "SN-1"));
+    EXPECT_TRUE(first.stored) << first.error;
+    EXPECT_EQ(first.appended, 1) << "the deleted feature records nothing";
+    circle->m_location[0] = 2.125;
+    StatisticsUpdateResult second = UpdateStatisticsDatabase(path, &features, Stamp(46002.75, "SN-2"));
+    EXPECT_TRUE(second.stored) << second.error;
+    features.RemoveAll();
+
+    EXPECT_EQ(ReadFileBytes(path), DatabaseAfterTwoRuns());
+}
+
+TEST(UpdateStatisticsDatabaseTest, MissingDatabaseIsCreatedEmpty)
+{
+    const std::string path = testsupport::MakeTempDir("stats_update") + "/NEW.VNQ";
+    CObList features;
+    const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46001.5, "1"));
+    EXPECT_TRUE(r.stored) << r.error;
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{0, 0}));
+}
+
+TEST(UpdateStatisticsDatabaseTest, DamagedDatabaseIsLeftAsItWas)
+{
+    const std::string path = testsupport::MakeTempDir("stats_update") + "/PART.VNQ";
+    Bytes damaged = DatabaseAfterTwoRuns();
+    damaged.resize(damaged.size() - 30);
+    WriteFileAtomically(path, damaged);
+    CObList features;
+    auto circle = Feature(Kind::Circle, 'A');
+    circle->SetId(12);
+    features.AddTail(circle.get());
+    const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46003.0, "SN-3"));
+    features.RemoveAll();
+    EXPECT_FALSE(r.stored);
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("damaged"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("left as it was"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadFileBytes(path), damaged) << "never stored over a file that did not load";
+}
+
+TEST(UpdateStatisticsDatabaseTest, FullDiskKeepsTheOldHistory)
+{
+    const std::string dir = testsupport::MakeTempDir("stats_update");
+    const std::string path = dir + "/PART.VNQ";
+    const Bytes before = DatabaseAfterTwoRuns();
+    WriteFileAtomically(path, before);
+    CObList features;
+    auto circle = Feature(Kind::Circle, 'A');
+    circle->SetId(12);
+    features.AddTail(circle.get());
+
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = before.size(); // the history fits, one more measurement does not
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46003.0, "SN-3"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    features.RemoveAll();
+
+    EXPECT_FALSE(r.stored);
+    EXPECT_EQ(r.appended, 1);
+    EXPECT_NE(r.error.find("unchanged"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("not added"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+        << "no temporary file left";
+}
+
+} // namespace
