@@ -44,6 +44,8 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "platform/file_io.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -432,10 +434,11 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_FALSE(g_optionFlags.IsBitSet(30)) << "automatic direction is back in its place";
 }
 
-TEST_F(RunMainWindowTest, FiveRunsAppendFiveMeasurementsToEachTrackedCharacteristic)
+TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndTheSpcFile)
 {
     TeachProgram();
     SaveNewOpen();
+    m_frame->m_files->m_titlePath = m_dir + "/parts/run.PDX"; // as File > Open leaves it
     const std::string vnqFolder = m_dir + "/vnq";
     std::filesystem::create_directories(vnqFolder);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", vnqFolder));
@@ -456,16 +459,34 @@ TEST_F(RunMainWindowTest, FiveRunsAppendFiveMeasurementsToEachTrackedCharacteris
             h->m_characteristic = static_cast<std::uint8_t>(t.code);
             db.AddHeader(h);
         }
-        ASSERT_TRUE(db.Save(database).ok());
+        const VarnoqResult saved = db.Save(database);
+        ASSERT_TRUE(saved.ok()) << saved.error;
     }
     g_optionFlags.SetBit(optionbit::kStatistics, true);
+    // The bore's X goes to the SPC file too, a line per run.
+    const std::string spcFolder = m_dir + "/spc";
+    std::filesystem::create_directories(spcFolder);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", spcFolder + "/"));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC Output Format", 0));
+    const_cast<ent_tp*>(taught[1])->m_spcFlags = 1u << 0;
 
     std::vector<std::vector<double>> measured(3);
     std::vector<CTime> starts;
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE(run + 1);
-        StartRun(true);
+        ASSERT_TRUE(PumpUntil([this] { return m_machine->IsSettled(); }));
+        if (run == 0) {
+            StartRun(true);
+        } else {
+            // The run goes on in DCC from the start, as the operator chose the first time.
+            m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+            m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+            ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+            AfxPumpMessages();
+            ASSERT_GT(g_runState, 0) << m_script.LastMessage();
+        }
         starts.push_back(g_runStartTime);
+        EXPECT_NE(g_runStartTime.GetTime(), 0) << "the run keeps its start";
         ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
         ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
         const std::vector<const ent_tp*> result = Features(m_frame->m_store.m_program->m_featureList);
@@ -495,6 +516,23 @@ TEST_F(RunMainWindowTest, FiveRunsAppendFiveMeasurementsToEachTrackedCharacteris
         }
     }
     EXPECT_NEAR(opened.FindHeader("3 D")->GetMeasurement(4)->m_value, 1.5, 0.001);
+
+    // The SPC file: its header, then the bore's X of each run in the file's precision.
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(spcFolder + "/run.SPC");
+    const std::string spc(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = spc.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(spc.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 6u) << spc;
+    EXPECT_EQ(lines[0], "M01:");
+    const int decimals = g_inchPrecision[g_tolColumn] + 1;
+    for (int i = 0; i < 5; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(line.substr(0, 5), Format("%4.4d,", taught[1]->m_featureNumber)) << line;
+        EXPECT_NE(line.find(",   X,"), std::string::npos) << line;
+        const std::string value = Format("%5.*lf", decimals, measured[0][static_cast<std::size_t>(i)]);
+        EXPECT_EQ(line.substr(line.size() - value.size()), value) << line;
+    }
 }
 
 TEST_F(RunMainWindowTest, EscapeHalfWayStopsTheRunAndTheCommandsWorkAgain)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -149,11 +150,19 @@ std::string StatisticsDatabasePath(const std::string& programPath)
         ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", LoadString(kDefaultDataFolder)));
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    // The file name alone would give two programs of one name one history.
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(ToLocalPath(programPath), error);
-    if (error)
-        full = ToLocalPath(programPath);
+    // The file name alone would give two programs of one name one history. After a run the
+    // main window keeps only the program's file name; it stands for the last full path of
+    // that name this program saw.
+    static std::map<std::string, std::string> lastFolderOfName;
+    std::filesystem::path full = ToLocalPath(programPath);
+    if (full.has_parent_path()) {
+        std::error_code error;
+        if (std::filesystem::path absolute = std::filesystem::absolute(full, error); !error)
+            full = absolute;
+        lastFolderOfName[full.filename().string()] = full.string();
+    } else if (const auto known = lastFolderOfName.find(full.string()); known != lastFolderOfName.end()) {
+        full = known->second;
+    }
     const std::uint64_t key = Fingerprint('P').Add(full.lexically_normal().string()).Value();
     return folder + name + Format("-%012llx", static_cast<unsigned long long>(key & 0xFFFFFFFFFFFFull)) + ".VNQ";
 }

@@ -30,7 +30,9 @@ struct VarnoqResult {
 /// The statistics database of a part program: "SYSTEM SETTINGS" / "Default Varnoq Dir",
 /// then the program's file name without its extension, "-", twelve hex digits of a hash
 /// of the program's whole absolute path, and ".VNQ": two programs of one name in
-/// different folders keep separate histories. Empty for a program without a file name.
+/// different folders keep separate histories. A bare file name (the main window keeps only
+/// that after a run) stands for the last full path of that name seen here. Empty for a
+/// program without a file name.
 [[nodiscard]] std::string StatisticsDatabasePath(const std::string& programPath);
 
 class CVarnoqDb {

@@ -609,6 +609,9 @@ TEST(VarnoqDbTest, ProgramsOfOneNameInTwoFoldersKeepTwoDatabases)
     EXPECT_EQ(cell1, StatisticsDatabasePath("/parts/cell1/FLANGE.PDX")) << "the same program keeps its database";
     EXPECT_EQ(cell1, StatisticsDatabasePath("/parts/cell1/./x/../FLANGE.PDX")) << "one file, one key";
     EXPECT_NE(cell1, StatisticsDatabasePath("/parts/cell1/FLANGE.PRG")) << "the extension is part of the path";
+    (void)StatisticsDatabasePath("/parts/cell2/FLANGE.PDX");
+    EXPECT_EQ(StatisticsDatabasePath("FLANGE.PDX"), StatisticsDatabasePath("/parts/cell2/FLANGE.PDX"))
+        << "the name alone is the program last seen with it";
     SetProfileFolder("");
 }
 

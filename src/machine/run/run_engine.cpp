@@ -272,6 +272,8 @@ void RunEngine::OnRunPartProgram()
         return;
     }
 
+    // Every statistics measurement of the run carries its start.
+    g_runStartTime = CTime::GetCurrentTime();
     g_runState = 1;
     m_host.StoreReportHeader();
     g_wcs.m_active = 0;

@@ -456,7 +456,8 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         RunEngine engine(host, session);
         std::vector<StepArea> asked;
         g_programDcc = 0;
-        for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction})
+        for (StepArea area :
+             {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction, StepArea::kStatistics})
             engine.Replayers().Register(area, [&asked, area](ent_tp&) {
                 asked.push_back(area);
                 return StepReplay::kDone;
