@@ -70,7 +70,8 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
         {"Vordel form tolerance without a program", 10630, 0, 0, -1, false, false},
         {"delete after during a run", 846, 1, 0, -1, false, false},
         {"delete after under the edit lock", 846, 0, 0, -1, true, false},
-        {"setup Gage R&R has no handler yet", 829, 0, 0, -1, false, false},
+        {"setup Gage R&R while no run", 829, 0, 0, -1, false, true},
+        {"setup Gage R&R during a run", 829, 1, 0, -1, false, false},
         {"Gaussmeter is nobody's", 326, 0, 0, -1, false, false},
         {"digital I/O is nobody's", 40043, 0, 0, -1, false, false},
     };
