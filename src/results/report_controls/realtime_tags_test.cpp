@@ -59,7 +59,7 @@ protected:
         m_host->highest = ref.m_featureNumber;
         return ref;
     }
-    [[nodiscard]] std::string DatabasePath() const { return m_folder + "/spc/PART7.VNQ"; }
+    [[nodiscard]] std::string DatabasePath() const { return StatisticsDatabasePath(m_folder + "/PART7.PDX"); }
     void Save(CVarnoqDb& database) const
     {
         std::filesystem::create_directories(m_folder + "/spc");
