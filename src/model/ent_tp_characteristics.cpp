@@ -1,6 +1,7 @@
 // The numbered characteristic values of a feature (0 to 42), its tolerance slots, true
 // position, material-condition bonus and size: one place that turns an index into a number.
 #include "model/ent_tp.h"
+#include "model/size_mode.h"
 #include "model/creation_code.h"
 
 #include "model/angle_math.h"
@@ -86,25 +87,6 @@ void ApexInPcs(const ent_tp& f, double* out)
     ConeApex(apex, f.m_geometry.cone);
     MachineToPcs(out, apex, PcsOf(f), true);
 }
-
-char SizeModeOf(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Circle:
-    case Kind::ThreadLocation:
-        return f.m_geometry.circle.sizeMode;
-    case Kind::Cylinder:
-        return f.m_geometry.cylinder.sizeMode;
-    case Kind::Cone:
-        return f.m_geometry.cone.sizeMode;
-    case Kind::Sphere:
-        return f.m_geometry.sphere.sizeMode;
-    default:
-        return '2';
-    }
-}
-
-bool IsRadiusForm(char sizeMode) { return sizeMode == '4' || sizeMode == '8'; }
 
 // A value as the operator sees it: formatted with the display precision and read back.
 double Rounded(double value)

@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/size_mode.h"
 #include "model/text_format.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
@@ -43,22 +44,6 @@ std::string Field(const std::string& text)
         quoted += c;
     }
     return quoted + '"';
-}
-
-bool IsRadiusForm(char sizeMode)
-{
-    return sizeMode == '4' || sizeMode == '8';
-}
-
-char SizeModeOf(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Circle: case Kind::ThreadLocation: return f.m_geometry.circle.sizeMode;
-    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
-    case Kind::Cone: return f.m_geometry.cone.sizeMode;
-    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
-    default: return 0;
-    }
 }
 
 std::string Upper(std::string_view text)

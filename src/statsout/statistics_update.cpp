@@ -2,6 +2,7 @@
 
 #include "model/creation_code.h"
 #include "model/ent_tp.h"
+#include "model/size_mode.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/step_table.h"
@@ -22,22 +23,6 @@ char AxisCodeOf(char keypad)
     case '4': case '6': return '6';
     case '1': case '9': return '9';
     case '2': case '8': return '8';
-    default: return 0;
-    }
-}
-
-bool IsRadiusForm(char sizeMode)
-{
-    return sizeMode == '4' || sizeMode == '8';
-}
-
-char SizeModeOf(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Circle: case Kind::ThreadLocation: return f.m_geometry.circle.sizeMode;
-    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
-    case Kind::Cone: return f.m_geometry.cone.sizeMode;
-    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
     default: return 0;
     }
 }

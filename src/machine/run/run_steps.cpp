@@ -15,6 +15,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/size_mode.h"
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -100,18 +101,6 @@ std::string MeasurePrompt(const std::string& label, unsigned kindName)
     if (!label.empty())
         prompt += label + " ";
     return prompt + LoadString(kindName);
-}
-
-char SizeModeOf(const ent_tp& entry)
-{
-    switch (entry.m_kind) {
-    case Kind::Circle:
-    case Kind::ThreadLocation: return entry.m_geometry.circle.sizeMode;
-    case Kind::Cylinder: return entry.m_geometry.cylinder.sizeMode;
-    case Kind::Cone: return entry.m_geometry.cone.sizeMode;
-    case Kind::Sphere: return entry.m_geometry.sphere.sizeMode;
-    default: return 0;
-    }
 }
 
 void TakeSizeMode(char code)

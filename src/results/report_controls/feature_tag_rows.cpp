@@ -3,6 +3,7 @@
 #include "model/creation_code.h"
 
 #include "model/ent_tp.h"
+#include "model/size_mode.h"
 #include "model/option_bits.h"
 
 #include <cmath>
@@ -77,17 +78,6 @@ public:
 private:
     TagRowSet& m_set;
 };
-
-char SizeCode(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Circle: case Kind::ThreadLocation: return f.m_geometry.circle.sizeMode;
-    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
-    case Kind::Cone: return f.m_geometry.cone.sizeMode;
-    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
-    default: return 0;
-    }
-}
 
 void SetRealTimeCodes(const ent_tp& f, TagRowSet& s)
 {
@@ -164,7 +154,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             rows.Add(kTagPolRad, 13);
             rows.Add(kTagPolAngle, 16);
         }
-        rows.Size(SizeCode(f));
+        rows.Size(SizeModeOf(f));
         break;
     case Kind::Plane: {
         const char pierce = f.m_directionCode;
@@ -185,7 +175,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
     case Kind::Cylinder:
         rows.Angles();
         rows.PlaneLocation(f, code, polar);
-        rows.Size(SizeCode(f));
+        rows.Size(SizeModeOf(f));
         break;
     case Kind::Cone:
         switch (f.m_geometry.cone.formCode) {
@@ -202,7 +192,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             }
             break;
         case 1:
-            rows.Size(SizeCode(f));
+            rows.Size(SizeModeOf(f));
             break;
         case 2:
             rows.Add(kTagX, 0);
@@ -210,7 +200,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             break;
         default:
             rows.PlaneLocation(f, code, polar);
-            rows.Size(SizeCode(f));
+            rows.Size(SizeModeOf(f));
             rows.Add(kTagIncAngle, 7);
             rows.Angles();
             break;
@@ -225,7 +215,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             rows.Add(kTagY, 1);
             rows.Add(kTagZ, 2);
         }
-        rows.Size(SizeCode(f));
+        rows.Size(SizeModeOf(f));
         break;
     case Kind::Angle:
         if (code == 'A')
