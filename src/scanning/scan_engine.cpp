@@ -173,13 +173,19 @@ std::vector<Vec3> ScanEngine::HitPoints() const
 
 void ScanEngine::Finish()
 {
+    EndScan(true);
+}
+
+void ScanEngine::EndScan(bool endMotion)
+{
     m_running = false;
     const bool grid = m_settings.linear == LinearDirection::kNone;
     m_host.CreateScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
     m_session.SetCommand(0);
     m_host.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());
-    m_motion.EndProgramMotion();
+    if (endMotion)
+        m_motion.EndProgramMotion();
     m_host.ScanEnded();
 }
 
@@ -212,12 +218,6 @@ bool ScanEngine::Complete()
 {
     if (!m_running || !m_paused)
         return false;
-    m_running = false;
-    const bool grid = m_settings.linear == LinearDirection::kNone;
-    m_host.CreateScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
-    m_session.SetCommand(0);
-    m_host.SetHitsToGo(-1);
-    m_status.SetStatusText(std::string());
-    m_host.ScanEnded();
+    EndScan(false);
     return true;
 }

@@ -95,6 +95,9 @@ private:
     bool Step();
     void SendWholePath();
     void Finish();
+    /// The scanned-points feature made and the scan closed; a completed pause leaves the
+    /// controller in the motion mode it is in.
+    void EndScan(bool endMotion);
     void UpdateEstimate();
     [[nodiscard]] std::vector<Vec3> HitPoints() const;
     void Drive(Vec3 target, Vec3 standOff);
