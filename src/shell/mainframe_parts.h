@@ -5,6 +5,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/controller/pivorel.h"
+#include "machine/paths/machine_paths.h"
 #include "shell/program_compute_hooks.h"
 #include "platform/ui/app.h"
 #include "platform/ui/status_bar.h"
@@ -40,7 +41,7 @@ struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
           construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame),
-          statistics(frame) {}
+          statistics(frame), paths(*frame.m_machine) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -76,4 +77,5 @@ struct CMainFrameParts {
     CLibraryLink library;       ///< the feature library and the linked blocks of programs
     CScanLink scan;             ///< the scan commands and their dialogs
     CStatisticsLink statistics; ///< the statistics database, SPC files, Gage R&R and the viewer
+    MachinePaths paths;         ///< automatic probing paths and the machine's periphery
 };

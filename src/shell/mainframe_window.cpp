@@ -333,6 +333,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.editing.recall);
     AddCommandArea(parts.scan.commands);
     AddCommandArea(parts.statistics.output);
+    AddCommandArea(parts.paths);
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -461,6 +462,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->editing.commands);
         RemoveCommandArea(m_parts->editing.recall);
         RemoveCommandArea(m_parts->statistics.output);
+        RemoveCommandArea(m_parts->paths);
         m_run->host.m_statistics = nullptr;
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);

@@ -140,6 +140,10 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     if (mode != 'F' && computestep::RemeasureForForm(m_host, form))
         return;
 
+    if (mode == 'A' && m_lineTaught) {
+        m_lineTaught(Vec3::FromArray(start), Vec3::FromArray(end));
+        return;
+    }
     if (g_runState > 0 && g_runFeature) {
         g_lineAxisCode = g_runFeature->m_directionCode;
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {

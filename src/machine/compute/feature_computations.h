@@ -3,7 +3,9 @@
 // they share. The main frame owns one and routes completion to it.
 #pragma once
 #include "model/hit_tp.h"
+#include "model/vec3.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -38,6 +40,16 @@ public:
     void ComputeSphere(char mode);
     void ComputeCylinder(char mode);
     void ComputeCone(char mode);
+
+    /// A line measured in mode 'A' teaches the Auto-Line: its end points, moved onto the
+    /// surface (machine coordinates, inches), go here instead of into a stored line.
+    /// Without a receiver the line is stored.
+    std::function<void(Vec3 start, Vec3 end)> m_lineTaught;
+    /// A circle measured in mode 'A' is offered here first: its centre in the current PCS
+    /// (the axial coordinate the mean of the hits'), radius (inches) and the angles of its
+    /// first and last hit (degrees, 0 to 360). True when the receiver took it: nothing is
+    /// stored then.
+    std::function<bool(Vec3 centre, double radius, double startDegrees, double stopDegrees)> m_circleTaught;
 
 private:
     std::unique_ptr<IComputeHost> m_ownedHost;

@@ -26,6 +26,7 @@
 #include "platform/string_table.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -111,10 +112,29 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     VecSub(last, last, centrePcs, 3);
     const double startAngle = std::atan2(first[v], first[u]);
     const double endAngle = std::atan2(last[v], last[u]);
+    if (mode == 'A' && m_circleTaught) {
+        // The taught circle sits at the hits' mean height along its axis.
+        Vec3 taughtCentre = Vec3::FromArray(centrePcs);
+        double axial = 0.0;
+        for (const hit_tp& hit : m_host.GetHits().Hits()) {
+            double p[3];
+            HitInPcs(&hit, g_currentPcs, p);
+            axial += p[n];
+        }
+        taughtCentre[static_cast<std::size_t>(n)] = axial / static_cast<double>(m_host.GetHits().Hits().size());
+        const auto degrees = [](double a) {
+            const double d = a * 180.0 / std::numbers::pi;
+            return d < 0.0 ? d + 360.0 : d;
+        };
+        if (m_circleTaught(taughtCentre, radius, degrees(startAngle), degrees(endAngle)))
+            return;
+    }
     const double normal[3] = {0.0, 0.0, 1.0};
     CircleFields fields;
     computestep::SetMeasuredFields(m_host, fields, mode, centrePcs);
-    fields.kind = Kind::Circle;
+    // A thread location measured again in a run stays a thread location.
+    const bool thread = g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::ThreadLocation;
+    fields.kind = thread ? Kind::ThreadLocation : Kind::Circle;
     fields.centre = centre;
     fields.normal = normal;
     fields.radius = radius;

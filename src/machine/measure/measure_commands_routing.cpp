@@ -30,12 +30,6 @@ bool UsesProbeCommandRule(unsigned id)
     }
 }
 
-// Set-ups that need a dialog no area has in this version.
-bool NeedsScanningArea(unsigned id)
-{
-    return id == cmd::kAutoLine;
-}
-
 bool IsMeasureStart(unsigned id)
 {
     switch (id) {
@@ -101,10 +95,6 @@ bool MeasureCommands::OnMeasureCommand(unsigned id)
 
 bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
 {
-    if (NeedsScanningArea(id)) {
-        enabled = false;
-        return true;
-    }
     if (UsesProbeCommandRule(id)) {
         enabled = CanRunProbeCommand(id);
         return true;

@@ -85,7 +85,6 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
         {"key 5 with an SP600 tip", 40014, 0, false, 6, true},
         {"requalify during a run", 40192, 2, false, 0, false},
         {"requalify idle", 40192, 0, false, 0, true},
-        {"auto-line needs the scanning area", 333, 0, false, 0, false},
         {"F2", 10189, 0, false, 0, true},
     };
     for (const Case& c : cases) {
@@ -100,8 +99,8 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     g_runState = 0;
     bool enabled = false;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
-    // The scan commands belong to the scanning area.
-    for (unsigned id : {567u, 568u, 576u, 566u, 77u, 578u, 824u}) {
+    // The scan commands belong to the scanning area, the Auto-Line to the machine paths.
+    for (unsigned id : {567u, 568u, 576u, 566u, 77u, 578u, 824u, 333u}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(m_measure.GetMeasureCommandState(id, enabled));
     }

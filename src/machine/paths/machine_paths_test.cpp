@@ -1,0 +1,343 @@
+// The Auto-Line, Auto-Thread and circle editor dialogs over a scripted machine host: the
+// path they append, the feature they store, the refusals that keep them open, the teach.
+#include "machine/paths/machine_paths.h"
+
+#include "machine/machine_test_support.h"
+#include "machine/paths/auto_line.h"
+#include "machine/paths/auto_thread.h"
+#include "machine/paths/circle_edit.h"
+#include "machine/probing/probing_globals.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kTip = 0.05;
+
+class MachinePathsTest : public ::testing::Test, protected machinetest::ScriptedMachine {
+protected:
+    MachinePathsTest()
+    {
+        SetProfileFolder(testsupport::MakeTempDir("machine-paths"));
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTip;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        g_dccStandOff = 0.2;
+        g_dccOverTravel = 0.1;
+        g_displayPrecision = 4;
+    }
+    ~MachinePathsTest() override
+    {
+        g_stylusDb.Reset();
+        SetProfileFolder("");
+    }
+
+    std::vector<ent_tp*> Features() const
+    {
+        std::vector<ent_tp*> out;
+        const MainObject* program = m_machineHost.m_store.m_program;
+        if (!program || !program->m_featureList)
+            return out;
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
+            if (auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos)))
+                out.push_back(f);
+        return out;
+    }
+    static std::vector<const CPmacPt*> Points(const CPmacArray* path)
+    {
+        std::vector<const CPmacPt*> out;
+        for (int i = 0; path && i < path->GetSize(); ++i)
+            if (const auto* p = dynamic_cast<const CPmacPt*>(path->GetAt(i)))
+                out.push_back(p);
+        return out;
+    }
+    void TypeLine(CDialogScript& d, int directionIndex, const char* hits, const char* standOff)
+    {
+        d.Select(CAutoLine::kDirection, directionIndex);
+        d.Click(CAutoLine::kPlaneXY);
+        d.Click(CAutoLine::kAxisX);
+        const char* ends[6] = {"1", "2", "3", "5", "2", "3"};
+        const UINT ids[6] = {CAutoLine::kEnd1X, CAutoLine::kEnd1Y, CAutoLine::kEnd1Z,
+                             CAutoLine::kEnd2X, CAutoLine::kEnd2Y, CAutoLine::kEnd2Z};
+        for (int i = 0; i < 6; ++i)
+            d.Type(ids[i], ends[i]);
+        d.Type(CAutoLine::kHits, hits);
+        d.Type(CAutoLine::kStandOff, standOff);
+    }
+
+    CScriptedDriver m_script;
+    MachinePaths m_paths{m_link};
+};
+
+} // namespace
+
+TEST_F(MachinePathsTest, AutoLineStoresAMeasuredLineWithItsPath)
+{
+    m_script.OnDialog(CAutoLine::IDD, [&](CDialogScript& d) {
+        TypeLine(d, 3 /* - Y */, "3", "0.1");
+        EXPECT_NE(d.Text(CAutoLine::kDescription).find("[-Y]"), std::string::npos) << d.Text(CAutoLine::kDescription);
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoLine();
+    EXPECT_TRUE(m_script.Errors().empty());
+    const std::vector<ent_tp*> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const ent_tp& line = *features[0];
+    EXPECT_EQ(line.m_kind, Kind::Line);
+    EXPECT_EQ(line.m_creationCode, 'M');
+    EXPECT_EQ(line.m_hitCount, 3);
+    EXPECT_DOUBLE_EQ(line.m_geometry.line.start[0], 1.0);
+    EXPECT_DOUBLE_EQ(line.m_geometry.line.end[0], 5.0);
+    const std::vector<const CPmacPt*> path = Points(line.m_motionPath);
+    ASSERT_EQ(path.size(), 9u);
+    // Probing -Y: stand-off points tip 0.05 + stand-off 0.1 on the +Y side.
+    EXPECT_EQ(path[0]->GetType(), CPmacPt::typeStandOff);
+    EXPECT_NEAR(path[0]->m_position[1], 2.15, 1e-12);
+    EXPECT_EQ(path[4]->GetType(), CPmacPt::typeMeasured);
+    EXPECT_NEAR(path[4]->m_position[0], 3.0, 1e-12);
+    EXPECT_EQ(path[4]->GetProbeNumber(), 1);
+    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints, nullptr) << "the path went to the line";
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoLine pdir", -1), 3);
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoLine Nits", -1), 3);
+}
+
+TEST_F(MachinePathsTest, AutoLineRefusalsKeepTheDialogOpen)
+{
+    struct Case {
+        const char* name;
+        int direction;
+        const char* hits;
+        const char* standOff;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"one hit", 3, "1", "0.1", 1502},
+        {"stand-off below .005", 3, "2", "0.004", 581},
+        {"probing along the line", 0 /* + X */, "2", "0.1", 335},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CAutoLine::IDD, [&](CDialogScript& d) {
+            TypeLine(d, c.direction, c.hits, c.standOff);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(m_script.LastMessage(), LoadString(c.message));
+            d.Click(IDCANCEL);
+        });
+        m_script.AnswerMessageBox(IDOK);
+        m_paths.OnAutoLine();
+        EXPECT_TRUE(m_script.Errors().empty());
+        EXPECT_TRUE(Features().empty());
+        EXPECT_EQ(m_machineHost.m_store.m_taughtPoints ? m_machineHost.m_store.m_taughtPoints->GetSize() : 0, 0);
+    }
+}
+
+TEST_F(MachinePathsTest, AutoLineTeachTakesTheMeasuredEndPoints)
+{
+    m_script.OnDialog(CAutoLine::IDD, [&](CDialogScript& d) {
+        d.Select(CAutoLine::kDirection, 3); // - Y
+        d.Click(CAutoLine::kPlaneXY);
+        d.Click(CAutoLine::kAxisX);
+        d.Click(CAutoLine::kTeach);
+        EXPECT_EQ(m_link.Session().Command(), static_cast<int>(cmd::kAutoLine));
+        // Two ball centres a tip radius off the edge at y = 2.
+        const double a[3] = {1.0, 2.0 + kTip, 3.0};
+        const double b[3] = {5.0, 2.0 + kTip, 3.0};
+        m_link.AddHit(1, '1', a, false);
+        m_link.OnCompleteFeature();
+        m_link.AddHit(1, '1', b, false);
+        m_link.OnCompleteFeature();
+        EXPECT_EQ(m_link.Session().Command(), 0);
+        EXPECT_EQ(d.Text(CAutoLine::kEnd1X), "1.0000");
+        EXPECT_EQ(d.Text(CAutoLine::kEnd1Y), "2.0000");
+        EXPECT_EQ(d.Text(CAutoLine::kEnd2X), "5.0000");
+        d.Click(IDCANCEL);
+    });
+    m_paths.OnAutoLine();
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    EXPECT_TRUE(Features().empty()) << "a teach stores no line";
+    EXPECT_EQ(m_link.Session().HitCount(), 0);
+}
+
+TEST_F(MachinePathsTest, AutoThreadStoresAThreadLocationWithAHelix)
+{
+    m_script.OnDialog(CAutoThread::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CAutoThread::kStart), "0.0");
+        EXPECT_EQ(d.Text(CAutoThread::kStop), "360.0");
+        EXPECT_EQ(d.Text(CAutoThread::kFeatureNumber), "1");
+        EXPECT_FALSE(d.IsEnabled(CAutoThread::kOutside));
+        d.Type(CAutoThread::kCentreX, "10");
+        d.Type(CAutoThread::kCentreY, "10");
+        d.Type(CAutoThread::kCentreZ, "5");
+        d.Type(CAutoThread::kSize, "1.0");
+        d.Type(CAutoThread::kPitch, "0.1");
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoThread();
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    const std::vector<ent_tp*> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const ent_tp& thread = *features[0];
+    EXPECT_EQ(thread.m_kind, Kind::ThreadLocation);
+    EXPECT_DOUBLE_EQ(thread.m_geometry.circle.radius, 0.5);
+    EXPECT_EQ(thread.m_hitCount, 9);
+    const std::vector<const CPmacPt*> path = Points(thread.m_motionPath);
+    ASSERT_EQ(path.size(), 20u);
+    // Travel radius 0.5 - 0.05 - 0.2, probe points stand-off and overtravel beyond it.
+    EXPECT_NEAR(path[0]->m_position[0], 10.25, 1e-12);
+    EXPECT_NEAR(path[1]->m_position[0], 10.55, 1e-12);
+    EXPECT_NEAR(path.back()->m_position[2], 4.8, 1e-12) << "two pitches down";
+}
+
+TEST_F(MachinePathsTest, AutoThreadRefusals)
+{
+    struct Case {
+        const char* name;
+        const char* hits;
+        const char* threads;
+        const char* pitch;
+        const char* size;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"hits below the circle minimum", "3", "2", "0.1", "1", 1396},
+        {"no pitch", "5", "2", "", "1", 1396},
+        {"no threads", "5", "0", "0.1", "1", 1396},
+        {"no size", "5", "2", "0.1", "0", 2122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CAutoThread::IDD, [&](CDialogScript& d) {
+            d.Type(CAutoThread::kHits, c.hits);
+            d.Type(CAutoThread::kThreads, c.threads);
+            d.Type(CAutoThread::kPitch, c.pitch);
+            d.Type(CAutoThread::kSize, c.size);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(m_script.LastMessage(), LoadString(c.message));
+            d.Click(IDCANCEL);
+        });
+        m_script.AnswerMessageBox(IDOK);
+        m_paths.OnAutoThread();
+        EXPECT_TRUE(m_script.Errors().empty());
+        EXPECT_TRUE(Features().empty());
+    }
+}
+
+TEST_F(MachinePathsTest, AutoThreadTeachTakesTheMeasuredCircle)
+{
+    m_script.OnDialog(CAutoThread::IDD, [&](CDialogScript& d) {
+        d.Click(CAutoThread::kTeach);
+        EXPECT_EQ(m_link.Session().Command(), static_cast<int>(cmd::kAutoThread));
+        // Ball centres inside a bore of radius 0.5 about (2, 3).
+        const double angles[3] = {0.0, 90.0, 180.0};
+        for (int i = 0; i < 3; ++i) {
+            const double a = angles[i] * M_PI / 180.0;
+            const double hit[3] = {2 + (0.5 - kTip) * std::cos(a), 3 + (0.5 - kTip) * std::sin(a), 2.0};
+            m_link.AddHit(1, '5', hit, false);
+            m_link.OnCompleteFeature();
+        }
+        EXPECT_EQ(m_link.Session().Command(), 0);
+        EXPECT_EQ(d.Text(CAutoThread::kCentreX), "2.0000");
+        EXPECT_EQ(d.Text(CAutoThread::kCentreY), "3.0000");
+        EXPECT_EQ(d.Text(CAutoThread::kCentreZ), "2.0000");
+        EXPECT_EQ(d.Text(CAutoThread::kSize), "1.0000") << "a diameter";
+        d.Click(IDCANCEL);
+    });
+    m_paths.OnAutoThread();
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    EXPECT_TRUE(Features().empty());
+}
+
+TEST_F(MachinePathsTest, CircleEditorStoresACircleWithTheShownPath)
+{
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CCircleEdit::kSizeLabel), "Radius");
+        d.Type(CCircleEdit::kCentreX, "2");
+        d.Type(CCircleEdit::kCentreY, "3");
+        d.Type(CCircleEdit::kCentreZ, "1");
+        d.Type(CCircleEdit::kSize, "0.5");
+        d.Click(CCircleEdit::kOutside);
+        d.Click(CCircleEdit::kDefaults);
+        EXPECT_EQ(d.Text(CCircleEdit::kHits), "16");
+        d.Type(CCircleEdit::kHits, "4");
+        d.Click(CCircleEdit::kCreatePath);
+        // Outside circle, 4 hits: 2 interim points between neighbouring stand-offs.
+        ASSERT_NE(m_machineHost.m_store.m_taughtPoints, nullptr);
+        EXPECT_EQ(Points(m_machineHost.m_store.m_taughtPoints).size(), 2u + 3u * 4u + 1u);
+        d.Click(CCircleEdit::kDiameter);
+        EXPECT_EQ(d.Text(CCircleEdit::kSize), "1.0000");
+        EXPECT_EQ(d.Text(CCircleEdit::kSizeLabel), "Diameter");
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoCircleEditor();
+    EXPECT_TRUE(m_script.Errors().empty());
+    const std::vector<ent_tp*> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->m_kind, Kind::Circle);
+    EXPECT_DOUBLE_EQ(features[0]->m_geometry.circle.radius, 0.5);
+    EXPECT_EQ(features[0]->m_hitCount, 4);
+    EXPECT_EQ(Points(features[0]->m_motionPath).size(), 15u);
+}
+
+TEST_F(MachinePathsTest, CircleEditorRefusesAClockwiseFullTurn)
+{
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        d.Type(CCircleEdit::kSize, "0.5");
+        d.Click(CCircleEdit::kCw);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(m_script.LastMessage(), LoadString(2123));
+        d.Click(IDCANCEL);
+    });
+    m_script.AnswerMessageBox(IDOK); // the rebuild of the rotation click
+    m_script.AnswerMessageBox(IDOK);
+    m_paths.OnAutoCircleEditor();
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_TRUE(Features().empty());
+}
+
+TEST_F(MachinePathsTest, CircleEditorEditsTheFeaturesPathAndSweep)
+{
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        d.Type(CCircleEdit::kCentreX, "2");
+        d.Type(CCircleEdit::kCentreY, "3");
+        d.Type(CCircleEdit::kSize, "0.5");
+        d.Type(CCircleEdit::kHits, "4");
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoCircleEditor();
+    ASSERT_EQ(Features().size(), 1u);
+    ent_tp* circle = Features()[0];
+
+    CCircleEdit editor(m_link);
+    ASSERT_TRUE(editor.LoadFromFeature(circle));
+    EXPECT_EQ(editor.m_hits, 4);
+    EXPECT_EQ(editor.m_startText, "0.0");
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        d.Type(CCircleEdit::kStop, "180");
+        d.Type(CCircleEdit::kHits, "5");
+        d.Click(IDOK);
+    });
+    ASSERT_EQ(editor.DoModal(), IDOK);
+    EXPECT_EQ(circle->m_hitCount, 5);
+    EXPECT_NEAR(circle->m_geometry.circle.secondAngle, M_PI, 1e-12);
+    EXPECT_EQ(circle->m_motionPath->CountMeasured(), 5);
+    EXPECT_EQ(Features().size(), 1u) << "no new feature";
+}

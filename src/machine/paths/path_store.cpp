@@ -1,0 +1,53 @@
+#include "machine/paths/path_store.h"
+
+#include "machine/compute/compute_hooks.h"
+#include "machine/machine_host.h"
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "model/pcs_transform.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+
+void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryAngle, bool inMachineCoordinates)
+{
+    for (const PathPoint& p : points) {
+        auto* point = new CPmacPt(static_cast<int>(p.type));
+        p.position.ToArray(point->m_position);
+        if (inMachineCoordinates) {
+            double machine[3];
+            p.position.ToArray(machine);
+            MachineToPcs(point->m_position, machine, g_currentPcs, true);
+        }
+        point->m_pcs = g_currentPcs;
+        point->m_rotaryAngle = rotaryAngle;
+        point->SetCurrentProbe();
+        path.Add(point);
+    }
+}
+
+CPmacArray& TaughtPath(MachineLink& link)
+{
+    FeatureStore& store = link.Host().GetStore();
+    if (!store.m_taughtPoints)
+        store.m_taughtPoints = new CPmacArray;
+    return *store.m_taughtPoints;
+}
+
+ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record)
+{
+    if (!record)
+        return nullptr;
+    IMachineHost& host = link.Host();
+    CComputeHooks* hooks = host.GetHooks();
+    if (hooks)
+        record = hooks->EditFeatureTolerance(record);
+    record = host.GetStore().AddFeature(record);
+    if (record && hooks)
+        hooks->FeatureStored(record);
+    link.ClearHits();
+    if (hooks)
+        hooks->Refresh();
+    host.SaveRecoveryCopy();
+    return record;
+}
