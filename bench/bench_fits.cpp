@@ -1,6 +1,11 @@
 // Each fit on 1,000, 100,000 and 1,000,000 points, one thread. Points lie on the shape
 // with 0.0001 in of seeded noise, away from the origin and turned off the axes; items
 // per second give the time per point, the "passes" counter the iterations a fit ran.
+// Beside the plane, cylinder and cone fits runs their anchor on the same points: for the
+// plane one pass summing the points and their products, for the cylinder and cone the same
+// Gauss-Newton fit written with Eigen (centred copy, residuals and Jacobian as arrays, the
+// normal equations by Eigen's products, the bordered system by its LU), running as many
+// evaluations as the project's fit.
 #include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
 #include "geometry/fit/cylinder_fit.h"
@@ -9,6 +14,7 @@
 #include "geometry/fit/qualify_fit.h"
 #include "geometry/fit/sphere_fit.h"
 
+#include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -207,6 +213,134 @@ void BM_ConeFit(benchmark::State& state)
     Finish(state, passes);
 }
 
+// The project's fit once, for the evaluations the anchor is to run.
+template <typename Result, typename Fit>
+int PassesOf(const std::vector<Vec3>& points, Fit fit)
+{
+    Result result;
+    if (fit(points, result) != FitStatus::Fitted)
+        return -1;
+    return result.passes;
+}
+
+using PointRows = Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>>;
+
+PointRows AsRows(const std::vector<Vec3>& points)
+{
+    static_assert(sizeof(Vec3) == 3 * sizeof(double));
+    return PointRows(&points[0].x, static_cast<Eigen::Index>(points.size()), 3);
+}
+
+// Gauss-Newton on the bordered normal equations with Eigen: parameters a (3), x0 (3), R
+// (and the slope k for the cone), constraints x0 . a = 0 and a . a = 1.
+template <bool Cone>
+Eigen::VectorXd EigenAxisFit(const std::vector<Vec3>& input, const Eigen::VectorXd& start, int passes)
+{
+    constexpr int n = Cone ? 8 : 7;
+    const PointRows rows = AsRows(input);
+    const Eigen::RowVector3d mean = rows.colwise().mean();
+    const Eigen::MatrixX3d x = rows.rowwise() - mean;
+    const Eigen::Index count = x.rows();
+    Eigen::VectorXd p = start;
+    Eigen::MatrixXd jacobian(count, n);
+    Eigen::VectorXd residual(count);
+    for (int pass = 0; pass <= passes; ++pass) {
+        const Eigen::Vector3d a = p.head<3>().normalized();
+        const Eigen::Vector3d x0 = p.segment<3>(3) - a.dot(p.segment<3>(3)) * a;
+        p.head<3>() = a;
+        p.segment<3>(3) = x0;
+        const Eigen::MatrixX3d v = x.rowwise() - x0.transpose();
+        const Eigen::VectorXd t = v * a;
+        const Eigen::MatrixX3d radial = v - t * a.transpose();
+        const Eigen::ArrayXd rho = radial.rowwise().norm().array();
+        const Eigen::ArrayXd tr = t.array() / rho;
+        const double k = Cone ? p[7] : 0.0;
+        residual = rho - p[6] - k * t.array();
+        for (int i = 0; i < 3; ++i) {
+            jacobian.col(i) = (-tr - k) * v.col(i).array();
+            jacobian.col(3 + i) = -v.col(i).array() / rho + (tr + k) * a[i];
+        }
+        jacobian.col(6).setConstant(-1.0);
+        if constexpr (Cone)
+            jacobian.col(7) = -t;
+        if (pass == passes)
+            break;
+        Eigen::Matrix<double, n + 2, n + 2> bordered = Eigen::Matrix<double, n + 2, n + 2>::Zero();
+        bordered.template topLeftCorner<n, n>().template selfadjointView<Eigen::Lower>().rankUpdate(
+            jacobian.transpose());
+        bordered.template topLeftCorner<n, n>() =
+            bordered.template topLeftCorner<n, n>().template selfadjointView<Eigen::Lower>();
+        Eigen::Matrix<double, n + 2, 1> rhs;
+        rhs.template head<n>() = jacobian.transpose() * residual;
+        Eigen::Matrix<double, 2, n> c = Eigen::Matrix<double, 2, n>::Zero();
+        c.template block<1, 3>(0, 0) = x0.transpose();
+        c.template block<1, 3>(0, 3) = a.transpose();
+        c.template block<1, 3>(1, 0) = 2.0 * a.transpose();
+        bordered.template bottomLeftCorner<2, n>() = c;
+        bordered.template topRightCorner<n, 2>() = c.transpose();
+        rhs.template tail<2>() << x0.dot(a), a.dot(a) - 1.0;
+        p -= bordered.partialPivLu().solve(rhs).template head<n>();
+    }
+    return p;
+}
+
+void BM_AnchorPlaneOnePassSum(benchmark::State& state)
+{
+    const auto& points = Points(Shape::Plane, static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        double s[3] = {};
+        double ss[6] = {};
+        for (const Vec3& p : points) {
+            s[0] += p.x;
+            s[1] += p.y;
+            s[2] += p.z;
+            ss[0] += p.x * p.x;
+            ss[1] += p.x * p.y;
+            ss[2] += p.x * p.z;
+            ss[3] += p.y * p.y;
+            ss[4] += p.y * p.z;
+            ss[5] += p.z * p.z;
+        }
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(ss);
+    }
+    Finish(state, 1);
+}
+
+template <bool Cone>
+void AnchorAxisFit(benchmark::State& state)
+{
+    const auto& points = Points(Cone ? Shape::Cone : Shape::Cylinder, static_cast<size_t>(state.range(0)));
+    const int passes = Cone ? PassesOf<ConeFitResult>(points, FitConePoints)
+                            : PassesOf<CylinderFitResult>(points, FitCylinderPoints);
+    if (passes < 0) {
+        state.SkipWithError("the project's fit failed");
+        return;
+    }
+    // Started near the shape as the project's start sections put it: the frame's w axis
+    // through the centroid region, the nominal radius (and slope).
+    const Frame frame = MakeFrame();
+    Eigen::VectorXd start(Cone ? 8 : 7);
+    start << frame.w[0] + 1e-3, frame.w[1], frame.w[2], 0.0, 0.0, 0.0, Cone ? 1.0 : 0.5;
+    if (Cone)
+        start[7] = 0.5;
+    for (auto _ : state) {
+        const Eigen::VectorXd p = EigenAxisFit<Cone>(points, start, passes);
+        benchmark::DoNotOptimize(p.data());
+    }
+    Finish(state, passes);
+}
+
+void BM_AnchorCylinderFitEigen(benchmark::State& state)
+{
+    AnchorAxisFit<false>(state);
+}
+
+void BM_AnchorConeFitEigen(benchmark::State& state)
+{
+    AnchorAxisFit<true>(state);
+}
+
 } // namespace
 
 #define FIT_SIZES RangeMultiplier(10)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
@@ -217,5 +351,8 @@ BENCHMARK(BM_QualifyCircleFit)->FIT_SIZES;
 BENCHMARK(BM_LineFit2D)->FIT_SIZES;
 BENCHMARK(BM_CylinderFit)->FIT_SIZES;
 BENCHMARK(BM_ConeFit)->FIT_SIZES;
+BENCHMARK(BM_AnchorPlaneOnePassSum)->FIT_SIZES;
+BENCHMARK(BM_AnchorCylinderFitEigen)->FIT_SIZES;
+BENCHMARK(BM_AnchorConeFitEigen)->FIT_SIZES;
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // CMatrix least squares (Golub-Reinsch SVD) on a tall 100,000 x 4 system, against Eigen's
-// SVD solving the same system in the same run; both answers are checked against the known
+// SVDs (Jacobi, and the divide-and-conquer one, the anchor) solving the same system in the
+// same run; both answers are checked against the known
 // coefficients before timing.
 #include "model/matrix.h"
 
@@ -90,6 +91,21 @@ void BM_EigenJacobiSvdSolve(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EigenJacobiSvdSolve)->Unit(benchmark::kMillisecond);
+
+// The anchor: Eigen's divide-and-conquer SVD, its general least-squares solver.
+void BM_AnchorEigenBdcSvdSolve(benchmark::State& state)
+{
+    const System& s = TheSystem();
+    for (auto _ : state) {
+        const Eigen::BDCSVD<Eigen::MatrixXd> svd(s.ea, Eigen::ComputeThinU | Eigen::ComputeThinV);
+        const Eigen::VectorXd x = svd.solve(s.eb);
+        benchmark::DoNotOptimize(x.data());
+        state.PauseTiming();
+        Check("Eigen BDCSVD", x.data());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AnchorEigenBdcSvdSolve)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -405,6 +408,73 @@ TEST(CMatrixTest, SolveLeastSquaresOverwritesTheMatrixWithU)
     CMatrix a = RandomMatrix(6, 3, 77);
     (void)a.SolveLeastSquares(Column({1, 2, 3, 4, 5, 6}));
     EXPECT_LT(MaxAbsDifference(a.Transpose().Multiply(a), Identity(3)), 64 * kEps * 9);
+}
+
+// A tall noisy system and a rank-deficient one, against the answers (solution, singular
+// values and U) they gave before the solve was rearranged for speed: only rounding may
+// move them (1e-12).
+TEST(CMatrixTest, SolveLeastSquaresGivesItsRecordedAnswers)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool rankDeficient;
+        std::vector<double> recorded; // x, then w, then the first and last rows of U
+    };
+    const Case cases[] = {
+        {"1001 x 4", 1001, false,
+            {-1.5000126693015359, -0.49993645388067531, 0.50007103010548759, 1.499974638843987, 33.501114083630213,
+             8.9261799493630516, 8.3860614367421498, 28.059084694080855, -0.038241683420650319, -0.067094925852117154,
+             0.084570497886628959, -0.02562376143368485, -0.038241683420652581, -0.067094925852140774,
+             -0.084570497886630347, 0.025623761433685301}},
+        {"40 x 4 with two equal columns", 40, true,
+            {-1.5000358112514804, -4.7810968429096157e-05, -4.7810955001614808e-05, 1.4999811501963887,
+             6.3245553203367608, 6.6205459464200507, 1.7613499278026113e-11, 2.1502090133106018, -0.158113883008419,
+             -0.17858958409084594, 0.17780044031660294, -0.36676932477827717, -0.15811388300841892, 0.17858958409084652,
+             -0.029163405594931604, 0.36676932477827695}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMatrix a(c.rows, 4);
+        CMatrix b(c.rows, 1);
+        std::uint64_t state = 12345;
+        for (int i = 1; i <= c.rows; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = 1e-3 * (static_cast<double>(state >> 11) * 0x1.0p-53 - 0.5);
+            const double t = -1.0 + 2.0 * (i - 1) / (c.rows - 1);
+            const double row[4] = {1.0, t, c.rankDeficient ? t : t * t, std::sin(3.0 * t)};
+            double rhs = noise;
+            for (int j = 1; j <= 4; ++j) {
+                a.Set(i, j, row[j - 1]);
+                rhs += (j - 2.5) * row[j - 1];
+            }
+            b.Set(i, 1, rhs);
+        }
+        CMatrix decomposed(a);
+        CMatrix w(4, 1);
+        (void)decomposed.Svd(w);
+        const CMatrix x = a.SolveLeastSquares(b);
+        std::vector<double> answer;
+        for (int j = 1; j <= 4; ++j)
+            answer.push_back(x.Get(j, 1));
+        for (int j = 1; j <= 4; ++j)
+            answer.push_back(w.Get(j, 1));
+        for (int j = 1; j <= 4; ++j)
+            answer.push_back(a.Get(1, j));
+        for (int j = 1; j <= 4; ++j)
+            answer.push_back(a.Get(c.rows, j));
+        EXPECT_EQ(answer.size(), c.recorded.size()) << [&] {
+            std::string text;
+            char buffer[40];
+            for (double v : answer) {
+                std::snprintf(buffer, sizeof buffer, "%.17g, ", v);
+                text += buffer;
+            }
+            return text;
+        }();
+        for (size_t i = 0; i < std::min(answer.size(), c.recorded.size()); ++i)
+            EXPECT_NEAR(answer[i], c.recorded[i], 1e-12) << "value " << i;
+    }
 }
 
 } // namespace
