@@ -19,16 +19,15 @@ FitStatus FitConePoints(std::span<const Vec3> input, ConeFitResult& result)
 {
     if (input.size() <= 6)
         return FitStatus::TooFewPoints;
-    CFitMatrix points(input, 1);
-    CFitVector centroidVector;
-    CentrePoints(points, centroidVector);
-    Vec3 centroid = Vec3::FromArray(centroidVector.Data());
+    // The solver reads the points where they lie, centred (and moved to the start apex) on
+    // the fly.
+    FitPoints points{input, fitinternal::Centroid(input)};
+    Vec3 centroid = points.centre;
     StartSections start;
     if (const FitStatus status = FindStartSections(points, start); status != FitStatus::Fitted)
         return status;
-    const int count = points.Rows();
-    double* x = points.Data();
-    auto row = [x](int k) { return Vec3::FromArray(x + 3 * static_cast<size_t>(k)); };
+    const int count = points.Count();
+    auto row = [&points](int k) { return points[static_cast<size_t>(k)]; };
     const Vec3 a = start.axis;
     const Vec3 c1 = start.centre1;
     const Vec3 c2 = start.centre2;
@@ -42,8 +41,7 @@ FitStatus FitConePoints(std::span<const Vec3> input, ConeFitResult& result)
         // Radii far apart: start at the apex, where the line c1-c2 reaches radius 0, and
         // measure from there.
         const Vec3 apex = (r1 * c2 - r2 * c1) / (r1 - r2);
-        for (int k = 0; k < count; ++k)
-            (row(k) - apex).ToArray(x + 3 * static_cast<size_t>(k));
+        points.shift = apex;
         centroid += apex;
         p[3] = p[4] = p[5] = 0.0;
         p[6] = 0.0;

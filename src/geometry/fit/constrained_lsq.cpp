@@ -37,10 +37,10 @@ void Normalise(double* p)
 
 // Residual of one point and its Jacobian row. Returns false for a point on the axis.
 template <bool Cone>
-inline bool PointRow(const double* x, const double* p, double& residual, double* row)
+inline bool PointRow(const Vec3& x, const double* p, double& residual, double* row)
 {
     const Vec3 a = Vec3::FromArray(p);
-    const Vec3 v = Vec3::FromArray(x) - Vec3::FromArray(p + 3);
+    const Vec3 v = x - Vec3::FromArray(p + 3);
     const double t = Dot(v, a);
     // The radial part taken directly, not as sqrt(|v|^2 - t^2), keeps its digits on long axes.
     const double rho = Norm(v - t * a);
@@ -68,7 +68,7 @@ inline bool PointRow(const double* x, const double* p, double& residual, double*
     return true;
 }
 
-bool PointRow(bool cone, const double* x, const double* p, double& residual, double* row)
+bool PointRow(bool cone, const Vec3& x, const double* p, double& residual, double* row)
 {
     return cone ? PointRow<true>(x, p, residual, row) : PointRow<false>(x, p, residual, row);
 }
@@ -100,44 +100,61 @@ struct Evaluation {
     double crow[kConstraints][kMaxParams];
 };
 
+// The N x 3 matrix the solver's callers may still hand it.
+struct MatrixPoints {
+    const double* x;
+    int count;
+
+    Vec3 operator[](std::size_t k) const { return Vec3::FromArray(x + 3 * k); }
+    [[nodiscard]] int Count() const { return count; }
+};
+
 // One pass over the points; false when a point lies on the axis. The parameter count is
-// fixed at compile time so that the sums unroll.
-template <bool Cone>
-bool Accumulate(const CFitMatrix& points, const double* p, Evaluation& e)
+// fixed at compile time so that the sums unroll. The points go in blocks: first every row
+// of the block, whose square roots and divisions overlap from point to point, then the
+// sums of the block, two points a step as the points come; the sums see the same additions
+// in the same order as a pass that takes each point in turn.
+template <bool Cone, typename Points>
+bool Accumulate(const Points& points, const double* p, Evaluation& e)
 {
     constexpr int n = Cone ? 8 : 7;
+    constexpr int kBlock = 64; // even, so that the pairs of a block are the pairs of the pass
     double ata[n][n] = {};
     double atr[n] = {};
     double sumSquares = 0.0;
-    const double* x = points.Data();
-    const int count = points.Rows();
-    // Two points a step: every sum is read and written once for both.
-    double row[n];
-    double row2[n];
-    int k = 0;
-    for (; k + 1 < count; k += 2, x += 6) {
-        double r = 0.0;
-        double r2 = 0.0;
-        if (!PointRow<Cone>(x, p, r, row) || !PointRow<Cone>(x + 3, p, r2, row2))
-            return false;
-        sumSquares += r * r + r2 * r2;
+    const int count = points.Count();
+    double rows[kBlock][n];
+    double residuals[kBlock];
+    for (int first = 0; first < count; first += kBlock) {
+        const int size = std::min(kBlock, count - first);
+        for (int b = 0; b < size; ++b)
+            if (!PointRow<Cone>(points[static_cast<std::size_t>(first + b)], p, residuals[b], rows[b]))
+                return false;
+        int b = 0;
+        for (; b + 1 < size; b += 2) {
+            const double* row = rows[b];
+            const double* row2 = rows[b + 1];
+            const double r = residuals[b];
+            const double r2 = residuals[b + 1];
+            sumSquares += r * r + r2 * r2;
 #pragma GCC unroll 8
-        for (int i = 0; i < n; ++i) {
-            atr[i] += row[i] * r + row2[i] * r2;
+            for (int i = 0; i < n; ++i) {
+                atr[i] += row[i] * r + row2[i] * r2;
 #pragma GCC unroll 8
-            for (int j = i; j < n; ++j)
-                ata[i][j] += row[i] * row[j] + row2[i] * row2[j];
+                for (int j = i; j < n; ++j)
+                    ata[i][j] += row[i] * row[j] + row2[i] * row2[j];
+            }
         }
-    }
-    for (; k < count; ++k, x += 3) {
-        double r = 0.0;
-        if (!PointRow<Cone>(x, p, r, row))
-            return false;
-        sumSquares += r * r;
-        for (int i = 0; i < n; ++i) {
-            atr[i] += row[i] * r;
-            for (int j = i; j < n; ++j)
-                ata[i][j] += row[i] * row[j];
+        if (b < size) {
+            // The odd last point of the pass.
+            const double* row = rows[b];
+            const double r = residuals[b];
+            sumSquares += r * r;
+            for (int i = 0; i < n; ++i) {
+                atr[i] += row[i] * r;
+                for (int j = i; j < n; ++j)
+                    ata[i][j] += row[i] * row[j];
+            }
         }
     }
     for (int i = 0; i < n; ++i) {
@@ -149,7 +166,8 @@ bool Accumulate(const CFitMatrix& points, const double* p, Evaluation& e)
     return true;
 }
 
-bool Evaluate(bool cone, const CFitMatrix& points, double* p, int n, Evaluation& e)
+template <typename Points>
+bool Evaluate(bool cone, const Points& points, double* p, int n, Evaluation& e)
 {
     Normalise(p);
     if (!(cone ? Accumulate<true>(points, p, e) : Accumulate<false>(points, p, e)))
@@ -184,7 +202,7 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
     for (int k = 0; k < count; ++k, x += 3) {
         double r = 0.0;
         double* row = jacobian.Data() + static_cast<size_t>(k) * static_cast<size_t>(n);
-        if (!PointRow(cone, x, p, r, row)) {
+        if (!PointRow(cone, Vec3::FromArray(x), p, r, row)) {
             // A point on the axis has no defined radial direction.
             r = -p[6];
             std::fill(row, row + n, 0.0);
@@ -200,16 +218,18 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
     }
 }
 
-FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters, CFitMatrix& covariance, int n,
-                        int m, int* passes)
+namespace {
+
+template <typename Points>
+FitStatus Solve(short model, const Points& points, CFitVector& parameters, CFitMatrix& covariance, int n, int m,
+                int* passes)
 {
     if (passes)
         *passes = 0;
     KX_ASSERT(IsKnownModel(model), return FitStatus::Degenerate);
-    KX_ASSERT(n == ParamCount(model) && m == kConstraints && parameters.Size() == n && points.Cols() == 3,
-              return FitStatus::Degenerate);
+    KX_ASSERT(n == ParamCount(model) && m == kConstraints && parameters.Size() == n, return FitStatus::Degenerate);
     const bool cone = model == kFitModelCone;
-    const int count = points.Rows();
+    const int count = points.Count();
     const double freedom = count + m - n - 1e-12;
     if (count + m - n < 1)
         return FitStatus::TooFewPoints;
@@ -351,4 +371,21 @@ FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector&
         }
     }
     return FitStatus::NotConverged;
+}
+
+} // namespace
+
+FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters, CFitMatrix& covariance, int n,
+                              int m, int* passes)
+{
+    if (passes)
+        *passes = 0;
+    KX_ASSERT(points.Cols() == 3, return FitStatus::Degenerate);
+    return Solve(model, MatrixPoints{points.Data(), points.Rows()}, parameters, covariance, n, m, passes);
+}
+
+FitStatus SolveConstrainedLsq(short model, const FitPoints& points, CFitVector& parameters, CFitMatrix& covariance, int n,
+                              int m, int* passes)
+{
+    return Solve(model, points, parameters, covariance, n, m, passes);
 }

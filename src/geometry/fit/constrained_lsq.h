@@ -4,6 +4,10 @@
 // Å. Björck, "Numerical Methods for Least Squares Problems", SIAM 1996, section 9.2).
 #pragma once
 #include "geometry/fit/fit_status.h"
+#include "model/vec3.h"
+
+#include <cstddef>
+#include <span>
 
 class CFitMatrix;
 class CFitVector;
@@ -11,6 +15,18 @@ class CFitVector;
 /// Model codes: the feature kinds the solver knows.
 inline constexpr short kFitModelCylinder = 16;
 inline constexpr short kFitModelCone = 32;
+
+/// The points a fit hands the solver, read where they lie: point k is (points[k] - centre)
+/// - shift, in that order, the centre being the points' centroid and the shift a further move
+/// of the origin (the cone's start apex).
+struct FitPoints {
+    std::span<const Vec3> points;
+    Vec3 centre{};
+    Vec3 shift{};
+
+    [[nodiscard]] Vec3 operator[](std::size_t k) const { return (points[k] - centre) - shift; }
+    [[nodiscard]] int Count() const { return static_cast<int>(points.size()); }
+};
 
 /// Residuals (N point residuals, then the m = 2 constraint values) and their Jacobian
 /// ((N + 2) x n, base 1) at the parameters, which are first normalised in place (unit axis
@@ -30,4 +46,7 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
 /// NotConverged when the fit gives up or does not converge in 10001 passes. passes, when
 /// given, receives the passes run.
 [[nodiscard]] FitStatus SolveConstrainedLsq(short model, const CFitMatrix& points, CFitVector& parameters,
+                                            CFitMatrix& covariance, int n, int m, int* passes = nullptr);
+/// The same on points read where they lie (no N x 3 copy).
+[[nodiscard]] FitStatus SolveConstrainedLsq(short model, const FitPoints& points, CFitVector& parameters,
                                             CFitMatrix& covariance, int n, int m, int* passes = nullptr);

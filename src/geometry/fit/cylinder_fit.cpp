@@ -12,15 +12,13 @@ FitStatus FitCylinderPoints(std::span<const Vec3> input, CylinderFitResult& resu
 {
     if (input.size() <= 5)
         return FitStatus::TooFewPoints;
-    CFitMatrix points(input, 1);
-    CFitVector centroid;
-    CentrePoints(points, centroid);
+    // The solver reads the points where they lie, centred on the fly.
+    const FitPoints points{input, fitinternal::Centroid(input)};
     StartSections start;
     if (const FitStatus status = FindStartSections(points, start); status != FitStatus::Fitted)
         return status;
-    const int count = points.Rows();
-    const double* x = points.Data();
-    auto row = [x](int k) { return Vec3::FromArray(x + 3 * static_cast<size_t>(k)); };
+    const int count = points.Count();
+    auto row = [&points](int k) { return points[static_cast<size_t>(k)]; };
     const Vec3 a = start.axis;
     const Vec3 x0 = start.centre2 - Dot(a, start.centre2) * a;
 
@@ -63,7 +61,7 @@ FitStatus FitCylinderPoints(std::span<const Vec3> input, CylinderFitResult& resu
     }
 
     result.diameter = 2.0 * p[6];
-    result.axisPoint = point + Vec3::FromArray(centroid.Data());
+    result.axisPoint = point + points.centre;
     result.direction = axis;
     result.length = std::fabs(along.Span());
     result.formError = distance.Span();

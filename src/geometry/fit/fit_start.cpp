@@ -1,29 +1,9 @@
 #include "geometry/fit/fit_start.h"
 
-#include "geometry/fit/fit_matrix.h"
-#include "geometry/fit/fit_vector.h"
+#include "geometry/fit/constrained_lsq.h"
 #include "platform/soft_assert.h"
 
 #include <cmath>
-
-void CentrePoints(CFitMatrix& points, CFitVector& centroid)
-{
-    KX_ASSERT(points.Cols() == 3, return);
-    centroid = CFitVector(3, points.Base());
-    const int count = points.Rows();
-    if (count == 0)
-        return;
-    double sum[3] = {0.0, 0.0, 0.0};
-    double* x = points.Data();
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < 3; ++i)
-            sum[i] += x[3 * k + i];
-    for (int i = 0; i < 3; ++i)
-        centroid.Data()[i] = sum[i] / count;
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < 3; ++i)
-            x[3 * k + i] -= centroid.Data()[i];
-}
 
 bool CircleThrough3Points(Vec3 p1, Vec3 p2, Vec3 p3, Vec3& centre, double& radius)
 {
@@ -44,12 +24,11 @@ bool CircleThrough3Points(Vec3 p1, Vec3 p2, Vec3 p3, Vec3& centre, double& radiu
     return true;
 }
 
-FitStatus FindStartSections(const CFitMatrix& points, StartSections& sections)
+FitStatus FindStartSections(const FitPoints& points, StartSections& sections)
 {
-    KX_ASSERT(points.Cols() == 3 && points.Rows() >= 3, return FitStatus::TooFewPoints);
-    const double* x = points.Data();
-    auto row = [x](int k) { return Vec3::FromArray(x + 3 * static_cast<size_t>(k)); };
-    const int last = points.Rows() - 1;
+    KX_ASSERT(points.Count() >= 3, return FitStatus::TooFewPoints);
+    auto row = [&points](int k) { return points[static_cast<size_t>(k)]; };
+    const int last = points.Count() - 1;
     StartSections s;
     if (!CircleThrough3Points(row(0), row(1), row(2), s.centre1, s.radius1)
         || !CircleThrough3Points(row(last - 2), row(last - 1), row(last), s.centre2, s.radius2))

@@ -1,15 +1,10 @@
-// Helpers shared by the cylinder and cone fits: centring the points and the circle through
-// three points that gives their start axes.
+// Helpers shared by the cylinder and cone fits: the circle through three points that gives
+// their start axes.
 #pragma once
 #include "geometry/fit/fit_status.h"
 #include "model/vec3.h"
 
-class CFitMatrix;
-class CFitVector;
-
-/// Writes the mean of every column of points (N x 3) into centroid (3 elements, the
-/// matrix's base) and subtracts it from every row. An empty matrix gives a zero centroid.
-void CentrePoints(CFitMatrix& points, CFitVector& centroid);
+struct FitPoints;
 
 /// Circle through three 3-D points (inches): centre and radius. False, with the outputs
 /// unchanged, when the points are collinear or two of them coincide.
@@ -26,6 +21,6 @@ struct StartSections {
     double separation = 0.0; ///< distance of the two centres
 };
 
-/// Sections of points (N x 3, N >= 3). Degenerate, sections unchanged, when a triple
-/// gives no circle or the two centres coincide.
-[[nodiscard]] FitStatus FindStartSections(const CFitMatrix& points, StartSections& sections);
+/// Sections of the points (N >= 3). Degenerate, sections unchanged, when a triple gives no
+/// circle or the two centres coincide.
+[[nodiscard]] FitStatus FindStartSections(const FitPoints& points, StartSections& sections);
