@@ -159,6 +159,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kProbes: return "probes";
     case StepArea::kRecall: return "recall";
     case StepArea::kStatistics: return "statistics";
+    case StepArea::kScanning: return "scanning";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

@@ -115,6 +115,7 @@ enum class StepArea : std::uint8_t {
     kProbes,       ///< stylus changes: the tip, the rack and the head
     kRecall,       ///< recalled features and coordinate-system base components the constructions leave
     kStatistics,   ///< the SPC output files
+    kScanning,     ///< recorded scans (scanned-points features), driven point by point
     kCount,
 };
 

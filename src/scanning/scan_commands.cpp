@@ -2,6 +2,7 @@
 
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -24,7 +25,8 @@ constexpr unsigned kScanningProbe2DMethod = 823;
 } // namespace
 
 ScanCommands::ScanCommands(ScanContext context)
-    : m_ctx(context), m_linear(m_ctx), m_boundary(m_ctx), m_radial(m_ctx), m_radius(std::make_unique<CRadiusScan>(m_ctx))
+    : m_ctx(context), m_linear(m_ctx), m_boundary(m_ctx), m_radial(m_ctx), m_radius(std::make_unique<CRadiusScan>(m_ctx)),
+      m_replay(m_ctx.motion, m_ctx.session, m_ctx.status, m_ctx.host)
 {
 }
 
@@ -121,6 +123,14 @@ void ScanCommands::OnSp600TwoDScan()
     setup.SendStartCode();
 }
 
+StepReplay ScanCommands::ReplayStep(ent_tp& entry)
+{
+    m_replay.Stop();
+    if (g_runState == 0 || !g_programDcc || !m_ctx.host.IsDccMachine())
+        return StepReplay::kNotBuilt;
+    return m_replay.Start(entry);
+}
+
 void ScanCommands::OnScanTouch(int command, const double point[3])
 {
     (void)point;
@@ -130,7 +140,9 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
             m_active->OnTeachTouch(command);
         break;
     case ScanEngine::kScanning:
-        if (m_active)
+        if (m_replay.IsRunning() && g_runState != 0)
+            m_replay.OnTouch();
+        else if (m_active)
             m_active->OnScanTouch();
         break;
     case CRadiusScan::kTeachCommand:

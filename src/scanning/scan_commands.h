@@ -6,6 +6,7 @@
 #include "platform/ui/command_area.h"
 #include "scanning/four_pt_scan.h"
 #include "scanning/radial_contour_scan.h"
+#include "scanning/scan_replay.h"
 #include "scanning/scan_context.h"
 #include "scanning/two_pt_scan.h"
 
@@ -39,6 +40,12 @@ public:
     /// (the boundary scan when none is stored), 149 on a manual machine.
     [[nodiscard]] unsigned SelectedScanCommand() const;
 
+    /// A run reached a recorded scan: on a DCC run it is driven again point by point
+    /// (kWaiting; its feature goes on with the run); kNotBuilt when the run measures it
+    /// by hand or it has no path to drive; kFailed when the machine was not made ready.
+    StepReplay ReplayStep(ent_tp& entry);
+    [[nodiscard]] const ScanReplay& Replay() const { return m_replay; }
+
     [[nodiscard]] C2PtScan& Linear() { return m_linear; }
     [[nodiscard]] C4PtScan& Boundary() { return m_boundary; }
     [[nodiscard]] CRadialContourScan& Radial() { return m_radial; }
@@ -57,5 +64,6 @@ private:
     C4PtScan m_boundary;
     CRadialContourScan m_radial;
     std::unique_ptr<CRadiusScan> m_radius;
+    ScanReplay m_replay;
     CScanSubClass* m_active = nullptr;
 };

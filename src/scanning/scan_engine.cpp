@@ -111,8 +111,9 @@ bool ScanEngine::Step()
         q[a] = p[a] + m_settings.offset[a];
         p[a] += sign * m_settings.overTravel;
     }
-    if (m_index == 0)
-        m_host.RecordStandOff(q);
+    // Every stand-off enters the recorded motion path, so that each touch of the path is
+    // approached along the line the scan probed it on.
+    m_host.RecordStandOff(q);
     if (m_settings.applyTipOffset) {
         double pa[3], qa[3];
         p.ToArray(pa);
@@ -149,6 +150,7 @@ void ScanEngine::SendWholePath()
         q.z = m_settings.clearanceZ + m_settings.offset.z;
         Vec3 p = point;
         p.z -= m_settings.overTravel;
+        m_host.RecordStandOff(q);
         Drive(p, q);
     }
 }

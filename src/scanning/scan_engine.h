@@ -21,7 +21,7 @@ public:
     /// The scanned-points feature (kind 2, subtype 521) from the session's hits; hits
     /// whose Z is below clipZ are dropped when clip is set.
     virtual void CreateScanFeature(int code, bool clip, double clipZ) = 0;
-    /// The first stand-off position becomes the first point of the scan's motion path.
+    /// A stand-off position the scan drives to becomes the next point of its motion path.
     virtual void RecordStandOff(Vec3 machine) = 0;
     /// The scan dialog's prompt line (a string-table text).
     virtual void ShowPrompt(unsigned stringId) = 0;

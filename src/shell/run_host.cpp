@@ -238,6 +238,7 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
     replayers.Register(StepArea::kRecall, [&recall = parts.editing.recall](ent_tp& e) { return recall.ReplayStep(e); });
     replayers.Register(StepArea::kStatistics,
                        [&statistics = parts.statistics.output](ent_tp& e) { return statistics.ReplayStep(e); });
+    replayers.Register(StepArea::kScanning, [&scans = parts.scan.commands](ent_tp& e) { return scans.ReplayStep(e); });
     replayers.Register(StepArea::kConstruction, [&frame, &constructions = parts.construction.commands](ent_tp& e) {
         // The offset plane is built by the frame's own command, which goes on with the run.
         if (CreationOf(e) == CreationCode::kConstructed && e.m_constructionCode == 'O' && e.m_kind == Kind::Plane) {

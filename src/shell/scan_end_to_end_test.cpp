@@ -20,6 +20,11 @@
 #include "scanning/four_pt_scan.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/restart.h"
+#include "model/globals.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -60,6 +65,92 @@ protected:
 };
 
 } // namespace
+
+// Taught, saved, opened again and run in DCC mode from the File menu: the run drives the
+// recorded scan touch by touch and gets the same points, asking no skip question.
+TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    machine->MotorsOn();
+    machine->StartHoming();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    frame->m_dccMachine = 1;
+
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        d.Click(C4PtScan::kTeach);
+        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
+            ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        d.Type(C4PtScan::kGridText, "0.5");
+        d.Click(C4PtScan::kBuildPath);
+        d.Click(C4PtScan::kExecute);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        machine->OperatorSignal(2);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        if (d.IsOpen())
+            d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
+    AfxPumpMessages();
+    const ent_tp* taught = LastScan(*frame);
+    ASSERT_NE(taught, nullptr);
+    const std::vector<Vec3> taughtHits = Hits(*taught);
+
+    const std::string path = m_dir + "/parts/scan.PDX";
+    frame->m_files->m_programPath = path;
+    ASSERT_TRUE(frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+
+    frame->m_dccMachine = 1;
+    ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    machine->ClearCallLog();
+    const std::size_t shown = m_script.MessageBoxes().size();
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
+    m_script.AnswerMessageBox(IDOK);     // "Press <OK> to proceed with Program" after the scan
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
+    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+        if (!RunUntilIdle(*machine))
+            AfxPumpMessages();
+    }
+    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.MessageBoxes().size(), shown + 2) << m_script.LastMessage();
+    int probes = 0;
+    for (const SMachineCall& c : machine->GetCallLog())
+        probes += c.name == "ProbeAt" ? 1 : 0;
+    EXPECT_EQ(probes, static_cast<int>(taughtHits.size()));
+    const ent_tp* run = LastScan(*frame);
+    ASSERT_NE(run, nullptr);
+    const std::vector<Vec3> runHits = Hits(*run);
+    ASSERT_EQ(runHits.size(), taughtHits.size());
+    // No noise on this machine: the same touches give the same ball centres.
+    for (std::size_t i = 0; i < runHits.size(); ++i)
+        EXPECT_NEAR(Distance(runHits[i], taughtHits[i]), 0.0, 1e-6) << i;
+}
 
 TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
 {

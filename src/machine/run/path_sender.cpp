@@ -251,6 +251,8 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
                             candidate->m_geometry.stylus.tipNumber, true, false);
             return candidate;
         }
+        if (m_drivenElsewhere && m_drivenElsewhere(*candidate))
+            return previous;
         if (candidate->m_pcsNumber != g_currentPcs) {
             if (candidate->m_featureNumber == 0)
                 DebugTrace("Hmmm a Zero part\n");

@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/ob_list.h"
 
+#include <functional>
 #include <unordered_set>
 
 class CPmacArray;
@@ -49,6 +50,9 @@ public:
     [[nodiscard]] bool WasSent(const ent_tp* entry) const { return m_sent.count(entry) != 0; }
     /// A new pass: nothing queued yet.
     void ClearSent() { m_sent.clear(); }
+    /// Entries whose motion their area drives itself when the run reaches them: the
+    /// look-ahead stops before such an entry and never sends its path.
+    void SetDrivenElsewhere(std::function<bool(const ent_tp&)> test) { m_drivenElsewhere = std::move(test); }
     /// Measurements of the current feature taken again for averaging; the look-ahead
     /// then re-sends an averaged feature without its leading interim points.
     void SetRerunCount(int count) { m_rerunCount = count; }
@@ -65,4 +69,5 @@ private:
     int m_refusedLength = 0;
     int m_rerunCount = 0;
     std::unordered_set<const ent_tp*> m_sent;
+    std::function<bool(const ent_tp&)> m_drivenElsewhere;
 };

@@ -53,6 +53,15 @@ constexpr std::int32_t kBackToStandOff = 788;
 RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session)
     : m_host(host), m_session(session), m_paths(host, m_state)
 {
+    m_paths.SetDrivenElsewhere(
+        [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
+}
+
+bool RunEngine::IsScannedPoints(const ent_tp& entry)
+{
+    constexpr int kPolyLine = 521;
+    constexpr int kSurfaceTracing = 711;
+    return entry.m_kind == Kind::Line && entry.m_subtype == kPolyLine && entry.m_constructionCode != kSurfaceTracing;
 }
 
 RunEngine::~RunEngine()

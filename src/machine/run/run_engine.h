@@ -113,6 +113,9 @@ public:
     [[nodiscard]] PathSender& Paths() { return m_paths; }
     /// The areas' step replayers (see above).
     [[nodiscard]] StepReplayers& Replayers() { return m_replayers; }
+    /// A scanned-points feature (a PolyLine) that the scanning area drives point by point
+    /// when it has a replayer; surface tracing keeps its own command.
+    [[nodiscard]] static bool IsScannedPoints(const ent_tp& entry);
     /// The loop step's target (feature number), -1 none.
     [[nodiscard]] int GetLoopTarget() const { return m_loopTarget; }
     void SetLoopTarget(int target) { m_loopTarget = target; }

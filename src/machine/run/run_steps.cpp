@@ -344,6 +344,16 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         break;
     }
 
+    if (command == 521 && IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning)) {
+        // A recorded scan is driven point by point by the scanning area; without a path
+        // to drive it is measured as any feature (by hand, or with its message).
+        switch (m_replayers.Replay(StepArea::kScanning, entry)) {
+        case StepReplay::kWaiting: return;
+        case StepReplay::kDone: AdvanceAfterFeature(); return;
+        case StepReplay::kFailed: AbortRun(); return;
+        case StepReplay::kNotBuilt: break;
+        }
+    }
     // Constructions, fitted features and recalls are replayed by their areas.
     const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && creation != CreationCode::kRecalled) ||
                               creation == CreationCode::kRecalled || creation == CreationCode::kFitted || creation == CreationCode::kConstructed || creation == CreationCode::kPcsOrigin;

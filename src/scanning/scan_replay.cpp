@@ -1,0 +1,122 @@
+#include "scanning/scan_replay.h"
+
+#include "devices/motion_tag.h"
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
+#include "model/ent_tp.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "model/services/status_line.h"
+#include "model/settings_globals.h"
+#include "platform/string_table.h"
+#include "scanning/scan_context.h"
+
+namespace {
+
+constexpr unsigned kPerformScan = 529;
+
+} // namespace
+
+std::vector<ScanReplayMove> BuildScanReplayMoves(const CPmacArray& path)
+{
+    std::vector<ScanReplayMove> moves;
+    bool touches = false;
+    const CPmacPt* previous = nullptr;
+    for (int i = 0; i < path.GetSize(); ++i) {
+        const auto* point = dynamic_cast<const CPmacPt*>(path.GetAt(i));
+        if (!point) {
+            previous = nullptr;
+            continue;
+        }
+        ScanReplayMove move;
+        move.record = i + 1;
+        move.tip = point->GetProbeNumber();
+        double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
+        switch (point->GetType()) {
+        case CPmacPt::typeInterim:
+        case CPmacPt::typeStandOff:
+            point->GetMachinePosition(nullptr, x, y, z, angle);
+            break;
+        case CPmacPt::typeMeasured:
+            point->GetMachinePosition(previous ? previous : point, x, y, z, angle);
+            move.probe = true;
+            touches = true;
+            break;
+        default:
+            previous = point;
+            continue;
+        }
+        move.point = {x, y, z};
+        moves.push_back(move);
+        previous = point;
+    }
+    if (!touches)
+        moves.clear();
+    return moves;
+}
+
+StepReplay ScanReplay::Start(const ent_tp& entry)
+{
+    m_running = false;
+    m_moves = entry.m_motionPath ? BuildScanReplayMoves(*entry.m_motionPath) : std::vector<ScanReplayMove>{};
+    if (m_moves.empty())
+        return StepReplay::kNotBuilt;
+    // The operator's answer to the homing and motors prompts decides: no move without it.
+    if (!m_motion.CheckReady()) {
+        m_moves.clear();
+        return StepReplay::kFailed;
+    }
+    m_touches = 0;
+    for (const ScanReplayMove& move : m_moves)
+        m_touches += move.probe ? 1 : 0;
+    m_featureNumber = entry.m_featureNumber;
+    m_next = 0;
+    m_running = true;
+    m_session.Begin(kScanning);
+    m_session.SetRequiredHits(m_touches);
+    m_host.SetHitsToGo(m_touches);
+    m_status.SetStatusText(LoadString(kPerformScan));
+    m_motion.BeginProgramMotion();
+    m_motion.SetProbeSpeed(g_probingSpeed);
+    m_motion.SetPointCount(m_touches);
+    SendUpToNextTouch();
+    return StepReplay::kWaiting;
+}
+
+void ScanReplay::OnTouch()
+{
+    if (!m_running)
+        return;
+    const int taken = m_session.HitCount();
+    m_host.SetHitsToGo(m_touches - taken);
+    SendUpToNextTouch();
+    if (taken < m_touches)
+        return;
+    m_running = false;
+    m_session.SetCommand(0);
+    m_host.SetHitsToGo(-1);
+    m_status.SetStatusText(std::string());
+    m_host.CreateScanFeature(kScannedPoints, false, 0.0);
+}
+
+void ScanReplay::SendUpToNextTouch()
+{
+    while (m_next < m_moves.size()) {
+        const ScanReplayMove& move = m_moves[m_next++];
+        double point[3];
+        move.point.ToArray(point);
+        if (move.probe) {
+            m_motion.ProbeAt(point, TagOf(move));
+            return;
+        }
+        m_motion.MoveBlendedTagged(point, TagOf(move));
+    }
+}
+
+double ScanReplay::TagOf(const ScanReplayMove& move) const
+{
+    // The tag names the feature and the tip (the run takes the tip of a touch from it); a
+    // record beyond the tag's four decimals is named by none.
+    const int record = move.record <= 9999 ? move.record : 0;
+    return EncodeTag(m_featureNumber, record, move.tip);
+}

@@ -1,0 +1,294 @@
+// A recorded scan run again: the moves built from its path, and the replay against the
+// simulated machine: the block with a bore on its table, touches coming back through the
+// controller's events and the machine link's hit handler, as in a DCC run.
+#include "scanning/scan_replay.h"
+
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/jostrel_event_sink.h"
+#include "machine/machine_test_support.h"
+#include "machine/probing/probing_globals.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "model/pmac_array.h"
+#include "model/pmac_attrib.h"
+#include "model/pmac_pt.h"
+#include "model/settings_globals.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+#include "scanning/scan_context.h"
+#include "scanning/scan_engine.h"
+#include "support/fake_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kTipRadius = 0.1;
+constexpr double kNoise = 0.0002;
+// Gaussian noise per axis on both scans: five standard deviations of the 3-D difference of
+// two noisy hits bound every pair.
+constexpr double kPairTolerance = 5.0 * kNoise * 1.7320508075688772 * 1.4142135623730951;
+constexpr double kTopFace = 2.0;
+
+CPmacPt* Point(int type, Vec3 p)
+{
+    auto* point = new CPmacPt;
+    point->SetType(type);
+    p.ToArray(point->m_position);
+    point->m_pcs = 0;
+    return point;
+}
+
+TEST(BuildScanReplayMovesTest, TakesMovesAndTouchesInTheirOrder)
+{
+    g_dccOverTravel = 0.1;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Vec3>> records; ///< type -9 is an attribute record
+        std::vector<ScanReplayMove> expected;
+    };
+    const Case cases[] = {
+        {"a stand-off, a touch straight down and back",
+         {{CPmacPt::typeInterim, {10, 11, 4}}, {CPmacPt::typeStandOff, {10, 11, 2.5}},
+          {CPmacPt::typeMeasured, {10, 11, 2.1}}, {CPmacPt::typeStandOff, {10, 11, 2.5}}},
+         // The touch aims through the point by the over-travel: 2.5 - (0.4 + 0.1).
+         {{{10, 11, 4}, false, 1, 0}, {{10, 11, 2.5}, false, 2, 0}, {{10, 11, 2.0}, true, 3, 0},
+          {{10, 11, 2.5}, false, 4, 0}}},
+        {"an attribute record between is left out",
+         {{CPmacPt::typeStandOff, {8, 12, 1}}, {-9, {}}, {CPmacPt::typeMeasured, {8.5, 12, 1}}},
+         // With no point before it the touch aims at the point itself.
+         {{{8, 12, 1}, false, 1, 0}, {{8.5, 12, 1}, true, 3, 0}}},
+        {"moves only: nothing to replay", {{CPmacPt::typeInterim, {1, 2, 3}}, {CPmacPt::typeStandOff, {1, 2, 2}}}, {}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPmacArray path;
+        for (const auto& [type, p] : c.records) {
+            if (type == -9)
+                path.Add(new CPmacAttrib);
+            else
+                path.Add(Point(type, p));
+        }
+        const std::vector<ScanReplayMove> moves = BuildScanReplayMoves(path);
+        ASSERT_EQ(moves.size(), c.expected.size());
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(Distance(moves[i].point, c.expected[i].point), 0.0, 1e-12);
+            EXPECT_EQ(moves[i].probe, c.expected[i].probe);
+            EXPECT_EQ(moves[i].record, c.expected[i].record);
+        }
+        path.DeleteAll();
+    }
+}
+
+/// The replay's host: the feature through the measure commands, as the main window makes it.
+class ReplayHost : public IScanHost {
+public:
+    explicit ReplayHost(MeasureCommands& measure, std::vector<ent_tp*>& features) : m_measure(measure), m_features(features) {}
+    bool IsDccMachine() override { return true; }
+    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
+    {
+        m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
+        return m_features.back();
+    }
+    void FeedPointEvent(Vec3) override {}
+    void SetHitsToGo(int hits) override { hitsToGo.push_back(hits); }
+    void AbortDccPoint() override {}
+    void StopAutoRun() override {}
+    double Now() override { return 0.0; }
+    void PostCommand(unsigned) override {}
+
+    std::vector<int> hitsToGo;
+
+private:
+    MeasureCommands& m_measure;
+    std::vector<ent_tp*>& m_features;
+};
+
+class ScanReplayTest : public ::testing::Test,
+                       protected machinetest::ScriptedMachine,
+                       private IScanEngineHost,
+                       private IScanEvents {
+protected:
+    void Connect(bool ready)
+    {
+        g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
+        g_dccOverTravel = 0.1;
+        g_dccStandOff = 0.2;
+        g_probingSpeed = 0.5;
+        SSimulatedMachineSettings s;
+        s.partFile = "example:block_with_bore";
+        s.tipRadius = kTipRadius;
+        s.noise = kNoise;
+        s.seed = 5;
+        s.startHomed = ready;
+        s.startMotorsOn = ready;
+        s.startPosition = {10.5, 11.5, 4.0};
+        m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
+        m_machine->SetEventSink(&m_sink);
+        m_jostrel.Attach(m_machine.get());
+        m_machineHost.m_jostrel = &m_jostrel;
+        m_machineHost.m_dccMachine = 1;
+        m_link.m_scanEvents = this;
+        m_clock.RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        g_runState = 0;
+        g_programDcc = 0;
+        m_link.m_scanEvents = nullptr;
+        m_jostrel.Attach(nullptr);
+    }
+
+    /// A grid scan of a patch of the top face taught with the scan engine outside a run.
+    const ent_tp* TeachTopFaceScan()
+    {
+        // Clear of the bore's rim (x 10 at y 12): a touch on an edge is not simulated.
+        const std::vector<Vec3> corners = {{10.2, 10.8, kTopFace}, {11.2, 10.8, kTopFace}, {11.2, 11.8, kTopFace},
+                                           {10.2, 11.8, kTopFace}};
+        ScanRunSettings settings;
+        settings.grid = 0.25;
+        settings.offset = {0, 0, kTipRadius + 0.2};
+        settings.tipRadius = kTipRadius;
+        settings.probeSpeed = 0.5;
+        m_engine.SetPath(BuildBoundaryGrid(*OrderFourCorners(corners), 0.25, ScanFrame{}), settings);
+        EXPECT_TRUE(m_engine.Prepare());
+        m_machine->OperatorSignal(2);
+        m_clock.RunUntilIdle();
+        return m_features.empty() ? nullptr : m_features.back();
+    }
+
+    static std::vector<Vec3> Hits(const ent_tp& f)
+    {
+        std::vector<Vec3> points;
+        for (POSITION pos = f.m_hitList ? f.m_hitList->GetHeadPosition() : nullptr; pos;)
+            points.push_back(Vec3::FromArray(static_cast<const hit_tp*>(f.m_hitList->GetNext(pos))->m_position));
+        return points;
+    }
+    int CountCalls(const char* name) const
+    {
+        int n = 0;
+        for (const SMachineCall& c : m_machine->GetCallLog())
+            n += c.name == name ? 1 : 0;
+        return n;
+    }
+
+    CManualScheduler m_clock;
+    CJostrelEventSink m_sink{m_link};
+    std::unique_ptr<CSimulatedMachine> m_machine;
+    CJostrel m_jostrel;
+    testsupport::FakeStatusLine m_status;
+    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, static_cast<IScanEngineHost&>(*this)};
+    std::vector<ent_tp*> m_features;
+    ReplayHost m_replayHost{m_measure, m_features};
+    ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status, m_replayHost};
+    int m_hitsToGo = 0;
+
+private:
+    void CreateScanFeature(int code, bool clip, double clipZ) override
+    {
+        m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
+    }
+    void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
+    void ShowPrompt(unsigned) override {}
+    void SetHitsToGo(int hits) override { m_hitsToGo = hits; }
+    void ShowEstimate(double) override {}
+    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
+    void ScanEnded() override {}
+
+    void OnScanTouch(int command, const double[3]) override
+    {
+        if (command != ScanEngine::kScanning)
+            return;
+        if (m_replay.IsRunning())
+            m_replay.OnTouch();
+        else
+            m_engine.OnTouch();
+    }
+    bool OnScanSignal(int command, const double[3]) override
+    {
+        if (command != ScanEngine::kWaitForIp)
+            return false;
+        m_engine.OnIpButton();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
+{
+    Connect(true);
+    const ent_tp* taught = TeachTopFaceScan();
+    ASSERT_NE(taught, nullptr);
+    const std::vector<Vec3> taughtHits = Hits(*taught);
+    ASSERT_GT(taughtHits.size(), 8u);
+
+    // A DCC run reaches the recorded scan.
+    g_runState = 1;
+    g_programDcc = 1;
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.5, 4.0));
+    m_clock.RunUntilIdle();
+    m_machine->ClearCallLog();
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
+    const int advances = m_machineHost.m_advances;
+    ent_tp recorded(*taught);
+    ASSERT_EQ(m_replay.Start(recorded), StepReplay::kWaiting);
+    // Each touch sends the next: one probing move is out before the first touch.
+    EXPECT_EQ(CountCalls("ProbeAt"), 1);
+    EXPECT_EQ(m_link.Session().Command(), ScanReplay::kScanning);
+    m_clock.RunUntilIdle();
+
+    EXPECT_FALSE(m_replay.IsRunning());
+    EXPECT_EQ(CountCalls("ProbeAt"), static_cast<int>(taughtHits.size()));
+    ASSERT_EQ(m_features.size(), 2u);
+    const std::vector<Vec3> runHits = Hits(*m_features.back());
+    ASSERT_EQ(runHits.size(), taughtHits.size());
+    for (std::size_t i = 0; i < runHits.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Distance(runHits[i], taughtHits[i]), 0.0, kPairTolerance);
+    }
+    EXPECT_EQ(m_features.back()->m_subtype, 521);
+    EXPECT_EQ(m_machineHost.m_advances, advances + 1) << "the feature goes on with the run";
+    EXPECT_EQ(m_link.Session().Command(), 0);
+    EXPECT_EQ(m_replayHost.hitsToGo.back(), -1);
+    EXPECT_EQ(script.MessageBoxes().size(), 1u);
+}
+
+TEST_F(ScanReplayTest, ACancelledReadinessPromptSendsNoMove)
+{
+    Connect(true);
+    const ent_tp* taught = TeachTopFaceScan();
+    ASSERT_NE(taught, nullptr);
+    ent_tp recorded(*taught);
+    m_machine->MotorsOff();
+    g_runState = 1;
+    g_programDcc = 1;
+    m_machine->ClearCallLog();
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDCANCEL); // "switch the motors on first"
+    EXPECT_EQ(m_replay.Start(recorded), StepReplay::kFailed);
+    EXPECT_TRUE(m_machine->GetCallLog().empty());
+    EXPECT_FALSE(m_replay.IsRunning());
+    EXPECT_EQ(script.MessageBoxes().size(), 1u);
+}
+
+TEST_F(ScanReplayTest, AScanWithoutAPathIsNotDriven)
+{
+    Connect(true);
+    ent_tp imported;
+    imported.m_kind = Kind::Line;
+    imported.m_subtype = 521;
+    g_runState = 1;
+    g_programDcc = 1;
+    m_machine->ClearCallLog();
+    EXPECT_EQ(m_replay.Start(imported), StepReplay::kNotBuilt);
+    EXPECT_TRUE(m_machine->GetCallLog().empty());
+}
