@@ -300,6 +300,12 @@ void CSimulatedMachine::ProbeAt(double x, double y, double z, double tag)
 
 void CSimulatedMachine::RotateTo(double angle)
 {
+    if (m_settings.scanningProbe) {
+        // A scanning controller takes the probe's diameter (millimetres) through method 21.
+        Log("ProbeDiameter", angle, 0.0, 0.0);
+        m_scan.diameterMm = angle;
+        return;
+    }
     Queue({.kind = EMoveKind::Rotate, .angle = angle});
 }
 
@@ -556,9 +562,10 @@ bool CSimulatedMachine::HasWork() const
 
 bool CSimulatedMachine::StartMove(SMove& move)
 {
-    const bool valid = move.kind == EMoveKind::Rotate
-                           ? std::isfinite(move.angle)
-                           : IsFinite(move.target) && Inside(move.target, m_settings.volumeMin, m_settings.volumeMax);
+    const bool valid = move.kind == EMoveKind::Scan     ? true
+                       : move.kind == EMoveKind::Rotate ? std::isfinite(move.angle)
+                                                        : IsFinite(move.target) &&
+                                                              Inside(move.target, m_settings.volumeMin, m_settings.volumeMax);
     if (!valid) {
         const double tag = move.tag;
         ClearMotion();
@@ -742,6 +749,10 @@ void CSimulatedMachine::Step()
             break;
         if (!move->started && !StartMove(*move))
             continue;
+        if (move->kind == EMoveKind::Scan) {
+            AdvanceScan(*move, budget); // pops the move once its last point is out
+            continue;
+        }
         if (move->kind == EMoveKind::Rotate) {
             const double remaining = move->angle - m_angle;
             const double reach = m_settings.rotarySpeed * budget;

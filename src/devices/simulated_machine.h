@@ -64,6 +64,17 @@ struct SSimulatedTestHit {
     SSimVector direction;
 };
 
+/// The analogue scanning probe's settings as the scan codes set them.
+struct SAnalogueScanSettings {
+    double speedMm = 0.0;   ///< scan speed, millimetres per second (0: not set)
+    int pitchIndex = 0;     ///< 0, 1, 2: points every 1, 2 or 4 pitches
+    double stepMm = 0.0;    ///< +Z step between the levels of a 2-D scan, millimetres
+    int levels = 1;         ///< levels of a 2-D scan
+    int tip = 0;            ///< active stylus tip
+    int approach = -1;      ///< 0 +X, 1 +Y, 2 -X, 3 -Y of the last start; -1 none
+    double diameterMm = 0.0; ///< the probe's diameter (method 21)
+};
+
 /// What moves the machine, as the operator sees it.
 enum class EMachineMode { Manual, Joystick, Dcc };
 
@@ -101,7 +112,7 @@ public:
     void BeginRackChange() override { m_rackChange = true; }
     void EndRackChange() override { m_rackChange = false; }
     void MoveToBlended(double x, double y, double z, double tag) override;
-    void SendScanCode(short code) override { m_lastScanCode = code; }
+    void SendScanCode(short code) override;
     void SetJoystickMatrix(const double rows[9]) override;
     [[nodiscard]] bool AreMotorsOn() override { return m_motorsOn; }
     [[nodiscard]] bool IsHomed() override { return m_homed; }
@@ -189,6 +200,20 @@ public:
     [[nodiscard]] int GetExpectedPoints() const { return m_expectedPoints; }
     [[nodiscard]] short GetLastScanCode() const { return m_lastScanCode; }
 
+    // ---- The analogue scanning probe (simulated_analogue_scan.cpp) ----
+    /// Distance between two streamed points at pitch factor 1, inches.
+    static constexpr double kScanPitch = 0.25 / 25.4;
+    /// How far a 2-D scan looks for the surface from where it starts, inches.
+    static constexpr double kScanReach = 10.0;
+    /// Points of one level at most (a closed contour ends sooner, where it began).
+    static constexpr int kMaxLevelPoints = 20000;
+    [[nodiscard]] const SAnalogueScanSettings& GetAnalogueScan() const { return m_scan; }
+    /// The planned points of a 2-D scan from the reference point `from`: on each level (+Z
+    /// steps) the probe goes along the approach until it meets the part, then follows the
+    /// part's contour at that height, one point a pitch, until the face ends or the contour
+    /// closes. Ball-centre positions (reference point) with the probing direction.
+    [[nodiscard]] std::vector<SSimulatedTestHit> PlanTwoDScan(SSimVector from, int approach) const;
+
     // ---- The operator ----
     /// Drives the probe to the target at traverse speed (the joystick, or the hand on a
     /// machine without motors); a touch on the way is a hit, after which a motorised machine
@@ -227,7 +252,13 @@ public:
     [[nodiscard]] CSimulatorPendant* GetPendant() const { return m_pendant.get(); }
 
 private:
-    enum class EMoveKind { Linear, Probe, Rotate };
+    enum class EMoveKind { Linear, Probe, Rotate, Scan };
+    /// A vertex of a streamed scan: where the probe passes, and whether it reports a point.
+    struct SScanVertex {
+        SSimVector position;
+        SSimVector direction;
+        bool point = false;
+    };
     enum class EStop { None, Hit, Trip, Missed };
 
     struct SMove {
@@ -250,6 +281,10 @@ private:
         double stopAt = 0.0;
         EStop stop = EStop::None;
         SSimVector hitCentre{};
+        // A streamed scan: its approach, planned when it starts, and the next vertex.
+        int scanApproach = -1;
+        std::shared_ptr<std::vector<SScanVertex>> scan;
+        std::size_t scanNext = 0;
     };
 
     void Queue(SMove move);
@@ -266,6 +301,9 @@ private:
     void InvalidatePlans();
     void FinishMove(SMove& move);
     void AdvanceHoming(double& budget);
+    /// Runs a streamed scan for up to `budget` seconds, reporting each point it passes.
+    void AdvanceScan(SMove& move, double& budget);
+    void StartTwoDScan(int approach);
     void ScheduleStep();
     void Step();
     [[nodiscard]] bool HasWork() const;
@@ -320,6 +358,7 @@ private:
     int m_expectedPoints = 0;
     bool m_pointsUsed = false; ///< the expected probe points were taken: further probing waits
     short m_lastScanCode = 0;
+    SAnalogueScanSettings m_scan;
     double m_joystick[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::deque<SMove> m_path;
     std::deque<SMove> m_rackMoves;

@@ -13,6 +13,8 @@ constexpr const char* kSection = "Simulator";
 constexpr double kMinTimeScale = 0.01;
 constexpr double kMaxTimeScale = 100000.0;
 double s_timeScaleOverride = 0.0;
+// The probe model of the System Options that is the analogue scanning probe.
+constexpr int kScanningProbeModel = 6;
 
 double ReadDouble(const char* entry, double defaultValue, double minimum, double maximum)
 {
@@ -47,6 +49,7 @@ SSimulatedMachineSettings LoadSimulatorSettings()
         s.timeScale = s_timeScaleOverride;
     s.startHomed = GetProfileInt(kSection, "Start Homed", s.startHomed) != 0;
     s.startMotorsOn = GetProfileInt(kSection, "Start Motors On", s.startMotorsOn) != 0;
+    s.scanningProbe = GetProfileInt("PROBE SYSTEM", "Probe Model", -1) == kScanningProbeModel;
     return s;
 }
 

@@ -44,6 +44,10 @@ struct SSimulatedMachineSettings {
     double tableCentreY = 14.0;
     /// Degrees per second of the rotary table.
     double rotarySpeed = 90.0;
+    /// An analogue scanning probe is fitted (the System Options' probe model is the
+    /// scanning probe): the controller takes scan codes and streams the points of a scan,
+    /// and its method 21 takes the probe's diameter instead of turning the table.
+    bool scanningProbe = false;
 };
 
 /// The settings stored under "Simulator"; absent or unusable entries keep their defaults.

@@ -1,0 +1,172 @@
+// The simulated machine's analogue scanning probe: the scan codes, and a 2-D scan streaming
+// points round the bore of the example block at the set speed, pitch, step and count.
+#include "devices/simulated_machine.h"
+
+#include "devices/jostrel_events.h"
+#include "devices/manual_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kTipRadius = 0.1;
+const SSimVector kBoreAxis{9.5, 12.0, 0.0};
+constexpr double kBoreRadius = 0.5;
+
+class CHitRecorder : public CJostrelEvents {
+public:
+    explicit CHitRecorder(const CManualScheduler& clock) : m_clock(clock) {}
+    bool OnJostrelProbeHit(double x, double y, double z, double, short code, double, double i, double j, double k) override
+    {
+        hits.push_back({{x, y, z}, {i, j, k}, code, m_clock.NowMs()});
+        return true;
+    }
+    bool OnJostrelPosition(double, double, double, double) override { return true; }
+    bool OnJostrelError(short code, double) override
+    {
+        errors.push_back(code);
+        return true;
+    }
+    bool OnJostrelButton(short) override { return true; }
+    bool OnJostrelPathCode(double, double, double, double, double, double) override { return true; }
+
+    struct Hit {
+        SSimVector centre;
+        SSimVector direction;
+        short code;
+        std::int64_t timeMs;
+    };
+    std::vector<Hit> hits;
+    std::vector<short> errors;
+
+private:
+    const CManualScheduler& m_clock;
+};
+
+class SimulatedAnalogueScanTest : public ::testing::Test {
+protected:
+    void Make(bool scanningProbe, SSimVector start = {9.5, 12.0, 1.0})
+    {
+        SSimulatedMachineSettings s;
+        s.partFile = "example:block_with_bore";
+        s.tipRadius = kTipRadius;
+        s.startHomed = true;
+        s.startMotorsOn = true;
+        s.startPosition = start;
+        s.scanningProbe = scanningProbe;
+        m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
+        m_machine->SetEventSink(&m_recorder);
+        m_clock.RunUntilIdle();
+    }
+    /// The codes the 2-D set-up sends, in its order: diameter, speed, pitch, step, count, tip.
+    void SetUp2D(int speedMm, int pitch, int stepMm, int count)
+    {
+        m_machine->RotateTo(4.0);
+        for (int code : {1000 + speedMm, 200 + pitch, 300 + stepMm, 400 + count, 2001})
+            m_machine->SendScanCode(static_cast<short>(code));
+    }
+
+    CManualScheduler m_clock;
+    CHitRecorder m_recorder{m_clock};
+    std::unique_ptr<CSimulatedMachine> m_machine;
+};
+
+} // namespace
+
+TEST_F(SimulatedAnalogueScanTest, CodesSetTheScanAndTheDiameter)
+{
+    Make(true);
+    SetUp2D(12, 2, 3, 4);
+    const SAnalogueScanSettings& scan = m_machine->GetAnalogueScan();
+    EXPECT_EQ(scan.speedMm, 12.0);
+    EXPECT_EQ(scan.pitchIndex, 2);
+    EXPECT_EQ(scan.stepMm, 3.0);
+    EXPECT_EQ(scan.levels, 4);
+    EXPECT_EQ(scan.tip, 1);
+    EXPECT_EQ(scan.diameterMm, 4.0);
+    EXPECT_EQ(m_machine->GetRotaryAngle(), 0.0) << "method 21 is the diameter, not a turn";
+    // The call log keeps the codes in the order they came.
+    std::vector<double> codes;
+    for (const SMachineCall& c : m_machine->GetCallLog())
+        if (c.name == "SendScanCode")
+            codes.push_back(c.x);
+    EXPECT_EQ(codes, (std::vector<double>{1012, 202, 303, 404, 2001}));
+    EXPECT_TRUE(m_recorder.hits.empty()) << "nothing streams before the start code";
+}
+
+TEST_F(SimulatedAnalogueScanTest, TwoDScanStreamsPointsRoundTheBoreOnEachLevel)
+{
+    Make(true);
+    constexpr int kSpeedMm = 10;
+    constexpr int kStepMm = 5;
+    constexpr int kLevels = 3;
+    SetUp2D(kSpeedMm, 1, kStepMm, kLevels);
+    m_machine->SendScanCode(10); // start, approach +X
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_TRUE(m_recorder.errors.empty());
+
+    const double centreRadius = kBoreRadius - kTipRadius; // the ball's centre runs on this circle
+    const double pitch = 2 * CSimulatedMachine::kScanPitch;
+    const int perLevel = static_cast<int>(2 * std::numbers::pi * centreRadius / pitch);
+    ASSERT_GE(m_recorder.hits.size(), static_cast<std::size_t>(kLevels * (perLevel - 2)));
+    ASSERT_LE(m_recorder.hits.size(), static_cast<std::size_t>(kLevels * (perLevel + 2)));
+    std::vector<double> levels;
+    for (const auto& h : m_recorder.hits) {
+        EXPECT_EQ(h.code, JostrelHitCode::kTrigger);
+        EXPECT_NEAR(std::hypot(h.centre.x - kBoreAxis.x, h.centre.y - kBoreAxis.y), centreRadius, 1e-6);
+        // The probing direction points into the wall.
+        const SSimVector out = Normalized({h.centre.x - kBoreAxis.x, h.centre.y - kBoreAxis.y, 0.0});
+        EXPECT_NEAR(Dot(h.direction, out), 1.0, 1e-6);
+        if (levels.empty() || std::abs(levels.back() - h.centre.z) > 1e-9)
+            levels.push_back(h.centre.z);
+    }
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
+    for (int k = 0; k < kLevels; ++k)
+        EXPECT_NEAR(levels[k], 1.0 + k * kStepMm / 25.4, 1e-9);
+    // Neighbouring points of a level one pitch apart, passed at the scan speed: the first
+    // level takes its length over the speed, to a step of the clock.
+    const auto& h = m_recorder.hits;
+    double length = 0.0;
+    std::size_t i = 1;
+    for (; i < h.size() && std::abs(h[i].centre.z - levels[0]) < 1e-9; ++i) {
+        const double gap = Length(h[i].centre - h[i - 1].centre);
+        EXPECT_NEAR(gap, pitch, 0.01 * pitch) << i;
+        length += gap;
+    }
+    const double seconds = static_cast<double>(h[i - 1].timeMs - h[0].timeMs) / 1000.0;
+    const double stepSeconds = m_machine->GetSettings().stepMs / 1000.0;
+    EXPECT_NEAR(seconds, length / (kSpeedMm / 25.4), stepSeconds);
+}
+
+TEST_F(SimulatedAnalogueScanTest, AFaceThatEndsEndsTheLevel)
+{
+    // Outside the block, approaching its front face (y = 10) along +Y from x = 13.5: the
+    // contour runs along +X and stops at the block's right end (x = 14).
+    Make(true, {13.5, 9.0, 1.0});
+    SetUp2D(20, 0, 0, 1);
+    m_machine->SendScanCode(11);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    ASSERT_FALSE(m_recorder.hits.empty());
+    for (const auto& h : m_recorder.hits) {
+        EXPECT_NEAR(h.centre.y, 10.0 - kTipRadius, 1e-6);
+        EXPECT_GE(h.centre.x, 13.5 - 1e-6);
+        EXPECT_LE(h.centre.x, 14.0 + 1e-6);
+    }
+    EXPECT_NEAR(m_recorder.hits.size(), 0.5 / CSimulatedMachine::kScanPitch, 2.0);
+}
+
+TEST_F(SimulatedAnalogueScanTest, WithoutAScanningProbeTheCodesStreamNothing)
+{
+    Make(false);
+    SetUp2D(10, 0, 5, 2);
+    m_machine->SendScanCode(10);
+    m_clock.RunUntilIdle();
+    EXPECT_TRUE(m_recorder.hits.empty());
+    EXPECT_EQ(m_machine->GetAnalogueScan().speedMm, 0.0);
+    EXPECT_EQ(m_machine->GetRotaryAngle(), 4.0) << "method 21 turns the table";
+    EXPECT_EQ(m_machine->GetLastScanCode(), 10);
+}
