@@ -3,9 +3,9 @@
 // per second give the time per point, the "passes" counter the iterations a fit ran.
 // Beside the plane, cylinder and cone fits runs their anchor on the same points: for the
 // plane one pass summing the points and their products, for the cylinder and cone the same
-// Gauss-Newton fit written with Eigen (centred copy, residuals and Jacobian as arrays, the
-// normal equations by Eigen's products, the bordered system by its LU), running as many
-// evaluations as the project's fit.
+// Gauss-Newton fit written with Eigen (centred copy, residuals and Jacobian as arrays in
+// blocks of rows, the normal equations by Eigen's products, the bordered system by its LU),
+// running as many evaluations as the project's fit.
 #include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
 #include "geometry/fit/cylinder_fit.h"
@@ -17,6 +17,7 @@
 #include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -232,46 +233,53 @@ PointRows AsRows(const std::vector<Vec3>& points)
 }
 
 // Gauss-Newton on the bordered normal equations with Eigen: parameters a (3), x0 (3), R
-// (and the slope k for the cone), constraints x0 . a = 0 and a . a = 1.
+// (and the slope k for the cone), constraints x0 . a = 0 and a . a = 1. The Jacobian is
+// made and multiplied in blocks of rows that stay in the cache.
 template <bool Cone>
 Eigen::VectorXd EigenAxisFit(const std::vector<Vec3>& input, const Eigen::VectorXd& start, int passes)
 {
     constexpr int n = Cone ? 8 : 7;
+    constexpr Eigen::Index kBlock = 2048;
     const PointRows rows = AsRows(input);
     const Eigen::RowVector3d mean = rows.colwise().mean();
     const Eigen::MatrixX3d x = rows.rowwise() - mean;
     const Eigen::Index count = x.rows();
     Eigen::VectorXd p = start;
-    Eigen::MatrixXd jacobian(count, n);
-    Eigen::VectorXd residual(count);
+    Eigen::Matrix<double, Eigen::Dynamic, n> jacobian(kBlock, n);
+    Eigen::VectorXd residual(kBlock);
     for (int pass = 0; pass <= passes; ++pass) {
         const Eigen::Vector3d a = p.head<3>().normalized();
         const Eigen::Vector3d x0 = p.segment<3>(3) - a.dot(p.segment<3>(3)) * a;
         p.head<3>() = a;
         p.segment<3>(3) = x0;
-        const Eigen::MatrixX3d v = x.rowwise() - x0.transpose();
-        const Eigen::VectorXd t = v * a;
-        const Eigen::MatrixX3d radial = v - t * a.transpose();
-        const Eigen::ArrayXd rho = radial.rowwise().norm().array();
-        const Eigen::ArrayXd tr = t.array() / rho;
         const double k = Cone ? p[7] : 0.0;
-        residual = rho - p[6] - k * t.array();
-        for (int i = 0; i < 3; ++i) {
-            jacobian.col(i) = (-tr - k) * v.col(i).array();
-            jacobian.col(3 + i) = -v.col(i).array() / rho + (tr + k) * a[i];
+        Eigen::Matrix<double, n, n> jtj = Eigen::Matrix<double, n, n>::Zero();
+        Eigen::Matrix<double, n, 1> jtr = Eigen::Matrix<double, n, 1>::Zero();
+        for (Eigen::Index first = 0; first < count; first += kBlock) {
+            const Eigen::Index size = std::min(kBlock, count - first);
+            const Eigen::MatrixX3d v = x.middleRows(first, size).rowwise() - x0.transpose();
+            const Eigen::VectorXd t = v * a;
+            const Eigen::ArrayXd rho = (v - t * a.transpose()).rowwise().norm().array();
+            const Eigen::ArrayXd tr = t.array() / rho;
+            auto j = jacobian.topRows(size);
+            auto r = residual.head(size);
+            r = rho - p[6] - k * t.array();
+            for (int i = 0; i < 3; ++i) {
+                j.col(i) = (-tr - k) * v.col(i).array();
+                j.col(3 + i) = -v.col(i).array() / rho + (tr + k) * a[i];
+            }
+            j.col(6).setConstant(-1.0);
+            if constexpr (Cone)
+                j.col(7) = -t;
+            jtj.noalias() += j.transpose() * j;
+            jtr.noalias() += j.transpose() * r;
         }
-        jacobian.col(6).setConstant(-1.0);
-        if constexpr (Cone)
-            jacobian.col(7) = -t;
         if (pass == passes)
             break;
         Eigen::Matrix<double, n + 2, n + 2> bordered = Eigen::Matrix<double, n + 2, n + 2>::Zero();
-        bordered.template topLeftCorner<n, n>().template selfadjointView<Eigen::Lower>().rankUpdate(
-            jacobian.transpose());
-        bordered.template topLeftCorner<n, n>() =
-            bordered.template topLeftCorner<n, n>().template selfadjointView<Eigen::Lower>();
+        bordered.template topLeftCorner<n, n>() = jtj;
         Eigen::Matrix<double, n + 2, 1> rhs;
-        rhs.template head<n>() = jacobian.transpose() * residual;
+        rhs.template head<n>() = jtr;
         Eigen::Matrix<double, 2, n> c = Eigen::Matrix<double, 2, n>::Zero();
         c.template block<1, 3>(0, 0) = x0.transpose();
         c.template block<1, 3>(0, 3) = a.transpose();
