@@ -17,11 +17,27 @@ struct Extent {
 
     void Add(double v)
     {
-        low = empty ? v : std::fmin(low, v);
-        high = empty ? v : std::fmax(high, v);
+        low = empty ? v : Min(low, v);
+        high = empty ? v : Max(high, v);
         empty = false;
     }
     [[nodiscard]] double Span() const { return high - low; }
+
+private:
+    // std::fmin and std::fmax, NaN rules and the pick among equal values included, without
+    // their library call per point.
+    static double Min(double x, double y)
+    {
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(y) ? x : y;
+        return x < y ? x : y;
+    }
+    static double Max(double x, double y)
+    {
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(y) ? x : y;
+        return x > y ? x : y;
+    }
 };
 
 /// Mean of the points; the origin for none.
