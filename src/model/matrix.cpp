@@ -454,6 +454,13 @@ CMatrix CMatrix::SolveLeastSquares(const CMatrix& b)
     for (int i = 1; i <= n; ++i)
         if (std::fabs(w.At(i, 1)) > kSingularCut)
             wInv.At(i, i) = 1.0 / w.At(i, 1);
-    // x = (V Winv) (U-transposed b), in that grouping.
-    return v.Multiply(wInv).Multiply(Transpose().MulColumn(b));
+    // U-transposed b read off U in place, row by row, each sum in ascending k as a product
+    // with the transpose would take it; then x = (V Winv) (U-transposed b), in that grouping.
+    CMatrix utb(n, 1);
+    for (int k = 1; k <= m_rows; ++k) {
+        const double bk = b.At(k, 1);
+        for (int i = 1; i <= n; ++i)
+            utb.At(i, 1) += At(k, i) * bk;
+    }
+    return v.Multiply(wInv).Multiply(utb);
 }
