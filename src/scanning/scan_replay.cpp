@@ -4,12 +4,15 @@
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
 #include "model/ent_tp.h"
+#include "model/globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "platform/string_table.h"
 #include "scanning/scan_context.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,17 @@ StepReplay ScanReplay::Start(const ent_tp& entry)
         m_moves.clear();
         return StepReplay::kFailed;
     }
+    // The scan's recorded path begins at its first stand-off: the probe travels there at
+    // the higher of the two heights, clear of the part between the features.
+    const Vec3 here = Vec3::FromArray(g_machinePosition);
+    const Vec3 first = m_moves.front().point;
+    const double height = std::max(here.z, first.z);
+    std::vector<ScanReplayMove> approach;
+    if (here.z < height)
+        approach.push_back({{here.x, here.y, height}, false, 0, m_moves.front().tip});
+    if (first.z < height)
+        approach.push_back({{first.x, first.y, height}, false, 0, m_moves.front().tip});
+    m_moves.insert(m_moves.begin(), approach.begin(), approach.end());
     m_touches = 0;
     for (const ScanReplayMove& move : m_moves)
         m_touches += move.probe ? 1 : 0;

@@ -39,7 +39,8 @@ public:
     ScanReplay(IMotionService& motion, IMeasuringSession& session, IStatusLine& status, IScanHost& host)
         : m_motion(motion), m_session(session), m_status(status), m_host(host) {}
 
-    /// Drives the recorded scan from its first move: kWaiting while its touches come in,
+    /// Drives the recorded scan from its first move, reached at the higher of the probe's
+    /// and the move's heights: kWaiting while its touches come in,
     /// kNotBuilt (nothing sent) for an entry with no touch in its path, kFailed (nothing
     /// sent) when the operator did not make the machine ready.
     StepReplay Start(const ent_tp& entry);

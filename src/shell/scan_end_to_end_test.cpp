@@ -18,6 +18,9 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "scanning/four_pt_scan.h"
+#include "scanning/radius_scan.h"
+#include "scanning/two_pt_scan.h"
+#include "platform/profile.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -225,4 +228,139 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
     EXPECT_TRUE(listed);
     AfxPumpMessages();
     EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_boundary_result.png"));
+}
+
+// The inspector's round with a linear and a radius scan: DCC set in the profile as System
+// Options leave it, both scans taught and run from the Measure menu, listed and drawn, the
+// program saved, opened again and run: each scan comes back with the same points.
+TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1); // "Enable DCC Motors" ticked
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    machine->MotorsOn();
+    machine->StartHoming();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    ASSERT_EQ(frame->m_dccMachine, 1);
+    auto touch = [&](Vec3 from, Vec3 to) {
+        ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_TRUE(machine->OperatorProbeAt(to.x, to.y, to.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    };
+
+    // The linear scan along the block's left face (x = 8), probing along +X.
+    m_script.OnDialog(C2PtScan::IDD, [&](CDialogScript& d) {
+        d.Click(C2PtScan::kTeach);
+        touch({7.5, 10.5, 1.0}, {8.5, 10.5, 1.0});
+        touch({7.5, 13.5, 1.0}, {8.5, 13.5, 1.0});
+        d.Type(C2PtScan::kGridText, "0.5");
+        d.Click(C2PtScan::kBuildPath);
+        d.Click(C2PtScan::kExecute);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(7.5, 10.5, 1.0));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        machine->OperatorSignal(2); // the IP button
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_FALSE(d.IsOpen());
+        if (d.IsOpen())
+            d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kTwoPointLinearScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kTwoPointLinearScan));
+    AfxPumpMessages();
+    const ent_tp* linear = LastScan(*frame);
+    ASSERT_NE(linear, nullptr);
+    const std::vector<Vec3> linearHits = Hits(*linear);
+    ASSERT_GE(linearHits.size(), 6u);
+    for (const Vec3& h : linearHits) {
+        EXPECT_NEAR(h.x, 8.0 - kTipRadius, 1e-6);
+        EXPECT_NEAR(h.z, 1.0, 1e-6);
+    }
+    const int linearNumber = linear->m_featureNumber;
+
+    // The radius scan: an arc of radius 0.6 about (11, 11) on the top face, probing down.
+    m_script.OnDialog(CRadiusScan::IDD, [&](CDialogScript& d) {
+        d.Select(CRadiusScan::kDirection, 5); // - Z
+        d.Click(CRadiusScan::kTeach);
+        for (auto [x, y] : {std::pair{11.6, 11.0}, {11.0, 11.6}, {10.4, 11.0}})
+            touch({x, y, 2.5}, {x, y, 1.5});
+        d.Type(CRadiusScan::kHitsText, "8");
+        d.Type(CRadiusScan::kStandOffText, "0.2");
+        d.Click(CRadiusScan::kExecute);
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kAutoRadiusScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kAutoRadiusScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    const ent_tp* radius = LastScan(*frame);
+    ASSERT_NE(radius, nullptr);
+    ASSERT_NE(radius->m_featureNumber, linearNumber) << m_script.LastMessage();
+    const std::vector<Vec3> radiusHits = Hits(*radius);
+    ASSERT_EQ(radiusHits.size(), 8u);
+    for (const Vec3& h : radiusHits) {
+        EXPECT_NEAR(h.z, kTopFace + kTipRadius, 1e-6);
+        EXPECT_NEAR(std::hypot(h.x - 11.0, h.y - 11.0), 0.6, 1e-3);
+    }
+    const int radiusNumber = radius->m_featureNumber;
+    // Both in the results list and drawn in the graphic window.
+    const CResultWin* list = frame->m_resultsView->m_resultWin;
+    ASSERT_NE(list, nullptr);
+    for (int number : {linearNumber, radiusNumber}) {
+        bool listed = false;
+        for (int i = 0; i < list->GetCount(); ++i)
+            listed = listed || list->GetText(i).find(std::to_string(number)) != std::string::npos;
+        EXPECT_TRUE(listed) << number;
+    }
+    AfxPumpMessages();
+    EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_linear_radius_result.png"));
+
+    const std::string path = m_dir + "/parts/scans.PDX";
+    frame->m_files->m_programPath = path;
+    ASSERT_TRUE(frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+
+    ASSERT_TRUE(machine->OperatorPlaceProbe(7.5, 10.5, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    m_script.AnswerMessageBox(IDOK);     // after the linear scan
+    m_script.AnswerMessageBox(IDOK);     // after the radius scan
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
+    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+        if (!RunUntilIdle(*machine))
+            AfxPumpMessages();
+    }
+    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+
+    std::vector<const ent_tp*> scans;
+    for (POSITION pos = frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetNext(pos));
+        if (f->m_kind == Kind::Line && f->m_subtype == 521)
+            scans.push_back(f);
+    }
+    ASSERT_EQ(scans.size(), 2u);
+    for (const auto& [run, taught] : {std::pair{scans[0], &linearHits}, {scans[1], &radiusHits}}) {
+        const std::vector<Vec3> runHits = Hits(*run);
+        ASSERT_EQ(runHits.size(), taught->size());
+        for (std::size_t i = 0; i < runHits.size(); ++i)
+            EXPECT_NEAR(Distance(runHits[i], (*taught)[i]), 0.0, 1e-6) << i;
+    }
 }
