@@ -1,5 +1,6 @@
 // Saving and loading a large part program through the object archive: 10,000 features
-// of 50 hits each, into memory and through a file.
+// of 50 hits each, into memory and through a file. Beside them their anchors: the same
+// bytes read from and written to the file as they stand.
 #include "model/ent_tp.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
@@ -21,10 +22,10 @@ namespace {
 constexpr int kFeatures = 10000;
 constexpr int kHits = 50;
 
-std::unique_ptr<MainObject> MakeProgram()
+std::unique_ptr<MainObject> MakeProgram(int features = kFeatures)
 {
     auto program = std::make_unique<MainObject>();
-    for (int f = 0; f < kFeatures; ++f) {
+    for (int f = 0; f < features; ++f) {
         auto* e = new ent_tp;
         e->m_kind = Kind::Circle;
         e->m_creationCode = 'M';
@@ -67,27 +68,27 @@ double PeakMiB()
 
 void BM_SaveToMemory(benchmark::State& state)
 {
-    const auto program = MakeProgram();
+    const auto program = MakeProgram(static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
         auto buffer = Store(*program);
         bytes = buffer.size();
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["peak_MiB"] = PeakMiB();
 }
 
 void BM_LoadFromMemory(benchmark::State& state)
 {
-    const auto buffer = Store(*MakeProgram());
+    const auto buffer = Store(*MakeProgram(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         CArchive ar(buffer);
         std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
         benchmark::DoNotOptimize(program.get());
     }
-    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -129,10 +130,36 @@ void BM_LoadFromFile(benchmark::State& state)
     state.counters["peak_MiB"] = PeakMiB();
 }
 
+// Anchor of the load: the file's bytes read.
+void BM_AnchorReadTheBytes(benchmark::State& state)
+{
+    const std::string path = TempPath();
+    const auto stored = Store(*MakeProgram());
+    WriteFileAtomically(path, stored);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileBytes(path));
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+}
+
+// Anchor of the save: the same bytes written to the file.
+void BM_AnchorWriteTheBytes(benchmark::State& state)
+{
+    const std::string path = TempPath();
+    const auto stored = Store(*MakeProgram());
+    for (auto _ : state)
+        WriteFileAtomically(path, stored);
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
+}
+
 } // namespace
 
-BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);
+// 10,000 and 100,000 features: the time per feature should not grow.
+BENCHMARK(BM_SaveToMemory)->Arg(kFeatures)->Arg(10 * kFeatures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromMemory)->Arg(kFeatures)->Arg(10 * kFeatures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorReadTheBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorWriteTheBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
