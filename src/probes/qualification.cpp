@@ -1,5 +1,7 @@
 #include "probes/qualification.h"
 
+#include "machine/paths/auto_sphere_moves.h"
+
 #include "geometry/fit/hit_fits.h"
 #include "machine/measuring_session.h"
 #include "probes/probes_host.h"
@@ -171,16 +173,17 @@ int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingD
     IProbesHost& host = ctx.host;
     const double radius = ReferenceSphereDiameter() / 2.0;
     const int perRing = std::clamp(GetProfileInt("PROBE SYSTEM", "Hits per Ring", 4), 3, 9);
-    const double standOff = ProbesProfileDouble("PROBE SYSTEM", "Standoff", 0.25);
-    const std::vector<ProbeMove> moves = AutoSpherePlan(radius, probingDirection, hit, perRing, standOff);
-    if (moves.empty())
+    CAutoSphereMoves moves;
+    // Invalid parameters arm nothing and never move the machine.
+    if (!moves.SetParameters(radius, Vec3::FromArray(probingDirection), Vec3::FromArray(hit), perRing))
         return 0;
-    const int total = static_cast<int>(moves.size());
+    moves.OffsetStartPoint();
+    const int total = moves.GetTotalPoints();
     ctx.session.Begin(kAutoCalibrateBall);
     ctx.session.SetRequiredHits(total);
     host.SetPendingHits(total);
     host.SetBigStatusText(std::string());
     if (AfxMessageBox("Press OK to start Auto Calibration", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
-        ctx.motion.RunProbingMoves(moves);
+        (void)moves.Run(ctx.motion);
     return total;
 }

@@ -48,6 +48,8 @@ void StoreQualification(ProbesContext& ctx, const double centre[3], double diame
                                                     const double hit[3], int perRing, double standOff);
 
 /// Arms and, on the operator's OK, runs the automatic calibration from the hit through the
-/// motion service: command 10016 with 3 n + 1 hits required. Returns the number of hits
-/// armed (0 when the hit's direction is not usable).
+/// motion service (CAutoSphereMoves: the pole and three rings about the machine's Z axis):
+/// command 10016 with 3 n + 1 hits required. Returns the number of hits armed; 0, arming
+/// and moving nothing, when the sphere, the direction (not of unit length) or the hit is
+/// not usable.
 int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingDirection[3]);

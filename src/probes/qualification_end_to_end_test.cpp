@@ -4,6 +4,8 @@
 // tolerances stand for rounding only.
 #include "probes/qualification.h"
 
+#include "machine/paths/auto_sphere_moves.h"
+
 #include "devices/jostrel_events.h"
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_head.h"
@@ -65,6 +67,25 @@ public:
 
 private:
     IMeasuringSession& m_session;
+};
+
+// The motion service's program moves sent straight to the simulated machine.
+class SimulatorMotion : public testsupport::FakeMotionService {
+public:
+    explicit SimulatorMotion(CSimulatedMachine& machine) : m_machine(machine) { canDrive = true; }
+    bool BeginProgramMotion() override
+    {
+        m_machine.ModeDCC();
+        return FakeMotionService::BeginProgramMotion();
+    }
+    void EndProgramMotion() override { m_machine.ModeJOY(); }
+    void MoveBlendedTagged(const double p[3], double tag) override { m_machine.MoveToBlended(p[0], p[1], p[2], tag); }
+    void ProbeAt(const double p[3], double tag) override { m_machine.ProbeAt(p[0], p[1], p[2], tag); }
+    void SetProbeSpeed(double speed) override { m_machine.SetProbeSpeed(speed); }
+    void SetPointCount(int points) override { m_machine.SetPointCount(static_cast<short>(points)); }
+
+private:
+    CSimulatedMachine& m_machine;
 };
 
 class QualificationEndToEndTest : public ::testing::Test {
@@ -272,3 +293,38 @@ TEST_F(QualificationEndToEndTest, TipsQualifiedAtTwoHeadAnglesMeasureTheSameBore
 }
 
 } // namespace
+
+TEST_F(QualificationEndToEndTest, AutomaticSphereMovesQualifyTheBallOnTheReferenceSphere)
+{
+    StylusDb db;
+    const double none[3] = {0, 0, 0};
+    MountTip(2.998 * kMm, none);
+    // The operator's first hit on the pole, probing down: the ball centre a tip radius up.
+    const double tip = 2.998 * kMm / 2.0;
+    const Vec3 firstHit{kSphere[0], kSphere[1], kSphere[2] + 0.5 + tip};
+    CAutoSphereMoves moves;
+    ASSERT_TRUE(moves.SetParameters(0.5, {0, 0, -1}, firstHit, 4));
+    moves.OffsetStartPoint();
+    // The centre estimate is the ball radius short of the sphere's centre: the rings still
+    // touch the sphere, as the approach sphere clears it.
+    EXPECT_NEAR(moves.GetCentre().z, kSphere[2] + tip, 1e-12);
+
+    db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
+    Stylus_tp* qualified = db.m_qualifyTip;
+    m_session.Complete();
+    SimulatorMotion motion(*m_machine);
+    ASSERT_TRUE(moves.Run(motion));
+    ASSERT_TRUE(m_clock.RunUntilIdle(6000000));
+    EXPECT_EQ(m_hits.errors, 0) << "no missed point, no trip";
+    ASSERT_EQ(m_session.Hits().size(), 13u);
+    for (const hit_tp& hit : m_session.Hits()) {
+        const double d = std::hypot(hit.m_position[0] - kSphere[0], hit.m_position[1] - kSphere[1],
+                                    hit.m_position[2] - kSphere[2]);
+        EXPECT_NEAR(d, 0.5 + tip, kRounding) << "every hit a ball centre on the sphere";
+    }
+    ProbesContext ctx{db, m_host, m_session, m_motion};
+    ASSERT_TRUE(CompleteQualification(ctx, 10016, true));
+    EXPECT_NEAR(qualified->m_diameter, 2.998 * kMm, 1e-6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(qualified->m_centre[i], kSphere[i], kRounding);
+}

@@ -197,13 +197,29 @@ TEST_F(QualificationTest, AutoCalibrateArmsThirteenHitsAndMovesOnlyOnOk)
         EXPECT_EQ(m_session.RequiredHits(), 13);
         EXPECT_EQ(m_host.pendingHits, 13);
         EXPECT_TRUE(m_motion.probingMoves.empty()) << "Cancel: the command stays armed for manual hits";
+        EXPECT_TRUE(m_motion.calls.empty());
         EXPECT_EQ(script.LastMessage(), "Press OK to start Auto Calibration");
     }
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Hits per Ring", 5));
+    m_motion.canDrive = true;
     EXPECT_EQ(AutoCalibrate(m_ctx, hit, down), 16);
-    EXPECT_EQ(m_motion.probingMoves.size(), 16u);
+    int probes = 0;
+    for (const auto& call : m_motion.calls)
+        probes += call.kind == testsupport::FakeMotionService::Call::kProbe ? 1 : 0;
+    EXPECT_EQ(probes, 16);
+    EXPECT_EQ(m_motion.pointCount, 16);
+}
+
+TEST_F(QualificationTest, AutoCalibrateRefusesADirectionThatIsNotAUnitVector)
+{
+    const double longer[3] = {0, 0, -1.5};
+    const double hit[3] = {1, 2, 3.6};
+    m_motion.canDrive = true;
+    EXPECT_EQ(AutoCalibrate(m_ctx, hit, longer), 0);
+    EXPECT_TRUE(m_session.calls.empty()) << "nothing armed";
+    EXPECT_TRUE(m_motion.calls.empty()) << "nothing moved";
 }
 
 } // namespace
