@@ -1,6 +1,7 @@
 // The machine area reaches the main frame through this host: the program and its
 // computations, the run, the controller, the status line and the window's timers.
 #include "shell/mainframe.h"
+#include "shell/motor_status.h"
 #include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
 #include "results/results_view.h"
@@ -36,7 +37,14 @@ public:
     CPivorel* GetHead() override { return m_frame.m_pivorel; }
     void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }
-    void UpdateReadouts(double rotaryAngle) override { m_frame.m_readouts->UpdateReadouts(rotaryAngle); }
+    void UpdateReadouts(double rotaryAngle) override
+    {
+        m_frame.m_readouts->UpdateReadouts(rotaryAngle);
+        // The motor bar follows every position report: motors, motion mode, homing.
+        if (m_frame.m_hWnd)
+            if (auto* motors = dynamic_cast<CMotorStatus*>(m_frame.GetControlBar(CMotorStatus::kTemplate)))
+                motors->Refresh();
+    }
     CWnd* GetMainWindow() override { return &m_frame; }
     void RedrawMainWindow() override
     {

@@ -6,6 +6,7 @@
 #include "machine/paths/auto_line.h"
 #include "machine/paths/auto_thread.h"
 #include "machine/paths/circle_edit.h"
+#include "machine/paths/home.h"
 #include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
@@ -42,6 +43,7 @@ bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kAutoLine:
     case cmd::kAutoThread:
     case cmd::kAutoCircleEditor:
+    case cmd::kHomeSystem:
         enabled = g_runState == 0;
         return true;
     default:
@@ -55,6 +57,7 @@ bool MachinePaths::OnCommand(unsigned id)
     case cmd::kAutoLine: OnAutoLine(); return true;
     case cmd::kAutoThread: OnAutoThread(); return true;
     case cmd::kAutoCircleEditor: OnAutoCircleEditor(); return true;
+    case cmd::kHomeSystem: OnHomeTheSystem(); return true;
     default: return false;
     }
 }
@@ -91,4 +94,10 @@ void MachinePaths::OnAutoCircleEditor()
     CCircleEdit editor(m_link);
     editor.PrepareNew();
     (void)editor.DoModal();
+}
+
+void MachinePaths::OnHomeTheSystem()
+{
+    CHome dialog(m_link.Host().GetController(), m_link.Host().GetMainWindow());
+    (void)dialog.DoModal();
 }

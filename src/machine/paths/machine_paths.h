@@ -1,5 +1,5 @@
 // The automatic probing paths and the machine's periphery as the main window reaches them:
-// Auto-Line, Auto-Thread and the graphical circle path editor. The dialogs that keep
+// Auto-Line, Auto-Thread, the graphical circle path editor and the motor controls. The dialogs that keep
 // their values between openings live here for the whole program.
 #pragma once
 #include "platform/ui/command_area.h"
@@ -27,6 +27,8 @@ public:
     void OnAutoThread();
     /// Command 176: the circle path editor for a new circle, modal.
     void OnAutoCircleEditor();
+    /// Command 5246 (Shift+F9): the Motor Controls dialog, modal.
+    void OnHomeTheSystem();
 
     [[nodiscard]] CAutoLine& AutoLine() { return *m_autoLine; }
     [[nodiscard]] CAutoThread& AutoThread() { return *m_autoThread; }

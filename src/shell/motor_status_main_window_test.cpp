@@ -1,0 +1,79 @@
+// The motor controls in the started program on the simulated machine: Shift+F9 opens the
+// Motor Controls, whose buttons switch the motors and home the machine, and the motor bar
+// follows the machine on its position reports.
+#include "shell/motor_status.h"
+
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/paths/home.h"
+#include "model/command_ids.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "support/main_frame_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MotorStatusMainWindowTest : public testsupport::MainFrameTest {
+protected:
+    MotorStatusMainWindowTest() : MainFrameTest("motor-bar") {}
+    void SetUp() override
+    {
+        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+        ASSERT_NE(m_machine, nullptr);
+        m_frame->m_dccMachine = 1;
+        m_bar = dynamic_cast<CMotorStatus*>(m_frame->GetControlBar(CMotorStatus::kTemplate));
+        ASSERT_NE(m_bar, nullptr);
+    }
+    bool HomeShown() const { return m_bar->GetDlgItem(CMotorStatus::kHome)->IsWindowVisible() != FALSE; }
+
+    CSimulatedMachine* m_machine = nullptr;
+    CMotorStatus* m_bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(MotorStatusMainWindowTest, MotorControlsHomeTheMachineAndTheBarFollows)
+{
+    ASSERT_FALSE(m_machine->IsHomed()) << "a motorised machine starts unreferenced";
+    m_frame->ShowControlBar(m_bar, TRUE, FALSE);
+    m_bar->Refresh();
+    EXPECT_TRUE(HomeShown());
+    EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::MotorsOff);
+    EXPECT_EQ(m_bar->GetDlgItemText(CMotorStatus::kMode), "Motors Off");
+
+    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
+        d.Click(CHome::kMotorsOn);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        auto* home = dynamic_cast<CHome*>(&d.Window());
+        ASSERT_NE(home, nullptr);
+        home->OnTimer(CHome::kPollTimer); // the dialog's poll sees the motors on
+        d.Click(CHome::kStartHome);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        d.Click(IDOK);
+    });
+    m_script.AnswerMessageBox(IDOK); // the probe stands in a safe place
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kHomeSystem));
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F9, true);
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_machine->IsHomed());
+    EXPECT_TRUE(m_machine->AreMotorsOn());
+    // The home sequence's position reports refreshed the bar.
+    EXPECT_FALSE(HomeShown());
+    EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::Joystick);
+    EXPECT_EQ(m_bar->IsDlgButtonChecked(CMotorStatus::kMotors), 1u);
+
+    // Interface type 4 has neither single step nor brakes.
+    for (UINT id : {CMotorStatus::kSingleStep, CMotorStatus::kBrakeX, CMotorStatus::kBrakeX + 2})
+        EXPECT_FALSE(m_bar->GetDlgItem(static_cast<int>(id))->IsWindowVisible()) << id;
+
+    m_machine->MotorsOff();
+    m_machine->OperatorPlaceProbe(10, 10, 10);
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::MotorsOff);
+    EXPECT_EQ(m_bar->IsDlgButtonChecked(CMotorStatus::kMotors), 0u);
+}
