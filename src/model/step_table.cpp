@@ -145,6 +145,8 @@ StepArea StepAreaOfKind(int kind)
 {
     if (kind == Kind::CadTransformStep)
         return StepArea::kCad;
+    if (kind == Kind::PlanarProfileStep || kind == Kind::CircleProfileStep)
+        return StepArea::kProfiles;
     return kind == Kind::StylusChange ? StepArea::kProbes : StepArea::kNone;
 }
 
@@ -160,6 +162,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kRecall: return "recall";
     case StepArea::kStatistics: return "statistics";
     case StepArea::kScanning: return "scanning";
+    case StepArea::kProfiles: return "profiles";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

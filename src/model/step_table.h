@@ -116,6 +116,7 @@ enum class StepArea : std::uint8_t {
     kRecall,       ///< recalled features and coordinate-system base components the constructions leave
     kStatistics,   ///< the SPC output files
     kScanning,     ///< recorded scans (scanned-points features), driven point by point
+    kProfiles,     ///< the feature profile print steps
     kCount,
 };
 

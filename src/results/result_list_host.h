@@ -23,6 +23,13 @@ public:
     virtual void RedrawGraphics() = 0;
     /// Closes the feature profiler when one is open.
     virtual void CloseProfiler() = 0;
+    /// 452 and 494: the feature profile viewer on a feature or a print-profile step;
+    /// 40057: the circular profile of a circle.
+    virtual void OpenProfile(ent_tp& record, unsigned command)
+    {
+        (void)record;
+        (void)command;
+    }
     /// Sends a command to the main frame (718 feature selection, 10012 report header).
     virtual void SendFrameCommand(unsigned id) = 0;
     /// The machine drives its axes (DCC).

@@ -105,6 +105,10 @@ public:
     /// 750: the profile band of the picked vector points, and for one point its nominals,
     /// as tolerance items; the selection is cleared and the list rebuilt however it ends.
     void OnEditVpProfile();
+    /// 452 on a feature line, 494 on a print-profile step: the profile viewer; 40057 on a
+    /// circle: the circular profile; 495 closes the viewer.
+    void OnOpenProfile(UINT id);
+    void OnCloseProfile();
     /// 10072: the fit dialog chooses the kind; its convert command comes back to this list.
     void OnConvertToFeature();
     /// 752, 962 to 965: a new circle, cone, cylinder, line or sphere fitted through the

@@ -63,6 +63,10 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND(cmd::kSwitchArcFullCircle, OnSwitchArcFullCircle)
     ON_COMMAND(cmd::kEditVpProfile, OnEditVpProfile)
     ON_COMMAND(cmd::kRealtimeSpc, OnRealtimeSpc)
+    ON_COMMAND_RANGE(cmd::kFeatureProfiler, cmd::kFeatureProfiler, OnOpenProfile)
+    ON_COMMAND_RANGE(cmd::kActivateProfiler, cmd::kActivateProfiler, OnOpenProfile)
+    ON_COMMAND_RANGE(cmd::kCircularProfile, cmd::kCircularProfile, OnOpenProfile)
+    ON_COMMAND(cmd::kDeactivateProfiler, OnCloseProfile)
     ON_COMMAND(cmd::kConvertToFeature, OnConvertToFeature)
     ON_COMMAND_RANGE(cmd::kConvertToCircle, cmd::kConvertToCircle, OnConvertHits)
     ON_COMMAND_RANGE(cmd::kConvertToCone, cmd::kConvertToSphere, OnConvertHits)
@@ -351,6 +355,18 @@ void CResultWin::OnRealtimeSpc()
         m_host->SendFrameCommand(cmd::kRunVarnoq);
 }
 
+void CResultWin::OnOpenProfile(UINT id)
+{
+    if (m_host && m_chosenFeature)
+        m_host->OpenProfile(*m_chosenFeature, id);
+}
+
+void CResultWin::OnCloseProfile()
+{
+    if (m_host)
+        m_host->CloseProfiler();
+}
+
 void CResultWin::OnEditVpProfile()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature)
@@ -542,8 +558,6 @@ void CResultWin::ShowContextMenu(CPoint point)
         CMenu* popup = menu.GetSubMenu(0);
         if (!popup)
             return;
-        popup->EnableMenuItem(cmd::kActivateProfiler, MF_BYCOMMAND | MF_GRAYED);
-        popup->EnableMenuItem(cmd::kDeactivateProfiler, MF_BYCOMMAND | MF_GRAYED);
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
         return;
     }

@@ -45,10 +45,18 @@ public:
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
     void RebuildResultList() override { m_view.RebuildResultList(true, false); }
     void SaveRecoveryCopy() override { m_host.SaveRecoveryCopy(); }
-    // Until the graphic window and the profiler window exist there is nothing to redraw
-    // or close.
+    // Until the graphic window exists there is nothing to redraw.
     void RedrawGraphics() override {}
-    void CloseProfiler() override {}
+    void CloseProfiler() override
+    {
+        if (m_view.m_closeProfile)
+            m_view.m_closeProfile();
+    }
+    void OpenProfile(ent_tp& record, unsigned command) override
+    {
+        if (m_view.m_openProfile)
+            m_view.m_openProfile(record, command);
+    }
     // The list's parent is the main window: its router takes the command to the area.
     void SendFrameCommand(unsigned id) override
     {

@@ -74,6 +74,10 @@ public:
     /// The CAD steps a rebuild with replay repeats, set while the CAD area exists (its
     /// showFeature is not used); empty ones replay nothing.
     ResultRebuildHooks m_cadReplay;
+    /// The profile viewer of a feature or print-profile step, and closing it; set while
+    /// the profile area exists.
+    std::function<void(ent_tp&, unsigned)> m_openProfile;
+    std::function<void()> m_closeProfile;
 
 private:
     void ShowInList(ent_tp& feature);

@@ -26,6 +26,7 @@
 #include "shell/motor_status.h"
 #include "shell/options_host.h"
 #include "shell/pcs_host.h"
+#include "shell/profile_host.h"
 #include "shell/report_host.h"
 #include "shell/scan_host.h"
 #include "shell/run_host.h"
@@ -41,7 +42,7 @@ struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
           construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame),
-          statistics(frame), paths(*frame.m_machine) {}
+          statistics(frame), paths(*frame.m_machine), profiles(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -78,4 +79,5 @@ struct CMainFrameParts {
     CScanLink scan;             ///< the scan commands and their dialogs
     CStatisticsLink statistics; ///< the statistics database, SPC files, Gage R&R and the viewer
     MachinePaths paths;         ///< automatic probing paths and the machine's periphery
+    CProfileLink profiles;      ///< the feature profile viewer, its printouts and print steps
 };

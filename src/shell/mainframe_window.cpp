@@ -15,6 +15,7 @@
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "model/step_replayers.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -334,6 +335,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.scan.commands);
     AddCommandArea(parts.statistics.output);
     AddCommandArea(parts.paths);
+    AddCommandArea(parts.profiles.commands);
+    m_resultsView->m_openProfile = [&profiles = parts.profiles.commands](ent_tp& record, unsigned command) {
+        if (command == cmd::kCircularProfile)
+            profiles.ShowCircularProfile(record.m_featureNumber);
+        else
+            (void)profiles.OpenProfile(record);
+    };
+    m_resultsView->m_closeProfile = [&profiles = parts.profiles.commands] { (void)profiles.CloseProfiler(); };
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -463,6 +472,10 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->editing.recall);
         RemoveCommandArea(m_parts->statistics.output);
         RemoveCommandArea(m_parts->paths);
+        RemoveCommandArea(m_parts->profiles.commands);
+        m_run->engine.Replayers().Unregister(StepArea::kProfiles);
+        m_resultsView->m_openProfile = nullptr;
+        m_resultsView->m_closeProfile = nullptr;
         m_run->host.m_statistics = nullptr;
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);

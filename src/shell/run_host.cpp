@@ -236,6 +236,8 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
         return replay;
     });
     replayers.Register(StepArea::kRecall, [&recall = parts.editing.recall](ent_tp& e) { return recall.ReplayStep(e); });
+    replayers.Register(StepArea::kProfiles,
+                       [&profiles = parts.profiles.commands](ent_tp& e) { return profiles.ReplayStep(e); });
     replayers.Register(StepArea::kStatistics,
                        [&statistics = parts.statistics.output](ent_tp& e) { return statistics.ReplayStep(e); });
     replayers.Register(StepArea::kScanning, [&scans = parts.scan.commands](ent_tp& e) { return scans.ReplayStep(e); });

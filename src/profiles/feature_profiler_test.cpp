@@ -1,0 +1,407 @@
+// The feature profile viewer offscreen on a measured plane, bound and live; its page
+// printed to PDF and read back; the print-profile step written, read and replayed.
+#include "profiles/feature_profiler.h"
+
+#include "machine/measuring_session.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/settings_globals.h"
+#include "platform/archive.h"
+#include "platform/ob_list.h"
+#include "platform/ui/recording_dc.h"
+#include "profiles/profile_commands.h"
+#include "profiles/profile_host.h"
+#include "profiles/profile_print.h"
+#include "results/report/report_device.h"
+#include "results/report/report_pdf_device.h"
+#include "support/fake_services.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+using testsupport::FakeProgramDocument;
+using testsupport::MakeTempDir;
+
+namespace {
+
+class ScriptedProfileHost : public IProfileCommandsHost {
+public:
+    CWnd* GetMainWindow() override { return nullptr; }
+    std::span<const hit_tp> LiveHits() override { return m_hits; }
+    int CurrentCommand() override { return m_command; }
+    bool IsRunning() override { return m_running; }
+    void FocusMainWindow() override {}
+    void SetStatusText(const std::string& text) override { m_status = text; }
+    IMeasuringSession* Session() override { return nullptr; }
+    CProfiler*& ProfilerSlot() override { return m_slot; }
+    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool AskFeatureNumber(int, int& number) override
+    {
+        number = m_featureNumber;
+        return m_featureNumber > 0;
+    }
+    int m_featureNumber = 0;
+
+    std::vector<hit_tp> m_hits;
+    int m_command = 0;
+    bool m_running = false;
+    std::string m_status;
+    std::vector<std::string> m_messages;
+    CProfiler* m_slot = nullptr;
+};
+
+hit_tp Hit(double x, double y, double z)
+{
+    hit_tp h;
+    h.m_position[0] = x;
+    h.m_position[1] = y;
+    h.m_position[2] = z;
+    return h;
+}
+
+// A plane at z = 1 with hits 0.002 above, 0.001 below, on it and 0.0005 above.
+const std::vector<hit_tp> kPlaneHits = {Hit(0, 0, 1.002), Hit(1, 0, 0.999), Hit(1, 1, 1), Hit(0, 1, 1.0005)};
+
+ent_tp* MakePlane(FeatureStore& store)
+{
+    auto* plane = new ent_tp;
+    plane->m_kind = Kind::Plane;
+    plane->m_creationCode = 'F';
+    plane->m_planeCode = '8';
+    plane->m_geometry.plane.point[2] = 1;
+    plane->m_geometry.plane.normal[2] = 1;
+    plane->m_hitList = new CObList;
+    for (const hit_tp& h : kPlaneHits)
+        plane->m_hitList->AddTail(new hit_tp(h));
+    plane->AssignId();
+    ++store.m_featureCount;
+    plane->m_featureNumber = ++store.m_lastFeatureNumber;
+    return store.AddFeature(plane);
+}
+
+std::string Capture(const std::vector<std::string>& argv)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+// A device that refuses to start, as a printer with no paper would.
+class RefusingDevice : public IReportDevice {
+public:
+    CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return false; }
+    bool StartPage() override { return false; }
+    bool EndPage() override { return false; }
+    bool EndDoc() override { return false; }
+    void AbortDoc() override { ++m_aborts; }
+    std::string GetError() const override { return "out of paper"; }
+    CRecordingDC m_dc;
+    int m_aborts = 0;
+};
+
+struct ProfilerTest : ::testing::Test {
+    void SetUp() override
+    {
+        g_displayPrecision = 4;
+        g_currentPcs = 0;
+        g_planeCode = '2';
+        plane = MakePlane(store);
+    }
+    void TearDown() override
+    {
+        delete host.m_slot;
+        host.m_slot = nullptr;
+    }
+    FeatureStore store;
+    FakeProgramDocument document{store};
+    ScriptedProfileHost host;
+    ent_tp* plane = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    EXPECT_TRUE(viewer.m_planar);
+    EXPECT_EQ(viewer.RowLabel(0), "Flatness");
+    EXPECT_EQ(viewer.RowValue(0), "0.00300");
+    EXPECT_EQ(viewer.RowLabel(1), "Z");
+    EXPECT_EQ(viewer.RowValue(1), "1.0000");
+    EXPECT_EQ(viewer.RowLabel(2), "Z Min :");
+    EXPECT_EQ(viewer.RowValue(2), "-0.00100");
+    EXPECT_EQ(viewer.RowValue(3), "0.00200");
+    EXPECT_EQ(viewer.RowValue(4), "4");
+    EXPECT_NEAR(std::stod(viewer.RowValue(5)), 0.0015 / 4, 1e-5);
+    // The point above the upper limit is counted and shown as the highest point.
+    EXPECT_EQ(viewer.m_data.highOutCount, 1);
+    EXPECT_EQ(viewer.m_data.points[0].state, kStateHighest);
+    EXPECT_EQ(viewer.m_viewCode, '8');
+}
+
+TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
+{
+    host.m_hits = kPlaneHits;
+    host.m_command = static_cast<int>(cmd::kMeasurePlane);
+    CFeatureProfiler viewer(host, document, nullptr, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    EXPECT_TRUE(viewer.m_planar);
+    EXPECT_EQ(viewer.RowLabel(0), "Flatness");
+    // Another command: the points are shown in the current PCS and tested against nothing.
+    host.m_command = static_cast<int>(cmd::kMeasureCircle);
+    viewer.UpdateProfile(false);
+    EXPECT_FALSE(viewer.m_planar);
+    EXPECT_EQ(viewer.RowLabel(0), "");
+    EXPECT_NEAR(viewer.m_data.points[0].deviation, 1.002, 1e-12);
+    // Too few hits for a plane: not planar either.
+    host.m_command = static_cast<int>(cmd::kMeasurePlane);
+    host.m_hits.resize(2);
+    viewer.UpdateProfile(false);
+    EXPECT_FALSE(viewer.m_planar);
+}
+
+TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
+{
+    CFeatureProfiler viewer(host, document, nullptr, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    EXPECT_EQ(viewer.RowLabel(4), "Points in Profile");
+    EXPECT_EQ(viewer.RowValue(4), "0");
+    EXPECT_EQ(viewer.RowValue(2), "");
+}
+
+TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.m_unitFactor = 25.4;
+    viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
+    EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.005 / 25.4);
+    EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.005 / 25.4);
+    EXPECT_EQ(viewer.GetDlgItemText(CFeatureProfiler::kLowerEdit), "-0.00500");
+}
+
+TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.m_upperLimit = viewer.m_lowerLimit = 0.0;
+    viewer.m_showTails = true;
+    viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
+    viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
+    viewer.OnViewChanged();
+    EXPECT_EQ(viewer.m_tailScale, 0.0);
+    CRecordingDC dc(100, CSize(800, 800));
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    for (const DrawOp& op : dc.Ops())
+        EXPECT_NE(op.color, RGB(150, 150, 150)) << "a limit line was drawn";
+    const std::vector<std::string> texts = dc.Texts();
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "# 1 Planar Profile - +X View") != texts.end());
+}
+
+TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
+    viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
+    viewer.m_tailLength[0] = 5; // limit lines at 40 % of the half plot from the middle
+    viewer.m_upperLimit = 0.001;
+    viewer.m_lowerLimit = -0.001;
+    viewer.OnViewChanged();
+    ASSERT_GT(viewer.m_tailScale, 0.0);
+    CRecordingDC dc(100, CSize(800, 800));
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    int limitLines = 0, highestMarks = 0;
+    for (const DrawOp& op : dc.Ops()) {
+        if (op.kind == DrawOp::Kind::Line && op.color == RGB(150, 150, 150))
+            ++limitLines;
+        if (op.kind == DrawOp::Kind::Polyline && op.color == viewer.m_colours.highest)
+            ++highestMarks;
+    }
+    EXPECT_EQ(limitLines, 2);
+    EXPECT_EQ(highestMarks, 1);
+    const std::vector<std::string> texts = dc.Texts();
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), viewer.m_upperText) != texts.end());
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "+ Y") != texts.end());
+}
+
+TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    const PlotPoint& p = viewer.m_data.points[1];
+    // The pixel where the point lands at 96 dpi, 4 pixels in from the bottom left.
+    const int areaHeight = 500;
+    const CPoint pixel(4 + static_cast<int>(p.x * 0.96 + 0.5), areaHeight - 4 - static_cast<int>(p.y * 0.96 + 0.5));
+    const CPoint at = PlotPositionOfPixel(pixel, areaHeight, 96);
+    viewer.m_selected = PickPoints(viewer.m_data, 1.0, at, viewer.m_symbolSize, viewer.m_selectedNumber,
+                                   viewer.m_selectedCount);
+    EXPECT_EQ(viewer.m_selectedNumber, 2);
+    EXPECT_EQ(viewer.m_selectedCount, 1);
+    CRecordingDC dc(100, CSize(800, 800));
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    const std::vector<std::string> texts = dc.Texts();
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "Data Point No: 2") != texts.end());
+    // A selection past the last point draws no call-out.
+    viewer.m_selectedNumber = static_cast<int>(viewer.m_data.points.size()) + 1;
+    dc.Clear();
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    for (const std::string& t : dc.Texts())
+        EXPECT_EQ(t.find("Data Point No"), std::string::npos);
+}
+
+TEST_F(ProfilerTest, LegendListsSixEntries)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CRecordingDC dc(100, CSize(400, 400));
+    DrawProfileLegend(dc, viewer.MakeView(), 200, 130);
+    EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"Highest Point", "Lowest Point", "In Profile - Low",
+                                                     "In Profile - High", "Exceeds Profile - High",
+                                                     "Exceeds Profile - Low"}));
+}
+
+TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
+{
+    const std::string folder = MakeTempDir("profile-print");
+    struct Case { const char* name; int layout; int views; };
+    const Case cases[] = {{"1-Up", 0, 1}, {"2-Up", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFeatureProfiler viewer(host, document, plane, nullptr);
+        ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+        viewer.m_layout = c.layout;
+        viewer.m_upperView = 1;
+        viewer.m_lowerView = 3;
+        const std::string path = folder + "/" + c.name + ".pdf";
+        ReportPdfDevice device(path);
+        ASSERT_TRUE(viewer.PrintTo(device));
+        EXPECT_FALSE(viewer.m_printMode);
+        EXPECT_FALSE(viewer.m_printing);
+        EXPECT_EQ(viewer.m_zoom, 1.0);
+        EXPECT_EQ(viewer.m_mainView, 0);
+        const std::string text = Capture({"pdftotext", path, "-"});
+        EXPECT_NE(text.find("Pierce Point"), std::string::npos) << text;
+        EXPECT_NE(text.find("Z = 1.0000"), std::string::npos) << text;
+        EXPECT_NE(text.find("Exceeds Profile - High"), std::string::npos);
+        std::size_t titles = 0;
+        for (std::size_t at = text.find("Planar Profile"); at != std::string::npos;
+             at = text.find("Planar Profile", at + 1))
+            ++titles;
+        EXPECT_EQ(titles, static_cast<std::size_t>(c.views));
+    }
+}
+
+TEST_F(ProfilerTest, FailedPrintStartRestoresTheViewAndSaysSo)
+{
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    RefusingDevice device;
+    EXPECT_FALSE(viewer.PrintTo(device));
+    EXPECT_EQ(viewer.m_lastError, "out of paper");
+    EXPECT_EQ(device.m_aborts, 1);
+    EXPECT_FALSE(viewer.m_printMode);
+    EXPECT_FALSE(viewer.m_printing);
+    EXPECT_EQ(viewer.m_zoom, 1.0);
+}
+
+TEST(PrintStepTest, SettingsRoundTripThroughTheRecord)
+{
+    ent_tp feature;
+    feature.SetId(77);
+    PrintStepSettings s;
+    s.tailLength[0] = 3, s.tailLength[1] = 4, s.tailLength[2] = 5;
+    s.upperLimit = 0.002, s.lowerLimit = -0.003;
+    s.showOrder = true;
+    s.upperView = 2, s.lowerView = -1;
+    ent_tp step;
+    WritePrintStep(step, s, feature);
+    EXPECT_EQ(step.m_kind, Kind::PlanarProfileStep);
+    EXPECT_EQ(step.m_referenceNumber, 77);
+    // Through the file format as the program stores it.
+    CArchive out;
+    step.Serialize(out);
+    const std::vector<std::uint8_t> bytes = out.Buffer();
+    ent_tp loaded;
+    CArchive in(bytes);
+    loaded.Serialize(in);
+    const PrintStepSettings r = ReadPrintStep(loaded);
+    EXPECT_EQ(r.tailLength[2], 5);
+    EXPECT_DOUBLE_EQ(r.upperLimit, 0.002);
+    EXPECT_DOUBLE_EQ(r.lowerLimit, -0.003);
+    EXPECT_TRUE(r.showOrder);
+    EXPECT_EQ(r.upperView, 2);
+    EXPECT_EQ(r.lowerView, -1);
+}
+
+TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
+{
+    ProfileCommands commands(host, document);
+    ASSERT_TRUE(commands.OpenProfile(*plane));
+    CFeatureProfiler* viewer = commands.GetViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->m_attachAllowed);
+    viewer->OnAttachPrintStep();
+    ent_tp* step = store.m_program->FindByNumber(2);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->m_kind, Kind::PlanarProfileStep);
+    EXPECT_EQ(plane->m_referenceCount, 1);
+    commands.CloseProfiler();
+
+    // The run prints without asking: with no printer, to a PDF in the report folder.
+    const std::string reports = MakeTempDir("profile-reports");
+    setenv("HOME", reports.c_str(), 1);
+    host.m_running = true;
+    EXPECT_EQ(commands.ReplayStep(*step), StepReplay::kDone);
+    EXPECT_EQ(host.m_slot, nullptr);
+    EXPECT_NE(host.m_status.find(".pdf"), std::string::npos) << host.m_status;
+    EXPECT_NE(store.m_program->FindByNumber(3), nullptr); // the step recorded again
+}
+
+TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
+{
+    ent_tp step;
+    step.m_kind = Kind::PlanarProfileStep;
+    step.m_referenceNumber = 9999;
+    step.m_featureNumber = 5;
+    ProfileCommands commands(host, document);
+    host.m_running = true;
+    EXPECT_EQ(commands.ReplayStep(step), StepReplay::kDone);
+    ASSERT_EQ(host.m_messages.size(), 1u);
+    EXPECT_NE(host.m_messages[0].find("skipped"), std::string::npos);
+    EXPECT_EQ(host.m_slot, nullptr);
+    EXPECT_FALSE(commands.OpenProfile(step));
+}

@@ -1,0 +1,46 @@
+// What the profile viewers need of the main window: its hits, its current command, the
+// program and its feature numbers, the status line. The shell implements it; tests
+// script one.
+#pragma once
+#include "model/hit_tp.h"
+
+#include <span>
+#include <string>
+
+class CWnd;
+class FeatureStore;
+class ent_tp;
+
+class IProfileHost {
+public:
+    virtual ~IProfileHost() = default;
+    /// The owner of the viewers; null without a main window.
+    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
+    /// The hits of the measurement in progress (machine coordinates, inches).
+    [[nodiscard]] virtual std::span<const hit_tp> LiveHits() = 0;
+    /// The command being measured; 0 none.
+    [[nodiscard]] virtual int CurrentCommand() = 0;
+    /// A part-program run is in progress.
+    [[nodiscard]] virtual bool IsRunning() = 0;
+    /// Gives the keyboard focus back to the main window.
+    virtual void FocusMainWindow() = 0;
+    /// The main window's status line.
+    virtual void SetStatusText(const std::string& text) = 0;
+};
+
+class IMeasuringSession;
+class CProfiler;
+
+/// What the profile commands need beyond the viewers' host: the measuring session the
+/// live viewer follows and the main window's one viewer.
+class IProfileCommandsHost : public IProfileHost {
+public:
+    /// The session whose hits the live viewer follows; null without one.
+    [[nodiscard]] virtual IMeasuringSession* Session() = 0;
+    /// The main window's viewer: at most one; the frame may delete it.
+    [[nodiscard]] virtual CProfiler*& ProfilerSlot() = 0;
+    /// Shows a message to the operator.
+    virtual void ShowMessage(const std::string& text) = 0;
+    /// Asks for a feature number, 1 to last, the last preselected; false when cancelled.
+    [[nodiscard]] virtual bool AskFeatureNumber(int last, int& number) = 0;
+};

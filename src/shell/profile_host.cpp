@@ -1,0 +1,68 @@
+#include "shell/profile_host.h"
+
+#include "editing/feat_recall.h"
+#include "machine/machine_link.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "platform/ui/message_box.h"
+#include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
+
+CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document) {}
+
+CWnd* CProfileFrameHost::GetMainWindow()
+{
+    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
+}
+
+std::span<const hit_tp> CProfileFrameHost::LiveHits()
+{
+    return m_frame.m_machine ? m_frame.m_machine->Session().Hits() : std::span<const hit_tp>();
+}
+
+int CProfileFrameHost::CurrentCommand()
+{
+    return m_frame.m_machine ? m_frame.m_machine->Session().Command() : 0;
+}
+
+bool CProfileFrameHost::IsRunning()
+{
+    return g_runState != 0;
+}
+
+void CProfileFrameHost::FocusMainWindow()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.SetFocus();
+}
+
+void CProfileFrameHost::SetStatusText(const std::string& text)
+{
+    m_frame.m_services->status.SetStatusText(text);
+}
+
+IMeasuringSession* CProfileFrameHost::Session()
+{
+    return m_frame.m_machine ? &m_frame.m_machine->Session() : nullptr;
+}
+
+CProfiler*& CProfileFrameHost::ProfilerSlot()
+{
+    return m_frame.m_profiler;
+}
+
+void CProfileFrameHost::ShowMessage(const std::string& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CProfileFrameHost::AskFeatureNumber(int last, int& number)
+{
+    constexpr unsigned kEditFeaturePrompt = 1160; // "Edit Feature #"
+    CFeatRecall dialog(m_frame.m_store.m_program, &m_frame);
+    dialog.SetFeatureRange(1, last, kEditFeaturePrompt);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    number = dialog.GetFeatureNumber();
+    return true;
+}
