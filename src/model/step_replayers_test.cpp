@@ -85,7 +85,9 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
         EXPECT_EQ(row->replayable, c.replayable);
     }
     EXPECT_EQ(StepAreaOfKind(Kind::CadTransformStep), StepArea::kCad);
-    EXPECT_EQ(StepAreaOfKind(Kind::PlanarProfileStep), StepArea::kNone);
+    EXPECT_EQ(StepAreaOfKind(Kind::PlanarProfileStep), StepArea::kProfiles);
+    EXPECT_EQ(StepAreaOfKind(Kind::CircleProfileStep), StepArea::kProfiles);
+    EXPECT_EQ(StepAreaOfKind(Kind::Version), StepArea::kNone);
     EXPECT_EQ(StepAreaOfKind(Kind::StylusChange), StepArea::kProbes);
 }
 

@@ -63,6 +63,20 @@ bool ProfileCommands::CloseProfiler()
     return true;
 }
 
+namespace {
+
+// The feature a profile step names by its unique id; a step that names none (id 0) or a
+// record that is no feature has nothing to show.
+ent_tp* ReferencedFeature(MainObject* program, const ent_tp& step)
+{
+    if (!program || step.m_referenceNumber == 0)
+        return nullptr;
+    ent_tp* feature = program->FindById(static_cast<std::uint32_t>(step.m_referenceNumber));
+    return feature && feature->IsGeometryFeature() ? feature : nullptr;
+}
+
+} // namespace
+
 CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
@@ -97,8 +111,7 @@ bool ProfileCommands::OpenProfile(ent_tp& record)
     ent_tp* feature = &record;
     const bool step = record.m_kind == Kind::PlanarProfileStep;
     if (step) {
-        MainObject* program = m_document.GetProgram();
-        feature = program ? program->FindById(static_cast<std::uint32_t>(record.m_referenceNumber)) : nullptr;
+        feature = ReferencedFeature(m_document.GetProgram(), record);
         if (!feature) {
             m_host.ShowMessage(Format("The feature that print-profile step %d shows is no longer in the program.",
                                       record.m_featureNumber));
@@ -124,8 +137,7 @@ StepReplay ProfileCommands::ReplayStep(ent_tp& step)
         return ReplayCircularStep(step);
     if (step.m_kind != Kind::PlanarProfileStep)
         return StepReplay::kNotBuilt;
-    MainObject* program = m_document.GetProgram();
-    ent_tp* feature = program ? program->FindById(static_cast<std::uint32_t>(step.m_referenceNumber)) : nullptr;
+    ent_tp* feature = ReferencedFeature(m_document.GetProgram(), step);
     if (!feature) {
         // Nothing to print: the operator hears why and the run goes on.
         m_host.SetStatusText(Format("Print-profile step %d skipped: its feature is no longer in the program.",
@@ -172,8 +184,7 @@ void ProfileCommands::ShowCircularProfile(int number)
 
 StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
 {
-    MainObject* program = m_document.GetProgram();
-    ent_tp* feature = program ? program->FindById(static_cast<std::uint32_t>(step.m_referenceNumber)) : nullptr;
+    ent_tp* feature = ReferencedFeature(m_document.GetProgram(), step);
     m_host.SetStatusText("Preparing to Print Circle Profile");
     CCircularProfileDialog dialog(m_document, feature, m_host.GetMainWindow());
     dialog.m_options = ReadCircularStep(step);

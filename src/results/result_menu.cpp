@@ -68,6 +68,8 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kEditTolerance: case cmd::kPrintSelectedItems: case cmd::kPrintOotOnly:
     case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags: case cmd::kViewDataAttribute:
     case cmd::kEditVpProfile: case cmd::kConvertToFeature: case cmd::kRealtimeSpc:
+    case cmd::kFeatureProfiler: case cmd::kCircularProfile: case cmd::kActivateProfiler:
+    case cmd::kDeactivateProfiler:
         return true;
     default:
         return false;

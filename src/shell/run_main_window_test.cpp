@@ -706,20 +706,22 @@ TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
 TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkipped)
 {
     // One entry of each family the run meets but cannot carry out yet; the run asks about
-    // each (Yes skips it) and never waits on one.
+    // each (Yes skips it) and never waits on one. The profile prints are carried out: with
+    // no feature to print they tell the operator and go on without asking.
     struct Family {
         const char* name;
         std::int16_t kind;
         int subId;
         std::string named; ///< what the question names
+        bool asks = true;  ///< a Yes/No question; else a message that the step is skipped
     };
     const Family families[] = {
         {"PCS from three CAD picks", Kind::ProgramStep, 144, "step 144"},
         {"origin moved to a CAD pick", Kind::ProgramStep, 145, "step 145"},
         {"re-qualification of the active tip", Kind::ProgramStep, 200, "step 200"},
         {"a step of a later version", Kind::ProgramStep, 4711, "step 4711"},
-        {"feature profile print", Kind::PlanarProfileStep, 0, "kind 494"},
-        {"circular profile print", Kind::CircleProfileStep, 0, "kind 930"},
+        {"feature profile print without its feature", Kind::PlanarProfileStep, 0, "profile", false},
+        {"circular profile print without its feature", Kind::CircleProfileStep, 0, "circular profile", false},
     };
     MainObject* program = m_frame->m_store.m_program;
     ASSERT_NE(program, nullptr);
@@ -736,8 +738,8 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
     m_frame->m_dccMachine = 0;
     const std::size_t before = m_script.MessageBoxes().size(); // start-up's own questions
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
-    for (std::size_t i = 0; i < std::size(families); ++i)
-        m_script.AnswerMessageBox(IDYES);
+    for (const Family& f : families)
+        m_script.AnswerMessageBox(f.asks ? IDYES : IDOK);
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
@@ -750,7 +752,7 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         SCOPED_TRACE(families[i].name);
         const std::string& text = shown[before + i].text;
         EXPECT_NE(text.find(families[i].named), std::string::npos) << text;
-        EXPECT_NE(text.find("skips"), std::string::npos) << text;
+        EXPECT_NE(text.find(families[i].asks ? "skips" : "the step is skipped"), std::string::npos) << text;
     }
     std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
     EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";
