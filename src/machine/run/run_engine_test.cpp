@@ -523,3 +523,100 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         g_programDcc = 0;
     }
 }
+
+namespace {
+
+// A recorded scan: a PolyLine from hits, with a stand-off, a touch and the stand-off again.
+ent_tp* ScannedFeature(int number, int constructionCode)
+{
+    ent_tp* f = MeasuredFeature(Kind::Line, number, 1);
+    f->m_subtype = 521;
+    f->m_creationCode = 'S';
+    f->m_constructionCode = constructionCode;
+    f->m_motionPath = new CPmacArray;
+    for (int type : {CPmacPt::typeStandOff, CPmacPt::typeMeasured, CPmacPt::typeStandOff}) {
+        auto* p = new CPmacPt(type);
+        p->m_position[0] = 5.0;
+        p->m_position[1] = 5.0;
+        p->m_position[2] = type == CPmacPt::typeMeasured ? 2.0 : 2.5;
+        f->m_motionPath->Add(p);
+    }
+    return f;
+}
+
+} // namespace
+
+TEST_F(RunEngineTest, ARecordedScanGoesToTheScanningAreaWhichDrivesIt)
+{
+    // What the scanning area answered, and what the engine then did: nothing more while
+    // the area drives the scan, the scan measured as any feature when the area does not.
+    struct Case {
+        const char* name;
+        int constructionCode;
+        StepReplay replay;
+        std::vector<int> asked;         ///< feature numbers the area was asked about
+        std::vector<unsigned> measured; ///< commands the engine started itself
+        RunPhase after;
+    };
+    const Case cases[] = {
+        {"driven by the area", 521, StepReplay::kWaiting, {2}, {}, RunPhase::kMeasuring},
+        {"no path to drive: measured by hand", 521, StepReplay::kNotBuilt, {2}, {521}, RunPhase::kMeasuring},
+        {"machine not made ready: the run stops", 521, StepReplay::kFailed, {2}, {}, RunPhase::kAborted},
+        {"surface tracing keeps its own command", 711, StepReplay::kWaiting, {}, {}, RunPhase::kMeasuring},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session);
+        std::vector<int> asked;
+        engine.Replayers().Register(StepArea::kScanning, [&](ent_tp& e) {
+            asked.push_back(e.m_featureNumber);
+            return c.replay;
+        });
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ScannedFeature(2, c.constructionCode));
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 2);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(host.m_measured, c.measured);
+        EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after));
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, TheLookAheadStopsBeforeARecordedScan)
+{
+    runtest::RecordingController controller;
+    CJostrel jostrel;
+    jostrel.Attach(&controller);
+    m_host.m_controller = &jostrel;
+    m_host.m_dcc = true;
+    g_programDcc = 1;
+    int scans = 0;
+    m_engine.Replayers().Register(StepArea::kScanning, [&](ent_tp&) {
+        ++scans;
+        return StepReplay::kWaiting;
+    });
+    ent_tp* plane = MeasuredFeature(Kind::Plane, 1, 1);
+    plane->m_motionPath = new CPmacArray;
+    plane->m_motionPath->Add(new CPmacPt(CPmacPt::typeStandOff));
+    plane->m_motionPath->Add(new CPmacPt(CPmacPt::typeMeasured));
+    Program({plane, ScannedFeature(2, 521), MeasuredFeature(Kind::Plane, 3, 4)});
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    // The plane's path went out; the scan's and everything after it wait for the scan.
+    std::vector<int> features;
+    for (const auto& call : controller.calls)
+        if (call.what == "probe" || call.what == "move")
+            features.push_back(static_cast<int>(call.tag));
+    EXPECT_EQ(features, (std::vector<int>{1, 1}));
+    EXPECT_EQ(scans, 0);
+    m_engine.AdvanceAfterFeature(); // the plane's hits are in
+    m_host.Deliver(m_engine, 1);
+    EXPECT_EQ(scans, 1);
+    for (const auto& call : controller.calls)
+        EXPECT_NE(static_cast<int>(call.tag), 2) << "the scanning area drives the scan";
+    m_engine.AbortRun();
+    jostrel.Attach(nullptr);
+}
