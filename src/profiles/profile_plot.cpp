@@ -201,11 +201,15 @@ void DrawProfilePlot(CDC& dc, const ProfilePlotView& v, int d, int e)
 
     // Tails and limit lines need a finite scale: with both limits 0 there is none.
     const bool tails = tailMode && v.showTails && v.tailScale > 0;
+    // One pen per state, made once: a scan has many thousands of points.
+    CPen statePens[6];
+    for (int state = kStateHighest; state <= kStateInProfile; ++state)
+        statePens[state].CreatePen(PS_SOLID, v.penWidth, StateColour(v.colours, state));
     for (int i = 0; i < count; ++i) {
         const PlotPoint& p = data.points[static_cast<std::size_t>(i)];
         const int X = RoundHalfAway(p.x * v.zoom), Y = RoundHalfAway(p.y * v.zoom);
-        CPen pen(PS_SOLID, v.penWidth, StateColour(v.colours, p.state));
-        dc.SelectObject(&pen);
+        const int state = p.state >= kStateHighest && p.state <= kStateInProfile ? p.state : kStateInProfile;
+        dc.SelectObject(&statePens[state]);
         StateMark(dc, p.state, X, Y, v.symbolSize, p.deviation);
         if (tails) {
             const int E = static_cast<int>(p.deviation * v.zoom * v.tailScale);
