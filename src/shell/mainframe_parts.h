@@ -29,6 +29,7 @@
 #include "shell/profile_host.h"
 #include "shell/report_host.h"
 #include "shell/scan_host.h"
+#include "shell/services/frame_services.h"
 #include "shell/run_host.h"
 #include "shell/statistics_host.h"
 #include "shell/status_win.h"
@@ -42,7 +43,7 @@ struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
           construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame),
-          statistics(frame), paths(*frame.m_machine), profiles(frame) {}
+          statistics(frame), paths(*frame.m_machine, frame.m_services->document), profiles(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;

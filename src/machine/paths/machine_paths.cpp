@@ -3,16 +3,22 @@
 #include "machine/compute/feature_computations.h"
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
+#include "machine/paths/auto_ip_control.h"
 #include "machine/paths/auto_line.h"
 #include "machine/paths/auto_thread.h"
 #include "machine/paths/circle_edit.h"
 #include "machine/paths/home.h"
+#include "machine/paths/man_step.h"
+#include "machine/paths/point_viewers.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
+#include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
 
-MachinePaths::MachinePaths(MachineLink& link)
-    : m_link(link), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link))
+MachinePaths::MachinePaths(MachineLink& link, IProgramDocument& document)
+    : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link))
 {
     FeatureComputations& computations = link.Host().GetComputations();
     computations.m_lineTaught = [this](Vec3 start, Vec3 end) {
@@ -32,6 +38,8 @@ MachinePaths::MachinePaths(MachineLink& link)
 
 MachinePaths::~MachinePaths()
 {
+    if (m_autoIp && m_autoIp->GetSafeHwnd())
+        m_autoIp->DestroyWindow();
     FeatureComputations& computations = m_link.Host().GetComputations();
     computations.m_lineTaught = nullptr;
     computations.m_circleTaught = nullptr;
@@ -44,7 +52,15 @@ bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kAutoThread:
     case cmd::kAutoCircleEditor:
     case cmd::kHomeSystem:
+    case cmd::kManualStepEntry:
         enabled = g_runState == 0;
+        return true;
+    case cmd::kDataPointViewer:
+    case cmd::kMotionMapViewer:
+        enabled = true;
+        return true;
+    case cmd::kAutoIpGeneration:
+        enabled = g_optionFlags.IsBitSet(optionbit::kIpGeneration);
         return true;
     default:
         return false;
@@ -58,6 +74,10 @@ bool MachinePaths::OnCommand(unsigned id)
     case cmd::kAutoThread: OnAutoThread(); return true;
     case cmd::kAutoCircleEditor: OnAutoCircleEditor(); return true;
     case cmd::kHomeSystem: OnHomeTheSystem(); return true;
+    case cmd::kAutoIpGeneration: OnAutoIpGeneration(); return true;
+    case cmd::kDataPointViewer: OnDataPointViewer(); return true;
+    case cmd::kMotionMapViewer: OnMotionMapViewer(); return true;
+    case cmd::kManualStepEntry: OnManualStepEntry(); return true;
     default: return false;
     }
 }
@@ -99,5 +119,47 @@ void MachinePaths::OnAutoCircleEditor()
 void MachinePaths::OnHomeTheSystem()
 {
     CHome dialog(m_link.Host().GetController(), m_link.Host().GetMainWindow());
+    (void)dialog.DoModal();
+}
+
+void MachinePaths::CloseAutoIpControl()
+{
+    if (m_autoIp && m_autoIp->GetSafeHwnd())
+        m_autoIp->DestroyWindow();
+    m_autoIp.reset();
+}
+
+void MachinePaths::OnAutoIpGeneration()
+{
+    if (!g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
+        CloseAutoIpControl();
+        return;
+    }
+    if (m_autoIp) {
+        CloseAutoIpControl();
+        g_optionFlags.ClearBit(optionbit::kIpCapture);
+        return;
+    }
+    m_autoIp = std::make_unique<CAutoIpControl>(m_link.Host().GetMainWindow());
+    if (!m_autoIp->Open())
+        m_autoIp.reset();
+}
+
+void MachinePaths::OnDataPointViewer()
+{
+    CHitPointViewer viewer(m_document.GetProgram(), m_link.Host().GetMainWindow());
+    (void)viewer.DoModal();
+}
+
+void MachinePaths::OnMotionMapViewer()
+{
+    CMotionMapViewer viewer(m_link.Host().GetStore().m_taughtPoints, m_link.Host().GetMainWindow());
+    (void)viewer.DoModal();
+}
+
+void MachinePaths::OnManualStepEntry()
+{
+    CManStep dialog(
+        m_document, [this](int command) { m_link.Session().SetCommand(command); }, m_link.Host().GetMainWindow());
     (void)dialog.DoModal();
 }

@@ -1,19 +1,23 @@
 // The automatic probing paths and the machine's periphery as the main window reaches them:
-// Auto-Line, Auto-Thread, the graphical circle path editor and the motor controls. The dialogs that keep
+// Auto-Line, Auto-Thread, the graphical circle path editor, the motor controls, the IP
+// generation window, the point viewers and manual step entry. The dialogs that keep
 // their values between openings live here for the whole program.
 #pragma once
 #include "platform/ui/command_area.h"
 
 #include <memory>
 
+class CAutoIpControl;
 class CAutoLine;
 class CAutoThread;
+class IProgramDocument;
 class MachineLink;
 
 class MachinePaths : public ICommandArea {
 public:
-    /// The link must outlive the area. Installs the teach hand-backs on the computations.
-    explicit MachinePaths(MachineLink& link);
+    /// The link and the document must outlive the area. Installs the teach hand-backs on
+    /// the computations.
+    MachinePaths(MachineLink& link, IProgramDocument& document);
     ~MachinePaths() override;
     MachinePaths(const MachinePaths&) = delete;
     MachinePaths& operator=(const MachinePaths&) = delete;
@@ -29,12 +33,28 @@ public:
     void OnAutoCircleEditor();
     /// Command 5246 (Shift+F9): the Motor Controls dialog, modal.
     void OnHomeTheSystem();
+    /// Command 5097: with automatic IP generation available (option bit 23) the IP
+    /// Generation Control window opens, or closes with capture switched off; without it an
+    /// open window closes.
+    void OnAutoIpGeneration();
+    /// The IP Generation Control window; null when none is open.
+    [[nodiscard]] CAutoIpControl* GetAutoIpControl() const { return m_autoIp.get(); }
+    /// Command 584: the Data Point Viewer, modal.
+    void OnDataPointViewer();
+    /// Command 589: the Motion Map Viewer, modal.
+    void OnMotionMapViewer();
+    /// Command 1625 (F11): Manual Step Entry, modal.
+    void OnManualStepEntry();
 
     [[nodiscard]] CAutoLine& AutoLine() { return *m_autoLine; }
     [[nodiscard]] CAutoThread& AutoThread() { return *m_autoThread; }
 
 private:
+    void CloseAutoIpControl();
+
     MachineLink& m_link;
+    IProgramDocument& m_document;
+    std::unique_ptr<CAutoIpControl> m_autoIp;
     std::unique_ptr<CAutoLine> m_autoLine;
     std::unique_ptr<CAutoThread> m_autoThread;
 };

@@ -3,9 +3,14 @@
 #include "machine/paths/machine_paths.h"
 
 #include "machine/machine_test_support.h"
+#include "machine/paths/auto_ip_control.h"
 #include "machine/paths/auto_line.h"
 #include "machine/paths/auto_thread.h"
 #include "machine/paths/circle_edit.h"
+#include "machine/paths/man_step.h"
+#include "machine/paths/point_viewers.h"
+#include "model/option_bits.h"
+#include "model/pmac_attrib.h"
 #include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -20,9 +25,12 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -81,7 +89,8 @@ protected:
     }
 
     CScriptedDriver m_script;
-    MachinePaths m_paths{m_link};
+    testsupport::FakeProgramDocument m_document{m_machineHost.m_store};
+    MachinePaths m_paths{m_link, m_document};
 };
 
 } // namespace
@@ -340,4 +349,160 @@ TEST_F(MachinePathsTest, CircleEditorEditsTheFeaturesPathAndSweep)
     EXPECT_NEAR(circle->m_geometry.circle.secondAngle, M_PI, 1e-12);
     EXPECT_EQ(circle->m_motionPath->CountMeasured(), 5);
     EXPECT_EQ(Features().size(), 1u) << "no new feature";
+}
+
+TEST_F(MachinePathsTest, ManualStepEntryAddsStepsUntilAnEmptyOk)
+{
+    std::vector<std::unique_ptr<ent_tp>> records;
+    m_document.m_makeStep = [&](int, double, const std::string&) {
+        records.push_back(std::make_unique<ent_tp>());
+        return records.back().get();
+    };
+    m_script.OnDialog(CManStep::IDD, [&](CDialogScript& d) {
+        d.Click(CManStep::kHeader);
+        d.Type(CManStep::kDescription, "Check the thread with the gauge plus");
+        EXPECT_EQ(d.Text(CManStep::kDescription).size(), 33u) << "the 34th character is refused";
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.Text(CManStep::kDescription), "");
+        d.Type(CManStep::kDescription, "Burrs");
+        d.Click(IDOK);
+        d.Click(CManStep::kFooter);
+        d.Click(CManStep::kFooter);
+        d.Click(IDOK); // empty: closes
+    });
+    m_paths.OnManualStepEntry();
+    EXPECT_TRUE(m_script.Errors().empty());
+    ASSERT_EQ(m_document.m_steps.size(), 5u);
+    EXPECT_EQ(m_document.m_steps[0].code, 219);
+    EXPECT_EQ(m_document.m_steps[0].text, LoadString(1627));
+    EXPECT_EQ(m_document.m_steps[1].code, 1625);
+    EXPECT_EQ(m_document.m_steps[1].text, "Check the thread with the gauge p" + LoadString(1628));
+    EXPECT_EQ(m_document.m_steps[2].text, "Burrs                            " + LoadString(1628));
+    EXPECT_EQ(m_document.m_steps[3].code, 218);
+    EXPECT_EQ(m_document.m_steps[4].code, 218);
+    EXPECT_EQ(m_document.m_shown.size(), 5u);
+    EXPECT_TRUE(records[1]->m_printFlags.IsBitSet(12)) << "a manual step leaves room for the values";
+    EXPECT_FALSE(records[0]->m_printFlags.IsBitSet(12));
+    EXPECT_EQ(m_link.Session().Command(), 218);
+}
+
+TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
+{
+    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    bool enabled = true;
+    ASSERT_TRUE(m_paths.OnUpdateCommand(cmd::kAutoIpGeneration, enabled));
+    EXPECT_FALSE(enabled);
+    m_paths.OnAutoIpGeneration();
+    EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
+
+    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    g_optionFlags.SetBit(optionbit::kIpCapture, true);
+    m_paths.OnAutoIpGeneration();
+    CAutoIpControl* window = m_paths.GetAutoIpControl();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "opening never starts capturing";
+    CDialogScript d(*window);
+    EXPECT_EQ(d.Text(CAutoIpControl::kStatus), LoadString(451));
+    d.Click(CAutoIpControl::kCapture);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+    EXPECT_EQ(d.Text(CAutoIpControl::kStatus), LoadString(450));
+    d.Click(CAutoIpControl::kCapture);
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "twice: suspended again";
+    d.Click(CAutoIpControl::kSuspend);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "either button toggles";
+
+    // Switched off in the options, the command closes the window and leaves capture alone.
+    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    m_paths.OnAutoIpGeneration();
+    EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
+    EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+
+    // Through the command with generation on: a second choice closes it and stops capture.
+    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    m_paths.OnAutoIpGeneration();
+    ASSERT_NE(m_paths.GetAutoIpControl(), nullptr);
+    CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
+    m_paths.OnAutoIpGeneration();
+    EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+}
+
+TEST_F(MachinePathsTest, DataPointViewerListsEachFeaturesHits)
+{
+    // A measured line of two hits, then a program step (number 0) that is left out.
+    m_script.OnDialog(CAutoLine::IDD, [&](CDialogScript& d) {
+        TypeLine(d, 3, "2", "0.1");
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoLine();
+    ASSERT_EQ(Features().size(), 1u);
+    ent_tp* step = m_machineHost.m_store.CreateSpecialRecord(-1, "An unnumbered step", 0, 'C', g_formatFlags);
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->m_featureNumber, 0);
+    m_machineHost.m_store.AddFeature(step);
+
+    m_script.OnDialog(CHitPointViewer::IDD, [&](CDialogScript& d) {
+        auto& viewer = dynamic_cast<CHitPointViewer&>(d.Window());
+        const HTREEITEM root = viewer.m_tree.GetRootItem();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(viewer.m_tree.GetNextSiblingItem(root), nullptr) << "the step is not listed";
+        EXPECT_EQ(viewer.m_tree.GetItemText(root).substr(0, 7), "  1    ");
+        const HTREEITEM hit = viewer.m_tree.GetChildItem(root);
+        EXPECT_EQ(viewer.m_tree.GetItemText(hit), " 1.00000,  2.00000,  3.00000, <1>");
+        EXPECT_NE(viewer.m_tree.GetNextSiblingItem(hit), nullptr);
+        d.Click(CHitPointViewer::kPcs);
+        d.Click(IDOK);
+    });
+    m_paths.OnDataPointViewer();
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Viewer", 0), 1);
+}
+
+TEST_F(MachinePathsTest, MotionMapViewerShowsTheTaughtPath)
+{
+    CPmacArray*& path = m_machineHost.m_store.m_taughtPoints;
+    path = new CPmacArray;
+    auto* attributes = new CPmacAttrib;
+    attributes->m_overTravel = 0.1;
+    attributes->m_traverseSpeed = 10;
+    attributes->m_probeSpeed = 0.2;
+    attributes->m_blend = 1;
+    path->Add(attributes);
+    auto* point = new CPmacPt(CPmacPt::typeStandOff);
+    point->m_position[0] = 1.5;
+    point->m_position[1] = -2;
+    point->m_position[2] = 3;
+    point->m_probe = 1;
+    path->Add(point);
+    m_script.OnDialog(CMotionMapViewer::IDD, [&](CDialogScript& d) {
+        auto& viewer = dynamic_cast<CMotionMapViewer&>(d.Window());
+        const HTREEITEM first = viewer.m_tree.GetRootItem();
+        EXPECT_EQ(viewer.m_tree.GetItemText(first), "Motion Attribute");
+        const HTREEITEM values = viewer.m_tree.GetChildItem(first);
+        EXPECT_EQ(viewer.m_tree.GetItemText(values), "OT:  0.10000, Speed:  10.00000, Probe Speed:  0.20000");
+        EXPECT_EQ(viewer.m_tree.GetItemText(viewer.m_tree.GetNextSiblingItem(values)), "Blending = Started");
+        const HTREEITEM second = viewer.m_tree.GetNextSiblingItem(first);
+        EXPECT_EQ(viewer.m_tree.GetItemText(second), "SO :");
+        EXPECT_EQ(viewer.m_tree.GetItemData(second), 1u);
+        const HTREEITEM position = viewer.m_tree.GetChildItem(second);
+        EXPECT_EQ(viewer.m_tree.GetItemText(position), " 1.50000, -2.00000,  3.00000") << "PCS 0 is the machine's";
+        EXPECT_EQ(viewer.m_tree.GetItemText(viewer.m_tree.GetNextSiblingItem(position)), "Probe No :1, PCS No : 0");
+        EXPECT_EQ(viewer.m_tree.GetItemState(second, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+        d.Click(CMotionMapViewer::kExpandAll);
+        const HTREEITEM again = viewer.m_tree.GetNextSiblingItem(viewer.m_tree.GetRootItem());
+        EXPECT_NE(viewer.m_tree.GetItemState(again, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+        d.Click(CMotionMapViewer::kPcs);
+        EXPECT_EQ(viewer.m_tree.GetItemText(viewer.m_tree.GetChildItem(viewer.m_tree.GetNextSiblingItem(
+                      viewer.m_tree.GetRootItem()))),
+                  " 1.50000, -2.00000,  3.00000");
+        d.Click(IDCANCEL);
+    });
+    m_paths.OnMotionMapViewer();
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "MMap Viewer", 0), 0) << "Cancel writes nothing";
+    path->DeleteAll();
+    delete path;
+    path = nullptr;
 }

@@ -280,7 +280,10 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const
 {
     if (!item || IsSpecial(item))
         return 0;
-    return Item(item)->font(0).bold() ? (TVIS_BOLD & mask) : 0;
+    UINT state = Item(item)->font(0).bold() ? TVIS_BOLD : 0;
+    if (Item(item)->isExpanded())
+        state |= TVIS_EXPANDED;
+    return state & mask;
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask)

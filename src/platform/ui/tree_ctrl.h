@@ -18,6 +18,7 @@ inline constexpr UINT TVIF_PARAM = 0x4;
 inline constexpr UINT TVIF_STATE = 0x8;
 inline constexpr UINT TVIF_SELECTEDIMAGE = 0x20;
 inline constexpr UINT TVIS_BOLD = 0x10;
+inline constexpr UINT TVIS_EXPANDED = 0x20;
 inline constexpr UINT TVE_COLLAPSE = 0x1;
 inline constexpr UINT TVE_EXPAND = 0x2;
 inline constexpr UINT TVE_TOGGLE = 0x3;
@@ -81,7 +82,7 @@ public:
     [[nodiscard]] DWORD_PTR GetItemData(HTREEITEM item) const;
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
-    /// The item's states among `mask`; TVIS_BOLD is the one kept (the text drawn bold).
+    /// The item's states among `mask`: TVIS_BOLD (the text drawn bold) and TVIS_EXPANDED.
     [[nodiscard]] UINT GetItemState(HTREEITEM item, UINT mask) const;
     /// Sets the states of `mask` to those in `state`; FALSE for no item.
     BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
