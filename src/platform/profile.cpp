@@ -29,6 +29,7 @@ struct CachedFile {
     bool loaded = false;
     bool unreadable = false;  // exists but cannot be read: never overwrite it
     bool dirty = false;       // changed inside a write batch
+    unsigned scopeChecked = 0;  // the read scope in which the stamp was last compared
     Stamp stamp;
     CIniDocument doc;
 };
@@ -40,6 +41,9 @@ struct ProfileState {
     std::map<std::string, CachedFile> files;
     int batchDepth = 0;
     bool batchFailed = false;  // a write inside the batch was refused
+    int readScopeDepth = 0;
+    unsigned scopeGeneration = 1;
+    std::string scopedProfilePath;  // the profile's path while a read scope lives
 };
 
 ProfileState& State()
@@ -86,6 +90,10 @@ CachedFile& Load(ProfileState& state, const std::string& path)
     CachedFile& file = state.files[path];
     if (file.dirty)
         return file;  // pending batch writes are newer than the disk
+    // Inside a read scope the disk is looked at once per file.
+    if (file.loaded && state.readScopeDepth > 0 && file.scopeChecked == state.scopeGeneration)
+        return file;
+    file.scopeChecked = state.scopeGeneration;
     const Stamp now = StampOf(path);
     if (file.loaded && now == file.stamp)
         return file;
@@ -137,8 +145,13 @@ bool Modify(ProfileState& state, const std::string& path, Change change)
     return Flush(path, file);
 }
 
-std::string ProfilePathLocked(const ProfileState& state)
+std::string ProfilePathLocked(ProfileState& state)
 {
+    if (state.readScopeDepth > 0) {
+        if (state.scopedProfilePath.empty())
+            state.scopedProfilePath = FolderLocked(state) + "/" + state.program + ".ini";
+        return state.scopedProfilePath;
+    }
     return FolderLocked(state) + "/" + state.program + ".ini";
 }
 
@@ -159,6 +172,7 @@ void SetProfileProgram(std::string_view programName)
     std::lock_guard lock(state.mutex);
     if (IsPlainFileName(programName))
         state.program = std::string(programName);
+    state.scopedProfilePath.clear();
 }
 
 void SetProfileFolder(std::string_view folder)
@@ -166,6 +180,7 @@ void SetProfileFolder(std::string_view folder)
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
     state.folderOverride = std::string(folder);
+    state.scopedProfilePath.clear();
 }
 
 std::string GetProfileFolder()
@@ -301,6 +316,22 @@ bool CProfileWriteBatch::Commit()
             ok = Flush(path, file) && ok;
     }
     return ok;
+}
+
+CProfileReadScope::CProfileReadScope()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.readScopeDepth++ == 0)
+        ++state.scopeGeneration;
+}
+
+CProfileReadScope::~CProfileReadScope()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (--state.readScopeDepth == 0)
+        state.scopedProfilePath.clear();
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,

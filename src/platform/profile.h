@@ -63,6 +63,17 @@ private:
     bool m_outermost;
 };
 
+/// While it lives, the files the profile has read are taken as they were read: no call
+/// looks at the disk again (a rebuild that asks the same entries for every feature).
+/// Writes made through the profile meanwhile are seen at once. Nested scopes join.
+class CProfileReadScope {
+public:
+    CProfileReadScope();
+    ~CProfileReadScope();
+    CProfileReadScope(const CProfileReadScope&) = delete;
+    CProfileReadScope& operator=(const CProfileReadScope&) = delete;
+};
+
 /// A private profile entry as the Windows call returns it into a buffer of bufferSize
 /// characters: at most bufferSize - 1 characters of the value, or of the default when
 /// the file, the section or the key is absent. The file is a plain name in the profile

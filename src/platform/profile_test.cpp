@@ -99,6 +99,40 @@ TEST_F(CProfileTest, ReadsSeeChangesMadeBehindTheCache)
     EXPECT_EQ(GetProfileInt("S", "k", 0), 2222);
 }
 
+TEST_F(CProfileTest, ReadScopeLooksAtTheDiskOncePerFileAndSeesItsOwnWrites)
+{
+    ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+    {
+        const CProfileReadScope scope;
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 1);
+        // A change behind the profile's back waits for the scope to end ...
+        WriteText(m_dir + "/Kalvex.ini", "[S]\nk=2222\n");
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 1);
+        // ... while a write through the profile is seen at once.
+        ASSERT_TRUE(WriteProfileInt("S", "k", 3));
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 3);
+        WriteText(m_dir + "/Kalvex.ini", "[S]\nk=44444\n");
+        {
+            const CProfileReadScope nested;
+            EXPECT_EQ(GetProfileInt("S", "k", 0), 3) << "a nested scope joins the outer one";
+        }
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 3);
+        // Another folder is another file: looked at once like the first.
+        const std::string other = testsupport::MakeTempDir("profile-other");
+        WriteText(other + "/Kalvex.ini", "[S]\nk=5\n");
+        SetProfileFolder(other);
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 5);
+        SetProfileFolder(m_dir);
+    }
+    EXPECT_EQ(GetProfileInt("S", "k", 0), 44444);
+    {
+        // The next scope looks at the disk again.
+        WriteText(m_dir + "/Kalvex.ini", "[S]\nk=666666\n");
+        const CProfileReadScope scope;
+        EXPECT_EQ(GetProfileInt("S", "k", 0), 666666);
+    }
+}
+
 TEST_F(CProfileTest, BinaryRoundTrip)
 {
     const std::vector<std::uint8_t> bytes = {0x00, 0x7F, 0x80, 0xFF};

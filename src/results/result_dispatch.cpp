@@ -246,6 +246,8 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
                         std::int16_t& featureCount)
 {
+    // Every feature asks the same settings: the profile is looked at once for the rebuild.
+    const CProfileReadScope settingsRead;
     ResultLineBuilder& b = list.GetBuilder();
     const std::uint32_t programWord = g_formatFlags.GetWord(); // each shown feature borrows it
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);

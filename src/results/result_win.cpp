@@ -27,15 +27,21 @@ BOOL CResultWin::Create(CWnd* parent, const CRect& rect)
 
 void CResultWin::FillWindow()
 {
+    m_windowStale = false;
     if (!GetSafeHwnd())
         return;
-    CListBox::ResetContent();
+    std::vector<std::string> texts;
+    std::vector<DWORD_PTR> data;
+    texts.reserve(m_lines.size());
+    data.reserve(m_lines.size());
     for (const Line& line : m_lines) {
-        const int index = CListBox::AddString(line.text);
-        CListBox::SetItemData(index, static_cast<DWORD_PTR>(line.itemData));
-        if (line.selected)
-            CListBox::SetSel(index, TRUE);
+        texts.push_back(line.text);
+        data.push_back(static_cast<DWORD_PTR>(line.itemData));
     }
+    CListBox::SetContent(texts, data);
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].selected)
+            CListBox::SetSel(static_cast<int>(i), TRUE);
     CListBox::SetTopIndex(m_topIndex);
 }
 
@@ -82,7 +88,11 @@ int CResultWin::AddLine(const std::string& text, std::uint8_t suppress, int item
         return suppress;
     m_lines.push_back({text, itemData, false});
     const int index = GetCount() - 1;
-    if (GetSafeHwnd()) {
+    // With redrawing off (a rebuild) the window is filled once when it comes back on:
+    // adding and scrolling line by line lays the whole list out again for every line.
+    if (!m_redraw && GetSafeHwnd())
+        m_windowStale = true;
+    if (GetSafeHwnd() && !m_windowStale) {
         const int shown = CListBox::AddString(text);
         CListBox::SetItemData(shown, static_cast<DWORD_PTR>(itemData));
     }
@@ -95,7 +105,7 @@ void CResultWin::RemoveAllLines()
 {
     m_lines.clear();
     m_topIndex = 0;
-    if (GetSafeHwnd())
+    if (GetSafeHwnd() && !m_windowStale)
         CListBox::ResetContent();
 }
 
@@ -111,13 +121,13 @@ int CResultWin::GetItemData(int index) const
 
 int CResultWin::GetTopIndex() const
 {
-    return GetSafeHwnd() ? CListBox::GetTopIndex() : m_topIndex;
+    return GetSafeHwnd() && !m_windowStale ? CListBox::GetTopIndex() : m_topIndex;
 }
 
 int CResultWin::SetTopIndex(int index)
 {
     m_topIndex = std::clamp(index, 0, std::max(0, GetCount() - 1));
-    if (GetSafeHwnd())
+    if (GetSafeHwnd() && !m_windowStale)
         CListBox::SetTopIndex(m_topIndex);
     return 0;
 }
@@ -125,8 +135,11 @@ int CResultWin::SetTopIndex(int index)
 void CResultWin::SetRedraw(BOOL redraw)
 {
     m_redraw = redraw != FALSE;
-    if (GetSafeHwnd())
-        CListBox::SetRedraw(redraw);
+    if (!GetSafeHwnd())
+        return;
+    if (m_redraw && m_windowStale)
+        FillWindow();
+    CListBox::SetRedraw(redraw);
 }
 
 int CResultWin::SetSel(int index, BOOL select)
@@ -136,14 +149,14 @@ int CResultWin::SetSel(int index, BOOL select)
     for (int i = 0; i < GetCount(); ++i)
         if (index == -1 || i == index)
             m_lines[static_cast<size_t>(i)].selected = select != FALSE;
-    if (GetSafeHwnd())
+    if (GetSafeHwnd() && !m_windowStale)
         CListBox::SetSel(index, select);
     return 0;
 }
 
 std::vector<int> CResultWin::GetSelItems() const
 {
-    if (GetSafeHwnd())
+    if (GetSafeHwnd() && !m_windowStale)
         return CListBox::GetSelItems();
     std::vector<int> items;
     for (int i = 0; i < GetCount(); ++i)

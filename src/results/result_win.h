@@ -52,7 +52,8 @@ public:
     [[nodiscard]] int GetTopIndex() const;
     /// Held within 0..count-1 (0 for an empty list).
     int SetTopIndex(int index);
-    /// Redrawing off while a rebuild or a command changes many lines.
+    /// Redrawing off while a rebuild or a command changes many lines: the lines added
+    /// meanwhile reach the list window in one pass when redrawing comes back on.
     void SetRedraw(BOOL redraw = TRUE);
     [[nodiscard]] bool IsRedrawOn() const { return m_redraw; }
     /// Selection of a line (index -1: every line).
@@ -168,6 +169,7 @@ private:
     std::vector<Line> m_lines;
     int m_topIndex = 0;
     bool m_redraw = true;
+    bool m_windowStale = false; ///< the window lags m_lines until redrawing comes back on
     std::vector<int> m_ootFeatures;
     std::vector<std::uint32_t> m_printSelected;
     ResultLineBuilder m_builder;

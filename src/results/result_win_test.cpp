@@ -135,6 +135,38 @@ TEST_F(CResultWinTest, KeepsTheLastElevenLinesInView)
     EXPECT_EQ(m_list.GetTopIndex(), 1);
 }
 
+TEST_F(CResultWinTest, RebuildFillsTheWindowOnceWhenRedrawingComesBack)
+{
+    CreateWindows();
+    const CListBox& shown = m_list;
+    m_list.AddLine("kept from before", 0, 0);
+    m_list.RemoveAllLines();
+    m_list.SetRedraw(FALSE);
+    for (int i = 0; i < 40; ++i)
+        m_list.AddLine(Format("line %d", i), 0, i % 2 ? 10000 * i : 0);
+    m_list.SetSel(3, TRUE);
+    // While redrawing is off the window is left alone; the list itself answers.
+    EXPECT_EQ(shown.CListBox::GetCount(), 0);
+    EXPECT_EQ(m_list.GetTopIndex(), 29);
+    EXPECT_EQ(m_list.GetSelItems(), std::vector<int>{3});
+    m_list.SetRedraw(TRUE);
+    ASSERT_EQ(shown.CListBox::GetCount(), 40);
+    for (int i : {0, 1, 39}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown.CListBox::GetText(i), Format("line %d", i));
+        EXPECT_EQ(shown.CListBox::GetItemData(i), static_cast<DWORD_PTR>(i % 2 ? 10000 * i : 0));
+    }
+    EXPECT_EQ(shown.CListBox::GetSelItems(), std::vector<int>{3});
+    // Scrolled once towards line 29, as far as the window lets the last lines fill it.
+    const int top = m_list.GetTopIndex();
+    EXPECT_GT(top, 20);
+    EXPECT_LE(top, 29);
+    // With redrawing on, a line reaches the window at once and the list scrolls with it.
+    m_list.AddLine("line 40", 0, 0);
+    EXPECT_EQ(shown.CListBox::GetCount(), 41);
+    EXPECT_EQ(m_list.GetTopIndex(), top + 1);
+}
+
 TEST_F(CResultWinTest, TakesTheDisplayFontSizeFromTheProfile)
 {
     WriteProfileInt("SYSTEM SETTINGS", "Dspl font size", 150);

@@ -94,6 +94,25 @@ void CListBox::ResetContent()
     }
 }
 
+void CListBox::SetContent(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data)
+{
+    auto* list = WidgetAs<QListWidget>(this);
+    if (!list)
+        return;
+    Quiet quiet(this);
+    list->clear();
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        shown.push_back(ToQt(text));
+    // One insertion for the whole list; the data goes onto the items afterwards, which
+    // lays nothing out again.
+    list->addItems(shown);
+    for (size_t i = 0; i < texts.size() && i < data.size(); ++i)
+        if (data[i] != 0)
+            list->item(static_cast<int>(i))->setData(kDataRole, QVariant::fromValue<qulonglong>(data[i]));
+}
+
 int CListBox::GetCount() const
 {
     auto* list = WidgetAs<QListWidget>(this);
