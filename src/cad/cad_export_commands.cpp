@@ -22,6 +22,7 @@
 #include "model/pcs_transform.h"
 #include "model/main_object.h"
 #include "model/text_format.h"
+#include "platform/exceptions.h"
 #include "platform/file_io.h"
 #include "platform/local_path.h"
 #include "platform/ob_list.h"
@@ -133,18 +134,19 @@ int CadCommands::ExportFeaturesAsCad(const std::vector<int>& selection, short ex
                 AddFeatureGeometry(*f, context, exportPcs, writer);
         }
     }
-    // The translator writes the file itself: into a temporary file beside the target,
-    // renamed over it only when complete.
-    const std::string temp = path + ".kxtmp";
-    bool written = writer.Write(temp) == IW_SUCCESS;
-    if (written) {
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        written = !ec;
+    std::string text;
+    std::string reason;
+    if (writer.WriteText(text) != IW_SUCCESS) {
+        reason = "the translator refused the geometry";
+    } else {
+        try {
+            WriteFileAtomically(path, text);
+        } catch (const CFileException& e) {
+            reason = e.what();
+        }
     }
-    if (!written) {
-        std::remove(temp.c_str());
-        AfxMessageBox("Did not write a successful IGES file", MB_OK | MB_ICONEXCLAMATION);
+    if (!reason.empty()) {
+        AfxMessageBox("Did not write a successful IGES file\n" + path + "\n(" + reason + ")", MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
     return 1;

@@ -12,12 +12,16 @@
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +115,41 @@ TEST(PointExportsTest, AsciiWritesThePrecisionAskedAndOneLineForAVectorPoint)
               "1.000, 2.500, -0.125\n0.000, 0.000, 1.000\n  \n3.000, 4.000, 5.000\n  \n");
 }
 
+TEST(PointExportsTest, IgesExportKeepsTheOldFileAndFollowsNoPlantedLink)
+{
+    CScriptedDriver driver;
+    ScriptedCadHost host;
+    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    const std::string folder = testsupport::MakeTempDir("export-safe");
+    ent_tp* cloud = AddFeature(host.store, Kind::PointCloud, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    const std::string target = folder + "/features.igs";
+    const std::string victim = folder + "/victim.txt";
+    std::ofstream(victim) << "not to be touched";
+    std::ofstream(target) << "the previous export";
+    for (const char* suffix : {".kxtmp", ".tmp"})
+        ASSERT_EQ(::symlink(victim.c_str(), (target + suffix).c_str()), 0);
+
+    // The disk fills: the old export stays, the message names the file and the reason.
+    host.files = {target};
+    driver.AnswerMessageBox(IDOK);
+    {
+        const testsupport::FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.Applied());
+        EXPECT_EQ(commands.ExportFeaturesAsCad(Ticked({cloud}), 0), -1);
+    }
+    EXPECT_EQ(ReadAll(target), "the previous export");
+    EXPECT_NE(driver.LastMessage().find(target), std::string::npos) << driver.LastMessage();
+    EXPECT_NE(driver.LastMessage().find(std::strerror(EFBIG)), std::string::npos) << driver.LastMessage();
+
+    host.files = {target};
+    EXPECT_EQ(commands.ExportFeaturesAsCad(Ticked({cloud}), 0), 1);
+    EXPECT_EQ(ReadAll(victim), "not to be touched");
+    EXPECT_EQ(ReadAll(target).find("the previous export"), std::string::npos);
+    int flag = 0;
+    std::string unit;
+    EXPECT_EQ(HwIgesReadGlobal(target, flag, unit), IW_SUCCESS);
+}
+
 TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
 {
     CScriptedDriver driver;
@@ -151,7 +190,9 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     host.dialogs.m_files = {folder + "/no/such/folder/x.igs"};
     driver.AnswerMessageBox(IDOK);
     EXPECT_EQ(commands.ExportFeaturesAsCad(selection, 0), -1);
-    EXPECT_EQ(driver.LastMessage(), "Did not write a successful IGES file");
+    EXPECT_EQ(driver.LastMessage().rfind("Did not write a successful IGES file\n" + folder + "/no/such/folder/x.igs", 0),
+              0u)
+        << driver.LastMessage();
     const std::string dxf = folder + "/no/such/folder/x.dxf";
     driver.AnswerMessageBox(IDOK);
     EXPECT_EQ(commands.ExportDxfPoints(&dxf, selection), -1);

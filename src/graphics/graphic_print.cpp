@@ -44,7 +44,7 @@ void GraphicsManager::PrintGraphics()
     const std::vector<std::uint32_t> image = RenderImage(width, height);
     CPdfDC pdf;
     if (!pdf.StartDoc(dialog.GetPathName())) {
-        AfxMessageBox("Printing Failed");
+        AfxMessageBox("Printing Failed: " + pdf.GetError());
         return;
     }
     BITMAPINFOHEADER info;
@@ -57,5 +57,5 @@ void GraphicsManager::PrintGraphics()
     const int printedHeight = printedWidth * height / width;
     pdf.StretchDIBits(100, 100, printedWidth, printedHeight, 0, 0, width, height, image.data(), &info, DIB_RGB_COLORS);
     if (!pdf.EndDoc())
-        AfxMessageBox("Printing Failed");
+        AfxMessageBox("Printing Failed: " + pdf.GetError());
 }

@@ -3,8 +3,11 @@
 #include "platform/exceptions.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,51 +72,106 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+CTempFileBeside::CTempFileBeside(std::string target) : m_target(std::move(target)), m_temp(m_target + ".XXXXXX")
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        ThrowFile(path, errno, "cannot create a temporary file for");
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowFile(path, error, "cannot write");
-    };
+    m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowFile(m_target, errno, "cannot create a temporary file for");
+}
+
+CTempFileBeside::~CTempFileBeside()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+}
+
+void CTempFileBeside::Fail(int error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.c_str());
+    m_temp.clear();
+    ThrowFile(m_target, error, "cannot write");
+}
+
+void CTempFileBeside::Write(std::span<const std::uint8_t> bytes)
+{
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            Fail(errno);
         }
         done += static_cast<size_t>(n);
     }
+}
+
+void CTempFileBeside::Commit()
+{
     // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(m_target.c_str(), &old) == 0) {
+        ::fchmod(m_fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(m_fd, 0666 & ~mask);
     }
-    if (::fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
+    if (::fsync(m_fd) != 0)
+        Fail(errno);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        Fail(errno);
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
-        ThrowFile(path, error, "cannot write");
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        ThrowFile(m_target, error, "cannot replace");
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        ThrowFile(path, error, "cannot replace");
-    }
+    m_temp.clear();
     // The rename lives in the folder: until the folder is on disk too, a power cut may
     // bring back the old file (or none) after a save that reported success.
-    SyncFolderOf(path);
+    SyncFolderOf(m_target);
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    CTempFileBeside temp(path);
+    temp.Write(bytes);
+    temp.Commit();
+}
+
+int RemoveStaleTempFiles(const std::string& folder, std::span<const std::string> targetNames)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        for (const std::string& target : targetNames) {
+            // mkostemp's suffix: a dot and six letters or digits.
+            if (name.size() != target.size() + 7 || name.substr(0, target.size()) != target || name[target.size()] != '.')
+                continue;
+            const std::string_view suffix = name.substr(target.size() + 1);
+            if (!std::all_of(suffix.begin(), suffix.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+                continue;
+            struct stat st {};
+            const std::string full = folder + "/" + std::string(name);
+            // Only regular files of our own are ours to remove.
+            if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                ::unlink(full.c_str()) == 0)
+                ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void SyncFolderOf(const std::string& path)

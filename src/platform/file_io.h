@@ -10,6 +10,40 @@
 /// The whole file; throws CFileException (fileNotFound, accessDenied, hardIO ...).
 [[nodiscard]] std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+/// A new temporary file beside a target (unique name, created exclusively, so never
+/// through a planted link), open for writing; Commit puts it in the target's place.
+/// Destroyed without a Commit it removes itself.
+class CTempFileBeside {
+public:
+    /// Throws CFileException naming the target when the file cannot be made.
+    explicit CTempFileBeside(std::string target);
+    ~CTempFileBeside();
+    CTempFileBeside(const CTempFileBeside&) = delete;
+    CTempFileBeside& operator=(const CTempFileBeside&) = delete;
+
+    [[nodiscard]] int GetFd() const { return m_fd; }
+    [[nodiscard]] const std::string& GetPath() const { return m_temp; }
+    /// Writes every byte; throws CFileException naming the target.
+    void Write(std::span<const std::uint8_t> bytes);
+    /// Gives the file the target's permissions (a new one 0666 & ~umask), flushes it to
+    /// disk, closes it, renames it over the target and flushes the folder. On a failure
+    /// before the rename the target is untouched and the temporary file gone. Throws
+    /// CFileException naming the target.
+    void Commit();
+    /// Removes the temporary file now and throws as a write of the target failing with
+    /// the error number.
+    [[noreturn]] void Fail(int error);
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+};
+
+/// Removes temporary files that a crash left beside the files of a folder (names ending
+/// in ".XXXXXX" over the given target names, made by CTempFileBeside). Returns how many.
+int RemoveStaleTempFiles(const std::string& folder, std::span<const std::string> targetNames);
+
 /// Replaces the file's contents atomically and durably: temporary file flushed, renamed
 /// over the old one, then the folder flushed. On failure before the rename the old file
 /// is untouched and the temporary file removed. Throws CFileException.

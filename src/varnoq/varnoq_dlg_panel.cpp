@@ -417,7 +417,7 @@ bool CVarnoqDlg::PrintPages(const std::string& path, const std::vector<std::func
 {
     CPdfDC pdf;
     if (!pdf.StartDoc(path, m_landscape, m_paper)) {
-        AfxMessageBox("Unable to create the file " + path + ".", MB_ICONEXCLAMATION);
+        AfxMessageBox("Unable to create the file " + path + " (" + pdf.GetError() + ").", MB_ICONEXCLAMATION);
         return false;
     }
     bool first = true;
@@ -427,7 +427,9 @@ bool CVarnoqDlg::PrintPages(const std::string& path, const std::vector<std::func
         first = !page(pdf) && first;
     }
     if (!pdf.EndDoc()) {
-        AfxMessageBox("Unable to write the file " + path + ".", MB_ICONEXCLAMATION);
+        AfxMessageBox("Unable to write the file " + path + " (" + pdf.GetError() +
+                          "). A file of that name that was there before is kept as it was.",
+                      MB_ICONEXCLAMATION);
         return false;
     }
     return true;

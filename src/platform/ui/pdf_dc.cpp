@@ -1,17 +1,60 @@
 #include "platform/ui/pdf_dc.h"
 
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
 #include "platform/ui/gdi_internal.h"
 
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <cstdio>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The PDF writer's output: every write goes straight to the temporary file, and the
+// first failure is kept, since the writer itself does not look at what its writes return.
+class CheckedFileDevice : public QIODevice {
+public:
+    explicit CheckedFileDevice(CTempFileBeside& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    [[nodiscard]] int GetError() const { return m_error; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_error != 0)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_file.GetFd(), data + done, static_cast<size_t>(size - done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_error = errno;
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    CTempFileBeside& m_file;
+    int m_error = 0;
+};
+
+} // namespace
 
 struct CPdfDC::Pdf {
-    std::string path, temp;
+    std::string path;
+    std::unique_ptr<CTempFileBeside> file;
+    std::unique_ptr<CheckedFileDevice> device;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
 };
@@ -44,28 +87,35 @@ CPdfDC::CPdfDC() = default;
 
 CPdfDC::~CPdfDC()
 {
+    // A document never ended leaves nothing behind: the temporary file removes itself.
     if (m_pdf && m_pdf->painter) {
-        // A document never ended leaves nothing behind.
         m_pdf->painter->end();
         kxui::BindPainter(*this, nullptr);
-        std::error_code ec;
-        std::filesystem::remove(m_pdf->temp, ec);
     }
 }
 
 BOOL CPdfDC::StartDoc(const std::string& path, bool landscape, PaperSize paper)
 {
+    m_error.clear();
     auto pdf = std::make_unique<Pdf>();
     pdf->path = path;
-    pdf->temp = path + ".tmp";
-    pdf->writer = std::make_unique<QPdfWriter>(QString::fromStdString(pdf->temp));
+    try {
+        pdf->file = std::make_unique<CTempFileBeside>(path);
+    } catch (const CFileException& e) {
+        m_error = e.what();
+        return FALSE;
+    }
+    pdf->device = std::make_unique<CheckedFileDevice>(*pdf->file);
+    pdf->writer = std::make_unique<QPdfWriter>(pdf->device.get());
     pdf->writer->setResolution(kUnitsPerInch);
     pdf->writer->setPageLayout(QPageLayout(QPageSize(QtPaper(paper)),
                                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                            QMarginsF(0, 0, 0, 0)));
     pdf->painter = std::make_unique<QPainter>();
-    if (!pdf->painter->begin(pdf->writer.get()))
+    if (!pdf->painter->begin(pdf->writer.get())) {
+        m_error = "cannot start the PDF document " + path;
         return FALSE;
+    }
     m_pdf = std::move(pdf);
     kxui::BindPainter(*this, m_pdf->painter.get());
     kxui::SetDeviceResolution(*this, kUnitsPerInch, kUnitsPerInch, CSize(m_pdf->writer->width(), m_pdf->writer->height()));
@@ -85,15 +135,18 @@ BOOL CPdfDC::EndDoc()
     kxui::BindPainter(*this, nullptr);
     m_pdf->painter.reset();
     m_pdf->writer.reset();
-    std::error_code ec;
-    if (ended)
-        std::filesystem::rename(m_pdf->temp, m_pdf->path, ec);
-    if (!ended || ec) {
-        std::filesystem::remove(m_pdf->temp, ec);
-        m_pdf.reset();
+    std::unique_ptr<Pdf> pdf = std::move(m_pdf);
+    // The old file stays until the new one is whole on disk.
+    try {
+        if (pdf->device->GetError() != 0)
+            pdf->file->Fail(pdf->device->GetError());
+        if (!ended)
+            pdf->file->Fail(EIO);
+        pdf->file->Commit();
+    } catch (const CFileException& e) {
+        m_error = e.what();
         return FALSE;
     }
-    m_pdf.reset();
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 // A device context onto the pages of a PDF file, the stand-in for a printer: the same
-// drawing code that paints a window prints a page. Written to a temporary file in the
-// target's folder and renamed over the target when the document ends.
+// drawing code that paints a window prints a page. Written to a new temporary file in the
+// target's folder, every write checked, and renamed over the target when the document ends.
 #pragma once
 #include "platform/ui/dc.h"
 
@@ -27,12 +27,16 @@ public:
     BOOL StartDoc(const std::string& path, bool landscape = false, PaperSize paper = PaperSize::Letter);
     /// Ends the current page and starts another.
     BOOL NewPage();
-    /// Finishes the file and puts it in place; false (and no file) when that fails.
+    /// Finishes the file, flushes it to disk and puts it in place of the target; false
+    /// when any write, the flush or the rename fails, and the target is then as it was.
     BOOL EndDoc();
+    /// Why StartDoc or EndDoc failed, naming the file and the system's reason.
+    [[nodiscard]] const std::string& GetError() const { return m_error; }
     /// The whole page in page units, from (0, 0).
     [[nodiscard]] CRect PageRect() const;
 
 private:
     struct Pdf;
     std::unique_ptr<Pdf> m_pdf;
+    std::string m_error;
 };

@@ -1,11 +1,14 @@
 #include "platform/ui/pdf_dc.h"
 
 #include "platform/ui/gdi_objects.h"
+#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,4 +91,70 @@ TEST(CPdfDCTest, PageIsThePaperUprightOrTurned)
         EXPECT_NEAR(upright.cy, longSide * 100, 0.5);
         ASSERT_TRUE(dc.EndDoc());
     }
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A report of a few pages, well over the size limit of the failing cases.
+bool WriteReport(CPdfDC& dc, const std::string& path)
+{
+    if (!dc.StartDoc(path))
+        return false;
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0 && !dc.NewPage())
+            return false;
+        for (int line = 0; line < 60; ++line)
+            dc.TextOut(100, 100 + 40 * line, "Feature " + std::to_string(page * 60 + line) + " within tolerance");
+    }
+    return dc.EndDoc();
+}
+
+} // namespace
+
+TEST(CPdfDCTest, FullDiskKeepsThePreviousReportAndSaysWhy)
+{
+    const std::string dir = testsupport::MakeTempDir("pdf_full");
+    const std::string path = dir + "/report.pdf";
+    {
+        std::ofstream(path, std::ios::binary) << "the previous report";
+    }
+    CPdfDC dc;
+    bool written = true;
+    {
+        // The PDF writer holds its pages until the end: the writes that fail come from it.
+        const testsupport::FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.Applied());
+        written = WriteReport(dc, path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), "the previous report");
+    EXPECT_NE(dc.GetError().find(path), std::string::npos) << dc.GetError();
+    EXPECT_NE(dc.GetError().find(std::strerror(EFBIG)), std::string::npos) << dc.GetError();
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "the temporary file is removed";
+}
+
+TEST(CPdfDCTest, PlantedLinksBesideTheTargetAreNeverFollowed)
+{
+    const std::string dir = testsupport::MakeTempDir("pdf_link");
+    const std::string victim = dir + "/victim.txt";
+    {
+        std::ofstream(victim, std::ios::binary) << "not to be touched";
+    }
+    const std::string path = dir + "/report.pdf";
+    for (const char* suffix : {".tmp", ".kxtmp", ".XXXXXX"})
+        fs::create_symlink(victim, path + suffix);
+    CPdfDC dc;
+    ASSERT_TRUE(WriteReport(dc, path)) << dc.GetError();
+    EXPECT_EQ(ReadAll(victim), "not to be touched");
+    EXPECT_EQ(ReadAll(path).rfind("%PDF-", 0), 0u);
+    EXPECT_FALSE(fs::is_symlink(path));
 }

@@ -20,7 +20,7 @@ bool ReportPdfDevice::StartDoc(const std::string&)
     m_started = false;
     // The page size is known before the file opens, so pages can be laid out first.
     if (!m_dc->StartDoc(m_path)) {
-        m_error = Format("The PDF file \"%s\" could not be created.", m_path.c_str());
+        m_error = Format("The PDF file \"%s\" could not be created (%s).", m_path.c_str(), m_dc->GetError().c_str());
         return false;
     }
     return true;
@@ -47,7 +47,9 @@ bool ReportPdfDevice::EndPage()
 bool ReportPdfDevice::EndDoc()
 {
     if (!m_dc->EndDoc()) {
-        m_error = Format("The PDF file \"%s\" could not be written.", m_path.c_str());
+        m_error = Format("The PDF file \"%s\" could not be written (%s). A file of that name that was there "
+                         "before is kept as it was.",
+                         m_path.c_str(), m_dc->GetError().c_str());
         return false;
     }
     return true;
