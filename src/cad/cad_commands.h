@@ -98,8 +98,14 @@ private:
     /// The configured CAD folders hold the path (after resolving links and "..").
     [[nodiscard]] bool IsInCadFolders(const std::string& path) const;
 
+    /// Reads path into the store with the operator's unit for a file whose own unit is
+    /// unknown (asked now when none was chosen and no run is active) and the busy box's
+    /// progress and stop.
+    long ImportFile(const std::string& path, bool replace, HwIgesImport& info);
+
     ICadHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     CadModelStore m_store;
+    int m_unitChoice = 0; ///< IGES unit flag chosen for the file being read; 0: the file's own
 };

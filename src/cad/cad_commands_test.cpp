@@ -2,6 +2,8 @@
 
 #include "cad/cad_entities.h"
 #include "cad/cad_test_support.h"
+#include "support/iges_block.h"
+#include "support/iges_text.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -132,6 +135,99 @@ TEST_F(CadCommandsTest, AnUnreadableFileIsReportedAndRecordsNothing)
     m_commands.OnImportIges();
     EXPECT_FALSE(m_commands.GetStore().HasModel());
     EXPECT_TRUE(m_host.steps.empty());
+    ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, EveryFailedReadShowsTheImportsOwnMessageAndClosesTheBusyBox)
+{
+    const std::string block = testsupport::BoredBlockIgesText();
+    // The global section's first string made impossibly long.
+    std::string damagedGlobal = block;
+    const size_t g = damagedGlobal.find("\n") + 1;
+    const size_t h = damagedGlobal.find('H', g + 8);
+    ASSERT_NE(h, std::string::npos);
+    damagedGlobal.replace(g + 8, h - g - 8, "99999999999999999999");
+    const std::vector<std::string> refused = {"There were no Surfaces / Curves in CAD file.",
+                                              "NOT ABLE TO READ FROM FILE."};
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cancel;
+        bool read;                     // a model results
+        std::vector<std::string> said; // the messages, in turn
+    };
+    const Case cases[] = {
+        {"translator crash", testsupport::IgesWithSelfPointingTrimmedSurface(block), false, false, refused},
+        {"cut short", block.substr(0, block.size() / 3), false, false, refused},
+        // The unit comes from the translator's own reading of the section then.
+        {"damaged global section", damagedGlobal, false, true, {}},
+        {"stopped by the operator", block, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "/case.igs";
+        std::ofstream(path, std::ios::binary) << c.text;
+        m_host.dialogs.m_files = {path};
+        m_host.cancelImports = c.cancel;
+        for (size_t i = 0; i < c.said.size(); ++i)
+            m_driver.AnswerMessageBox(IDOK);
+        const size_t before = m_driver.MessageBoxes().size();
+        m_commands.OnImportIges();
+        EXPECT_EQ(m_commands.GetStore().HasModel(), c.read);
+        EXPECT_EQ(m_host.steps.size(), c.read ? 1u : 0u);
+        EXPECT_EQ(m_host.busyBoxes, 0);
+        EXPECT_FALSE(m_host.progress.empty()) << "the busy box followed the read";
+        std::vector<std::string> said;
+        for (size_t i = before; i < m_driver.MessageBoxes().size(); ++i)
+            said.push_back(m_driver.MessageBoxes()[i].text);
+        EXPECT_EQ(said, c.said);
+        ExpectScriptDone();
+        m_commands.GetStore().Clear();
+        m_host.steps.clear();
+        m_host.progress.clear();
+    }
+}
+
+TEST_F(CadCommandsTest, AnUnknownUnitIsTheOperatorsToChooseAndTheStepKeepsIt)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
+    const std::string path = m_folder + "/furlong.igs";
+    std::ofstream(path, std::ios::binary) << testsupport::MakeIgesText(3, "FURLONG", 1e-6, {testsupport::IgesLine(a, b)});
+    auto length = [this] { return High(m_commands.GetModel()).x - Low(m_commands.GetModel()).x; };
+
+    // Cancel reads nothing and records nothing.
+    m_host.dialogs.m_files = {path};
+    m_driver.AnswerMessageBox(IDCANCEL);
+    m_commands.OnImportIges();
+    EXPECT_FALSE(m_commands.GetStore().HasModel());
+    EXPECT_TRUE(m_host.steps.empty());
+    EXPECT_NE(m_driver.LastMessage().find("FURLONG"), std::string::npos) << m_driver.LastMessage();
+    ExpectScriptDone();
+
+    // Millimetres: the 100-unit line is 100 mm long, and the step says so.
+    m_host.dialogs.m_files = {path};
+    m_driver.AnswerMessageBox(IDYES);
+    m_commands.OnImportIges();
+    ASSERT_TRUE(m_commands.GetStore().HasModel());
+    EXPECT_NEAR(length(), 100 / 25.4, 1e-9);
+    ASSERT_EQ(m_host.steps.size(), 1u);
+    EXPECT_EQ(m_host.steps[0].value, 2.0);
+    ExpectScriptDone();
+
+    // Replayed from that step the file reads the same way without asking again.
+    ent_tp step;
+    std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s", path.c_str());
+    step.m_geometry.step.value = static_cast<std::int16_t>(m_host.steps[0].value);
+    EXPECT_TRUE(m_commands.ReplayImportStep(step));
+    EXPECT_NEAR(length(), 100 / 25.4, 1e-9);
+    ExpectScriptDone();
+
+    // A step of an older program holds no choice: asked once, then kept in the step.
+    step.m_geometry.step.value = 0;
+    m_driver.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(m_commands.ReplayImportStep(step));
+    EXPECT_NEAR(length(), 100.0, 1e-9);
+    EXPECT_EQ(step.m_geometry.step.value, 1);
     ExpectScriptDone();
 }
 

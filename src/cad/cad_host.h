@@ -30,6 +30,9 @@ public:
     /// The modeless two-line message box shown while a file is read; empty line 2 keeps it.
     virtual void ShowBusyMessage(const std::string& line1, const std::string& line2) = 0;
     virtual void CloseBusyMessage() = 0;
+    /// While a file is read: the busy box's bar shows the share done (0 to 100) and the
+    /// window stays responsive; false once the operator asked to stop the read.
+    [[nodiscard]] virtual bool ShowImportProgress(int percent) = 0;
 
     /// Replaces the main window's accelerator table (101 on-line, 257 off-line).
     virtual void UseAccelerators(unsigned tableId) = 0;

@@ -6,6 +6,8 @@
 #include "cad/cad_host.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "kernel/iges_io.h"
+#include "kernel/iges_units.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -26,6 +28,23 @@
 namespace {
 
 constexpr long kLocated = 996;
+constexpr int kInchFlag = 1;
+constexpr int kMillimetreFlag = 2;
+
+// The busy box for the length of a read, closed on every way out.
+class BusyBox {
+public:
+    BusyBox(ICadHost& host, const std::string& path) : m_host(host)
+    {
+        m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
+    }
+    ~BusyBox() { m_host.CloseBusyMessage(); }
+    BusyBox(const BusyBox&) = delete;
+    BusyBox& operator=(const BusyBox&) = delete;
+
+private:
+    ICadHost& m_host;
+};
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 bool IsTransformId(unsigned id)
@@ -137,44 +156,72 @@ void CadCommands::OnImportIges()
     std::string path;
     if (!m_dialogs.PromptFileName(true, path, 'I'))
         return;
+    m_unitChoice = 0;
     const long status = ReadIgesModel(path);
+    // A read the operator stopped needs no message.
+    if (status == HW_IGES_CANCELLED)
+        return;
     // A file located under another name was read all the same: it is recorded with
     // the name it was found under.
     if (status != IW_SUCCESS && status != kLocated) {
         AfxMessageBox(1003u, MB_YESNO | MB_ICONEXCLAMATION);
         return;
     }
-    if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, path))
+    // The step keeps the unit the operator chose for a file whose own unit is unknown,
+    // so that a run reads it the same way.
+    if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), m_unitChoice, path))
         m_document.ShowFeatureResult(step);
     m_host.CadModelChanged(true);
+}
+
+long CadCommands::ImportFile(const std::string& path, bool replace, HwIgesImport& info)
+{
+    int flag = 0;
+    std::string name;
+    // A unit the file states but this program does not know is the operator's to choose;
+    // a run reads it as the step recorded, or in inches.
+    if (m_unitChoice == 0 && !IsRunning() && HwIgesReadGlobal(path, flag, name) == IW_SUCCESS &&
+        IgesUnitInches(flag, name) <= 0.0) {
+        const int answer = AfxMessageBox(
+            Format("The IGES file\n%s\nstates a unit this program does not know (unit flag %d, unit name \"%s\").\n\n"
+                   "Read its lengths as millimetres (Yes) or as inches (No)?\nCancel reads nothing.",
+                   path.c_str(), flag, name.c_str()),
+            MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return HW_IGES_CANCELLED;
+        m_unitChoice = answer == IDYES ? kMillimetreFlag : kInchFlag;
+    }
+    HwIgesReadOptions options;
+    if (m_unitChoice > 0)
+        options.inchesPerUnknownUnit = IgesUnitInches(m_unitChoice, "");
+    options.progress = [this](int percent) { return m_host.ShowImportProgress(percent); };
+    return m_store.Import(path, replace, &info, options);
 }
 
 long CadCommands::ReadIgesModel(std::string& path)
 {
     const bool running = IsRunning();
-    m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
+    const BusyBox busy(m_host, path);
     HwIgesImport info;
     // A run replays its import: the model it finds is replaced, never merged.
-    long status = m_store.Import(path, running, &info);
+    long status = ImportFile(path, running, info);
     if (status != IW_SUCCESS && !running) {
         if (status == HW_IGES_FILE_NOT_FOUND) {
             if (AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
                 std::string chosen;
-                if (!m_dialogs.PromptFileName(true, chosen, 'I')) {
-                    m_host.CloseBusyMessage();
+                if (!m_dialogs.PromptFileName(true, chosen, 'I'))
                     return HW_IGES_LOCATE_ABANDONED;
-                }
-                status = m_store.Import(chosen, false, &info);
+                status = ImportFile(chosen, false, info);
                 if (status == IW_SUCCESS) {
                     path = chosen;
                     status = kLocated;
                 }
             }
-        } else if (status != HW_IGES_LOCATE_ABANDONED && info.faceCount == 0 && info.curveCount == 0) {
+        } else if (status != HW_IGES_LOCATE_ABANDONED && status != HW_IGES_CANCELLED && info.faceCount == 0 &&
+                   info.curveCount == 0) {
             AfxMessageBox(994u, MB_YESNO | MB_ICONEXCLAMATION);
         }
     }
-    m_host.CloseBusyMessage();
     return status;
 }
 
@@ -205,17 +252,29 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
                              path.c_str()),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return true;
-    m_host.ShowBusyMessage(LoadString(10005), Format(LoadString(942).c_str(), path.c_str()));
     HwIgesImport info;
-    long status = m_store.Import(path, true, &info);
-    m_host.CloseBusyMessage();
+    m_unitChoice = step.m_geometry.step.value;
+    long status = 0;
+    {
+        const BusyBox busy(m_host, path);
+        status = ImportFile(path, true, info);
+    }
     if (status == HW_IGES_FILE_NOT_FOUND && !IsRunning() &&
         AfxMessageBox(Format(LoadString(995).c_str(), path.c_str()), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
         std::string chosen;
-        if (m_dialogs.PromptFileName(true, chosen, 'I') && m_store.Import(chosen, true, &info) == IW_SUCCESS) {
-            status = kLocated;
-            path = chosen;
+        if (m_dialogs.PromptFileName(true, chosen, 'I')) {
+            const BusyBox busy(m_host, chosen);
+            if (ImportFile(chosen, true, info) == IW_SUCCESS) {
+                status = kLocated;
+                path = chosen;
+            }
         }
+    }
+    // A file whose unit the operator has just chosen reads that way from now on.
+    if (step.m_geometry.step.value != m_unitChoice && (status == IW_SUCCESS || status == kLocated)) {
+        step.m_geometry.step.value = static_cast<std::int16_t>(m_unitChoice);
+        if (MainObject* program = m_document.GetStore().m_program)
+            program->m_modified = true;
     }
     if (status == kLocated && path.size() < sizeof step.m_geometry.step.text &&
         AfxMessageBox(Format("Store the new CAD file\n%s\nin the program?", path.c_str()), MB_YESNO | MB_ICONQUESTION) ==
@@ -224,6 +283,9 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
         if (MainObject* program = m_document.GetStore().m_program)
             program->m_modified = true;
     }
+    // A read the operator stopped leaves the model as it was; a run cannot go on without it.
+    if (status == HW_IGES_CANCELLED)
+        return !IsRunning();
     if (status != IW_SUCCESS && status != kLocated)
         return false;
     m_host.CadModelChanged(true);

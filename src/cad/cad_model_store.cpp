@@ -1,6 +1,8 @@
 #include "cad/cad_model_store.h"
 
 #include "model/cad_model.h"
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
 #include "platform/local_path.h"
 
 #include <cstdio>
@@ -30,10 +32,11 @@ void CadModelStore::Clear()
     m_model.reset();
 }
 
-IwStatus CadModelStore::Import(const std::string& path, bool replace, HwIgesImport* info)
+IwStatus CadModelStore::Import(const std::string& path, bool replace, HwIgesImport* info,
+                               const HwIgesReadOptions& options)
 {
     HwIgesImport import;
-    const IwStatus status = hwiges_ReadIges(path, import);
+    const IwStatus status = hwiges_ReadIges(path, import, options);
     m_lastUnitFlag = import.unitFlag;
     if (status != IW_SUCCESS) {
         if (info)
@@ -70,28 +73,32 @@ IwStatus CadModelStore::WriteBackup()
     std::string folder = m_backupFolder.empty() ? ProgramDataFolder() + "cad" : m_backupFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    // A fresh file of the user's own (mkstemp makes it 0600), renamed over the backup
-    // once written, so a failed write leaves the last good backup.
-    std::string pattern = folder + "/brepBU-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return IW_ERR_GENERAL;
-    close(fd);
-    if (m_model->WriteToFile(pattern) != IW_SUCCESS) {
-        std::remove(pattern.c_str());
-        return IW_ERR_GENERAL;
-    }
-    chmod(pattern.c_str(), S_IRUSR | S_IWUSR);
-    if (m_backupPath.empty()) {
+    // The first backup is a fresh file of the user's own (mkstemp makes it 0600); each
+    // later one is written beside it under a unique name, flushed and renamed over it,
+    // so a failed write leaves the last good backup.
+    const bool first = m_backupPath.empty();
+    if (first) {
+        std::string pattern = folder + "/brepBU-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0)
+            return IW_ERR_GENERAL;
+        close(fd);
         m_backupPath = pattern;
-        return IW_SUCCESS;
     }
-    std::filesystem::rename(pattern, m_backupPath, ec);
-    if (ec) {
-        std::remove(pattern.c_str());
-        return IW_ERR_GENERAL;
+    bool written = false;
+    try {
+        CTempFileBeside temp(m_backupPath);
+        written = m_model->WriteToFile(temp.GetPath()) == IW_SUCCESS;
+        if (written)
+            temp.Commit();
+    } catch (const CFileException&) {
+        written = false;
     }
-    return IW_SUCCESS;
+    if (!written && first) {
+        std::remove(m_backupPath.c_str());
+        m_backupPath.clear();
+    }
+    return written ? IW_SUCCESS : IW_ERR_GENERAL;
 }
 
 IwStatus CadModelStore::Transform(const IwAxis2Placement& placement)

@@ -24,7 +24,8 @@ public:
     /// Reads the file. Its shapes arrive in inches by the file's own unit; replace drops
     /// the model first, otherwise they are merged into it. Then writes the backup. On a
     /// failure the model is unchanged. info receives the translator's account.
-    IwStatus Import(const std::string& path, bool replace, HwIgesImport* info = nullptr);
+    IwStatus Import(const std::string& path, bool replace, HwIgesImport* info = nullptr,
+                    const HwIgesReadOptions& options = {});
     /// Moves (rotates) or mirrors the model; IW_SUCCESS and nothing done without one.
     IwStatus Transform(const IwAxis2Placement& placement);
     IwStatus Mirror(const IwAxis2Placement& placement);

@@ -22,13 +22,15 @@ public:
     ScriptedCadHost()
     {
         document.m_path = "PART.PDX";
-        document.m_makeStep = [this](int code, double, const std::string& text) { return MakeStep(code, text); };
+        document.m_makeStep = [this](int code, double value, const std::string& text) {
+            return MakeStep(code, value, text);
+        };
     }
 
     /// Program steps go into the store, an import (10005) as its step 950.
-    ent_tp* MakeStep(int code, const std::string& text)
+    ent_tp* MakeStep(int code, double value, const std::string& text)
     {
-        steps.push_back({code, text});
+        steps.push_back({code, text, value});
         ent_tp* step = store.CreateSpecialRecord(static_cast<std::int16_t>(code == 10005 ? 950 : code), text, 0, 'C',
                                                  Bitflags());
         return store.AddFeature(step);
@@ -40,14 +42,20 @@ public:
     void CadModelChanged(bool) override { ++modelChanges; }
     void RefreshGraphics() override { ++refreshes; }
     void SetGraphicCaption(const std::string& text) override { caption = text; }
-    void ShowBusyMessage(const std::string&, const std::string&) override {}
-    void CloseBusyMessage() override {}
+    void ShowBusyMessage(const std::string&, const std::string&) override { ++busyBoxes; }
+    void CloseBusyMessage() override { --busyBoxes; }
+    bool ShowImportProgress(int percent) override
+    {
+        progress.push_back(percent);
+        return !cancelImports;
+    }
     void UseAccelerators(unsigned tableId) override { accelerators = tableId; }
     void UpdateToolBarImages() override { barImages.push_back(g_formatFlags.IsBitSet(formatbit::kOffline)); }
 
     struct Step {
         int code;
         std::string text;
+        double value;
     };
     FeatureStore store;
     testsupport::FakeProgramDocument document{store};
@@ -55,6 +63,9 @@ public:
     std::vector<std::uint32_t> picks;
     std::vector<Step> steps;
     std::string caption;
+    int busyBoxes = 0;          ///< open busy boxes: 0 whenever a command has returned
+    std::vector<int> progress;  ///< the shares the reads reported
+    bool cancelImports = false; ///< the operator stops every read
     int advances = 0;
     int currentCommand = -1;
     int modelChanges = 0;

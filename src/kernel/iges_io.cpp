@@ -14,6 +14,8 @@
 #include <IGESData_IGESModel.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace {
 
@@ -47,6 +50,27 @@ TopoDS_Shape Scaled(const TopoDS_Shape& shape, double factor)
     return BRepBuilderAPI_Transform(shape, scale, true).Shape();
 }
 
+// The share of the whole read that parsing the file takes before the transfer starts.
+constexpr int kReadShare = 30;
+
+// The translator's transfer progress, as a share of the whole read.
+class ProgressReport : public Message_ProgressIndicator {
+public:
+    explicit ProgressReport(std::function<void(int)> report) : m_report(std::move(report)) {}
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override
+    {
+        const int percent = kReadShare + static_cast<int>(GetPosition() * (100 - kReadShare - 1));
+        if (m_report && percent != m_last) {
+            m_last = percent;
+            m_report(percent);
+        }
+    }
+
+private:
+    std::function<void(int)> m_report;
+    int m_last = -1;
+};
+
 } // namespace
 
 IwStatus HwIgesReadGlobal(const std::string& path, int& unitFlag, std::string& unitName)
@@ -68,7 +92,8 @@ IwStatus HwIgesReadGlobal(const std::string& path, int& unitFlag, std::string& u
     return ParseIgesGlobalUnits(global, unitFlag, unitName) ? IW_SUCCESS : HW_IGES_BAD_FILE;
 }
 
-IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out)
+IwStatus HwIgesReadInProcess(const std::string& path, HwIgesImport& out, double inchesPerUnknownUnit,
+                             const std::function<void(int percent)>& report)
 {
     out = HwIgesImport{};
     std::error_code ec;
@@ -77,8 +102,12 @@ IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out)
     try {
         InitTranslator();
         IGESControl_Reader reader;
+        if (report)
+            report(0);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return HW_IGES_BAD_FILE;
+        if (report)
+            report(kReadShare);
         Handle(IGESData_IGESModel) model = reader.IGESModel();
         IGESData_GlobalSection global = model->GlobalSection();
         // The unit as the file states it (the engine rewrites a named unit's flag).
@@ -88,14 +117,15 @@ IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out)
         }
         const double inches = IgesUnitInches(out.unitFlag, out.unitName);
         out.unitKnown = inches > 0.0;
-        out.inchesPerUnit = out.unitKnown ? inches : 1.0;
+        out.inchesPerUnit = out.unitKnown ? inches : inchesPerUnknownUnit;
         // The translator takes shapes to millimetres by its own table; tell it the file is
         // already in millimetres so the numbers arrive as written, and scale them here.
         global.SetUnitFlag(2);
         global.SetUnitName(new TCollection_HAsciiString("MM"));
         model->SetGlobalSection(global);
 
-        reader.TransferRoots();
+        Handle(ProgressReport) progress = new ProgressReport(report);
+        reader.TransferRoots(progress->Start());
         const TopoDS_Shape shape = Scaled(reader.OneShape(), out.inchesPerUnit);
         if (shape.IsNull())
             return HW_IGES_NOTHING_READ;
@@ -119,6 +149,9 @@ IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out)
             out.breps.push_back(IwKernelAccess::MakeBrep(wires));
         return out.breps.empty() ? HW_IGES_NOTHING_READ : IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        out.breps.clear();
+        return HW_IGES_BAD_FILE;
+    } catch (const std::exception&) {
         out.breps.clear();
         return HW_IGES_BAD_FILE;
     }
@@ -159,6 +192,19 @@ int HwIgesWriter::GetItemCount() const
 
 IwStatus HwIgesWriter::Write(const std::string& path) const
 {
+    std::string text;
+    const IwStatus status = WriteText(text);
+    if (status != IW_SUCCESS)
+        return status;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    return out ? IW_SUCCESS : HW_IGES_WRITE_FAILED;
+}
+
+IwStatus HwIgesWriter::WriteText(std::string& text) const
+{
+    text.clear();
     try {
         InitTranslator();
         // The translator converts from millimetres to the file's unit: geometry goes in
@@ -179,7 +225,11 @@ IwStatus HwIgesWriter::Write(const std::string& path) const
         for (const TopoDS_Shape& shape : m_items->shapes)
             writer.AddShape(BRepBuilderAPI_Transform(shape, toMm, true).Shape());
         writer.ComputeModel();
-        return writer.Write(path.c_str()) ? IW_SUCCESS : HW_IGES_WRITE_FAILED;
+        std::ostringstream out;
+        if (!writer.Write(out))
+            return HW_IGES_WRITE_FAILED;
+        text = std::move(out).str();
+        return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return HW_IGES_WRITE_FAILED;
     }

@@ -4,6 +4,7 @@
 #include "kernel/kernel_status.h"
 #include "kernel/vector3d.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ inline constexpr IwStatus HW_IGES_BAD_FILE = 2002;
 inline constexpr IwStatus HW_IGES_LOCATE_ABANDONED = 2003;
 inline constexpr IwStatus HW_IGES_NOTHING_READ = 2004;
 inline constexpr IwStatus HW_IGES_WRITE_FAILED = 2005;
+/// The translator stopped without an answer (it crashed on damaged data).
+inline constexpr IwStatus HW_IGES_TRANSLATOR_FAILED = 2006;
+/// The read was stopped on request.
+inline constexpr IwStatus HW_IGES_CANCELLED = 2007;
 
 /// What one read hands over, already in inches.
 struct HwIgesImport {
@@ -33,10 +38,28 @@ struct HwIgesImport {
     bool unitKnown = false;
 };
 
+/// How a read goes: the length of a unit the file states but this reader does not know,
+/// and who hears of its progress.
+struct HwIgesReadOptions {
+    /// Inches per file unit when the file's unit is unknown (the import stays in file units
+    /// when 1); unitKnown is then still false.
+    double inchesPerUnknownUnit = 1.0;
+    /// Called on the calling thread, several times a second while the translator works,
+    /// with the share done (0 to 100); false stops the read (HW_IGES_CANCELLED).
+    std::function<bool(int percent)> progress;
+};
+
 /// Reads an IGES file: HW_IGES_FILE_NOT_FOUND when it does not exist, HW_IGES_BAD_FILE
 /// when it cannot be parsed, HW_IGES_NOTHING_READ when it holds no face or curve. Every
-/// shape read is scaled from the file's unit to inches. Never throws.
-IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out);
+/// shape read is scaled from the file's unit to inches. The translator runs in a child
+/// process that hands the shapes back, so that damaged data that crashes it cannot take
+/// the program along: HW_IGES_TRANSLATOR_FAILED then. Never throws.
+IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out, const HwIgesReadOptions& options = {});
+
+/// The same read in this process, reporting the share done to report (may be empty).
+/// Only for the child of hwiges_ReadIges and for measuring the translator.
+IwStatus HwIgesReadInProcess(const std::string& path, HwIgesImport& out, double inchesPerUnknownUnit,
+                             const std::function<void(int percent)>& report);
 
 /// The unit flag and name of a file's global section; HW_IGES_FILE_NOT_FOUND or
 /// HW_IGES_BAD_FILE when it cannot be read.
@@ -60,6 +83,9 @@ public:
     /// Writes the file at path (replacing it); HW_IGES_WRITE_FAILED when the translator
     /// or the file system refuses. Never throws.
     [[nodiscard]] IwStatus Write(const std::string& path) const;
+    /// The file's text, for the caller to store safely; HW_IGES_WRITE_FAILED when the
+    /// translator refuses. Never throws.
+    [[nodiscard]] IwStatus WriteText(std::string& text) const;
 
 private:
     struct Items;

@@ -5,13 +5,18 @@
 #include "kernel/bspline_surface.h"
 #include "kernel/context.h"
 #include "kernel/iges_units.h"
+#include "support/iges_block.h"
 #include "support/iges_text.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +94,80 @@ TEST(HwIgesReadTest, ReportsMissingDamagedAndEmptyFiles)
     EXPECT_NE(hwiges_ReadIges(WriteText("junk.igs", "not an iges file\n"), import), IW_SUCCESS);
     EXPECT_EQ(hwiges_ReadIges(WriteText("empty.igs", testsupport::MakeIgesText(1, "IN", 1e-7, {})), import),
               HW_IGES_NOTHING_READ);
+}
+
+TEST(HwIgesReadTest, ATranslatorCrashOnDamagedDataIsARefusedFile)
+{
+    const std::string good = testsupport::BoredBlockIgesText();
+    const std::string damaged = testsupport::IgesWithSelfPointingTrimmedSurface(good);
+    ASSERT_NE(damaged, good) << "no trimmed surface written";
+    const std::string path = WriteText("self-pointing.igs", damaged);
+    // In this process the translator would take the program with it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGSEGV, SIG_DFL);
+        HwIgesImport direct;
+        (void)HwIgesReadInProcess(path, direct, 1.0, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the damaged file no longer crashes the translator";
+
+    HwIgesImport import;
+    EXPECT_EQ(hwiges_ReadIges(path, import), HW_IGES_TRANSLATOR_FAILED);
+    EXPECT_TRUE(import.breps.empty());
+    // The same reader goes on reading good files.
+    EXPECT_EQ(hwiges_ReadIges(WriteText("good.igs", good), import), IW_SUCCESS);
+    EXPECT_EQ(import.faceCount, 7);
+}
+
+TEST(HwIgesReadTest, ReportsProgressAndStopsWhenAsked)
+{
+    const std::string path = WriteText("block.igs", testsupport::BoredBlockIgesText());
+    std::vector<int> seen;
+    HwIgesReadOptions options;
+    options.progress = [&seen](int percent) {
+        seen.push_back(percent);
+        return true;
+    };
+    HwIgesImport import;
+    ASSERT_EQ(hwiges_ReadIges(path, import, options), IW_SUCCESS);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.front(), 0);
+    EXPECT_LE(seen.back(), 100);
+
+    int calls = 0;
+    options.progress = [&calls](int) { return ++calls < 1; };
+    EXPECT_EQ(hwiges_ReadIges(path, import, options), HW_IGES_CANCELLED);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(import.breps.empty());
+}
+
+TEST(HwIgesReadTest, AnUnknownUnitReadsAsTheCallerSays)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
+    const std::string path =
+        WriteText("furlong.igs", testsupport::MakeIgesText(3, "FURLONG", 1e-6, {testsupport::IgesLine(a, b)}));
+    struct Case {
+        const char* name;
+        double inchesPerUnknownUnit;
+        double length;
+    };
+    const Case cases[] = {{"as inches", 1.0, 100.0}, {"as millimetres", 1 / 25.4, 100 / 25.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HwIgesReadOptions options;
+        options.inchesPerUnknownUnit = c.inchesPerUnknownUnit;
+        HwIgesImport import;
+        ASSERT_EQ(hwiges_ReadIges(path, import, options), IW_SUCCESS);
+        EXPECT_FALSE(import.unitKnown);
+        IwCanonicalCurve curve;
+        ASSERT_EQ(import.breps[0]->GetCurveCanonical(0, curve), IW_SUCCESS);
+        EXPECT_NEAR(curve.vector.Length(), c.length, c.length * 1e-9);
+    }
 }
 
 TEST(HwIgesReadTest, LooseCurvesBecomeOneWireBrep)
@@ -175,7 +254,20 @@ TEST(IgesUnitsTest, ParsesTheGlobalSectionsUnit)
     }
     int flag = 0;
     std::string name;
-    EXPECT_FALSE(ParseIgesGlobalUnits("1H,,1H;,4Hprod;", flag, name));
+    const Case damaged[] = {
+        {"too few parameters", "1H,,1H;,4Hprod;", 0, ""},
+        {"string cut at the end", "1H,,1H;,4Hprod,4Hfile,3Hsys,1H1,32,38,6,308,15,4Hprod,1.,2,3H", 0, ""},
+        {"string length past the range", "1H,,1H;,99999999999999999999999Hp,4Hfile,3Hsys,1H1,32,38,6,308,15,4Hp,1.,2,2HMM;",
+         0, ""},
+        {"string running past the section", "1H,,1H;,4Hprod,4Hfile,3Hsys,1H1,32,38,6,308,15,4Hprod,1.,2,900HMM;", 0, ""},
+        {"flag not a number", "1H,,1H;,4Hprod,4Hfile,3Hsys,1H1,32,38,6,308,15,4Hprod,1.,X2,2HMM;", 0, ""},
+        {"flag past the range", "1H,,1H;,4Hprod,4Hfile,3Hsys,1H1,32,38,6,308,15,4Hprod,1.,99999999999,2HMM;", 0, ""},
+        {"delimiter only", "1H", 0, ""},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ParseIgesGlobalUnits(c.text, flag, name));
+    }
     EXPECT_DOUBLE_EQ(IgesUnitInches(3, " ft "), 12.0);
     EXPECT_EQ(IgesUnitInches(12, ""), 0.0);
     EXPECT_TRUE(IgesUnitIsMetric(7, ""));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,10 @@ const Unit* FindUnit(int unitFlag, std::string_view unitName)
     return nullptr;
 }
 
-/// Splits free-format parameters, reading Hollerith strings (nHtext) whole.
-std::vector<std::string> SplitParams(std::string_view text, char paramDelim, char recordDelim)
+/// Splits free-format parameters, reading Hollerith strings (nHtext) whole. False when a
+/// string's length is not a number or runs past the section.
+bool SplitParams(std::string_view text, char paramDelim, char recordDelim, std::vector<std::string>& out)
 {
-    std::vector<std::string> out;
     std::string current;
     size_t i = 0;
     while (i < text.size()) {
@@ -64,7 +65,13 @@ std::vector<std::string> SplitParams(std::string_view text, char paramDelim, cha
         }
         if (c == 'H' && !current.empty() &&
             std::all_of(current.begin(), current.end(), [](unsigned char d) { return std::isdigit(d) || d == ' '; })) {
-            const size_t length = static_cast<size_t>(std::stoul(current));
+            std::string digits = current;
+            digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+            size_t length = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+                length > text.size() - i - 1)
+                return false;
             current = std::string(text.substr(i + 1, length));
             i += 1 + length;
             continue;
@@ -73,7 +80,7 @@ std::vector<std::string> SplitParams(std::string_view text, char paramDelim, cha
             current += c;
         ++i;
     }
-    return out;
+    return true;
 }
 
 } // namespace
@@ -106,7 +113,9 @@ bool ParseIgesGlobalUnits(std::string_view globalText, int& unitFlag, std::strin
     };
     readDelim(paramDelim);
     readDelim(recordDelim);
-    std::vector<std::string> params = SplitParams(globalText.substr(pos), paramDelim, recordDelim);
+    std::vector<std::string> params;
+    if (pos > globalText.size() || !SplitParams(globalText.substr(pos), paramDelim, recordDelim, params))
+        return false;
     // Parameters 3 on; the unit flag is parameter 14 and the name 15.
     if (params.size() < 13)
         return false;
@@ -114,11 +123,14 @@ bool ParseIgesGlobalUnits(std::string_view globalText, int& unitFlag, std::strin
     if (params[11].empty()) {
         unitFlag = 1;
     } else {
-        try {
-            unitFlag = std::stoi(params[11]);
-        } catch (...) {
+        std::string flag = params[11];
+        while (!flag.empty() && flag.back() == ' ')
+            flag.pop_back();
+        if (!flag.empty() && flag.front() == '+')
+            flag.erase(0, 1);
+        const auto [end, error] = std::from_chars(flag.data(), flag.data() + flag.size(), unitFlag);
+        if (error != std::errc() || end != flag.data() + flag.size())
             return false;
-        }
     }
     unitName = params[12];
     return true;

@@ -1,5 +1,6 @@
 #include "shell/cad_host.h"
 
+#include "controls/import_progress.h"
 #include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
@@ -69,14 +70,27 @@ void CCadHost::RefreshGraphics()
 
 void CCadHost::SetGraphicCaption(const std::string&) {}
 
-void CCadHost::ShowBusyMessage(const std::string&, const std::string&)
+CCadHost::CCadHost(CMainFrame& frame) : m_frame(frame) {}
+
+CCadHost::~CCadHost() = default;
+
+void CCadHost::ShowBusyMessage(const std::string& line1, const std::string& line2)
 {
-    m_frame.m_machine->ShowGenMsgBox(10005, 0, false, false);
+    m_progress = std::make_unique<CImportProgress>();
+    if (!m_progress->Create(&m_frame, line1, line2))
+        m_progress.reset();
 }
 
 void CCadHost::CloseBusyMessage()
 {
-    m_frame.m_machine->CloseGenMsgBox();
+    if (m_progress && m_progress->GetSafeHwnd())
+        m_progress->DestroyWindow();
+    m_progress.reset();
+}
+
+bool CCadHost::ShowImportProgress(int percent)
+{
+    return !m_progress || m_progress->Step(percent);
 }
 
 

@@ -5,11 +5,15 @@
 #include "cad/cad_commands.h"
 #include "cad/cad_host.h"
 
+#include <memory>
+
+class CImportProgress;
 class CMainFrame;
 
 class CCadHost : public ICadHost {
 public:
-    explicit CCadHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CCadHost(CMainFrame& frame);
+    ~CCadHost() override;
 
     void AdvanceAfterFeature() override;
     void CopyRunFeatureSettings(ent_tp* feature) override;
@@ -20,11 +24,13 @@ public:
     void SetGraphicCaption(const std::string& text) override;
     void ShowBusyMessage(const std::string& line1, const std::string& line2) override;
     void CloseBusyMessage() override;
+    bool ShowImportProgress(int percent) override;
     void UseAccelerators(unsigned tableId) override;
     void UpdateToolBarImages() override;
 
 private:
     CMainFrame& m_frame;
+    std::unique_ptr<CImportProgress> m_progress; ///< the busy box of a read, with its Cancel
 };
 
 /// The CAD area in the frame: its host and its object.

@@ -173,4 +173,25 @@ inline std::string IgesPlaneAndCylinder(int unitFlag, const std::string& unitNam
     return MakeIgesText(unitFlag, unitName, 1e-7 * s, entities);
 }
 
+/// One changed pointer in a file this translator wrote: the first trimmed surface (144)
+/// names itself as its surface, which the translator follows into a null read. The text
+/// is returned unchanged when it holds no trimmed surface.
+inline std::string IgesWithSelfPointingTrimmedSurface(std::string text)
+{
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        if (line.size() >= 80 && line[72] == 'P' && line.rfind("144,", 0) == 0) {
+            const std::string self = std::to_string(std::stoi(line.substr(64, 8)));
+            const size_t comma = line.find(',', 4);
+            std::string changed = "144," + self + line.substr(comma, 64 - comma);
+            changed.resize(64, ' ');
+            text.replace(start, 64, changed);
+            return text;
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return text;
+}
+
 } // namespace testsupport

@@ -122,6 +122,20 @@ BOOL CDialog::Create(const char* templateName, CWnd* parent)
     return dialogTemplate ? CreateIndirect(*dialogTemplate, parent) : FALSE;
 }
 
+void CDialog::BlockOtherWindows()
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    // Qt takes the modality when the window is shown.
+    const bool shown = w->isVisible();
+    if (shown)
+        w->hide();
+    w->setWindowModality(Qt::ApplicationModal);
+    if (shown)
+        w->show();
+}
+
 BOOL CDialog::CreateIndirect(const CDialogTemplate& dialogTemplate, CWnd* parent)
 {
     m_pParentWnd = parent;

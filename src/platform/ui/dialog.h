@@ -27,6 +27,9 @@ public:
     BOOL CreateIndirect(const CDialogTemplate& dialogTemplate, CWnd* parent = nullptr);
     /// Ends a modal dialog with the result (its window closes when DoModal returns).
     void EndDialog(int result);
+    /// A modeless dialog that takes the operator's input alone while it is shown, without
+    /// a modal loop: the progress window of work its caller drives and pumps.
+    void BlockOtherWindows();
 
     virtual BOOL OnInitDialog();
     /// Takes the values from the controls (UpdateData) and ends with IDOK; stays open when
