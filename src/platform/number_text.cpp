@@ -1,6 +1,7 @@
 #include "platform/number_text.h"
 
 #include <charconv>
+#include <clocale>
 #include <climits>
 
 static std::string_view SkipSpace(std::string_view text)
@@ -71,4 +72,10 @@ std::string FormatFixed(double value, int decimals)
     const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
     out.resize(result.ec == std::errc() ? static_cast<size_t>(result.ptr - out.data()) : 0);
     return out;
+}
+
+void UseUserLocaleExceptNumbers()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }

@@ -16,3 +16,8 @@
 /// The value as printf's "%.*f" writes it in the C locale: `decimals` digits after the
 /// point, none and no point for 0, six for a negative count.
 [[nodiscard]] std::string FormatFixed(double value, int decimals);
+
+/// The locale of a program with a window: the user's for every C library category but
+/// numbers, which keep the C locale's '.' (printf, strtod and their kin in files, the
+/// profile and the program's own texts). The toolkit calls it as it starts.
+void UseUserLocaleExceptNumbers();

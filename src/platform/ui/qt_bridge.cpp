@@ -3,6 +3,7 @@
 // processing available to handlers through Default()), posted messages and focus changes.
 #include "platform/ui/wnd_internal.h"
 
+#include "platform/number_text.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
 #include "platform/ui/key_translation.h"
@@ -372,6 +373,8 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     // Kept for the whole run: widgets may be deleted as late as program exit.
     static QApplication* app = new QApplication(argc, argv);
+    // The toolkit has taken the user's locale for every category; numbers go back to '.'.
+    UseUserLocaleExceptNumbers();
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     QObject::connect(app, &QApplication::focusChanged, app, &OnFocusChanged);
