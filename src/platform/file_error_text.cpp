@@ -1,4 +1,4 @@
-#include "shell/file_error_text.h"
+#include "platform/file_error_text.h"
 
 #include "platform/exceptions.h"
 #include "platform/string_table.h"

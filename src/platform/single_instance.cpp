@@ -32,13 +32,45 @@ std::string CSingleInstanceLock::LockFolder()
     return folder;
 }
 
+namespace {
+
+// The private folder under the temporary folder is made by whoever comes first: a folder
+// another user made (or opened to others, or a link) would let that user hold the lock.
+std::string CheckPrivateFolder(const std::string& folder)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && folder == runtime)
+        return {};
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return Format("The folder %s for the program's lock cannot be used: %s.", folder.c_str(), std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        return Format("The folder %s for the program's lock is not a folder of its own (a link or a file).",
+                      folder.c_str());
+    if (st.st_uid != ::getuid())
+        return Format("The folder %s for the program's lock belongs to another user (user id %u). Remove it or set "
+                      "XDG_RUNTIME_DIR to a folder of your own.",
+                      folder.c_str(), static_cast<unsigned>(st.st_uid));
+    if ((st.st_mode & 077) != 0)
+        return Format("The folder %s for the program's lock is open to other users (mode %03o); it must be 700.",
+                      folder.c_str(), static_cast<unsigned>(st.st_mode & 0777));
+    return {};
+}
+
+} // namespace
+
 bool CSingleInstanceLock::Acquire(std::string_view name)
 {
     Release();
-    const std::string path = LockFolder() + "/" + std::string(name);
+    m_error.clear();
+    const std::string folder = LockFolder();
+    m_error = CheckPrivateFolder(folder);
+    if (!m_error.empty())
+        return false;
+    const std::string path = folder + "/" + std::string(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        DebugTrace(Format("cannot open the lock file %s: %s", path.c_str(), std::strerror(errno)));
+        m_error = Format("The program's lock file %s cannot be opened: %s.", path.c_str(), std::strerror(errno));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -12,9 +12,13 @@ public:
     CSingleInstanceLock(const CSingleInstanceLock&) = delete;
     CSingleInstanceLock& operator=(const CSingleInstanceLock&) = delete;
 
-    /// Takes the lock of that name; false when another holder has it (or the lock file
-    /// cannot be made, which is reported to the debug trace and treated as taken).
+    /// Takes the lock of that name; false when another holder has it (GetError empty) or
+    /// the lock cannot be used: a private folder under the temporary folder that is not
+    /// the user's own (another owner, open to others, a link), or a lock file that cannot
+    /// be made (GetError says which, naming the folder).
     bool Acquire(std::string_view name);
+    /// Why the last Acquire could not use the lock; empty when it was held elsewhere.
+    [[nodiscard]] const std::string& GetError() const { return m_error; }
     /// Gives the lock up; harmless without one.
     void Release();
     [[nodiscard]] bool IsHeld() const { return m_fd >= 0; }
@@ -23,4 +27,5 @@ public:
 
 private:
     int m_fd = -1;
+    std::string m_error;
 };

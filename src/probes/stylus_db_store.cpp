@@ -2,6 +2,7 @@
 
 #include "model/stylus_db.h"
 #include "platform/exceptions.h"
+#include "platform/file_error_text.h"
 #include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -19,19 +20,9 @@ constexpr char kDefaultName[] = "Stylus.db";
 constexpr char kEmptyName[] = "< Empty >";
 constexpr unsigned kDamaged = 524;
 
-// The system's texts of the file-error causes.
-std::string FileCauseText(int cause)
-{
-    if (cause == 0)
-        return LoadString(59182);
-    if (cause >= 2 && cause <= 14)
-        return LoadString(59166 + static_cast<unsigned>(cause));
-    return LoadString(59181);
-}
-
 std::string FileErrorMessage(const CFileException& e, const std::string& path)
 {
-    return FileCauseText(e.m_cause) + "\n" + path;
+    return FileErrorText(e) + "\n" + path;
 }
 
 // "<path>.damaged", then "<path>.damaged.2", ... : the first name not taken.

@@ -40,8 +40,13 @@ bool NeedsInterface(int value)
 
 BOOL CInspectionApp::InitInstance()
 {
-    if (!m_instanceLock.Acquire(kInstanceLockName))
+    if (!m_instanceLock.Acquire(kInstanceLockName)) {
+        // Another copy holds the lock: it stays the one that runs. A lock that cannot be
+        // used is the operator's to mend.
+        if (!m_instanceLock.GetError().empty())
+            AfxMessageBox(m_instanceLock.GetError(), MB_OK | MB_ICONSTOP);
         return FALSE;
+    }
     SetProfileProgram("Kalvex");
 
     int interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);

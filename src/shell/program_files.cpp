@@ -34,7 +34,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "shell/dro.h"
-#include "shell/file_error_text.h"
+#include "platform/file_error_text.h"
 #include "shell/program_file.h"
 #include "shell/recent_file_list.h"
 
@@ -207,29 +207,44 @@ bool ProgramFiles::SaveProgram(bool askForName)
 {
     if (!m_store.m_program)
         return false;
-    if ((askForName || m_programPath.empty()) && !PromptFileName(false, m_programPath, 'G'))
+    // The target changes only once the program is written there: a failed Save As leaves
+    // the next Save where the title says.
+    std::string path = m_programPath;
+    if ((askForName || path.empty()) && !PromptFileName(false, path, 'G'))
         return false;
-    const bool isRecoveryCopy = m_programPath == GetRecoveryPath();
+    const bool isRecoveryCopy = path == GetRecoveryPath();
 
     KX_ASSERT(g_maxPcs >= 0 && g_maxPcs < kPcsTableSize, g_maxPcs = kPcsTableSize - 1);
     const InspectionFileHeader header{g_activePcs, g_maxPcs, g_currentPcs, g_pcsSerial};
+    std::string reason;
     try {
         const std::vector<std::uint8_t> bytes = WriteInspectionFile(
             header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1), m_store.m_program);
-        WriteFileAtomically(m_programPath, bytes);
+        WriteFileAtomically(path, bytes);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        AfxMessageBox(FileErrorText(e), MB_OK);
-        AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        reason = FileErrorText(e);
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
-        AfxMessageBox(FileErrorText(CFileException::genericException), MB_OK);
-        AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
+        reason = FileErrorText(CFileException::genericException);
+    }
+    if (!reason.empty()) {
+        // The recovery copy is written behind the operator's back: its failure must not
+        // read as a failed Save of the program.
+        if (isRecoveryCopy) {
+            AfxMessageBox(Format("The recovery copy of the program could not be written:\n%s\n%s\n\n"
+                                 "The program itself is unchanged on disk; save it with File > Save.",
+                                 path.c_str(), reason.c_str()),
+                          MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            AfxMessageBox(reason + "\n" + path, MB_OK);
+            AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
+        }
         return false;
     }
 
     if (!isRecoveryCopy) {
+        m_programPath = path;
         m_untitled = false;
         m_store.m_program->m_modified = 0;
         m_titlePath = m_programPath;

@@ -19,6 +19,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/program_files.h"
 #include "support/byte_writer.h"
+#include "support/file_size_limit.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -479,7 +480,7 @@ TEST_F(ProgramFilesTest, FileErrorTexts)
     m_operator.m_answers = {IDOK, IDOK};
     EXPECT_FALSE(m_frame->m_files->SaveProgram(false));
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
-    EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.");
+    EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.\n" + m_dir + "/plain/file/x.PDX");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
     EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
@@ -506,7 +507,7 @@ TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
-    EXPECT_EQ(m_operator.m_messages[0], "The file would exceed the largest file size this system allows.");
+    EXPECT_EQ(m_operator.m_messages[0], "The file would exceed the largest file size this system allows.\n" + path);
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
@@ -514,6 +515,57 @@ TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
         EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
+}
+
+TEST_F(ProgramFilesTest, AFailedSaveAsLeavesTheNextSaveWhereTheTitleSays)
+{
+    StoreSampleFeatures();
+    const std::string kept = Part("kept.PDX");
+    m_operator.m_files = {kept};
+    m_frame->m_files->OnFileSaveAs();
+    ASSERT_EQ(m_frame->m_files->m_programPath, kept);
+    fs::create_directories(m_dir + "/plain");
+    std::ofstream(m_dir + "/plain/file") << "x";
+    const std::string unusable = m_dir + "/plain/file/x.PDX";
+    m_operator.Forget();
+    m_operator.m_files = {unusable};
+    m_operator.m_answers = {IDOK, IDOK};
+    m_frame->m_store.m_program->m_modified = 1;
+    m_frame->m_files->OnFileSaveAs();
+    ASSERT_EQ(m_operator.m_messages.size(), 2u);
+    EXPECT_NE(m_operator.m_messages[0].find(unusable), std::string::npos);
+    EXPECT_EQ(m_frame->m_files->m_programPath, kept);
+    EXPECT_EQ(m_frame->m_files->m_titlePath, kept);
+    // The next Save goes to the file the title names.
+    fs::remove(kept);
+    m_operator.Forget();
+    m_frame->m_files->OnFileSave();
+    EXPECT_TRUE(m_operator.m_messages.empty());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0);
+}
+
+TEST_F(ProgramFilesTest, AFailingRecoveryCopyDoesNotReadAsAFailedSave)
+{
+    StoreSampleFeatures();
+    const std::string saved = Part("saved.PDX");
+    m_frame->m_files->m_programPath = saved;
+    m_operator.m_answers = {IDOK};
+    bool held = false;
+    {
+        const testsupport::FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Applied());
+        m_frame->m_files->SaveRecoveryCopy();
+        held = fs::exists(m_dir + "/parts/RECOVER.TMP");
+    }
+    EXPECT_FALSE(held);
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
+    const std::string& said = m_operator.m_messages[0];
+    EXPECT_NE(said.find("recovery copy"), std::string::npos) << said;
+    EXPECT_NE(said.find(m_dir + "/parts/RECOVER.TMP"), std::string::npos) << said;
+    EXPECT_NE(said.find("largest file size"), std::string::npos) << said;
+    EXPECT_EQ(said.find("NOT ABLE TO CREATE FILE"), std::string::npos) << said;
+    EXPECT_EQ(m_frame->m_files->m_programPath, saved);
 }
 
 TEST_F(ProgramFilesTest, SavingOverALongerFileLeavesOnlyTheNewContents)

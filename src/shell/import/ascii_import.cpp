@@ -15,7 +15,9 @@
 #include "platform/ui/message_box.h"
 #include "shell/import/polyline_parser.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -121,9 +123,26 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     m_host.SetProgressLine(Format("%s, %d", upper.c_str(), file.counted));
 
+    // The record keeps its hit count and the program its feature numbers in 16 bits: what
+    // they cannot hold is refused whole, never stored as a negative count.
+    constexpr std::size_t kMostHits = INT16_MAX;
+    std::vector<const ParsedPolyline*> kept;
+    for (const ParsedPolyline& polyline : file.polylines) {
+        if (polyline.points.size() > kMostHits)
+            file.errors.push_back({polyline.line, Format("%zu points; a polyline holds at most %zu",
+                                                         polyline.points.size(), kMostHits)});
+        else
+            kept.push_back(&polyline);
+    }
     int number = 0;
     const bool toCommand = m_host.IsMeasureCommandActive();
-    for (const ParsedPolyline& polyline : file.polylines) {
+    for (const ParsedPolyline* polylineIn : kept) {
+        const ParsedPolyline& polyline = *polylineIn;
+        if (!toCommand && m_host.GetFeatureStore().m_lastFeatureNumber >= INT16_MAX) {
+            file.errors.push_back({polyline.line, Format("the program holds %d features, the most it can number",
+                                                         static_cast<int>(INT16_MAX))});
+            continue;
+        }
         ++number;
         m_host.SetProgressLine(Format(LoadString(kBuilding).c_str(), upper.c_str(), number, file.counted));
         for (const Vec3& p : polyline.points) {
@@ -137,6 +156,8 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
         m_host.ClearHits();
     }
     g_optionFlags.SetBit(optionbit::kFourPointPlane, fourPointPlane);
+    std::stable_sort(file.errors.begin(), file.errors.end(),
+                     [](const PolylineError& a, const PolylineError& b) { return a.line < b.line; });
     m_lastReport = ErrorReport(file);
     return file.counted;
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -125,6 +126,45 @@ TEST_F(AsciiImportTest, BuildsAllSixHundredPolylinesWithoutALimit)
         text += "POLYLINE\n" + std::to_string(i) + ",0,0\nPOLYLINE_END\n";
     EXPECT_EQ(m_import.ReadPolylines(text, "POLYLINE"), 600);
     EXPECT_EQ(Features().size(), 600u);
+}
+
+TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
+{
+    struct Case {
+        const char* name;
+        int points;            // of the second polyline
+        std::int16_t lastNumber; // the program's last feature number before the import
+        int features;          // imported
+        const char* said;      // in the report; empty: none
+    };
+    const Case cases[] = {
+        {"the most a record holds", 32767, 0, 2, ""},
+        {"one point more", 32768, 0, 1, "line 4: 32768 points; a polyline holds at most 32767"},
+        {"feature numbers run out", 3, 32766, 1, "line 4: the program holds 32767 features"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImportHost host;
+        AsciiImport import(host);
+        host.store.m_lastFeatureNumber = c.lastNumber;
+        std::string text = "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n";
+        for (int i = 0; i < c.points; ++i)
+            text += std::to_string(i) + " 0 0\n";
+        text += "POLYLINE_END\n";
+        EXPECT_EQ(import.ReadPolylines(text, "POLYLINE"), 2);
+        int features = 0;
+        for (POSITION pos = host.store.m_program ? host.store.m_program->m_featureList->GetHeadPosition() : nullptr; pos;)
+            if (auto* f = dynamic_cast<const ent_tp*>(host.store.m_program->m_featureList->GetNext(pos));
+                f && f->m_subtype == 521) {
+                ++features;
+                EXPECT_GT(f->m_hitCount, 0);
+            }
+        EXPECT_EQ(features, c.features);
+        if (*c.said)
+            EXPECT_NE(import.GetLastReport().find(c.said), std::string::npos) << import.GetLastReport();
+        else
+            EXPECT_EQ(import.GetLastReport(), "");
+    }
 }
 
 TEST_F(AsciiImportTest, WithAMeasureCommandActiveThePointsBecomeItsHits)
