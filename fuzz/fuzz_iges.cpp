@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -16,9 +18,13 @@
 
 namespace {
 
+// The translator reads files only: each input goes through one scratch file, removed at exit.
 const std::string& ScratchFile()
 {
-    static const std::string path = "/tmp/kalvex-fuzz-iges-" + std::to_string(::getpid()) + ".igs";
+    static const std::string path = [] {
+        std::atexit([] { std::remove(ScratchFile().c_str()); });
+        return "/tmp/kalvex-fuzz-iges-" + std::to_string(::getpid()) + ".igs";
+    }();
     return path;
 }
 

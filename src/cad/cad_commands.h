@@ -108,4 +108,5 @@ private:
     IOperatorDialogs& m_dialogs;
     CadModelStore m_store;
     int m_unitChoice = 0; ///< IGES unit flag chosen for the file being read; 0: the file's own
+    std::string m_confirmedCloudPath; ///< a run's fitted-cloud file the operator accepted
 };

@@ -2,8 +2,6 @@
 
 #include "cad/cad_entities.h"
 #include "cad/cad_test_support.h"
-#include "support/iges_block.h"
-#include "support/iges_text.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -14,6 +12,8 @@
 #include "model/main_object.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/iges_block.h"
+#include "support/iges_text.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +229,39 @@ TEST_F(CadCommandsTest, AnUnknownUnitIsTheOperatorsToChooseAndTheStepKeepsIt)
     EXPECT_NEAR(length(), 100.0, 1e-9);
     EXPECT_EQ(step.m_geometry.step.value, 1);
     ExpectScriptDone();
+}
+
+TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheCadFolders)
+{
+    ent_tp* first = m_host.store.AddFeature(m_host.store.CreateSpecialRecord(1648, "", 0, 'C', Bitflags()));
+    ASSERT_NE(first, nullptr);
+    first->m_attributes = new CDataArray;
+    const std::string elsewhere = testsupport::MakeTempDir("clouds-elsewhere");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<int> answers; // to the question, if asked
+        bool written;
+    };
+    const Case cases[] = {
+        {"inside the CAD folders", m_folder + "/clouds.txt", {}, true},
+        {"outside, refused", elsewhere + "/refused.txt", {IDNO}, false},
+        {"outside, accepted", elsewhere + "/accepted.txt", {IDYES}, true},
+        {"accepted once for the run", elsewhere + "/accepted.txt", {}, true},
+    };
+    g_runState = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->m_attributes->SetText(attr::kCadFileName, c.path);
+        for (int answer : c.answers)
+            m_driver.AnswerMessageBox(answer);
+        EXPECT_TRUE(m_commands.OnCommand(cmd::kExportFittedClouds));
+        EXPECT_EQ(std::filesystem::exists(c.path), c.written);
+        if (!c.answers.empty())
+            EXPECT_NE(m_driver.LastMessage().find(c.path), std::string::npos) << m_driver.LastMessage();
+        ExpectScriptDone();
+    }
+    g_runState = 0;
 }
 
 TEST_F(CadCommandsTest, AMissingFileCanBeLocated)

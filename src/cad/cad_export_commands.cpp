@@ -219,6 +219,16 @@ void CadCommands::OnExportFittedDataClouds()
         path = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : std::string();
         if (path.empty())
             return;
+        // The path comes from the program file: outside the CAD folders the operator
+        // confirms it once; No skips the export and the run goes on.
+        if (!IsInCadFolders(path) && path != m_confirmedCloudPath) {
+            if (AfxMessageBox(Format("The program writes its fitted data clouds to\n%s\noutside the CAD folders.\n"
+                                     "Write there?",
+                                     path.c_str()),
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+            m_confirmedCloudPath = path;
+        }
     } else {
         const std::string stored = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : "";
         const std::filesystem::path p(stored);

@@ -147,30 +147,32 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     temp.Commit();
 }
 
-int RemoveStaleTempFiles(const std::string& folder, std::span<const std::string> targetNames)
+int RemoveStaleTempFiles(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
-    int removed = 0;
+    std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        for (const std::string& target : targetNames) {
-            // mkostemp's suffix: a dot and six letters or digits.
-            if (name.size() != target.size() + 7 || name.substr(0, target.size()) != target || name[target.size()] != '.')
-                continue;
-            const std::string_view suffix = name.substr(target.size() + 1);
-            if (!std::all_of(suffix.begin(), suffix.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
-                continue;
-            struct stat st {};
-            const std::string full = folder + "/" + std::string(name);
-            // Only regular files of our own are ours to remove.
-            if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                ::unlink(full.c_str()) == 0)
-                ++removed;
-        }
+        const std::string name = entry->d_name;
+        // mkostemp's suffix: a dot and six letters or digits.
+        if (name.size() < 8 || name[name.size() - 7] != '.')
+            continue;
+        if (!std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        const std::string full = folder + "/" + name;
+        const std::string target = full.substr(0, full.size() - 7);
+        struct stat st {};
+        struct stat base {};
+        // Only our own regular files beside the file they were to replace.
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::lstat(target.c_str(), &base) == 0 && S_ISREG(base.st_mode))
+            stale.push_back(full);
     }
     ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale)
+        removed += ::unlink(path.c_str()) == 0 ? 1 : 0;
     return removed;
 }
 

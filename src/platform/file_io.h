@@ -40,9 +40,10 @@ private:
     int m_fd = -1;
 };
 
-/// Removes temporary files that a crash left beside the files of a folder (names ending
-/// in ".XXXXXX" over the given target names, made by CTempFileBeside). Returns how many.
-int RemoveStaleTempFiles(const std::string& folder, std::span<const std::string> targetNames);
+/// Removes the temporary files a crash left in a folder of the program's own: regular
+/// files of this user named as CTempFileBeside names them, "<file>.<six letters or
+/// digits>", beside the file they were to replace. Returns how many.
+int RemoveStaleTempFiles(const std::string& folder);
 
 /// Replaces the file's contents atomically and durably: temporary file flushed, renamed
 /// over the old one, then the folder flushed. On failure before the rename the old file

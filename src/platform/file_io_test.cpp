@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
 TEST(WriteFileAtomicallyTest, FileSizeLimitReportsEfbigAndKeepsTheOldFile)
 {
@@ -51,4 +52,38 @@ TEST(SyncFolderOfTest, SyncsAnExistingFolderAndReportsAMissingOne)
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     }
+}
+
+TEST(RemoveStaleTempFilesTest, RemovesOnlyTheTemporaryFilesBesideTheirTargets)
+{
+    const std::string dir = testsupport::MakeTempDir("stale_temp");
+    auto put = [&dir](const std::string& name) {
+        WriteFileAtomically(dir + "/" + name, std::string("x"));
+    };
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Kalvex.ini.a1B2c3", true},       // a crash while the profile was written
+        {"Stylus.db.Zz9Yy8", true},
+        {"Kalvex.ini.tmp", false},         // not the suffix of a temporary file
+        {"Kalvex.ini.a1B2c", false},       // five characters
+        {"Kalvex.ini.a1-2c3", false},      // not letters and digits
+        {"Missing.dat.a1B2c3", false},     // no file beside it to replace
+    };
+    put("Kalvex.ini");
+    put("Stylus.db");
+    for (const Case& c : cases)
+        put(c.name);
+    // A link named like a temporary file is never followed nor removed.
+    ASSERT_EQ(::symlink((dir + "/Stylus.db").c_str(), (dir + "/Kalvex.ini.LINK01").c_str()), 0);
+    EXPECT_EQ(RemoveStaleTempFiles(dir), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), !c.removed);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/Kalvex.ini"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/Stylus.db"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/Kalvex.ini.LINK01"));
 }

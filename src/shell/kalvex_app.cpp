@@ -2,6 +2,8 @@
 
 #include "devices/controller_table.h"
 #include "model/command_ids.h"
+#include "platform/file_io.h"
+#include "platform/local_path.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
@@ -48,6 +50,12 @@ BOOL CInspectionApp::InitInstance()
         return FALSE;
     }
     SetProfileProgram("Kalvex");
+    // Only one copy runs now: what a crash left half-written in the program's own folders
+    // (the profile, the stylus database, the CAD backup) goes.
+    std::string data = ProgramDataFolder();
+    data.pop_back();
+    for (const std::string& folder : {GetProfileFolder(), data, data + "/cad"})
+        (void)RemoveStaleTempFiles(folder);
 
     int interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
     if (NeedsInterface(interfaceValue)) {
