@@ -119,7 +119,7 @@ TEST(PointExportsTest, IgesExportKeepsTheOldFileAndFollowsNoPlantedLink)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.dialogs, testsupport::MakeTempDir("exportbackup"));
     const std::string folder = testsupport::MakeTempDir("export-safe");
     ent_tp* cloud = AddFeature(host.store, Kind::PointCloud, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     const std::string target = folder + "/features.igs";
@@ -130,7 +130,7 @@ TEST(PointExportsTest, IgesExportKeepsTheOldFileAndFollowsNoPlantedLink)
         ASSERT_EQ(::symlink(victim.c_str(), (target + suffix).c_str()), 0);
 
     // The disk fills: the old export stays, the message names the file and the reason.
-    host.files = {target};
+    host.dialogs.m_files = {target};
     driver.AnswerMessageBox(IDOK);
     {
         const testsupport::FileSizeLimit limit(512);
@@ -141,7 +141,7 @@ TEST(PointExportsTest, IgesExportKeepsTheOldFileAndFollowsNoPlantedLink)
     EXPECT_NE(driver.LastMessage().find(target), std::string::npos) << driver.LastMessage();
     EXPECT_NE(driver.LastMessage().find(std::strerror(EFBIG)), std::string::npos) << driver.LastMessage();
 
-    host.files = {target};
+    host.dialogs.m_files = {target};
     EXPECT_EQ(commands.ExportFeaturesAsCad(Ticked({cloud}), 0), 1);
     EXPECT_EQ(ReadAll(victim), "not to be touched");
     EXPECT_EQ(ReadAll(target).find("the previous export"), std::string::npos);
