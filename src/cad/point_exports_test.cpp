@@ -12,7 +12,7 @@
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
-#include "support/file_size_limit.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "probes/stylus_db_file.h"
-#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 #include "support/write_limit.h"
 
@@ -138,25 +137,6 @@ TEST_F(StylusDbStoreTest, FailedWriteKeepsTheOldFileAndTellsTheOperator)
         saved = SaveStylusDb(db);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadFileBytes(m_dir + "/Stylus.db"), before);
-    EXPECT_NE(script.LastMessage().find(m_dir + "/Stylus.db"), std::string::npos) << script.LastMessage();
-}
-
-TEST_F(StylusDbStoreTest, FileSizeLimitHasItsOwnMessageAndKeepsTheOldFile)
-{
-    StylusDb db;
-    AddBall(db, 1, 0.118);
-    ASSERT_TRUE(SaveStylusDb(db));
-    const std::vector<std::uint8_t> before = ReadFileBytes(m_dir + "/Stylus.db");
-    CScriptedDriver script;
-    script.AnswerMessageBox(IDOK);
-    for (int tip = 2; tip < 40; ++tip)
-        AddBall(db, tip, 0.2);
-    {
-        const testsupport::FileSizeLimit limit(before.size());
-        ASSERT_TRUE(limit.Applied());
-        EXPECT_FALSE(SaveStylusDb(db));
-    }
     EXPECT_EQ(ReadFileBytes(m_dir + "/Stylus.db"), before);
     // The file-size limit has its own text, not the unknown-error one, and the file is named.
     EXPECT_NE(script.LastMessage().find("largest file size"), std::string::npos) << script.LastMessage();

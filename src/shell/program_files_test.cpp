@@ -19,8 +19,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/program_files.h"
 #include "support/byte_writer.h"
-#include "support/file_size_limit.h"
 #include "support/main_frame_test.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ public:
         m_signal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit tight = m_old;
         tight.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
+        m_applied = ::setrlimit(RLIMIT_FSIZE, &tight) == 0;
     }
     ~FileSizeLimit()
     {
@@ -24,10 +24,12 @@ public:
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    [[nodiscard]] bool Applied() const { return m_applied; }
 
 private:
     rlimit m_old{};
     void (*m_signal)(int) = SIG_DFL;
+    bool m_applied = false;
 };
 
 /// While it lives, no file can be opened or made (EMFILE); descriptors already open work.

@@ -1,8 +1,8 @@
 #include "platform/ui/pdf_dc.h"
 
 #include "platform/ui/gdi_objects.h"
-#include "support/file_size_limit.h"
 #include "support/test_paths.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 
