@@ -116,7 +116,9 @@ void RegisterNumberPadBitmaps()
     const struct { UINT id; const char* text; } methods[] = {{2104, "ID"}, {2107, "IR"}, {2109, "OD"}, {2111, "OR"}};
     for (const auto& m : methods)
         Register(m.id, [m](CDC& dc) { Label(dc, m.text, RGB(128, 0, 96)); });
-    const struct { UINT id; const char* text; } choices[] = {{123, "2"}, {125, "4"}, {127, "6"}, {719, "E"}, {130, "9"}};
+    // The choice pad: the plane a line or circle is taken in, 3-D, or a vector point.
+    const struct { UINT id; const char* text; } choices[] = {{123, "XY"}, {125, "ZX"}, {127, "YZ"}, {719, "Vec"},
+                                                             {130, "3D"}};
     for (const auto& c : choices)
         Register(c.id, [c](CDC& dc) { Label(dc, c.text, RGB(0, 0, 160)); });
 }
@@ -178,8 +180,14 @@ UINT CNumberPad::SizePictureOf(int key)
 
 std::string CNumberPad::TipOf(int mode, int key, bool planeVariant, bool sizeLabels)
 {
-    if (!AnswerOf(mode, key, true, planeVariant) || mode == kChoice)
+    if (!AnswerOf(mode, key, true, planeVariant))
         return {};
+    if (mode == kChoice) {
+        const char* const choice[] = {"", "2: in the XY plane (seen from above)", "", "4: in the ZX plane (seen from the front)",
+                                      "", "6: in the YZ plane (seen from the side)", "E: a vector point instead", "",
+                                      "9: in space (3-D)"};
+        return choice[key - 1];
+    }
     if (mode == kPlane) {
         const char* const size[] = {"", "ID: inside diameter", "", "IR: inside radius", "", "OD: outside diameter",
                                     "", "OR: outside radius", ""};

@@ -216,7 +216,10 @@ TEST(CNumberPadTest, KeysTellTheirDirectionOrMethodAsTips)
         {"size method OR", CNumberPad::kPlane, 8, false, true, "OR: outside radius"},
         {"plane pad -X", CNumberPad::kPlane, 4, false, false, "-X"},
         {"plane variant +Y", CNumberPad::kPlane, 8, true, false, "+Y"},
-        {"choice pad has no tips", CNumberPad::kChoice, 2, false, false, ""},
+        {"choice pad XY plane", CNumberPad::kChoice, 2, false, false, "2: in the XY plane (seen from above)"},
+        {"choice pad YZ plane", CNumberPad::kChoice, 6, false, false, "6: in the YZ plane (seen from the side)"},
+        {"choice pad vector point", CNumberPad::kChoice, 7, false, false, "E: a vector point instead"},
+        {"choice pad key 5 answers nothing", CNumberPad::kChoice, 5, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
