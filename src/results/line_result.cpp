@@ -108,6 +108,20 @@ void PierceAxes(char code, int& first, int& second)
     }
 }
 
+// The other axis of the projection plane (XY, YZ, ZX by code) that holds the axis; -1 when
+// the plane does not hold it.
+int OtherPlaneAxis(char planeCode, int axis)
+{
+    int r = -1, s = -1;
+    switch (planeCode) {
+    case '2': case 'A': r = 0, s = 1; break;
+    case '6': case 'B': r = 1, s = 2; break;
+    case '4': case 'C': r = 2, s = 0; break;
+    default: return -1;
+    }
+    return axis == r ? s : axis == s ? r : -1;
+}
+
 const AxisRow& AxisOf(int axis)
 {
     return axis == 0 ? kAxisX : axis == 1 ? kAxisY : kAxisZ;
@@ -135,7 +149,12 @@ void OrdinaryLine(FeatureFormat& ff)
     if (first >= 0 && second < 0) {
         const AxisRow& row = AxisOf(first);
         const double value = ff.Value(row.index);
-        if (parallel[first] != 0.0 || value > kPierceLimit)
+        // The line crosses the plane across this axis nowhere only when it runs along the
+        // axis, that is near the plane's other axis' flag; a line across the axis (a front
+        // edge along X, probed in Y) pierces it where it truly lies.
+        const int other = OtherPlaneAxis(f.GetProjectionPlane(), first);
+        const bool alongAxis = other >= 0 ? parallel[other] != 0.0 : parallel[first] != 0.0;
+        if (alongAxis || std::fabs(value) > kPierceLimit)
             ff.b.AddTextLine(row.label, kParallelText);
         else
             ff.Line(code, row);

@@ -66,7 +66,7 @@ TEST_F(FormatLineResultTest, WritesPiercePointsAndAngles)
           {Row({{13, " X="}, {19, "0.5000\""}}), 60000},
           {Row({{5, " Sup. Ang.="}, {16, "-135.00"}}), 60000},
           {" ", 0}}},
-        // The X flag is set for a line within 10 degrees of the plane's other axis, Y.
+        // A line along Y at X = 3 (a side edge probed in X) shows where it lies.
         {"line along the Y axis pierced in X",
          [] {
              const double at[3] = {3.0, 0.0, 0.0};
@@ -75,9 +75,22 @@ TEST_F(FormatLineResultTest, WritesPiercePointsAndAngles)
          },
          {{Row({{1, "7"}, {6, "2D XY Line"}}), 70000},
           {Row({{6, " Pierce Point"}}), 70000},
-          {Row({{6, "X ( Parallel )"}}), 70000},
+          {Row({{13, " X="}, {19, "3.0000\""}}), 70000},
           {Row({{8, " Angle ="}, {18, "90.00"}}), 70000},
           {Row({{5, " Sup. Ang.="}, {17, "-90.00"}}), 70000},
+          {" ", 0}}},
+        // Along X it never crosses the plane X = 0.
+        {"line along the X axis pierced in X",
+         [] {
+             const double at[3] = {0.0, 2.0, 0.0};
+             const double along[3] = {1.0, 0.0, 0.0};
+             return Line(11, 'A', '6', at, along);
+         },
+         {{Row({{1, "11"}, {6, "2D XY Line"}}), 110000},
+          {Row({{6, " Pierce Point"}}), 110000},
+          {Row({{6, "X ( Parallel )"}}), 110000},
+          {Row({{8, " Angle ="}, {19, "0.00"}}), 110000},
+          {Row({{5, " Sup. Ang.="}, {17, "180.00"}}), 110000},
           {" ", 0}}},
         {"polyline without a profile band",
          [] {
