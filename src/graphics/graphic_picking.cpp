@@ -191,6 +191,7 @@ void GraphicsManager::OnResultSelectionChanged()
             kept.push_back(pick);
     }
     m_selection = std::move(kept);
+    UpdateSelectionStatus();
     Redraw();
 }
 

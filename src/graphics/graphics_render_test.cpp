@@ -197,9 +197,10 @@ TEST_F(GraphicsRenderTest, PickedFeatureShowsTheHighlightColour)
 
 TEST_F(GraphicsRenderTest, ResultListSelectionHighlightsInTheView)
 {
-    host.resultPicks = {40000};
+    host.resultPicks = {40000, 20000};
     graphics.OnResultSelectionChanged();
     EXPECT_TRUE(graphics.IsFeatureSelected(4));
+    EXPECT_EQ(host.status, "2 Entities Selected.") << "the status line counts what the list selected";
     EXPECT_FALSE(PixelsOf(Rgb(0.455, 1.0, 0.012), At({6, 0, 0}), 40).empty());
 }
 
