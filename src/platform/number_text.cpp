@@ -71,6 +71,9 @@ std::string FormatFixed(double value, int decimals)
     std::string out(static_cast<size_t>(decimals) + 320, '\0');
     const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
     out.resize(result.ec == std::errc() ? static_cast<size_t>(result.ptr - out.data()) : 0);
+    // A small negative value rounded to zero is shown as zero, without the sign.
+    if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos)
+        out.erase(0, 1);
     return out;
 }
 

@@ -56,7 +56,7 @@ TEST(TextToIntTest, ReadsTheLeadingDigits)
     }
 }
 
-TEST(FormatFixedTest, MatchesPrintfInTheCLocale)
+TEST(FormatFixedTest, MatchesPrintfInTheCLocaleButShowsNoNegativeZero)
 {
     struct Case {
         const char* name;
@@ -69,6 +69,8 @@ TEST(FormatFixedTest, MatchesPrintfInTheCLocale)
         {"no decimals", 12.0, 0, "12"},           {"negative", -0.005, 8, "-0.00500000"},
         {"negative count", 1.5, -2, "1.500000"},  {"half to even as printf", 0.125, 2, "0.12"},
         {"binary value below the half", 2.675, 2, "2.67"},          {"large", 4294967295.0, 1, "4294967295.0"},
+        {"small negative rounds to zero without a sign", -0.00004, 4, "0.0000"},
+        {"negative zero", -0.0, 2, "0.00"},     {"small negative that stays", -0.00005001, 4, "-0.0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "results/report/report_internal.h"
 
 #include "model/settings_globals.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
 
@@ -58,7 +59,7 @@ void ReportRenderer::PrintDecimalValue(bool noUnitMark, bool isAngle, double val
         const int col = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
         precision = g_anglePrecision[col];
     }
-    const std::string text = Format("%.*lf", std::max(0, precision), value);
+    const std::string text = FormatFixed(value, std::max(0, precision));
     const size_t intEnd = text.find_first_not_of("+-0123456789");
     const std::string integerPart = text.substr(0, intEnd);
     std::string decimals;
