@@ -223,7 +223,7 @@ TEST_F(ProbesManagerTest, RemoveAllActsOnTheSecondPress)
     CScriptedDriver script;
     script.OnDialog([&](CDialogScript& d) {
         d.Click(StylusSelect::kRemove);
-        EXPECT_NE(d.Text(5147).find("clear all stylii"), std::string::npos);
+        EXPECT_NE(d.Text(5147).find("clear all styli"), std::string::npos);
         EXPECT_EQ(m_db.GetCount(), 3) << "the first press only arms";
         d.Click(StylusSelect::kRemove);
         EXPECT_EQ(m_db.GetCount(), 1);

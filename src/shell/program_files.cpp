@@ -265,6 +265,7 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
     std::string pattern;
     std::string extension;
     std::string folder;
+    std::string title;
     switch (fileKind) {
     case 'G':
         description = LoadString(188), pattern = LoadString(136), extension = "PDX", folder = inspectionFolder;
@@ -282,6 +283,8 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
         description = LoadString(191), pattern = LoadString(635), extension = "csv", folder = spcFolder();
         break;
     case 'I':
+        // Its own title: the inspection file's would ask for a program.
+        title = open ? "Import IGES Model" : "Export IGES Model";
         description = LoadString(714), pattern = LoadString(715), extension = "igs";
         folder = ToLocalPath(open ? GetProfileString(kSystem, "Default CAD Import Dir", LoadString(9))
                                   : GetProfileString(kSystem, "Default CAD Export Dir", LoadString(10)));
@@ -296,7 +299,7 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
     if (open)
         flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     CFileDialog dialog(open, extension.empty() ? nullptr : extension.c_str(), "", flags, filter.c_str(), nullptr);
-    dialog.m_ofn.lpstrTitle = LoadString(open ? 16 : 284);
+    dialog.m_ofn.lpstrTitle = title.empty() ? LoadString(open ? 16 : 284) : title;
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
         return false;

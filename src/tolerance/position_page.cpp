@@ -70,7 +70,7 @@ CDialogTemplate BuildTemplate(TolerancePageKind kind)
             Static(tolpage::kDescription).Stretch()},
         Group("Feature Data", data),
         tolRow,
-        Row{Group("Inner/Outer Boudary Zone", Row{Static(P::kConditionText).Width(50), Static(P::kBonusText).Width(90)}),
+        Row{Group("Inner/Outer Boundary Zone", Row{Static(P::kConditionText).Width(50), Static(P::kBonusText).Width(90)}),
             Group("Datum Bonus Tolerance", Row{Check(P::kApplyDbt, "&Apply DBT"), Static(P::kDbtValue).Width(90)})},
         Row{Group("Total Tolerance Zone", Row{Static(P::kTotalLabel).Width(90), Static(P::kTotalValue).Width(90)}),
             Group("Tolerance Method", method)},

@@ -19,7 +19,7 @@ constexpr UINT kRestartNote = 287;
 const CDialogTemplateRegistration kCmmTemplate(DefaultCMMPage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
-        DefaultCMMPage::IDD, "CMM Charteristics",
+        DefaultCMMPage::IDD, "CMM Characteristics",
         Column{Group("CMM Characteristics", Row{Label("In-Position Zone:"), Edit(kInPosition).Width(100), Stretch()}),
                Group("CMM Setup Parameters",
                      Row{Check(kVectorReverse, "CMM Vector Control Reverse"), Stretch(), Push(kInterface, "Interface")}),

@@ -1,4 +1,4 @@
-// "CMM Charteristics": the in-position zone, the reverse-vector switch and the way to the
+// "CMM Characteristics": the in-position zone, the reverse-vector switch and the way to the
 // machine-interface choice. Filled before the sheet opens, stored only after OK.
 #pragma once
 #include "shell/options/options_page.h"

@@ -182,7 +182,7 @@ TEST_F(SystemOptionsTest, ThePagesStandInTheirOrder)
             captions.push_back(Sheet(d).GetPage(i)->GetCaption());
         d.Click(IDCANCEL);
     });
-    EXPECT_EQ(captions, (std::vector<std::string>{"Report States", "Feature Characteristics", "CMM Charteristics",
+    EXPECT_EQ(captions, (std::vector<std::string>{"Report States", "Feature Characteristics", "CMM Characteristics",
                                                   "Enhanced Features", "Tolerance", "Probes / Sensors", "File Locations",
                                                   "Graphic Controls", "Digital I/O", "SPC Formats"}));
 }
