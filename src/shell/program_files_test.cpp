@@ -779,7 +779,10 @@ TEST_F(ProgramFilesTest, PromptFileNameKinds)
         // A name without extension takes the kind's.
         EXPECT_EQ(path, *c.ext ? std::string("/tmp/chosen.") + c.ext : "/tmp/chosen");
         const CFileDialogRequest& r = m_operator.m_dialogs.back();
-        EXPECT_EQ(r.title, c.open ? "Enter the name of the Inspection File to Open." : "Save As");
+        // The IGES model's dialogs name what they read or write.
+        const char* title = c.kind == 'I' ? (c.open ? "Import IGES Model" : "Export IGES Model")
+                                          : (c.open ? "Enter the name of the Inspection File to Open." : "Save As");
+        EXPECT_EQ(r.title, title);
         EXPECT_EQ(r.open, c.open);
         EXPECT_EQ(r.description, c.description);
         EXPECT_EQ(r.pattern, c.pattern);
