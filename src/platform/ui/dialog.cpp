@@ -8,8 +8,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/modality_internal.h"
 #include "platform/ui/wnd_internal.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QWidget>
@@ -97,7 +99,7 @@ int CDialog::DoModal()
         return -1;
     const HWND h = m_hWnd;
     if (!m_modalEnded) {
-        WidgetOf(this)->setWindowModality(Qt::ApplicationModal);
+        MakeModalToOwner(WidgetOf(this));
         ShowWindow(SW_SHOW);
         GetModalDriver().RunModalLoop(*this, [this, h] { return m_modalEnded || !Peer(h); });
     }
@@ -105,6 +107,22 @@ int CDialog::DoModal()
     if (Peer(h))
         DestroyWindow();
     return result;
+}
+
+void kxui::MakeModalToOwner(QWidget* dialog)
+{
+    QWidget* owner = dialog->parentWidget();
+    // The innermost modal window owns a new one, so that no dialog under it takes input.
+    QWidget* active = QApplication::activeModalWidget();
+    bool ownedByActive = !active || active == dialog;
+    for (QWidget* w = owner; w && !ownedByActive; w = w->parentWidget())
+        ownedByActive = w == active;
+    if (!ownedByActive) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        dialog->setParent(active, flags);
+        owner = active;
+    }
+    dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)

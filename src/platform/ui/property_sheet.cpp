@@ -5,6 +5,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/modality_internal.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/wnd_internal.h"
 
@@ -264,7 +265,7 @@ int CPropertySheet::DoModal()
         SwitchTo(start, false);
         WidgetOf(this)->adjustSize();
         CenterWindow();
-        WidgetOf(this)->setWindowModality(Qt::ApplicationModal);
+        MakeModalToOwner(WidgetOf(this));
         ShowWindow(SW_SHOW);
         GetModalDriver().RunModalLoop(*this, [this, h] { return m_ended || !Peer(h); });
     }
