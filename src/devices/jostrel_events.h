@@ -35,6 +35,7 @@ inline constexpr short kAbortMove = 10;
 inline constexpr short kTakePoint = 11;
 inline constexpr short kOkDialogs = 1051;
 inline constexpr short kAbortDccPoint = 1052;
+inline constexpr short kTestHits = 1181; ///< the simulated machine's Test key: hits taken on its part
 } // namespace JostrelKey
 
 class CJostrelEvents {

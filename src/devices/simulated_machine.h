@@ -239,8 +239,11 @@ public:
     /// found by probing the part as a touch would (so holes and other faces count), spread
     /// over the face (cylinders and cones at `levels` heights), with the machine's noise.
     /// Fewer when the face has no room for them; none without a part or such a face. The
-    /// probe does not move.
-    [[nodiscard]] std::vector<SSimulatedTestHit> TakeTestHits(EPartPrimitive kind, int count, int levels = 1);
+    /// probe does not move. `alongLine` (planes only) puts the hits on one straight line
+    /// across the nearest bounded face: along its most nearly horizontal side, at the
+    /// probe's height or place on the face, as an edge is measured.
+    [[nodiscard]] std::vector<SSimulatedTestHit> TakeTestHits(EPartPrimitive kind, int count, int levels = 1,
+                                                              bool alongLine = false);
     /// Called (from the event loop) when the host asks for the controller's configuration
     /// (control code 0). Without a handler the pendant opens.
     void SetConfigureHandler(std::function<void()> handler) { m_configureHandler = std::move(handler); }

@@ -49,7 +49,8 @@ SSimVector CSimulatedMachine::PartDirectionToWorld(SSimVector d) const
     return TurnAboutZ(d, 0.0, 0.0, m_settings.partRotation + m_angle);
 }
 
-std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive kind, int count, int levels)
+std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive kind, int count, int levels,
+                                                               bool alongLine)
 {
     std::vector<SSimulatedTestHit> hits;
     if (!m_part || count <= 0)
@@ -76,8 +77,11 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
         switch (p.kind) {
         case EPartPrimitive::Plane:
             distance = std::abs(Dot(rel, axis));
-            if (p.sizeU == 0.0 && p.radius == 0.0)
+            if (p.sizeU == 0.0 && p.radius == 0.0) {
+                if (alongLine)
+                    continue; // an unbounded plane has no edge to measure
                 distance += 1000.0; // an unbounded plane (the table) only when nothing else
+            }
             break;
         case EPartPrimitive::Sphere: distance = std::abs(Length(rel) - p.radius); break;
         case EPartPrimitive::Cylinder: distance = std::abs(Length(rel - Dot(rel, axis) * axis) - p.radius); break;
@@ -102,6 +106,22 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
     case EPartPrimitive::Plane: {
         SSimVector u, v;
         Basis(axis, PartDirectionToWorld(p.udir), u, v);
+        if (alongLine) {
+            // Along the face's most nearly horizontal direction, across it where the probe is.
+            const bool alongU = std::abs(u.z) <= std::abs(v.z);
+            const SSimVector along = alongU ? u : v, across = alongU ? v : u;
+            const double halfAlong = 0.5 * (p.sizeU > 0.0 ? (alongU ? p.sizeU : p.sizeV) : 1.6 * p.radius);
+            const double halfAcross = 0.5 * (p.sizeU > 0.0 ? (alongU ? p.sizeV : p.sizeU) : 0.6 * p.radius);
+            const double offset = std::clamp(Dot(m_position - at, across), -0.8 * halfAcross, 0.8 * halfAcross);
+            for (int k = 0; k < tries; ++k) {
+                // Evenly from one end to the other, then the gaps between them.
+                const int round = k / count, slot = k % count;
+                const double t = count == 1 ? 0.5 : (slot + 0.5 * (round % 2)) / (count - 1.0 + 0.5 * (round % 2));
+                const SSimVector s = at + offset * across + (0.8 * halfAlong * (2.0 * t - 1.0)) * along;
+                probes.push_back({s + (r + kApproach) * axis, -axis, kApproach + kOvertravel});
+            }
+            break;
+        }
         double spread = 1.0;
         SSimVector centre = at;
         if (p.sizeU > 0.0)

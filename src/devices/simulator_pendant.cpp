@@ -1,6 +1,7 @@
 #include "devices/simulator_pendant.h"
 
 #include "devices/example_parts.h"
+#include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
@@ -43,8 +44,11 @@ const CDialogTemplateRegistration kTemplate(kTemplateName, [] {
                      Push(P::kJogZMinus, "Z-")}),
             Row{Radio(P::kSlow, "&Slow (0.1 in)").Group(), Radio(P::kFast, "&Fast (1 in)")},
         }),
-        Group("Probe", Row{Combo(P::kProbeDirection).Width(120), Label("travel (in)"), number(P::kProbeTravel),
-                           Push(P::kProbe, "&Probe")}),
+        Group("Probe", Column{
+            Row{Combo(P::kProbeDirection).Width(120), Label("travel (in)"), number(P::kProbeTravel),
+                Push(P::kProbe, "&Probe")},
+            Row{Label("Hits on the part for the measurement:"), Stretch(), Push(P::kTestHits, "&Test (Shift+1)")},
+        }),
         Group("Part on the table", Column{
             Combo(P::kPartChoice).Width(200),
             Grid(4, {Label("Shift X"), number(P::kPartX), Label("Shift Y"), number(P::kPartY), Label("Shift Z"),
@@ -84,6 +88,7 @@ std::string FormatLength(double value)
 BEGIN_MESSAGE_MAP(CSimulatorPendant, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, CSimulatorPendant::kJogXMinus, CSimulatorPendant::kJogZPlus, OnJogButton)
     ON_BN_CLICKED(CSimulatorPendant::kProbe, OnProbe)
+    ON_BN_CLICKED(CSimulatorPendant::kTestHits, OnTestHits)
     ON_BN_CLICKED(CSimulatorPendant::kPlacePart, OnPlacePart)
     ON_BN_CLICKED(CSimulatorPendant::kOpenAtStart, OnOpenAtStart)
 END_MESSAGE_MAP()
@@ -230,6 +235,12 @@ bool CSimulatorPendant::Probe()
     return true;
 }
 
+void CSimulatorPendant::TestHits()
+{
+    m_machine.OperatorPressKey(JostrelKey::kTestHits);
+    SetStatus("Test key pressed: the main window's status line tells what was measured.");
+}
+
 bool CSimulatorPendant::PlacePart()
 {
     struct SField { UINT id; const char* name; };
@@ -297,6 +308,12 @@ BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
         case VK_UP: Jog(1, 1, fast); return TRUE;
         case VK_NEXT: Jog(2, -1, fast); return TRUE;
         case VK_PRIOR: Jog(2, 1, fast); return TRUE;
+        case '1':
+            if (fast) {
+                TestHits();
+                return TRUE;
+            }
+            break;
         default: break;
         }
     }

@@ -21,7 +21,7 @@ public:
         kSlow = 2121, kFast,
         kProbeDirection = 2131, kProbeTravel, kProbe,
         kPartChoice = 2141, kPartX, kPartY, kPartZ, kPartRotation, kPlacePart,
-        kOpenAtStart = 2151, kStatus,
+        kOpenAtStart = 2151, kStatus, kTestHits,
     };
     /// Jog steps, inches.
     static constexpr double kSlowStep = 0.1;
@@ -40,6 +40,10 @@ public:
     /// Drives the probe from where it stands along the chosen direction, at most the travel
     /// in the window; the touch comes back through the controller's events.
     bool Probe();
+    /// The Test key (also Shift+1 here): the machine's host takes the hits the current
+    /// measurement needs from the part, or says on its status line why not. Works while a
+    /// dialog of the program waits for hits.
+    void TestHits();
     /// Loads the part chosen in the window and places it as the window says; the choice is
     /// kept in the profile. False, nothing changed and the reason on the status line, on a
     /// value that is not a number or a part that cannot be loaded.
@@ -60,6 +64,7 @@ public:
 private:
     void OnJogButton(UINT id);
     void OnProbe() { Probe(); }
+    void OnTestHits() { TestHits(); }
     void OnPlacePart() { PlacePart(); }
     void OnOpenAtStart();
     void SetStatus(const std::string& text);

@@ -9,6 +9,7 @@
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/dcc_error_table.h"
 #include "devices/interface_type.h"
+#include "devices/jostrel_events.h"
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -88,6 +89,9 @@ bool MachineLink::OnJostrelButton(short code)
         break;
     case 1052: // abort the point
         Measure().OnAbortDccPoint();
+        break;
+    case JostrelKey::kTestHits:
+        OnSimulateHits();
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "machine/measure/part_test_hits.h"
 
 #include "devices/simulated_machine.h"
+#include "model/command_ids.h"
 
 #include <optional>
 
@@ -9,30 +10,64 @@ namespace {
 struct SFace {
     EPartPrimitive kind;
     int levels;
+    bool alongLine;
 };
 
 std::optional<SFace> FaceOf(int command)
 {
+    if (command >= static_cast<int>(cmd::kQualifyBallFirst) && command <= static_cast<int>(cmd::kQualifyBallLast))
+        return SFace{EPartPrimitive::Sphere, 1, false};
     switch (command) {
-    case 10050: case 10052: case 10053: case 10056: case 10057: return SFace{EPartPrimitive::Plane, 1};
-    case 10054: case 10055: return SFace{EPartPrimitive::Cylinder, 1};
-    case 10058: case 10059: return SFace{EPartPrimitive::Sphere, 1};
-    case 10060: case 10061: return SFace{EPartPrimitive::Cylinder, 2};
-    case 10062: case 10063: return SFace{EPartPrimitive::Cone, 2};
+    case cmd::kMeasurePoint: case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
+    case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti: case cmd::kQuickPcsFirst:
+        return SFace{EPartPrimitive::Plane, 1, false};
+    case cmd::kMeasureLine: case cmd::kMeasureLineMulti: return SFace{EPartPrimitive::Plane, 1, true};
+    case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint:
+    case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti: return SFace{EPartPrimitive::Cylinder, 1, false};
+    case cmd::kMeasureSphere: case cmd::kMeasureSphereMulti: return SFace{EPartPrimitive::Sphere, 1, false};
+    case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti: return SFace{EPartPrimitive::Cylinder, 2, false};
+    case cmd::kMeasureCone: case cmd::kMeasureConeMulti: return SFace{EPartPrimitive::Cone, 2, false};
     default: return std::nullopt;
     }
+}
+
+const char* FaceName(const SFace& face)
+{
+    if (face.alongLine)
+        return "bounded face to take a line on";
+    switch (face.kind) {
+    case EPartPrimitive::Plane: return "plane";
+    case EPartPrimitive::Sphere: return "sphere";
+    case EPartPrimitive::Cylinder: return "bore or shaft";
+    case EPartPrimitive::Cone: return "cone";
+    }
+    return "face";
+}
+
+SSimulatedPress Refused(std::string text)
+{
+    SSimulatedPress press;
+    press.refusal = std::move(text);
+    return press;
 }
 
 } // namespace
 
 SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
 {
-    SSimulatedPress press;
     auto* machine = dynamic_cast<CSimulatedMachine*>(control);
+    if (!machine)
+        return Refused("Test: the simulated machine makes test hits; with this controller, probe the part.");
+    if (!machine->GetPart())
+        return Refused("Test: no part on the table. Place one with the pendant (Part on the table).");
+    if (command == 0)
+        return Refused("Test: choose what to measure first (Measure menu or its key).");
     const std::optional<SFace> face = FaceOf(command);
-    if (!machine || !machine->GetPart() || !face || count <= 0)
-        return press;
-    for (const SSimulatedTestHit& hit : machine->TakeTestHits(face->kind, count, face->levels)) {
+    if (!face)
+        return Refused("Test: this measurement takes no test hits; probe it with the pendant.");
+    SSimulatedPress press;
+    const int wanted = count > 0 ? count : 1;
+    for (const SSimulatedTestHit& hit : machine->TakeTestHits(face->kind, wanted, face->levels, face->alongLine)) {
         SSimulatedReading reading;
         reading.point[0] = hit.centre.x;
         reading.point[1] = hit.centre.y;
@@ -43,5 +78,17 @@ SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
         reading.direction[2] = hit.direction.z;
         press.readings.push_back(reading);
     }
+    if (press.readings.empty())
+        press.refusal = std::string("Test: the part on the table has no ") + FaceName(*face) + " to measure.";
     return press;
+}
+
+bool CompletesAfterTestPress(int command)
+{
+    switch (command) {
+    case 77: case 441: case 526: case 711: case 10017: case 10050:
+        return false;
+    default:
+        return command < 10054 || command > 10063;
+    }
 }

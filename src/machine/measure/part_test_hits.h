@@ -1,12 +1,33 @@
 // The Test key on the simulated machine: the readings of a measure command come from the
-// part on the table (its face of the command's kind nearest the probe), not from a table.
+// part on the table (its face of the command's kind nearest the probe). A command that
+// measures no face, or a machine without a part, gets a refusal, never invented hits.
 #pragma once
-#include "machine/measure/hit_simulator.h"
+#include <string>
+#include <vector>
 
 class CJostrelControl;
 
-/// The press for a measure command (point, line, circle, plane, sphere, cylinder, cone and
-/// their multi-point forms) with `count` hits taken on the part; empty readings when the
-/// control is not the simulated machine, it has no part, the command measures no face, or
+/// One reading as the controller would report it (inches, machine coordinates).
+struct SSimulatedReading {
+    double point[3] = {0.0, 0.0, 0.0};
+    double rotaryAngle = 0.0;              ///< degrees
+    double direction[3] = {0.0, 0.0, 0.0}; ///< probing direction of the hit
+};
+
+/// What one press of the Test key sends: the readings, or why there are none.
+struct SSimulatedPress {
+    std::vector<SSimulatedReading> readings;
+    std::string refusal; ///< the status-line text when readings is empty
+};
+
+/// The press for a measure command (point, line, circle, plane, sphere, cylinder, cone,
+/// their multi-point forms, the point types and the ball qualification) with `count`
+/// hits taken on the part. Empty readings with a refusal when the control is not the
+/// simulated machine, it has no part, no command runs, the command measures no face, or
 /// the part has no face of that kind.
 [[nodiscard]] SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count);
+
+/// Whether a completion follows a press under the command (read after the readings were
+/// handled): not for 77, 441, 526, 711, the ball qualification, the point commands and
+/// 10054 to 10063, which complete as their hits arrive.
+[[nodiscard]] bool CompletesAfterTestPress(int command);
