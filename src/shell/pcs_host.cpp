@@ -4,6 +4,8 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "model/command_ids.h"
+#include "model/feature_store.h"
+#include "model/main_object.h"
 #include "platform/ui/win_types.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
@@ -11,6 +13,8 @@
 #include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/services/frame_services.h"
+
+#include <algorithm>
 
 CPcsLink::CPcsLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
@@ -93,6 +97,19 @@ void CPcsHost::ShowMeasureToolBar()
 void CPcsHost::RebuildResults()
 {
     m_frame.m_resultsView->RebuildResultList(true, false);
+}
+
+std::vector<ent_tp*> CPcsHost::GetSelectedFeatures()
+{
+    std::vector<ent_tp*> features;
+    MainObject* program = m_frame.m_store.m_program;
+    if (!program)
+        return features;
+    // A pick name is the feature's unique id times 10000 plus the picked item.
+    for (const std::uint32_t pick : m_frame.m_resultsView->m_pickNames)
+        if (ent_tp* f = program->FindById(pick / 10000); f && std::find(features.begin(), features.end(), f) == features.end())
+            features.push_back(f);
+    return features;
 }
 
 void CPcsHost::SetJoystickMatrix(const double rows[9])

@@ -21,6 +21,7 @@ public:
     void StartMeasure(unsigned command) override;
     void ShowMeasureToolBar() override;
     void RebuildResults() override;
+    std::vector<ent_tp*> GetSelectedFeatures() override;
     void SetJoystickMatrix(const double rows[9]) override;
 
 private:

@@ -91,9 +91,10 @@ bool ConstructionCommands::CanStart() const
 
 bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
+    // The features the command will take: the selected or picked pair, else the last two.
     const auto lastTwo = [this](auto test) {
-        FeatureStore& store = m_document.GetStore();
-        return test(store.GetNthFeature(-2, true), store.GetNthFeature(-1, true));
+        const Operands ops = ChooseOperands();
+        return test(ops.a, ops.b);
     };
     const bool pcsPending = g_formatFlags.IsBitSet(kPcsPendingBit);
     switch (id) {

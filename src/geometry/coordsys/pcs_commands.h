@@ -106,6 +106,12 @@ private:
     [[nodiscard]] char StoredChoice() const;
     [[nodiscard]] bool EditAllowed() const;
     [[nodiscard]] bool HasFeatures() const;
+    /// The feature a datum command takes (-1) and the one before it (-2): the last
+    /// selected ones when the operator selected any, those a replayed step names, else the
+    /// program's last ones. Null when there is none.
+    [[nodiscard]] ent_tp* DatumFeature(int nth) const;
+    /// Names the features a datum step took in the step, so that a run takes the same ones.
+    void RecordDatumFeatures(ent_tp& step, const ent_tp* first, const ent_tp* second);
     /// Frame steps 1-4: the command id, the repeat check, the last feature, the reserved
     /// entry. Null when refused (the entry is then not reserved).
     ent_tp* BeginDatum(unsigned commandId, unsigned macroKeep1, unsigned macroKeep2, unsigned macroKeep3, int& entry);

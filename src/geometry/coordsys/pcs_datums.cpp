@@ -16,6 +16,7 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
+#include "model/main_object.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
@@ -48,6 +49,7 @@ constexpr unsigned kTooClose = 1440;
 constexpr double kMinAlignDistance = 0.01;  // inches
 constexpr std::size_t kOffsetByte = 248;    // geometry bytes of the offset-align step
 constexpr std::size_t kPivotAxisByte = 264;
+constexpr std::size_t kDatumIdsByte = 256;  // unique ids of the features a datum step took
 
 bool IsOneOf(char c, const char* set)
 {
@@ -171,11 +173,10 @@ bool PcsCommands::CanOrient() const
 {
     if (!EditAllowed())
         return false;
-    auto& store = const_cast<FeatureStore&>(m_store);
-    const ent_tp* last = store.GetNthFeature(-1, true);
+    const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
-    const ent_tp* before = store.GetNthFeature(-2, true);
+    const ent_tp* before = DatumFeature(-2);
     switch (last->m_kind) {
     case Kind::Point:
         return last->IsSpatialFeature() && before && before->IsSpatialFeature();
@@ -192,8 +193,7 @@ bool PcsCommands::CanAlign() const
 {
     if (!EditAllowed())
         return false;
-    auto& store = const_cast<FeatureStore&>(m_store);
-    const ent_tp* last = store.GetNthFeature(-1, true);
+    const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
     switch (last->m_kind) {
@@ -208,7 +208,7 @@ bool PcsCommands::CanAlign() const
     case Kind::Intersect4: break;
     default: return false;
     }
-    const ent_tp* before = store.GetNthFeature(-2, true);
+    const ent_tp* before = DatumFeature(-2);
     if (!before)
         return false;
     const char c1 = PairCode(*last);
@@ -237,8 +237,7 @@ bool PcsCommands::CanPivotAlign() const
 {
     if (!EditAllowed() || g_pcsSerial == 0 || g_pcsTable[g_currentPcs].m_serial == -1)
         return false;
-    auto& store = const_cast<FeatureStore&>(m_store);
-    const ent_tp* last = store.GetNthFeature(-1, true);
+    const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
     switch (last->m_kind) {
@@ -254,7 +253,7 @@ bool PcsCommands::CanSetOrigin() const
 {
     if (!EditAllowed())
         return false;
-    const ent_tp* last = const_cast<FeatureStore&>(m_store).GetNthFeature(-1, true);
+    const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
     bool x = false, y = false, z = false;
@@ -264,6 +263,32 @@ bool PcsCommands::CanSetOrigin() const
 
 // ---- The common frame ----
 
+ent_tp* PcsCommands::DatumFeature(int nth) const
+{
+    const std::size_t back = nth == -2 ? 2 : 1;
+    if (Prompting()) {
+        const std::vector<ent_tp*> selected = m_host.GetSelectedFeatures();
+        if (!selected.empty())
+            return back <= selected.size() ? selected[selected.size() - back] : nullptr;
+    } else if (const ent_tp* stored = StoredStep(); stored && m_store.m_program) {
+        std::uint32_t ids[2] = {};
+        std::memcpy(ids, stored->m_geometry.bytes + kDatumIdsByte, sizeof ids);
+        // A library entry's ids name features of another program: those take the last ones.
+        if (ids[0] != 0 && m_store.m_program->FindById(ids[0]))
+            return ids[back - 1] != 0 ? m_store.m_program->FindById(ids[back - 1]) : nullptr;
+    }
+    return m_store.GetNthFeature(static_cast<short>(nth), true);
+}
+
+void PcsCommands::RecordDatumFeatures(ent_tp& step, const ent_tp* first, const ent_tp* second)
+{
+    // The program's last features are what a step without names takes.
+    if (first == m_store.GetNthFeature(-1, true) && (!second || second == m_store.GetNthFeature(-2, true)))
+        return;
+    const std::uint32_t ids[2] = {first ? first->GetId() : 0u, second ? second->GetId() : 0u};
+    std::memcpy(step.m_geometry.bytes + kDatumIdsByte, ids, sizeof ids);
+}
+
 ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned keep2, unsigned keep3, int& entry)
 {
     entry = -1;
@@ -272,12 +297,14 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
                                         static_cast<unsigned>(current) == keep2 || static_cast<unsigned>(current) == keep3);
     if (!macro)
         m_host.SetCurrentCommand(static_cast<int>(commandId));
-    // A replay repeats what the program holds; only the operator can repeat by mistake.
-    if (Prompting() && m_host.GetPreviousCommand() == m_host.GetCurrentCommand()) {
+    // A replay repeats what the program holds; only the operator can repeat by mistake,
+    // and not with a selection, which names the feature taken (Origin on one feature, then
+    // on another).
+    if (Prompting() && m_host.GetPreviousCommand() == m_host.GetCurrentCommand() && m_host.GetSelectedFeatures().empty()) {
         AfxMessageBox(1306, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    ent_tp* last = m_store.GetNthFeature(-1, true);
+    ent_tp* last = DatumFeature(-1);
     if (!last) {
         AfxMessageBox(kNoFeatures, MB_ICONEXCLAMATION);
         return nullptr;
@@ -309,7 +336,7 @@ void PcsCommands::OnPcsOrient()
         return;
     const unsigned macro = static_cast<unsigned>(m_host.GetCurrentCommand());
     char axisCode = 0;
-    ent_tp* before = m_store.GetNthFeature(-2, true);
+    ent_tp* before = DatumFeature(-2);
     Vec3 a{};
     Vec3 b{};
     int count = 1;
@@ -370,6 +397,7 @@ void PcsCommands::OnPcsOrient()
         return;
     }
     step->m_stepParameter = count;
+    RecordDatumFeatures(*step, last, count == 2 ? before : nullptr);
     last->AddReference();
     if (count == 2)
         before->AddReference();
@@ -435,7 +463,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     Vec3 b{};
     char c1 = 0;
     char c2 = 0;
-    ent_tp* before = m_store.GetNthFeature(-2, true);
+    ent_tp* before = DatumFeature(-2);
 
     switch (last->m_kind) {
     case Kind::Point:
@@ -653,6 +681,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
             return undo();
         step->m_directionCode = choice;
         step->m_stepParameter = count;
+        RecordDatumFeatures(*step, last, count == 2 ? before : nullptr);
         if (offsetAlign)
             SetStepDouble(*step, kOffsetByte, offset);
     }
@@ -793,6 +822,7 @@ void PcsCommands::EstablishOrigin(int mask)
         m_host.SetCurrentCommand(0);
         return;
     }
+    RecordDatumFeatures(*step, last, nullptr);
     last->AddReference();
     if (made.IsComplete()) {
         MakeEstablished(n);

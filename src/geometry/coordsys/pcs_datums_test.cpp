@@ -8,6 +8,8 @@
 #include "geometry/coordsys/pcs_test_host.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
 #include "platform/global_resets.h"
@@ -369,4 +371,50 @@ TEST_F(PcsDatumTest, EnablingFollowsTheLastFeature)
     g_optionFlags.SetBit(optionbit::kEditLock);
     EXPECT_FALSE(m_commands.CanOrient());
     EXPECT_FALSE(m_commands.CanAlign());
+}
+
+// Orient, Align and Origin take what the operator selected, not the program's last
+// features; a replay of the steps takes the same features again.
+TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
+{
+    static const double c30 = std::cos(std::numbers::pi / 6);
+    static const double s30 = std::sin(std::numbers::pi / 6);
+    ent_tp* plane = Plane(m_store, {0, 0, 2}, {0, 0, 1});
+    ent_tp* line = Line(m_store, {1, 1, 0}, {1 + 4 * c30, 1 + 4 * s30, 0}, 'A');
+    ent_tp* ball = Sphere(m_store, {5, 6, 7});
+    Point(m_store, {9, 9, 9}, '6'); // measured last, selected never
+    for (ent_tp* f : {plane, line, ball})
+        f->AssignId();
+
+    EXPECT_FALSE(m_commands.CanAlign()) << "the last point and the ball before it make no pair";
+    m_host.selected = {line};
+    EXPECT_TRUE(m_commands.CanAlign());
+    m_host.selected = {plane};
+    ASSERT_TRUE(m_commands.CanOrient());
+    Run(cmd::kOrient);
+    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kTol, "Z from the selected plane");
+    m_host.selected = {line};
+    Run(cmd::kAlign);
+    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kTol, "X along the selected line");
+    m_host.selected = {ball};
+    m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
+    Run(cmd::kOrigin);
+    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kTol, "origin on the selected ball");
+    ASSERT_EQ(StepCodes(), (std::vector<int>{1116, 1117, 1118, 1115}));
+
+    // The recorded steps, replayed with nothing selected, take the same features.
+    std::vector<ent_tp> steps;
+    for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos));
+        if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= 110 && f->m_geometry.step.subId <= 137)
+            steps.push_back(*f);
+    }
+    ASSERT_EQ(steps.size(), 3u);
+    m_host.selected.clear();
+    PcsCommands::ResetCoordinateSystems(false);
+    for (const ent_tp& step : steps)
+        EXPECT_TRUE(m_commands.ReplayProgramStep(step));
+    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kTol, "replayed X");
+    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kTol, "replayed Z");
+    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kTol, "replayed origin");
 }

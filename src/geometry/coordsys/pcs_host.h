@@ -3,6 +3,7 @@
 // the controller's joystick. The shell implements it over the main frame; tests
 // script one.
 #pragma once
+#include <vector>
 
 class ent_tp;
 
@@ -29,6 +30,9 @@ public:
     virtual void ShowMeasureToolBar() = 0;
     /// The results list rebuilt, so that every line shows its values in the current PCS.
     virtual void RebuildResults() = 0;
+    /// The features the operator selected in the results list or the 3-D view, in the
+    /// list's order; empty when none is selected.
+    [[nodiscard]] virtual std::vector<ent_tp*> GetSelectedFeatures() = 0;
     /// The rows (nine doubles) the joystick moves along.
     virtual void SetJoystickMatrix(const double rows[9]) = 0;
 };

@@ -61,6 +61,7 @@ public:
         if (step)
             previousCommand = currentCommand;
     }
+    std::vector<ent_tp*> GetSelectedFeatures() override { return selected; }
     void RedrawAndZoom() override { ++redraws; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
     void ClearHits() override { ++hitsCleared; }
@@ -80,6 +81,7 @@ public:
     int pendingHits = 0;
     bool refuseSteps = false;
     std::vector<Step> steps;
+    std::vector<ent_tp*> selected; ///< what the operator selected
     int redraws = 0;
     int hitsCleared = 0;
     int rebuilds = 0;
