@@ -13,8 +13,9 @@ TEST(CHelpCommandsTest, TheGuideCoversTheFirstHour)
 {
     const std::string_view guide = UserGuideText();
     for (const char* heading : {"## Contents", "## Start-up", "## The pendant of the simulated machine",
-                                "## Qualifying a stylus", "## Measuring", "## Saving and opening", "## Not built yet",
-                                "## Index"}) {
+                                "## The example parts", "## Qualifying a stylus", "## Measuring",
+                                "## Aligning the part", "## Constructing and printing", "## Saving and opening",
+                                "## Not in this version", "## Index"}) {
         SCOPED_TRACE(heading);
         EXPECT_NE(guide.find(heading), std::string_view::npos);
     }
@@ -72,7 +73,8 @@ TEST(CHelpCommandsTest, TheContentsLinksLeadToTheirSections)
     struct Case { const char* link; const char* heading; };
     const Case cases[] = {{"#start-up", "Start-up"},
                           {"#the-pendant-of-the-simulated-machine", "The pendant of the simulated machine"},
-                          {"#not-built-yet", "Not built yet"}};
+                          {"#the-example-parts", "The example parts"},
+                          {"#not-in-this-version", "Not in this version"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         EXPECT_TRUE(window.FollowLink(c.link));
