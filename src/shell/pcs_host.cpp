@@ -6,6 +6,7 @@
 #include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/win_types.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
@@ -19,6 +20,12 @@
 CPcsLink::CPcsLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
 {
+    AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
+}
+
+CPcsLink::~CPcsLink()
+{
+    RemoveDisabledReasonSource(this);
 }
 
 PcsCommands* FindPcsCommands(CMainFrame& frame)

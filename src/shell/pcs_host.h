@@ -34,7 +34,11 @@ private:
 
 /// The PCS menu's area in the frame: its host and its object.
 struct CPcsLink {
+    /// The area tells the status line why its greyed datum commands are greyed.
     explicit CPcsLink(CMainFrame& frame);
+    ~CPcsLink();
+    CPcsLink(const CPcsLink&) = delete;
+    CPcsLink& operator=(const CPcsLink&) = delete;
     CPcsHost host;
     PcsCommands commands;
 };

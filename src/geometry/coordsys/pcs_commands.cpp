@@ -55,6 +55,43 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     return false;
 }
 
+std::string PcsCommands::WhyDisabled(unsigned id) const
+{
+    std::string name;
+    std::string needs;
+    switch (id) {
+    case cmd::kOrient:
+        name = "Orient";
+        needs = "a plane, a 3-D line, a cylinder or a cone, or two 3-D points or spheres";
+        break;
+    case cmd::kAlign:
+    case cmd::kOffsetAlign:
+        name = id == cmd::kAlign ? "Align" : "Offset Align";
+        needs = "a line, a plane, a cylinder or a cone, or two points, circles or spheres probed in one plane";
+        break;
+    case cmd::kPivotAlign:
+        name = "Pivot Align";
+        needs = "a complete PCS and a point, circle, sphere, cylinder or cone";
+        break;
+    case cmd::kOrigin:
+        name = "Origin";
+        needs = "a feature that fixes a position: a point, a circle, a sphere, a plane or a line";
+        break;
+    default: return {};
+    }
+    bool enabled = true;
+    OnUpdateCommand(id, enabled);
+    if (enabled)
+        return {};
+    if (!EditAllowed())
+        return name + ": not while a run is going on or the program is locked for editing.";
+    if (!DatumFeature(-1))
+        return name + ": measure a feature first.";
+    const bool selected = !m_host.GetSelectedFeatures().empty();
+    return name + ": it takes " + needs + "; " + (selected ? "the selection is not one" : "the last feature is not one")
+         + ". Select the feature in the results list or the 3-D view.";
+}
+
 bool PcsCommands::OnCommand(unsigned id)
 {
     switch (id) {

@@ -93,6 +93,10 @@ public:
     /// step through ReplayProgramStep, kFailed when it could not be repeated.
     StepReplay ReplayStep(const ent_tp& step);
 
+    /// Why Orient, Align, Offset Align, Pivot Align or Origin is greyed now, for the status
+    /// line; empty when the command can run or the id is another.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
+
     /// Enabling rules, also for tests.
     [[nodiscard]] bool CanOrient() const;
     [[nodiscard]] bool CanAlign() const;

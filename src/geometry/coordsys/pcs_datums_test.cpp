@@ -418,3 +418,28 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kTol, "replayed Z");
     ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kTol, "replayed origin");
 }
+
+// A greyed datum command tells the status line why; one that can run says nothing.
+TEST_F(PcsDatumTest, GreyedDatumCommandsSayWhy)
+{
+    const auto says = [this](unsigned id, const char* text) {
+        const std::string why = m_commands.WhyDisabled(id);
+        if (*text == 0)
+            EXPECT_EQ(why, "") << id;
+        else
+            EXPECT_NE(why.find(text), std::string::npos) << id << ": " << why;
+    };
+    says(cmd::kOrient, "Orient: measure a feature first");
+    ent_tp* point = Point(m_store, {0, 0, 0}, '2');
+    says(cmd::kOrient, "the last feature is not one");
+    says(cmd::kOrigin, "");
+    ent_tp* plane = Plane(m_store, {0, 0, 0}, {0, 0, 1});
+    says(cmd::kOrient, "");
+    m_host.selected = {point};
+    says(cmd::kOrient, "the selection is not one");
+    m_host.selected = {plane};
+    says(cmd::kOrient, "");
+    says(cmd::kRotatePcs, "");
+    g_optionFlags.SetBit(optionbit::kEditLock);
+    says(cmd::kAlign, "locked for editing");
+}

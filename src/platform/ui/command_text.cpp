@@ -3,6 +3,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 
+#include <utility>
 #include <vector>
 
 std::string PlainCaption(const std::string& caption)
@@ -30,6 +31,36 @@ std::string CommandPrompt(UINT id, const std::string& caption)
     if (!text.empty())
         return text.substr(0, text.find('\n'));
     return PlainCaption(caption);
+}
+
+namespace {
+
+std::vector<std::pair<const void*, DisabledReasonSource>>& ReasonSources()
+{
+    static std::vector<std::pair<const void*, DisabledReasonSource>> sources;
+    return sources;
+}
+
+} // namespace
+
+void AddDisabledReasonSource(const void* owner, DisabledReasonSource source)
+{
+    RemoveDisabledReasonSource(owner);
+    ReasonSources().emplace_back(owner, std::move(source));
+}
+
+void RemoveDisabledReasonSource(const void* owner)
+{
+    auto& sources = ReasonSources();
+    std::erase_if(sources, [owner](const auto& s) { return s.first == owner; });
+}
+
+std::string CommandStatusText(UINT id, const std::string& caption)
+{
+    for (const auto& [owner, source] : ReasonSources())
+        if (std::string reason = source ? source(id) : std::string(); !reason.empty())
+            return reason;
+    return CommandPrompt(id, caption);
 }
 
 std::string CommandTip(UINT id, const std::string& caption)

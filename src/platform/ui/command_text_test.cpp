@@ -136,4 +136,23 @@ TEST(CommandTextTest, MenusToolTipsAndStatusPromptsReadTheCommandsTexts)
     EXPECT_EQ(status.GetPaneText(0), "Measure a Plane.");
     frame.EndCommandPrompt();
     EXPECT_EQ(status.GetPaneText(0), "Ready");
+
+    // A greyed command says why, while its source has a reason; then its prompt again.
+    int owner = 0;
+    bool greyed = true;
+    AddDisabledReasonSource(&owner, [&](UINT id) {
+        return id == kPlane && greyed ? std::string("Plane: no stylus is active.") : std::string();
+    });
+    MenuAction(frame, kPlane)->hover();
+    EXPECT_EQ(status.GetPaneText(0), "Plane: no stylus is active.");
+    BarAction(tools, 0)->hover();
+    EXPECT_EQ(status.GetPaneText(0), "Run Program") << "other commands keep their prompts";
+    greyed = false;
+    MenuAction(frame, kPlane)->hover();
+    EXPECT_EQ(status.GetPaneText(0), "Measure a Plane.");
+    RemoveDisabledReasonSource(&owner);
+    greyed = true;
+    MenuAction(frame, kPlane)->hover();
+    EXPECT_EQ(status.GetPaneText(0), "Measure a Plane.") << "a removed source says nothing";
+    frame.EndCommandPrompt();
 }

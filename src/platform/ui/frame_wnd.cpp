@@ -388,7 +388,7 @@ void CFrameWnd::ShowCommandPrompt(UINT id)
         m_messageBeforePrompt = bar->GetPaneText(0);
         m_promptShown = true;
     }
-    bar->SetPaneText(0, CommandPrompt(id, MenuCaptionOf(id)));
+    bar->SetPaneText(0, CommandStatusText(id, MenuCaptionOf(id)));
 }
 
 void CFrameWnd::EndCommandPrompt()
