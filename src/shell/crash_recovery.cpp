@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr const char* kRunningEntry = "Running";
 bool g_recoveryHeld = false;
+std::string g_setAsideCopy;
 
 } // namespace
 
@@ -49,7 +50,20 @@ bool SetRecoveryCopyAside(const std::string& path)
     std::error_code ec;
     fs::path aside = fs::path(path).replace_filename("RECOVER.BAK");
     fs::rename(path, aside, ec);
-    return !ec;
+    if (ec)
+        return false;
+    g_setAsideCopy = aside.string();
+    return true;
+}
+
+std::string SetAsideRecoveryCopy()
+{
+    return g_setAsideCopy;
+}
+
+void ForgetSetAsideRecoveryCopy()
+{
+    g_setAsideCopy.clear();
 }
 
 ERecoveryChoice OfferRecovery(bool uncleanEnd, const std::string& recoveryPath)

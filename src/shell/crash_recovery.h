@@ -20,6 +20,11 @@ void HoldRecoveryCopy(bool hold);
 /// one), so that nothing is lost; false when it could not be moved.
 bool SetRecoveryCopyAside(const std::string& path);
 
+/// The copy the operator set aside at this start: File > Recover > Part reads it, not the
+/// new session's copy, until it was recovered once. Empty when none was set aside.
+[[nodiscard]] std::string SetAsideRecoveryCopy();
+void ForgetSetAsideRecoveryCopy();
+
 enum class ERecoveryChoice { None, Recover, SetAside };
 /// At start, after the main window exists: asks when the last run ended uncleanly and the
 /// copy holds a program. Recover holds the copy until File > Recover > Part (command 10014)

@@ -34,10 +34,12 @@ protected:
         m_copy = m_dir + "/parts/RECOVER.TMP";
         m_aside = m_dir + "/parts/RECOVER.BAK";
         HoldRecoveryCopy(false);
+        ForgetSetAsideRecoveryCopy();
     }
     void TearDown() override
     {
         HoldRecoveryCopy(false);
+        ForgetSetAsideRecoveryCopy();
         SetProfileFolder("");
     }
     void WriteCopy(const std::string& text) { std::ofstream(m_copy, std::ios::binary) << text; }
@@ -105,6 +107,7 @@ TEST_F(CrashRecoveryTest, NoKeepsTheCopyAsideReplacingAnOlderOne)
     EXPECT_FALSE(IsRecoveryCopyHeld()) << "a new recovery copy may be written";
     EXPECT_FALSE(fs::exists(m_copy));
     EXPECT_EQ(FileText(m_aside), "program");
+    EXPECT_EQ(SetAsideRecoveryCopy(), m_aside) << "Recover > Part reads it";
 }
 
 TEST_F(CrashRecoveryTest, ACopyThatCannotBeSetAsideStaysHeldAndIsReported)
@@ -120,6 +123,7 @@ TEST_F(CrashRecoveryTest, ACopyThatCannotBeSetAsideStaysHeldAndIsReported)
     EXPECT_NE(script.MessageBoxes()[1].text.find("could not be renamed"), std::string::npos);
     EXPECT_TRUE(IsRecoveryCopyHeld()) << "nothing overwrites the copy this session";
     EXPECT_EQ(FileText(m_copy), "program");
+    EXPECT_TRUE(SetAsideRecoveryCopy().empty()) << "Recover > Part reads the copy where it is";
 }
 
 } // namespace

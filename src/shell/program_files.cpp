@@ -631,10 +631,13 @@ void ProgramFiles::OnRecoverPart()
     // Reading the copy is the operator's decision about it.
     HoldRecoveryCopy(false);
     const std::string kept = m_programPath;
-    if (!LoadProgram(GetRecoveryPath(), true)) {
+    // The work the operator set aside at start, not the copy of what was done since.
+    const std::string aside = SetAsideRecoveryCopy();
+    if (!LoadProgram(aside.empty() ? GetRecoveryPath() : aside, true)) {
         m_programPath = kept;
         return; // reported; the open program stays as it was
     }
+    ForgetSetAsideRecoveryCopy();
     m_host->DeleteRunList();
     m_programPath = kept;
     if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {

@@ -17,6 +17,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/scripted_driver.h"
+#include "shell/crash_recovery.h"
 #include "shell/program_files.h"
 #include "support/byte_writer.h"
 #include "support/main_frame_test.h"
@@ -119,6 +120,7 @@ protected:
     {
         EXPECT_TRUE(m_operator.m_answers.empty()) << "answers left over";
         EXPECT_TRUE(m_operator.m_files.empty()) << "file names left over";
+        ForgetSetAsideRecoveryCopy();
         MainFrameTest::TearDown();
     }
 
@@ -656,6 +658,30 @@ TEST_F(ProgramFilesTest, RecoverRestoresTheProgramFromBefore)
     EXPECT_FALSE(m_frame->m_files->m_untitled);
     EXPECT_EQ(m_frame->m_files->m_programPath, Part("before.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+}
+
+// No to the recovery question at start sets the earlier work aside; Recover > Part then reads
+// that work, not the copy the new session wrote since, and once only.
+TEST_F(ProgramFilesTest, RecoverAfterNoReadsTheWorkSetAside)
+{
+    StoreSampleFeatures();
+    const auto earlier = CopyProgram(*m_frame->m_store.m_program);
+    m_frame->m_files->SaveRecoveryCopy();
+    const std::string recovery = m_frame->m_files->GetRecoveryPath();
+    ASSERT_TRUE(fs::exists(recovery));
+    m_operator.m_answers = {IDNO};
+    ASSERT_EQ(OfferRecovery(true, recovery), ERecoveryChoice::SetAside);
+    ASSERT_TRUE(fs::exists(Part("RECOVER.BAK")));
+
+    // The new session's empty program writes its own copy.
+    m_frame->m_files->OnStartSession();
+    m_frame->m_files->SaveRecoveryCopy();
+    ASSERT_TRUE(fs::exists(recovery));
+    m_frame->m_files->OnRecoverPart();
+    ASSERT_TRUE(m_frame->m_store.m_program);
+    ExpectSameProgram(*m_frame->m_store.m_program, earlier);
+    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    EXPECT_TRUE(SetAsideRecoveryCopy().empty()) << "the next Recover reads the session's copy";
 }
 
 TEST_F(ProgramFilesTest, NoRecoveryCopyWithOptionBit31)
