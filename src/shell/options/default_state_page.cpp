@@ -13,6 +13,8 @@
 namespace {
 
 constexpr UINT kFontSize = 5023;
+constexpr int kMinFontSize = 60;
+constexpr int kMaxFontSize = 360;
 constexpr UINT kUpdate = 2003;
 constexpr UINT kFontNote = 705;
 
@@ -67,6 +69,8 @@ void DefaultStatePage::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, 2028, m_display);
     DDX_Radio(pDX, 2101, m_droOn);
     DDX_Text(pDX, static_cast<int>(kFontSize), m_fontSize);
+    // Tenths of a point: 6 to 36 points keep the results list readable on any screen.
+    DDV_MinMaxInt(pDX, m_fontSize, kMinFontSize, kMaxFontSize);
 }
 
 BOOL DefaultStatePage::OnSetActive()

@@ -70,6 +70,27 @@ TEST_F(SystemOptionsTest, LeavingReportStatesStoresTheStartUpDefaultsOnly)
     }
 }
 
+TEST_F(SystemOptionsTest, ReportStatesRefuseAFontSizeOutOfRange)
+{
+    struct Case { const char* name; const char* text; const char* message; };
+    const Case cases[] = {{"far too large", "99999", "Please enter an integer between 60 and 360."},
+                          {"too small", "59", "Please enter an integer between 60 and 360."},
+                          {"not a number", "big", "Please enter an integer."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("report-font"));
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultStatePage::IDD);
+            d.Type(5023, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(m_script.LastMessage(), c.message);
+        EXPECT_EQ(GetProfileInt(kSystemSettings, "Dspl font size", -1), -1);
+    }
+}
+
 TEST_F(SystemOptionsTest, UpdateAppliesTheReportStatesAtOnce)
 {
     g_formatFlags.SetWord(8400);
