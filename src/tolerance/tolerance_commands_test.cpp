@@ -269,6 +269,33 @@ TEST_F(ToleranceCommandsTest, CancelAfterAPageSwitchKeepsWhatThatPageStored)
     EXPECT_EQ(m_circle.m_tolList, nullptr);
 }
 
+TEST_F(ToleranceCommandsTest, ATypedValueThatIsNoNumberIsRefusedAndTheSheetStays)
+{
+    struct Case { const char* name; UINT control; const char* text; };
+    const Case cases[] = {{"letters as nominal", tolpage::Nominal(0), "abc"},
+                          {"a number with letters after it", tolpage::Nominal(0), "0.5x"},
+                          {"letters as a limit", tolpage::Plus(1), "lots"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = m_script.MessageBoxes().size();
+        bool stayed = false;
+        m_script.OnDialog([&](CDialogScript& d) {
+            d.Type(tolpage::Nominal(1), "1.0");
+            d.Type(c.control, c.text);
+            d.Click(IDOK);
+            stayed = d.IsOpen();
+            d.Type(c.control, "");
+            d.Type(tolpage::Nominal(1), "");
+            d.Click(IDOK);
+        });
+        m_commands.EditFeatureTolerance(&m_circle);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(m_circle.m_tolList, nullptr) << "nothing stored from the refused text";
+    }
+}
+
 TEST_F(ToleranceCommandsTest, DegMinSecAngleIsUnchangedByOk)
 {
     // A plane pierced in Z whose XY angle is toleranced at 0 deg 30 min, shown as D.MMSS

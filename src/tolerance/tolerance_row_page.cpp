@@ -18,6 +18,8 @@
 #include "tolerance/tolerance_items.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -124,6 +126,23 @@ int PierceIndex(TolerancePageKind kind, const ent_tp& f)
 bool IsBlank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// A typed value is a number as a whole, blanks around it allowed: "abc" or "1x" is refused,
+// not read as 0 or 1.
+bool IsWholeNumber(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+    double value = 0.0;
+    const auto [at, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    return error == std::errc() && at == end && std::isfinite(value);
 }
 
 } // namespace
@@ -248,9 +267,12 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, static_cast<int>(Label(r)), t.label);
         DDX_Text(pDX, static_cast<int>(Actual(r)), t.actual);
         DDX_Text(pDX, static_cast<int>(Nominal(r)), t.nominal);
+        RefuseNoNumber(pDX, t.nominal, t.shownNominal);
         if (!m_rows.valueOnly) {
             DDX_Text(pDX, static_cast<int>(Plus(r)), t.plus);
+            RefuseNoNumber(pDX, t.plus, t.shownPlus);
             DDX_Text(pDX, static_cast<int>(Minus(r)), t.minus);
+            RefuseNoNumber(pDX, t.minus, t.shownMinus);
         }
     }
     DDX_Radio(pDX, static_cast<int>(kPresetFirst), m_preset);
@@ -260,6 +282,15 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         g_tolColumn = m_preset;
     if (!saving)
         m_filling = false;
+}
+
+void ToleranceRowPage::RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown)
+{
+    // Only what the operator changed is checked: a blank row has no tolerance.
+    if (!pDX->m_bSaveAndValidate || text == shown || IsBlank(text) || IsWholeNumber(text))
+        return;
+    AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
+    pDX->Fail();
 }
 
 double ToleranceRowPage::Read(const ToleranceRowDef& def, const std::string& text) const

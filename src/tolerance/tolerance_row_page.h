@@ -53,6 +53,9 @@ private:
     void OnNominalChange(UINT id);
     void OnPlusChange(UINT id);
     void ShowRow(std::size_t r);
+    /// While saving, a changed text that is not blank must be a number: the framework's
+    /// message, and the exchange fails with the focus on the control.
+    static void RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown);
     [[nodiscard]] double Read(const ToleranceRowDef& def, const std::string& text) const;
     void StoreRow(std::size_t r);
 
