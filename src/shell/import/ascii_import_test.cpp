@@ -145,7 +145,8 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedImportHost host;
-        AsciiImport import(host);
+        testsupport::FakeStatusLine status;
+        AsciiImport import(host, status);
         host.store.m_lastFeatureNumber = c.lastNumber;
         std::string text = "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n";
         for (int i = 0; i < c.points; ++i)
