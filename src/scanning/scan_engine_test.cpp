@@ -47,7 +47,7 @@ class ScanEngineTest : public ::testing::Test,
                        private IScanEngineHost,
                        private IScanEvents {
 protected:
-    void Connect(bool ready, SSimVector start = {10.5, 11.5, 4.0})
+    void Connect(bool ready, SSimVector start = {10.5, 13.0, 4.0})
     {
         // Readings as the controller gives them: no axis scale.
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
@@ -145,7 +145,8 @@ ScanRunSettings GridSettings()
 
 std::vector<Vec3> TopFacePath(double plannedZ)
 {
-    const std::vector<Vec3> corners = {{10, 11, plannedZ}, {11, 11, plannedZ}, {11, 12, plannedZ}, {10, 12, plannedZ}};
+    // Behind the bores, clear of them and of the ball.
+    const std::vector<Vec3> corners = {{10, 12.5, plannedZ}, {11, 12.5, plannedZ}, {11, 13.5, plannedZ}, {10, 13.5, plannedZ}};
     return BuildBoundaryGrid(*OrderFourCorners(corners), 0.25, ScanFrame{});
 }
 

@@ -183,8 +183,8 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
     std::size_t pathSize = 0;
     m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
         d.Click(C4PtScan::kTeach);
-        // Four corners of a patch of the top face, left of the ball, probed from above.
-        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
+        // Four corners of a patch of the top face behind the bores, probed from above.
+        for (auto [x, y] : {std::pair{10.2, 12.6}, {11.2, 12.6}, {11.2, 13.4}, {10.2, 13.4}}) {
             ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
             ASSERT_TRUE(RunUntilIdle(*machine));
             ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
@@ -195,7 +195,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
         pathSize = static_cast<std::size_t>(std::stoi(d.Text(C4PtScan::kCloudSize)));
         ASSERT_GT(pathSize, 4u);
         d.Click(C4PtScan::kExecute);
-        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 12.9, 3.0));
         ASSERT_TRUE(RunUntilIdle(*machine));
         machine->OperatorSignal(2); // the IP button
         ASSERT_TRUE(RunUntilIdle(*machine));
