@@ -129,7 +129,7 @@ protected:
         s.seed = 5;
         s.startHomed = ready;
         s.startMotorsOn = ready;
-        s.startPosition = {10.5, 11.5, 4.0};
+        s.startPosition = {10.5, 13.0, 4.0};
         m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
         m_machine->SetEventSink(&m_sink);
         m_jostrel.Attach(m_machine.get());
@@ -150,8 +150,9 @@ protected:
     const ent_tp* TeachTopFaceScan()
     {
         // Clear of the bore's rim (x 10 at y 12): a touch on an edge is not simulated.
-        const std::vector<Vec3> corners = {{10.2, 10.8, kTopFace}, {11.2, 10.8, kTopFace}, {11.2, 11.8, kTopFace},
-                                           {10.2, 11.8, kTopFace}};
+        // Behind the bores, clear of them and of the ball.
+        const std::vector<Vec3> corners = {{10.2, 12.6, kTopFace}, {11.2, 12.6, kTopFace}, {11.2, 13.4, kTopFace},
+                                           {10.2, 13.4, kTopFace}};
         ScanRunSettings settings;
         settings.grid = 0.25;
         settings.offset = {0, 0, kTipRadius + 0.2};
