@@ -7,6 +7,7 @@
 #include "machine/machine_motion.h"
 #include "machine/measuring_session.h"
 #include "machine/scan_events.h"
+#include "machine/vector_point_events.h"
 
 #include <cstdint>
 #include <functional>
@@ -133,6 +134,8 @@ public:
     std::function<void(int, int)> m_resumeRunPath;
     /// The scanning area, told of the events of its commands; none until it registers.
     IScanEvents* m_scanEvents = nullptr;
+    /// The vector-point area, told of the events of its commands; none until it registers.
+    IVectorPointEvents* m_vectorPointEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.
     std::function<void(double, double, double, double)> m_positionListener;
 
@@ -142,6 +145,9 @@ public:
 
 private:
     friend class MeasureCommands;
+    /// The touches of 264 or 291 in: their plane's normal goes to the vector-point area,
+    /// the hits are thrown away; false (hits kept) without the area or a plane.
+    bool HandVectorPointPlane(int command);
     std::unique_ptr<IMachineHost> m_host;
     MeasuringSession m_session;
     MachineMotion m_motion{*this};

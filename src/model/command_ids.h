@@ -25,6 +25,7 @@ inline constexpr unsigned kRecoverPart = 10014;
 inline constexpr unsigned kRecoverRefSphere = 1483;
 inline constexpr unsigned kImportAscii = 10002;
 inline constexpr unsigned kImportIges = 10005;
+inline constexpr unsigned kImportVectorPoints = 10003;
 inline constexpr unsigned kExport = 998;
 inline constexpr unsigned kExportDxfPoints = 40041;
 inline constexpr unsigned kExportAsciiSpcData = 840;

@@ -163,6 +163,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kStatistics: return "statistics";
     case StepArea::kScanning: return "scanning";
     case StepArea::kProfiles: return "profiles";
+    case StepArea::kVectorPoints: return "vector points";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

@@ -117,6 +117,7 @@ enum class StepArea : std::uint8_t {
     kStatistics,   ///< the SPC output files
     kScanning,     ///< recorded scans (scanned-points features), driven point by point
     kProfiles,     ///< the feature profile print steps
+    kVectorPoints, ///< vector points: their normal and positioning before the touch
     kCount,
 };
 

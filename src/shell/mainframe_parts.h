@@ -30,6 +30,7 @@
 #include "shell/report_host.h"
 #include "shell/scan_host.h"
 #include "shell/services/frame_services.h"
+#include "shell/vector_point_link.h"
 #include "shell/run_host.h"
 #include "shell/statistics_host.h"
 #include "shell/status_win.h"
@@ -43,7 +44,7 @@ struct CMainFrameParts {
     explicit CMainFrameParts(CMainFrame& frame)
         : sink(*frame.m_machine), options(frame), tolerance(frame), report(frame), dialogs(frame, displayStrip),
           construction(frame), graphics(frame), cad(frame), pcs(frame), editing(frame), library(frame), scan(frame),
-          statistics(frame), paths(*frame.m_machine, frame.m_services->document), profiles(frame) {}
+          vectorPoints(frame), statistics(frame), paths(*frame.m_machine, frame.m_services->document), profiles(frame) {}
 
     CDeviceClock clock;
     CJostrelEventSink sink;
@@ -78,6 +79,7 @@ struct CMainFrameParts {
     CEditingLink editing;       ///< the Modify menu: insert, (un)delete, move, undo
     CLibraryLink library;       ///< the feature library and the linked blocks of programs
     CScanLink scan;             ///< the scan commands and their dialogs
+    CVectorPointLink vectorPoints; ///< vector points: defaults, positioning, the file
     CStatisticsLink statistics; ///< the statistics database, SPC files, Gage R&R and the viewer
     MachinePaths paths;         ///< automatic probing paths and the machine's periphery
     CProfileLink profiles;      ///< the feature profile viewer, its printouts and print steps

@@ -333,6 +333,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
     AddCommandArea(parts.editing.recall);
     AddCommandArea(parts.scan.commands);
+    AddCommandArea(parts.vectorPoints.commands);
     AddCommandArea(parts.statistics.output);
     AddCommandArea(parts.paths);
     AddCommandArea(parts.profiles.commands);
@@ -476,6 +477,8 @@ void CMainFrame::OnDestroy()
         m_run->engine.Replayers().Unregister(StepArea::kProfiles);
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_closeProfile = nullptr;
+        RemoveCommandArea(m_parts->vectorPoints.commands);
+        m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;
         m_resultsView->m_cadReplay = {};
         RemoveCommandArea(m_parts->pcs.commands);

@@ -289,6 +289,13 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
         folder = ToLocalPath(open ? GetProfileString(kSystem, "Default CAD Import Dir", LoadString(9))
                                   : GetProfileString(kSystem, "Default CAD Export Dir", LoadString(10)));
         break;
+    case 'V': {
+        // Vector-point files: where the last one came from, else the user's data folder.
+        description = "Vector Point files", pattern = "*.txt;*.vpt;*.dat", extension = "txt";
+        const std::string last = GetProfileString(kSystem, "Last Vector File", "");
+        folder = last.empty() ? ProgramDataFolder() : std::filesystem::path(last).parent_path().string();
+        break;
+    }
     default:
         pattern = LoadString(136), folder = inspectionFolder;
         break;

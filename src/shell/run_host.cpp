@@ -238,6 +238,9 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
     replayers.Register(StepArea::kRecall, [&recall = parts.editing.recall](ent_tp& e) { return recall.ReplayStep(e); });
     replayers.Register(StepArea::kProfiles,
                        [&profiles = parts.profiles.commands](ent_tp& e) { return profiles.ReplayStep(e); });
+    replayers.Register(StepArea::kVectorPoints, [&vectorPoints = parts.vectorPoints.commands](ent_tp& e) {
+        return vectorPoints.ReplayVectorPoint(e);
+    });
     replayers.Register(StepArea::kStatistics,
                        [&statistics = parts.statistics.output](ent_tp& e) { return statistics.ReplayStep(e); });
     replayers.Register(StepArea::kScanning, [&scans = parts.scan.commands](ent_tp& e) { return scans.ReplayStep(e); });

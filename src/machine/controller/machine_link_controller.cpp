@@ -66,6 +66,8 @@ bool MachineLink::OnJostrelButton(short code)
     case 8: // accept
         if (error && error->m_open)
             error->ContinueIfOpen();
+        else if (m_vectorPointEvents)
+            (void)m_vectorPointEvents->OnVectorPointPendant();
         break;
     case 10: // abort
         if (error && error->m_open)

@@ -330,11 +330,11 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     return TRUE;
 }
 
-void MeasureCommands::CompletePointFeature(char mode)
+ent_tp* MeasureCommands::CompletePointFeature(char mode)
 {
     IMeasuringSession& session = m_link.Session();
     if (session.Hits().empty())
-        return;
+        return nullptr;
     // The stored hit takes the active tip and, for a vector point, the 3-D approach code.
     hit_tp hit = session.Hits().back();
     const int tip = g_stylusDb.GetCurrentTipNumber();
@@ -391,6 +391,7 @@ void MeasureCommands::CompletePointFeature(char mode)
     if (m_host.GetHooks())
         m_host.GetHooks()->Refresh();
     m_host.SaveRecoveryCopy();
+    return record;
 }
 
 void MeasureCommands::CompleteDigitizedPoints()

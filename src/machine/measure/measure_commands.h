@@ -41,7 +41,8 @@ public:
     /// Cancel ends the command and clears the hits (false).
     bool PromptNumberOfHits(std::int16_t minimum);
     /// The last hit into a point feature: 'M' measured, 'E' vector point.
-    void CompletePointFeature(char mode);
+    /// Returns the stored feature, or null.
+    ent_tp* CompletePointFeature(char mode);
     /// The hits of command 149 into a digitized point cloud with its bounding box.
     void CompleteDigitizedPoints();
     /// During a run the new feature keeps the stored program feature's settings.

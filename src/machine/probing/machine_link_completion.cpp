@@ -23,6 +23,8 @@
 #include "platform/ui/win_constants.h"
 #include "machine/hit_observer.h"
 #include "controls/number_pad.h"
+#include "geometry/fit/hit_list_fits.h"
+#include "model/vector_math.h"
 
 namespace {
 
@@ -93,6 +95,21 @@ bool IsPointCommand(int command)
 
 } // namespace
 
+bool MachineLink::HandVectorPointPlane(int command)
+{
+    if (!m_vectorPointEvents)
+        return false;
+    double normal[3], point[3], sumSquares = 0.0;
+    if (FitHitPlane(m_session.Hits(), normal, point, sumSquares, 'E', 0) == 0)
+        return false;
+    // The touches travel into the material: the normal points the other way.
+    if (VecDot(normal, m_directionSum, 3) > 0.0)
+        VecScale(normal, -1.0, normal, 3);
+    VecZero(m_directionSum, 3);
+    ClearHits();
+    return m_vectorPointEvents->OnVectorPointPlane(command, normal);
+}
+
 void MachineLink::OnCompleteFeature()
 {
     g_qualificationCompleted = false;
@@ -124,6 +141,7 @@ void MachineLink::OnCompleteFeature()
     const bool any = m_session.HitCount() > 0;
     bool completed = false;
     bool keepHits = false;
+    ent_tp* vectorPoint = nullptr;
 
     if (IsPointCommand(command)) {
         if (any) {
@@ -219,7 +237,7 @@ void MachineLink::OnCompleteFeature()
             break;
         case 938:
             if (any) {
-                Measure().CompletePointFeature('E');
+                vectorPoint = Measure().CompletePointFeature('E');
                 completed = true;
                 g_probeDirection = '5';
                 g_planeCode = 0;
@@ -231,7 +249,7 @@ void MachineLink::OnCompleteFeature()
         case 297:
             prompt = VectorPointPrompt();
             if (any) {
-                Measure().CompletePointFeature('E');
+                vectorPoint = Measure().CompletePointFeature('E');
                 completed = true;
                 m_session.SetCommand(264);
                 m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
@@ -242,6 +260,8 @@ void MachineLink::OnCompleteFeature()
             break;
         case 264:
             prompt = LoadResString(264);
+            if (in && HandVectorPointPlane(command))
+                return;
             if (in) {
                 m_host->GetComputations().ComputePlane('E', false);
                 m_session.SetCommand(m_host->IsDccMachine() ? 238 : 287);
@@ -253,12 +273,14 @@ void MachineLink::OnCompleteFeature()
         case 265:
         case 286:
             if (any) {
-                Measure().CompletePointFeature('E');
+                vectorPoint = Measure().CompletePointFeature('E');
                 completed = true;
             }
             prompt = VectorPointPrompt();
             break;
         case 291:
+            if (in && HandVectorPointPlane(command))
+                return;
             if (in) {
                 m_host->GetComputations().ComputePlane('E', false);
                 completed = true;
@@ -268,7 +290,7 @@ void MachineLink::OnCompleteFeature()
         case 292:
         case 299:
             if (any) {
-                Measure().CompletePointFeature('E');
+                vectorPoint = Measure().CompletePointFeature('E');
                 completed = true;
             }
             break;
@@ -324,6 +346,8 @@ void MachineLink::OnCompleteFeature()
     }
     m_session.Publish();
     m_host->SetStatusText(prompt);
+    if (vectorPoint && m_vectorPointEvents)
+        m_vectorPointEvents->OnVectorPointStored(*vectorPoint, command);
 }
 
 void MachineLink::OnEndMeasurement()

@@ -77,7 +77,7 @@ bool TeachesNothing(int command)
 bool IsVectorPointCommand(int command)
 {
     switch (command) {
-    case 238: case 265: case 287: case 292: case 299:
+    case 238: case 265: case 287: case 292: case 297: case 299:
         return true;
     default:
         return false;
@@ -171,6 +171,8 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         (command == kClipPlaneLowerZ || (command == kScanWaitForIp && code != kTrigger)) &&
         m_scanEvents->OnScanSignal(command, point))
         return true;
+    if (!runActive && m_vectorPointEvents && m_vectorPointEvents->OnVectorPointSignal(command, code, point))
+        return true;
     if (!runActive) {
         if (!m_host->GetStore().m_taughtPoints)
             m_host->GetStore().m_taughtPoints = new CPmacArray;
@@ -230,7 +232,19 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
         AppendTaughtPoint(path, 2, standOff, rotaryAngle);
         return;
     }
-    if (command == 286 || command == 288)
+    if (command == 286) {
+        // The targeted point: its stand-off and nominal, as the positioning dialog has them.
+        double standOff[3], nominal[3];
+        if (f.m_vectorPointEvents && f.m_vectorPointEvents->TargetedPathPoints(standOff, nominal)) {
+            ToPcs(standOff, standOff);
+            ToPcs(nominal, nominal);
+            AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+            AppendTaughtPoint(path, 1, nominal, rotaryAngle);
+            AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        }
+        return;
+    }
+    if (command == 288)
         return;  // the vector-point positioning dialog teaches these
     double last[3];
     if (command == kScanningProbe2D || !LastTaughtPosition(path, last)) {
@@ -422,6 +436,8 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
     m_host->UpdateReadouts(rotaryAngle);
     if (m_positionListener)
         m_positionListener(point[0], point[1], point[2], rotaryAngle);
+    if (m_vectorPointEvents)
+        m_vectorPointEvents->OnVectorPointPosition(point);
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.

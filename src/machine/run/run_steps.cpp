@@ -265,6 +265,11 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
             return;
         }
         if (creation == CreationCode::kVectorPoint) {
+            // The vector-point area takes the stored normal and nominal before the touch.
+            if (m_replayers.Replay(StepArea::kVectorPoints, entry) == StepReplay::kFailed) {
+                AbortRun();
+                return;
+            }
             const bool manual = !m_host.IsDccMachine();
             command = (entry.m_subtype == 265 || entry.m_subtype == 287 || entry.m_subtype == 297 ||
                        (entry.m_subtype == 286 && manual)) ? 287 : 286;

@@ -1,0 +1,83 @@
+#include "shell/vector_point_link.h"
+
+#include "graphics/graphics_manager.h"
+#include "machine/machine_link.h"
+#include "model/global_data.h"
+#include "platform/ui/win_constants.h"
+#include "results/results_view.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+#include "shell/services/frame_services.h"
+#include "shell/uom_confirmation.h"
+
+bool CVectorPointHost::IsDccMachine()
+{
+    return m_frame.m_dccMachine != 0;
+}
+
+void CVectorPointHost::SetVectorPointNormal(Vec3 machine)
+{
+    machine.ToArray(m_frame.m_machine->m_approachVector);
+}
+
+void CVectorPointHost::SetCadNominal(Vec3 pcs)
+{
+    pcs.ToArray(m_frame.m_machine->m_cadNominal);
+}
+
+void CVectorPointHost::CompleteFeature()
+{
+    m_frame.m_machine->OnCompleteFeature();
+}
+
+void CVectorPointHost::SetHitsToGo(int hits)
+{
+    m_frame.m_machine->SetHitsToGo(hits);
+}
+
+void CVectorPointHost::RefreshGraphics()
+{
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->RefreshGraphics();
+}
+
+std::vector<std::uint32_t> CVectorPointHost::SelectedPickIds()
+{
+    std::vector<std::uint32_t> ids;
+    GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return ids;
+    for (const PickName& pick : graphics->GetSelection())
+        if (pick.kind == PickKind::CadFace || pick.kind == PickKind::CadCurve)
+            ids.push_back(pick.name);
+    return ids;
+}
+
+void CVectorPointHost::ToggleInchMetric()
+{
+    if (m_frame.m_resultsView)
+        m_frame.m_resultsView->OnToggleInchMetric();
+}
+
+bool CVectorPointHost::ConfirmFileUnit(bool& metric)
+{
+    CUOMConfirmation dialog(m_frame, &m_frame);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    metric = g_formatFlags.HasAny(Bitflags::kMetric);
+    return true;
+}
+
+CVectorPointLink::CVectorPointLink(CMainFrame& frame)
+    : frame(frame), host(frame),
+      commands(VectorPointContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
+                                  frame.m_services->document, frame.m_services->dialogs})
+{
+    frame.m_machine->m_vectorPointEvents = &commands;
+}
+
+CVectorPointLink::~CVectorPointLink()
+{
+    if (frame.m_machine && frame.m_machine->m_vectorPointEvents == &commands)
+        frame.m_machine->m_vectorPointEvents = nullptr;
+}

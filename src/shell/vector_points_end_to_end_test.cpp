@@ -1,0 +1,322 @@
+// Vector points end to end in the started program on the simulated machine: a vector-point
+// file for the block is imported from the File menu and measured with AutoRun; the points
+// lie on the block's true faces within the simulator's noise, in the program, the results
+// list and the 3-D view; saved, opened again and run, they are measured again. With the
+// block's IGES model, points taken against its picked faces give the same deviations.
+#include "devices/simulated_machine.h"
+#include "graphics/graphics_manager.h"
+#include "kernel/brep.h"
+#include "kernel/iges_io.h"
+#include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
+#include "machine/run/run_engine.h"
+#include "model/cad_model.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/recording_dc.h"
+#include "results/report/report_device.h"
+#include "results/report/report_renderer.h"
+#include "results/report/report_settings.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
+#include "shell/device_clock.h"
+#include "shell/graphic_win.h"
+#include "shell/mainframe.h"
+#include "shell/program_files.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/restart.h"
+#include "support/main_frame_test.h"
+#include "support/test_paths.h"
+#include "vectorpoints/vector_dcc_point.h"
+#include "vectorpoints/vector_point_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr double kTipRadius = 0.04;
+constexpr double kNoise = 0.0001;
+// Four noisy coordinates make one deviation: five standard deviations of their sum.
+constexpr double kDeviationLimit = 5 * 2 * kNoise;
+
+// Two points on the top face, one on the left side, one on the front, with clearance
+// points around the block's edges; millimetres for the run of the display unit.
+constexpr const char* kBlockFile = "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.1\nSTART\nN:BLOCK FACES\n"
+                                   "M:TOP FACE\n10.5 11 2 0 0 1\n13 10.8 2 0 0 1\n"
+                                   "M:LEFT SIDE\nI:7.5 11 3\n8 11 1 -1 0 0\nI:7.5 9.5 3\n"
+                                   "11 10 1 0 -1 0\nSTOP\n";
+
+// The printed report's pages as drawing operations.
+class RecordedReport : public IReportDevice {
+public:
+    CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return true; }
+    bool StartPage() override
+    {
+        m_dc.Clear();
+        return true;
+    }
+    bool EndPage() override
+    {
+        for (const DrawOp& op : m_dc.Ops())
+            if (op.kind == DrawOp::Kind::Text)
+                texts.push_back(op.text);
+        return true;
+    }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+    std::vector<std::string> texts;
+
+private:
+    CRecordingDC m_dc{600};
+};
+
+class VectorPointsEndToEndTest : public testsupport::MainFrameTest {
+protected:
+    // A run posts its steps on the program's own timers: it keeps real time.
+    VectorPointsEndToEndTest() : MainFrameTest("vector-points-e2e") { CDeviceClock::UseSimulatedTime(false); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+        ASSERT_NE(m_machine, nullptr);
+        SSimulatedMachineSettings settings = m_machine->GetSettings();
+        settings.partFile = "example:block_with_bore";
+        settings.tipRadius = kTipRadius;
+        settings.stepMs = 1;
+        settings.timeScale = 20.0;
+        ASSERT_EQ(m_machine->ApplySettings(settings), "");
+        m_machine->SetNoise(kNoise, 7);
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        m_machine->MotorsOn();
+        m_machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_machine->ModeJOY();
+        m_machine->SetProbeSpeed(2.0);
+        m_machine->SetTraverseSpeed(10.0);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_frame->m_dccMachine = 1;
+        g_optionFlags.SetBit(17); // automatic direction sensing
+        g_dccOverTravel = 0.1;
+        for (ICommandArea* area : m_frame->CommandAreas()) {
+            if (auto* points = dynamic_cast<VectorPointCommands*>(area))
+                m_area = points;
+            if (auto* engine = dynamic_cast<RunEngine*>(area))
+                m_engine = engine;
+        }
+        ASSERT_NE(m_area, nullptr);
+        ASSERT_NE(m_engine, nullptr);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::vector<const ent_tp*> VectorPoints() const
+    {
+        std::vector<const ent_tp*> points;
+        const MainObject* program = m_frame->m_store.m_program;
+        for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
+             pos;) {
+            const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Point && f->m_creationCode == 'E')
+                points.push_back(f);
+        }
+        return points;
+    }
+
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            AfxPumpMessages();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    /// Imports the file from the File menu and measures its block with AutoRun.
+    void ImportAndAutoRun(const std::string& path, std::size_t points)
+    {
+        m_script.ChooseFile(path);
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kImportVectorPoints));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportVectorPoints));
+        AfxPumpMessages();
+        ASSERT_TRUE(m_area->IsFileOpen()) << m_script.LastMessage();
+        CVectorDCCPoint* defaults = m_area->DefaultsDialog();
+        ASSERT_NE(defaults, nullptr);
+        CDialogScript dialog(*defaults);
+        EXPECT_EQ(dialog.Text(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kFileName]), path);
+        dialog.Click(CVectorDCCPoint::kAutoRun);
+        ASSERT_TRUE(PumpUntil([&] { return VectorPoints().size() >= points && m_machine->IsSettled(); }))
+            << m_frame->GetStatusText() << " " << m_script.LastMessage();
+        AfxPumpMessages();
+    }
+
+    CSimulatedMachine* m_machine = nullptr;
+    VectorPointCommands* m_area = nullptr;
+    RunEngine* m_engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndRun)
+{
+    ImportAndAutoRun(Write("block.txt", kBlockFile), 4);
+    std::vector<const ent_tp*> points = VectorPoints();
+    ASSERT_EQ(points.size(), 4u);
+    const Vec3 nominals[4] = {{10.5, 11, 2}, {13, 10.8, 2}, {8, 11, 1}, {11, 10, 1}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ent_tp& p = *points[i];
+        EXPECT_NEAR(p.GetTolNominal(0), nominals[i].x, 1e-9);
+        EXPECT_NEAR(p.GetTolNominal(2), nominals[i].z, 1e-9);
+        EXPECT_NEAR(p.GetTolPlus(9), 0.002, 1e-12);
+        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        ASSERT_NE(p.m_motionPath, nullptr);
+    }
+    // The file's comments became program steps; every point has its lines in the results.
+    int comments = 0;
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        comments += f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 750 ? 1 : 0;
+    }
+    EXPECT_EQ(comments, 2);
+    const CResultWin* list = m_frame->m_resultsView->m_resultWin;
+    ASSERT_NE(list, nullptr);
+    int deviationLines = 0;
+    for (int i = 0; i < list->GetCount(); ++i)
+        deviationLines += list->GetText(i).find("N Dev.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(deviationLines, 4);
+    // The printed report lists each point with its normal deviation.
+    RecordedReport report;
+    ReportRenderer renderer(m_frame->m_store.m_program, ReportSettings{}, ReportHeader{}, {});
+    (void)renderer.Print(report, kFullReport);
+    int reported = 0;
+    for (const std::string& text : report.texts)
+        reported += text.find("N Dev.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reported, 4);
+    m_frame->m_graphicWin->GetGraphics()->ZoomToFit();
+    AfxPumpMessages();
+    EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/vector_points_measured.png"));
+
+    // Saved, opened again and run DCC: the points are measured again along their paths.
+    const std::string path = m_dir + "/parts/vector_points.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    ASSERT_EQ(VectorPoints().size(), 4u);
+    m_frame->m_dccMachine = 1;
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    points = VectorPoints();
+    ASSERT_EQ(points.size(), 4u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(points[i]->GetTolNominal(1), nominals[i].y, 1e-9);
+        EXPECT_NEAR(points[i]->GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+    }
+}
+
+TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTheSameDeviations)
+{
+    // The block's model where the block stands (x 8..14, y 10..14, z 0..2).
+    std::unique_ptr<IwBrep> block;
+    ASSERT_EQ(IwBrep::CreateBlock({8, 10, 0}, {14, 14, 2}, block), IW_SUCCESS);
+    HwIgesWriter writer;
+    writer.AddBrep(*block);
+    const std::string iges = m_dir + "/block.igs";
+    ASSERT_EQ(writer.Write(iges), IW_SUCCESS);
+    m_script.ChooseFile(iges);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportIges));
+    AfxPumpMessages();
+    const IwBrep* model = GetCadModel();
+    ASSERT_NE(model, nullptr);
+    const auto faceFacing = [&](IwVector3d normal) {
+        for (int i = 0; i < model->GetFaceCount(); ++i) {
+            IwCanonicalSurface s;
+            if (model->GetFaceCanonical(i, s) == IW_SUCCESS && s.kind == IwSurfaceKind::Plane &&
+                s.placement.GetZAxis().Dot(normal) > 0.99)
+                return static_cast<std::uint32_t>(5000 + i);
+        }
+        return 0u;
+    };
+    GraphicsManager* graphics = m_frame->m_graphicWin->GetGraphics();
+    ASSERT_NE(graphics, nullptr);
+
+    struct Touch {
+        IwVector3d faceNormal;
+        Vec3 above;
+        Vec3 through;
+        Vec3 nominal;
+    };
+    const Touch touches[] = {{{0, 0, 1}, {10.5, 11, 2.5}, {10.5, 11, 1.5}, {10.5, 11, 2}},
+                             {{-1, 0, 0}, {7.5, 11, 1}, {8.5, 11, 1}, {8, 11, 1}}};
+    for (const Touch& t : touches) {
+        const std::uint32_t face = faceFacing(t.faceNormal);
+        ASSERT_NE(face, 0u);
+        graphics->ClearSelection();
+        graphics->AddPick(PickName{PickKind::CadFace, face}, false);
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
+        ASSERT_NE(m_area->DefaultsDialog(), nullptr);
+        CDialogScript dialog(*m_area->DefaultsDialog());
+        dialog.Click(938);
+        dialog.Click(IDOK);
+        ASSERT_EQ(m_frame->m_machine->Session().Command(), 938) << m_script.LastMessage();
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, t.above.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        const std::size_t before = VectorPoints().size();
+        ASSERT_TRUE(m_machine->OperatorProbeAt(t.through.x, t.through.y, t.through.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        AfxPumpMessages();
+        ASSERT_EQ(VectorPoints().size(), before + 1) << m_script.LastMessage();
+        const ent_tp& p = *VectorPoints().back();
+        SCOPED_TRACE(p.m_featureNumber);
+        // The nominal is the face's point nearest the touch: on the face, under the probe.
+        EXPECT_NEAR(p.GetTolNominal(0), t.nominal.x, 2 * kNoise + 1e-6);
+        EXPECT_NEAR(p.GetTolNominal(2), t.nominal.z, 2 * kNoise + 1e-6);
+        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, t.above.z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/vector_points_cad.png"));
+}

@@ -1,0 +1,200 @@
+// The defaults dialog and the positioning dialog through their controls, over the
+// vector-point area with fakes of its host and services.
+#include "vectorpoints/vector_dcc_point.h"
+
+#include "machine/measuring_session.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/profile.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/fake_motion_service.h"
+#include "support/fake_services.h"
+#include "support/test_paths.h"
+#include "vectorpoints/vector_point_commands.h"
+#include "vectorpoints/vector_pt_drive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedHost : public IVectorPointHost {
+public:
+    bool IsDccMachine() override { return dcc; }
+    void SetVectorPointNormal(Vec3 machine) override { normal = machine; }
+    void SetCadNominal(Vec3) override {}
+    void CompleteFeature() override { ++completions; }
+    void SetHitsToGo(int) override {}
+    void RefreshGraphics() override { ++refreshes; }
+    std::vector<std::uint32_t> SelectedPickIds() override { return {}; }
+    void ToggleInchMetric() override {}
+    bool ConfirmFileUnit(bool& metric) override
+    {
+        metric = false;
+        return true;
+    }
+    bool dcc = true;
+    Vec3 normal;
+    int completions = 0;
+    int refreshes = 0;
+};
+
+class VectorDccPointTest : public ::testing::Test {
+protected:
+    VectorDccPointTest()
+    {
+        SetProfileFolder(testsupport::MakeTempDir("vector_point_dialogs"));
+        g_optionFlags.SetBit(17);
+        g_currentPcs = 0;
+        g_displayPrecision = 4;
+        g_dccOverTravel = 0.1;
+        m_motion.canDrive = true;
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 0.08;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    }
+    ~VectorDccPointTest() override
+    {
+        g_optionFlags.SetBit(17, false);
+        SetProfileFolder("");
+    }
+
+    CDialogScript Open()
+    {
+        EXPECT_TRUE(m_area.OnCommand(40227));
+        EXPECT_NE(m_area.DefaultsDialog(), nullptr);
+        return CDialogScript(*m_area.DefaultsDialog());
+    }
+
+    static UINT Field(CVectorDCCPoint::Field f) { return CVectorDCCPoint::kFieldIds[f]; }
+
+    CScriptedDriver m_script;
+    ScriptedHost m_host;
+    MeasuringSession m_session;
+    testsupport::FakeMotionService m_motion;
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs};
+    VectorPointCommands m_area{m_ctx};
+};
+
+} // namespace
+
+TEST_F(VectorDccPointTest, OpensWithTheStoredMethodOrNoDataForAnUnknownOne)
+{
+    (void)WriteProfileInt("SYSTEM SETTINGS", "Vec Point Mode", 777);
+    CDialogScript d = Open();
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_EQ(d.GetCheck(240), BST_CHECKED);
+    EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kHits)), "3");
+}
+
+TEST_F(VectorDccPointTest, UpperToleranceTypedSetsTheLowerOne)
+{
+    CDialogScript d = Open();
+    d.Type(Field(CVectorDCCPoint::kUpper), "0.002");
+    EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kLower)), "-0.002000");
+}
+
+TEST_F(VectorDccPointTest, MethodRadioEnablesItsGroups)
+{
+    CDialogScript d = Open();
+    d.Click(243);
+    EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kX)));
+    EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kI)));
+    EXPECT_FALSE(d.IsEnabled(Field(CVectorDCCPoint::kFileName)));
+    d.Click(244);
+    EXPECT_FALSE(d.IsEnabled(Field(CVectorDCCPoint::kX)));
+    EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kFileName)));
+}
+
+TEST_F(VectorDccPointTest, RefusesBadValuesAndStaysOpenStartingNothing)
+{
+    struct Case {
+        const char* name;
+        CVectorDCCPoint::Field field;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"diameter too large", CVectorDCCPoint::kDiameter, "0.9", "out of range"},
+        {"diameter too small", CVectorDCCPoint::kDiameter, "0.1", "out of range"},
+        {"two hits", CVectorDCCPoint::kHits, "2", "between 3 and 5"},
+        {"target not a number", CVectorDCCPoint::kX, "1.5E", "not a number"},
+        {"negative stand-off", CVectorDCCPoint::kStandOff, "-0.1", "negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialogScript d = Open();
+        d.Click(242); // the search: every one of these fields is open
+        d.Type(Field(c.field), c.text);
+        d.Click(IDOK);
+        EXPECT_NE(m_script.LastMessage().find(c.says), std::string::npos) << m_script.LastMessage();
+        EXPECT_TRUE(m_area.DefaultsDialog()->IsWindowVisible());
+        EXPECT_EQ(m_session.Command(), 0);
+        EXPECT_TRUE(m_motion.calls.empty());
+        d.Type(Field(c.field), c.field == CVectorDCCPoint::kDiameter ? "0.3"
+                               : c.field == CVectorDCCPoint::kHits   ? "3"
+                                                                      : "0");
+    }
+}
+
+TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsAutoRun)
+{
+    (void)WriteProfileDouble("SYSTEM SETTINGS", "Vec Point SO", 0.1, 8);
+    CDialogScript d = Open();
+    d.Click(243);
+    d.Type(Field(CVectorDCCPoint::kX), "10");
+    d.Type(Field(CVectorDCCPoint::kY), "20");
+    d.Type(Field(CVectorDCCPoint::kZ), "5");
+    d.Type(Field(CVectorDCCPoint::kI), "0");
+    d.Type(Field(CVectorDCCPoint::kJ), "0");
+    d.Type(Field(CVectorDCCPoint::kK), "1");
+    d.Click(IDOK);
+    EXPECT_EQ(m_session.Command(), 286);
+    EXPECT_DOUBLE_EQ(GetProfileDouble("SYSTEM SETTINGS", "Vec Point X", 0), 10.0);
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Vec Point Mode", 0), 243);
+    ASSERT_NE(m_area.PositioningDialog(), nullptr);
+    CDialogScript drive(*m_area.PositioningDialog());
+    EXPECT_EQ(drive.Text(CVectorPtDrive::kVectorText[2]), "1.0000");
+    EXPECT_TRUE(m_motion.calls.empty()); // nothing moves until AutoRun
+    drive.Click(CVectorPtDrive::kAutoRun);
+    ASSERT_EQ(m_motion.calls.size(), 3u);
+    EXPECT_NEAR(m_motion.calls[0].point[2], 5.14, 1e-9);
+    EXPECT_NEAR(m_motion.calls[1].point[2], 4.94, 1e-9);
+}
+
+TEST_F(VectorDccPointTest, IjkNotOfUnitLengthIsAskedAndCancelLeavesNothingStarted)
+{
+    CDialogScript d = Open();
+    d.Click(243);
+    d.Type(Field(CVectorDCCPoint::kK), "2");
+    m_script.AnswerMessageBox(IDCANCEL);
+    d.Click(IDOK);
+    EXPECT_NE(m_script.LastMessage().find("unit vector"), std::string::npos);
+    EXPECT_NE(m_session.Command(), 286);
+    EXPECT_EQ(d.Text(CVectorDCCPoint::kHelp), "The IJK values you have entered have incorrect values.");
+}
+
+TEST_F(VectorDccPointTest, PendantKeyDrivesTheTargetedPoint)
+{
+    CDialogScript d = Open();
+    d.Click(243);
+    d.Type(Field(CVectorDCCPoint::kK), "1");
+    EXPECT_TRUE(m_area.OnVectorPointPendant());
+    EXPECT_EQ(m_session.Command(), 286);
+    EXPECT_EQ(m_motion.calls.size(), 3u);
+}
+
+TEST(ColourOfDeviationTest, RedBeyondTheProbeDeviationGreenWithinBlackOnTheApproachAxis)
+{
+    EXPECT_EQ(ColourOfDeviation(true, 0.003, 0.002), DeviationColour::kRed);
+    EXPECT_EQ(ColourOfDeviation(true, -0.003, 0.002), DeviationColour::kRed);
+    EXPECT_EQ(ColourOfDeviation(true, 0.001, 0.002), DeviationColour::kGreen);
+    EXPECT_EQ(ColourOfDeviation(false, 0.5, 0.002), DeviationColour::kBlack);
+}
