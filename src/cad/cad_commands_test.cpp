@@ -538,3 +538,32 @@ TEST_F(CadCommandsTest, ModelCommandsWaitForAModel)
     ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kCadOrient, enabled));
     EXPECT_TRUE(enabled);
 }
+
+TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathAndConfirmsAStoredOneEachTime)
+{
+    Import();
+    const std::string iges = m_folder + "/block.igs";
+    ent_tp* first = dynamic_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetHead());
+    ASSERT_NE(first, nullptr);
+    if (!first->m_attributes)
+        first->m_attributes = new CDataArray;
+    first->m_attributes->SetText(attr::kCadFileName, iges);
+    const auto igesSize = std::filesystem::file_size(iges);
+
+    const std::string report = m_folder + "/clouds.txt";
+    m_driver.ChooseFile(report);
+    m_commands.OnExportFittedDataClouds();
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(first->m_attributes->GetText(attr::kReportPointsPath, 0), report);
+    EXPECT_EQ(first->m_attributes->GetText(attr::kCadFileName, 0), iges) << "the CAD file name stays";
+    const auto reportSize = std::filesystem::file_size(report);
+
+    // In a run the stored path is offered again; declined, nothing is written anywhere.
+    g_runState = 1;
+    m_driver.CancelFileDialog();
+    m_commands.OnExportFittedDataClouds();
+    g_runState = 0;
+    EXPECT_EQ(std::filesystem::file_size(report), reportSize);
+    EXPECT_EQ(std::filesystem::file_size(iges), igesSize);
+    ExpectScriptDone();
+}

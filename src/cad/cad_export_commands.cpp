@@ -214,9 +214,10 @@ void CadCommands::OnExportFittedDataClouds()
         return;
     const std::string header = FormatCurrentDateTime(2) + ", " + Format("%9.9s", g_headerSerialNumber.c_str()) + ", " +
                                m_document.GetProgramFileName();
+    // The report's path has an attribute of its own; the CAD file name keeps its own.
     std::string path;
     if (IsRunning()) {
-        path = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : std::string();
+        path = first->m_attributes ? first->m_attributes->GetText(attr::kReportPointsPath, 0) : std::string();
         if (path.empty())
             return;
         // The path comes from the program file: outside the CAD folders the operator
@@ -230,7 +231,7 @@ void CadCommands::OnExportFittedDataClouds()
             m_confirmedCloudPath = path;
         }
     } else {
-        const std::string stored = first->m_attributes ? first->m_attributes->GetText(attr::kCadFileName, 0) : "";
+        const std::string stored = first->m_attributes ? first->m_attributes->GetText(attr::kReportPointsPath, 0) : "";
         const std::filesystem::path p(stored);
         CFileDialog dialog(FALSE, "txt", stored.empty() ? "*.txt" : p.filename().string().c_str(),
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ASCII text (*.txt)|*.txt||", m_dialogs.GetMainWindow());
@@ -241,7 +242,7 @@ void CadCommands::OnExportFittedDataClouds()
         path = dialog.GetPathName();
         if (!first->m_attributes)
             first->m_attributes = new CDataArray;
-        first->m_attributes->SetText(attr::kCadFileName, path);
+        first->m_attributes->SetText(attr::kReportPointsPath, path);
     }
     // The file grows with each export: the new rows are appended and the whole file is
     // replaced, so a failed write leaves the old rows intact.

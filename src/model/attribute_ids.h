@@ -47,6 +47,7 @@ inline constexpr std::int32_t kCadFeature = 1049;         ///< index of the CAD 
 inline constexpr std::int32_t kDiameter = 1088;           ///< one fitted diameter a value (a list); sub-id 1088 reads doubled
 inline constexpr std::int32_t kReferencedFeature = 1268;  ///< unique id of a feature this one was built from (a list, in order)
 inline constexpr std::int32_t kCadFileName = 1648;        ///< text: the CAD file name (first record)
+inline constexpr std::int32_t kReportPointsPath = 19360;  ///< text: where the fitted clouds' points were last reported (first record)
 inline constexpr std::int32_t kReportVectorPoints = 1936; ///< presence: the cloud's points go to the report
 inline constexpr std::int32_t kCloudLowCorner = 5643;     ///< the low extent corner of a digitized point cloud
 inline constexpr std::int32_t kCloudHighCorner = 5644;    ///< the high extent corner

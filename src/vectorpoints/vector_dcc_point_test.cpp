@@ -198,3 +198,25 @@ TEST(ColourOfDeviationTest, RedBeyondTheProbeDeviationGreenWithinBlackOnTheAppro
     EXPECT_EQ(ColourOfDeviation(true, 0.001, 0.002), DeviationColour::kGreen);
     EXPECT_EQ(ColourOfDeviation(false, 0.5, 0.002), DeviationColour::kBlack);
 }
+
+TEST_F(VectorDccPointTest, PositionsShowTheDeviationFromTheStandOffPoint)
+{
+    // Approach along X; the probe 0.003 off in Y with a probe deviation of 0.0002.
+    ASSERT_TRUE(m_area.MeasureTargetedPoint({1, 2, 3}, {1, 0, 0}, true));
+    CVectorPtDrive* drive = m_area.PositioningDialog();
+    ASSERT_NE(drive, nullptr);
+    double a[3], s[3];
+    ASSERT_TRUE(m_area.TargetedPathPoints(a, s));
+    const double position[3] = {a[0], a[1] + 0.003, a[2]};
+    m_area.OnVectorPointPosition(position);
+    CDialogScript d(*drive);
+    EXPECT_EQ(d.Text(CVectorPtDrive::kAxisText[0]), "0.0000");
+    EXPECT_EQ(d.Text(CVectorPtDrive::kAxisText[1]), "0.0030");
+    EXPECT_EQ(ColourOfDeviation(drive->m_watched[1], drive->m_deviation[1], drive->m_probeDeviation),
+              DeviationColour::kRed);
+    EXPECT_EQ(ColourOfDeviation(drive->m_watched[0], drive->m_deviation[0], drive->m_probeDeviation),
+              DeviationColour::kBlack);
+    EXPECT_EQ(ColourOfDeviation(drive->m_watched[2], drive->m_deviation[2], drive->m_probeDeviation),
+              DeviationColour::kGreen);
+    EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/vector_point_positioning.png"));
+}
