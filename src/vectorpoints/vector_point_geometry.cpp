@@ -22,7 +22,7 @@ Vec3 InFrame(Vec3 v, const std::array<Vec3, 3>& axes)
 
 } // namespace
 
-int DominantAxis(Vec3 v)
+int NormalDominantAxis(Vec3 v)
 {
     const double ax = std::abs(v.x), ay = std::abs(v.y), az = std::abs(v.z);
     if (ax >= ay && ax >= az)
@@ -32,7 +32,7 @@ int DominantAxis(Vec3 v)
 
 char ApproachDirectionKey(Vec3 normal)
 {
-    switch (DominantAxis(normal)) {
+    switch (NormalDominantAxis(normal)) {
     case 0: return normal.x >= 0.0 ? '4' : '6';
     case 1: return normal.y >= 0.0 ? '1' : '9';
     default: return normal.z >= 0.0 ? '2' : '8';
@@ -91,7 +91,7 @@ SearchFrameResult BuildSearchFrame(Vec3 captured, Vec3 target, const std::array<
     f.origin = captured;
     f.direction = n;
     f.distance = distance;
-    const int d = DominantAxis(InFrame(n, savedAxes));
+    const int d = NormalDominantAxis(InFrame(n, savedAxes));
     f.normalAxis = d;
     if (InFrame(n, savedAxes)[static_cast<std::size_t>(d)] < 0.0)
         n = -n;

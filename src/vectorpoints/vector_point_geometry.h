@@ -10,7 +10,7 @@
 #include <vector>
 
 /// Index of the largest absolute component: X wins a tie with Y or Z, Y a tie with Z.
-[[nodiscard]] int DominantAxis(Vec3 v);
+[[nodiscard]] int NormalDominantAxis(Vec3 v);
 
 /// The approach code of the probe's travel, opposite to the normal (current PCS):
 /// X '4' (component >= 0) or '6', Y '1' or '9', Z '2' or '8'.

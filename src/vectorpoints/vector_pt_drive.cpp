@@ -139,7 +139,7 @@ void CVectorPtDrive::SetApproachVector(Vec3 normalPcs)
 
 void CVectorPtDrive::SelectDominantAxis(Vec3 normalPcs)
 {
-    m_approachAxis = DominantAxis(normalPcs);
+    m_approachAxis = NormalDominantAxis(normalPcs);
     for (size_t i = 0; i < 3; ++i)
         m_watched[i] = static_cast<int>(i) != m_approachAxis;
 }
