@@ -252,7 +252,7 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
     g_runState = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        first->m_attributes->SetText(attr::kCadFileName, c.path);
+        first->m_attributes->SetText(attr::kReportPointsPath, c.path);
         for (int answer : c.answers)
             m_driver.AnswerMessageBox(answer);
         EXPECT_TRUE(m_commands.OnCommand(cmd::kExportFittedClouds));
@@ -539,7 +539,7 @@ TEST_F(CadCommandsTest, ModelCommandsWaitForAModel)
     EXPECT_TRUE(enabled);
 }
 
-TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathAndConfirmsAStoredOneEachTime)
+TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathApartFromTheCadFileName)
 {
     Import();
     const std::string iges = m_folder + "/block.igs";
@@ -558,11 +558,13 @@ TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathAndConfirmsAStoredOneEac
     EXPECT_EQ(first->m_attributes->GetText(attr::kCadFileName, 0), iges) << "the CAD file name stays";
     const auto reportSize = std::filesystem::file_size(report);
 
-    // In a run the stored path is offered again; declined, nothing is written anywhere.
+    // A run writes to the report's own stored path (in the CAD folders: no question), never
+    // to the CAD file the program names.
+    std::filesystem::remove(report);
     g_runState = 1;
-    m_driver.CancelFileDialog();
     m_commands.OnExportFittedDataClouds();
     g_runState = 0;
+    ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::filesystem::file_size(report), reportSize);
     EXPECT_EQ(std::filesystem::file_size(iges), igesSize);
     ExpectScriptDone();
