@@ -1,6 +1,7 @@
 #include "platform/number_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <climits>
 
@@ -40,6 +41,22 @@ double TextToDouble(std::string_view text)
         return 0.0;
     }
     return negative ? -value : value;
+}
+
+bool ParseWholeNumber(std::string_view text, double& value)
+{
+    text = SkipSpace(text);
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
+        text.remove_suffix(1);
+    const bool negative = TakeSign(text);
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+        return false;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+        return false;
+    value = negative ? -parsed : parsed;
+    return true;
 }
 
 int TextToInt(std::string_view text)

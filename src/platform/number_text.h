@@ -13,6 +13,11 @@
 /// there are no digits; values beyond the int range are clamped to it.
 [[nodiscard]] int TextToInt(std::string_view text);
 
+/// A typed value that is a number as a whole: blanks around it, an optional sign, a
+/// decimal number with fraction and exponent, finite. False for "abc", "1x", "" or "inf",
+/// which the lenient readers above would take as 0 or 1.
+[[nodiscard]] bool ParseWholeNumber(std::string_view text, double& value);
+
 /// The value as printf's "%.*f" writes it in the C locale: `decimals` digits after the
 /// point, none and no point for 0, six for a negative count.
 [[nodiscard]] std::string FormatFixed(double value, int decimals);

@@ -38,6 +38,32 @@ TEST(TextToDoubleTest, IgnoresTheProcessLocale)
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+TEST(ParseWholeNumberTest, TakesOnlyANumberAsAWhole)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool number;
+        double value; // when a number
+    };
+    const Case cases[] = {
+        {"plain", "0.25", true, 0.25},         {"blanks around", " \t-1.5 ", true, -1.5},
+        {"plus sign", "+2", true, 2.0},        {"bare fraction", ".5", true, 0.5},
+        {"exponent", "2.5E+03", true, 2500.0}, {"trailing letters", "0.25abc", false, 0},
+        {"letters only", "abc", false, 0},     {"empty", "", false, 0},
+        {"blanks only", "  ", false, 0},       {"sign only", "-", false, 0},
+        {"dangling exponent", "2e", false, 0}, {"word inf", "inf", false, 0},
+        {"overflow", "1e999", false, 0},       {"comma", "1,5", false, 0},
+        {"two signs", "+-1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double value = -7.0;
+        EXPECT_EQ(ParseWholeNumber(c.text, value), c.number);
+        EXPECT_EQ(value, c.number ? c.value : -7.0) << "a refused text leaves the value alone";
+    }
+}
+
 TEST(TextToIntTest, ReadsTheLeadingDigits)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "profiles/feature_profiler.h"
 
+#include "platform/number_text.h"
+
 #include "geometry/fit/hit_list_fits.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -11,6 +13,7 @@
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/dc_mapping.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/slider_ctrl.h"
 #include "profiles/plot_extents.h"
@@ -433,7 +437,10 @@ void CFeatureProfiler::OnCheckBoxes()
 
 void CFeatureProfiler::OnUpperChanged()
 {
-    const double typed = std::atof(GetDlgItemText(kUpperEdit).c_str());
+    // While a value is being typed ("-", "0.") the limits keep their last number.
+    double typed = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(kUpperEdit), typed))
+        return;
     m_upperLimit = typed / m_unitFactor;
     m_lowerLimit = -m_upperLimit;
     m_lowerText = Format("%.*lf", Precision() + 1, m_lowerLimit * m_unitFactor);
@@ -442,11 +449,19 @@ void CFeatureProfiler::OnUpperChanged()
 
 void CFeatureProfiler::OnLowerChanged()
 {
-    m_lowerLimit = std::atof(GetDlgItemText(kLowerEdit).c_str()) / m_unitFactor;
+    double typed = 0.0;
+    if (ParseWholeNumber(GetDlgItemText(kLowerEdit), typed))
+        m_lowerLimit = typed / m_unitFactor;
 }
 
 void CFeatureProfiler::OnOK()
 {
+    // A limit that is no number is refused, not drawn as 0; the edits keep the text to mend.
+    double typed = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(kUpperEdit), typed) || !ParseWholeNumber(GetDlgItemText(kLowerEdit), typed)) {
+        AfxMessageBox("Please enter a number.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const int p = Precision() + 1;
     m_upperText = Format("%.*lf", p, m_upperLimit * m_unitFactor);
     m_lowerText = Format("%.*lf", p, m_lowerLimit * m_unitFactor);

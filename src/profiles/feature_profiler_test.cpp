@@ -13,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/ob_list.h"
 #include "platform/ui/recording_dc.h"
+#include "platform/ui/scripted_driver.h"
 #include "profiles/profile_commands.h"
 #include "profiles/profile_host.h"
 #include "profiles/profile_print.h"
@@ -212,6 +213,35 @@ TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
     EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.005 / 25.4);
     EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.005 / 25.4);
     EXPECT_EQ(viewer.GetDlgItemText(CFeatureProfiler::kLowerEdit), "-0.00500");
+}
+
+TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
+{
+    CScriptedDriver script;
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
+    struct Case {
+        const char* name;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {{"a letter as upper limit", CFeatureProfiler::kUpperEdit, "B"},
+                          {"a number with letters after it", CFeatureProfiler::kUpperEdit, "0.5x"},
+                          {"letters as lower limit", CFeatureProfiler::kLowerEdit, "low"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
+        viewer.SetDlgItemText(CFeatureProfiler::kLowerEdit, "-0.00500");
+        const std::size_t before = script.MessageBoxes().size();
+        viewer.SetDlgItemText(c.edit, c.text);
+        EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.005);
+        EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.005);
+        viewer.OnOK();
+        ASSERT_EQ(script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(viewer.GetDlgItemText(c.edit), c.text) << "the text stays to be mended";
+    }
 }
 
 TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)

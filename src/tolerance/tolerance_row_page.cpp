@@ -132,17 +132,8 @@ bool IsBlank(const std::string& text)
 // not read as 0 or 1.
 bool IsWholeNumber(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
     double value = 0.0;
-    const auto [at, error] = std::from_chars(begin, end, value, std::chars_format::general);
-    return error == std::errc() && at == end && std::isfinite(value);
+    return ParseWholeNumber(text, value);
 }
 
 } // namespace
