@@ -2,6 +2,8 @@
 // checked by their defining properties, least squares by closed forms.
 #include "model/matrix.h"
 
+#include "support/recorded_answers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -463,17 +465,7 @@ TEST(CMatrixTest, SolveLeastSquaresGivesItsRecordedAnswers)
             answer.push_back(a.Get(1, j));
         for (int j = 1; j <= 4; ++j)
             answer.push_back(a.Get(c.rows, j));
-        EXPECT_EQ(answer.size(), c.recorded.size()) << [&] {
-            std::string text;
-            char buffer[40];
-            for (double v : answer) {
-                std::snprintf(buffer, sizeof buffer, "%.17g, ", v);
-                text += buffer;
-            }
-            return text;
-        }();
-        for (size_t i = 0; i < std::min(answer.size(), c.recorded.size()); ++i)
-            EXPECT_NEAR(answer[i], c.recorded[i], 1e-12) << "value " << i;
+        testsupport::ExpectRecordedAnswer(answer, c.recorded, 1e-12);
     }
 }
 

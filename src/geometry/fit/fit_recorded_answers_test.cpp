@@ -5,6 +5,8 @@
 #include "geometry/fit/cylinder_fit.h"
 #include "geometry/fit/plane_fit.h"
 
+#include "support/recorded_answers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,16 +175,6 @@ TEST(FitRecordedAnswersTest, EveryFitGivesItsRecordedAnswer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> answer = c.fit();
-        EXPECT_EQ(answer.size(), c.recorded.size()) << [&] {
-            std::string text;
-            char buffer[40];
-            for (double v : answer) {
-                std::snprintf(buffer, sizeof buffer, "%.17g, ", v);
-                text += buffer;
-            }
-            return text;
-        }();
-        for (size_t i = 0; i < std::min(answer.size(), c.recorded.size()); ++i)
-            EXPECT_NEAR(answer[i], c.recorded[i], kRecorded) << "value " << i;
+        testsupport::ExpectRecordedAnswer(answer, c.recorded, kRecorded);
     }
 }
