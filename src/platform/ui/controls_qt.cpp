@@ -29,10 +29,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QValidator>
 
 using namespace kxui;
 
 namespace {
+
+// ES_UPPERCASE: what the operator types is shown and kept in capitals.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
 
 Qt::Alignment StaticAlignment(DWORD style)
 {
@@ -261,6 +273,10 @@ QWidget* kxui::CreateControlWidget(WndKind kind, DWORD style, const std::string&
             edit->setAlignment(EditAlignment(style));
             if (style & ES_PASSWORD)
                 edit->setEchoMode(QLineEdit::Password);
+            if (style & ES_UPPERCASE) {
+                edit->setProperty("kx_upper", true); // kept by a later length limit
+                edit->setValidator(new UpperCaseValidator(edit));
+            }
             edit->setFrame((style & WS_BORDER) != 0);
             w = edit;
         }

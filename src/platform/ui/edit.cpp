@@ -28,11 +28,16 @@ void ClampPlain(QPlainTextEdit* edit, int limit)
 }
 
 // The operator's typing stops at the limit; the program may still set a longer text, as
-// the framework's edit allows.
+// the framework's edit allows. An ES_UPPERCASE edit keeps its capitals.
 class CLengthValidator : public QValidator {
 public:
     CLengthValidator(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+    State validate(QString& input, int&) const override
+    {
+        if (parent() && parent()->property("kx_upper").toBool())
+            input = input.toUpper();
+        return input.size() <= m_limit ? Acceptable : Invalid;
+    }
     int m_limit;
 };
 
@@ -99,7 +104,8 @@ void CEdit::LimitText(int maxChars)
 {
     if (auto* line = WidgetAs<QLineEdit>(this)) {
         delete line->validator();
-        line->setValidator(maxChars > 0 ? new CLengthValidator(maxChars, line) : nullptr);
+        const int limit = maxChars > 0 ? maxChars : line->property("kx_upper").toBool() ? 32767 : 0;
+        line->setValidator(limit > 0 ? new CLengthValidator(limit, line) : nullptr);
     } else if (auto* plain = WidgetAs<QPlainTextEdit>(this)) {
         plain->setProperty("kx_limit", maxChars);
         if (!plain->property("kx_limited").toBool()) {
