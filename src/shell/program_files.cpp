@@ -171,6 +171,11 @@ std::string ProgramFiles::GetProgramFileName() const
 
 bool ProgramFiles::LoadProgram(const std::string& path, bool scanSteps)
 {
+    return LoadProgramChecked(path, scanSteps, 0) == LoadResult::kLoaded;
+}
+
+ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& path, bool scanSteps, int minRecords)
+{
     LoadedInspection file;
     try {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
@@ -178,15 +183,18 @@ bool ProgramFiles::LoadProgram(const std::string& path, bool scanSteps)
     } catch (const CFileException& e) {
         DebugTrace(e.what());
         AfxMessageBox(FileErrorText(e), MB_OK);
-        return false;
+        return LoadResult::kUnreadable;
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
         AfxMessageBox(ArchiveErrorText(e, path), MB_OK);
-        return false;
+        return LoadResult::kUnreadable;
     } catch (const std::bad_alloc&) {
         AfxMessageBox(FileErrorText(CFileException::genericException), MB_OK);
-        return false;
+        return LoadResult::kUnreadable;
     }
+    const CObList* list = file.program ? file.program->m_featureList : nullptr;
+    if (minRecords > 0 && (!list || list->GetCount() < minRecords))
+        return LoadResult::kTooFewRecords;
 
     m_untitled = false;
     DeleteProgram();
@@ -200,7 +208,7 @@ bool ProgramFiles::LoadProgram(const std::string& path, bool scanSteps)
     m_loaded = true;
     if (scanSteps)
         ScanProgramSteps(true);
-    return true;
+    return LoadResult::kLoaded;
 }
 
 bool ProgramFiles::SaveProgram(bool askForName)
@@ -526,6 +534,8 @@ bool ProgramFiles::NewProgram(unsigned commandId)
         m_host->OpenReportHeader();
     g_runFeature = nullptr;
     m_host->ResetGraphics();
+    if (m_host->HasWindow() && g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
+        m_host->OpenFastStart();
     return false;
 }
 

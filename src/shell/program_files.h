@@ -44,6 +44,8 @@ public:
     virtual void ResetGraphics() = 0;
     /// Leaves the off-line mode: the on-line keys and tool-bar pictures come back.
     virtual void GoOnline() = 0;
+    /// The fast-start launcher for a new program (the fast access option is on).
+    virtual void OpenFastStart() = 0;
 };
 
 class ProgramFiles : public ICommandArea {
@@ -61,6 +63,10 @@ public:
     /// table from it. A file that cannot be read or is damaged is reported and changes
     /// nothing. True when the program was replaced.
     bool LoadProgram(const std::string& path, bool scanSteps);
+    enum class LoadResult { kLoaded, kUnreadable, kTooFewRecords };
+    /// As LoadProgram; a file that reads but holds fewer than minRecords records also
+    /// changes nothing (and is not reported here).
+    LoadResult LoadProgramChecked(const std::string& path, bool scanSteps, int minRecords);
     /// Writes the program to the program path (asking for the path first when told to, or
     /// when there is none), through a temporary file, so a failed save keeps the old file.
     /// False when cancelled or failed (the failure is reported).

@@ -1,6 +1,7 @@
 // The program files reach the main window through this host.
 #include "shell/mainframe.h"
 #include "shell/readouts.h"
+#include "shell/fast_start_host.h"
 #include "shell/run_host.h"
 
 #include "machine/hit_observer.h"
@@ -57,6 +58,7 @@ public:
         if (m_frame.m_parts)
             m_frame.m_parts->cad.commands.OnTakeCmmOffline();
     }
+    void OpenFastStart() override { RunFastStart(m_frame); }
 
 private:
     CMainFrame& m_frame;

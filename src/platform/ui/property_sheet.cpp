@@ -161,6 +161,15 @@ void CPropertySheet::SetTitle(const std::string& title, UINT)
         w->setWindowTitle(ToQt(title));
 }
 
+BOOL CPropertySheet::SetTabText(int index, const std::string& text)
+{
+    QTabBar* tabs = Tabs(this);
+    if (!tabs || index < 0 || index >= tabs->count())
+        return FALSE;
+    tabs->setTabText(index, ToQt(text));
+    return TRUE;
+}
+
 BOOL CPropertySheet::SwitchTo(int index, bool validate)
 {
     CPropertyPage* page = GetPage(index);
@@ -200,6 +209,54 @@ BOOL CPropertySheet::SwitchTo(int index, bool validate)
     return TRUE;
 }
 
+BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD)
+{
+    KX_ASSERT(!m_hWnd && parent && Peer(parent->m_hWnd), return FALSE);
+    EnsureApplication();
+    QWidget* host = ContainerOf(parent->m_hWnd);
+    QWidget* widget = CreatePaintedWidget(host);
+    CreateHandle(this, widget, WndKind::PropertySheet, parent->m_hWnd, 0, style | WS_CHILD, m_strCaption);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QTabBar(widget);
+    tabs->setObjectName(QStringLiteral("kx_tabs"));
+    tabs->setExpanding(false);
+    for (CPropertyPage* page : m_pages)
+        tabs->addTab(ToQt(page->GetCaption()));
+    auto* stack = new QStackedWidget(widget);
+    stack->setObjectName(QStringLiteral("kx_pages"));
+    layout->addWidget(tabs);
+    layout->addWidget(stack, 1);
+    if (!host->layout()) {
+        auto* fill = new QVBoxLayout(host);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    host->layout()->addWidget(widget);
+    ConnectTabBar();
+    m_child = true;
+    m_ended = false;
+    m_active = -1;
+    OnInitDialog();
+    if (!m_pages.empty())
+        SwitchTo(m_startPage >= 0 && m_startPage < GetPageCount() ? m_startPage : 0, false);
+    if (style & WS_VISIBLE)
+        widget->show();
+    return TRUE;
+}
+
+void CPropertySheet::ConnectTabBar()
+{
+    QTabBar* tabs = Tabs(this);
+    const HWND h = m_hWnd;
+    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [h](int index) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h));
+        if (!sheet || sheet->m_switching || index < 0)
+            return;
+        CDispatchScope scope;
+        GuardedCall([&] { sheet->SetActivePage(index); });
+    });
+}
+
 BOOL CPropertySheet::CreateSheetWindow()
 {
     EnsureApplication();
@@ -237,13 +294,7 @@ BOOL CPropertySheet::CreateSheetWindow()
             apply->EnableWindow(FALSE);
     }
     layout->addLayout(row);
-    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [h](int index) {
-        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h));
-        if (!sheet || sheet->m_switching || index < 0)
-            return;
-        CDispatchScope scope;
-        GuardedCall([&] { sheet->SetActivePage(index); });
-    });
+    ConnectTabBar();
     return TRUE;
 }
 
@@ -330,6 +381,8 @@ BOOL CPropertySheet::PressButton(int button)
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
+    if (m_child)
+        return FALSE; // Enter and Esc belong to the dialog around the sheet
     const UINT defaultId = m_wizard ? ID_WIZNEXT : IDOK;
     return HandleDialogKeys(this, pMsg, defaultId) ? TRUE : FALSE;
 }

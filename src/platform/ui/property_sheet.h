@@ -43,9 +43,14 @@ public:
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page);
     void SetTitle(const std::string& title, UINT style = 0);
+    /// Changes the text on a page's tab (the page's own caption stays).
+    BOOL SetTabText(int index, const std::string& text);
 
     /// IDOK, IDCANCEL, or ID_WIZFINISH for a wizard.
     virtual int DoModal();
+    /// A modeless sheet inside a window of a dialog (a placeholder control it fills): the
+    /// tabs and pages without buttons; its keys are the dialog's. Shows the start page.
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
     virtual BOOL OnInitDialog();
     void EndDialog(int result);
 
@@ -76,6 +81,8 @@ public:
 protected:
     BOOL SwitchTo(int index, bool validate);
     BOOL CreateSheetWindow();
+    /// The tab bar drives the page shown.
+    void ConnectTabBar();
 
     std::vector<CPropertyPage*> m_pages;
     int m_startPage = 0;
@@ -84,4 +91,5 @@ protected:
     bool m_ended = false;
     int m_result = IDCANCEL;
     bool m_switching = false;
+    bool m_child = false;
 };

@@ -1,0 +1,110 @@
+#include "shell/fast_start_host.h"
+
+#include "editing/fast_start.h"
+#include "editing/fast_start_host.h"
+#include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "platform/profile.h"
+#include "results/results_view.h"
+#include "shell/command_gate.h"
+#include "shell/mainframe.h"
+#include "shell/password_dlg.h"
+#include "shell/program_files.h"
+
+namespace {
+
+constexpr unsigned kAppExit = 57665;
+
+class CFrameFastStartHost : public IFastStartHost {
+public:
+    explicit CFrameFastStartHost(CMainFrame& frame) : m_frame(frame) {}
+
+    bool IsRunningDcc() override
+    {
+        return m_frame.m_dccMachine != 0 && m_frame.m_jostrel && m_frame.m_jostrel->GetMode() == 1;
+    }
+    bool PromptProgramFile(std::string& path) override { return m_frame.m_files->PromptFileName(true, path, 'G'); }
+    bool CheckToolsPassword(bool storeLock) override
+    {
+        CPasswordDlg dialog(m_frame.GetSafeHwnd() ? &m_frame : nullptr);
+        dialog.m_context = CPasswordDlg::kFastStartContext;
+        dialog.m_expected = GetProfileString("Version Release", "FS Edit", "~1");
+        if (dialog.DoModal() != IDOK || !dialog.m_result)
+            return false;
+        if (storeLock)
+            WriteProfileString("Version Release", "FS Edit", dialog.m_expected);
+        return true;
+    }
+    void ShowMainWindow() override
+    {
+        if (m_frame.GetSafeHwnd())
+            m_frame.ShowWindow(SW_SHOW);
+    }
+    bool AreEditToolsLocked() override { return IsCommandAllowed(GateQuestion::kEditToolsLocked); }
+    Load LoadProgram(const std::string& path, bool scanSteps, int minRecords) override
+    {
+        switch (m_frame.m_files->LoadProgramChecked(path, scanSteps, minRecords)) {
+        case ProgramFiles::LoadResult::kLoaded: return Load::kLoaded;
+        case ProgramFiles::LoadResult::kTooFewRecords: return Load::kNoFeatures;
+        case ProgramFiles::LoadResult::kUnreadable: break;
+        }
+        return Load::kUnreadable;
+    }
+    void ShowLoadedProgram(const std::string& path) override
+    {
+        ProgramFiles& files = *m_frame.m_files;
+        TakeAsProgramPath(path);
+        m_frame.m_resultsView->RebuildResultList(false, true);
+        if (m_frame.m_store.m_program)
+            m_frame.m_store.m_program->m_modified = 0;
+        if (files.m_afterOpen)
+            files.m_afterOpen(); // linked library blocks may be updated
+        files.UpdateTitle();
+    }
+    void ShowStatistics(const std::string& path) override
+    {
+        TakeAsProgramPath(path);
+        m_frame.m_resultsView->RebuildResultList(false, true);
+        if (m_frame.GetSafeHwnd())
+            m_frame.PostMessage(WM_COMMAND, cmd::kRunVarnoq);
+    }
+    void StartRun(const std::string& path) override
+    {
+        TakeAsProgramPath(path);
+        if (m_frame.m_store.m_program) {
+            const std::string serial = g_headerSerialNumber;
+            m_frame.m_store.m_program->LoadHeaderTexts();
+            g_headerSerialNumber = serial;
+        }
+        m_frame.m_files->StoreReportHeader();
+        m_frame.m_files->UpdateTitle();
+        // After the launcher has closed and the new program's start has returned.
+        if (m_frame.GetSafeHwnd())
+            m_frame.PostMessage(WM_COMMAND, cmd::kRunProgram);
+    }
+
+private:
+    // Where Save writes and what the title, the statistics database and the report name.
+    void TakeAsProgramPath(const std::string& path)
+    {
+        m_frame.m_files->m_programPath = path;
+        m_frame.m_files->m_titlePath = path;
+        m_frame.m_files->m_untitled = false;
+    }
+
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+void RunFastStart(CMainFrame& frame)
+{
+    CFrameFastStartHost host(frame);
+    CFastStart launcher(host, nullptr);
+    launcher.Run();
+    if (launcher.m_shutDown && frame.GetSafeHwnd())
+        frame.PostMessage(WM_COMMAND, kAppExit);
+}
