@@ -1,0 +1,243 @@
+// The feature library on the simulated machine: a bore measured by hand becomes a library
+// entry, goes twice into a new program with a depth offset, and the saved program is opened
+// and run by hand; the run asks for both copies and measures them where they now lie.
+#include "library/library_dialog.h"
+#include "library/offset_dialog.h"
+#include "library/select_range_dialog.h"
+
+#include "controls/number_pad.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
+#include "machine/run/run_engine.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/device_clock.h"
+#include "shell/mainframe.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/program_files.h"
+#include "shell/restart.h"
+#include "support/main_frame_test.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kTipRadius = 0.04;
+constexpr double kNoise = 0.0001;
+
+class LibraryEndToEndTest : public testsupport::MainFrameTest {
+protected:
+    // A run posts its steps on the program's own timers: it keeps real time, as the run
+    // tests do.
+    LibraryEndToEndTest() : MainFrameTest("library-e2e") { CDeviceClock::UseSimulatedTime(false); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Library Dir", m_dir + "/lib"));
+        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+        ASSERT_NE(m_machine, nullptr);
+        SSimulatedMachineSettings settings = m_machine->GetSettings();
+        settings.partFile = "example:block_with_bore";
+        settings.tipRadius = kTipRadius;
+        settings.stepMs = 1;
+        settings.timeScale = 20.0;
+        ASSERT_EQ(m_machine->ApplySettings(settings), "");
+        m_machine->SetNoise(kNoise, 5);
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        m_machine->MotorsOn();
+        m_machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_machine->ModeJOY();
+        m_machine->SetProbeSpeed(2.0);
+        m_machine->SetTraverseSpeed(10.0);
+        for (ICommandArea* area : m_frame->CommandAreas())
+            if (auto* engine = dynamic_cast<RunEngine*>(area))
+                m_engine = engine;
+        ASSERT_NE(m_engine, nullptr);
+        m_frame->m_dccMachine = 0;
+    }
+
+    void MoveTo(double x, double y, double z)
+    {
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    void Touch(double fx, double fy, double fz, double tx, double ty, double tz)
+    {
+        MoveTo(fx, fy, fz);
+        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    /// The bore (centre 9.5, 12, radius 0.5) at the height given, entered and left from
+    /// above the part.
+    void TouchBore(double z)
+    {
+        MoveTo(9.5, 12.0, 4.0);
+        MoveTo(9.5, 12.0, z);
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
+            Touch(9.5 + 0.2 * dx, 12.0 + 0.2 * dy, z, 9.5 + 0.7 * dx, 12.0 + 0.7 * dy, z);
+        MoveTo(9.5, 12.0, z);
+        MoveTo(9.5, 12.0, 4.0);
+    }
+    void OpenLibrary()
+    {
+        CScriptedDriver::PressKeyIn(*m_frame, 'L', false, true);
+        AfxPumpMessages();
+    }
+
+    /// The circles of the program, in order.
+    std::vector<const ent_tp*> Circles() const
+    {
+        std::vector<const ent_tp*> circles;
+        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::Circle)
+                circles.push_back(f);
+        }
+        return circles;
+    }
+    static double HitHeight(const ent_tp& f)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (POSITION pos = f.m_hitList ? f.m_hitList->GetHeadPosition() : nullptr; pos; ++count)
+            sum += static_cast<const hit_tp*>(f.m_hitList->GetNext(pos))->m_position[2];
+        return count ? sum / count : 0.0;
+    }
+
+    /// Runs the event loop until the condition holds; false after a minute.
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            AfxPumpMessages();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    /// The run asks for a circle other than `previous`, with no hit yet.
+    bool WaitForRunCircle(const ent_tp* previous)
+    {
+        return PumpUntil([&] {
+            return g_runFeature && g_runFeature != previous && g_runFeature->m_kind == Kind::Circle &&
+                   m_frame->m_machine->Session().Command() != 0 && m_frame->m_machine->Session().HitCount() == 0 &&
+                   m_machine->IsSettled();
+        });
+    }
+
+    CSimulatedMachine* m_machine = nullptr;
+    RunEngine* m_engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCopies)
+{
+    // Taught: the bore at z 1.5.
+    m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); }); // ID
+    CScriptedDriver::PressKeyIn(*m_frame, 'Z', false);
+    AfxPumpMessages();
+    TouchBore(1.5);
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
+    AfxPumpMessages();
+    ASSERT_EQ(Circles().size(), 1u) << m_frame->GetStatusText();
+    EXPECT_NEAR(HitHeight(*Circles()[0]), 1.5, 6 * kNoise);
+    const double taughtZ = Circles()[0]->m_geometry.circle.centre[2];
+    const int number = Circles()[0]->m_featureNumber;
+
+    // Extracted as "Bore".
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        d.Click(CLibraryDialog::kExtract);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(CSelectRangeDialog::IDD, [number](CDialogScript& d) {
+        d.Type(CSelectRangeDialog::kName, "Bore");
+        d.Type(CSelectRangeDialog::kFrom, std::to_string(number));
+        d.Type(CSelectRangeDialog::kTo, std::to_string(number));
+        d.Click(IDOK);
+    });
+    OpenLibrary();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+
+    // A new program (the taught one is not kept); the entry inserted twice, a quarter
+    // inch deeper each time.
+    m_script.AnswerMessageBox(IDNO);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    ASSERT_TRUE(Circles().empty());
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+        d.Click(CLibraryDialog::kInsert);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) {
+        d.Type(COffsetDialog::kZ, "-0.25");
+        d.Type(COffsetDialog::kCopies, "2");
+        d.Click(IDOK);
+    });
+    OpenLibrary();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    std::vector<const ent_tp*> circles = Circles();
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_NEAR(circles[0]->m_geometry.circle.centre[2], taughtZ - 0.25, 1e-9);
+    EXPECT_NEAR(circles[1]->m_geometry.circle.centre[2], taughtZ - 0.5, 1e-9);
+    EXPECT_NE(circles[0]->GetId(), circles[1]->GetId());
+
+    // Saved, a new program, opened again.
+    const std::string path = m_dir + "/parts/two_bores.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    ASSERT_EQ(Circles().size(), 2u);
+
+    // Run by hand: both copies are asked for, one after the other.
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(WaitForRunCircle(nullptr)) << m_frame->GetStatusText();
+    const ent_tp* first = g_runFeature;
+    TouchBore(1.25);
+    ASSERT_TRUE(WaitForRunCircle(first)) << m_frame->GetStatusText();
+    TouchBore(1.0);
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+
+    circles = Circles();
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_NEAR(HitHeight(*circles[0]), 1.25, 6 * kNoise);
+    EXPECT_NEAR(HitHeight(*circles[1]), 1.0, 6 * kNoise);
+    for (const ent_tp* c : circles)
+        EXPECT_NEAR(2 * c->m_geometry.circle.radius, 1.0, 0.01) << "the bore's diameter";
+}
