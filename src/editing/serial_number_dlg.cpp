@@ -13,10 +13,10 @@ const CDialogTemplateRegistration kTemplate(CSerialNumberDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CSerialNumberDlg::IDD, "Serial Number", Column{
         Label("Enter the Serial Number\nfor this inspection").Center(),
-        Row{Edit(CSerialNumberDlg::kPrefix, ES_AUTOHSCROLL | ES_UPPERCASE).Width(40),
-            Edit(CSerialNumberDlg::kNumber).Width(160)},
-        Static(CSerialNumberDlg::kDescription).Width(240),
-        Row{Label("Remaining:"), Static(CSerialNumberDlg::kRemaining, "8").Width(60), Stretch(),
+        Row{Edit(CSerialNumberDlg::kPrefix, ES_AUTOHSCROLL | ES_UPPERCASE).Width(50),
+            Edit(CSerialNumberDlg::kNumber).Width(200)},
+        Static(CSerialNumberDlg::kDescription).Size(380, 34),
+        Row{Label("Remaining:"), Static(CSerialNumberDlg::kRemaining, "8").Size(90, 34), Stretch(),
             DefPush(IDOK, "OK").Hidden(), Push(IDCANCEL, "Cancel")},
     });
 });
@@ -37,6 +37,9 @@ BOOL CSerialNumberDlg::OnInitDialog()
     CDialogDefault::OnInitDialog();
     m_prefixEdit.SubclassDlgItem(kPrefix, this);
     m_numberEdit.SubclassDlgItem(kNumber, this);
+    m_font.CreatePointFont(180, "Arial");
+    for (UINT id : {kPrefix, kNumber, kDescription, kRemaining})
+        GetDlgItem(id)->SetFont(&m_font);
     m_prefixEdit.LimitText(1);
     m_numberEdit.LimitText(kSerialDigits);
     m_prefix.clear();

@@ -3,6 +3,7 @@
 #pragma once
 #include "controls/dialog_default.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/gdi_objects.h"
 
 #include <string>
 
@@ -35,6 +36,7 @@ public:
 private:
     CEdit m_prefixEdit;
     CEdit m_numberEdit;
+    CFont m_font; ///< 18 points: read at arm's length from the machine
     std::string m_savedDescription;
     bool m_prefixValid = false;
 };
