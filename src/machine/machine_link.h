@@ -138,6 +138,9 @@ public:
     IVectorPointEvents* m_vectorPointEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.
     std::function<void(double, double, double, double)> m_positionListener;
+    /// Offered every corrected probe hit first (machine inches, degrees, hit code): true when
+    /// it took the hit, which then is not added (the motion point editor while it is open).
+    std::function<bool(double, double, double, double, short)> m_teachPoint;
 
     /// The measure commands over this link (they register themselves with it); completion
     /// hands the slot, scan and point features to them.

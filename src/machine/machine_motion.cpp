@@ -146,6 +146,30 @@ void MachineMotion::ProbeAt(const double target[3], double tag)
         control->ProbeAt(target[0], target[1], target[2], tag);
 }
 
+void MachineMotion::MoveTo(const double point[3], double tag)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->MoveTo(point[0], point[1], point[2], tag);
+}
+
+void MachineMotion::RotateTo(double angle)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->RotateTo(angle);
+}
+
+void MachineMotion::SetTraverseSpeed(double speed)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->SetTraverseSpeed(speed);
+}
+
+bool MachineMotion::AreMotorsOn()
+{
+    const CJostrel* control = m_link.Host().GetController();
+    return control && control->AreMotorsOn();
+}
+
 void MachineMotion::SetProbeSpeed(double speed)
 {
     if (CJostrel* control = m_link.Host().GetController())

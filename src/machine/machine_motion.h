@@ -37,6 +37,10 @@ public:
     void SendScanCode(short code) override;
     void SendProbeDiameter(double millimetres) override;
     [[nodiscard]] int GetInterfaceType() override;
+    void MoveTo(const double point[3], double tag) override;
+    void RotateTo(double angle) override;
+    void SetTraverseSpeed(double speed) override;
+    [[nodiscard]] bool AreMotorsOn() override;
 
 private:
     MachineLink& m_link;

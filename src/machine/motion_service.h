@@ -73,4 +73,14 @@ public:
     virtual void SendProbeDiameter(double millimetres) = 0;
     /// The controller's interface type; 0 without a controller.
     [[nodiscard]] virtual int GetInterfaceType() = 0;
+
+    // Single exact-stop moves, as a taught path is driven point by point.
+    /// A queued move that stops exactly at the point; its events carry the tag.
+    virtual void MoveTo(const double point[3], double tag) = 0;
+    /// Turns the rotary table to the angle (degrees).
+    virtual void RotateTo(double angle) = 0;
+    /// Traverse speed, inches per second.
+    virtual void SetTraverseSpeed(double speed) = 0;
+    /// The drive motors are switched on; false without a controller.
+    [[nodiscard]] virtual bool AreMotorsOn() = 0;
 };

@@ -2,8 +2,10 @@
 
 #include "controls/number_pad.h"
 #include "editing/feat_recall.h"
+#include "editing/feature_selection_rows.h"
 #include "geometry/construct/pierce_axis_dlg.h"
 #include "graphics/graphics_manager.h"
+#include "graphics/pick_names.h"
 #include "machine/compute/compute_hooks.h"
 #include "platform/string_table.h"
 #include "machine/machine_link.h"
@@ -168,10 +170,61 @@ void CRecallHost::RefreshGraphics()
         graphics->RefreshGraphics();
 }
 
+void CFeatureSelectionHost::GetGraphicSelection(SelectionFilter& filter)
+{
+    const GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return;
+    filter.graphicSelection = !graphics->GetSelection().empty();
+    for (const PickName& name : graphics->GetSelection())
+        if (const std::uint32_t id = PickedFeatureId(name); id != 0)
+            filter.selectedIds.push_back(id);
+    for (const PickName& name : graphics->GetHighlights())
+        if (name.kind == PickKind::CadFace || name.kind == PickKind::CadCurve)
+            filter.cadPicks.push_back(name.name);
+}
+
+void CFeatureSelectionHost::ClearGraphicPicks()
+{
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->ClearSelection();
+}
+
+std::vector<std::uint32_t>& CFeatureSelectionHost::GetSelectedIds()
+{
+    return m_frame.m_selectedIds;
+}
+
+void CFeatureSelectionHost::RunCommand(unsigned command)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.SendMessage(WM_COMMAND, command, 0);
+    else
+        m_frame.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+}
+
+void CFeatureSelectionHost::PostCommand(unsigned command)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, command, 0);
+}
+
+void CFeatureSelectionHost::RebuildResultList()
+{
+    m_frame.m_resultsView->RebuildResultList(false, false);
+}
+
+bool CFeatureSelectionHost::ContinueRunAt(std::int32_t number)
+{
+    return m_frame.m_run->engine.ContinueAtFeature(number);
+}
+
 CEditingLink::CEditingLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->status,
                             frame.m_machine->Motion()),
       recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->dialogs,
-                                frame.m_services->status)
+                                frame.m_services->status),
+      selectionHost(frame), selection(selectionHost, frame.m_services->document, frame.m_services->dialogs, commands),
+      motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion())
 {
 }

@@ -4,6 +4,9 @@
 #pragma once
 #include "editing/edit_commands.h"
 #include "editing/editing_host.h"
+#include "editing/feature_selection_commands.h"
+#include "editing/feature_selection_host.h"
+#include "editing/motion_point_commands.h"
 #include "editing/recall_commands.h"
 #include "editing/recall_host.h"
 
@@ -46,6 +49,22 @@ private:
     CMainFrame& m_frame;
 };
 
+class CFeatureSelectionHost : public IFeatureSelectionHost {
+public:
+    explicit CFeatureSelectionHost(CMainFrame& frame) : m_frame(frame) {}
+
+    void GetGraphicSelection(SelectionFilter& filter) override;
+    void ClearGraphicPicks() override;
+    std::vector<std::uint32_t>& GetSelectedIds() override;
+    void RunCommand(unsigned command) override;
+    void PostCommand(unsigned command) override;
+    void RebuildResultList() override;
+    bool ContinueRunAt(std::int32_t number) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
 /// The editing area in the frame: its hosts and its objects.
 struct CEditingLink {
     explicit CEditingLink(CMainFrame& frame);
@@ -53,4 +72,7 @@ struct CEditingLink {
     EditCommands commands;
     CRecallHost recallHost;
     RecallCommands recall;
+    CFeatureSelectionHost selectionHost;
+    FeatureSelectionCommands selection;
+    MotionPointCommands motionPoints;
 };

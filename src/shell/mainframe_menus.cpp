@@ -97,7 +97,7 @@ std::vector<Item> MainMenu()
                Command(cmd::kExtendedDistances, "&Extended Distances"),
                Command(cmd::kIntersect, "&Intersect"),
                Command(cmd::kAngle, "&Angle"),
-               Command(cmd::kMathFunctions, "&Math Functions..."),
+               Command(cmd::kViewFeatureSelection, "Feature &Selection..."),
                Separator(),
                Command(cmd::kRecallFeature, "R&ecall Feat"),
                Command(cmd::kRecallPcsBaseComponents, "Recall &PCS Base Components"),

@@ -323,8 +323,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {
         engine.ResumePathAt(feature, step);
     };
-    m_machine->m_positionListener = [&engine = m_run->engine](double x, double y, double z, double r) {
+    m_machine->m_positionListener = [&engine = m_run->engine, &motionPoints = parts.editing.motionPoints](
+                                        double x, double y, double z, double r) {
         engine.OnPosition(x, y, z, r);
+        motionPoints.OnPosition(x, y, z, r);
+    };
+    m_machine->m_teachPoint = [&motionPoints = parts.editing.motionPoints](double x, double y, double z, double r,
+                                                                          short code) {
+        return motionPoints.TeachPoint(x, y, z, r, code);
     };
     m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
@@ -332,6 +338,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.library.commands);
     m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
     AddCommandArea(parts.editing.recall);
+    AddCommandArea(parts.editing.selection);
+    AddCommandArea(parts.editing.motionPoints);
+    m_run->window.m_restartFromFeature = [&selection = parts.editing.selection] { selection.OnRestartRunFromFeature(); };
     AddCommandArea(parts.scan.commands);
     AddCommandArea(parts.vectorPoints.commands);
     AddCommandArea(parts.statistics.output);
@@ -467,10 +476,14 @@ void CMainFrame::OnDestroy()
         m_parts->sink.m_pathCodeHandler = nullptr;
         m_machine->m_resumeRunPath = nullptr;
         m_machine->m_positionListener = nullptr;
+        m_machine->m_teachPoint = nullptr;
+        m_run->window.m_restartFromFeature = nullptr;
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);
         RemoveCommandArea(m_parts->editing.commands);
         RemoveCommandArea(m_parts->editing.recall);
+        RemoveCommandArea(m_parts->editing.selection);
+        RemoveCommandArea(m_parts->editing.motionPoints);
         RemoveCommandArea(m_parts->statistics.output);
         RemoveCommandArea(m_parts->paths);
         RemoveCommandArea(m_parts->profiles.commands);

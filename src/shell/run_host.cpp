@@ -454,6 +454,7 @@ BEGIN_MESSAGE_MAP(CRunMessageWnd, CWnd)
     ON_MESSAGE(RunMessage::kNextStep, OnNextStep)
     ON_MESSAGE(RunMessage::kPathDone, OnPathDone)
     ON_MESSAGE(RunMessage::kTargetReached, OnTargetReached)
+    ON_MESSAGE(CRunMessageWnd::kRestartFromFeature, OnRestartFromFeature)
 END_MESSAGE_MAP()
 
 BOOL CRunMessageWnd::Create(CWnd* parent, UINT id)
@@ -475,6 +476,13 @@ LRESULT CRunMessageWnd::OnPathDone(WPARAM, LPARAM)
 LRESULT CRunMessageWnd::OnTargetReached(WPARAM, LPARAM)
 {
     m_engine.OnRunTargetReached();
+    return 1;
+}
+
+LRESULT CRunMessageWnd::OnRestartFromFeature(WPARAM, LPARAM)
+{
+    if (m_restartFromFeature)
+        m_restartFromFeature();
     return 1;
 }
 

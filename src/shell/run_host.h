@@ -1,5 +1,5 @@
 // The run engine in the main frame: its host over the frame, the engine, and a hidden
-// window that receives the run's posted messages (0x401, 0x403, 0x40C) for it. The frame
+// window that receives the run's posted messages (0x401, 0x403, 0x40C) and the restart request (0x40D). The frame
 // owns them with its other parts.
 #pragma once
 #include "machine/run/run_engine.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/wnd.h"
 
 #include <cstdint>
+#include <functional>
 
 class CMainFrame;
 class StatisticsOutput;
@@ -102,6 +103,11 @@ public:
     LRESULT OnNextStep(WPARAM, LPARAM);
     LRESULT OnPathDone(WPARAM, LPARAM);
     LRESULT OnTargetReached(WPARAM, LPARAM);
+    LRESULT OnRestartFromFeature(WPARAM, LPARAM);
+
+    /// The restart request (message kRestartFromFeature): the editing area asks where.
+    std::function<void()> m_restartFromFeature;
+    static constexpr unsigned kRestartFromFeature = 0x40D;
 
 private:
     RunEngine& m_engine;

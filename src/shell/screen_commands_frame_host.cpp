@@ -2,15 +2,11 @@
 #include "shell/mainframe.h"
 
 #include "model/command_ids.h"
-#include "platform/ui/app.h"
 #include "results/results_view.h"
 #include "shell/mainframe_parts.h"
+#include "shell/run_host.h"
 #include "shell/screen_commands.h"
 #include "shell/services/frame_services.h"
-
-namespace {
-constexpr unsigned kRestartFromFeature = 0x40D;
-} // namespace
 
 class CFrameScreenCommandsHost : public IScreenCommandsHost {
 public:
@@ -21,8 +17,7 @@ public:
     bool IsDccMachine() const override { return m_frame.m_dccMachine != 0; }
     void PostRestartFromFeature() override
     {
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(kRestartFromFeature);
+        (void)m_frame.m_run->Post(CRunMessageWnd::kRestartFromFeature);
     }
     void UpdateFeatureBarImages() override
     {

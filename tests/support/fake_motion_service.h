@@ -90,10 +90,17 @@ public:
     void SendScanCode(short code) override { scanCodes.push_back(code); }
     void SendProbeDiameter(double mm) override { probeDiameters.push_back(mm); }
     int GetInterfaceType() override { return interfaceType; }
+    void MoveTo(const double point[3], double tag) override
+    {
+        calls.push_back({Call::kStop, {point[0], point[1], point[2]}, tag});
+    }
+    void RotateTo(double angle) override { calls.push_back({Call::kRotate, {angle}, 0.0}); }
+    void SetTraverseSpeed(double speed) override { traverseSpeed = speed; }
+    bool AreMotorsOn() override { return motorsOn; }
 
     /// One single program move of a scan, in the order sent.
     struct Call {
-        enum Kind { kMove, kProbe } kind;
+        enum Kind { kMove, kProbe, kStop, kRotate } kind;
         std::vector<double> point;
         double tag;
     };
@@ -103,6 +110,8 @@ public:
     int readinessChecks = 0;
     std::vector<Call> calls;
     double probeSpeed = 0.0;
+    double traverseSpeed = 0.0;
+    bool motorsOn = true;
     int pointCount = 0;
     std::vector<short> scanCodes;
     std::vector<double> probeDiameters;

@@ -147,6 +147,8 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (!IsQualificationCommand(m_session.Command()))
         g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);
     ApplyRotaryWorkSystem(point, rotaryAngle);
+    if (m_teachPoint && m_teachPoint(point[0], point[1], point[2], rotaryAngle, code))
+        return true;
 
     // The rack set-up takes its staging point with the IP key.
     if (code == JostrelHitCode::kTakePoint && g_rackSetupPage && g_rackSetupPage->IsWaitingForStaging()) {

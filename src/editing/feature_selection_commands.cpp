@@ -1,0 +1,119 @@
+#include "editing/feature_selection_commands.h"
+
+#include "editing/edit_commands.h"
+#include "editing/feature_selection.h"
+#include "editing/feature_selection_host.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/globals.h"
+#include "model/main_object.h"
+#include "model/measure_globals.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/view_tp.h"
+#include "platform/ob_list.h"
+#include "platform/ui/win_constants.h"
+
+namespace {
+
+constexpr unsigned kRestartFromFeature = 423;
+
+int CurrentPcsSerial()
+{
+    return g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+}
+
+// The number of the last numbered record; 0 when there is none.
+std::int32_t LastNumber(const CObList& list)
+{
+    for (POSITION pos = list.GetTailPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(list.GetPrev(pos));
+        if (f && f->m_featureNumber > 0)
+            return f->m_featureNumber;
+    }
+    return 0;
+}
+
+} // namespace
+
+FeatureSelectionCommands::FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document,
+                                                   IOperatorDialogs& dialogs, EditCommands& edits)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_edits(edits)
+{
+}
+
+bool FeatureSelectionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
+{
+    if (id != cmd::kViewFeatureSelection)
+        return false;
+    enabled = g_runState == 0 && m_document.GetProgram() != nullptr;
+    return true;
+}
+
+bool FeatureSelectionCommands::OnCommand(unsigned id)
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled))
+        return false;
+    if (enabled)
+        OnViewFeatureSelection();
+    return true;
+}
+
+void FeatureSelectionCommands::OnViewFeatureSelection()
+{
+    CFeatureSelection dialog(m_host, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(), false,
+                             m_dialogs.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const unsigned command = dialog.GetCommand();
+    switch (command) {
+    case CFeatureSelection::kBisector: case CFeatureSelection::kDistance: case CFeatureSelection::kIntersect:
+    case CFeatureSelection::kAngle:
+        m_host.RunCommand(command);
+        break;
+    case CFeatureSelection::kFitLine: case CFeatureSelection::kFitCircle: case CFeatureSelection::kFitPlane:
+        g_constructCount = dialog.GetCollected();
+        m_host.RunCommand(command);
+        break;
+    default: // OK without a construction
+        break;
+    }
+}
+
+void FeatureSelectionCommands::OnRestartRunFromFeature()
+{
+    MainObject* program = m_document.GetProgram();
+    if (g_runState <= 0 || !program || !program->m_featureList)
+        return;
+    m_host.ClearGraphicPicks();
+    CFeatureSelection dialog(m_host, program, g_pcsSerial, CurrentPcsSerial(), true, m_dialogs.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    g_constructCount = 1;
+    std::vector<std::uint32_t>& ids = m_host.GetSelectedIds();
+    const ent_tp* chosen = ids.empty() ? nullptr : program->FindById(ids.front());
+    // The entry only names the restart point: no construction may take it as an operand.
+    ids.clear();
+    if (!chosen || chosen->m_featureNumber <= 0)
+        return;
+    const std::int32_t number = chosen->m_featureNumber;
+    // Undo from the end back to and including the chosen feature. A refused undo (one
+    // whose state cannot be restored) ends the loop; the run then stays where it was.
+    CObList& list = *program->m_featureList;
+    bool removed = false;
+    for (;;) {
+        const std::int32_t last = LastNumber(list);
+        if (last < number)
+            break;
+        const int before = list.GetCount();
+        (void)m_edits.OnUndoLastAction(kRestartFromFeature);
+        if (list.GetCount() == before)
+            break;
+        removed = true;
+    }
+    if (removed)
+        m_host.RebuildResultList();
+    if (LastNumber(list) < number)
+        (void)m_host.ContinueRunAt(number);
+}

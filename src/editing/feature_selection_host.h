@@ -1,0 +1,30 @@
+// What the Feature Selection dialog and its commands ask of the program around them: the
+// graphic window's selection, the main window's feature-selection array, the commands the
+// constructions run by, and the run a restart continues. The shell implements it over the
+// main frame; tests script one.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct SelectionFilter;
+
+class IFeatureSelectionHost {
+public:
+    virtual ~IFeatureSelectionHost() = default;
+
+    /// Fills the filter's graphic part: whether the graphic window's selection holds a name,
+    /// the feature ids it selects and the highlighted CAD pick ids.
+    virtual void GetGraphicSelection(SelectionFilter& filter) = 0;
+    /// Empties the graphic window's picks.
+    virtual void ClearGraphicPicks() = 0;
+    /// The unique ids the constructions and math functions take (the feature-selection array).
+    [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
+    /// Carries out a construction command (10067-10075) now, as the menu does.
+    virtual void RunCommand(unsigned command) = 0;
+    /// Posts a command (803-806) to the main window as a menu command.
+    virtual void PostCommand(unsigned command) = 0;
+    /// Rebuilds the results list from the program.
+    virtual void RebuildResultList() = 0;
+    /// The run goes on with the run-list feature numbered `number`; false when it has none.
+    virtual bool ContinueRunAt(std::int32_t number) = 0;
+};
