@@ -2,9 +2,11 @@
 
 #include "machine/motion_service.h"
 #include "machine/paths/motion_attrib_dialog.h"
+#include "machine/probing/probing_globals.h"
 #include "machine/run/dcc_target.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/pmac_attrib.h"
@@ -525,6 +527,8 @@ void CEditPointDialog::OpenTarget(double tolerance, UINT notify, const MachineTa
     m_target->SetTarget(target.x, target.y, target.z, target.angle, promptId,
                         g_optionFlags.IsBitSet(optionbit::kRotaryTable));
     m_target->ShowWindow(SW_SHOW);
+    // A machine standing still sends no position: show the distance from where it stands.
+    m_target->UpdatePosition(g_machinePosition[0], g_machinePosition[1], g_machinePosition[2], g_reportedRotaryAngle);
 }
 
 void CEditPointDialog::CloseTarget()
