@@ -9,6 +9,7 @@
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
 #include "editing/feat_recall.h"
+#include "editing/feature_selection.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/run_engine.h"
@@ -341,4 +342,54 @@ TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
     EXPECT_EQ(again->m_planeCode, '5') << "the stored choice, without asking";
     EXPECT_NEAR(again->m_location[0], 9.5, 0.001);
     EXPECT_NEAR(again->m_location[2], centreZ, 0.001);
+}
+
+TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
+{
+    PressMeasureKey('B', 2); // -Z
+    TouchTopPlane();
+    EndWaitingCommand();
+    PressMeasureKey('Z', 2); // ID
+    TouchBore(1.5);
+    EndWaitingCommand();
+    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 2u);
+
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
+    TouchTopPlane();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
+    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 1u) << "the plane is measured again";
+
+    // Ctrl+G while the run waits for the bore: the operator goes back to the plane.
+    std::uint32_t planeId = 0;
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        if (f && f->m_kind == Kind::Plane)
+            planeId = f->GetId();
+    }
+    ASSERT_NE(planeId, 0u);
+    m_script.OnDialog(CFeatureSelection::IDD, [planeId](CDialogScript& d) {
+        EXPECT_FALSE(d.IsVisible(CFeatureSelection::kDistance)) << "jump mode";
+        CFeatureSortListCtrl& list = static_cast<CFeatureSelection&>(d.Window()).List();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemData(i) == planeId)
+                list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        d.Click(IDOK);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, 'G', false, true);
+    ASSERT_TRUE(PumpUntil([this] { return m_script.Remaining() == 0; }));
+    ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << "the run asks for the plane again";
+    EXPECT_TRUE(Shapes(m_frame->m_store.m_program->m_featureList).empty()) << "the plane measured in this run is undone";
+    TouchTopPlane();
+    ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    TouchBore(1.5);
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    const std::vector<Shape> shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    ASSERT_EQ(shapes.size(), 2u) << "each feature once";
+    EXPECT_EQ(shapes[0].kind, Kind::Plane);
+    EXPECT_NEAR(shapes[1].z, 1.5, 0.01);
 }
