@@ -433,8 +433,10 @@ void CRunFrameHost::WriteRunOutputs(const std::string& spcFileName)
 {
     if (m_frame.m_probes)
         (void)m_frame.m_probes->manager.SaveDatabase();
-    if (m_statistics)
+    if (m_statistics) {
         m_statistics->WriteSpcFile(spcFileName);
+        m_statistics->WriteRealTimeRecordOfRun();
+    }
     ReportRunToAmbrit();
     if (m_statistics) {
         m_statistics->UpdateStatisticsDatabase();

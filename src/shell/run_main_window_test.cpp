@@ -468,6 +468,7 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
     std::filesystem::create_directories(spcFolder);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", spcFolder + "/"));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC Output Format", 0));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC RealTime Record", 1));
     const_cast<ent_tp*>(taught[1])->m_spcFlags = 1u << 0;
 
     std::vector<std::vector<double>> measured(3);
@@ -531,6 +532,22 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
         EXPECT_EQ(line.substr(0, 5), Format("%4.4d,", taught[1]->m_featureNumber)) << line;
         EXPECT_NE(line.find(",   X,"), std::string::npos) << line;
         const std::string value = Format("%5.*lf", decimals, measured[0][static_cast<std::size_t>(i)]);
+        EXPECT_EQ(line.substr(line.size() - value.size()), value) << line;
+    }
+
+    // The real-time record: a tab-separated line per run with the bore's X.
+    const std::vector<std::uint8_t> rts = ReadFileBytes(spcFolder + "/run.RTS");
+    const std::string record(rts.begin(), rts.end());
+    std::vector<std::string> records;
+    for (std::size_t at = 0, end; (end = record.find('\n', at)) != std::string::npos; at = end + 1)
+        records.push_back(record.substr(at, end - at));
+    ASSERT_EQ(records.size(), 5u) << record;
+    for (int i = 0; i < 5; ++i) {
+        const std::string& line = records[static_cast<std::size_t>(i)];
+        EXPECT_NE(line.find("\t\"PROG NAME\"\t\"                         run.PDX\"\t"), std::string::npos) << line;
+        const std::string item = Format("\t\"%d", taught[1]->m_featureNumber);
+        const std::string value = Format("_X\"\t%.*lf", g_displayPrecision, measured[0][static_cast<std::size_t>(i)]);
+        EXPECT_NE(line.find(item), std::string::npos) << line;
         EXPECT_EQ(line.substr(line.size() - value.size()), value) << line;
     }
 }

@@ -17,13 +17,11 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 constexpr char kSystem[] = "SYSTEM SETTINGS";
 constexpr unsigned kDefaultSpcFolder = 7;
-constexpr unsigned kAsteriskLine = 1507;
 
 bool ProfileFlag(const char* key, bool fallback)
 {
@@ -46,26 +44,6 @@ std::string Field(const std::string& text)
     return quoted + '"';
 }
 
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    while (!upper.empty() && (upper.back() == ' ' || upper.back() == '\t' || upper.back() == '\r'))
-        upper.pop_back();
-    return upper;
-}
-
-const char* LayoutName(SpcLayout layout)
-{
-    switch (layout) {
-    case SpcLayout::kM01: return "M01";
-    case SpcLayout::kM02: return "M02";
-    case SpcLayout::kM03: return "M03";
-    }
-    return "";
-}
-
 } // namespace
 
 SpcOptions SpcOptionsFromProfile()
@@ -78,11 +56,6 @@ SpcOptions SpcOptionsFromProfile()
     o.fixtures = ProfileFlag("SPC Opt004", false);
     o.valuesOnly = ProfileFlag("SPC Opt005", false);
     return o;
-}
-
-SpcLayout NewFileLayout(const SpcOptions& options)
-{
-    return options.format == 0 ? SpcLayout::kM01 : options.format == 1 ? SpcLayout::kM02 : SpcLayout::kM03;
 }
 
 SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName)
@@ -166,61 +139,6 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
     if (bits.IsBitSet(13))
         add("GDTA", f.FormatTruePositionAngle());
     return out;
-}
-
-std::string SpcFileHeader(SpcLayout layout, const SpcOptions& o, const SpcStudy& study, const std::string& programName)
-{
-    switch (layout) {
-    case SpcLayout::kM01:
-        return "M01:\n";
-    case SpcLayout::kM02: {
-        std::string line = "M02:";
-        if (o.programName) line += "opt1:";
-        if (o.date) line += "opt2:";
-        if (o.serial) line += "opt3:";
-        if (o.fixtures) line += "opt4:";
-        if (o.valuesOnly) line += "opt5:";
-        return line + "\n";
-    }
-    case SpcLayout::kM03: {
-        const std::string stars = LoadString(kAsteriskLine);
-        std::string h = "M03:\n" + stars + "\n";
-        h += Format("* File Name %s\n", programName.c_str());
-        h += Format("* Study ID  %s\n", study.studyId.c_str());
-        h += Format("* Dwg No.   %s\n", study.drawing.c_str());
-        h += Format("* Part Desc %s\n", study.partName.c_str());
-        h += Format("* Trials    %d\n", study.trials);
-        h += Format("* Parts     %d\n", study.parts);
-        h += Format("* Operators %d\n", study.operators);
-        h += Format("* Runs      %d\n", study.operators * study.trials * study.parts);
-        h += Format("* Oper 1    %s\n", study.operatorNames[0].c_str());
-        h += Format("* Oper 2    %s\n", study.operatorNames[1].c_str());
-        if (study.operators > 2)
-            h += Format("* Oper 3    %s\n", study.operatorNames[2].c_str());
-        return h + stars + "\n";
-    }
-    }
-    return {};
-}
-
-std::optional<SpcFileLayout> ParseSpcFileHeader(std::string_view firstLine, const SpcOptions& options)
-{
-    const std::string line = Upper(firstLine);
-    SpcFileLayout result{SpcLayout::kM01, options};
-    if (line.find("M02:") != std::string::npos) {
-        result.layout = SpcLayout::kM02;
-        SpcOptions& o = result.options;
-        o.valuesOnly = line.find("OPT5:") != std::string::npos;
-        o.programName = !o.valuesOnly && line.find("OPT1:") != std::string::npos;
-        o.date = !o.valuesOnly && line.find("OPT2:") != std::string::npos;
-        o.serial = !o.valuesOnly && line.find("OPT3:") != std::string::npos;
-        o.fixtures = !o.valuesOnly && line.find("OPT4:") != std::string::npos;
-    } else if (line.find("M03:") != std::string::npos) {
-        result.layout = SpcLayout::kM03;
-    } else if (line.find("M01:") == std::string::npos) {
-        return std::nullopt;
-    }
-    return result;
 }
 
 std::string SpcRecords(SpcLayout layout, const SpcOptions& o, const SpcRunTexts& t, const SpcStudy& study,
@@ -314,24 +232,21 @@ SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options,
         header = SpcFileHeader(layout, options, study ? *study : SpcStudy{}, texts.programName);
     } else {
         const std::string_view first = std::string_view(contents).substr(0, contents.find('\n'));
-        const std::optional<SpcFileLayout> existing = ParseSpcFileHeader(first, options);
-        if (!existing) {
+        const SpcExistingFile existing = CheckExistingSpcFile(first, options, study != nullptr);
+        if (existing.check == SpcFileCheck::kNoLayout) {
             result.error = Format("%s\n%s does not start with an SPC layout (M01:, M02: or M03:), so nothing was "
                                   "added to it.",
                                   unable.c_str(), path.c_str());
             return result;
         }
-        // A study's records need the study layout; production records never go into a study file.
-        const bool fits = study ? existing->layout == SpcLayout::kM03
-                                : existing->layout != SpcLayout::kM03 || layout == SpcLayout::kM03;
-        if (!fits) {
+        if (existing.check == SpcFileCheck::kOtherLayout) {
             result.error = Format("%s\n%s holds %s records; this run's %s records were not added to it.",
-                                  unable.c_str(), path.c_str(), LayoutName(existing->layout),
-                                  LayoutName(study ? SpcLayout::kM03 : layout == SpcLayout::kM03 ? SpcLayout::kM01 : layout));
+                                  unable.c_str(), path.c_str(), SpcLayoutName(existing.file.layout),
+                                  SpcLayoutName(existing.records));
             return result;
         }
-        layout = existing->layout;
-        inForce = existing->options;
+        layout = existing.file.layout;
+        inForce = existing.file.options;
         if (contents.back() != '\n')
             contents += '\n';
     }

@@ -237,6 +237,37 @@ TEST_F(SpcFileTest, FullDiskLeavesTheFileWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
+TEST(SpcFileHeaderTest, AnExistingFileTakesOnlyRecordsOfItsOwnKind)
+{
+    struct Case {
+        const char* name;
+        const char* firstLine;
+        int format;
+        bool study;
+        SpcFileCheck check;
+        SpcLayout records;
+    };
+    const Case cases[] = {
+        {"production into M01", "M01:", 1, false, SpcFileCheck::kAccepted, SpcLayout::kM01},
+        {"production into M02 of any case", "m02:opt4:  ", 0, false, SpcFileCheck::kAccepted, SpcLayout::kM02},
+        {"production into a study file", "M03:", 1, false, SpcFileCheck::kOtherLayout, SpcLayout::kM02},
+        {"M01 production into a study file", "M03:", 0, false, SpcFileCheck::kOtherLayout, SpcLayout::kM01},
+        {"study layout asked for new files", "M03:", 2, false, SpcFileCheck::kAccepted, SpcLayout::kM03},
+        {"a study run into its file", "M03:", 1, true, SpcFileCheck::kAccepted, SpcLayout::kM03},
+        {"a study run into a production file", "M02:opt1:", 1, true, SpcFileCheck::kOtherLayout, SpcLayout::kM03},
+        {"a file of something else", "Part,Value", 1, false, SpcFileCheck::kNoLayout, SpcLayout::kM02},
+        {"an empty first line", "", 1, true, SpcFileCheck::kNoLayout, SpcLayout::kM03},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpcOptions options;
+        options.format = c.format;
+        const SpcExistingFile existing = CheckExistingSpcFile(c.firstLine, options, c.study);
+        EXPECT_EQ(existing.check, c.check);
+        EXPECT_EQ(existing.records, c.records);
+    }
+}
+
 TEST(SpcCharacteristicsTest, LabelsFollowTheFeature)
 {
     g_tolColumn = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "statsout/gage_study.h"
+#include "statsout/realtime_spc_record.h"
 #include "statsout/spc_file.h"
 #include "statsout/statistics_update.h"
 #include "statsout/varnoq_db.h"
@@ -108,6 +109,24 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
                                                 inStudy ? &study : nullptr, program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
+}
+
+void StatisticsOutput::WriteRealTimeSpcRecord(const std::string& fileName)
+{
+    const MainObject* program = m_document.GetProgram();
+    if (!program || !program->m_featureList)
+        return;
+    const RealTimeSpcWriteResult result =
+        AppendRealTimeSpcRecord(SpcFilePath(fileName), CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName()),
+                                program->m_featureList);
+    if (!result.error.empty())
+        Report(result.error);
+}
+
+void StatisticsOutput::WriteRealTimeRecordOfRun()
+{
+    if (IsRealTimeSpcRecordOn())
+        WriteRealTimeSpcRecord(RealTimeSpcFileName(ProgramTitle()));
 }
 
 void StatisticsOutput::UpdateStatisticsDatabase()

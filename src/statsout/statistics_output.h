@@ -40,6 +40,12 @@ public:
     /// folder; while a Gage R&R study runs for the program, to the study's own file in the
     /// study layout. A refusal or failure is shown naming the file.
     void WriteSpcFile(const std::string& fileName);
+    /// Appends one real-time record line of the program's SPC-tagged values to the file of
+    /// that name in the SPC folder; a failure is shown naming the file.
+    void WriteRealTimeSpcRecord(const std::string& fileName);
+    /// After a completed run, with the real-time record on in the SPC options: the record
+    /// goes to the program's ".RTS" file.
+    void WriteRealTimeRecordOfRun();
     /// With statistics collection on, appends the run's values to the database of the
     /// program; a failure is shown naming the file, and the old history stays whole.
     void UpdateStatisticsDatabase();

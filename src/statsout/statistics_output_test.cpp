@@ -1,6 +1,7 @@
 // The statistics output as an area: the end-of-run append only with statistics collection
 // on, the SPC file under the program's name, the study file during a Gage R&R study, and
-// the SPC output step of a run, whose name must stay inside the SPC folder.
+// the SPC output step of a run, whose name must stay inside the SPC folder, and the
+// real-time record a completed run appends when the SPC options ask for it.
 #include "statsout/statistics_output.h"
 
 #include "model/command_ids.h"
@@ -12,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "statsout/gage_study.h"
+#include "statsout/realtime_spc_record.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -157,6 +159,43 @@ TEST_F(StatisticsOutputTest, AStudysRunsGoToItsOwnFileAndAdvanceIt)
     EXPECT_NE(study.find(",ANNA,1,1,"), std::string::npos) << study;
     EXPECT_NE(study.find(",ANNA,2,1,"), std::string::npos) << study;
     EXPECT_EQ(CGageStudy::GetCompletedRuns(), 2);
+}
+
+TEST_F(StatisticsOutputTest, RunsAppendTheRealTimeRecordOnlyWhenItIsOn)
+{
+    const std::string path = m_dir + "/spc/BRACKET.RTS";
+    m_output.WriteRealTimeRecordOfRun();
+    EXPECT_FALSE(fs::exists(path)) << "off by default";
+
+    WriteProfileInt("SYSTEM SETTINGS", kRealTimeSpcRecordKey, 1);
+    g_displayPrecision = 4;
+    g_headerSerialNumber = "S1";
+    m_output.WriteRealTimeRecordOfRun();
+    g_headerSerialNumber = "S2";
+    m_output.WriteRealTimeRecordOfRun();
+    g_headerSerialNumber.clear();
+    const std::string text = ReadText(path);
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_NE(first.find("\t\"PROG NAME\"\t\"                     BRACKET.PDX\"\t\"S/N\"\t          S1\t"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\t\t\"1XY_CIRCLE_X\"\t1.2500"), std::string::npos) << first;
+    EXPECT_NE(text.find("          S2\t\t\"1XY_CIRCLE_X\""), std::string::npos) << "a line per run: " << text;
+    EXPECT_TRUE(m_output.GetLastMessage().empty()) << m_output.GetLastMessage();
+}
+
+TEST_F(StatisticsOutputTest, AFailedRealTimeRecordIsShownNamingTheFile)
+{
+    // A folder stands where the file would be: the record cannot be read or replaced.
+    fs::create_directories(m_dir + "/spc/BRACKET.RTS");
+    WriteProfileInt("SYSTEM SETTINGS", kRealTimeSpcRecordKey, 1);
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);
+    m_output.WriteRealTimeRecordOfRun();
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_NE(script.MessageBoxes()[0].text.find(m_dir + "/spc/BRACKET.RTS"), std::string::npos)
+        << script.MessageBoxes()[0].text;
 }
 
 ent_tp SpcStep(const char* name)

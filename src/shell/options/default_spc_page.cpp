@@ -7,6 +7,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "statsout/realtime_spc_record.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr UINT kOptionsGroup = 5685;
 constexpr UINT kResultsOnly = 40222;
 constexpr UINT kNote = 5147;
 constexpr UINT kNoteText = 265;
+constexpr UINT kRealTimeRecord = 5690;
 // Option n's box, in the order of the keys "SPC Opt001" to "SPC Opt005".
 constexpr UINT kOptionBox[5] = {5686, 5688, 5687, 5689, kResultsOnly};
 
@@ -28,7 +30,11 @@ const CDialogTemplateRegistration kTemplate(DefaultSPCPage::IDD, [] {
                      Column{Check(5686, "Include File Name").Group(), Check(5688, "Include Serial Number"),
                             Check(5687, "Include date and Time"), Check(5689, "Include Fixtures Used"),
                             Check(kResultsOnly, "Results Only")}),
-               Static(kNote).Size(360, 36), Stretch()},
+               Static(kNote).Size(360, 36),
+               Group("Real-Time SPC Record",
+                     Column{Check(kRealTimeRecord, "Append a real-time record after each run").Group(),
+                            Label("Tab-separated, in the SPC Data folder, named after the program (.RTS).")}),
+               Stretch()},
         WS_CHILD);
 });
 
@@ -54,6 +60,7 @@ void DefaultSPCPage::DoDataExchange(CDataExchange* pDX)
     for (int i = 0; i < 5; ++i)
         DDX_Check(pDX, static_cast<int>(kOptionBox[i]), m_options[i]);
     DDX_Text(pDX, static_cast<int>(kNote), m_spcNote);
+    DDX_Check(pDX, static_cast<int>(kRealTimeRecord), m_realTimeRecord);
 }
 
 void DefaultSPCPage::LoadSettings()
@@ -63,6 +70,7 @@ void DefaultSPCPage::LoadSettings()
         m_spcFormat = 0;
     LoadOptions();
     m_spcNote = LoadString(kNoteText);
+    m_realTimeRecord = GetProfileFlag(kSystemSettings, kRealTimeSpcRecordKey, 0);
 }
 
 void DefaultSPCPage::LoadOptions()
@@ -134,6 +142,7 @@ BOOL DefaultSPCPage::OnKillActive()
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kSystemSettings, "SPC Output Format", m_spcFormat == 1 ? 1 : 0);
     StoreDefaultPage();
+    (void)WriteProfileFlag(kSystemSettings, kRealTimeSpcRecordKey, m_realTimeRecord);
     if (m_spcFormat == 1)
         for (int i = 0; i < 5; ++i)
             (void)WriteProfileFlag(kSystemSettings, Format("SPC Opt%03d", i + 1), m_options[i]);

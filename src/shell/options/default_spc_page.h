@@ -1,5 +1,5 @@
 // "SPC Formats": the format of the SPC text files and, for the comma-delimited format,
-// which header items they carry.
+// which header items they carry; and whether a completed run appends a real-time record.
 #pragma once
 #include "shell/options/options_page.h"
 
@@ -30,4 +30,5 @@ public:
     int m_spcFormat = 1; ///< 0 extended, 1 comma delimited
     std::string m_spcNote;
     int m_options[5] = {1, 1, 1, 0, 0};
+    int m_realTimeRecord = 0; ///< a completed run appends its real-time record
 };

@@ -124,13 +124,15 @@ TEST_F(SystemOptionsTest, SpcFormatsShowAndStoreTheOptions)
         std::vector<UINT> clicks;
         int formatAfter;
         int optionsAfter[5];  // -1: not written
+        int realTimeAfter;    // "SPC RealTime Record"
     };
     const Case cases[] = {
-        {"empty profile, left as shown", nullptr, {}, 1, {1, 1, 1, 0, 0}},
-        {"results only unticks the includes", nullptr, {40222}, 1, {0, 0, 0, 0, 1}},
-        {"extended writes only the format", nullptr, {5679}, 0, {-1, -1, -1, -1, -1}},
-        {"an unknown format reads as extended", "7", {}, 0, {-1, -1, -1, -1, -1}},
-        {"fixtures ticked", "1", {5689}, 1, {1, 1, 1, 1, 0}},
+        {"empty profile, left as shown", nullptr, {}, 1, {1, 1, 1, 0, 0}, 0},
+        {"results only unticks the includes", nullptr, {40222}, 1, {0, 0, 0, 0, 1}, 0},
+        {"extended writes only the format", nullptr, {5679}, 0, {-1, -1, -1, -1, -1}, 0},
+        {"an unknown format reads as extended", "7", {}, 0, {-1, -1, -1, -1, -1}, 0},
+        {"fixtures ticked", "1", {5689}, 1, {1, 1, 1, 1, 0}, 0},
+        {"the real-time record after each run, in either format", "0", {5690}, 0, {-1, -1, -1, -1, -1}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +145,8 @@ TEST_F(SystemOptionsTest, SpcFormatsShowAndStoreTheOptions)
             const bool comma = c.format == nullptr || std::string(c.format) == "1";
             EXPECT_EQ(d.GetCheck(5680), comma ? 1 : 0);
             EXPECT_EQ(d.IsVisible(5686), comma);
+            EXPECT_TRUE(d.IsVisible(5690));
+            EXPECT_EQ(d.GetCheck(5690), 0) << "off in a new profile";
             for (UINT id : c.clicks)
                 d.Click(id);
             if (c.formatAfter == 1 && c.optionsAfter[4] == 1) {
@@ -155,6 +159,7 @@ TEST_F(SystemOptionsTest, SpcFormatsShowAndStoreTheOptions)
         EXPECT_EQ(GetProfileInt(kSystemSettings, "SPC Output Format", -1), c.formatAfter);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(GetProfileInt(kSystemSettings, Format("SPC Opt%03d", i + 1), -1), c.optionsAfter[i]) << i;
+        EXPECT_EQ(GetProfileInt(kSystemSettings, "SPC RealTime Record", -1), c.realTimeAfter);
     }
 }
 
