@@ -2,10 +2,9 @@
 // windows and controls, closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
-#include "devices/simulated_machine.h"
 #include "machine/machine_link.h"
 #include "machine/probing/stylus_prompt.h"
-#include "machine/rack/rack_settings.h"
+#include "shell/simulated_probe_hardware.h"
 #include "model/command_ids.h"
 #include "model/comp_table.h"
 #include "model/feature_store.h"
@@ -201,15 +200,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_runtimeSettings->LoadProbeRackSettings();
     m_runtimeSettings->LoadSystemSettings();
     // The simulator's stylus turns with the simulated head; a stylus-change rack enabled in
-    // the options stands at the back of its volume with a module in every bay.
-    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl())) {
-        simulator->SetHead(parts.head.GetControl());
-        if (IsRackInstalled()) {
-            simulator->SetRack(CSimulatedRack::StandardLayout({4.0, 24.0, 3.0}));
-            for (int bay = 1; bay <= 6; ++bay)
-                simulator->GetRack()->PutStylus(bay, StockedRackStylus(bay));
-        }
-    }
+    // the options stands in its volume.
+    SyncSimulatedProbeHardware(parts.controller, parts.head);
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
@@ -217,7 +209,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         parts.tracking.Activate();
 
     // The head indexes once forth and back, so that it reports where it stands.
-    parts.head.SetHeadMode(g_optionFlags.IsBitSet(optionbit::kIndexingHead) ? 0 : 3);
     const double a = parts.head.GetAngleA();
     const double b = parts.head.GetAngleB();
     parts.head.MoveHeadTo(a + 7.5, b);

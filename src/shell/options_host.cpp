@@ -18,6 +18,7 @@
 #include "shell/motor_status.h"
 #include "shell/probes_host.h"
 #include "shell/services/frame_services.h"
+#include "shell/simulated_probe_hardware.h"
 
 namespace {
 
@@ -128,7 +129,15 @@ void CSystemOptionsHost::RunProbeManager(unsigned pageSet)
 
 void CSystemOptionsHost::ShowHeadSettings()
 {
-    // The simulated head control has no settings dialog of its own.
+    // The simulated head control has no settings dialog of its own: its set-up is the
+    // head page, where the operator turns it.
+    RunProbeManager(cmd::kProbeHead);
+}
+
+void CSystemOptionsHost::ProbeHardwareChanged()
+{
+    if (m_frame.m_jostrel && m_frame.m_pivorel)
+        SyncSimulatedProbeHardware(*m_frame.m_jostrel, *m_frame.m_pivorel);
 }
 
 void CSystemOptionsHost::ReloadGraphicSettings()

@@ -27,6 +27,7 @@ public:
     void ShowResultsFullScreen() override;
     void RunProbeManager(unsigned pageSet) override;
     void ShowHeadSettings() override;
+    void ProbeHardwareChanged() override;
     void ReloadGraphicSettings() override;
     void SetSnapAngle(int degrees) override;
     void RefreshGraphicBackground() override;

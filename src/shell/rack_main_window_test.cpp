@@ -1,5 +1,7 @@
 // The stylus-change rack and the motorised head in the started program: an enabled rack
-// stands in the simulator, and the bay, head and rack set-up commands open their pages.
+// stands in the simulator, and the bay, head and rack set-up commands open their pages;
+// from a fresh profile the System Options' probe page names the head and enables the rack,
+// and the simulator follows at once.
 #include "shell/mainframe.h"
 
 #include "devices/simulated_machine.h"
@@ -8,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/app.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
@@ -25,6 +28,28 @@ UINT ActivePage(CDialogScript& d)
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
     return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
+}
+
+// The index of the page with the template in the sheet the script runs; -1 when none.
+int PageIndex(CDialogScript& d, UINT templateId)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
+    for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i)->m_nIDTemplate == templateId)
+            return i;
+    return -1;
+}
+
+void Choose(CDialogScript& d, UINT comboId, const std::string& text)
+{
+    auto* combo = dynamic_cast<CComboBox*>(d.Item(comboId));
+    ASSERT_NE(combo, nullptr);
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetLBText(i) == text) {
+            d.Select(comboId, i);
+            return;
+        }
+    FAIL() << "no " << text;
 }
 
 class RackMainWindowTest : public testsupport::MainFrameTest {
@@ -88,4 +113,83 @@ TEST_F(RackMainWindowTest, BayHeadAndSetUpCommandsOpenTheirPages)
     AfxPumpMessages();
     EXPECT_EQ(pages, (std::vector<UINT>{411, 701, 262, 4049}));
     EXPECT_EQ(GetProfileInt("SCR200", "SCR200 Orient", 0), 5643);
+}
+
+class ProbeHardwareFromOptionsTest : public testsupport::MainFrameTest {
+protected:
+    ProbeHardwareFromOptionsTest() : MainFrameTest("probe-hardware", testsupport::StartProfile::kEmpty) {}
+
+    // System Options > Probes / Sensors: the head and probe chosen, the rack box as asked, OK.
+    void ChooseInOptions(const char* head, const char* probe, bool tickRack)
+    {
+        m_script.OnDialog([&](CDialogScript& d) {
+            const int page = PageIndex(d, 4029);
+            ASSERT_GE(page, 0);
+            d.SelectPage(page);
+            Choose(d, 5283, head);
+            Choose(d, 5284, probe);
+            if (tickRack)
+                d.Click(5498);
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSystemOptions));
+        AfxPumpMessages();
+    }
+};
+
+TEST_F(ProbeHardwareFromOptionsTest, TheOptionsEnableTheRackAndTheHeadAndTheSimulatorFollows)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->GetRack(), nullptr) << "a fresh profile names no rack";
+    // Alt+W and Shift+W open nothing yet (a dialog would fail the script).
+    CScriptedDriver::PressKeyIn(*frame, 'W', false, false, true);
+    CScriptedDriver::PressKeyIn(*frame, 'W', true);
+    AfxPumpMessages();
+
+    ChooseInOptions("PH9", "TP200", true);
+    ASSERT_NE(machine->GetRack(), nullptr) << "the rack stands in the simulator without a restart";
+    for (int bay = 1; bay <= 6; ++bay)
+        EXPECT_TRUE(machine->GetRack()->GetStylus(bay)) << "bay " << bay << " is stocked";
+
+    // Alt+W opens the bay page and Shift+W the head page.
+    UINT opened = 0;
+    m_script.OnDialog([&](CDialogScript& d) {
+        opened = ActivePage(d);
+        d.Click(IDCANCEL);
+    });
+    CScriptedDriver::PressKeyIn(*frame, 'W', false, false, true);
+    AfxPumpMessages();
+    EXPECT_EQ(opened, 419u);
+    m_script.OnDialog([&](CDialogScript& d) {
+        opened = ActivePage(d);
+        d.Click(IDCANCEL);
+    });
+    CScriptedDriver::PressKeyIn(*frame, 'W', true);
+    AfxPumpMessages();
+    EXPECT_EQ(opened, 411u);
+
+    // The head's SetUp button on the probe page opens the head page too.
+    opened = 0;
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.SelectPage(PageIndex(d, 4029));
+        m_script.OnDialog([&](CDialogScript& head) {
+            opened = ActivePage(head);
+            head.Click(IDCANCEL);
+        });
+        d.Click(5659);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSystemOptions));
+    AfxPumpMessages();
+    EXPECT_EQ(opened, 411u);
+
+    // A probe without a rack takes the rack out of the simulator again.
+    ChooseInOptions("PH9", "TP6", false);
+    EXPECT_EQ(machine->GetRack(), nullptr);
+    CScriptedDriver::PressKeyIn(*frame, 'W', false, false, true);
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 }

@@ -265,6 +265,7 @@ void DefaultProbePage::StoreProbeModel(int head, int probe)
     (void)WriteProfileBool(kProbeSystem, "Hard Probe Support", g_hardProbeSupport);
     (void)WriteOptionWord();
     m_ctx.Note(batch.Commit());
+    m_ctx.host.ProbeHardwareChanged();
 }
 
 void DefaultProbePage::OnRackSetup()

@@ -31,6 +31,7 @@ public:
     void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
     void RunProbeManager(unsigned pageSet) override { calls.push_back("probe manager " + std::to_string(pageSet)); }
     void ShowHeadSettings() override { calls.push_back("head settings"); }
+    void ProbeHardwareChanged() override { calls.push_back("probe hardware"); }
     void ReloadGraphicSettings() override { calls.push_back("reload graphics"); }
     void SetSnapAngle(int degrees) override { snapAngle = degrees; }
     void RefreshGraphicBackground() override { calls.push_back("background"); }

@@ -46,6 +46,9 @@ public:
     virtual void RunProbeManager(unsigned pageSet) = 0;
     /// The probe-head control's own settings; nothing when it has none.
     virtual void ShowHeadSettings() = 0;
+    /// The probe head or the stylus rack in the options changed: the machine follows
+    /// (the simulated machine gets or loses its rack at once).
+    virtual void ProbeHardwareChanged() = 0;
     /// The graphic window reads its display keys again.
     virtual void ReloadGraphicSettings() = 0;
     virtual void SetSnapAngle(int degrees) = 0;
