@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/printer_dc.h"
+#include "platform/ui/recording_dc.h"
 #include "platform/ui/wnd.h"
 #include "results/report/report_host.h"
 #include "results/report/report_pdf_device.h"
@@ -22,6 +23,7 @@
 #include "results/report/report_printer_device.h"
 #include "results/report/report_progress_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -64,6 +66,24 @@ bool StepSwitches(int subId, ReportSwitches& s)
     default: return false;
     }
 }
+
+/// Lays the report out on a letter page without keeping it, to learn how many pages it has.
+class PageCountingDevice : public IReportDevice {
+public:
+    [[nodiscard]] CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return true; }
+    bool StartPage() override
+    {
+        m_dc.Clear();
+        return true;
+    }
+    bool EndPage() override { return true; }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+
+private:
+    CRecordingDC m_dc;
+};
 
 } // namespace
 
@@ -166,6 +186,8 @@ bool ReportCommands::PrintReport(int mode)
     }
     CReportPrintDialog dialog(DefaultPath(false), m_printers ? m_printers() : std::vector<std::string>(),
                               m_dialogs.GetMainWindow());
+    // The range offered spans the whole report.
+    dialog.m_toPage = std::max(1, CountPages(mode));
     if (dialog.DoModal() != IDOK)
         return false;
     if (dialog.ToPrinter()) {
@@ -174,6 +196,12 @@ bool ReportCommands::PrintReport(int mode)
     }
     ReportPdfDevice device(dialog.m_path);
     return PrintTo(device, mode, dialog.GetRange(), dialog.m_path, false);
+}
+
+int ReportCommands::CountPages(int mode) const
+{
+    PageCountingDevice device;
+    return MakeRenderer().Print(device, mode).pages;
 }
 
 bool ReportCommands::PrintTo(IReportDevice& target, int mode, const ReportPageRange& range, const std::string& where,

@@ -62,6 +62,8 @@ public:
 private:
     [[nodiscard]] bool CanPrint() const;
     [[nodiscard]] ReportRenderer MakeRenderer() const;
+    /// The pages the report in mode has on a letter page (0 when nothing prints).
+    [[nodiscard]] int CountPages(int mode) const;
     [[nodiscard]] std::string DefaultPath(bool stamped) const;
     bool PrintTo(IReportDevice& device, int mode, const ReportPageRange& range, const std::string& where,
                  bool toPrinter);

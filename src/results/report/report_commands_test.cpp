@@ -124,6 +124,44 @@ TEST_F(ReportCommandsTest, PrintWritesTheChosenPagesToTheChosenFile)
     EXPECT_EQ(m_host->statusLine.m_text, "Report written to " + path + " (1 page).");
 }
 
+TEST_F(ReportCommandsTest, PageRangeOfferedSpansTheWholeReport)
+{
+    struct Case {
+        const char* name;
+        int circles;
+        unsigned command;
+        bool severalPages;
+    };
+    const Case cases[] = {
+        {"one page", 1, cmd::kFilePrint, false},
+        {"several pages", 40, cmd::kFilePrint, true},
+        {"concise report", 40, cmd::kConciseFormat, false},
+    };
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddCircles(c.circles - added);
+        added = c.circles;
+        const std::string path = m_dir + "/whole-" + std::to_string(c.circles) + std::to_string(c.command) + ".pdf";
+        std::string from, to;
+        CScriptedDriver script;
+        script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+            from = d.Text(CReportPrintDialog::kFromPage);
+            to = d.Text(CReportPrintDialog::kToPage);
+            d.Type(CReportPrintDialog::kPath, path);
+            d.Click(CReportPrintDialog::kSomePages);
+            d.Click(IDOK);
+        });
+        EXPECT_TRUE(m_commands->OnCommand(c.command));
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(from, "1");
+        const int pages = PdfPages(path);
+        EXPECT_EQ(to, std::to_string(pages)) << "the range taken as offered prints every page";
+        if (c.severalPages)
+            EXPECT_GT(pages, 1);
+    }
+}
+
 TEST_F(ReportCommandsTest, ConciseFormatRefreshesTheFeatureBarPrintedOrNot)
 {
     AddCircles(1);
