@@ -402,7 +402,7 @@ std::string KindText(const ent_tp& f, Extras& extras)
         if (f.m_subtype == 1120)
             return "All Styli cleared";
         if (f.m_subtype == 1410)
-            return "All Stylii have been reset to previous values.";
+            return "All Styli have been reset to previous values.";
         if (f.m_subtype == 1121) {
             const Stylus_tp* tip = g_stylusDb.FindTip(f.m_probeNumber);
             std::string text = Format(LoadResString(1121).c_str(), TipLabelText(tip).c_str(), TipTypeText(tip).c_str(),

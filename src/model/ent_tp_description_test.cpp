@@ -83,6 +83,8 @@ TEST_F(EntTpDescriptionTest, BaseTextsByKind)
     intersect->m_geometry.slot.approach2 = '9';
     auto upper = MakeFeature(Kind::Plane, 'A');
     upper->m_subtype = 515;
+    auto stylusReset = MakeFeature(Kind::StylusChange);
+    stylusReset->m_subtype = 1410;
 
     Case cases[] = {
         {"-Z point", std::move(point), "-Z Point "},
@@ -98,6 +100,7 @@ TEST_F(EntTpDescriptionTest, BaseTextsByKind)
         {"version", std::move(version), "Version: 583027"},
         {"four-point intersection", std::move(intersect), "4 Point Intersect [+X] / [+Y]"},
         {"upper boundary plane", std::move(upper), "XY Upper Boundary Plane"},
+        {"styli reset", std::move(stylusReset), "All Styli have been reset to previous values."},
         {"angle", MakeFeature(Kind::Angle), "Angle "},
         {"oval slot", MakeFeature(Kind::Intersect4, '2', 'O'), "Oval slot (2 radii)"},
         {"unknown kind", MakeFeature(3), ""},

@@ -87,7 +87,7 @@ constexpr FixedStep kFixedSteps[] = {
     {1195, 736, 1195, nullptr},
     {1196, 740, 0, "Switched To Brief"},
     {1197, 741, 0, "Switched To Long"},
-    {150, 751, 0, "All Stylii have been reset to previous values."},
+    {150, 751, 0, "All Styli have been reset to previous values."},
     {1297, 760, 1297, nullptr},
     {1234, 770, 1234, nullptr},
     {1230, 771, 1230, nullptr},
