@@ -83,6 +83,7 @@ int ReportRenderer::PrintHeaderBlock()
     };
     const Cell cells[] = {
         {0, 0.01, "Company Name"},   {0, 0.15, m_header.companyName},
+        {0, 0.50, "Units"},          {0, 0.65, m_header.units},
         {1, 0.01, "Drawing #"},      {1, 0.15, m_header.drawingNumber},
         {1, 0.50, "Part Name"},      {1, 0.65, m_header.partName},
         {2, 0.01, "Date"},           {2, 0.15, m_header.date},

@@ -67,6 +67,7 @@ ReportHeader ReportHeader::FromGlobals(const std::string& programPath)
     h.operatorName = g_globalData.m_headerOperator;
     h.date = g_globalData.m_inspectionDateText;
     h.note = g_globalData.m_headerNote;
+    h.units = g_globalData.m_formatFlags.IsBitSet(formatbit::kMetric) ? "mm" : "Inch";
     h.fixture[0] = g_globalData.m_headerText7;
     h.fixture[1] = g_globalData.m_headerText8;
     h.fixture[2] = g_globalData.m_headerText9;

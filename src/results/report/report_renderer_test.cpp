@@ -3,6 +3,7 @@
 #include "results/report/report_renderer.h"
 
 #include "model/attribute_ids.h"
+#include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/ui/dc_mapping.h"
 #include "results/report/report_test_support.h"
@@ -34,9 +35,10 @@ protected:
     }
 
     ReportOutcome Print(int mode, ReportSettings settings = NoGraph(), ReportSelection selection = {},
-                        ReportPageRange range = {})
+                        ReportPageRange range = {}, const std::string& units = "Inch")
     {
         ReportHeader header;
+        header.units = units;
         header.companyName = "Acme Gauges";
         header.partName = "Flange";
         header.programPath = "/parts/FLANGE.PDX";
@@ -67,6 +69,44 @@ bool Overlap(const CRect& a, const CRect& b)
     const auto hi = [](int p, int q) { return std::max(p, q); };
     return a.left < b.right && b.left < a.right && lo(a.top, a.bottom) + 1 < hi(b.top, b.bottom) &&
            lo(b.top, b.bottom) + 1 < hi(a.top, a.bottom);
+}
+
+TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
+{
+    struct Case {
+        const char* name;
+        bool metric;
+        const char* units;
+    };
+    const Case cases[] = {{"inch program", false, "Inch"}, {"metric program", true, "mm"}};
+    AddCircle(1, 1.0, 1.0, 0.001);
+    const bool wasMetric = g_globalData.m_formatFlags.IsBitSet(formatbit::kMetric);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.metric)
+            g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
+        else
+            g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
+        const ReportHeader fromProgram = ReportHeader::FromGlobals("/parts/FLANGE.PDX");
+        EXPECT_EQ(fromProgram.units, c.units);
+
+        for (int mode : {kFullReport, kConciseReport}) {
+            m_device.pages.clear();
+            const ReportOutcome out = Print(mode, NoGraph(), {}, {}, fromProgram.units);
+            ASSERT_TRUE(out.printed) << out.error;
+            ASSERT_FALSE(m_device.pages.empty());
+            const DrawOp* label = FindText(m_device.pages[0], "Units");
+            const DrawOp* value = FindText(m_device.pages[0], c.units);
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->rect.top, label->rect.top) << "on the label's row";
+            EXPECT_GT(value->rect.left, label->rect.left);
+        }
+    }
+    if (wasMetric)
+        g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
+    else
+        g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
 }
 
 TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)

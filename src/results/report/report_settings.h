@@ -30,6 +30,7 @@ struct ReportSettings {
 
 struct ReportHeader {
     std::string companyName, drawingNumber, partName, serialNumber, operatorName, date, note;
+    std::string units; ///< "Inch" or "mm": the program's units
     std::string fixture[3];
     std::string programPath; ///< the part program's file; empty when untitled
 
