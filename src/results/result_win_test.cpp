@@ -18,6 +18,8 @@
 #include "scanning/vp_edit_profile.h"
 #include "support/test_paths.h"
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -624,4 +626,32 @@ TEST_F(CResultWinTest, ConvertToFeatureFitsTheChosenKindThroughTheHits)
     m_list.SendMessage(WM_COMMAND, 10072);
     EXPECT_TRUE(m_host->fits.empty());
     EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(CResultWinTest, ConvertToFeaturePlaneGivesAScannedPolylineTheFittedPlane)
+{
+    CreateWindows();
+    ent_tp& polyline = Add(MakeFeature(Kind::Line, 6, '2'), 91);
+    polyline.m_subtype = 521;
+    polyline.m_creationCode = 'S';
+    polyline.m_hitList = new CObList;
+    // A tilted patch: z = 0.5 + 0.1 x.
+    for (const auto& p : {std::array<double, 3>{0, 0, 0.5}, {2, 0, 0.7}, {0, 2, 0.5}, {2, 2, 0.7}, {1, 1, 0.6}}) {
+        auto* hit = new hit_tp;
+        std::copy(p.begin(), p.end(), hit->m_position);
+        polyline.m_hitList->AddTail(hit);
+    }
+    CScriptedDriver script;
+    m_list.m_chosenFeature = &polyline;
+    script.OnDialog(165, [](CDialogScript& d) { d.Click(2203); });
+    m_list.SendMessage(WM_COMMAND, 10072);
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(polyline.m_kind, Kind::Plane);
+    const double* n = polyline.m_geometry.plane.normal;
+    const double expected[3] = {-0.1 / std::sqrt(1.01), 0.0, 1.0 / std::sqrt(1.01)};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(n[i], expected[i], 1e-9) << i;
+    // The plane passes through the hits.
+    const double* p = polyline.m_geometry.plane.point;
+    EXPECT_NEAR((0.6 - p[2]) * n[2] + (1.0 - p[0]) * n[0] + (1.0 - p[1]) * n[1], 0.0, 1e-9);
 }

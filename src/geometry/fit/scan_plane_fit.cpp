@@ -24,7 +24,9 @@ FitStatus FitScanPlane(ent_tp& feature)
     else if (subtype == kLowerBoundaryPlane)
         offset = fit.lowest;
     PlaneGeometry& plane = feature.m_geometry.plane;
-    if (CreationOf(feature) == CreationCode::kFitted) {
+    // A scanned polyline turned into a plane has no plane of its own to keep: its geometry
+    // still holds the line's, so it takes the fitted plane whatever its creation code.
+    if (CreationOf(feature) == CreationCode::kFitted || subtype == kConvertToPlane) {
         (fit.point + offset * fit.normal).ToArray(plane.point);
         fit.normal.ToArray(plane.normal);
     } else {

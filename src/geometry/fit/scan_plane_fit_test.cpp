@@ -32,15 +32,18 @@ TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
         int subtype;
         char creation;
         double expectedZ;
+        bool fittedNormal;
     };
     // The fitted plane lies at z = 0.002 (the mean height); the stored point of a measured
     // feature starts at z = 0.5 and moves by the offset only.
     const Case cases[] = {
-        {"upper boundary, fitted through features", kUpperBoundaryPlane, 'F', 0.01},
-        {"lower boundary, fitted through features", kLowerBoundaryPlane, 'F', 0.0},
-        {"convert to plane, fitted through features", kConvertToPlane, 'F', 0.002},
-        {"upper boundary, measured", kUpperBoundaryPlane, 'M', 0.5 + 0.008},
-        {"lower boundary, measured", kLowerBoundaryPlane, 'M', 0.5 - 0.002},
+        {"upper boundary, fitted through features", kUpperBoundaryPlane, 'F', 0.01, true},
+        {"lower boundary, fitted through features", kLowerBoundaryPlane, 'F', 0.0, true},
+        {"convert to plane, fitted through features", kConvertToPlane, 'F', 0.002, true},
+        {"upper boundary, measured", kUpperBoundaryPlane, 'M', 0.5 + 0.008, false},
+        {"lower boundary, measured", kLowerBoundaryPlane, 'M', 0.5 - 0.002, false},
+        // A scanned polyline made a plane: the line's geometry is no plane to keep.
+        {"convert to plane, a measured polyline", kConvertToPlane, 'M', 0.002, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +58,9 @@ TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
         ASSERT_EQ(FitScanPlane(feature), FitStatus::Fitted);
         EXPECT_NEAR(feature.m_geometry.plane.point[2], c.expectedZ, 1e-15);
         EXPECT_NEAR(feature.m_location[2], c.expectedZ, 1e-15);
-        EXPECT_EQ(feature.m_geometry.plane.normal[0], c.creation == 'F' ? 0.0 : 1.0);
+        EXPECT_EQ(feature.m_geometry.plane.normal[0], c.fittedNormal ? 0.0 : 1.0);
+        if (c.fittedNormal)
+            EXPECT_NEAR(feature.m_geometry.plane.normal[2], 1.0, 1e-12);
     }
 }
 
