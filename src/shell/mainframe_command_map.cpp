@@ -101,7 +101,6 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
 
         // Enabled while no run is active.
         KX_UPDATE(cmd::kSetupGageRr, OnUpdateNotRunning) KX_UPDATE(cmd::kViewFeatureSelection, OnUpdateNotRunning)
-        KX_UPDATE(cmd::kProfileToleranceAllPolylines, OnUpdateNotRunning)
         KX_UPDATE(cmd::kFeatureProfiler, OnUpdateNotRunning)
         KX_UPDATE(cmd::kSelvane, OnUpdateNotRunning) KX_UPDATE(cmd::kSelectScanMethod, OnUpdateNotRunning)
         KX_UPDATE(cmd::kStylusDbManager, OnUpdateNotRunning) KX_UPDATE(cmd::kFourPointIntersect, OnUpdateNotRunning)

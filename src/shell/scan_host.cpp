@@ -4,6 +4,7 @@
 #include "machine/measure/measure_commands.h"
 #include "model/command_ids.h"
 #include "platform/ui/win_constants.h"
+#include "scanning/profile_band.h"
 #include "shell/device_clock.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
@@ -60,10 +61,12 @@ CScanLink::CScanLink(CMainFrame& frame)
                            frame.m_services->document, frame.m_services->dialogs})
 {
     frame.m_machine->m_scanEvents = &commands;
+    InstallProfileBandEditor(&frame.m_services->document);
 }
 
 CScanLink::~CScanLink()
 {
     if (frame.m_machine && frame.m_machine->m_scanEvents == &commands)
         frame.m_machine->m_scanEvents = nullptr;
+    InstallProfileBandEditor(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/profile_display_settings.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
@@ -33,7 +34,7 @@ bool IsOwnCommand(unsigned id)
     switch (id) {
     case cmd::kTolerance: case cmd::kChooseToleranceFormat: case cmd::kToleranceBilateral: case cmd::kToleranceRfs:
     case cmd::kToleranceMmc: case cmd::kToleranceLmc: case cmd::kOutOfTolNotification: case cmd::kEditTolerance:
-    case cmd::kConfigureFeatureAveraging:
+    case cmd::kConfigureFeatureAveraging: case cmd::kProfileToleranceAllPolylines:
         return true;
     default:
         return false;
@@ -203,6 +204,7 @@ bool ToleranceCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return false;
     enabled = CanChangeTolerances();
     switch (id) {
+    case cmd::kProfileToleranceAllPolylines: enabled = enabled && m_document.GetProgram(); break;
     case cmd::kTolerance: m_host.SetMenuCheck(id, g_tolerancingOn); break;
     case cmd::kToleranceBilateral: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kBilateral)); break;
     case cmd::kToleranceRfs: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kRfs)); break;
@@ -225,6 +227,17 @@ bool ToleranceCommands::OnCommand(unsigned id)
     case cmd::kOutOfTolNotification: OnOutOfTolNotification(); return true;
     case cmd::kEditTolerance: OnEditTolerance(); return true;
     case cmd::kConfigureFeatureAveraging: OnFeatureAveraging(); return true;
+    case cmd::kProfileToleranceAllPolylines: OnProfileToleranceAllPolylines(); return true;
     default: return false;
     }
+}
+
+void ToleranceCommands::OnProfileToleranceAllPolylines()
+{
+    MainObject* program = m_document.GetProgram();
+    if (!program || !ApplyProfileDisplaySettings(*program))
+        return;
+    m_host.RedrawGraphics();
+    m_document.RebuildResultList(true);
+    m_document.SaveRecoveryCopy();
 }

@@ -34,6 +34,10 @@ public:
     /// "Feature ReRun Evaluation Values" of the chosen feature; the list refreshes on OK.
     void OnFeatureAveraging();
 
+    /// "Profile Tolerance (All Polylines)": the profile band and display switches asked
+    /// once and stamped into every scanned cloud; the view and the list follow.
+    void OnProfileToleranceAllPolylines();
+
     /// Commands that change tolerances are refused under the edit lock and during a run.
     [[nodiscard]] static bool CanChangeTolerances();
 
