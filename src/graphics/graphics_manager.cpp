@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/stylus_db.h"
 #include "model/option_bits.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
@@ -289,6 +290,8 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
         if (!pick || pickColour({PickKind::DeviationLine, kDeviationLineName}))
             glCallList(m_deviationList);
     }
+    if (m_profileList && !pick)
+        glCallList(m_profileList);
     if (m_probeHitList) {
         if (!pick || pickColour({PickKind::ProbeHit, kProbeHitName}))
             glCallList(m_probeHitList);
@@ -443,7 +446,8 @@ void GraphicsManager::DeleteAllLists()
         glDeleteLists(l.render, 2);
     m_cadFaces.clear();
     m_cadCurves.clear();
-    for (unsigned* list : {&m_coarseCadList, &m_probeHitList, &m_deviationList})
+    m_profileWhiskers = 0;
+    for (unsigned* list : {&m_coarseCadList, &m_probeHitList, &m_deviationList, &m_profileList})
         if (*list) {
             glDeleteLists(*list, 1);
             *list = 0;
@@ -667,6 +671,44 @@ void GraphicsManager::ResetGraphics()
         SetupRendering();
     g_formatFlags.ClearBit(formatbit::kOffline);
     SaveOrSwapLastView(true);
+}
+
+void GraphicsManager::RebuildProfileList(const ProfileWhiskerSettings& settings)
+{
+    ClearProfileList();
+    const MainObject* source = m_host.GetFeatureSource();
+    if (!source || !HasCadModel() || !MakeCurrent())
+        return;
+    const std::vector<ProfileWhisker> whiskers = ComputeProfileWhiskers(
+        *source, settings, [this](Vec3 p) { return m_host.NearestCadPoints(p); },
+        [](int probe) { return probe >= 0 ? g_stylusDb.GetTipRadius(probe) : 0.0; });
+    m_profileList = glGenLists(1);
+    glNewList(m_profileList, GL_COMPILE);
+    glLineWidth(2.0f);
+    glBegin(GL_LINES);
+    for (const ProfileWhisker& w : whiskers) {
+        if (w.outOfTolerance)
+            glColor3d(0.753, 0.0, 0.0);
+        else
+            glColor3d(0.0, 0.753, 0.0);
+        glVertex3d(w.start.x, w.start.y, w.start.z);
+        glVertex3d(w.end.x, w.end.y, w.end.z);
+    }
+    glEnd();
+    glEndList();
+    m_profileWhiskers = whiskers.size();
+    Redraw();
+}
+
+void GraphicsManager::ClearProfileList()
+{
+    const bool shown = m_profileList != 0;
+    if (m_profileList && MakeCurrent())
+        glDeleteLists(m_profileList, 1);
+    m_profileList = 0;
+    m_profileWhiskers = 0;
+    if (shown)
+        Redraw();
 }
 
 void GraphicsManager::SetCrossHatch(int count)

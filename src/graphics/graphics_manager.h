@@ -9,6 +9,7 @@
 #include "graphics/graphic_view.h"
 #include "graphics/graphics_host.h"
 #include "graphics/pick_names.h"
+#include "graphics/profile_whiskers.h"
 #include "platform/ui/command_area.h"
 
 #include <algorithm>
@@ -89,6 +90,12 @@ public:
     /// A new or loaded program: lists, CAD ids, view centre and size start again.
     void ResetGraphics();
     void SetCrossHatch(int count);
+    /// The profile evaluation of the program's 3-D points against the CAD model (the
+    /// Profile Evaluator's Perform Fit): compiled anew, shown until cleared or reset.
+    void RebuildProfileList(const ProfileWhiskerSettings& settings);
+    void ClearProfileList();
+    /// The whiskers the profile evaluation drew last; 0 when cleared.
+    [[nodiscard]] std::size_t ProfileWhiskerCount() const { return m_profileWhiskers; }
     void ReloadDisplaySettings();
 
     // View.
@@ -235,6 +242,8 @@ private:
     unsigned m_previewList = 0;
     unsigned m_probeHitList = 0;
     unsigned m_deviationList = 0;
+    unsigned m_profileList = 0;
+    std::size_t m_profileWhiskers = 0;
 
     std::vector<PickName> m_selection;
     std::vector<PickName> m_highlights;

@@ -91,3 +91,75 @@ TEST_F(GraphicsWhiskerTest, NoModelNoWhiskers)
 }
 
 } // namespace
+
+namespace {
+
+ent_tp& AddPoint(ScriptedGraphicsHost& host, Vec3 p, char planeCode)
+{
+    ent_tp& point = host.Add(Kind::Point);
+    point.m_planeCode = planeCode;
+    p.ToArray(point.m_geometry.point.position);
+    return point;
+}
+
+} // namespace
+
+TEST_F(GraphicsWhiskerTest, ProfileWhiskersOfThreeDPointsAgainstTheModel)
+{
+    AddPoint(host, {1, 0, 0.005}, '5');
+    AddPoint(host, {2.8, 0, 0.02}, 'D');
+    AddPoint(host, {1.5, 0, 0.5}, '2'); // a point in a plane: not evaluated
+    struct Case {
+        const char* name;
+        bool manual;
+        double offset;
+        double whisker;
+        double deviations[2];
+        bool out[2];
+        double endZ[2];
+    };
+    // The tip radius of a point without a probe is 0.
+    const Case cases[] = {
+        {"tip radius, magnified 100 times", false, 0.0, 10000.0, {0.005, 0.02}, {false, true}, {0.5, 2.0}},
+        {"fixed offset, magnified 10 times", true, 0.001, 1000.0, {0.004, 0.019}, {false, true}, {0.04, 0.19}},
+        {"fixed offset beyond the point", true, 0.02, 100.0, {-0.015, 0.0}, {true, false}, {-0.015, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileWhiskerSettings s;
+        s.plusTolerance = 0.01;
+        s.minusTolerance = -0.01;
+        s.manualOffset = c.manual;
+        s.probeOffset = c.offset;
+        s.whiskerLength = c.whisker;
+        const auto whiskers =
+            ComputeProfileWhiskers(*host.program, s, host.nearest, [](int) { return 0.0; });
+        ASSERT_EQ(whiskers.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(whiskers[i].deviation, c.deviations[i], 1e-12) << i;
+            EXPECT_EQ(whiskers[i].outOfTolerance, c.out[i]) << i;
+            EXPECT_NEAR(whiskers[i].start.z, 0.0, 1e-12) << i;
+            EXPECT_NEAR(whiskers[i].end.z, c.endZ[i], 1e-12) << i;
+        }
+    }
+}
+
+TEST_F(GraphicsWhiskerTest, ProfileListIsDrawnUntilCleared)
+{
+    AddPoint(host, {1, 0, 0.005}, '5');
+    AddPoint(host, {2.8, 0, 0.02}, '5');
+    graphics.RefreshGraphics();
+    EXPECT_FALSE(ColourNear({1, 0, 0.25}, 0x00C000u));
+    ProfileWhiskerSettings s;
+    s.whiskerLength = 10000.0;
+    s.plusTolerance = 0.01;
+    s.minusTolerance = -0.01;
+    graphics.RebuildProfileList(s);
+    EXPECT_EQ(graphics.ProfileWhiskerCount(), 2u);
+    EXPECT_TRUE(ColourNear({1, 0, 0.25}, 0x00C000u)) << "green, within tolerance";
+    EXPECT_TRUE(ColourNear({2.8, 0, 1.0}, 0xC00000u)) << "red, outside";
+    graphics.ClearProfileList();
+    EXPECT_EQ(graphics.ProfileWhiskerCount(), 0u);
+    EXPECT_FALSE(ColourNear({1, 0, 0.25}, 0x00C000u));
+    EXPECT_FALSE(ColourNear({2.8, 0, 1.0}, 0xC00000u));
+}

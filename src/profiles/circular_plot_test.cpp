@@ -140,6 +140,7 @@ public:
     int CurrentCommand() override { return 0; }
     bool IsRunning() override { return true; }
     void FocusMainWindow() override {}
+    IWhiskerDisplay* WhiskerDisplay() override { return nullptr; }
     void SetStatusText(const std::string& text) override { m_status = text; }
     IMeasuringSession* Session() override { return nullptr; }
     CProfiler*& ProfilerSlot() override { return m_slot; }

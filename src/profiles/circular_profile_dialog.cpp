@@ -16,6 +16,7 @@
 #include "platform/ui/printer_dc.h"
 #include "platform/ui/spin_button_ctrl.h"
 #include "profiles/plot_extents.h"
+#include "profiles/profile_page_setup.h"
 #include "results/report/report_pdf_device.h"
 #include "results/report/report_print_dialog.h"
 #include "results/report/report_printer_device.h"
@@ -132,6 +133,7 @@ BEGIN_MESSAGE_MAP(CCircularProfileDialog, CDialogDefault)
     ON_BN_CLICKED(CCircularProfileDialog::kShowFit, OnDisplayOption)
     ON_BN_CLICKED(CCircularProfileDialog::kHeavy, OnHeavyLines)
     ON_BN_CLICKED(CCircularProfileDialog::kPrint, OnPrint)
+    ON_BN_CLICKED(CCircularProfileDialog::kPageSetup, OnPageSetup)
     ON_BN_CLICKED(CCircularProfileDialog::kAttach, OnAttachStep)
     ON_EN_CHANGE(CCircularProfileDialog::kSuperEdit, OnSuperElevationChange)
     ON_NOTIFY(UDN_DELTAPOS, CCircularProfileDialog::kSpin, OnSpinDelta)
@@ -346,6 +348,12 @@ void CCircularProfileDialog::OnCancel()
 bool CCircularProfileDialog::PrintTo(IReportDevice& device)
 {
     return PrintCircularProfile(device, m_analysis, m_options, m_margins, m_lastError);
+}
+
+void CCircularProfileDialog::OnPageSetup()
+{
+    CProfilePageSetup dialog(m_margins, this);
+    (void)dialog.DoModal();
 }
 
 void CCircularProfileDialog::OnPrint()

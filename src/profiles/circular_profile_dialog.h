@@ -42,6 +42,8 @@ public:
     void OnSuperElevationChange();
     void OnSpinDelta(NMHDR* header, LRESULT* result);
     void OnPrint();
+    /// The page margins of the printout, for this dialog's prints.
+    void OnPageSetup();
     void OnAttachStep();
 
     /// The analysis; false when nothing can be plotted.

@@ -29,6 +29,8 @@
 #include "profiles/plot_extents.h"
 #include "profiles/planar_nominal_dialog.h"
 #include "profiles/profile_host.h"
+#include "profiles/profile_page_setup.h"
+#include "scanning/whisker_plot.h"
 #include "profiles/profile_print.h"
 #include "model/feature_store.h"
 
@@ -80,8 +82,8 @@ const CMenuRegistration kMenu820(P::kMenu, [] {
                                  Command(first + 2, "View from Y"), Command(first + 3, "View from Z")};
     };
     return std::vector<Item>{Popup("Profile", {
-        Popup("&Print", {Command(P::kPrint, "&Print...\tCtrl+P"), Command(P::kOneUp, "&1-Up"),
-                         Command(P::kTwoUp, "&2-Up")}),
+        Popup("&Print", {Command(P::kPrint, "&Print...\tCtrl+P"), Command(P::kPageSetup, "P&age Setup..."),
+                         Command(P::kOneUp, "&1-Up"), Command(P::kTwoUp, "&2-Up")}),
         Popup("System Options", {Popup("Set &Colors", {
                                      Command(P::kColourExceedsHigh, "Points Out of Profile - High"),
                                      Command(P::kColourInProfile, "Points in Profile"),
@@ -89,7 +91,8 @@ const CMenuRegistration kMenu820(P::kMenu, [] {
                                      Command(P::kColourHighest, "Highest Point in Feature"),
                                      Command(P::kColourLowest, "Lowest Point if Feature"),
                                      Command(P::kResetColours, "Reset all Colors")}),
-                                 Command(P::kHeavyLines, "Print Heavy Lines")}),
+                                 Command(P::kHeavyLines, "Print Heavy Lines"),
+                                 Command(P::kProfileEvaluator, "Profile &Evaluator...")}),
         Popup("Views", {Popup("View &1 - Upper", views(P::kUpperViewFirst)),
                         Popup("View &2 - Lower", views(P::kLowerViewFirst))}),
         Popup("Nominals", {Command(P::kSetNominal, "Set Nominal &Position"),
@@ -127,6 +130,8 @@ BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
     ON_COMMAND_RANGE(CFeatureProfiler::kUpperViewFirst, CFeatureProfiler::kLowerViewFirst + 3, OnMenuCommand)
     ON_COMMAND_RANGE(CFeatureProfiler::kColourHighest, CFeatureProfiler::kColourExceedsLow, OnMenuCommand)
     ON_COMMAND_RANGE(CFeatureProfiler::kPrint, CFeatureProfiler::kPrint, OnMenuCommand)
+    ON_COMMAND_RANGE(CFeatureProfiler::kPageSetup, CFeatureProfiler::kPageSetup, OnMenuCommand)
+    ON_COMMAND_RANGE(CFeatureProfiler::kProfileEvaluator, CFeatureProfiler::kProfileEvaluator, OnMenuCommand)
     ON_COMMAND_RANGE(CFeatureProfiler::kResetColours, CFeatureProfiler::kResetColours, OnMenuCommand)
     ON_COMMAND_RANGE(CFeatureProfiler::kHeavyLines, CFeatureProfiler::kHeavyLines, OnMenuCommand)
     ON_COMMAND_RANGE(CFeatureProfiler::kSetNominal, CFeatureProfiler::kClearNominal, OnMenuCommand)
@@ -606,6 +611,8 @@ void CFeatureProfiler::OnMenuCommand(UINT id)
     };
     switch (id) {
     case kPrint: (void)OnFilePrint(); return;
+    case kPageSetup: OnPageSetup(); return;
+    case kProfileEvaluator: OnProfileEvaluator(); return;
     case kOneUp: m_layout = 0; return;
     case kTwoUp: m_layout = 1; return;
     case kColourHighest: pick(m_colours.highest); break;
@@ -626,6 +633,24 @@ void CFeatureProfiler::OnMenuCommand(UINT id)
     }
     UpdateProfile(true);
     return;
+}
+
+void CFeatureProfiler::OnPageSetup()
+{
+    CProfilePageSetup dialog(m_margins, this);
+    (void)dialog.DoModal();
+    m_host.FocusMainWindow();
+}
+
+void CFeatureProfiler::OnProfileEvaluator()
+{
+    IWhiskerDisplay* display = m_host.WhiskerDisplay();
+    if (!display)
+        return;
+    CWhiskerPlot dialog(*display, this);
+    dialog.precision = Precision();
+    dialog.unitFactor = UnitScale();
+    (void)dialog.DoModal();
 }
 
 void CFeatureProfiler::OnSetNominalPosition()

@@ -48,6 +48,7 @@ public:
     static constexpr UINT kColourHighest = 456, kColourLowest = 457, kColourInProfile = 458;
     static constexpr UINT kColourExceedsHigh = 459, kColourExceedsLow = 460, kResetColours = 5432;
     static constexpr UINT kHeavyLines = 648, kSetNominal = 40242, kClearNominal = 40243;
+    static constexpr UINT kProfileEvaluator = 8779;
 
     /// Bound viewer when feature is not null, else the live viewer.
     CFeatureProfiler(IProfileHost& host, IProgramDocument& document, ent_tp* feature, CWnd* parent);
@@ -71,6 +72,10 @@ public:
     void OnLowerChanged();
     void OnMenuButton();
     void OnMenuCommand(UINT id);
+    /// The page margins of the printout; kept with the settings when the viewer closes.
+    void OnPageSetup();
+    /// "Profile Evaluator": the whiskers of the program's 3-D points in the 3-D view.
+    void OnProfileEvaluator();
     void OnSetNominalPosition();
     void OnClearNominalPosition();
     void UpdateAttachButton();

@@ -11,11 +11,14 @@
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "platform/archive.h"
+#include "platform/profile.h"
 #include "platform/ob_list.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scripted_driver.h"
 #include "profiles/profile_commands.h"
 #include "profiles/profile_host.h"
+#include "profiles/profile_page_setup.h"
+#include "scanning/whisker_plot.h"
 #include "profiles/profile_print.h"
 #include "results/report/report_device.h"
 #include "results/report/report_pdf_device.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 using testsupport::FakeProgramDocument;
@@ -43,6 +47,7 @@ public:
     int CurrentCommand() override { return m_command; }
     bool IsRunning() override { return m_running; }
     void FocusMainWindow() override {}
+    IWhiskerDisplay* WhiskerDisplay() override { return m_whiskers; }
     void SetStatusText(const std::string& text) override { m_status = text; }
     IMeasuringSession* Session() override { return nullptr; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
@@ -53,6 +58,7 @@ public:
         return m_featureNumber > 0;
     }
     int m_featureNumber = 0;
+    IWhiskerDisplay* m_whiskers = nullptr;
 
     std::vector<hit_tp> m_hits;
     int m_command = 0;
@@ -434,4 +440,138 @@ TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
     EXPECT_NE(host.m_messages[0].find("skipped"), std::string::npos);
     EXPECT_EQ(host.m_slot, nullptr);
     EXPECT_FALSE(commands.OpenProfile(step));
+}
+
+namespace {
+
+// A device that prints onto a recording page.
+class RecordingDevice : public IReportDevice {
+public:
+    CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return true; }
+    bool StartPage() override { return true; }
+    bool EndPage() override { return true; }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+    std::string GetError() const override { return {}; }
+    CRecordingDC m_dc;
+};
+
+// The first view's frame on the page: its top left corner and its width, logical units.
+struct FrameSpan {
+    CPoint corner;
+    int width = 0;
+};
+FrameSpan FirstFrame(const CRecordingDC& dc)
+{
+    for (const DrawOp& op : dc.Ops())
+        if (op.kind == DrawOp::Kind::Polyline && op.points.size() == 5)
+            return {op.points[0], op.points[1].x - op.points[0].x};
+    return {};
+}
+
+} // namespace
+
+TEST(ProfilePageSetupTest, MarginsAreInchesFromZeroToThree)
+{
+    struct Case {
+        const char* name;
+        std::string texts[4];
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"half an inch and one", {"0.5", "0.5", "1", "1.25"}, true, ""},
+        {"none at all", {"0", "0", "0", "0"}, true, ""},
+        {"negative", {"0.5", "-0.1", "0.5", "0.5"}, false, "Enter the bottom margin in inches, from 0 to 3."},
+        {"beyond three inches", {"0.5", "0.5", "3.5", "0.5"}, false, "Enter the left margin in inches, from 0 to 3."},
+        {"no number", {"half", "0.5", "0.5", "0.5"}, false, "Enter the top margin in inches, from 0 to 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double margins[4] = {-1, -1, -1, -1};
+        std::string message;
+        EXPECT_EQ(ReadPageMargins(c.texts, margins, message), c.accepted);
+        EXPECT_EQ(message, c.message);
+        if (c.accepted)
+            EXPECT_DOUBLE_EQ(margins[3], std::stod(c.texts[3]) * 1000.0);
+        else
+            EXPECT_EQ(margins[0], -1.0) << "nothing taken from a refused set";
+    }
+}
+
+TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
+{
+    SetProfileFolder(MakeTempDir("profile-page-setup"));
+    ResetProfileCache();
+    FrameSpan before, after;
+    {
+        CFeatureProfiler viewer(host, document, plane, nullptr);
+        ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+        RecordingDevice first;
+        ASSERT_TRUE(viewer.PrintTo(first));
+        before = FirstFrame(first.m_dc);
+
+        CScriptedDriver script;
+        script.OnDialog(CProfilePageSetup::IDD, [](CDialogScript& d) {
+            EXPECT_EQ(d.Text(CProfilePageSetup::kLeft), "0.500");
+            for (UINT id : {CProfilePageSetup::kTop, CProfilePageSetup::kBottom, CProfilePageSetup::kLeft,
+                            CProfilePageSetup::kRight})
+                d.Type(id, "1");
+            d.Type(CProfilePageSetup::kRight, "4");
+            d.Click(IDOK); // refused: more than three inches
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), CProfilePageSetup::kRight);
+            d.Type(CProfilePageSetup::kRight, "1");
+            d.Click(IDOK);
+        });
+        viewer.OnMenuCommand(CFeatureProfiler::kPageSetup);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(script.LastMessage(), "Enter the right margin in inches, from 0 to 3.");
+        RecordingDevice second;
+        ASSERT_TRUE(viewer.PrintTo(second));
+        after = FirstFrame(second.m_dc);
+    }
+    // Letter paper: 8.5 inches less the margins, in hundredths.
+    EXPECT_EQ(before.width, 750);
+    EXPECT_EQ(after.width, 650);
+    EXPECT_EQ(after.corner.x - before.corner.x, 50);
+    // A new viewer prints with the margins the last one kept.
+    CFeatureProfiler reopened(host, document, plane, nullptr);
+    ASSERT_TRUE(reopened.CreateWindowed(nullptr));
+    EXPECT_EQ(reopened.m_margins[2], 1000.0);
+    RecordingDevice third;
+    ASSERT_TRUE(reopened.PrintTo(third));
+    EXPECT_EQ(FirstFrame(third.m_dc).width, 650);
+    SetProfileFolder("");
+    ResetProfileCache();
+}
+
+TEST_F(ProfilerTest, ProfileEvaluatorFromTheMenuDrivesTheView)
+{
+    SetProfileFolder(MakeTempDir("profile-evaluator"));
+    ResetProfileCache();
+    struct Display : IWhiskerDisplay {
+        void RebuildProfileList(const WhiskerSettings& settings) override { fits.push_back(settings); }
+        void ClearProfileList() override { ++clears; }
+        std::vector<WhiskerSettings> fits;
+        int clears = 0;
+    } display;
+    host.m_whiskers = &display;
+    CFeatureProfiler viewer(host, document, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    CScriptedDriver script;
+    script.OnDialog(CWhiskerPlot::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CWhiskerPlot::kPlus), "0.0020") << "the display precision";
+        d.Click(CWhiskerPlot::kPerformFit);
+        d.Click(CWhiskerPlot::kClearAll);
+        d.Click(IDOK);
+    });
+    viewer.OnMenuCommand(CFeatureProfiler::kProfileEvaluator);
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(display.fits.size(), 1u);
+    EXPECT_DOUBLE_EQ(display.fits[0].plusTolerance, 0.002);
+    EXPECT_EQ(display.clears, 1);
+    SetProfileFolder("");
+    ResetProfileCache();
 }

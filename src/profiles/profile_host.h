@@ -8,6 +8,7 @@
 #include <string>
 
 class CWnd;
+class IWhiskerDisplay;
 class FeatureStore;
 class ent_tp;
 
@@ -26,6 +27,8 @@ public:
     virtual void FocusMainWindow() = 0;
     /// The main window's status line.
     virtual void SetStatusText(const std::string& text) = 0;
+    /// The 3-D view's profile display that the Profile Evaluator drives; null without one.
+    [[nodiscard]] virtual IWhiskerDisplay* WhiskerDisplay() = 0;
 };
 
 class IMeasuringSession;

@@ -5,10 +5,32 @@
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "platform/ui/message_box.h"
+#include "graphics/graphics_manager.h"
+#include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
 CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document) {}
+
+void CWhiskerDisplayLink::RebuildProfileList(const WhiskerSettings& s)
+{
+    GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return;
+    ProfileWhiskerSettings settings;
+    settings.whiskerLength = s.whiskerLength;
+    settings.plusTolerance = s.plusTolerance;
+    settings.minusTolerance = s.minusTolerance;
+    settings.probeOffset = s.probeOffset;
+    settings.manualOffset = s.manualOffset;
+    graphics->RebuildProfileList(settings);
+}
+
+void CWhiskerDisplayLink::ClearProfileList()
+{
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->ClearProfileList();
+}
 
 CWnd* CProfileFrameHost::GetMainWindow()
 {

@@ -3,12 +3,24 @@
 #pragma once
 #include "profiles/profile_commands.h"
 #include "profiles/profile_host.h"
+#include "scanning/whisker_plot.h"
 
 class CMainFrame;
 
+/// The 3-D view's profile display over the frame's graphic window.
+class CWhiskerDisplayLink : public IWhiskerDisplay {
+public:
+    explicit CWhiskerDisplayLink(CMainFrame& frame) : m_frame(frame) {}
+    void RebuildProfileList(const WhiskerSettings& settings) override;
+    void ClearProfileList() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
 class CProfileFrameHost : public IProfileCommandsHost {
 public:
-    explicit CProfileFrameHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CProfileFrameHost(CMainFrame& frame) : m_frame(frame), m_whiskers(frame) {}
 
     CWnd* GetMainWindow() override;
     std::span<const hit_tp> LiveHits() override;
@@ -20,9 +32,11 @@ public:
     CProfiler*& ProfilerSlot() override;
     void ShowMessage(const std::string& text) override;
     bool AskFeatureNumber(int last, int& number) override;
+    IWhiskerDisplay* WhiskerDisplay() override { return &m_whiskers; }
 
 private:
     CMainFrame& m_frame;
+    CWhiskerDisplayLink m_whiskers;
 };
 
 /// The profile area in the frame: its host and its object.
