@@ -23,6 +23,8 @@ constexpr int kTipLast = 2099;
 
 // How far off the surface the probe looks for it again after each pitch along the contour.
 constexpr double kFollowStandOff = 0.05; // inches
+// The planned move of a 3-D scan, in place of a 2-D scan's approach.
+constexpr int kThreeDApproach = 100;
 
 SSimVector ApproachDirection(int approach)
 {
@@ -64,8 +66,56 @@ void CSimulatedMachine::SendScanCode(short code)
         StartTwoDScan(code - kStartTwoDFirst);
     else if (code >= kStartCircleFirst && code < kStartCircleFirst + 4)
         m_scan.approach = code - kStartCircleFirst; // the circle's own touches measure it
-    // kStartThreeD: the 3-D scan between taught positions is not simulated.
-    (void)kStartThreeD;
+    else if (code == kStartThreeD)
+        StartThreeDScan();
+}
+
+void CSimulatedMachine::StartThreeDScan()
+{
+    SMove move;
+    move.kind = EMoveKind::Scan;
+    move.target = m_position;
+    move.scanApproach = kThreeDApproach;
+    Queue(move);
+}
+
+std::vector<SSimulatedTestHit> CSimulatedMachine::PlanThreeDScan(SSimVector start, SSimVector end) const
+{
+    std::vector<SSimulatedTestHit> points;
+    // The surface at the start: the nearest contact of a short probe along each axis.
+    std::optional<SPartContact> first;
+    for (const SSimVector axis : {SSimVector{1, 0, 0}, SSimVector{-1, 0, 0}, SSimVector{0, 1, 0},
+                                  SSimVector{0, -1, 0}, SSimVector{0, 0, 1}, SSimVector{0, 0, -1}}) {
+        const std::optional<SPartContact> c = FindContact(start - kFollowStandOff * axis, axis, 2.0 * kFollowStandOff);
+        if (c && (!first || Length(c->centre - start) < Length(first->centre - start)))
+            first = c;
+    }
+    if (!first)
+        return points;
+    const double pitch = kScanPitch * static_cast<double>(1 << std::clamp(m_scan.pitchIndex, 0, 2));
+    SSimVector centre = first->centre;
+    SSimVector n = Normalized(PartDirectionToWorld(first->normal));
+    points.push_back({centre, -n});
+    const SSimVector chord = end - centre;
+    for (int i = 1; i < kMaxLevelPoints; ++i) {
+        const SSimVector toEnd = end - centre;
+        if (Dot(toEnd, chord) <= 0.0)
+            break; // past the end
+        // Across the surface towards the end, a pitch or what is left of the way.
+        const SSimVector across = toEnd - Dot(toEnd, n) * n;
+        const double left = Length(across);
+        if (left < 0.5 * pitch)
+            break; // the end is reached, to half a pitch
+        const double step = std::min(pitch, left);
+        const SSimVector probeFrom = centre + step * Normalized(across) + kFollowStandOff * n;
+        const std::optional<SPartContact> next = FindContact(probeFrom, -n, 2.0 * kFollowStandOff + pitch);
+        if (!next)
+            break; // the surface ends
+        centre = next->centre;
+        n = Normalized(PartDirectionToWorld(next->normal));
+        points.push_back({centre, -n});
+    }
+    return points;
 }
 
 void CSimulatedMachine::StartTwoDScan(int approach)
@@ -121,8 +171,17 @@ void CSimulatedMachine::AdvanceScan(SMove& move, double& budget)
         // Planned from where the probe stands when the scan begins, a point a pitch.
         auto vertices = std::make_shared<std::vector<SScanVertex>>();
         const SSimVector from = m_position;
+        if (move.scanApproach == kThreeDApproach) {
+            // Onto the surface at the start from off it, then along it.
+            const std::vector<SSimulatedTestHit> points = PlanThreeDScan(m_scan.threeDStart, m_scan.threeDEnd);
+            if (!points.empty())
+                vertices->push_back({points[0].centre - kFollowStandOff * points[0].direction, points[0].direction, false});
+            for (const SSimulatedTestHit& p : points)
+                vertices->push_back({p.centre, p.direction, true});
+        }
         double lastZ = from.z;
-        for (const SSimulatedTestHit& p : PlanTwoDScan(from, move.scanApproach)) {
+        for (const SSimulatedTestHit& p : move.scanApproach == kThreeDApproach ? std::vector<SSimulatedTestHit>()
+                                                                                : PlanTwoDScan(from, move.scanApproach)) {
             if (std::abs(p.centre.z - lastZ) > 1e-9)
                 vertices->push_back({{from.x, from.y, p.centre.z}, p.direction, false}); // the next level's start
             lastZ = p.centre.z;

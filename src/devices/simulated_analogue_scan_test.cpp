@@ -170,3 +170,76 @@ TEST_F(SimulatedAnalogueScanTest, WithoutAScanningProbeTheCodesStreamNothing)
     EXPECT_EQ(m_machine->GetRotaryAngle(), 4.0) << "method 21 turns the table";
     EXPECT_EQ(m_machine->GetLastScanCode(), 10);
 }
+
+namespace {
+
+// The ends of a 3-D scan, as the set-up sends them: millimetres, tagged.
+void SendThreeDEnds(CSimulatedMachine& machine, SSimVector start, SSimVector end)
+{
+    machine.MoveToBlended(start.x * 25.4, start.y * 25.4, start.z * 25.4, -997);
+    machine.MoveToBlended(end.x * 25.4, end.y * 25.4, end.z * 25.4, -998);
+}
+
+} // namespace
+
+TEST_F(SimulatedAnalogueScanTest, ThreeDScanFollowsTheTopFaceFromStartToEnd)
+{
+    Make(true, {8.5, 10.4, 3.0});
+    const double z = 2.0 + kTipRadius; // the ball's centre on the top face
+    SendThreeDEnds(*m_machine, {8.5, 10.4, z}, {13.5, 10.4, z});
+    for (int code : {2001, 1020})
+        m_machine->SendScanCode(static_cast<short>(code));
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_TRUE(m_recorder.hits.empty()) << "the tagged ends are no moves";
+    EXPECT_EQ(m_machine->GetPosition().z, 3.0);
+    m_machine->SendScanCode(40);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_TRUE(m_recorder.errors.empty());
+
+    const auto& h = m_recorder.hits;
+    const double pitch = CSimulatedMachine::kScanPitch;
+    ASSERT_NEAR(static_cast<double>(h.size()), 5.0 / pitch + 1.0, 1.5);
+    EXPECT_NEAR(h.front().centre.x, 8.5, 1e-6);
+    EXPECT_NEAR(h.back().centre.x, 13.5, 1e-6);
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        EXPECT_NEAR(h[i].centre.z, z, 1e-6) << i;
+        EXPECT_NEAR(h[i].centre.y, 10.4, 1e-6) << i;
+        EXPECT_NEAR(h[i].direction.z, -1.0, 1e-9) << i;
+        if (i > 0)
+            EXPECT_GT(h[i].centre.x, h[i - 1].centre.x) << i;
+    }
+    // At 20 mm/s: the 5-inch path in its time, to a step of the clock.
+    const double seconds = static_cast<double>(h.back().timeMs - h.front().timeMs) / 1000.0;
+    EXPECT_NEAR(seconds, 5.0 / (20.0 / 25.4), m_machine->GetSettings().stepMs / 1000.0);
+}
+
+TEST_F(SimulatedAnalogueScanTest, ThreeDScanRoundAQuarterOfTheBore)
+{
+    Make(true);
+    const double r = kBoreRadius - kTipRadius;
+    SendThreeDEnds(*m_machine, {kBoreAxis.x + r, kBoreAxis.y, 1.0}, {kBoreAxis.x, kBoreAxis.y + r, 1.0});
+    m_machine->SendScanCode(1010);
+    m_machine->SendScanCode(40);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    const auto& h = m_recorder.hits;
+    const double quarter = std::numbers::pi / 2.0 * r;
+    ASSERT_NEAR(static_cast<double>(h.size()), quarter / CSimulatedMachine::kScanPitch + 1.0, 2.0);
+    for (const auto& hit : h) {
+        EXPECT_NEAR(std::hypot(hit.centre.x - kBoreAxis.x, hit.centre.y - kBoreAxis.y), r, 1e-6);
+        EXPECT_NEAR(hit.centre.z, 1.0, 1e-6);
+        EXPECT_GE(hit.centre.x, kBoreAxis.x - 1e-6);
+        EXPECT_GE(hit.centre.y, kBoreAxis.y - 1e-6);
+    }
+    const SSimVector end{kBoreAxis.x, kBoreAxis.y + r, 1.0};
+    EXPECT_LT(Length(h.back().centre - end), 0.5 * CSimulatedMachine::kScanPitch + 1e-6);
+}
+
+TEST_F(SimulatedAnalogueScanTest, ThreeDScanWithoutASurfaceAtTheStartStreamsNothing)
+{
+    Make(true);
+    SendThreeDEnds(*m_machine, {9.5, 12.0, 1.0}, {9.5, 12.0, 1.5}); // on the bore's axis, in the air
+    m_machine->SendScanCode(40);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_TRUE(m_recorder.hits.empty());
+    EXPECT_TRUE(m_recorder.errors.empty());
+}

@@ -276,6 +276,12 @@ void CSimulatedMachine::MoveTo(double x, double y, double z, double tag)
 void CSimulatedMachine::MoveToBlended(double x, double y, double z, double tag)
 {
     Log("MoveToBlended", x, y, z);
+    // The scanning probe takes the ends of a 3-D scan, in millimetres, as tagged positions.
+    constexpr double kThreeDStartTag = -997.0, kThreeDEndTag = -998.0;
+    if (m_settings.scanningProbe && (tag == kThreeDStartTag || tag == kThreeDEndTag)) {
+        (tag == kThreeDStartTag ? m_scan.threeDStart : m_scan.threeDEnd) = SSimVector{x, y, z} * (1.0 / 25.4);
+        return;
+    }
     // Blending only drops the stop between moves; at constant speed the path is the same.
     Queue({.kind = EMoveKind::Linear, .target = {x, y, z}, .tag = tag});
 }

@@ -73,6 +73,8 @@ struct SAnalogueScanSettings {
     int tip = 0;            ///< active stylus tip
     int approach = -1;      ///< 0 +X, 1 +Y, 2 -X, 3 -Y of the last start; -1 none
     double diameterMm = 0.0; ///< the probe's diameter (method 21)
+    SSimVector threeDStart{}; ///< where a 3-D scan starts and ends (tags -997, -998), inches
+    SSimVector threeDEnd{};
 };
 
 /// What moves the machine, as the operator sees it.
@@ -213,6 +215,10 @@ public:
     /// part's contour at that height, one point a pitch, until the face ends or the contour
     /// closes. Ball-centre positions (reference point) with the probing direction.
     [[nodiscard]] std::vector<SSimulatedTestHit> PlanTwoDScan(SSimVector from, int approach) const;
+    /// The planned points of a 3-D scan from the surface at `start` to `end` (ball-centre
+    /// positions taken on the part): the probe follows the surface a pitch at a time,
+    /// heading for the end across the surface, until it reaches the end or the surface ends.
+    [[nodiscard]] std::vector<SSimulatedTestHit> PlanThreeDScan(SSimVector start, SSimVector end) const;
 
     // ---- The operator ----
     /// Drives the probe to the target at traverse speed (the joystick, or the hand on a
@@ -307,6 +313,7 @@ private:
     /// Runs a streamed scan for up to `budget` seconds, reporting each point it passes.
     void AdvanceScan(SMove& move, double& budget);
     void StartTwoDScan(int approach);
+    void StartThreeDScan();
     void ScheduleStep();
     void Step();
     [[nodiscard]] bool HasWork() const;

@@ -134,6 +134,8 @@ public:
     std::function<void(int, int)> m_resumeRunPath;
     /// The scanning area, told of the events of its commands; none until it registers.
     IScanEvents* m_scanEvents = nullptr;
+    /// The analogue scanning probe's scan under way (command 825).
+    AnalogueScanSetup m_analogueScan;
     /// The vector-point area, told of the events of its commands; none until it registers.
     IVectorPointEvents* m_vectorPointEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.

@@ -182,6 +182,12 @@ void MachineMotion::SetPointCount(int points)
         control->SetPointCount(static_cast<short>(std::clamp(points, 0, 32767)));
 }
 
+void MachineMotion::SendScanPosition(const double mm[3], double tag)
+{
+    if (CJostrel* control = m_link.Host().GetController())
+        control->MoveToBlended(mm[0], mm[1], mm[2], tag);
+}
+
 void MachineMotion::SendScanCode(short code)
 {
     if (CJostrel* control = m_link.Host().GetController())

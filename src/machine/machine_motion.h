@@ -35,6 +35,7 @@ public:
     void SetProbeSpeed(double speed) override;
     void SetPointCount(int points) override;
     void SendScanCode(short code) override;
+    void SendScanPosition(const double millimetres[3], double tag) override;
     void SendProbeDiameter(double millimetres) override;
     [[nodiscard]] int GetInterfaceType() override;
     void MoveTo(const double point[3], double tag) override;

@@ -69,6 +69,9 @@ public:
     virtual void SetPointCount(int points) = 0;
     /// A coded setting of the analogue scanning probe.
     virtual void SendScanCode(short code) = 0;
+    /// A position the analogue scanning probe takes as a setting (the ends of a 3-D scan),
+    /// in millimetres whatever the controller's unit, marked by its tag.
+    virtual void SendScanPosition(const double millimetres[3], double tag) = 0;
     /// The scanning probe's tip diameter in millimetres (the controller's method 21).
     virtual void SendProbeDiameter(double millimetres) = 0;
     /// The controller's interface type; 0 without a controller.

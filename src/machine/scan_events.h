@@ -3,11 +3,22 @@
 // own bookkeeping; the scanning area registers itself with the machine link.
 #pragma once
 
+/// A scan of the analogue scanning probe under way: how many points close it, and for a
+/// 3-D scan the set-up its feature keeps so that a run can send it again.
+struct AnalogueScanSetup {
+    int pointLimit = 10000;  ///< the hit handler closes the scan at this many points
+    bool threeD = false;
+    double start[3] = {};    ///< machine coordinates, inches
+    double end[3] = {};
+    short speedCode = 0;     ///< the speed as its scan code
+};
+
 class IScanEvents {
 public:
     virtual ~IScanEvents() = default;
-    /// A touch under a scanning command (teaching 77, 115, 526, 578; scanning 111, 585),
-    /// after the hit was added to the session. Machine coordinates, inches.
+    /// A touch under a scanning command (teaching 77, 115, 526, 578; scanning 111, 585;
+    /// the 3-D set-up's captures 1009 and 1010), after the hit was taken. Machine
+    /// coordinates, inches.
     virtual void OnScanTouch(int command, const double point[3]) = 0;
     /// A point event outside a run while the scan waits for the IP button (110, not a
     /// touch) or for the clipping-plane point (147, any event); true when taken, so the

@@ -156,6 +156,7 @@ inline constexpr unsigned kToggleProbeEnable = 689;
 inline constexpr unsigned kPerformSurfaceTracing = 711;
 inline constexpr unsigned kSp600TwoDScan = 824;
 inline constexpr unsigned kSp600ScanComplete = 825;   ///< posted at the end of a scanning-probe scan
+inline constexpr unsigned kSp600ThreeDScan = 828;     ///< the scanning probe's 3-D set-up (its scan-method id)
 inline constexpr unsigned kHomeSystem = 5246;
 inline constexpr unsigned kToggleBeep = 10153;        ///< System > "&Beep"
 inline constexpr unsigned kSimulateHits = 10181;

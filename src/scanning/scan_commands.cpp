@@ -3,7 +3,10 @@
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
 #include "machine/probing/probing_globals.h"
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
@@ -13,6 +16,7 @@
 #include "model/stylus_tp.h"
 #include "scanning/radius_scan.h"
 #include "scanning/select_scan.h"
+#include "scanning/analogue_scan_codes.h"
 #include "scanning/sp600_2d_scan.h"
 
 namespace {
@@ -26,7 +30,7 @@ constexpr unsigned kScanningProbe2DMethod = 823;
 
 ScanCommands::ScanCommands(ScanContext context)
     : m_ctx(context), m_linear(m_ctx), m_boundary(m_ctx), m_radial(m_ctx), m_radius(std::make_unique<CRadiusScan>(m_ctx)),
-      m_replay(m_ctx.motion, m_ctx.session, m_ctx.status, m_ctx.host)
+      m_threeD(m_ctx), m_replay(m_ctx.motion, m_ctx.session, m_ctx.status, m_ctx.host)
 {
 }
 
@@ -51,6 +55,7 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = MayCreate() && g_stylusDb.GetCurrentTipType() != Stylus_tp::kSp600;
         return true;
     case cmd::kSp600TwoDScan:
+    case cmd::kSp600ThreeDScan:
         enabled = MayCreate() && m_ctx.host.IsDccMachine();
         return true;
     default:
@@ -76,6 +81,7 @@ bool ScanCommands::OnCommand(unsigned id)
             m_ctx.host.PostCommand(command);
         break;
     case cmd::kSp600TwoDScan: OnSp600TwoDScan(); break;
+    case cmd::kSp600ThreeDScan: OnSp600ThreeDScan(); break;
     default: break;
     }
     return true;
@@ -123,17 +129,54 @@ void ScanCommands::OnSp600TwoDScan()
     setup.SendStartCode();
 }
 
+void ScanCommands::OnSp600ThreeDScan()
+{
+    m_threeDOpen = true;
+    (void)m_threeD.DoModal();
+    m_threeDOpen = false;
+}
+
 StepReplay ScanCommands::ReplayStep(ent_tp& entry)
 {
     m_replay.Stop();
     if (g_runState == 0 || !g_programDcc || !m_ctx.host.IsDccMachine())
         return StepReplay::kNotBuilt;
+    if (const StepReplay analogue = ReplayAnalogueScan(entry); analogue != StepReplay::kNotBuilt)
+        return analogue;
     return m_replay.Start(entry);
+}
+
+StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
+{
+    const CDataArray* bag = entry.m_attributes;
+    AnalogueScanSetup setup;
+    if (!bag || !bag->GetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, setup.start) ||
+        !bag->GetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, setup.end) || entry.m_hitCount <= 0)
+        return StepReplay::kNotBuilt;
+    setup.threeD = true;
+    setup.speedCode = static_cast<short>(bag->GetScalar(attr::kAnalogueScanSpeed));
+    // The recorded points close the scan again.
+    setup.pointLimit = entry.m_hitCount;
+    const int tip = entry.m_probeNumber >= 0 ? entry.m_probeNumber : g_stylusDb.GetCurrentTipNumber();
+    if (!m_ctx.motion.CheckReady())
+        return StepReplay::kFailed;
+    constexpr double kMmPerInch = 25.4;
+    const double start[3] = {setup.start[0] * kMmPerInch, setup.start[1] * kMmPerInch, setup.start[2] * kMmPerInch};
+    const double end[3] = {setup.end[0] * kMmPerInch, setup.end[1] * kMmPerInch, setup.end[2] * kMmPerInch};
+    m_ctx.motion.SendScanPosition(start, CSP600_3DScanning::kStartTag);
+    m_ctx.motion.SendScanPosition(end, CSP600_3DScanning::kEndTag);
+    m_ctx.motion.SendScanCode(static_cast<short>(scancode::kTipBase + tip));
+    if (setup.speedCode > 0)
+        m_ctx.motion.SendScanCode(setup.speedCode);
+    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.session.Begin(CSP600_3DScanning::kScanCommand);
+    m_ctx.session.SetRequiredHits(0);
+    m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
+    return StepReplay::kWaiting;
 }
 
 void ScanCommands::OnScanTouch(int command, const double point[3])
 {
-    (void)point;
     switch (command) {
     case CScanSubClass::kTeachCorners:
         if (m_active)
@@ -150,6 +193,11 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
         break;
     case CRadiusScan::kScanCommand:
         m_radius->OnScanCaptured();
+        break;
+    case CSP600_3DScanning::kCaptureStart:
+    case CSP600_3DScanning::kCaptureEnd:
+        if (m_threeDOpen)
+            m_threeD.OnCaptured(command, point);
         break;
     default:
         break; // the open-length teaches end with F5

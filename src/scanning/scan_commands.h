@@ -7,6 +7,7 @@
 #include "scanning/four_pt_scan.h"
 #include "scanning/radial_contour_scan.h"
 #include "scanning/scan_replay.h"
+#include "scanning/sp600_3d_scan.h"
 #include "scanning/scan_context.h"
 #include "scanning/two_pt_scan.h"
 
@@ -50,6 +51,7 @@ public:
     [[nodiscard]] C4PtScan& Boundary() { return m_boundary; }
     [[nodiscard]] CRadialContourScan& Radial() { return m_radial; }
     [[nodiscard]] CRadiusScan& Radius() { return *m_radius; }
+    [[nodiscard]] CSP600_3DScanning& ThreeD() { return m_threeD; }
 
 private:
     /// Measuring commands that add features or steps: no run, no edit lock.
@@ -58,12 +60,18 @@ private:
     void OnSelectScanningMethod();
     void OnAutoRadiusScan();
     void OnSp600TwoDScan();
+    void OnSp600ThreeDScan();
+    /// A recorded 3-D scan of the scanning probe sent again as it was set up; kNotBuilt
+    /// when the entry is none.
+    StepReplay ReplayAnalogueScan(ent_tp& entry);
 
     ScanContext m_ctx;
     C2PtScan m_linear;
     C4PtScan m_boundary;
     CRadialContourScan m_radial;
     std::unique_ptr<CRadiusScan> m_radius;
+    CSP600_3DScanning m_threeD;
+    bool m_threeDOpen = false;
     ScanReplay m_replay;
     CScanSubClass* m_active = nullptr;
 };

@@ -20,6 +20,11 @@
 #include "support/test_paths.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
+#include "machine/probing/probing_globals.h"
+#include "model/attribute_ids.h"
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,7 @@ public:
     void StopAutoRun() override { ++stops; }
     double Now() override { return now; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
+    void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
 
     struct Feature {
         int code;
@@ -54,6 +60,7 @@ public:
     std::vector<Feature> features;
     std::vector<Vec3> pointEvents;
     std::vector<unsigned> posted;
+    std::vector<AnalogueScanSetup> analogueScans;
     int hitsToGo = 0;
     int aborts = 0;
     int stops = 0;
@@ -356,4 +363,104 @@ TEST_F(ScanCommandsTest, AnalogueSetupSendsNothingForAFieldOutOfItsBand)
     EXPECT_EQ(m_session.Command(), CSP600_2DScan::kScanCommand);
     setup.SendStartCode();
     EXPECT_EQ(m_motion.scanCodes.back(), 11);
+}
+
+TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan)
+{
+    using D = CSP600_3DScanning;
+    bool enabled = false;
+    ASSERT_TRUE(m_area.OnUpdateCommand(cmd::kSp600ThreeDScan, enabled));
+    EXPECT_TRUE(enabled);
+    const double end[3] = {12.0, 10.4, 2.0625};
+    const double start[3] = {9.0, 10.4, 2.0625};
+    m_script.OnDialog(D::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(D::kSpeed), "1.00");
+        d.Click(D::kStartSetup);
+        EXPECT_EQ(m_session.Command(), D::kCaptureEnd);
+        EXPECT_EQ(m_status.m_text, "Capture the End Point");
+        m_area.OnScanTouch(D::kCaptureStart, start); // not asked for yet: nothing happens
+        EXPECT_EQ(d.GetCheck(D::kStartCaptured), BST_UNCHECKED);
+        m_area.OnScanTouch(D::kCaptureEnd, end);
+        EXPECT_EQ(d.GetCheck(D::kStopCaptured), BST_CHECKED);
+        EXPECT_EQ(m_session.Command(), D::kCaptureStart);
+        EXPECT_EQ(m_status.m_text, "Capture Start Point");
+        m_area.OnScanTouch(D::kCaptureStart, start);
+        EXPECT_EQ(d.GetCheck(D::kStartCaptured), BST_CHECKED);
+        d.Type(D::kSpeed, "900"); // beyond the probe: refused, nothing sent
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_TRUE(m_motion.calls.empty());
+        d.Type(D::kSpeed, "0.5");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(m_area.OnCommand(cmd::kSp600ThreeDScan));
+    EXPECT_TRUE(m_script.Errors().empty());
+    ASSERT_EQ(m_motion.calls.size(), 2u);
+    const double mm = 25.4;
+    EXPECT_EQ(m_motion.calls[0].kind, testsupport::FakeMotionService::Call::kScanPosition);
+    EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{9.0 * mm, 10.4 * mm, 2.0625 * mm}));
+    EXPECT_EQ(m_motion.calls[0].tag, -997.0);
+    EXPECT_EQ(m_motion.calls[1].point, (std::vector<double>{12.0 * mm, 10.4 * mm, 2.0625 * mm}));
+    EXPECT_EQ(m_motion.calls[1].tag, -998.0);
+    EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{2000, 1013, 40}));
+    ASSERT_EQ(m_host.analogueScans.size(), 1u);
+    EXPECT_TRUE(m_host.analogueScans[0].threeD);
+    EXPECT_EQ(m_host.analogueScans[0].speedCode, 1013);
+    EXPECT_EQ(m_host.analogueScans[0].end[0], 12.0);
+    EXPECT_EQ(m_session.Command(), D::kScanCommand);
+    EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000");
+}
+
+TEST_F(ScanCommandsTest, ThreeDSetupSendsNothingWhenTheMachineIsNotMadeReadyOrOnCancel)
+{
+    using D = CSP600_3DScanning;
+    m_motion.ready = false;
+    m_script.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Click(IDOK); // the operator cancelled the homing prompt: the dialog stays
+        EXPECT_TRUE(d.IsOpen());
+        d.Click(D::kStartSetup);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(m_area.OnCommand(cmd::kSp600ThreeDScan));
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(m_motion.readinessChecks, 1);
+    EXPECT_TRUE(m_motion.calls.empty());
+    EXPECT_TRUE(m_motion.scanCodes.empty());
+    EXPECT_TRUE(m_host.analogueScans.empty());
+    EXPECT_EQ(m_session.Command(), 0) << "the capture under way ends";
+    EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "absent");
+}
+
+TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
+{
+    ent_tp entry;
+    entry.m_kind = Kind::Line;
+    entry.m_subtype = 521;
+    entry.m_constructionCode = 825;
+    entry.m_hitCount = 42;
+    entry.m_probeNumber = 3;
+    entry.m_attributes = new CDataArray;
+    entry.m_attributes->SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, 1.0, 2.0, 3.0);
+    entry.m_attributes->SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, 4.0, 5.0, 6.0);
+    entry.m_attributes->SetScalar(attr::kAnalogueScanSpeed, 1020);
+    g_runState = 1;
+    g_programDcc = 1;
+    EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
+    ASSERT_EQ(m_motion.calls.size(), 2u);
+    EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{1.0 * 25.4, 2.0 * 25.4, 3.0 * 25.4}));
+    EXPECT_EQ(m_motion.calls[1].tag, -998.0);
+    EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{2003, 1020, 40}));
+    ASSERT_EQ(m_host.analogueScans.size(), 1u);
+    EXPECT_EQ(m_host.analogueScans[0].pointLimit, 42);
+    EXPECT_EQ(m_session.Command(), 825);
+
+    // Not made ready: nothing goes out and the run stops.
+    m_motion.ready = false;
+    m_motion.calls.clear();
+    m_motion.scanCodes.clear();
+    EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kFailed);
+    EXPECT_TRUE(m_motion.calls.empty());
+    EXPECT_TRUE(m_motion.scanCodes.empty());
+    g_runState = 0;
+    g_programDcc = 0;
 }

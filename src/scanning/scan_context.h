@@ -1,6 +1,7 @@
 // What the scanning area reaches outside itself: its host (what is truly the scans' own
 // need of the main window) and the shared services. Handed to every scan dialog.
 #pragma once
+#include "machine/scan_events.h"
 #include "model/vec3.h"
 
 class CPmacArray;
@@ -33,6 +34,9 @@ public:
     [[nodiscard]] virtual double Now() = 0;
     /// Posts the command to the main window.
     virtual void PostCommand(unsigned id) = 0;
+    /// An analogue scan starts: the hit handler closes it at its point limit, and the
+    /// feature of a 3-D scan keeps its set-up.
+    virtual void BeginAnalogueScan(const AnalogueScanSetup& setup) = 0;
 };
 
 struct ScanContext {

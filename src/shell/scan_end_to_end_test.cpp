@@ -19,6 +19,7 @@
 #include "results/results_view.h"
 #include "scanning/four_pt_scan.h"
 #include "scanning/radius_scan.h"
+#include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
 #include "platform/profile.h"
 #include "shell/graphic_win.h"
@@ -363,4 +364,111 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
         for (std::size_t i = 0; i < runHits.size(); ++i)
             EXPECT_NEAR(Distance(runHits[i], (*taught)[i]), 0.0, 1e-6) << i;
     }
+}
+
+// The scanning probe's 3-D scan: its ends taught on the top face in the set-up dialog, the
+// scan streamed by the controller and closed with F5, listed and drawn, saved, opened and
+// run again with the same points.
+TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // System Options: the scanning probe
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    ASSERT_TRUE(settings.scanningProbe);
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    auto* tip = new Stylus_tp(1, Stylus_tp::kSp600);
+    tip->m_diameter = 2 * kTipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kSp600);
+    machine->MotorsOn();
+    machine->StartHoming();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    auto touch = [&](Vec3 from, Vec3 to) {
+        ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_TRUE(machine->OperatorProbeAt(to.x, to.y, to.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    };
+
+    // Along the top face in front of the bores, from x = 9 to x = 12.
+    constexpr double kY = 10.4;
+    const double z = kTopFace + kTipRadius;
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CSP600_3DScanning::kPrompt),
+                  "To start the setup process for 3D scanning, press the <Start Setup> button.");
+        d.Click(CSP600_3DScanning::kStartSetup);
+        EXPECT_EQ(frame->GetStatusText(), "Capture the End Point");
+        touch({12.0, kY, 2.5}, {12.0, kY, 1.5});
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_CHECKED);
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStartCaptured), BST_UNCHECKED);
+        EXPECT_EQ(frame->GetStatusText(), "Capture Start Point");
+        touch({9.0, kY, 2.5}, {9.0, kY, 1.5});
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStartCaptured), BST_CHECKED);
+        d.Type(CSP600_3DScanning::kSpeed, "0.8"); // 20.32 mm/s
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kSp600ThreeDScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    AfxPumpMessages();
+    EXPECT_EQ(machine->GetAnalogueScan().speedMm, 20.0);
+    CScriptedDriver::PressKeyIn(*frame, VK_F5); // the scan is done
+    AfxPumpMessages();
+    const ent_tp* scan = LastScan(*frame);
+    ASSERT_NE(scan, nullptr) << frame->GetStatusText();
+    EXPECT_EQ(scan->m_constructionCode, 825);
+    const std::vector<Vec3> taught = Hits(*scan);
+    ASSERT_NEAR(static_cast<double>(taught.size()), 3.0 / CSimulatedMachine::kScanPitch + 1.0, 1.5);
+    for (const Vec3& h : taught) {
+        EXPECT_NEAR(h.z, z, 1e-6);
+        EXPECT_NEAR(h.y, kY, 1e-6);
+    }
+    EXPECT_NEAR(taught.front().x, 9.0, 1e-6);
+    EXPECT_NEAR(taught.back().x, 12.0, 1e-6);
+    const int number = scan->m_featureNumber;
+    const CResultWin* list = frame->m_resultsView->m_resultWin;
+    ASSERT_NE(list, nullptr);
+    bool listed = false;
+    for (int i = 0; i < list->GetCount(); ++i)
+        listed = listed || list->GetText(i).find(std::to_string(number)) != std::string::npos;
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_analogue_3d_result.png"));
+
+    const std::string path = m_dir + "/parts/analogue.PDX";
+    frame->m_files->m_programPath = path;
+    ASSERT_TRUE(frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+
+    ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, kY, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    m_script.AnswerMessageBox(IDOK);     // after the scan
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
+    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+        if (!RunUntilIdle(*machine))
+            AfxPumpMessages();
+    }
+    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const ent_tp* run = LastScan(*frame);
+    ASSERT_NE(run, nullptr);
+    const std::vector<Vec3> runHits = Hits(*run);
+    ASSERT_EQ(runHits.size(), taught.size());
+    for (std::size_t i = 0; i < runHits.size(); ++i)
+        EXPECT_NEAR(Distance(runHits[i], taught[i]), 0.0, 1e-6) << i;
 }

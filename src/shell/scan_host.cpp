@@ -55,6 +55,11 @@ void CScanHost::PostCommand(unsigned id)
         m_frame.PostMessage(WM_COMMAND, id);
 }
 
+void CScanHost::BeginAnalogueScan(const AnalogueScanSetup& setup)
+{
+    m_frame.m_machine->m_analogueScan = setup;
+}
+
 CScanLink::CScanLink(CMainFrame& frame)
     : frame(frame), host(frame),
       commands(ScanContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,

@@ -18,6 +18,7 @@ public:
     void StopAutoRun() override;
     double Now() override;
     void PostCommand(unsigned id) override;
+    void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
 
 private:
     CMainFrame& m_frame;

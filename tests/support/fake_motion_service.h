@@ -88,6 +88,10 @@ public:
     void SetProbeSpeed(double speed) override { probeSpeed = speed; }
     void SetPointCount(int points) override { pointCount = points; }
     void SendScanCode(short code) override { scanCodes.push_back(code); }
+    void SendScanPosition(const double mm[3], double tag) override
+    {
+        calls.push_back({Call::kScanPosition, {mm[0], mm[1], mm[2]}, tag});
+    }
     void SendProbeDiameter(double mm) override { probeDiameters.push_back(mm); }
     int GetInterfaceType() override { return interfaceType; }
     void MoveTo(const double point[3], double tag) override
@@ -100,7 +104,7 @@ public:
 
     /// One single program move of a scan, in the order sent.
     struct Call {
-        enum Kind { kMove, kProbe, kStop, kRotate } kind;
+        enum Kind { kMove, kProbe, kStop, kRotate, kScanPosition } kind;
         std::vector<double> point;
         double tag;
     };

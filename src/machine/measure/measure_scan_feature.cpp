@@ -6,6 +6,7 @@
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
+#include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -71,9 +72,18 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         return *record->m_attributes;
     };
     switch (command) {
-    case 825:
+    case 825: {
         bag().AddScalar(825, 0.0);
+        // A 3-D scan keeps its set-up, so that a run sends it again.
+        AnalogueScanSetup& scan = m_link.m_analogueScan;
+        if (scan.threeD) {
+            bag().SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, scan.start[0], scan.start[1], scan.start[2]);
+            bag().SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, scan.end[0], scan.end[1], scan.end[2]);
+            bag().SetScalar(attr::kAnalogueScanSpeed, scan.speedCode);
+        }
+        scan = AnalogueScanSetup();
         break;
+    }
     case 711:
         bag().AddScalar(711, m_link.m_tracingSpacing);
         bag().AddScalar(539, static_cast<double>(m_link.m_refPointState));

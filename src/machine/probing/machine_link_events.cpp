@@ -160,11 +160,15 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (m_session.Command() == kReferencePoint1) {
         VecCopy(m_refPoint1, point, 3);
         m_refPointState = 2;
+        if (m_scanEvents)
+            m_scanEvents->OnScanTouch(kReferencePoint1, point);
         return true;
     }
     if (m_session.Command() == kReferencePoint2) {
         VecCopy(m_refPoint2, point, 3);
         m_refPointState = 1;
+        if (m_scanEvents)
+            m_scanEvents->OnScanTouch(kReferencePoint2, point);
         return true;
     }
 
@@ -390,6 +394,12 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case kScanningProbe2D:
         f.SetHitsToGo(f.Session().HitCount());
         f.Host().SetStatusText(LoadResString(711));
+        // The scan closes by itself once its points are in (a run knows how many); the
+        // feature takes the hits, and a run goes on with its next step.
+        if (f.Session().HitCount() >= f.m_analogueScan.pointLimit) {
+            f.Measure().CreateScanFeature(kScanningProbe2D);
+            return false;
+        }
         return true;
     case 826:
     case 827: {

@@ -1,0 +1,153 @@
+#include "scanning/sp600_3d_scan.h"
+
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/services/status_line.h"
+#include "model/stylus_db.h"
+#include "model/unit_scale.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_map.h"
+#include "scanning/analogue_scan_codes.h"
+
+namespace {
+
+using D = CSP600_3DScanning;
+constexpr double kMmPerInch = 25.4;
+constexpr unsigned kOpeningPrompt = 1008, kCaptureStartText = 526, kCaptureEndText = 527;
+
+const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+    using namespace dlg;
+    return CDialogTemplate(D::IDD, "Setup SP600 3D Scanning Parameters", Column{
+        Static(D::kPrompt).Width(360),
+        Row{Push(D::kStartSetup, "Start Setup"), Stretch()},
+        Check(D::kStopCaptured, "Capture Stop Position"),
+        Check(D::kStartCaptured, "Capture Start Position"),
+        Row{Label("Scan Speed").Width(100), Edit(D::kSpeed).Width(100)},
+        OkCancel(),
+    });
+});
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CSP600_3DScanning, CDialog)
+
+BEGIN_MESSAGE_MAP(CSP600_3DScanning, CDialog)
+    ON_BN_CLICKED(CSP600_3DScanning::kStartSetup, OnStartSetup)
+END_MESSAGE_MAP()
+
+BOOL CSP600_3DScanning::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const double unit = UnitScale(&g_formatFlags);
+    SetDlgItemText(kSpeed, Format("%.*lf", 2, GetProfileDouble("SP600", "Scan Speed", 1.0) * unit));
+    SetDlgItemText(kPrompt, LoadString(kOpeningPrompt));
+    m_stopCaptured = m_startCaptured = false;
+    ShowCaptures();
+    // The boxes only show what was captured.
+    for (UINT id : {kStopCaptured, kStartCaptured})
+        if (CWnd* box = GetDlgItem(static_cast<int>(id)))
+            box->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void CSP600_3DScanning::ShowCaptures()
+{
+    if (!GetSafeHwnd())
+        return;
+    CheckDlgButton(kStopCaptured, m_stopCaptured ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kStartCaptured, m_startCaptured ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CSP600_3DScanning::OnStartSetup()
+{
+    m_stopCaptured = m_startCaptured = false;
+    ShowCaptures();
+    m_ctx.session.Begin(kCaptureEnd);
+    m_ctx.session.SetRequiredHits(1);
+    m_ctx.host.SetHitsToGo(1);
+    m_ctx.status.SetStatusText(LoadString(kCaptureEndText));
+    if (GetSafeHwnd())
+        SetDlgItemText(kPrompt, LoadString(kCaptureEndText));
+}
+
+void CSP600_3DScanning::OnCaptured(int command, const double point[3])
+{
+    if (command == kCaptureEnd && m_ctx.session.Command() == kCaptureEnd) {
+        m_end = Vec3::FromArray(point);
+        m_stopCaptured = true;
+        // Then the start position.
+        m_ctx.session.Begin(kCaptureStart);
+        m_ctx.session.SetRequiredHits(1);
+        m_ctx.host.SetHitsToGo(1);
+        m_ctx.status.SetStatusText(LoadString(kCaptureStartText));
+        if (GetSafeHwnd())
+            SetDlgItemText(kPrompt, LoadString(kCaptureStartText));
+    } else if (command == kCaptureStart && m_ctx.session.Command() == kCaptureStart) {
+        m_start = Vec3::FromArray(point);
+        m_startCaptured = true;
+        m_ctx.host.SetHitsToGo(0);
+        if (GetSafeHwnd())
+            SetDlgItemText(kPrompt, "Both positions are taken: press <OK> to scan from the start to the end.");
+    }
+    ShowCaptures();
+}
+
+void CSP600_3DScanning::OnOK()
+{
+    const bool metric = UnitScale(&g_formatFlags) != 1.0;
+    short speedCode = 0;
+    double speedInches = 0.0;
+    if (const auto refused = CheckSpeedField(GetDlgItemText(kSpeed), metric, speedCode, speedInches)) {
+        AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
+        if (auto* edit = static_cast<CEdit*>(GetDlgItem(kSpeed))) {
+            edit->SetFocus();
+            edit->SetSel(0, -1);
+        }
+        return;
+    }
+    const int tip = g_stylusDb.GetCurrentTipNumber();
+    if (tip < 0 || tip > scancode::kMaxTip) {
+        AfxMessageBox(Format("Tip %d cannot be given to the scanning probe.", tip), MB_ICONEXCLAMATION);
+        return;
+    }
+    // Nothing goes out unless the machine is homed and its motors are on.
+    if (!m_ctx.motion.CheckReady())
+        return;
+    (void)WriteProfileDouble("SP600", "Scan Speed", speedInches, 4);
+    const double start[3] = {m_start.x * kMmPerInch, m_start.y * kMmPerInch, m_start.z * kMmPerInch};
+    const double end[3] = {m_end.x * kMmPerInch, m_end.y * kMmPerInch, m_end.z * kMmPerInch};
+    m_ctx.motion.SendScanPosition(start, kStartTag);
+    m_ctx.motion.SendScanPosition(end, kEndTag);
+    m_ctx.motion.SendScanCode(static_cast<short>(scancode::kTipBase + tip));
+    m_ctx.motion.SendScanCode(speedCode);
+    AnalogueScanSetup setup;
+    setup.threeD = true;
+    m_start.ToArray(setup.start);
+    m_end.ToArray(setup.end);
+    setup.speedCode = speedCode;
+    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.session.Begin(kScanCommand);
+    m_ctx.session.SetRequiredHits(0);
+    m_ctx.host.SetHitsToGo(0);
+    m_ctx.status.SetStatusText("Scanning: press <F5> when the scan is done.");
+    m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
+    EndDialog(IDOK);
+}
+
+void CSP600_3DScanning::OnCancel()
+{
+    const int command = m_ctx.session.Command();
+    if (command == kCaptureStart || command == kCaptureEnd) {
+        m_ctx.session.Abort();
+        m_ctx.host.SetHitsToGo(-1);
+        m_ctx.status.SetStatusText("");
+    }
+    CDialog::OnCancel();
+}
