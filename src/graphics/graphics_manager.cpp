@@ -26,6 +26,17 @@
 
 namespace {
 
+// The extent of the shown features, and of the CAD model when one is loaded.
+SceneBox FeatureExtents(const MainObject* source, bool hasCad, const SceneBox& cad)
+{
+    SceneBox box;
+    if (source)
+        source->GetBoundingBox(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z);
+    if (hasCad)
+        box.Include(cad);
+    return box;
+}
+
 constexpr float kHighlight[3] = {0.455f, 1.0f, 0.012f};
 constexpr float kRunSelected[3] = {1.0f, 1.0f, 0.0f};
 constexpr float kPreviewColour[3] = {0.0f, 0.0f, 0.753f};
@@ -557,16 +568,9 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
     if (!MakeCurrent())
         return;
     MainObject* source = m_host.GetFeatureSource();
-    m_featureExtents = SceneBox{};
-    if (source) {
-        SceneBox box;
-        source->GetBoundingBox(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z);
-        m_featureExtents = box;
-    }
     if (!keepCad)
         BuildCadLists();
-    if (HasCadModel())
-        m_featureExtents.Include(m_cadExtents);
+    m_featureExtents = FeatureExtents(source, HasCadModel(), m_cadExtents);
     if (m_previewList) {
         glDeleteLists(m_previewList, 2);
         m_previewList = 0;
@@ -756,6 +760,8 @@ void GraphicsManager::ComputeViewExtents(bool resetSize)
 void GraphicsManager::ZoomToFit()
 {
     m_view.viewCentre = {};
+    // The program as it is now: a scan stored since the lists were last built counts too.
+    m_featureExtents = FeatureExtents(m_host.GetFeatureSource(), HasCadModel(), m_cadExtents);
     ComputeViewExtents(true);
     // The glyphs scale with the view: compile them at the new size.
     BuildDisplayLists(-1, true);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -231,3 +233,39 @@ TEST_F(GraphicsRenderTest, FilteredKindAndRemovedFeatureLoseTheirLists)
 }
 
 } // namespace
+
+TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
+{
+    ScriptedGraphicsHost host;
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
+    // A scan along the top face of the example block, far from the origin.
+    ent_tp& scan = host.Add(Kind::Line);
+    scan.m_subtype = 521;
+    scan.m_creationCode = 'S';
+    scan.m_hitList = new CObList;
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 30; ++i)
+        points.push_back({9.0 + 0.1 * i, 10.4, 2.0625});
+    for (const Vec3& p : points) {
+        auto* hit = new hit_tp;
+        p.ToArray(hit->m_position);
+        scan.m_hitList->AddTail(hit);
+    }
+    graphics.OnCreate();
+    graphics.OnSize(kWidth, kHeight);
+    graphics.ApplyStandardView(1); // from above
+    graphics.ZoomToFit(); // the scan was stored after the lists were last built
+    int inside = 0;
+    double minX = kWidth, maxX = 0;
+    for (const Vec3& p : points) {
+        const WindowPoint w = ProjectToWindow(graphics.View(), p, kWidth, kHeight);
+        if (w.x >= 0 && w.x < kWidth && w.y >= 0 && w.y < kHeight)
+            ++inside;
+        minX = std::min(minX, w.x);
+        maxX = std::max(maxX, w.x);
+    }
+    EXPECT_EQ(inside, static_cast<int>(points.size()));
+    // Framed: the three inches of the scan fill most of the window's width.
+    EXPECT_GT(maxX - minX, 0.5 * kWidth);
+}
