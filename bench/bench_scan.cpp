@@ -57,6 +57,7 @@ public:
     void StopAutoRun() override {}
     double Now() override { return 0.0; }
     void PostCommand(unsigned) override {}
+    void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 private:
     MeasureCommands& m_measure;
