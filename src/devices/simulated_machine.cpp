@@ -4,12 +4,14 @@
 #include "devices/example_parts.h"
 #include "devices/interface_type.h"
 #include "devices/jostrel_events.h"
+#include "devices/part_outline.h"
 #include "devices/pivorel_control.h"
 #include "devices/simulator_pendant.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -143,6 +145,7 @@ std::string CSimulatedMachine::ApplySettings(const SSimulatedMachineSettings& se
 void CSimulatedMachine::SetPart(std::optional<CSimulatedPart> part)
 {
     m_part = std::move(part);
+    ++m_sceneRevision;
     InvalidatePlans();
 }
 
@@ -169,7 +172,25 @@ void CSimulatedMachine::SetPartPlacement(SSimVector offset, double rotationDegre
         return;
     m_settings.partOffset = offset;
     m_settings.partRotation = rotationDegrees;
+    ++m_sceneRevision;
     InvalidatePlans();
+}
+
+std::vector<std::vector<SSimVector>> CSimulatedMachine::SceneOutline() const
+{
+    std::vector<SimPolyline> lines;
+    if (m_part) {
+        lines = PartOutline(*m_part);
+        for (SimPolyline& line : lines)
+            for (SSimVector& point : line)
+                point = PartToWorld(point);
+    }
+    // The rack stands beside the table in machine axes and does not turn with it.
+    if (m_rack && m_rack->GetBody()) {
+        std::vector<SimPolyline> rack = PartOutline(*m_rack->GetBody());
+        lines.insert(lines.end(), std::make_move_iterator(rack.begin()), std::make_move_iterator(rack.end()));
+    }
+    return lines;
 }
 
 void CSimulatedMachine::ShowPendant()
@@ -198,6 +219,7 @@ void CSimulatedMachine::SetHead(CPivorelControl* head)
 void CSimulatedMachine::SetRack(std::optional<SSimulatedRackSettings> rack)
 {
     m_rack = rack ? std::make_unique<CSimulatedRack>(*rack) : nullptr;
+    ++m_sceneRevision;
 }
 
 void CSimulatedMachine::FitStylus(std::optional<SSimStylus> stylus)

@@ -151,6 +151,12 @@ public:
     [[nodiscard]] const std::optional<CSimulatedPart>& GetPart() const { return m_part; }
     /// Message of the last part that could not be loaded; empty when the last load went well.
     [[nodiscard]] const std::string& GetPartError() const { return m_partError; }
+    /// The outline of the part where it stands now (placed, turned with the table) and of
+    /// the rack's body, machine axes, inches; empty with an empty table and no rack.
+    [[nodiscard]] std::vector<std::vector<SSimVector>> SceneOutline() const;
+    /// Grows whenever the part, its placement or the rack changes (the table's angle is
+    /// GetRotaryAngle): a drawn outline is stale when either differs.
+    [[nodiscard]] unsigned SceneRevision() const { return m_sceneRevision; }
     void SetTipRadius(double radius);
     /// Noise of the reported hits (standard deviation per axis, inches) and its seed; the
     /// sequence starts again from the seed.
@@ -350,6 +356,7 @@ private:
 
     SSimVector m_position;
     double m_angle = 0.0;
+    unsigned m_sceneRevision = 0;
     SSimVector m_lastReported{NAN, NAN, NAN};
     double m_lastReportedAngle = NAN;
     bool m_dcc = false;

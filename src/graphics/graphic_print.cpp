@@ -22,7 +22,10 @@ std::vector<std::uint32_t> GraphicsManager::RenderImage(int width, int height)
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
     std::fill(m_settings.background, m_settings.background + 3, 1.0f);
+    // The simulator's part and probe are the window's aid, not part of the report.
+    m_showMachine = false;
     RenderScene();
+    m_showMachine = true;
     std::vector<std::uint32_t> image = m_gl.TopDownArgb();
     std::copy(background, background + 3, m_settings.background);
     m_width = oldWidth;

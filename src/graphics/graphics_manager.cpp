@@ -37,6 +37,17 @@ SceneBox FeatureExtents(const MainObject* source, bool hasCad, const SceneBox& c
     return box;
 }
 
+/// Whether some feature of the program has an extent: a program without one reports
+/// exactly -1..1.
+bool HasFeatureExtent(const MainObject* source)
+{
+    if (!source)
+        return false;
+    SceneBox box;
+    source->GetBoundingBox(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z);
+    return !(box.min == Vec3{-1, -1, -1} && box.max == Vec3{1, 1, 1});
+}
+
 constexpr float kHighlight[3] = {0.455f, 1.0f, 0.012f};
 constexpr float kRunSelected[3] = {1.0f, 1.0f, 0.0f};
 constexpr float kPreviewColour[3] = {0.0f, 0.0f, 0.753f};
@@ -323,6 +334,8 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
         if (depth)
             glEnable(GL_DEPTH_TEST);
     }
+    if (!pick && m_showMachine)
+        DrawMachine();
     if (!pick && m_settings.viewAxis) {
         ApplyPcsFrame(g_currentPcs);
         if (m_view.glyphSize <= 0)
@@ -754,6 +767,12 @@ void GraphicsManager::ComputeViewExtents(bool resetSize)
     SceneBox box = m_featureExtents;
     if (HasCadModel())
         box.Include(m_cadExtents);
+    // The part on the table is framed too, so a new program shows what there is to measure:
+    // alone while nothing else has an extent.
+    if (!m_partExtents.IsEmpty() && !HasCadModel() && !HasFeatureExtent(m_host.GetFeatureSource()))
+        box = m_partExtents;
+    else
+        box.Include(m_partExtents);
     ::ComputeViewExtents(m_view, box, resetSize);
 }
 

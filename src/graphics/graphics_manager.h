@@ -167,6 +167,16 @@ public:
     /// Shows one probe hit as a cross, with its deviation line to the CAD model.
     void ShowProbeHit(Vec3 point);
 
+    // The machine around the program: the simulated part and the probe, drawn in the
+    // window only (not in printouts), never picked.
+    /// Replaces the part's outline (polylines, machine inches); the fit frames it together
+    /// with the features. No redraw.
+    void SetPartOutline(std::vector<std::vector<Vec3>> lines);
+    /// Places the probe's ball (machine inches); false when it is drawn where it was to the
+    /// pixel, so that no redraw is needed. No redraw.
+    bool SetProbe(Vec3 centre, double radius);
+    [[nodiscard]] const SceneBox& GetPartExtents() const { return m_partExtents; }
+
     int m_pcsLayerFilter = -1;          ///< -1 all layers
     bool m_ootWhiskersOnly = false;
 
@@ -185,6 +195,7 @@ private:
     void ApplyProjection(const double* pickRegion);
     void DrawScene(Pass pass, std::vector<PickName>* pickTable);
     void DrawAxisSymbol(double size);
+    void DrawMachine();
     /// Multiplies the model-view matrix by the frame of that PCS.
     void ApplyPcsFrame(int number);
     void SetFeatureColor(std::uint32_t id, int featureNumber);
@@ -241,6 +252,13 @@ private:
     unsigned m_axisList = 0;
     unsigned m_previewList = 0;
     unsigned m_probeHitList = 0;
+    std::vector<std::vector<Vec3>> m_partLines;
+    SceneBox m_partExtents{{1, 1, 1}, {-1, -1, -1}};
+    bool m_hasProbe = false;
+    Vec3 m_probeCentre;
+    double m_probeRadius = 0.0;
+    /// Off while an image for print or the report is rendered.
+    bool m_showMachine = true;
     unsigned m_deviationList = 0;
     unsigned m_profileList = 0;
     std::size_t m_profileWhiskers = 0;

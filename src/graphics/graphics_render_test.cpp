@@ -269,3 +269,74 @@ TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
     // Framed: the three inches of the scan fill most of the window's width.
     EXPECT_GT(maxX - minX, 0.5 * kWidth);
 }
+
+TEST_F(GraphicsRenderTest, MachinePartAndProbeAreDrawnButNeverPickedOrPrinted)
+{
+    const std::uint32_t part = Rgb(0.62, 0.66, 0.72);
+    const std::uint32_t probe = Rgb(1.0, 0.55, 0.1);
+    // A square beside the features and the ball above it.
+    graphics.SetPartOutline({{{9, -1, 0}, {11, -1, 0}, {11, 1, 0}, {9, 1, 0}, {9, -1, 0}}});
+    EXPECT_TRUE(graphics.SetProbe({10, 0, 1}, 0.2));
+    graphics.ZoomToFit();
+    Save("graphics_machine_scene");
+
+    EXPECT_FALSE(PixelsOf(part, At({11, 0, 0}), 2).empty()) << "the part's edge, framed by the fit";
+    EXPECT_FALSE(PixelsOf(probe, At({10.2, 0, 1}), 2).empty()) << "the ball's rim";
+    EXPECT_TRUE(PixelsOf(part, At({10, 0.5, 0}), 2).empty()) << "inside the square: only edges are drawn";
+
+    ClickAt({11, 0, 0});
+    EXPECT_TRUE(graphics.GetSelection().empty()) << "the part is no pick";
+
+    const std::vector<std::uint32_t> image = graphics.RenderImage(kWidth, kHeight);
+    const WindowPoint edge = At({11, 0, 0});
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
+            EXPECT_FALSE(Near(image[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF, part)) << "printed at " << x;
+        }
+    EXPECT_FALSE(PixelsOf(part, At({11, 0, 0}), 2).empty()) << "the window's image is drawn again with the part";
+}
+
+TEST_F(GraphicsRenderTest, ProbeAsksForARedrawOnlyWhenItMovesOnScreen)
+{
+    graphics.ApplyStandardView(1); // from above: height does not show
+    struct Case { const char* name; Vec3 to; double radius; bool redraw; };
+    const double pixel = 1.0 / (At({1, 0, 0}).x - At({0, 0, 0}).x); // inches per pixel
+    const Case cases[] = {
+        {"first report", {1, 1, 1}, 0.1, true},
+        {"same place", {1, 1, 1}, 0.1, false},
+        {"straight down", {1, 1, -3}, 0.1, false},
+        {"a fraction of a pixel", {1 + 0.3 * pixel, 1, -3}, 0.1, false},
+        {"two pixels across", {1 + 2.3 * pixel, 1, -3}, 0.1, true},
+        {"another ball", {1 + 2.3 * pixel, 1, -3}, 0.2, true},
+        {"not a number", {NAN, 1, 1}, 0.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(graphics.SetProbe(c.to, c.radius), c.redraw);
+    }
+}
+
+TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
+{
+    ScriptedGraphicsHost host;
+    testsupport::FakeOperatorDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
+    graphics.OnCreate();
+    graphics.OnSize(kWidth, kHeight);
+    graphics.ResetGraphics();
+    graphics.RefreshGraphics();
+    graphics.SetPartOutline({{{8, 10, 0}, {14, 14, 2}}});
+    graphics.ZoomToFit();
+    const Vec3 centre = graphics.View().rotationCentre;
+    EXPECT_NEAR(centre.x, 11.0, 1e-9);
+    EXPECT_NEAR(centre.y, 12.0, 1e-9);
+    EXPECT_NEAR(centre.z, 1.0, 1e-9);
+    // Not the empty program's placeholder box about the origin.
+    EXPECT_NEAR(graphics.View().halfSize.x, 0.5 * 6 * 1.1, 1e-9);
+
+    // An empty table leaves the placeholder.
+    graphics.SetPartOutline({});
+    graphics.ZoomToFit();
+    EXPECT_NEAR(graphics.View().rotationCentre.x, 0.0, 1e-9);
+}

@@ -1,5 +1,6 @@
 #include "shell/graphic_win.h"
 
+#include "devices/simulated_machine.h"
 #include "graphics/graphics_manager.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/message_map.h"
 
 #include <algorithm>
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CGraphicWin, CWnd)
     ON_WM_PAINT()
@@ -23,6 +25,9 @@ BEGIN_MESSAGE_MAP(CGraphicWin, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
+
+/// The timer that follows the simulated machine; 1 is the area's auto-rotation.
+constexpr UINT_PTR kMachineTimer = 2;
 
 MouseFlags FlagsOf(UINT flags)
 {
@@ -70,6 +75,49 @@ void CGraphicWin::ResetGraphics()
     } else if (m_hWnd) {
         Invalidate(TRUE);
     }
+}
+
+void CGraphicWin::TrackMachine(const CSimulatedMachine* simulator)
+{
+    m_simulator = simulator;
+    m_hasScene = false;
+    if (m_hWnd)
+        KillTimer(kMachineTimer);
+    if (!m_simulator || !m_graphics) {
+        if (m_graphics)
+            m_graphics->SetPartOutline({});
+        return;
+    }
+    FollowMachine();
+    m_graphics->ZoomToFit();
+    if (m_hWnd)
+        SetTimer(kMachineTimer, kMachinePollMs, nullptr);
+}
+
+void CGraphicWin::FollowMachine()
+{
+    if (!m_simulator || !m_graphics)
+        return;
+    bool changed = false;
+    const double angle = m_simulator->GetRotaryAngle();
+    if (!m_hasScene || m_simulator->SceneRevision() != m_sceneRevision || angle != m_sceneAngle) {
+        std::vector<std::vector<Vec3>> lines;
+        for (const auto& polyline : m_simulator->SceneOutline()) {
+            std::vector<Vec3>& line = lines.emplace_back();
+            line.reserve(polyline.size());
+            for (const SSimVector& p : polyline)
+                line.push_back({p.x, p.y, p.z});
+        }
+        m_graphics->SetPartOutline(std::move(lines));
+        m_sceneRevision = m_simulator->SceneRevision();
+        m_sceneAngle = angle;
+        m_hasScene = true;
+        changed = true;
+    }
+    const SSimVector ball = m_simulator->GetPosition() + m_simulator->ProbeOffset();
+    changed = m_graphics->SetProbe({ball.x, ball.y, ball.z}, m_simulator->TipRadius()) || changed;
+    if (changed)
+        m_graphics->Redraw();
 }
 
 BOOL CGraphicWin::OnEraseBkgnd(CDC*)
@@ -159,10 +207,14 @@ void CGraphicWin::OnTimer(UINT_PTR id)
 {
     if (id == 1 && m_graphics)
         m_graphics->OnTimer();
+    else if (id == kMachineTimer)
+        FollowMachine();
 }
 
 void CGraphicWin::OnDestroy()
 {
+    KillTimer(kMachineTimer);
+    m_simulator = nullptr;
     if (m_graphics)
         m_graphics->OnDestroy();
     m_graphics = nullptr;

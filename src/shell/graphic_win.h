@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/ui/wnd.h"
 
+class CSimulatedMachine;
 class GraphicsManager;
 
 class CGraphicWin : public CWnd {
@@ -21,6 +22,13 @@ public:
     void SetViewCode(int code);
     /// Forgets what was drawn (a new program).
     void ResetGraphics();
+    /// Shows the simulated machine's part and probe in the view and follows them while
+    /// the window lives (null: none), framing the part at once.
+    void TrackMachine(const CSimulatedMachine* simulator);
+    /// Takes the part's outline and the probe from the simulator; redraws when either
+    /// changed on screen. The window's timer calls it kMachinePollMs apart.
+    void FollowMachine();
+    static constexpr UINT kMachinePollMs = 100;
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -36,4 +44,9 @@ public:
 private:
     GraphicsManager* m_graphics = nullptr;
     int m_viewCode = 1;
+    const CSimulatedMachine* m_simulator = nullptr;
+    /// What the drawn outline was taken from; stale when the simulator's differ.
+    unsigned m_sceneRevision = 0;
+    double m_sceneAngle = 0.0;
+    bool m_hasScene = false;
 };

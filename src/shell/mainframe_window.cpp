@@ -2,6 +2,7 @@
 // windows and controls, closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
+#include "devices/simulated_machine.h"
 #include "machine/machine_link.h"
 #include "machine/probing/stylus_prompt.h"
 #include "shell/simulated_probe_hardware.h"
@@ -202,6 +203,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     // The simulator's stylus turns with the simulated head; a stylus-change rack enabled in
     // the options stands in its volume.
     SyncSimulatedProbeHardware(parts.controller, parts.head);
+    // The graphic window shows the simulator's part and probe.
+    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl()))
+        parts.graphicWin.TrackMachine(simulator);
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
@@ -462,6 +466,7 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->dialogs);
         RemoveCommandArea(m_parts->construction.commands);
         RemoveCommandArea(m_parts->graphics.manager);
+        m_parts->graphicWin.TrackMachine(nullptr);
         m_parts->graphicWin.SetGraphics(nullptr);
         RemoveCommandArea(m_run->engine);
         m_parts->sink.m_pathCodeHandler = nullptr;
