@@ -13,6 +13,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/vec3.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -159,6 +160,8 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
     EXPECT_EQ(refs.GetNthScalar(attr::kReferencedFeature, 2, -1), point.GetId());
     const std::vector<std::string> before = ResultTexts(*frame);
     ASSERT_FALSE(before.empty());
+    // Opening the file frees this program's features: keep what is compared afterwards.
+    const Vec3 pointBefore = Vec3::FromArray(point.m_geometry.point.position);
 
     // Save, open again: the same features, the same result lines.
     const std::string path = testsupport::MakeTempDir("construct-e2e-parts") + "/CONSTRUCT.PDX";
@@ -168,8 +171,7 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
     AfxPumpMessages();
     const std::vector<const ent_tp*> reopened = Features(*frame);
     ASSERT_EQ(reopened.size(), 5u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(reopened[3]->m_geometry.point.position[i], point.m_geometry.point.position[i]);
+    EXPECT_EQ(Vec3::FromArray(reopened[3]->m_geometry.point.position), pointBefore);
     EXPECT_EQ(reopened[4]->m_constructionCode, 68);
     EXPECT_EQ(ResultTexts(*frame), before);
 
