@@ -313,7 +313,10 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
     DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     if (open)
         flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    CFileDialog dialog(open, extension.empty() ? nullptr : extension.c_str(), "", flags, filter.c_str(), nullptr);
+    // Saving proposes the name of the path given.
+    const std::string proposed = open ? std::string() : std::filesystem::path(path).filename().string();
+    CFileDialog dialog(open, extension.empty() ? nullptr : extension.c_str(), proposed.c_str(), flags, filter.c_str(),
+                       nullptr);
     dialog.m_ofn.lpstrTitle = title.empty() ? LoadString(open ? 16 : 284) : title;
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())

@@ -150,6 +150,19 @@ bool CRunFrameHost::SaveProgram(bool askForName)
     return m_frame.m_files->SaveProgram(askForName);
 }
 
+bool CRunFrameHost::SaveProgramAs(std::string& path)
+{
+    ProgramFiles& files = *m_frame.m_files;
+    const std::string kept = files.m_programPath;
+    files.m_programPath = path; // the name the dialog proposes
+    if (!files.SaveProgram(true)) {
+        files.m_programPath = kept;
+        return false;
+    }
+    path = files.m_programPath;
+    return true;
+}
+
 void CRunFrameHost::MeasureFeature(unsigned commandId)
 {
     m_frame.m_measure.OnMeasureFeature(commandId);

@@ -35,6 +35,7 @@ public:
     bool CheckStyliForRun() override;
     std::string GetProgramFileTitle() override;
     bool SaveProgram(bool askForName) override;
+    bool SaveProgramAs(std::string& path) override;
     void MeasureFeature(unsigned commandId) override;
     void PostCommand(unsigned commandId) override;
     int GetRequiredHits() override;

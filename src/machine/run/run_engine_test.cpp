@@ -215,6 +215,43 @@ TEST_F(RunEngineTest, LoopTargetStartsTheNextRunAtThatFeatureAndIsUsedOnce)
     EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{10057}));
 }
 
+TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
+{
+    struct Case {
+        const char* name;
+        const char* runFileName;
+        const char* chosen; // empty: the operator cancels
+        std::vector<std::string> proposed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"saved where chosen", "Bracket A12345678.PDX", "/parts/Bracket A12345678.PDX", {"Bracket A12345678.PDX"},
+         "/parts/Bracket A12345678.PDX"},
+        {"cancelled keeps the name", "Bracket A12345678.PDX", "", {"Bracket A12345678.PDX"}, "Bracket A12345678.PDX"},
+        {"no name asks nothing", "", "/parts/x.PDX", {}, ""},
+    };
+    g_optionFlags.SetBit(optionbit::kFastAccessMenus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete m_host.m_store.m_program;
+        m_host.m_store.m_program = nullptr;
+        m_host.m_store.m_featureCount = m_host.m_store.m_lastFeatureNumber = 0;
+        m_host.m_savedAs.clear();
+        m_host.m_outputs.clear();
+        m_host.m_saveAsChoice = c.chosen;
+        g_runFileName = c.runFileName;
+        Program({ProgramStep(901, 1, "Loop to # 1")});
+        m_engine.OnRunPartProgram();
+        for (int i = 0; i < 20 && !m_host.m_messages.empty(); ++i)
+            m_host.Deliver(m_engine);
+        EXPECT_EQ(m_host.m_savedAs, c.proposed);
+        EXPECT_EQ(g_runFileName, c.after);
+        EXPECT_EQ(m_host.m_outputs.size(), 1u) << "the run goes on to its end";
+        m_engine.AbortRun();
+    }
+    g_optionFlags.ClearBit(optionbit::kFastAccessMenus);
+}
+
 TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
 {
     for (int subId : {770, 771, 772, 773}) {

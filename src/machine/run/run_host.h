@@ -37,6 +37,9 @@ public:
     [[nodiscard]] virtual std::string GetProgramFileTitle() = 0;
     /// Saves the result program; with the Save As dialog when asked. False when not saved.
     virtual bool SaveProgram(bool askForName) = 0;
+    /// The Save As dialog for inspection files proposing `path`; the program is written where
+    /// the operator chose and `path` becomes that. False when cancelled or failed.
+    virtual bool SaveProgramAs(std::string& path) = 0;
 
     // Measuring.
     /// Starts the measure command for the run feature (`g_runFeature`).

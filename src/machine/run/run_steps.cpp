@@ -616,6 +616,12 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kLoop: {
         m_loopTarget = LoopTargetOf(entry.m_geometry.step.value, text);
         if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
+            // A fast-start run names its file after the part's serial number.
+            if (!g_runFileName.empty()) {
+                std::string path = g_runFileName;
+                if (m_host.SaveProgramAs(path))
+                    g_runFileName = path;
+            }
             advance();
             return;
         }

@@ -107,6 +107,14 @@ public:
     bool CheckStyliForRun() override { return m_styliReady; }
     std::string GetProgramFileTitle() override { return "PART7"; }
     bool SaveProgram(bool) override { return true; }
+    bool SaveProgramAs(std::string& path) override
+    {
+        m_savedAs.push_back(path);
+        if (m_saveAsChoice.empty())
+            return false;
+        path = m_saveAsChoice;
+        return true;
+    }
 
     void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
     void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
@@ -225,6 +233,8 @@ public:
     std::vector<int> m_activated;
     std::vector<std::pair<double, double>> m_headMoves;
     std::vector<std::string> m_outputs;
+    std::vector<std::string> m_savedAs; ///< names the Save As dialog proposed
+    std::string m_saveAsChoice;         ///< where the operator saves; empty: cancelled
     std::string m_status;
 };
 
