@@ -244,7 +244,7 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
 }
 
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
-                        std::int16_t& featureCount)
+                        int& featureCount)
 {
     // Every feature asks the same settings: the profile is looked at once for the rebuild.
     const CProfileReadScope settingsRead;
@@ -256,7 +256,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
     bool completed = true;
     if (program && program->m_featureList && hooks.showFeature) {
         CObList& features = *program->m_featureList;
-        featureCount = static_cast<std::int16_t>(features.GetCount());
+        featureCount = features.GetCount();
         const bool printMotion = GetProfileInt("Showcode", "Print Motion", 0) != 0;
 
         for (int subId : kReportHeaderSubIds) {

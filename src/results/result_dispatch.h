@@ -37,7 +37,7 @@ struct ResultRebuildHooks {
 /// the program. The list's redrawing is on again whatever way the rebuild ends. False
 /// when a CAD model could not be read and the rebuild stopped there.
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
-                        std::int16_t& featureCount);
+                        int& featureCount);
 
 /// The header entries' sub-ids in the order a rebuild shows them.
 inline constexpr int kReportHeaderSubIds[] = {1061, 1062, 1063, 1072, 1073, 1074, 1075, 2301, 2302, 2303, 1648};

@@ -2,8 +2,11 @@
 // rebuild of the whole list from a program.
 #include "results/result_dispatch.h"
 
+#include "model/feature_store.h"
 #include "model/main_object.h"
 #include "results/result_test_support.h"
+#include "results/results_view.h"
+#include "results/results_view_host.h"
 
 #include <cstring>
 
@@ -118,7 +121,7 @@ protected:
 
     bool Rebuild(bool replayCad = false)
     {
-        std::int16_t count = 0;
+        int count = 0;
         const bool done = RebuildResultLines(m_list, &m_program, replayCad, m_hooks, count);
         EXPECT_EQ(count, 5);
         return done;
@@ -219,16 +222,50 @@ TEST_F(ResultRebuildTest, StopsAtAnUnreadableCadModelWithRedrawingOn)
     std::strcpy(import->m_geometry.step.text, "missing.igs");
     Add(std::move(import), 13);
     m_hooks.readCadModel = [](ent_tp&) { return false; };
-    std::int16_t count = 0;
+    int count = 0;
     EXPECT_FALSE(RebuildResultLines(m_list, &m_program, true, m_hooks, count));
     EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
     EXPECT_TRUE(m_list.IsRedrawOn());
 }
 
+// More records than 16 bits can count, signed or not: the count the rebuild gives back, and
+// the one the results view keeps, is the program's.
+TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
+{
+    constexpr int kAdded = 70000;
+    for (int n = 0; n < kAdded; ++n)
+        Add(MakeFeature(Kind::Point, 3 + n, '6', 1.0), 100 + static_cast<std::uint32_t>(n));
+    int shown = 0;
+    m_hooks.showFeature = [&shown](ent_tp&) { ++shown; };
+    int count = 0;
+    EXPECT_TRUE(RebuildResultLines(m_list, &m_program, false, m_hooks, count));
+    EXPECT_EQ(count, 5 + kAdded);
+    // The two header entries first; then every record but the first and those two.
+    EXPECT_EQ(shown, 2 + 2 + kAdded);
+    EXPECT_EQ(g_lastFeatureId, 100u + kAdded - 1);
+
+    class Host : public IResultsViewHost {
+    public:
+        std::string GetProgramPath() override { return "/parts/BIG.PDX"; }
+        std::int32_t GetCurrentCommand() override { return 0; }
+        void ClearCurrentCommand() override {}
+        void SaveRecoveryCopy() override {}
+        bool IsDccMachine() override { return false; }
+    };
+    FeatureStore store;
+    store.m_program = &m_program;
+    ResultsView view(store, std::make_unique<Host>());
+    view.AttachResultList(&m_list);
+    view.RebuildResultList(false, false);
+    EXPECT_EQ(store.m_elementCount, 5 + kAdded);
+    view.AttachResultList(nullptr);
+    store.m_program = nullptr;
+}
+
 TEST_F(ResultRebuildTest, EmptiesTheListWithoutAProgram)
 {
     m_list.AddLine("stale", 0, 0);
-    std::int16_t count = 3;
+    int count = 3;
     EXPECT_TRUE(RebuildResultLines(m_list, nullptr, false, m_hooks, count));
     EXPECT_EQ(m_list.GetCount(), 0);
     EXPECT_TRUE(m_list.IsRedrawOn());

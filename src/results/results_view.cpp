@@ -194,9 +194,7 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     hooks.transformCadModel = m_cadReplay.transformCadModel;
     hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;
     m_resultWin->SetZoneCounters(m_zoneCounters);
-    std::int16_t count = static_cast<std::int16_t>(m_store.m_elementCount);
-    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, count);
-    m_store.m_elementCount = count;
+    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, m_store.m_elementCount);
     if (insertion) {
         // The command in progress passes on.
         m_lastCommand = m_host->GetCurrentCommand();
@@ -325,7 +323,7 @@ void ResultsView::OnToggleFeatureListDump()
     m_resultWin->SetRedraw(FALSE);
     MainObject* program = m_store.m_program;
     if (program && program->m_featureList) {
-        m_store.m_elementCount = static_cast<std::int16_t>(program->m_featureList->GetCount());
+        m_store.m_elementCount = program->m_featureList->GetCount();
         int position = 0;
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos; ++position) {
             const auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));

@@ -362,7 +362,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     if (!m_store.m_program || !m_store.m_program->m_featureList)
         return;
     CObList* list = m_store.m_program->m_featureList;
-    m_store.m_elementCount = static_cast<std::int16_t>(list->GetCount());
+    m_store.m_elementCount = list->GetCount();
     m_store.m_featureCount = 0;
     m_store.m_lastFeatureNumber = 0;
     auto raiseLast = [this](std::int32_t number) {
