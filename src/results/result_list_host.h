@@ -30,6 +30,13 @@ public:
         (void)record;
         (void)command;
     }
+    /// 443: the circle path editor loaded from a measured circle; true when the operator
+    /// took the new path (OK).
+    virtual bool EditCirclePath(ent_tp& circle)
+    {
+        (void)circle;
+        return false;
+    }
     /// Sends a command to the main frame (718 feature selection, 10012 report header).
     virtual void SendFrameCommand(unsigned id) = 0;
     /// The machine drives its axes (DCC).

@@ -122,6 +122,9 @@ public:
     void OnRealtimeSpc();
     /// Hands "Edit Tolerance" to the main window, whose tolerancing area edits the pick.
     void OnEditTolerance();
+    /// 443: the circle path editor on the chosen circle; OK refreshes the list and the
+    /// graphic window.
+    void OnEditCircleMeasurement();
     /// Prints the report of the picked features only (each unique id once): the list is
     /// rebuilt with only them, the main window prints, and the list comes back.
     void PrintSelectedItems();

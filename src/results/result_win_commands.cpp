@@ -76,6 +76,7 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND(cmd::kRefreshAll, OnRefreshAll)
     ON_COMMAND(cmd::kConvertToPlane, OnConvertToPlane)
     ON_COMMAND(cmd::kEditTolerance, OnEditTolerance)
+    ON_COMMAND(cmd::kEditCircleMeasurementPoints, OnEditCircleMeasurement)
     ON_COMMAND(cmd::kPrintSelectedItems, PrintSelectedItems)
     ON_COMMAND(cmd::kPrintOotOnly, PrintOutOfToleranceReport)
     ON_COMMAND_EX(cmd::kApplyReportOffset, OnForwardCommand)
@@ -451,6 +452,17 @@ void CResultWin::OnEditTolerance()
     // The tolerancing area edits the picked feature and refreshes the list.
     if (m_host)
         m_host->SendFrameCommand(cmd::kEditTolerance);
+}
+
+void CResultWin::OnEditCircleMeasurement()
+{
+    if (IsEditingLocked() || !m_host || !m_chosenFeature || m_chosenFeature->m_kind != Kind::Circle)
+        return;
+    m_host->CloseProfiler();
+    if (!m_host->EditCirclePath(*m_chosenFeature))
+        return;
+    Refresh();
+    m_host->RedrawGraphics();
 }
 
 void CResultWin::PrintSelectedItems()

@@ -3,6 +3,7 @@
 // and the display commands applied to every picked feature.
 #include "results/result_win.h"
 
+#include "model/command_ids.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
@@ -54,6 +55,11 @@ public:
     {
         fits.emplace_back(feature.m_featureNumber, measureCommand);
     }
+    bool EditCirclePath(ent_tp& circle) override
+    {
+        circleEdits.push_back(circle.m_featureNumber);
+        return circleEditTaken;
+    }
 
     std::vector<std::uint32_t> picks;
     std::function<void()> onRebuild;
@@ -66,6 +72,8 @@ public:
     int arrangements = 0;
     bool dcc = false;
     std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
+    std::vector<int> circleEdits;              ///< feature numbers given to the circle editor
+    bool circleEditTaken = true;
 
 private:
     MainObject& m_program;
@@ -654,4 +662,43 @@ TEST_F(CResultWinTest, ConvertToFeaturePlaneGivesAScannedPolylineTheFittedPlane)
     // The plane passes through the hits.
     const double* p = polyline.m_geometry.plane.point;
     EXPECT_NEAR((0.6 - p[2]) * n[2] + (1.0 - p[0]) * n[0] + (1.0 - p[1]) * n[1], 0.0, 1e-9);
+}
+
+TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        bool taken;
+        bool locked;
+        size_t edits;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"OK refreshes the list and the graphics", Kind::Circle, true, false, 1, 1},
+        {"Cancel changes nothing", Kind::Circle, false, false, 1, 0},
+        {"not a circle", Kind::Line, true, false, 0, 0},
+        {"edit lock", Kind::Circle, true, true, 0, 0},
+    };
+    std::uint32_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        ent_tp& feature = Add(MakeFeature(c.kind, static_cast<int>(id), '2'), id);
+        m_host->picks = {id * 10000};
+        m_host->circleEdits.clear();
+        m_host->circleEditTaken = c.taken;
+        m_host->rebuilds = 0;
+        m_host->redraws = 0;
+        g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
+        m_list.m_chosenFeature = &feature;
+        m_list.SendMessage(WM_COMMAND, cmd::kEditCircleMeasurementPoints);
+        ASSERT_EQ(m_host->circleEdits.size(), c.edits);
+        if (c.edits) {
+            EXPECT_EQ(m_host->circleEdits[0], static_cast<int>(id));
+        }
+        EXPECT_EQ(m_host->rebuilds, c.refreshes);
+        EXPECT_EQ(m_host->redraws, c.refreshes);
+        g_optionFlags.ClearBit(optionbit::kEditLock);
+    }
 }

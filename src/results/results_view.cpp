@@ -46,7 +46,11 @@ public:
     void RebuildResultList() override { m_view.RebuildResultList(true, false); }
     void SaveRecoveryCopy() override { m_host.SaveRecoveryCopy(); }
     // Until the graphic window exists there is nothing to redraw.
-    void RedrawGraphics() override {}
+    void RedrawGraphics() override
+    {
+        if (m_view.m_redrawGraphics)
+            m_view.m_redrawGraphics();
+    }
     void CloseProfiler() override
     {
         if (m_view.m_closeProfile)
@@ -56,6 +60,10 @@ public:
     {
         if (m_view.m_openProfile)
             m_view.m_openProfile(record, command);
+    }
+    bool EditCirclePath(ent_tp& circle) override
+    {
+        return m_view.m_editCirclePath && m_view.m_editCirclePath(circle);
     }
     // The list's parent is the main window: its router takes the command to the area.
     void SendFrameCommand(unsigned id) override

@@ -78,6 +78,10 @@ public:
     /// the profile area exists.
     std::function<void(ent_tp&, unsigned)> m_openProfile;
     std::function<void()> m_closeProfile;
+    /// The circle path editor on a measured circle (true on OK) and the graphic window's
+    /// redraw; set while the machine paths area exists.
+    std::function<bool(ent_tp&)> m_editCirclePath;
+    std::function<void()> m_redrawGraphics;
 
 private:
     void ShowInList(ent_tp& feature);

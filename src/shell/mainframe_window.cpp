@@ -28,6 +28,7 @@
 #include "results/results_view.h"
 #include "shell/dro.h"
 #include "shell/external_program_commands.h"
+#include "shell/graphic_win.h"
 #include "shell/kalvex_app.h"
 #include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_bars.h"
@@ -348,6 +349,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
             (void)profiles.OpenProfile(record);
     };
     m_resultsView->m_closeProfile = [&profiles = parts.profiles.commands] { (void)profiles.CloseProfiler(); };
+    m_resultsView->m_editCirclePath = [&paths = parts.paths](ent_tp& circle) {
+        return paths.EditCircleMeasurement(circle);
+    };
+    m_resultsView->m_redrawGraphics = [this] {
+        if (m_graphicWin && m_graphicWin->GetSafeHwnd())
+            m_graphicWin->Invalidate(FALSE);
+    };
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -486,6 +494,8 @@ void CMainFrame::OnDestroy()
         m_run->engine.Replayers().Unregister(StepArea::kProfiles);
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_closeProfile = nullptr;
+        m_resultsView->m_editCirclePath = nullptr;
+        m_resultsView->m_redrawGraphics = nullptr;
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;

@@ -84,6 +84,8 @@ bool MachinePaths::OnCommand(unsigned id)
 
 namespace {
 
+constexpr const char* kNoCirclePath = "This circle has no DCC path of three measured points to edit.";
+
 // A teach left unfinished when its dialog closes ends with it.
 void EndUnfinishedTeach(MachineLink& link, unsigned command)
 {
@@ -114,6 +116,16 @@ void MachinePaths::OnAutoCircleEditor()
     CCircleEdit editor(m_link);
     editor.PrepareNew();
     (void)editor.DoModal();
+}
+
+bool MachinePaths::EditCircleMeasurement(ent_tp& circle)
+{
+    CCircleEdit editor(m_link);
+    if (!editor.LoadFromFeature(&circle)) {
+        m_link.Host().SetStatusText(kNoCirclePath);
+        return false;
+    }
+    return editor.DoModal() == IDOK;
 }
 
 void MachinePaths::OnHomeTheSystem()

@@ -12,6 +12,7 @@ class CAutoLine;
 class CAutoThread;
 class IProgramDocument;
 class MachineLink;
+class ent_tp;
 
 class MachinePaths : public ICommandArea {
 public:
@@ -31,6 +32,10 @@ public:
     void OnAutoThread();
     /// Command 176: the circle path editor for a new circle, modal.
     void OnAutoCircleEditor();
+    /// The results list's command 443: the circle path editor loaded from a measured
+    /// circle; true when OK replaced its path and sweep. A circle without a DCC path of
+    /// three measured points says so on the status line and opens nothing.
+    bool EditCircleMeasurement(ent_tp& circle);
     /// Command 5246 (Shift+F9): the Motor Controls dialog, modal.
     void OnHomeTheSystem();
     /// Command 5097: with automatic IP generation available (option bit 23) the IP

@@ -506,3 +506,44 @@ TEST_F(MachinePathsTest, MotionMapViewerShowsTheTaughtPath)
     delete path;
     path = nullptr;
 }
+
+TEST_F(MachinePathsTest, CircleMeasurementEditFromTheResultsList)
+{
+    // A circle measured by hand has no path to edit: the status line says so.
+    ent_tp byHand;
+    byHand.m_kind = Kind::Circle;
+    byHand.m_creationCode = 'M';
+    EXPECT_FALSE(m_paths.EditCircleMeasurement(byHand));
+    EXPECT_NE(m_machineHost.GetStatusText().find("no DCC path"), std::string::npos);
+
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        d.Type(CCircleEdit::kCentreX, "2");
+        d.Type(CCircleEdit::kCentreY, "3");
+        d.Type(CCircleEdit::kSize, "0.5");
+        d.Type(CCircleEdit::kHits, "4");
+        d.Click(IDOK);
+    });
+    m_paths.OnAutoCircleEditor();
+    ASSERT_EQ(Features().size(), 1u);
+    ent_tp* circle = Features()[0];
+
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CCircleEdit::kHits), "4");
+        d.Type(CCircleEdit::kHits, "6");
+        d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(m_paths.EditCircleMeasurement(*circle));
+    EXPECT_EQ(circle->m_motionPath->CountMeasured(), 4);
+
+    m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+        d.Type(CCircleEdit::kStop, "90");
+        d.Type(CCircleEdit::kHits, "3");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_paths.EditCircleMeasurement(*circle));
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(circle->m_motionPath->CountMeasured(), 3);
+    EXPECT_NEAR(circle->m_geometry.circle.secondAngle, M_PI / 2, 1e-12);
+    EXPECT_EQ(Features().size(), 1u);
+}
+
