@@ -10,6 +10,8 @@
 #include "platform/ui/win_types.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
+#include "graphics/graphics_manager.h"
+#include "shell/window_placement.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/readouts.h"
@@ -123,4 +125,45 @@ void CPcsHost::SetJoystickMatrix(const double rows[9])
 {
     if (m_frame.m_jostrel)
         m_frame.m_jostrel->SetJoystickMatrix(rows);
+}
+
+int CPcsHost::GetPcsLayerFilter()
+{
+    const GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    return graphics ? graphics->m_pcsLayerFilter : -1;
+}
+
+void CPcsHost::ShowPcsLayer(int serial)
+{
+    GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
+    if (!graphics)
+        return;
+    graphics->m_pcsLayerFilter = serial;
+    graphics->RefreshGraphics();
+    RedrawGraphics();
+}
+
+void CPcsHost::RedrawGraphics()
+{
+    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
+        m_frame.m_graphicWin->Invalidate(FALSE);
+}
+
+ent_tp* CPcsHost::CreateScanCloud()
+{
+    constexpr int kPolyLine = 521;
+    return m_frame.m_measure.CreateScanFeature(kPolyLine, false, 0.0);
+}
+
+void CPcsHost::RestorePlacement(CWnd& window, const char* key)
+{
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, "Settings", key))
+        ApplyWindowPlacement(window, placement);
+}
+
+void CPcsHost::SavePlacement(CWnd& window, const char* key)
+{
+    if (window.GetSafeHwnd())
+        (void)WriteWindowPlacement(GetWindowPlacementOf(window), "Settings", key);
 }

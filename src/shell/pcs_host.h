@@ -23,6 +23,12 @@ public:
     void RebuildResults() override;
     std::vector<ent_tp*> GetSelectedFeatures() override;
     void SetJoystickMatrix(const double rows[9]) override;
+    int GetPcsLayerFilter() override;
+    void ShowPcsLayer(int serial) override;
+    void RedrawGraphics() override;
+    ent_tp* CreateScanCloud() override;
+    void RestorePlacement(CWnd& window, const char* key) override;
+    void SavePlacement(CWnd& window, const char* key) override;
 
 private:
     CMainFrame& m_frame;

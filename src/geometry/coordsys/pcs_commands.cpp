@@ -1,6 +1,7 @@
 #include "geometry/coordsys/pcs_commands.h"
 
 #include "geometry/coordsys/pcs_host.h"
+#include "geometry/coordsys/pcs_layer.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -46,6 +47,8 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kPcsManager:
     case cmd::kFcsManager:
     case cmd::kEstablishWcs: enabled = EditAllowed(); return true;
+    case cmd::kPcsLayers:
+    case cmd::kJoystickPcsVectoring: enabled = g_runState == 0; return true;
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
@@ -106,6 +109,8 @@ bool PcsCommands::OnCommand(unsigned id)
     case cmd::kPcsManager: OnPcsManager(); return true;
     case cmd::kFcsManager: OnFcsManager(); return true;
     case cmd::kEstablishWcs: OnEstablishWcs(); return true;
+    case cmd::kPcsLayers: OnPcsLayers(); return true;
+    case cmd::kJoystickPcsVectoring: OnJoystickPcsVectoring(); return true;
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
@@ -178,4 +183,25 @@ ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& tex
     m_host.ShowStep(step);
     m_status.SetStatusText(step->m_label.empty() ? std::string(step->m_geometry.step.text) : step->m_label);
     return step;
+}
+
+void PcsCommands::OnPcsLayers()
+{
+    const int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    CPcsLayer dialog(m_host, m_document, m_status, m_host.GetPcsLayerFilter(), current, m_dialogs.GetMainWindow());
+    if (dialog.DoModal() == IDOK)
+        m_host.ShowPcsLayer(dialog.m_viewFilter);
+}
+
+void PcsCommands::OnJoystickPcsVectoring()
+{
+    int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    if (current < 0)
+        current = 0;
+    CPcsVectorDlg dialog(current, g_pcsSerial, m_dialogs.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    double rows[9];
+    if (JoystickRowsForSerial(dialog.m_number, rows))
+        m_host.SetJoystickMatrix(rows);
 }

@@ -77,6 +77,11 @@ public:
     bool UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string& text);
     /// 197: the Fixture Coordinate System Manager.
     void OnFcsManager();
+    /// 40278: the PCS Layers dialog; OK shows the chosen layer alone in the graphic window.
+    void OnPcsLayers();
+    /// 232: Joystick PCS Vectoring; OK sends the chosen PCS's axes (the identity for 0)
+    /// to the controller.
+    void OnJoystickPcsVectoring();
     /// 40054: the rotary work coordinate system from a complete PCS.
     void OnEstablishWcs();
     /// Replay of sub-id 452: the rotary system from the PCS with the serial about the

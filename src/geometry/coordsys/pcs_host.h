@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+class CWnd;
 class ent_tp;
 
 class IPcsHost {
@@ -35,4 +36,15 @@ public:
     [[nodiscard]] virtual std::vector<ent_tp*> GetSelectedFeatures() = 0;
     /// The rows (nine doubles) the joystick moves along.
     virtual void SetJoystickMatrix(const double rows[9]) = 0;
+    /// The PCS serial the graphic window shows alone; -1 all.
+    [[nodiscard]] virtual int GetPcsLayerFilter() = 0;
+    /// Shows the PCS serial alone (-1 all) in the graphic window and redraws it.
+    virtual void ShowPcsLayer(int serial) = 0;
+    virtual void RedrawGraphics() = 0;
+    /// A new, empty scanned cloud in the current PCS as the program's last feature; null
+    /// when none could be made.
+    virtual ent_tp* CreateScanCloud() = 0;
+    /// The window's position kept in "Settings" under the key.
+    virtual void RestorePlacement(CWnd& window, const char* key) = 0;
+    virtual void SavePlacement(CWnd& window, const char* key) = 0;
 };

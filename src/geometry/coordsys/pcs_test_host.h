@@ -72,11 +72,39 @@ public:
     {
         joystick.assign(rows, rows + 9);
     }
+    int GetPcsLayerFilter() override { return layerFilter; }
+    void ShowPcsLayer(int serial) override
+    {
+        layerFilter = serial;
+        ++layerShows;
+    }
+    void RedrawGraphics() override { ++graphicRedraws; }
+    /// A cloud as the scan commands make one: kind line, subtype 521, in the current PCS.
+    ent_tp* CreateScanCloud() override
+    {
+        auto* cloud = new ent_tp;
+        cloud->m_kind = Kind::Line;
+        cloud->m_subtype = 521;
+        cloud->m_creationCode = 'S';
+        cloud->m_pcsNumber = g_currentPcs;
+        cloud->m_featureNumber = ++m_store.m_lastFeatureNumber;
+        cloud->AssignId();
+        ++cloudsMade;
+        return m_store.AddFeature(cloud);
+    }
+    void RestorePlacement(CWnd&, const char* key) override { placementsRead.push_back(key); }
+    void SavePlacement(CWnd&, const char* key) override { placementsWritten.push_back(key); }
 
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
     int currentCommand = 0;
+    int layerFilter = -1;
+    int layerShows = 0;
+    int graphicRedraws = 0;
+    int cloudsMade = 0;
+    std::vector<std::string> placementsRead;
+    std::vector<std::string> placementsWritten;
     int previousCommand = 0;
     int pendingHits = 0;
     bool refuseSteps = false;
