@@ -102,10 +102,12 @@ bool CadCommands::OnCadAlignAlign(unsigned id)
         const int offered = (angles[0] != 0) + (angles[1] != 0) + (angles[2] != 0);
         if (offered == 0)
             return true;
+        selector.SetAllChecks(0);
         for (int i = 0; i < 3; ++i)
             if (angles[i] != 0)
-                selector.Offer(CCadAlignSelector::kAlignX + i, offered == 1);
-        selector.SetAlignExclusive(true);
+                selector.SelectAction(CCadAlignSelector::kAlignX + i);
+        selector.SetOriginOnly(true);
+        selector.UpdateAxisChoice();
         if (selector.DoModal() != IDOK)
             return true;
         for (int i = 0; i < 3; ++i)
@@ -146,9 +148,10 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
         }
     } else if (datum.showDialog) {
         CCadAlignSelector selector(m_dialogs.GetMainWindow());
+        selector.SetAllChecks(0);
         for (int i = 0; i < 3; ++i)
             if (datum.offered[i])
-                selector.Offer(CCadAlignSelector::kOriginX + i, true);
+                selector.SelectAction(CCadAlignSelector::kOriginX + i);
         if (selector.DoModal() != IDOK)
             return true;
         for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include "cad/cad_align_selector.h"
 
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
@@ -11,10 +12,10 @@ constexpr int kActions[6] = {CCadAlignSelector::kOriginX, CCadAlignSelector::kOr
 const CDialogTemplateRegistration kTemplate(CCadAlignSelector::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CCadAlignSelector::IDD, "CAD Align", Column{
-        Row{Group("Origin", Column{Check(CCadAlignSelector::kOriginX, "X Axis Origin"),
+        Row{Group("Choose Origin", Column{Check(CCadAlignSelector::kOriginX, "X Axis Origin"),
                                    Check(CCadAlignSelector::kOriginY, "Y Axis Origin"),
                                    Check(CCadAlignSelector::kOriginZ, "Z Axis Origin")}),
-            Group("Align", Column{Check(CCadAlignSelector::kAlignX, "X Axis Align"),
+            Group("Choose Axis", Column{Check(CCadAlignSelector::kAlignX, "X Axis Align"),
                                   Check(CCadAlignSelector::kAlignY, "Y Axis Align"),
                                   Check(CCadAlignSelector::kAlignZ, "Z Axis Align")})},
         OkCancel(),
@@ -26,7 +27,7 @@ const CDialogTemplateRegistration kTemplate(CCadAlignSelector::IDD, [] {
 IMPLEMENT_DYNAMIC(CCadAlignSelector, CDialogDefault)
 
 BEGIN_MESSAGE_MAP(CCadAlignSelector, CDialogDefault)
-    ON_CONTROL_RANGE(BN_CLICKED, CCadAlignSelector::kAlignX, CCadAlignSelector::kAlignZ, OnAlignClicked)
+    ON_CONTROL_RANGE(BN_CLICKED, CCadAlignSelector::kAlignX, CCadAlignSelector::kAlignZ, OnAxisCheck)
 END_MESSAGE_MAP()
 
 CCadAlignSelector::CCadAlignSelector(CWnd* parent) : CDialogDefault(IDD, parent) {}
@@ -39,44 +40,72 @@ int CCadAlignSelector::Slot(int action)
     return -1;
 }
 
-void CCadAlignSelector::Offer(int action, bool checked)
+void CCadAlignSelector::SetAllChecks(int value)
+{
+    for (BYTE& enabled : m_enabled)
+        enabled = value ? 1 : 0;
+}
+
+void CCadAlignSelector::SelectAction(int action)
 {
     const int slot = Slot(action);
     if (slot < 0)
         return;
-    m_offered[slot] = true;
-    m_checked[slot] = checked;
+    m_enabled[slot] = 1;
+    m_ticked[slot] = 1;
 }
 
-bool CCadAlignSelector::IsActionSelected(int action) const
+int CCadAlignSelector::IsActionSelected(int action) const
 {
     const int slot = Slot(action);
-    return slot >= 0 && m_offered[slot] && m_checked[slot];
+    return slot < 0 ? 0 : m_ticked[slot];
+}
+
+void CCadAlignSelector::SetOriginOnly(bool flag)
+{
+    m_singleAxis = flag ? 1 : 0;
+    if (flag)
+        for (int i = 3; i < 6; ++i)
+            m_ticked[i] = 0;
+}
+
+void CCadAlignSelector::UpdateAxisChoice()
+{
+    if (m_enabled[3] + m_enabled[4] + m_enabled[5] != 1)
+        return;
+    for (int i = 3; i < 6; ++i)
+        m_ticked[i] = m_enabled[i];
+}
+
+void CCadAlignSelector::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogDefault::DoDataExchange(pDX);
+    for (int i = 0; i < 6; ++i)
+        DDX_Check(pDX, kActions[i], m_ticked[i]);
 }
 
 BOOL CCadAlignSelector::OnInitDialog()
 {
     CDialogDefault::OnInitDialog();
-    for (int i = 0; i < 6; ++i) {
-        CheckDlgButton(kActions[i], m_checked[i] ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < 6; ++i)
         if (CWnd* box = GetDlgItem(kActions[i]))
-            box->EnableWindow(m_offered[i]);
-    }
+            box->EnableWindow(m_enabled[i] ? TRUE : FALSE);
     return TRUE;
 }
 
-void CCadAlignSelector::OnAlignClicked(UINT id)
+void CCadAlignSelector::OnAxisCheck(UINT id)
 {
-    if (!m_alignExclusive || IsDlgButtonChecked(static_cast<int>(id)) != BST_CHECKED)
-        return;
-    for (int action : {kAlignX, kAlignY, kAlignZ})
-        if (action != static_cast<int>(id))
-            CheckDlgButton(action, BST_UNCHECKED);
+    UpdateData(TRUE);
+    const int clicked = Slot(static_cast<int>(id));
+    if (m_singleAxis && clicked >= 3 && m_ticked[clicked])
+        for (int i = 3; i < 6; ++i)
+            if (i != clicked)
+                m_ticked[i] = 0;
+    UpdateData(FALSE);
 }
 
 void CCadAlignSelector::OnOK()
 {
-    for (int i = 0; i < 6; ++i)
-        m_checked[i] = m_offered[i] && IsDlgButtonChecked(kActions[i]) == BST_CHECKED;
+    UpdateData(TRUE);
     EndDialog(IDOK);
 }

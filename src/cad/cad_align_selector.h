@@ -1,5 +1,6 @@
-// "CAD Align" (dialog 2404): check boxes for the axes a CAD Align or Origin applies. Only
-// the offered actions are enabled; the Align boxes may be made exclusive.
+// "CAD Align" (dialog 2404): check boxes for the origins a CAD Origin sets and the axis a
+// CAD Align orients. Only the actions that fit the picked geometry are enabled; in
+// single-axis mode at most one axis box is ticked.
 #pragma once
 #include "controls/dialog_default.h"
 
@@ -19,20 +20,25 @@ public:
 
     explicit CCadAlignSelector(CWnd* parent = nullptr);
 
-    /// Offers an action, its box checked or not.
-    void Offer(int action, bool checked);
-    /// Checking one Align box clears the others.
-    void SetAlignExclusive(bool exclusive) { m_alignExclusive = exclusive; }
-    /// After OK: the action's box was checked.
-    [[nodiscard]] bool IsActionSelected(int action) const;
+    /// Enables (1) or disables (0) all six boxes; their ticks stay.
+    void SetAllChecks(int value);
+    /// Enables and ticks the action's box; another id does nothing.
+    void SelectAction(int action);
+    /// After OK: 1 when the action's box was ticked; 0 for any other id.
+    [[nodiscard]] int IsActionSelected(int action) const;
+    /// At most one axis box ticked at a time; true unticks the three axis boxes.
+    void SetOriginOnly(bool flag);
+    /// With exactly one axis box enabled, that one is ticked and the others cleared.
+    void UpdateAxisChoice();
 
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    void OnAlignClicked(UINT id);
+    void OnAxisCheck(UINT id);
 
 private:
     static int Slot(int action);
-    bool m_offered[6] = {};
-    bool m_checked[6] = {};
-    bool m_alignExclusive = false;
+    BYTE m_singleAxis = 0;
+    BYTE m_enabled[6] = {};
+    int m_ticked[6] = {};
 };
