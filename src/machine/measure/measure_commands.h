@@ -84,6 +84,10 @@ public:
     /// Scan commands that need no scan set-up dialog.
     void OnContourAutoScan();
     void OnPerformSurfaceTracing();
+    /// 193: the Selvane gauge set-up; OK waits for Space with the probe disabled.
+    void OnSelvane();
+    /// 710: the Cindral set-up; OK starts surface tracing (711).
+    void OnCindral();
 
     /// The circle CAD pick remembered when a circle command starts.
     int m_circleCadPick = 0;

@@ -84,6 +84,8 @@ bool MeasureCommands::OnMeasureCommand(unsigned id)
     case cmd::kOvalSlot: OnOvalSlot(); return true;
     case cmd::kContourAutoScan: OnContourAutoScan(); return true;
     case cmd::kPerformSurfaceTracing: OnPerformSurfaceTracing(); return true;
+    case cmd::kSelvane: OnSelvane(); return true;
+    case cmd::kCindral: OnCindral(); return true;
     case cmd::kSp600ScanComplete: return true;  // posted as the end of a scanning-probe scan; nothing of its own
     case cmd::kStopAutoRun: return EndWaitingCommandOnEscape(m_link);
     case cmd::kSimulateHits: m_link.OnSimulateHits(); return true;

@@ -21,6 +21,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "machine/compute/compute_hooks.h"
+#include "machine/measure/manual_scan_setups.h"
+#include "model/command_ids.h"
 
 namespace {
 
@@ -136,4 +138,21 @@ void MeasureCommands::OnPerformSurfaceTracing()
     VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
     m_host.SetStatusText(LoadResString(711));
     m_link.SetHitsToGo(0);
+}
+
+void MeasureCommands::OnSelvane()
+{
+    CSelvane dialog(m_link, m_host.GetMainWindow());
+    (void)dialog.DoModal();
+}
+
+void MeasureCommands::OnCindral()
+{
+    CCindral dialog(m_link, m_host.GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CWnd* main = m_host.GetMainWindow(); main && main->GetSafeHwnd())
+        main->PostMessage(WM_COMMAND, cmd::kPerformSurfaceTracing);
+    else
+        OnPerformSurfaceTracing();
 }
