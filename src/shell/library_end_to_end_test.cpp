@@ -55,25 +55,8 @@ protected:
     {
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Library Dir", m_dir + "/lib"));
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
-        ASSERT_NE(m_machine, nullptr);
-        SSimulatedMachineSettings settings = m_machine->GetSettings();
-        settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kTipRadius;
-        settings.stepMs = 1;
-        settings.timeScale = 20.0;
-        ASSERT_EQ(m_machine->ApplySettings(settings), "");
-        m_machine->SetNoise(kNoise, 5);
-        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
-        g_stylusDb.ReplaceTip(tip);
-        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-        m_machine->MotorsOn();
-        m_machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        m_machine->ModeJOY();
-        m_machine->SetProbeSpeed(2.0);
-        m_machine->SetTraverseSpeed(10.0);
+        ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 5));
+        m_machine = m_readyMachine;
         for (ICommandArea* area : m_frame->CommandAreas())
             if (auto* engine = dynamic_cast<RunEngine*>(area))
                 m_engine = engine;

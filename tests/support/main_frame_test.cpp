@@ -2,6 +2,9 @@
 
 #include "devices/controller_table.h"
 #include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "model/global_data.h"
+#include "model/stylus_tp.h"
 #include "platform/global_resets.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
@@ -113,6 +116,43 @@ bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
         AfxPumpMessages();
     }
     AfxPumpMessages();
+    return true;
+}
+
+
+bool MainFrameTest::ReadyExampleBlock(double tipRadius, double noise, unsigned seed)
+{
+    m_readyMachine = m_frame && m_frame->m_jostrel
+                         ? dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl())
+                         : nullptr;
+    if (!m_readyMachine) {
+        ADD_FAILURE() << "the started program has no simulated machine";
+        return false;
+    }
+    SSimulatedMachineSettings settings = m_readyMachine->GetSettings();
+    settings.partFile = "example:block_with_bore";
+    settings.tipRadius = tipRadius;
+    settings.stepMs = 1;
+    settings.timeScale = 20.0;
+    const std::string error = m_readyMachine->ApplySettings(settings);
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    m_readyMachine->SetNoise(noise, seed);
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 2 * tipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+    m_readyMachine->MotorsOn();
+    m_readyMachine->StartHoming();
+    if (!RunUntilIdle(*m_readyMachine)) {
+        ADD_FAILURE() << "homing did not end";
+        return false;
+    }
+    m_readyMachine->ModeJOY();
+    m_readyMachine->SetProbeSpeed(2.0);
+    m_readyMachine->SetTraverseSpeed(10.0);
     return true;
 }
 

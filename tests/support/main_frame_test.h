@@ -53,6 +53,12 @@ protected:
     /// or after ten simulated minutes, so that a stuck machine fails the test. A fixture
     /// that turned simulated time off before starting the program waits up to a minute.
     static bool RunUntilIdle(CSimulatedMachine& machine);
+    /// Readies the started program's simulated machine to measure the example block by
+    /// hand: the block on the table, a ball tip of tipRadius that is also the active stylus,
+    /// the noise with its seed, 1 ms steps at time scale 20, motors on, homed, joystick mode,
+    /// probe speed 2 and traverse 10. Sets m_readyMachine; false (the test failed) otherwise.
+    bool ReadyExampleBlock(double tipRadius, double noise, unsigned seed);
+    CSimulatedMachine* m_readyMachine = nullptr;
 
     std::string m_dir;         ///< the test's scratch folder
     std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder
