@@ -3,6 +3,7 @@
 // against the loaded CAD model.
 #include "model/ent_tp.h"
 #include "model/creation_code.h"
+#include "model/feature_kinds.h"
 
 #include "kernel/brep.h"
 #include "kernel/topology_solver.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kPrintCommand = 57607;
 constexpr int kCloudSubtype = 521;
-constexpr int kHistogramLines = 18; // title line and histogram block
 
 // The point solve the profile evaluations make for every hit.
 std::vector<IwSolution> SolveAgainstModel(const IwBrep& model, const double* point)
@@ -84,136 +84,15 @@ std::string ent_tp::GetReportTolerance(double value, int zoneSubId, int slot, do
 
 int ent_tp::GetReportLineCount(int command) const
 {
-    const bool hidden = m_formatFlags.IsBitSet(formatbit::kNotPrinted);
-    const bool polar = m_formatFlags.IsBitSet(formatbit::kPolar);
-    const bool bilateral = m_formatFlags.IsBitSet(formatbit::kBilateral);
-    const char code = m_planeCode;
-    auto either = [hidden](int whenHidden, int otherwise) { return hidden ? whenHidden : otherwise; };
-    auto in = [code](const char* set) {
-        for (; *set; ++set)
-            if (*set == code)
-                return code != 0;
-        return false;
-    };
-    const bool positionRows = !bilateral && HasTolerance(10);
-    if (command == kPrintCommand) {
-        // The full report: title, one line per row, and the line of the rule under them.
-        switch (m_kind) {
-        case Kind::Point: {
-            if (CreationOf(*this) == CreationCode::kVectorPoint)
-                return 8;
-            const int position = positionRows && !polar ? 2 : 0;
-            if (in("124689"))
-                return either(1, 3 + position);
-            if (in("5D"))
-                return either(1, polar ? 6 : 5 + position);
-            if (in("ABC"))
-                return either(1, ((m_constructionCode == 'T' && m_geometry.point.mark != 0) ? 5 : 4) + position);
-            return 0;
-        }
-        case Kind::Line:
-            // A profile line prints its title and the 17 lines of its histogram block.
-            if (m_subtype == kCloudSubtype)
-                return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? kHistogramLines : 2;
-            return either(1, (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 5 : 7);
-        case Kind::Circle:
-            return either(1, bilateral ? 5 : 7);
-        case Kind::Plane:
-            return either(1, 6);
-        case Kind::Cylinder:
-            return either(1, bilateral ? 8 : 10);
-        case Kind::Cone:
-            switch (m_geometry.cone.formCode) {
-            case 1:
-            case 2:
-                return either(1, 3);
-            case 3:
-                return either(1, polar ? 6 : 5);
-            default:
-                return either(1, bilateral ? 9 : 11);
-            }
-        case Kind::Sphere:
-            return either(1, polar ? 7 : 6);
-        case Kind::Angle:
-            return either(1, 3);
-        case Kind::Distance:
-            if (in("124689"))
-                return either(1, 3);
-            if (code == '5')
-                return either(1, polar ? 6 : 5);
-            if (in("ABC"))
-                return either(1, 4);
-            return 0;
-        case Kind::PointCloud:
-        case Kind::PlanarProfileStep:
-        case Kind::CircleProfileStep:
-        case Kind::StylusChange:
-            return either(1, 2);
-        case Kind::CadTransformStep:
-            return 1;
-        case Kind::Intersect4:
-            return either(1, 6);
-        case Kind::ProgramStep: {
-            const int id = m_geometry.step.subId;
-            if ((id >= 100 && id <= 103) || id == 105 || (id >= 139 && id <= 143) || id == 451 || id == 452)
-                return 2;
-            if (id == 110 || id == 120 || (id >= 131 && id <= 138) || id == 950)
-                return 1;
-            if (id == 200)
-                return 7;
-            if ((id >= 301 && id <= 305) || (id >= 323 && id <= 326) || id == 710 || id == 711 || id == 713 ||
-                id == 720 || id == 721 || id == 730 || id == 731 || id == 735 || id == 736 || id == 750 ||
-                (id >= 754 && id <= 756) || (id >= 920 && id <= 928))
-                return either(1, 2);
-            return 0;
-        }
-        default:
-            return 0;
-        }
-    }
-    // The concise report.
-    if (hidden || m_formatFlags.IsBitSet(formatbit::kDeleted))
+    const FeatureKindInfo* kind = FindFeatureKind(m_kind);
+    if (!kind)
         return 0;
-    // Lines with the title: value rows beyond the first three go on further lines.
-    switch (m_kind) {
-    case Kind::Point:
-        if (CreationOf(*this) == CreationCode::kVectorPoint)
-            return 3;
-        if (in("124689ABC"))
-            return positionRows && !polar ? 2 : 1;
-        if (in("5D"))
-            return polar || positionRows ? 2 : 1;
+    if (command == kPrintCommand)
+        return kind->reportLines(*this, true);
+    // A hidden or deleted feature has no place in the concise report.
+    if (m_formatFlags.IsBitSet(formatbit::kNotPrinted) || m_formatFlags.IsBitSet(formatbit::kDeleted))
         return 0;
-    case Kind::Line:
-        // The histogram block prints the same 17 lines in the concise report; a line
-        // with three axis angles puts two of them on a second line.
-        if (m_subtype == kCloudSubtype)
-            return m_attributes && m_attributes->HasId(attr::kBuildVectors) ? kHistogramLines : 0;
-        return (GetProjectionPlane() == 'A' || GetProjectionPlane() == 'B' || GetProjectionPlane() == 'C') ? 1 : 2;
-    case Kind::Circle:
-        return bilateral ? 1 : 2;
-    case Kind::Plane:
-    case Kind::Angle:
-        return 1;
-    case Kind::Intersect4:
-        if (CreationOf(*this) == CreationCode::kOvalSlot)
-            return 2;
-        return CreationOf(*this) == CreationCode::kIntersect4 && in("246") ? 2 : 1;
-    case Kind::Cylinder:
-        return positionRows ? 3 : 2;
-    case Kind::Sphere:
-        return 2;
-    case Kind::Cone:
-        return 3;
-    case Kind::Distance:
-        return code == '5' ? (polar ? 2 : 1) : 1;
-    case Kind::ProgramStep: {
-        const int id = m_geometry.step.subId;
-        return ((id >= 301 && id <= 305) || (id >= 323 && id <= 326)) ? 1 : 0;
-    }
-    default:
-        return 0;
-    }
+    return kind->reportLines(*this, false);
 }
 
 int ent_tp::GetPrecision() const

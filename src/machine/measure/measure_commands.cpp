@@ -12,6 +12,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -67,21 +68,42 @@ bool InRange(unsigned value, unsigned low, unsigned high)
     return value >= low && value <= high;
 }
 
-bool IsMultiPoint(unsigned id)
+bool IsMultiPoint(unsigned id, const FeatureKindInfo* kind)
 {
-    switch (id) {
-    case cmd::kQualifyBallLast: case cmd::kQualifyCylinderLast: case cmd::kQualifyTipLast:
-    case cmd::kMeasureLineMulti: case cmd::kMeasureCircleMulti: case cmd::kMeasurePlaneMulti:
-    case cmd::kMeasureSphereMulti: case cmd::kMeasureCylinderMulti: case cmd::kMeasureConeMulti:
+    if (kind && kind->multiCommand == id)
         return true;
-    default:
-        return false;
-    }
+    return id == cmd::kQualifyBallLast || id == cmd::kQualifyCylinderLast || id == cmd::kQualifyTipLast;
 }
 
-int MinPoints(const char* key, int fallback)
+int HitsNeeded(const FeatureKindInfo& kind)
 {
-    return GetProfileInt("SYSTEM SETTINGS", key, fallback);
+    return kind.hitsKey ? GetProfileInt("SYSTEM SETTINGS", kind.hitsKey, kind.defaultHits) : kind.defaultHits;
+}
+
+// What the operator answers before the first hit.
+enum class SetupPad { kNone, kPointType, kDirection, kSizeMode };
+
+SetupPad SetupPadOf(unsigned id, const FeatureKindInfo* kind)
+{
+    switch (id) {
+    case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
+    case cmd::kQuickPcsPoint3:
+        return SetupPad::kPointType;
+    case cmd::kRackSetupPlane: case cmd::kRackSetupLine: case cmd::kQuickPcsFirst:
+        return SetupPad::kDirection;
+    case cmd::kAutoCircleEditor:
+        return SetupPad::kSizeMode;
+    default:
+        break;
+    }
+    if (!kind)
+        return SetupPad::kNone;
+    switch (kind->measureLabel) {
+    case KindLabel::kApproach: return SetupPad::kDirection;
+    case KindLabel::kSizeMode: return SetupPad::kSizeMode;
+    case KindLabel::kNone: break;
+    }
+    return SetupPad::kNone;
 }
 
 // The circle-size mode from a key of the plane pad; other keys leave it.
@@ -196,60 +218,46 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     m_link.BeginCommand(static_cast<std::int32_t>(id));
 
     std::int16_t minimum = 1;
-    auto lineOrPlane = [&](const char* key, int fallback, std::int16_t low) {
-        m_link.Session().SetRequiredHits(MinPoints(key, fallback));
-        minimum = low;
-        if (idle)
+    auto takeHits = [&](const FeatureKindInfo& kind) {
+        m_link.Session().SetRequiredHits(HitsNeeded(kind));
+        minimum = static_cast<std::int16_t>(kind.leastHits);
+        if (idle && kind.choosesPlane)
             g_planeCode = 0;
     };
-    switch (id) {
-    case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
-    case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
-        m_link.Session().SetRequiredHits(1);
-        break;
-    case cmd::kMeasureLine: case cmd::kMeasureLineMulti:
-        lineOrPlane("Min. Pts Line", 2, 2);
-        break;
-    case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti:
+    const FeatureKindInfo* kind = FindKindOfCommand(id);
+    if (kind) {
         m_circleCadPick = 0;  // no CAD pick without a graphic window
-        lineOrPlane("Min. Pts Circle", 4, 3);
-        break;
-    case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti: case cmd::kQualifyVideoCrossHair: case cmd::kQuickPcsFirst:
-    case cmd::kQualifyCylinderFirst: case cmd::kQualifyCylinderFirst + 1: case cmd::kQualifyCylinderFirst + 2:
-    case cmd::kQualifyCylinderLast:
-    case cmd::kQualifyTipFirst: case cmd::kQualifyTipFirst + 1: case cmd::kQualifyTipFirst + 2:
-    case cmd::kQualifyTipLast:
-        lineOrPlane("Min. Pts Plane", 4, 3);
-        break;
-    case cmd::kMeasureSphere: case cmd::kMeasureSphereMulti:
-        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Sphere", 5));
-        minimum = 4;
-        break;
-    case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti:
-        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Cylinder", 6));
-        minimum = 6;
-        break;
-    case cmd::kMeasureCone: case cmd::kMeasureConeMulti:
-        m_link.Session().SetRequiredHits(MinPoints("Min. Pts Cone", 7));
-        minimum = 6;
-        break;
-    case cmd::kDigitizedSurfacePoints: m_link.Session().SetRequiredHits(1000); break;
-    case cmd::kQualifyBallFirst: case cmd::kQualifyBallFirst + 1: case cmd::kQualifyBallFirst + 2:
-    case cmd::kQualifyBallLast:
-        m_link.Session().SetRequiredHits(MinPoints("Min. Qualify Hits", 5));
-        minimum = 5;
-        break;
-    case cmd::kDigitizeRefSphere: m_link.Session().SetRequiredHits(0); break;
-    case cmd::kTwoHitStep: m_link.Session().SetRequiredHits(2); break;
-    case cmd::kRackSetupPlane: m_link.Session().SetRequiredHits(4); break;
-    case cmd::kRackSetupLine: m_link.Session().SetRequiredHits(2); break;
-    case cmd::kRackSetupBayPoint: case cmd::kRackSetupFramePoint: m_link.Session().SetRequiredHits(1); break;
-    case cmd::kAutoCircleEditor: case cmd::kAutoThread: m_link.Session().SetRequiredHits(3); break;
-    case cmd::kAutoLine: m_link.Session().SetRequiredHits(2); break;
-    default: break;
+        takeHits(*kind);
+    } else {
+        switch (id) {
+        case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2:
+        case cmd::kQuickPcsPoint3:
+            takeHits(*FindFeatureKind(Kind::Point));
+            break;
+        case cmd::kQualifyVideoCrossHair: case cmd::kQuickPcsFirst:
+        case cmd::kQualifyCylinderFirst: case cmd::kQualifyCylinderFirst + 1: case cmd::kQualifyCylinderFirst + 2:
+        case cmd::kQualifyCylinderLast:
+        case cmd::kQualifyTipFirst: case cmd::kQualifyTipFirst + 1: case cmd::kQualifyTipFirst + 2:
+        case cmd::kQualifyTipLast:
+            takeHits(*FindFeatureKind(Kind::Plane));
+            break;
+        case cmd::kQualifyBallFirst: case cmd::kQualifyBallFirst + 1: case cmd::kQualifyBallFirst + 2:
+        case cmd::kQualifyBallLast:
+            m_link.Session().SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
+            minimum = 5;
+            break;
+        case cmd::kDigitizeRefSphere: m_link.Session().SetRequiredHits(0); break;
+        case cmd::kTwoHitStep: m_link.Session().SetRequiredHits(2); break;
+        case cmd::kRackSetupPlane: m_link.Session().SetRequiredHits(4); break;
+        case cmd::kRackSetupLine: m_link.Session().SetRequiredHits(2); break;
+        case cmd::kRackSetupBayPoint: case cmd::kRackSetupFramePoint: m_link.Session().SetRequiredHits(1); break;
+        case cmd::kAutoCircleEditor: case cmd::kAutoThread: m_link.Session().SetRequiredHits(3); break;
+        case cmd::kAutoLine: m_link.Session().SetRequiredHits(2); break;
+        default: break;
+        }
     }
 
-    if (IsMultiPoint(id)) {
+    if (IsMultiPoint(id, kind)) {
         if (idle) {
             if (!PromptNumberOfHits(minimum))
                 return TRUE;
@@ -261,13 +269,8 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     bool cancelled = false;
     if (idle) {
         const bool automatic = g_optionFlags.IsBitSet(17);
-        switch (id) {
-        case cmd::kDigitizedSurfacePoints:
-            m_host.SetStatusTextId(kSurfaceDigitizing);
-            g_planeCode = '5';
-            break;
-        case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint: case cmd::kQuickPcsPoint1:
-        case cmd::kQuickPcsPoint3: {
+        switch (SetupPadOf(id, kind)) {
+        case SetupPad::kPointType: {
             m_host.SetStatusTextId(kSelectDirection);
             char key = 'E';
             if (!automatic) {
@@ -285,8 +288,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 m_link.Session().SetCommand(id);
             break;
         }
-        case cmd::kMeasureLine: case cmd::kMeasureLineMulti: case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti:
-        case cmd::kRackSetupPlane: case cmd::kRackSetupLine: case cmd::kQuickPcsFirst:
+        case SetupPad::kDirection:
             m_host.SetStatusTextId(kSelectDirection);
             if (automatic) {
                 g_probeDirection = 'E';
@@ -298,9 +300,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 g_planeCode = 0;
             }
             break;
-        case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti: case cmd::kMeasureSphere:
-        case cmd::kMeasureSphereMulti: case cmd::kMeasureCylinder: case cmd::kMeasureCylinderMulti:
-        case cmd::kMeasureCone: case cmd::kMeasureConeMulti: case cmd::kAutoCircleEditor:
+        case SetupPad::kSizeMode:
             m_host.SetStatusTextId(kSelectSizeMode);
             if (automatic) {
                 SetSizeModeFromPad('E');
@@ -312,11 +312,14 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 g_planeCode = 0;
             }
             break;
-        case cmd::kAutoThread:
-            g_insideFeature = true;
-            g_radiusSize = false;
-            break;
-        default:
+        case SetupPad::kNone:
+            if (id == cmd::kDigitizedSurfacePoints) {
+                m_host.SetStatusTextId(kSurfaceDigitizing);
+                g_planeCode = '5';
+            } else if (id == cmd::kAutoThread) {
+                g_insideFeature = true;
+                g_radiusSize = false;
+            }
             break;
         }
     }

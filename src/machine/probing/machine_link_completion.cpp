@@ -9,11 +9,13 @@
 #include "machine/probing/probing_globals.h"
 #include "model/global_data.h"
 #include "model/capture_page.h"
+#include "model/command_ids.h"
 #include "model/rack_setup_page.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -33,18 +35,11 @@ constexpr unsigned kAutoDir = 76;
 constexpr unsigned kPointWord = 1076;
 constexpr unsigned kIrPointWord = 1616;
 constexpr unsigned kOrPointWord = 1617;
-constexpr unsigned kLineWord = 1077;
 constexpr unsigned kCircleWord = 1079;
-constexpr unsigned kCylinderWord = 1080;
-constexpr unsigned kConeWord = 1081;
-constexpr unsigned kSphereWord = 1082;
-constexpr unsigned kPlaneWord = 1083;
 constexpr unsigned kThreadWord = 1567;
 constexpr unsigned kVectorPointWord = 55;
 constexpr unsigned kFirstEndGuidance = 1254;
 constexpr unsigned kOtherEndGuidance = 1255;
-constexpr unsigned kCylinderCaption = 1259;
-constexpr unsigned kConeCaption = 1260;
 constexpr unsigned kSwitchStylus = 1343;
 
 bool AutoDirection()
@@ -81,6 +76,46 @@ std::string ProbeTypeText(int type)
     case Stylus_tp::kLaser: return "Laser";
     default: return Format("%d", type);
     }
+}
+
+// The kind a command measures from its hits by a fit (lines to cones); the first step of
+// Quick PCS is a plane.
+const FeatureKindInfo* FittedKindOf(int command)
+{
+    const FeatureKindInfo* kind =
+        FindKindOfCommand(command == static_cast<int>(cmd::kQuickPcsFirst) ? cmd::kMeasurePlane
+                                                                           : static_cast<unsigned>(command));
+    if (!kind || kind->fit < KindFit::kLine || kind->fit > KindFit::kCone)
+        return nullptr;
+    return kind;
+}
+
+// The fit that completes a kind measured by hand; false when the operator cancelled the
+// choice of a line's plane.
+bool ComputeFit(MachineLink& link, KindFit fit)
+{
+    FeatureComputations& computations = link.Host().GetComputations();
+    switch (fit) {
+    case KindFit::kLine:
+        if (g_runState == 0 && g_planeCode == 0) {
+            if (CNumberPad::AskChoice(false) < 0)
+                return false;
+            g_planeCode = g_numberPad.m_result;
+        }
+        link.SetHitsToGo(-1);
+        computations.ComputeLine('M', false);
+        return true;
+    case KindFit::kCircle: computations.ComputeCircle('M', false); return true;
+    case KindFit::kPlane: computations.ComputePlane('M', false); return true;
+    case KindFit::kSphere: computations.ComputeSphere('M'); return true;
+    case KindFit::kCylinder:
+        link.SetHitsToGo(-1);
+        computations.ComputeCylinder('M');
+        return true;
+    case KindFit::kCone: computations.ComputeCone('M'); return true;
+    case KindFit::kNone: case KindFit::kPoint: case KindFit::kCloud: break;
+    }
+    return false;
 }
 
 bool IsPointCommand(int command)
@@ -149,85 +184,39 @@ void MachineLink::OnCompleteFeature()
             completed = true;
         }
         prompt = DirectionPrompt(command == 211 ? kIrPointWord : (command == 212 ? kOrPointWord : kPointWord));
+    } else if (const FeatureKindInfo* kind = FittedKindOf(command)) {
+        if (kind->guidanceId != 0 && g_runState == 0) {
+            CloseGenMsgBox();
+            if (!in) {
+                if (m_session.HitCount() < 3)
+                    ShowGenMsgBox(kFirstEndGuidance, kind->guidanceId, false, false);
+                else if (m_session.HitCount() > m_session.RequiredHits() - 4)
+                    ShowGenMsgBox(kOtherEndGuidance, kind->guidanceId, false, false);
+            }
+        }
+        if (in) {
+            if (!ComputeFit(*this, kind->fit))
+                return;  // cancelled: the hits and the command stay
+            completed = true;
+        }
+        prompt = kind->measureLabel == KindLabel::kSizeMode ? SizePrompt(kind->wordId) : DirectionPrompt(kind->wordId);
     } else {
         switch (command) {
-        case 10052:
-        case 10053:
-            if (in) {
-                if (g_runState == 0 && g_planeCode == 0) {
-                    if (CNumberPad::AskChoice(false) < 0)
-                        return;  // cancelled: the hits and the command stay
-                    g_planeCode = g_numberPad.m_result;
-                }
-                m_hitsToGo = -1;
-                m_host->GetComputations().ComputeLine('M', false);
-                completed = true;
-            }
-            prompt = DirectionPrompt(kLineWord);
-            break;
         case 333:
             if (in) {
                 m_host->GetComputations().ComputeLine('A', false);
                 completed = keepHits = true;
             }
-            prompt = DirectionPrompt(kLineWord);
+            prompt = DirectionPrompt(FindFeatureKind(Kind::Line)->wordId);
             break;
-        case 10054:
-        case 10055:
         case 176:
         case 187:
             if (in) {
-                const bool automatic = command == 176 || command == 187;
-                m_host->GetComputations().ComputeCircle(automatic ? 'A' : 'M', false);
-                completed = true;
-                keepHits = automatic;
+                m_host->GetComputations().ComputeCircle('A', false);
+                completed = keepHits = true;
             }
             prompt = SizePrompt(command == 187 ? kThreadWord : kCircleWord);
             break;
-        case 10056:
-        case 10057:
-        case 505:
-            if (in) {
-                m_host->GetComputations().ComputePlane('M', false);
-                completed = true;
-            }
-            prompt = DirectionPrompt(kPlaneWord);
-            break;
-        case 10058:
-        case 10059:
-            if (in) {
-                m_host->GetComputations().ComputeSphere('M');
-                completed = true;
-            }
-            prompt = SizePrompt(kSphereWord);
-            break;
-        case 10060:
-        case 10061:
-        case 10062:
-        case 10063: {
-            const bool cylinder = command <= 10061;
-            if (g_runState == 0) {
-                CloseGenMsgBox();
-                if (!in) {
-                    const unsigned caption = cylinder ? kCylinderCaption : kConeCaption;
-                    if (m_session.HitCount() < 3)
-                        ShowGenMsgBox(kFirstEndGuidance, caption, false, false);
-                    else if (m_session.HitCount() > m_session.RequiredHits() - 4)
-                        ShowGenMsgBox(kOtherEndGuidance, caption, false, false);
-                }
-            }
-            if (in) {
-                if (cylinder) {
-                    m_hitsToGo = -1;
-                    m_host->GetComputations().ComputeCylinder('M');
-                } else {
-                    m_host->GetComputations().ComputeCone('M');
-                }
-                completed = true;
-            }
-            prompt = SizePrompt(cylinder ? kCylinderWord : kConeWord);
-            break;
-        }
         case 149:
             if (in) {
                 Measure().CompleteDigitizedPoints();

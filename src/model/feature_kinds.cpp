@@ -1,0 +1,179 @@
+#include "model/feature_kinds.h"
+
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/kind_report_lines.h"
+#include "model/vector_math.h"
+
+#include <algorithm>
+
+namespace {
+
+using L = KindLabel;
+using F = KindFit;
+using C = KindLocation;
+namespace r = kindrun;
+
+constexpr unsigned kPointWord = 1076;
+constexpr unsigned kLineWord = 1077;
+constexpr unsigned kCircleWord = 1079;
+constexpr unsigned kCylinderWord = 1080;
+constexpr unsigned kConeWord = 1081;
+constexpr unsigned kSphereWord = 1082;
+constexpr unsigned kPlaneWord = 1083;
+constexpr unsigned kCylinderCaption = 1259;
+constexpr unsigned kConeCaption = 1260;
+constexpr int kCloudHits = 1000;
+
+double CircleRadius(const ent_tp& f) { return f.m_geometry.circle.radius; }
+double CylinderRadius(const ent_tp& f) { return f.m_geometry.cylinder.radius; }
+double SphereRadius(const ent_tp& f) { return f.m_geometry.sphere.radius; }
+
+bool LineAxis(const ent_tp& f, double d[3])
+{
+    VecSub(d, f.m_geometry.line.end, f.m_geometry.line.start, 3);
+    return true;
+}
+
+bool PlaneAxis(const ent_tp& f, double d[3])
+{
+    VecCopy(d, f.m_geometry.plane.normal, 3);
+    return true;
+}
+
+bool CylinderAxis(const ent_tp& f, double d[3])
+{
+    VecSub(d, f.m_geometry.cylinder.axisPoint2, f.m_geometry.cylinder.axisPoint1, 3);
+    return true;
+}
+
+bool ConeAxis(const ent_tp& f, double d[3])
+{
+    VecSub(d, f.m_geometry.cone.axisPoint2, f.m_geometry.cone.axisPoint1, 3);
+    return true;
+}
+
+// In kind order; FindFeatureKind searches it by halves.
+// kind, name,
+//   hits key, default, least,
+//   measure, multi, run command, word, measure label, run label, chooses plane, fit, guidance, run takes,
+//   report lines, location, radius, axis
+constexpr FeatureKindInfo kKinds[] = {
+    {Kind::Point, "point",
+     nullptr, 1, 1,
+     cmd::kMeasurePoint, 0, cmd::kMeasurePoint, kPointWord, L::kApproach, L::kNone, false, F::kPoint, 0,
+     r::kPlaneCode | r::kProbeDirection | r::kTolerancing,
+     PointReportLines, C::kLocation, nullptr, nullptr},
+    {Kind::Line, "line",
+     "Min. Pts Line", 2, 2,
+     cmd::kMeasureLine, cmd::kMeasureLineMulti, cmd::kMeasureLineMulti, kLineWord, L::kApproach, L::kApproach, true,
+     F::kLine, 0, r::kProbeDirection | r::kProjection | r::kLineAxis | r::kTolerancing,
+     LineReportLines, C::kLocation, nullptr, LineAxis},
+    {Kind::Circle, "circle",
+     "Min. Pts Circle", 4, 3,
+     cmd::kMeasureCircle, cmd::kMeasureCircleMulti, cmd::kMeasureCircleMulti, kCircleWord, L::kSizeMode,
+     L::kSizeMode, true, F::kCircle, 0, r::kPlaneCode | r::kSizeMode | r::kTolerancing,
+     CircleReportLines, C::kLocation, CircleRadius, nullptr},
+    {Kind::Plane, "plane",
+     "Min. Pts Plane", 4, 3,
+     cmd::kMeasurePlane, cmd::kMeasurePlaneMulti, cmd::kMeasurePlaneMulti, kPlaneWord, L::kApproach, L::kApproach,
+     true, F::kPlane, 0, r::kProbeDirection | r::kPlaneCode | r::kLineAxis | r::kTolerancing,
+     PlaneReportLines, C::kPlanePcs, nullptr, PlaneAxis},
+    {Kind::Cylinder, "cylinder",
+     "Min. Pts Cylinder", 6, 6,
+     cmd::kMeasureCylinder, cmd::kMeasureCylinderMulti, cmd::kMeasureCylinderMulti, kCylinderWord, L::kSizeMode,
+     L::kApproach, false, F::kCylinder, kCylinderCaption, r::kSizeMode | r::kTolerancing,
+     CylinderReportLines, C::kLocation, CylinderRadius, CylinderAxis},
+    {Kind::Cone, "cone",
+     "Min. Pts Cone", 7, 6,
+     cmd::kMeasureCone, cmd::kMeasureConeMulti, cmd::kMeasureConeMulti, kConeWord, L::kSizeMode, L::kApproach, false,
+     F::kCone, kConeCaption, r::kSizeMode | r::kTolerancing,
+     ConeReportLines, C::kLocation, nullptr, ConeAxis},
+    {Kind::Sphere, "sphere",
+     "Min. Pts Sphere", 5, 4,
+     cmd::kMeasureSphere, cmd::kMeasureSphereMulti, cmd::kMeasureSphereMulti, kSphereWord, L::kSizeMode,
+     L::kApproach, false, F::kSphere, 0, r::kSizeMode | r::kTolerancing,
+     SphereReportLines, C::kLocation, SphereRadius, nullptr},
+    {Kind::Angle, "angle",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
+     AngleReportLines, C::kNone, nullptr, nullptr},
+    {Kind::Distance, "distance",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
+     DistanceReportLines, C::kLocation, nullptr, nullptr},
+    {Kind::PointCloud, "point cloud",
+     nullptr, kCloudHits, 1,
+     cmd::kDigitizedSurfacePoints, 0, cmd::kDigitizedSurfacePoints, 0, L::kNone, L::kNone, false, F::kCloud, 0, 0,
+     TitleRowReportLines, C::kNone, nullptr, nullptr},
+    {Kind::ThreadLocation, "thread location",
+     nullptr, 0, 0,
+     0, 0, cmd::kMeasureCircleMulti, kCircleWord, L::kNone, L::kSizeMode, false, F::kCircle, 0,
+     r::kPlaneCode | r::kSizeMode | r::kTolerancing,
+     NoReportLines, C::kLocation, nullptr, nullptr},
+    {Kind::PlanarProfileStep, "planar profile step",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     TitleRowReportLines, C::kNone, nullptr, nullptr},
+    {Kind::CircleProfileStep, "circular profile step",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     TitleRowReportLines, C::kNone, nullptr, nullptr},
+    {Kind::CadTransformStep, "CAD transform step",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     OneLineReportLines, C::kNone, nullptr, nullptr},
+    {Kind::ProgramStep, "program step",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     ProgramStepReportLines, C::kLocation, nullptr, nullptr},
+    {Kind::StylusChange, "stylus change",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     TitleRowReportLines, C::kNone, nullptr, nullptr},
+    {Kind::Intersect4, "four-point intersect",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     Intersect4ReportLines, C::kLocation, nullptr, nullptr},
+    {Kind::PcsState, "PCS state",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     NoReportLines, C::kNone, nullptr, nullptr},
+    {Kind::Version, "version",
+     nullptr, 0, 0,
+     0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
+     NoReportLines, C::kNone, nullptr, nullptr},
+};
+
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 1; i < std::size(kKinds); ++i)
+        if (kKinds[i - 1].kind >= kKinds[i].kind)
+            return false;
+    return true;
+}
+static_assert(InKindOrder(), "kinds must stay in value order");
+
+} // namespace
+
+std::span<const FeatureKindInfo> FeatureKinds()
+{
+    return kKinds;
+}
+
+const FeatureKindInfo* FindFeatureKind(int kind)
+{
+    const auto* it = std::lower_bound(std::begin(kKinds), std::end(kKinds), kind,
+                                      [](const FeatureKindInfo& k, int value) { return k.kind < value; });
+    return it != std::end(kKinds) && it->kind == kind ? it : nullptr;
+}
+
+const FeatureKindInfo* FindKindOfCommand(unsigned command)
+{
+    if (command == 0)
+        return nullptr;
+    for (const FeatureKindInfo& k : kKinds)
+        if (k.measureCommand == command || k.multiCommand == command)
+            return &k;
+    return nullptr;
+}

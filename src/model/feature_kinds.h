@@ -1,0 +1,74 @@
+// Every feature kind described once: the hits a measurement of it needs, the commands and
+// the computation that complete it, its report lines and its characteristic values. The
+// measuring, the run and the reports read these rows instead of switching on the kind, so
+// a new kind is a row in feature_kinds.cpp and the functions it names.
+#pragma once
+#include <cstdint>
+#include <span>
+
+class ent_tp;
+
+/// What a prompt names between "Measure" and the kind's word, and so which pad the
+/// operator answers before the first hit.
+enum class KindLabel : std::uint8_t {
+    kNone,
+    kApproach, ///< the approach direction (direction pad)
+    kSizeMode, ///< the circle-size mode (size pad)
+};
+
+/// The computation that turns the hit list into the feature.
+enum class KindFit : std::uint8_t { kNone, kPoint, kLine, kCircle, kPlane, kSphere, kCylinder, kCone, kCloud };
+
+/// What a run takes over from a measured entry before measuring it again.
+namespace kindrun {
+inline constexpr unsigned kProbeDirection = 1u << 0; ///< the entry's axis code
+inline constexpr unsigned kPlaneCode = 1u << 1;      ///< the entry's plane code
+inline constexpr unsigned kProjection = 1u << 2;     ///< the plane it was projected on
+inline constexpr unsigned kLineAxis = 1u << 3;       ///< the entry's direction code
+inline constexpr unsigned kSizeMode = 1u << 4;       ///< inside/outside and radius/diameter
+inline constexpr unsigned kTolerancing = 1u << 5;    ///< tolerancing on when it has tolerances
+} // namespace kindrun
+
+/// Where characteristic values 0 to 2 (the location) come from.
+enum class KindLocation : std::uint8_t {
+    kNone,
+    kLocation,  ///< the stored location, in report units
+    kPlanePcs,  ///< the plane's point in its PCS
+};
+
+struct FeatureKindInfo {
+    std::int16_t kind;
+    const char* name;
+
+    // Hits needed.
+    const char* hitsKey;     ///< "SYSTEM SETTINGS" entry with the hits a measurement takes; null: defaultHits
+    int defaultHits;         ///< without that entry
+    int leastHits;           ///< the least the operator may ask for in the multi-point form
+
+    // Completion.
+    unsigned measureCommand; ///< the command measuring it by hand; 0: none of its own
+    unsigned multiCommand;   ///< the same with the number of hits asked
+    unsigned runCommand;     ///< the command a run measures it with; 0: the run does not measure it
+    unsigned wordId;         ///< string id of the kind's word in the measure prompts
+    KindLabel measureLabel;  ///< the prompt (and pad) of a measurement by hand
+    KindLabel runLabel;      ///< the prompt of a run
+    bool choosesPlane;       ///< the projection plane is picked anew for each measurement
+    KindFit fit;
+    unsigned guidanceId;     ///< caption of the guidance between a measurement's two ends; 0: none
+    unsigned runTakes;       ///< kindrun bits
+
+    // Result formatter.
+    int (*reportLines)(const ent_tp& f, bool printed);
+
+    // Characteristics.
+    KindLocation location;
+    double (*radius)(const ent_tp& f);                 ///< inches; null: the kind has no radius
+    bool (*axis)(const ent_tp& f, double direction[3]); ///< machine frame, not unit; null: no axis
+};
+
+/// Every kind, in the order of the kind values.
+[[nodiscard]] std::span<const FeatureKindInfo> FeatureKinds();
+/// The kind's row; null for a value no row names.
+[[nodiscard]] const FeatureKindInfo* FindFeatureKind(int kind);
+/// The kind a measure command (single or multi-point form) measures; null for any other command.
+[[nodiscard]] const FeatureKindInfo* FindKindOfCommand(unsigned command);

@@ -1,0 +1,97 @@
+// The kind descriptors: one row per kind, found by kind and by measure command, and the
+// report line counts every kind gives through its row.
+#include "model/feature_kinds.h"
+
+#include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int kPrinted = 57607;
+constexpr int kConcise = 606;
+constexpr std::uint32_t kHidden = 0x40;
+
+constexpr std::int16_t kEveryKind[] = {
+    Kind::Point, Kind::Line, Kind::Circle, Kind::Plane, Kind::Cylinder, Kind::Cone, Kind::Sphere,
+    Kind::Angle, Kind::Distance, Kind::PointCloud, Kind::ThreadLocation, Kind::PlanarProfileStep,
+    Kind::CircleProfileStep, Kind::CadTransformStep, Kind::ProgramStep, Kind::StylusChange, Kind::Intersect4,
+    Kind::PcsState, Kind::Version};
+
+TEST(FeatureKindsTest, EveryKindHasOneRow)
+{
+    EXPECT_EQ(FeatureKinds().size(), std::size(kEveryKind));
+    std::set<const FeatureKindInfo*> rows;
+    for (std::int16_t kind : kEveryKind) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->kind, kind);
+        EXPECT_NE(row->reportLines, nullptr);
+        EXPECT_TRUE(rows.insert(row).second);
+    }
+    for (int unknown : {0, 3, 66, 1023, 32767})
+        EXPECT_EQ(FindFeatureKind(unknown), nullptr) << unknown;
+}
+
+TEST(FeatureKindsTest, MeasureCommandsFindTheirKind)
+{
+    struct Case { const char* name; unsigned command; std::int16_t kind; int defaultHits, leastHits; };
+    const Case cases[] = {{"point", cmd::kMeasurePoint, Kind::Point, 1, 1},
+                          {"line", cmd::kMeasureLine, Kind::Line, 2, 2},
+                          {"multi-point line", cmd::kMeasureLineMulti, Kind::Line, 2, 2},
+                          {"circle", cmd::kMeasureCircle, Kind::Circle, 4, 3},
+                          {"plane", cmd::kMeasurePlaneMulti, Kind::Plane, 4, 3},
+                          {"sphere", cmd::kMeasureSphere, Kind::Sphere, 5, 4},
+                          {"cylinder", cmd::kMeasureCylinderMulti, Kind::Cylinder, 6, 6},
+                          {"cone", cmd::kMeasureCone, Kind::Cone, 7, 6},
+                          {"digitized surface points", cmd::kDigitizedSurfacePoints, Kind::PointCloud, 1000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeatureKindInfo* row = FindKindOfCommand(c.command);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->kind, c.kind);
+        EXPECT_EQ(row->defaultHits, c.defaultHits);
+        EXPECT_EQ(row->leastHits, c.leastHits);
+    }
+    EXPECT_EQ(FindKindOfCommand(0), nullptr);
+    EXPECT_EQ(FindKindOfCommand(cmd::kAutoLine), nullptr);
+}
+
+TEST(FeatureKindsTest, ReportLinesOfEveryKind)
+{
+    // A plain feature on plane code 2: the full report, the concise one, and the full one hidden.
+    struct Case { std::int16_t kind; int printed, concise, hiddenPrinted; };
+    const Case cases[] = {{Kind::Point, 3, 1, 1},          {Kind::Line, 5, 1, 1},
+                          {Kind::Circle, 7, 2, 1},         {Kind::Plane, 6, 1, 1},
+                          {Kind::Cylinder, 10, 2, 1},      {Kind::Cone, 11, 3, 1},
+                          {Kind::Sphere, 6, 2, 1},         {Kind::Angle, 3, 1, 1},
+                          {Kind::Distance, 3, 1, 1},       {Kind::PointCloud, 2, 0, 1},
+                          {Kind::ThreadLocation, 0, 0, 0}, {Kind::PlanarProfileStep, 2, 0, 1},
+                          {Kind::CircleProfileStep, 2, 0, 1}, {Kind::CadTransformStep, 1, 0, 1},
+                          {Kind::ProgramStep, 0, 0, 0},    {Kind::StylusChange, 2, 0, 1},
+                          {Kind::Intersect4, 6, 1, 1},     {Kind::PcsState, 0, 0, 0},
+                          {Kind::Version, 0, 0, 0}};
+    EXPECT_EQ(std::size(cases), std::size(kEveryKind));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FindFeatureKind(c.kind) ? FindFeatureKind(c.kind)->name : "no row");
+        auto f = std::make_unique<ent_tp>();
+        f->m_kind = c.kind;
+        f->m_planeCode = '2';
+        f->m_creationCode = 'M';
+        f->m_attributes = new CDataArray;
+        EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
+        EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
+        f->m_formatFlags.m_word = kHidden;
+        EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
+        EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
+    }
+}
+
+} // namespace
