@@ -2,7 +2,9 @@
 // windows and controls, closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
+#include "devices/simulated_laser.h"
 #include "devices/simulated_machine.h"
+#include "machine/laser/laser_commands.h"
 #include "machine/machine_link.h"
 #include "machine/probing/stylus_prompt.h"
 #include "shell/simulated_probe_hardware.h"
@@ -204,9 +206,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     // The simulator's stylus turns with the simulated head; a stylus-change rack enabled in
     // the options stands in its volume.
     SyncSimulatedProbeHardware(parts.controller, parts.head);
-    // The graphic window shows the simulator's part and probe.
-    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl()))
+    // The graphic window shows the simulator's part and probe; the simulator carries a laser
+    // line scanner of its own.
+    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl())) {
         parts.graphicWin.TrackMachine(simulator);
+        parts.paths.Laser().SetScanner(std::make_unique<CSimulatedLaser>(*simulator));
+    }
 
     parts.tracking.Create();
     m_ambrit = &parts.tracking;
@@ -341,6 +346,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(parts.vectorPoints.commands);
     AddCommandArea(parts.statistics.output);
     AddCommandArea(parts.paths);
+    m_probes->host.m_laser = &parts.paths.Laser();
+    (void)parts.paths.Laser().InitialiseScanner();
     AddCommandArea(parts.profiles.commands);
     m_resultsView->m_openProfile = [&profiles = parts.profiles.commands](ent_tp& record, unsigned command) {
         if (command == cmd::kCircularProfile)
@@ -490,6 +497,9 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->editing.motionPoints);
         RemoveCommandArea(m_parts->statistics.output);
         RemoveCommandArea(m_parts->paths);
+        if (m_probes)
+            m_probes->host.m_laser = nullptr;
+        m_parts->paths.Laser().SetScanner(nullptr);
         RemoveCommandArea(m_parts->profiles.commands);
         m_run->engine.Replayers().Unregister(StepArea::kProfiles);
         m_resultsView->m_openProfile = nullptr;
@@ -510,7 +520,8 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    // Timer 5 steps the laser raster scan, which needs the laser scanner.
+    if (m_parts && m_parts->paths.Laser().OnTimer(id))
+        return;
     m_machine->OnDccResumeTimer(id);
 }
 

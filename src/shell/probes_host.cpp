@@ -1,6 +1,8 @@
 #include "shell/probes_host.h"
 
+#include "devices/laser_scanner.h"
 #include "machine/controller/jostrel.h"
+#include "machine/laser/laser_commands.h"
 #include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
 #include "machine/compute/feature_computations.h"
@@ -120,7 +122,8 @@ void CProbesHost::ToggleProbeEnable()
 
 void CProbesHost::CollectScanLine()
 {
-    // No laser line scanner is built: nothing to collect.
+    if (m_laser)
+        (void)m_laser->OnCollectScanLine();
 }
 
 MainObject* CProbesHost::GetProgram()
@@ -148,7 +151,8 @@ void CProbesHost::SetPromptOpen(bool)
     // The operator's answer is modal: no hit reaches the frame meanwhile.
 }
 
-void CProbesHost::LaserSet(int, int, int)
+void CProbesHost::LaserSet(int parameter, int sensor, int value)
 {
-    // No laser line scanner is built: the parameters stay with the tip.
+    if (ILaserScanner* scanner = m_laser ? m_laser->GetScanner() : nullptr)
+        scanner->Set(static_cast<short>(sensor), parameter, value);
 }

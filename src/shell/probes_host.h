@@ -6,6 +6,7 @@
 #include "probes/probes_manager.h"
 
 class CMainFrame;
+class LaserCommands;
 
 class CProbesHost : public IProbesHost {
 public:
@@ -36,6 +37,9 @@ public:
     bool AddStylusChangeStep(const Stylus_tp& tip) override;
     void SetPromptOpen(bool open) override;
     void LaserSet(int parameter, int sensor, int value) override;
+
+    /// The laser line scanner's commands, once the window has them; not owned.
+    LaserCommands* m_laser = nullptr;
 
 private:
     CMainFrame& m_frame;

@@ -1,6 +1,7 @@
 #include "machine/paths/machine_paths.h"
 
 #include "machine/compute/feature_computations.h"
+#include "machine/laser/laser_commands.h"
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
 #include "machine/paths/auto_ip_control.h"
@@ -18,7 +19,8 @@
 #include "model/globals.h"
 
 MachinePaths::MachinePaths(MachineLink& link, IProgramDocument& document)
-    : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link))
+    : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link)),
+      m_laser(std::make_unique<LaserCommands>(link))
 {
     FeatureComputations& computations = link.Host().GetComputations();
     computations.m_lineTaught = [this](Vec3 start, Vec3 end) {
@@ -47,6 +49,8 @@ MachinePaths::~MachinePaths()
 
 bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
 {
+    if (m_laser->OnUpdateCommand(id, enabled))
+        return true;
     switch (id) {
     case cmd::kAutoLine:
     case cmd::kAutoThread:
@@ -69,6 +73,8 @@ bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
 
 bool MachinePaths::OnCommand(unsigned id)
 {
+    if (m_laser->OnCommand(id))
+        return true;
     switch (id) {
     case cmd::kAutoLine: OnAutoLine(); return true;
     case cmd::kAutoThread: OnAutoThread(); return true;
@@ -80,6 +86,11 @@ bool MachinePaths::OnCommand(unsigned id)
     case cmd::kManualStepEntry: OnManualStepEntry(); return true;
     default: return false;
     }
+}
+
+bool MachinePaths::OnTimer(std::uintptr_t id)
+{
+    return m_laser->OnTimer(id);
 }
 
 namespace {

@@ -1,16 +1,18 @@
 // The automatic probing paths and the machine's periphery as the main window reaches them:
 // Auto-Line, Auto-Thread, the graphical circle path editor, the motor controls, the IP
-// generation window, the point viewers and manual step entry. The dialogs that keep
+// generation window, the point viewers, manual step entry and the laser line scanner. The dialogs that keep
 // their values between openings live here for the whole program.
 #pragma once
 #include "platform/ui/command_area.h"
 
+#include <cstdint>
 #include <memory>
 
 class CAutoIpControl;
 class CAutoLine;
 class CAutoThread;
 class IProgramDocument;
+class LaserCommands;
 class MachineLink;
 class ent_tp;
 
@@ -51,6 +53,11 @@ public:
     /// Command 1625 (F11): Manual Step Entry, modal.
     void OnManualStepEntry();
 
+    /// The laser line scanner's commands; timer 5 steps its raster.
+    [[nodiscard]] LaserCommands& Laser() { return *m_laser; }
+    /// The main window's timer; false when it is not the laser raster's.
+    bool OnTimer(std::uintptr_t id);
+
     [[nodiscard]] CAutoLine& AutoLine() { return *m_autoLine; }
     [[nodiscard]] CAutoThread& AutoThread() { return *m_autoThread; }
 
@@ -62,4 +69,5 @@ private:
     std::unique_ptr<CAutoIpControl> m_autoIp;
     std::unique_ptr<CAutoLine> m_autoLine;
     std::unique_ptr<CAutoThread> m_autoThread;
+    std::unique_ptr<LaserCommands> m_laser;
 };

@@ -1,0 +1,281 @@
+// The laser line scanner's commands on the simulated machine and its simulated scanner:
+// the line filter, collected lines as features, the surface search and its limit, a
+// raster over the example block's top face, the exposure and the configuration dialog.
+#include "machine/laser/laser_commands.h"
+
+#include "controls/data_entry.h"
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_laser.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
+#include "machine/controller/jostrel_event_sink.h"
+#include "machine/laser/laser_config.h"
+#include "machine/machine_link.h"
+#include "machine/machine_test_support.h"
+#include "machine/measuring_session.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/settings_globals.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
+#include "platform/ob_list.h"
+#include "platform/profile.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kNoise = 0.0005;
+
+class LaserCommandsTest : public ::testing::Test, protected machinetest::ScriptedMachine {
+protected:
+    void SetUp() override
+    {
+        SetProfileFolder(testsupport::MakeTempDir("laser"));
+        auto* tip = new Stylus_tp(3, Stylus_tp::kLaser);
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(3, Stylus_tp::kLaser);
+        g_laserDensity = 240;
+        g_laserExposure = 0.008333;
+        g_traverseSpeed = 10.0;
+        g_probingSpeed = 2.0;
+        g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
+    }
+    void TearDown() override
+    {
+        m_jostrel.Attach(nullptr);
+        g_stylusDb.Reset();
+        SetProfileFolder("");
+    }
+    void Connect(SSimVector start, bool dcc = true)
+    {
+        SSimulatedMachineSettings s;
+        s.partFile = "example:block_with_bore";
+        s.startHomed = true;
+        s.startMotorsOn = true;
+        s.startPosition = start;
+        s.noise = kNoise;
+        s.stepMs = 1;
+        m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);
+        // The probe carries the scanner instead of a touch module: nothing on it can trip.
+        m_machine->FitStylus(std::nullopt);
+        m_machine->SetEventSink(&m_sink);
+        m_jostrel.Attach(m_machine.get());
+        m_machineHost.m_jostrel = &m_jostrel;
+        m_machineHost.m_dccMachine = dcc ? 1 : 0;
+        auto scanner = std::make_unique<CSimulatedLaser>(*m_machine);
+        m_scanner = scanner.get();
+        m_laser.SetScanner(std::move(scanner));
+        ASSERT_TRUE(m_laser.InitialiseScanner());
+        // The controller's first position report.
+        m_link.OnJostrelPosition(start.x, start.y, start.z, 0.0);
+        // The path codes of the laser's moves bring the next line or the next look, as the
+        // run engine's handler posts them.
+        m_sink.m_pathCodeHandler = [this](int code) {
+            if (code == -14) {
+                m_pendingCommands.push_back(cmd::kCollectScanLine);
+            } else if (code == -15) {
+                m_pendingCommands.push_back(cmd::kZeroScanner);
+                m_jostrel.ModeJOY();
+            }
+            m_jostrel.ContinuePath();
+        };
+        Settle();
+    }
+    void Settle()
+    {
+        m_clock.RunUntilIdle();
+        while (!m_pendingCommands.empty()) {
+            const unsigned id = m_pendingCommands.front();
+            m_pendingCommands.erase(m_pendingCommands.begin());
+            EXPECT_TRUE(m_laser.OnCommand(id));
+            m_clock.RunUntilIdle();
+        }
+    }
+    std::vector<ent_tp*> Features() const
+    {
+        std::vector<ent_tp*> out;
+        const MainObject* program = m_machineHost.m_store.m_program;
+        for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
+             pos;)
+            out.push_back(static_cast<ent_tp*>(program->m_featureList->GetNext(pos)));
+        return out;
+    }
+
+    CManualScheduler m_clock;
+    CJostrelEventSink m_sink{m_link};
+    std::unique_ptr<CSimulatedMachine> m_machine;
+    CSimulatedLaser* m_scanner = nullptr;
+    CJostrel m_jostrel;
+    LaserCommands m_laser{m_link};
+    std::vector<unsigned> m_pendingCommands;
+    CScriptedDriver m_script;
+};
+
+} // namespace
+
+TEST(LaserLineTest, FilterKeepsTheEndsAndJudgesInnerPointsBySignedSteps)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vec3> points;
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {"two points are both ends", {{0, 0, 0}, {1, 0, 0}}, {true, true}},
+        // x(k+1) - x(k-1) is 0.002: close enough; flat.
+        {"close and flat", {{0, 0, 0}, {0.001, 0, 0}, {0.002, 0, 0}}, {true, true, true}},
+        {"points too far apart", {{0, 0, 0}, {0.002, 0, 0}, {0.004, 0, 0}}, {true, false, true}},
+        {"a rising step after the point drops it", {{0, 0, 0}, {0.001, 0, 0}, {0.002, 0, 0.02}}, {true, false, true}},
+        {"a falling step keeps it", {{0, 0, 0}, {0.001, 0, 0}, {0.002, 0, -0.02}}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FilterLaserLine(c.points), c.kept);
+    }
+}
+
+TEST(LaserLineTest, ZeroingSearchesUpThenDownAndGivesUpAfterOneSweepEachWay)
+{
+    CLaserZeroing zeroing;
+    std::vector<double> heights;
+    double height = 0.0;
+    while (zeroing.NextSearchHeight(10.0, height))
+        heights.push_back(height - 10.0);
+    EXPECT_EQ(heights, (std::vector<double>{0.5, 1.0, 1.5, 2.0, 0.0, -0.5, -1.0, -1.5, -2.0, 0.0}));
+    EXPECT_FALSE(zeroing.IsSearching()) << "a search after giving up starts fresh";
+    ASSERT_TRUE(zeroing.NextSearchHeight(4.0, height));
+    EXPECT_DOUBLE_EQ(height, 4.5);
+    // After a surface was found the next search starts where it stands.
+    zeroing.Found();
+    ASSERT_TRUE(zeroing.NextSearchHeight(4.0, height));
+    EXPECT_DOUBLE_EQ(height, 4.0);
+}
+
+TEST_F(LaserCommandsTest, ACollectedLineWithNoMeasurementIsAPolyLineOnTheTopFace)
+{
+    Connect({10.0, 13.5, 2.2});
+    EXPECT_EQ(m_scanner->GetLineMode(), 2);
+    EXPECT_EQ(m_scanner->GetExposure(), 8333);
+    ASSERT_TRUE(m_laser.OnCollectScanLine());
+    const std::vector<ent_tp*> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const ent_tp& line = *features[0];
+    EXPECT_EQ(line.m_kind, Kind::Line);
+    EXPECT_EQ(line.m_subtype, 521);
+    EXPECT_EQ(line.m_creationCode, 'S');
+    ASSERT_NE(line.m_hitList, nullptr);
+    EXPECT_GT(line.m_hitCount, 2);
+    for (POSITION pos = line.m_hitList->GetHeadPosition(); pos;) {
+        const auto* hit = static_cast<const hit_tp*>(line.m_hitList->GetNext(pos));
+        EXPECT_NEAR(hit->m_position[2], 2.0, 5 * kNoise);
+        EXPECT_DOUBLE_EQ(hit->m_position[1], 13.5);
+    }
+    EXPECT_EQ(m_link.Session().HitCount(), 0) << "the hits went to the feature";
+    // A second line is a second feature.
+    ASSERT_TRUE(m_laser.OnCollectScanLine());
+    EXPECT_EQ(Features().size(), 2u);
+}
+
+TEST_F(LaserCommandsTest, AReadFailureSaysSoInTheLaserMessage)
+{
+    Connect({10.0, 13.5, 2.2});
+    m_scanner->SetReadFailure(true);
+    EXPECT_FALSE(m_laser.OnCollectScanLine()) << "collecting ends silently";
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+    EXPECT_EQ(m_laser.ZeroScannerWindow(true), 0.0);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find("laser scanner did not deliver"), std::string::npos);
+}
+
+TEST_F(LaserCommandsTest, ZeroingFindsTheSurfaceAndCentresTheWindowOnIt)
+{
+    // 1.2 inches above the top face: nothing in the window, the search looks lower... after
+    // looking higher first.
+    Connect({10.0, 13.5, 3.2});
+    m_laser.OnZeroScanner();
+    Settle();
+    EXPECT_NEAR(m_machine->GetPosition().z, 2.0, 5 * kNoise) << "the surface in the middle of the window";
+    EXPECT_FALSE(m_laser.Zeroing().IsSearching());
+    EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
+TEST_F(LaserCommandsTest, ZeroingOverNothingGivesUpAfterItsCap)
+{
+    // Beside the block and far above the table: no surface within 2 inches either way.
+    Connect({4.0, 4.0, 12.0});
+    m_laser.OnZeroScanner();
+    Settle();
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_NE(m_script.MessageBoxes()[0].text.find("found no surface"), std::string::npos);
+    EXPECT_EQ(m_scanner->GetReads(), 1 + CLaserZeroing::kMostSearchMoves);
+    EXPECT_NEAR(m_machine->GetPosition().z, 12.0, 1e-9) << "the last look was from where it began";
+}
+
+TEST_F(LaserCommandsTest, ZeroingOnAManualMachineMovesNothing)
+{
+    Connect({10.0, 13.5, 3.2}, false);
+    EXPECT_EQ(m_laser.ZeroScannerWindow(true), 0.0);
+    m_clock.RunUntilIdle();
+    EXPECT_EQ(m_machine->GetPosition().z, 3.2);
+    EXPECT_TRUE(m_pendingCommands.empty());
+}
+
+TEST_F(LaserCommandsTest, ARasterOverTheTopFaceGivesItsPointsWithinTheNoise)
+{
+    WriteProfileString("PROBE SETTINGS", "Raster Step", "0.2");
+    Connect({10.0, 13.0, 2.3});
+    m_link.m_refPoint1[0] = 10.0;
+    m_link.m_refPoint1[1] = 13.0;
+    m_link.m_refPoint1[2] = 2.3;
+    m_link.m_refPoint2[0] = 10.0;
+    m_link.m_refPoint2[1] = 13.6;
+    m_link.m_refPoint2[2] = 2.3;
+    m_link.m_refPointState = 1;
+    m_laser.OnLaserRasterScan();
+    ASSERT_TRUE(m_laser.IsRasterActive());
+    for (int tick = 0; tick < 200 && m_laser.IsRasterActive(); ++tick) {
+        Settle();
+        m_laser.StepLaserScan();
+    }
+    EXPECT_FALSE(m_laser.IsRasterActive());
+    const std::vector<ent_tp*> lines = Features();
+    // Lines from y 13.0 to 13.6 or 13.8, 0.2 apart: all on the top face.
+    ASSERT_GE(lines.size(), 4u);
+    ASSERT_LE(lines.size(), 5u);
+    for (const ent_tp* line : lines) {
+        ASSERT_NE(line->m_hitList, nullptr);
+        for (POSITION pos = line->m_hitList->GetHeadPosition(); pos;) {
+            const auto* hit = static_cast<const hit_tp*>(line->m_hitList->GetNext(pos));
+            EXPECT_NEAR(hit->m_position[2], 2.0, 5 * kNoise);
+        }
+    }
+    EXPECT_EQ(g_blending, 0);
+}
+
+TEST_F(LaserCommandsTest, RasterStepIsAPositiveSettingWithADefault)
+{
+    struct Case {
+        const char* stored;
+        double step;
+    };
+    const Case cases[] = {{"", LaserCommands::kDefaultRasterStep}, {"0", LaserCommands::kDefaultRasterStep},
+                          {"-1", LaserCommands::kDefaultRasterStep}, {"abc", LaserCommands::kDefaultRasterStep},
+                          {"0.125", 0.125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteProfileString("PROBE SETTINGS", "Raster Step", c.stored);
+        EXPECT_DOUBLE_EQ(LaserCommands::RasterStep(), c.step);
+    }
+}
