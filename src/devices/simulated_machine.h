@@ -165,6 +165,9 @@ public:
     // ---- The probe, the head and the rack ----
     /// The head whose A and B angles turn the stylus (not owned; null: it stands at 0, 0).
     void SetHead(CPivorelControl* head);
+    /// Fits or removes the analogue scanning probe: from now on the scan codes are taken
+    /// or ignored. A scan under way runs to its end.
+    void SetScanningProbe(bool fitted) { m_settings.scanningProbe = fitted; }
     /// Places a rack in the volume (none: no rack).
     void SetRack(std::optional<SSimulatedRackSettings> rack);
     [[nodiscard]] CSimulatedRack* GetRack() const { return m_rack.get(); }

@@ -49,8 +49,13 @@ SSimulatedMachineSettings LoadSimulatorSettings()
         s.timeScale = s_timeScaleOverride;
     s.startHomed = GetProfileInt(kSection, "Start Homed", s.startHomed) != 0;
     s.startMotorsOn = GetProfileInt(kSection, "Start Motors On", s.startMotorsOn) != 0;
-    s.scanningProbe = GetProfileInt("PROBE SYSTEM", "Probe Model", -1) == kScanningProbeModel;
+    s.scanningProbe = ScanningProbeNamed();
     return s;
+}
+
+bool ScanningProbeNamed()
+{
+    return GetProfileInt("PROBE SYSTEM", "Probe Model", -1) == kScanningProbeModel;
 }
 
 bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)

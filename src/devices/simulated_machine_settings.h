@@ -50,6 +50,9 @@ struct SSimulatedMachineSettings {
     bool scanningProbe = false;
 };
 
+/// The System Options name the analogue scanning probe as the probe model.
+[[nodiscard]] bool ScanningProbeNamed();
+
 /// The settings stored under "Simulator"; absent or unusable entries keep their defaults.
 /// A time scale given on the command line (SetSimulatorTimeScaleOverride) wins over
 /// "Time Scale".

@@ -7,6 +7,9 @@
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/app.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "probes/probes_manager.h"
+#include "scanning/sp600_2d_scan.h"
 #include "shell/probes_host.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
@@ -192,4 +196,42 @@ TEST_F(ProbeHardwareFromOptionsTest, TheOptionsEnableTheRackAndTheHeadAndTheSimu
     CScriptedDriver::PressKeyIn(*frame, 'W', false, false, true);
     AfxPumpMessages();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+}
+
+// Naming the analogue scanning probe fits it in the simulator at once: the 2-D set-up's
+// codes are taken (method 21 is the probe's diameter, not a turn of the table); naming a
+// touch-trigger probe again takes it off, and the table turns again.
+TEST_F(ProbeHardwareFromOptionsTest, TheScanningProbeNamedInTheOptionsScansWithoutARestart)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    ASSERT_FALSE(machine->GetSettings().scanningProbe) << "a fresh profile names no scanning probe";
+    auto* tip = new Stylus_tp(1, Stylus_tp::kSp600);
+    tip->m_diameter = 0.08;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kSp600);
+
+    ChooseInOptions("PH10", "SP600", false);
+    EXPECT_TRUE(machine->GetSettings().scanningProbe);
+    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
+        d.Type(CSP600_2DScan::kSpeed, "0.5"); // 12.7 mm/s: code 1013
+        d.Type(CSP600_2DScan::kStep, "0.04");
+        d.Type(CSP600_2DScan::kCount, "3");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600TwoDScan));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_EQ(machine->GetAnalogueScan().speedMm, 13.0);
+    EXPECT_EQ(machine->GetAnalogueScan().levels, 3);
+    EXPECT_NEAR(machine->GetAnalogueScan().diameterMm, 0.08 * 25.4, 1e-3);
+    EXPECT_EQ(machine->GetRotaryAngle(), 0.0);
+
+    ChooseInOptions("PH9", "TP6", false);
+    EXPECT_FALSE(machine->GetSettings().scanningProbe);
+    machine->SendScanCode(1020);
+    EXPECT_EQ(machine->GetAnalogueScan().speedMm, 13.0) << "no scanning probe takes the code";
 }

@@ -1,6 +1,7 @@
 #include "shell/simulated_probe_hardware.h"
 
 #include "devices/simulated_machine.h"
+#include "devices/simulated_machine_settings.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "machine/rack/rack_settings.h"
@@ -21,6 +22,7 @@ void SyncSimulatedProbeHardware(CJostrel& controller, CPivorel& head)
     if (!simulator)
         return;
     simulator->SetHead(head.GetControl());
+    simulator->SetScanningProbe(ScanningProbeNamed());
     if (!IsRackInstalled()) {
         if (simulator->GetRack())
             simulator->SetRack(std::nullopt);
