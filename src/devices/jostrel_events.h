@@ -17,7 +17,9 @@ namespace JostrelHitCode {
 inline constexpr short kTrigger = 1;       ///< a probe trigger: a hit
 inline constexpr short kTakePoint = 2;     ///< the IP key: the current position, not a hit
 inline constexpr short kStopRun = 98;      ///< stop the running inspection
-inline constexpr short kFinishFeature = 99; ///< finish the measurement with the hits taken
+/// Finish the measurement with the hits taken; a scanning controller sends it once the
+/// last point of its scan is reported.
+inline constexpr short kFinishFeature = 99;
 } // namespace JostrelHitCode
 
 /// Error codes of event 3.

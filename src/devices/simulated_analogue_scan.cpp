@@ -209,6 +209,8 @@ void CSimulatedMachine::AdvanceScan(SMove& move, double& budget)
     }
     if (move.scanNext >= vertices.size()) {
         EmitPosition();
+        // The scan is over: after its last point the host is told so.
+        EmitHit(m_position, JostrelHitCode::kFinishFeature, 0.0, {}, false);
         PopCurrentMove();
     }
 }

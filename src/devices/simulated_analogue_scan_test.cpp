@@ -1,5 +1,6 @@
 // The simulated machine's analogue scanning probe: the scan codes, and a 2-D scan streaming
-// points round the bore of the example block at the set speed, pitch, step and count.
+// points round the bore of the example block at the set speed, pitch, step and count; every
+// scan ends with the controller's end signal after its last point.
 #include "devices/simulated_machine.h"
 
 #include "devices/jostrel_events.h"
@@ -22,7 +23,10 @@ public:
     explicit CHitRecorder(const CManualScheduler& clock) : m_clock(clock) {}
     bool OnJostrelProbeHit(double x, double y, double z, double, short code, double, double i, double j, double k) override
     {
-        hits.push_back({{x, y, z}, {i, j, k}, code, m_clock.NowMs()});
+        if (code == JostrelHitCode::kFinishFeature)
+            endsAfter.push_back(hits.size());
+        else
+            hits.push_back({{x, y, z}, {i, j, k}, code, m_clock.NowMs()});
         return true;
     }
     bool OnJostrelPosition(double, double, double, double) override { return true; }
@@ -41,6 +45,8 @@ public:
         std::int64_t timeMs;
     };
     std::vector<Hit> hits;
+    /// The end signals of the scans: how many points had come before each.
+    std::vector<std::size_t> endsAfter;
     std::vector<short> errors;
 
 private:
@@ -242,4 +248,53 @@ TEST_F(SimulatedAnalogueScanTest, ThreeDScanWithoutASurfaceAtTheStartStreamsNoth
     ASSERT_TRUE(m_clock.RunUntilIdle());
     EXPECT_TRUE(m_recorder.hits.empty());
     EXPECT_TRUE(m_recorder.errors.empty());
+}
+
+// Each scan, however it ends, is followed by one end signal once its last point is out;
+// without a scanning probe nothing scans and nothing ends.
+TEST_F(SimulatedAnalogueScanTest, EveryScanEndsWithOneEndSignalAfterItsLastPoint)
+{
+    struct Case {
+        const char* name;
+        bool scanningProbe;
+        SSimVector standAt;
+        void (*start)(CSimulatedMachine&);
+        bool streams;
+    };
+    const Case cases[] = {
+        {"2-D round the bore on two levels", true, {9.5, 12.0, 1.0},
+         [](CSimulatedMachine& m) {
+             for (int code : {1020, 300 + 5, 402, 2001, 10})
+                 m.SendScanCode(static_cast<short>(code));
+         },
+         true},
+        {"3-D along the top face", true, {8.5, 10.4, 3.0},
+         [](CSimulatedMachine& m) {
+             SendThreeDEnds(m, {8.5, 10.4, 2.0 + kTipRadius}, {10.5, 10.4, 2.0 + kTipRadius});
+             m.SendScanCode(1020);
+             m.SendScanCode(40);
+         },
+         true},
+        {"3-D with no surface at its start", true, {9.5, 12.0, 1.0},
+         [](CSimulatedMachine& m) {
+             SendThreeDEnds(m, {9.5, 12.0, 1.0}, {9.5, 12.0, 1.5});
+             m.SendScanCode(40);
+         },
+         false},
+        {"no scanning probe fitted", false, {9.5, 12.0, 1.0},
+         [](CSimulatedMachine& m) { m.SendScanCode(10); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recorder.hits.clear();
+        m_recorder.endsAfter.clear();
+        Make(c.scanningProbe, c.standAt);
+        c.start(*m_machine);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        EXPECT_EQ(!m_recorder.hits.empty(), c.streams);
+        if (c.scanningProbe)
+            EXPECT_EQ(m_recorder.endsAfter, std::vector<std::size_t>{m_recorder.hits.size()});
+        else
+            EXPECT_TRUE(m_recorder.endsAfter.empty());
+    }
 }

@@ -6,7 +6,7 @@
 /// A scan of the analogue scanning probe under way: how many points close it, and for a
 /// 3-D scan the set-up its feature keeps so that a run can send it again.
 struct AnalogueScanSetup {
-    int pointLimit = 10000;  ///< the hit handler closes the scan at this many points
+    int pointLimit = 10000;  ///< the hit handler closes the scan at this many points at most
     bool threeD = false;
     double start[3] = {};    ///< machine coordinates, inches
     double end[3] = {};

@@ -155,8 +155,7 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
         return StepReplay::kNotBuilt;
     setup.threeD = true;
     setup.speedCode = static_cast<short>(bag->GetScalar(attr::kAnalogueScanSpeed));
-    // The recorded points close the scan again.
-    setup.pointLimit = entry.m_hitCount;
+    // The controller's end of the scan closes it, as when it was taught.
     const int tip = entry.m_probeNumber >= 0 ? entry.m_probeNumber : g_stylusDb.GetCurrentTipNumber();
     if (!m_ctx.motion.CheckReady())
         return StepReplay::kFailed;

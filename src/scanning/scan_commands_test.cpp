@@ -451,7 +451,8 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     EXPECT_EQ(m_motion.calls[1].tag, -998.0);
     EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{2003, 1020, 40}));
     ASSERT_EQ(m_host.analogueScans.size(), 1u);
-    EXPECT_EQ(m_host.analogueScans[0].pointLimit, 42);
+    EXPECT_EQ(m_host.analogueScans[0].pointLimit, AnalogueScanSetup().pointLimit)
+        << "the controller's end of the scan closes it, not the recorded count";
     EXPECT_EQ(m_session.Command(), 825);
 
     // Not made ready: nothing goes out and the run stops.

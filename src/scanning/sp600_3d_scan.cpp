@@ -136,7 +136,7 @@ void CSP600_3DScanning::OnOK()
     m_ctx.session.Begin(kScanCommand);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.host.SetHitsToGo(0);
-    m_ctx.status.SetStatusText("Scanning: press <F5> when the scan is done.");
+    m_ctx.status.SetStatusText("Scanning: the scan closes at its end position (<F5> closes it sooner).");
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
     EndDialog(IDOK);
 }

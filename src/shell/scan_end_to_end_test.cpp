@@ -367,7 +367,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
 }
 
 // The scanning probe's 3-D scan: its ends taught on the top face in the set-up dialog, the
-// scan streamed by the controller and closed with F5, listed and drawn, saved, opened and
+// scan streamed by the controller and closed at its end, listed and drawn, saved, opened and
 // run again with the same points.
 TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
 {
@@ -423,8 +423,7 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     ASSERT_TRUE(RunUntilIdle(*machine));
     AfxPumpMessages();
     EXPECT_EQ(machine->GetAnalogueScan().speedMm, 20.0);
-    CScriptedDriver::PressKeyIn(*frame, VK_F5); // the scan is done
-    AfxPumpMessages();
+    // The controller's end of the scan closes it: no F5.
     const ent_tp* scan = LastScan(*frame);
     ASSERT_NE(scan, nullptr) << frame->GetStatusText();
     EXPECT_EQ(scan->m_constructionCode, 825);

@@ -118,7 +118,11 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         k = -k;
     }
     if (code == kFinishFeature) {
-        OnEndMeasurement();
+        // A scanning controller sends it when its scan is over: the points are all in.
+        if (m_session.Command() == kScanningProbe2D)
+            Measure().CreateScanFeature(kScanningProbe2D);
+        else
+            OnEndMeasurement();
         return true;
     }
     if (code == kStopRun)

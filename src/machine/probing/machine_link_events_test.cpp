@@ -6,6 +6,8 @@
 #include "machine/probing/probing_globals.h"
 #include "model/comp_table.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/main_object.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -576,6 +578,27 @@ TEST_F(MachineLinkEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
     EXPECT_TRUE(Hit({0, 0, 0}, {0, 0, 0}, 99));
     EXPECT_EQ(m_link.Session().RequiredHits(), 2);
     EXPECT_EQ(HitCount(), 2);  // code 99 brings no hit of its own
+}
+
+// Under the scanning probe's scan the finish code is the controller's end of the scan: the
+// scanned feature takes every point streamed, and nothing is completed besides.
+TEST_F(MachineLinkEventsTest, FinishCodeOfAScanningControllerClosesItsScan)
+{
+    auto stored = [this] {
+        const CObList* list = m_machineHost.m_store.m_program ? m_machineHost.m_store.m_program->m_featureList : nullptr;
+        return list ? list->GetCount() : 0;
+    };
+    Measure(825, 0);
+    for (double x : {1.0, 1.1, 1.2})
+        Hit({x, 0, 0});
+    ASSERT_EQ(HitCount(), 3);
+    EXPECT_EQ(stored(), 0) << "streamed points close nothing before the end";
+    EXPECT_TRUE(Hit({1.2, 0, 0}, {0, 0, 0}, 99));
+    ASSERT_EQ(stored(), 1);
+    const auto* scan = static_cast<const ent_tp*>(m_machineHost.m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(scan->m_subtype, 521);
+    EXPECT_EQ(scan->m_hitCount, 3);
+    EXPECT_EQ(HitCount(), 0);
 }
 
 TEST_F(MachineLinkEventsTest, PositionsAreCorrectedAndKept)
