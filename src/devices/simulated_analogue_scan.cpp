@@ -48,6 +48,8 @@ SSimVector PlaneNormal(SSimVector normal, SSimVector approach)
 
 void CSimulatedMachine::SendScanCode(short code)
 {
+    if (m_settings.scanningProbe && m_method21)
+        TakeMethod21AsDiameter(*m_method21);
     Log("SendScanCode", code, 0.0, 0.0);
     m_lastScanCode = code;
     if (!m_settings.scanningProbe)
@@ -68,6 +70,16 @@ void CSimulatedMachine::SendScanCode(short code)
         m_scan.approach = code - kStartCircleFirst; // the circle's own touches measure it
     else if (code == kStartThreeD)
         StartThreeDScan();
+}
+
+void CSimulatedMachine::TakeMethod21AsDiameter(double millimetres)
+{
+    std::deque<SMove>& queue = m_rackChange ? m_rackMoves : m_path;
+    if (!queue.empty() && queue.back().kind == EMoveKind::Rotate && !queue.back().started &&
+        queue.back().angle == millimetres)
+        queue.pop_back();
+    Log("ProbeDiameter", millimetres, 0.0, 0.0);
+    m_scan.diameterMm = millimetres;
 }
 
 void CSimulatedMachine::StartThreeDScan()

@@ -298,3 +298,36 @@ TEST_F(SimulatedAnalogueScanTest, EveryScanEndsWithOneEndSignalAfterItsLastPoint
             EXPECT_TRUE(m_recorder.endsAfter.empty());
     }
 }
+
+// Method 21 is the probe's diameter only right before a scan code (the 2-D set-up sends it
+// first); otherwise the scanning controller turns the table as any other does, and a scan
+// follows the part where the table turned it.
+TEST_F(SimulatedAnalogueScanTest, TheTableTurnsWithTheScanningProbeAndTheScanFollowsThePart)
+{
+    Make(true);
+    m_machine->RotateTo(180.0);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_EQ(m_machine->GetRotaryAngle(), 180.0);
+    EXPECT_EQ(m_machine->GetAnalogueScan().diameterMm, 0.0);
+
+    SetUp2D(10, 1, 0, 1); // method 21 with 4 mm, then the codes
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_EQ(m_machine->GetAnalogueScan().diameterMm, 4.0);
+    EXPECT_EQ(m_machine->GetRotaryAngle(), 180.0) << "the diameter turns nothing";
+
+    // Turned half round the table centre (12, 14), the bore's axis stands at (14.5, 16).
+    const SSimVector turnedAxis{2 * 12.0 - kBoreAxis.x, 2 * 14.0 - kBoreAxis.y, 0.0};
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(turnedAxis.x, turnedAxis.y, 1.0));
+    m_machine->SendScanCode(10);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    ASSERT_GT(m_recorder.hits.size(), 20u);
+    for (const auto& h : m_recorder.hits)
+        EXPECT_NEAR(std::hypot(h.centre.x - turnedAxis.x, h.centre.y - turnedAxis.y), kBoreRadius - kTipRadius, 1e-6);
+
+    // A turn followed by a move is a turn, also after a scan.
+    m_machine->RotateTo(90.0);
+    m_machine->MoveTo(turnedAxis.x, turnedAxis.y, 1.5, 0.0);
+    ASSERT_TRUE(m_clock.RunUntilIdle());
+    EXPECT_EQ(m_machine->GetRotaryAngle(), 90.0);
+    EXPECT_EQ(m_machine->GetAnalogueScan().diameterMm, 4.0);
+}

@@ -246,6 +246,7 @@ SSimVector CSimulatedMachine::ProbeOffset() const
 
 void CSimulatedMachine::Log(const char* name, double x, double y, double z, double code)
 {
+    m_method21.reset();
     constexpr std::size_t kKept = 2000;
     if (m_callLog.size() == kKept)
         m_callLog.pop_front();
@@ -328,13 +329,11 @@ void CSimulatedMachine::ProbeAt(double x, double y, double z, double tag)
 
 void CSimulatedMachine::RotateTo(double angle)
 {
-    if (m_settings.scanningProbe) {
-        // A scanning controller takes the probe's diameter (millimetres) through method 21.
-        Log("ProbeDiameter", angle, 0.0, 0.0);
-        m_scan.diameterMm = angle;
-        return;
-    }
+    Log("RotateTo", angle, 0.0, 0.0);
     Queue({.kind = EMoveKind::Rotate, .angle = angle});
+    // A scanning controller also takes the probe's diameter through method 21: the scan
+    // set-up sends it right before its codes, which tells the two apart.
+    m_method21 = angle;
 }
 
 void CSimulatedMachine::SetJoystickMatrix(const double rows[9])

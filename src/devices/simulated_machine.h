@@ -333,6 +333,9 @@ private:
     [[nodiscard]] SSimVector PartDirectionToWorld(SSimVector direction) const;
     void EmitPosition();
     void EmitHit(SSimVector centre, short code, double tag, SSimVector direction, bool noisy);
+    /// Method 21 just before a scan code was the probe's diameter: its turn, not yet
+    /// started, is taken back.
+    void TakeMethod21AsDiameter(double millimetres);
     void EmitError(short code, double tag);
     void Emit(std::function<void(CJostrelEvents&)> event);
     void Log(const char* name, double x, double y, double z, double code = 0.0);
@@ -378,6 +381,9 @@ private:
     int m_expectedPoints = 0;
     bool m_pointsUsed = false; ///< the expected probe points were taken: further probing waits
     short m_lastScanCode = 0;
+    /// The last call was method 21 with this value: a scanning controller reads it as the
+    /// probe's diameter when a scan code follows at once, else it turns the table.
+    std::optional<double> m_method21;
     SAnalogueScanSettings m_scan;
     double m_joystick[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::deque<SMove> m_path;

@@ -45,8 +45,9 @@ struct SSimulatedMachineSettings {
     /// Degrees per second of the rotary table.
     double rotarySpeed = 90.0;
     /// An analogue scanning probe is fitted (the System Options' probe model is the
-    /// scanning probe): the controller takes scan codes and streams the points of a scan,
-    /// and its method 21 takes the probe's diameter instead of turning the table.
+    /// scanning probe): the controller takes scan codes and streams the points of a scan;
+    /// method 21 right before a scan code is the probe's diameter, otherwise a turn of the
+    /// table.
     bool scanningProbe = false;
 };
 
