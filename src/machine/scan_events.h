@@ -8,7 +8,7 @@
 struct AnalogueScanSetup {
     int pointLimit = 10000;  ///< the hit handler closes the scan at this many points at most
     bool threeD = false;
-    double start[3] = {};    ///< machine coordinates, inches
+    double start[3] = {};    ///< as captured (hit coordinates, inches)
     double end[3] = {};
     short speedCode = 0;     ///< the speed as its scan code
 };

@@ -160,8 +160,10 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     if (!m_ctx.motion.CheckReady())
         return StepReplay::kFailed;
     constexpr double kMmPerInch = 25.4;
-    const double start[3] = {setup.start[0] * kMmPerInch, setup.start[1] * kMmPerInch, setup.start[2] * kMmPerInch};
-    const double end[3] = {setup.end[0] * kMmPerInch, setup.end[1] * kMmPerInch, setup.end[2] * kMmPerInch};
+    // Kept as captured: the run's tip and the table where it stands now find the same place.
+    double start[3], end[3];
+    (ControllerScanPosition(Vec3::FromArray(setup.start), tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(start);
+    (ControllerScanPosition(Vec3::FromArray(setup.end), tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(end);
     m_ctx.motion.SendScanPosition(start, CSP600_3DScanning::kStartTag);
     m_ctx.motion.SendScanPosition(end, CSP600_3DScanning::kEndTag);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kTipBase + tip));

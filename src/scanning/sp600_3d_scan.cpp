@@ -1,12 +1,14 @@
 #include "scanning/sp600_3d_scan.h"
 
 #include "machine/measuring_session.h"
+#include "machine/probing/probing_globals.h"
 #include "machine/motion_service.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "model/unit_scale.h"
+#include "model/wcs_tp.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
@@ -35,6 +37,16 @@ const CDialogTemplateRegistration kTemplate(D::IDD, [] {
 });
 
 } // namespace
+
+Vec3 ControllerScanPosition(Vec3 captured, int tip, double tableAngle)
+{
+    double p[3];
+    captured.ToArray(p);
+    if (g_wcs.IsActive())
+        g_wcs.RotatePoint(p[0], p[1], p[2], -tableAngle, p[0], p[1], p[2]);
+    g_stylusDb.ApplyTipOffset(p, p, tip, false, false);
+    return Vec3::FromArray(p);
+}
 
 IMPLEMENT_DYNAMIC(CSP600_3DScanning, CDialog)
 
@@ -121,8 +133,9 @@ void CSP600_3DScanning::OnOK()
     if (!m_ctx.motion.CheckReady())
         return;
     (void)WriteProfileDouble("SP600", "Scan Speed", speedInches, 4);
-    const double start[3] = {m_start.x * kMmPerInch, m_start.y * kMmPerInch, m_start.z * kMmPerInch};
-    const double end[3] = {m_end.x * kMmPerInch, m_end.y * kMmPerInch, m_end.z * kMmPerInch};
+    double start[3], end[3];
+    (ControllerScanPosition(m_start, tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(start);
+    (ControllerScanPosition(m_end, tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(end);
     m_ctx.motion.SendScanPosition(start, kStartTag);
     m_ctx.motion.SendScanPosition(end, kEndTag);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kTipBase + tip));

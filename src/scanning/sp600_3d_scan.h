@@ -9,6 +9,12 @@
 
 #include <string>
 
+/// Where the controller drives the active tip to reach a captured position: a capture is
+/// a hit, moved to the master tip and, while the rotary work system is active, turned back
+/// by the table angle; both are undone for tip `tip` and the table at `tableAngle` degrees.
+/// Inches, machine axes.
+[[nodiscard]] Vec3 ControllerScanPosition(Vec3 captured, int tip, double tableAngle);
+
 class CSP600_3DScanning : public CDialog {
     DECLARE_DYNAMIC(CSP600_3DScanning)
     DECLARE_MESSAGE_MAP()
@@ -35,7 +41,7 @@ public:
     /// A capture touch (command 1010 the end, 1009 the start), machine coordinates.
     void OnCaptured(int command, const double point[3]);
 
-    /// The positions the scan runs between, machine coordinates (inches).
+    /// The positions the scan runs between, as captured (hit coordinates, inches).
     Vec3 m_start;
     Vec3 m_end;
     bool m_stopCaptured = false;
