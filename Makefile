@@ -33,10 +33,11 @@ test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The readers, parsers and the model once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell) stay out,
-# so that CI keeps within two cores as the code grows. ASAN_FILTER_<area> narrows a program.
-ASAN_AREAS := platform devices model statsout probes
-ASAN_FILTER_probes := StylusDb*:Qualif*
+# UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell, probes) stay
+# out, so that CI keeps within two cores as the code grows: the probes' tests would pull in
+# the machine and geometry areas, and their stylus database reader runs under both
+# sanitizers in its fuzz target. ASAN_FILTER_<area> narrows a program.
+ASAN_AREAS := platform devices model statsout
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
 
