@@ -129,6 +129,8 @@ public:
     int m_dccResumeFeature = 0;         ///< feature and hit the interrupted path goes on from
     int m_dccResumeHit = 0;
     int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
+    bool m_dccResumeScan = false;       ///< the interrupted path is a scan's: it goes on itself
+    int m_dccResumeCode = 0;            ///< the drive error it goes on after
     /// The run engine sends the interrupted feature's path again from the step (feature
     /// number, step); set by the frame.
     std::function<void(int, int)> m_resumeRunPath;

@@ -24,4 +24,10 @@ public:
     /// touch) or for the clipping-plane point (147, any event); true when taken, so the
     /// event adds no hit and no motion point.
     virtual bool OnScanSignal(int command, const double point[3]) = 0;
+    /// A scan drives the machine point by point (taught, or replayed in a run): a drive
+    /// error's Continue goes to it rather than to the run's path.
+    [[nodiscard]] virtual bool IsScanDriving() const { return false; }
+    /// Continue after drive error `errorCode` (1 a missed point, 2 an unexpected trip),
+    /// once the machine may move again.
+    virtual void ResumeAfterDccError(int errorCode) { (void)errorCode; }
 };

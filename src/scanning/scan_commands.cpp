@@ -205,6 +205,23 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
     }
 }
 
+bool ScanCommands::IsScanDriving() const
+{
+    if (m_replay.IsRunning() && g_runState != 0)
+        return true;
+    return m_active && m_active->Engine().IsRunning() && m_ctx.session.Command() == ScanEngine::kScanning;
+}
+
+void ScanCommands::ResumeAfterDccError(int errorCode)
+{
+    constexpr int kMissedPoint = 1;
+    const bool missed = errorCode == kMissedPoint;
+    if (m_replay.IsRunning() && g_runState != 0)
+        (void)m_replay.ResumeAfterError(missed);
+    else if (m_active)
+        (void)m_active->Engine().ResumeAfterError(missed);
+}
+
 bool ScanCommands::OnScanSignal(int command, const double point[3])
 {
     if (!m_active)

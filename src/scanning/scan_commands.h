@@ -31,6 +31,8 @@ public:
     // IScanEvents.
     void OnScanTouch(int command, const double point[3]) override;
     bool OnScanSignal(int command, const double point[3]) override;
+    [[nodiscard]] bool IsScanDriving() const override;
+    void ResumeAfterDccError(int errorCode) override;
 
     /// The scan dialog whose teach or scan is under way (the one open); null when none.
     [[nodiscard]] CScanSubClass* ActiveDialog() const { return m_active; }

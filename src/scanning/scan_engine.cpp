@@ -134,6 +134,7 @@ void ScanEngine::Drive(Vec3 target, Vec3 standOff)
     double t[3], s[3];
     target.ToArray(t);
     standOff.ToArray(s);
+    m_lastStandOff = standOff;
     m_motion.SetProbeSpeed(m_settings.probeSpeed);
     m_motion.MoveBlendedTagged(s, kMoveTag);
     m_motion.ProbeAt(t, kMoveTag);
@@ -142,9 +143,14 @@ void ScanEngine::Drive(Vec3 target, Vec3 standOff)
 
 void ScanEngine::SendWholePath()
 {
-    if (m_index != 0)
-        return;
-    for (const Vec3& point : m_path) {
+    if (m_index == 0)
+        SendPathFrom(0);
+}
+
+void ScanEngine::SendPathFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < m_path.size(); ++i) {
+        const Vec3& point = m_path[i];
         Vec3 q = point + m_settings.offset;
         // One clearance height for the whole scan: the scan level in machine coordinates.
         q.z = m_settings.clearanceZ + m_settings.offset.z;
@@ -214,6 +220,45 @@ void ScanEngine::Restart()
     m_index = 0;
     m_paused = false;
     Prepare();
+}
+
+bool ScanEngine::ResumeAfterError(bool pointMissed)
+{
+    if (!m_running || m_session.Command() != kScanning)
+        return false;
+    if (m_settings.constantClearance) {
+        // The whole path went out at once: the point under way is the one after the
+        // touches taken. A passed-over point counts as touched, so the last touch still
+        // ends the scan.
+        std::size_t next = m_session.Hits().size();
+        if (pointMissed) {
+            ++next;
+            ++m_index;
+        }
+        if (next < m_path.size()) {
+            m_motion.SetMotionMode(1);
+            m_motion.SetPointCount(static_cast<int>(m_path.size() - next));
+            SendPathFrom(next);
+        } else if (!m_paused) {
+            Finish();
+        }
+        return true;
+    }
+    // Each step sends one point and counts it: the point under way is the one before.
+    if (!pointMissed && m_index > 0)
+        --m_index;
+    if (pointMissed) {
+        // The probe stopped beyond the point: back to its stand-off before going on.
+        double s[3];
+        m_lastStandOff.ToArray(s);
+        m_motion.SetMotionMode(1);
+        m_motion.MoveBlendedTagged(s, kMoveTag);
+    }
+    if (!m_paused) {
+        m_motion.SetPointCount(static_cast<int>(m_path.size()) - m_index);
+        Step();
+    }
+    return true;
 }
 
 bool ScanEngine::Complete()

@@ -85,6 +85,11 @@ public:
     void Restart();
     /// Complete while paused: the feature from the hits taken so far. False when not paused.
     bool Complete();
+    /// Continue after a drive error while the scan ran: the controller dropped the moves of
+    /// the point under way. A point the probe never reached (an unexpected trip) is driven
+    /// again; a point with no surface within reach (missed) is passed over. The hits taken
+    /// stay; a paused scan goes on at Continue. False when no scan runs.
+    bool ResumeAfterError(bool pointMissed);
 
     [[nodiscard]] int Index() const { return m_index; }
     [[nodiscard]] bool IsPaused() const { return m_paused; }
@@ -94,6 +99,8 @@ private:
     /// One step of the engine; false when the readiness check stopped it.
     bool Step();
     void SendWholePath();
+    /// The whole path's moves from point `first` on (constant clearance).
+    void SendPathFrom(std::size_t first);
     void Finish();
     /// The scanned-points feature made and the scan closed; a completed pause leaves the
     /// controller in the motion mode it is in.
@@ -113,6 +120,7 @@ private:
     bool m_running = false;
     double m_startTime = 0.0;
     double m_pauseTime = 0.0;
+    Vec3 m_lastStandOff;   ///< where the point under way was approached from, as sent
     DepthPredictor m_depth;
     ReachPredictor m_reach;
 };

@@ -2,8 +2,10 @@
 // coming back through the controller's events and the machine link's hit handler.
 #include "scanning/scan_engine.h"
 
+#include "devices/jostrel_events.h"
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
+#include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/machine_test_support.h"
@@ -131,6 +133,9 @@ private:
         m_engine.OnIpButton();
         return true;
     }
+    // As the scanning area hands a drive error's Continue to the scan.
+    bool IsScanDriving() const override { return m_engine.IsRunning(); }
+    void ResumeAfterDccError(int errorCode) override { (void)m_engine.ResumeAfterError(errorCode == 1); }
 };
 
 ScanRunSettings GridSettings()
@@ -291,4 +296,63 @@ TEST_F(ScanEngineTest, ClippingPlaneDropsHitsBelowIt)
     EXPECT_LT(hits.size(), path.size());
     for (const Vec3& h : hits)
         EXPECT_GE(h.z, settings.clipZ);
+}
+
+// A drive error in the middle of a scan, then the error dialog's Continue: the scan goes on
+// from the point under way with the hits taken, neither starting again nor losing a point.
+// The point of an unexpected trip is probed again; a missed point (no surface within reach)
+// is passed over.
+TEST_F(ScanEngineTest, ContinueAfterADriveErrorGoesOnWithThePointUnderWay)
+{
+    struct Case {
+        const char* name;
+        short error;
+        bool constantClearance;
+        bool pointPassedOver;
+    };
+    const Case cases[] = {
+        {"unexpected trip, point by point", JostrelErrorCode::kUnexpectedTrip, false, false},
+        {"missed point, point by point", JostrelErrorCode::kMissedPoint, false, true},
+        {"unexpected trip, whole path at once", JostrelErrorCode::kUnexpectedTrip, true, false},
+        {"missed point, whole path at once", JostrelErrorCode::kMissedPoint, true, true},
+    };
+    constexpr std::size_t kTakenBefore = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_feature = nullptr;
+        m_ended = 0;
+        m_jostrel.Attach(nullptr); // before the machine of the case before goes
+        Connect(true);
+        const std::vector<Vec3> path = TopFacePath(kTopFace);
+        ScanRunSettings settings = GridSettings();
+        settings.constantClearance = c.constantClearance;
+        settings.clearanceZ = kTopFace;
+        m_engine.SetPath(path, settings);
+        ASSERT_TRUE(m_engine.Prepare());
+        m_machine->OperatorSignal(2);
+        while (m_link.Session().Hits().size() < kTakenBefore)
+            ASSERT_TRUE(m_clock.RunNext());
+        // The moves of the next point are under way when the drive stops.
+        m_machine->InjectError(c.error);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        ASSERT_TRUE(m_link.m_dccErrorDlg && m_link.m_dccErrorDlg->m_open);
+        EXPECT_EQ(m_link.Session().Hits().size(), kTakenBefore);
+        EXPECT_EQ(m_feature, nullptr) << "the scan waits on the error";
+
+        m_link.m_dccErrorDlg->ContinueIfOpen();
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        ASSERT_NE(m_feature, nullptr);
+        EXPECT_EQ(m_ended, 1);
+        std::vector<Vec3> expected = path;
+        if (c.pointPassedOver)
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(kTakenBefore));
+        const std::vector<Vec3> hits = FeatureHits();
+        ASSERT_EQ(hits.size(), expected.size());
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(hits[i].z, kTopFace + kTipRadius, kHitTolerance);
+            EXPECT_NEAR(std::hypot(hits[i].x - expected[i].x, hits[i].y - expected[i].y), 0.0, kHitTolerance);
+        }
+        m_link.m_closedDccErrorDlg.reset();
+    }
 }

@@ -113,6 +113,48 @@ void ScanReplay::OnTouch()
     m_host.CreateScanFeature(kScannedPoints, false, 0.0);
 }
 
+bool ScanReplay::ResumeAfterError(bool pointMissed)
+{
+    if (!m_running)
+        return false;
+    m_motion.BeginProgramMotion();
+    // The probing move under way is the last one sent.
+    std::size_t probe = m_next;
+    while (probe > 0 && !m_moves[probe - 1].probe)
+        --probe;
+    if (probe > 0) {
+        --probe;
+        if (pointMissed) {
+            // Back out along the way it came, then on with the moves after it.
+            if (probe > 0) {
+                double back[3];
+                m_moves[probe - 1].point.ToArray(back);
+                m_motion.MoveBlendedTagged(back, TagOf(m_moves[probe - 1]));
+            }
+            m_moves.erase(m_moves.begin() + static_cast<std::ptrdiff_t>(probe));
+            m_next = probe;
+            --m_touches;
+            m_session.SetRequiredHits(m_touches);
+        } else {
+            // Again from the move after the touch before it.
+            std::size_t from = probe;
+            while (from > 0 && !m_moves[from - 1].probe)
+                --from;
+            m_next = from;
+        }
+    }
+    const int taken = m_session.HitCount();
+    m_host.SetHitsToGo(m_touches - taken);
+    m_motion.SetProbeSpeed(g_probingSpeed);
+    m_motion.SetPointCount(m_touches - taken);
+    if (taken >= m_touches) {
+        OnTouch(); // the passed-over touch was the last one
+        return true;
+    }
+    SendUpToNextTouch();
+    return true;
+}
+
 void ScanReplay::SendUpToNextTouch()
 {
     while (m_next < m_moves.size()) {

@@ -47,6 +47,11 @@ public:
     /// A touch of the replay is in the session: the moves up to the next touch, or, after
     /// the last one, the moves left and the scanned-points feature.
     void OnTouch();
+    /// Continue after a drive error: the controller dropped the moves sent. A touch the
+    /// probe never reached (an unexpected trip) is approached again from the stand-off
+    /// before it; a touch with no surface within reach (missed) is passed over, and the
+    /// feature closes with one point fewer. False when no replay runs.
+    bool ResumeAfterError(bool pointMissed);
     /// The run stopped: no further moves are sent.
     void Stop() { m_running = false; }
     [[nodiscard]] bool IsRunning() const { return m_running; }

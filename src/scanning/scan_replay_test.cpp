@@ -3,8 +3,10 @@
 // controller's events and the machine link's hit handler, as in a DCC run.
 #include "scanning/scan_replay.h"
 
+#include "devices/jostrel_events.h"
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
+#include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/machine_test_support.h"
@@ -220,6 +222,15 @@ private:
         m_engine.OnIpButton();
         return true;
     }
+    // As the scanning area hands a drive error's Continue to the scan.
+    bool IsScanDriving() const override { return m_replay.IsRunning() || m_engine.IsRunning(); }
+    void ResumeAfterDccError(int errorCode) override
+    {
+        if (m_replay.IsRunning())
+            (void)m_replay.ResumeAfterError(errorCode == 1);
+        else
+            (void)m_engine.ResumeAfterError(errorCode == 1);
+    }
 };
 
 } // namespace
@@ -293,4 +304,62 @@ TEST_F(ScanReplayTest, AScanWithoutAPathIsNotDriven)
     m_machine->ClearCallLog();
     EXPECT_EQ(m_replay.Start(imported), StepReplay::kNotBuilt);
     EXPECT_TRUE(m_machine->GetCallLog().empty());
+}
+
+// A drive error while a run replays a scan, then the error dialog's Continue: the replay
+// goes on from the touch under way with the touches taken; the run's own path is not sent
+// again. A tripped touch is probed again, a missed one passed over.
+TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
+{
+    struct Case {
+        const char* name;
+        short error;
+        bool touchPassedOver;
+    };
+    const Case cases[] = {
+        {"unexpected trip", JostrelErrorCode::kUnexpectedTrip, false},
+        {"missed point", JostrelErrorCode::kMissedPoint, true},
+    };
+    constexpr std::size_t kTakenBefore = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_features.clear();
+        m_jostrel.Attach(nullptr); // before the machine of the case before goes
+        Connect(true);
+        const ent_tp* taught = TeachTopFaceScan();
+        ASSERT_NE(taught, nullptr);
+        std::vector<Vec3> expected = Hits(*taught);
+        ASSERT_GT(expected.size(), kTakenBefore + 2);
+
+        g_runState = 1;
+        g_programDcc = 1;
+        CScriptedDriver script;
+        script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
+        ent_tp recorded(*taught);
+        ASSERT_EQ(m_replay.Start(recorded), StepReplay::kWaiting);
+        while (m_link.Session().Hits().size() < kTakenBefore)
+            ASSERT_TRUE(m_clock.RunNext());
+        m_machine->InjectError(c.error);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        ASSERT_TRUE(m_link.m_dccErrorDlg && m_link.m_dccErrorDlg->m_open);
+        EXPECT_EQ(m_link.Session().Hits().size(), kTakenBefore);
+        EXPECT_TRUE(m_replay.IsRunning());
+
+        m_link.m_dccErrorDlg->ContinueIfOpen();
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        EXPECT_FALSE(m_replay.IsRunning());
+        ASSERT_EQ(m_features.size(), 2u);
+        if (c.touchPassedOver)
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(kTakenBefore));
+        const std::vector<Vec3> runHits = Hits(*m_features.back());
+        ASSERT_EQ(runHits.size(), expected.size());
+        for (std::size_t i = 0; i < runHits.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(Distance(runHits[i], expected[i]), 0.0, kPairTolerance);
+        }
+        EXPECT_EQ(script.Remaining(), 0u);
+        g_runState = 0;
+        g_programDcc = 0;
+        m_link.m_closedDccErrorDlg.reset();
+    }
 }

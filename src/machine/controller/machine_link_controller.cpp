@@ -112,9 +112,13 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
     }
     m_dccErrorWaiting = false;
     // A missed point goes on as an unexpected trip does, so the run never waits on a
-    // path the controller has dropped.
-    if ((errorCode != 1 && errorCode != 2) || flag != 0 || g_runState <= 0)
+    // path the controller has dropped. A scan driven point by point goes on itself, in a
+    // run or not.
+    const bool scan = m_scanEvents && m_scanEvents->IsScanDriving();
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (g_runState <= 0 && !scan))
         return;
+    m_dccResumeScan = scan;
+    m_dccResumeCode = errorCode;
     // The path goes on once the operator has moved the probe clear: the controller has
     // left program motion or its motors are on again. Polled from a timer, so the window
     // keeps working meanwhile.
@@ -127,7 +131,7 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
 
 void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_host->GetController() || g_runState <= 0) {
+    if (!m_dccResumePending || !m_host->GetController() || (g_runState <= 0 && !m_dccResumeScan)) {
         m_dccResumePending = false;
         m_host->StopTimer(kDccResumeTimer);
         return;
@@ -136,6 +140,11 @@ void MachineLink::PollDccResume()
         return;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
+    if (m_dccResumeScan) {
+        if (m_scanEvents && m_scanEvents->IsScanDriving())
+            m_scanEvents->ResumeAfterDccError(m_dccResumeCode);
+        return;
+    }
     bool found = false;
     for (POSITION pos = m_host->GetRunList() ? m_host->GetRunList()->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
