@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -157,4 +158,33 @@ TEST(CPdfDCTest, PlantedLinksBesideTheTargetAreNeverFollowed)
     EXPECT_EQ(ReadAll(victim), "not to be touched");
     EXPECT_EQ(ReadAll(path).rfind("%PDF-", 0), 0u);
     EXPECT_FALSE(fs::is_symlink(path));
+}
+
+TEST(CPdfDCTest, TwoDocumentsForOneTargetWriteSeparateTemporaryFilesBesideIt)
+{
+    const std::string dir = testsupport::MakeTempDir("pdf_two");
+    const std::string path = dir + "/report.pdf";
+    CPdfDC first, second;
+    ASSERT_TRUE(first.StartDoc(path)) << first.GetError();
+    ASSERT_TRUE(second.StartDoc(path)) << second.GetError();
+    std::vector<std::string> pending;
+    for (const auto& e : fs::directory_iterator(dir))
+        pending.push_back(e.path().string());
+    ASSERT_EQ(pending.size(), 2u) << "one temporary file each, in the target's folder";
+    for (const std::string& p : pending)
+        EXPECT_EQ(p.rfind(path + ".", 0), 0u) << p;
+    first.TextOut(100, 100, "first");
+    second.TextOut(100, 100, "second, a longer text than the first one");
+    ASSERT_TRUE(first.EndDoc()) << first.GetError();
+    const std::string firstBytes = ReadAll(path);
+    ASSERT_TRUE(second.EndDoc()) << second.GetError();
+    const std::string secondBytes = ReadAll(path);
+    EXPECT_EQ(firstBytes.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(secondBytes.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(firstBytes, secondBytes) << "the second document is whole, not written over the first";
+    EXPECT_NE(secondBytes.find("%%EOF"), std::string::npos);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1);
 }
