@@ -7,6 +7,7 @@
 #include "model/option_bits.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
+#include "platform/profile.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/wnd.h"
 #include "results/result_win.h"
@@ -18,7 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +36,45 @@ public:
     bool IsDccMachine() override { return false; }
 };
 
+// A profile of the size an installed system has (a dozen sections of forty entries, the
+// list's own settings among them), in a folder of its own that goes when the program ends.
+struct InstalledProfile {
+    InstalledProfile()
+        : folder((std::filesystem::temp_directory_path() / ("kalvex-bench-profile-" + std::to_string(getpid())))
+                     .string())
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream ini(folder + "/Kalvex.ini");
+        const char* sections[] = {"SYSTEM SETTINGS", "DCC Settings", "PROBE SYSTEM", "Varnoq",   "SCR200",
+                                  "Report Config",   "Feature Tags", "Tolerances",   "Showcode", "Graphics",
+                                  "Machine",         "Comp"};
+        for (const char* section : sections) {
+            ini << '[' << section << "]\n";
+            for (int i = 0; i < 40; ++i)
+                ini << section << " entry " << i << '=' << i * 7 << "\n";
+            if (std::string(section) == "Showcode")
+                ini << "Showmode=0\nPrinthits=0\nPrint Motion=0\n";
+        }
+        ini.close();
+        SetProfileFolder(folder);
+    }
+    ~InstalledProfile()
+    {
+        SetProfileFolder("");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    InstalledProfile(const InstalledProfile&) = delete;
+    InstalledProfile& operator=(const InstalledProfile&) = delete;
+
+    const std::string folder;
+};
+
+void UseInstalledProfile()
+{
+    static const InstalledProfile profile;
+}
+
 MainObject* MakeProgram(int count)
 {
     auto* program = new MainObject;
@@ -40,6 +84,7 @@ MainObject* MakeProgram(int count)
 
 void BM_RebuildResultList(benchmark::State& state)
 {
+    UseInstalledProfile();
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));
     ResultsView view(store, std::make_unique<QuietHost>());
@@ -59,6 +104,7 @@ BENCHMARK(BM_RebuildResultList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_RebuildResultListWindow(benchmark::State& state)
 {
+    UseInstalledProfile();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));

@@ -44,6 +44,7 @@ struct ProfileState {
     int readScopeDepth = 0;
     unsigned scopeGeneration = 1;
     std::string scopedProfilePath;  // the profile's path while a read scope lives
+    std::uint64_t generation = 1;   // moves on whenever a cached document may have changed
 };
 
 ProfileState& State()
@@ -97,6 +98,7 @@ CachedFile& Load(ProfileState& state, const std::string& path)
     const Stamp now = StampOf(path);
     if (file.loaded && now == file.stamp)
         return file;
+    ++state.generation;
     file.loaded = true;
     file.unreadable = false;
     file.stamp = now;
@@ -113,7 +115,7 @@ CachedFile& Load(ProfileState& state, const std::string& path)
     return file;
 }
 
-bool Flush(const std::string& path, CachedFile& file)
+bool Flush(ProfileState& state, const std::string& path, CachedFile& file)
 {
     try {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -122,6 +124,7 @@ bool Flush(const std::string& path, CachedFile& file)
         std::fprintf(stderr, "profile: %s\n", e.what());
         file.dirty = false;
         file.loaded = false;  // what is on disk is the truth again
+        ++state.generation;
         return false;
     }
     file.dirty = false;
@@ -138,11 +141,12 @@ bool Modify(ProfileState& state, const std::string& path, Change change)
             state.batchFailed = true;
         return false;
     }
+    ++state.generation;
     if (state.batchDepth > 0) {
         file.dirty = true;
         return true;
     }
-    return Flush(path, file);
+    return Flush(state, path, file);
 }
 
 std::string ProfilePathLocked(ProfileState& state)
@@ -173,6 +177,7 @@ void SetProfileProgram(std::string_view programName)
     if (IsPlainFileName(programName))
         state.program = std::string(programName);
     state.scopedProfilePath.clear();
+    ++state.generation;
 }
 
 void SetProfileFolder(std::string_view folder)
@@ -181,6 +186,7 @@ void SetProfileFolder(std::string_view folder)
     std::lock_guard lock(state.mutex);
     state.folderOverride = std::string(folder);
     state.scopedProfilePath.clear();
+    ++state.generation;
 }
 
 std::string GetProfileFolder()
@@ -313,7 +319,7 @@ bool CProfileWriteBatch::Commit()
     state.batchFailed = false;
     for (auto& [path, file] : state.files) {
         if (file.dirty)
-            ok = Flush(path, file) && ok;
+            ok = Flush(state, path, file) && ok;
     }
     return ok;
 }
@@ -403,10 +409,19 @@ bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, s
     return Modify(state, path, [&](CIniDocument& doc) { return doc.Remove(section, key); });
 }
 
+std::uint64_t GetProfileGeneration()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    (void)Load(state, ProfilePathLocked(state));
+    return state.generation;
+}
+
 void ResetProfileCache()
 {
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
+    ++state.generation;
     for (auto it = state.files.begin(); it != state.files.end();) {
         if (it->second.dirty)
             ++it;

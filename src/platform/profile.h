@@ -99,5 +99,11 @@ bool ModifyPrivateProfile(std::string_view fileName, const std::function<bool(CI
 /// Removes a private profile entry; true when the file no longer holds it.
 bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, std::string_view fileName);
 
+/// A number that changes whenever what the profile holds may have changed: a write through
+/// the profile, its file replaced on disk (looked at as a read would look), another folder
+/// or program. Settings read once and kept are read again when it differs from the number
+/// they were read under.
+[[nodiscard]] std::uint64_t GetProfileGeneration();
+
 /// Forgets what was read (tests that change files behind the profile's back).
 void ResetProfileCache();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -131,6 +132,56 @@ TEST_F(CProfileTest, ReadScopeLooksAtTheDiskOncePerFileAndSeesItsOwnWrites)
         const CProfileReadScope scope;
         EXPECT_EQ(GetProfileInt("S", "k", 0), 666666);
     }
+}
+
+TEST_F(CProfileTest, GenerationMovesWhenTheProfileMayHaveChangedOnly)
+{
+    ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+    const std::string other = testsupport::MakeTempDir("profile-generation");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"reads", [] { (void)GetProfileInt("S", "k", 0); (void)GetProfileString("S", "k"); }, false},
+        {"write through the profile", [] { ASSERT_TRUE(WriteProfileInt("S", "k", 22)); }, true},
+        {"file replaced on disk", [this] { WriteText(m_dir + "/Kalvex.ini", "[S]\nk=333\n"); }, true},
+        {"entry deleted", [] { ASSERT_TRUE(DeleteProfileEntry("S", "k")); }, true},
+        {"absent entry deleted", [] { ASSERT_TRUE(DeleteProfileEntry("S", "never")); }, false},
+        {"refused write", [] { EXPECT_FALSE(WriteProfileString("", "k", "1")); }, false},
+        {"write inside a batch", [] {
+             CProfileWriteBatch batch;
+             ASSERT_TRUE(WriteProfileInt("S", "k", 4444));
+         }, true},
+        {"another folder", [other] { SetProfileFolder(other); }, true},
+        {"back to the first folder", [this] { SetProfileFolder(m_dir); }, true},
+        {"another program", [] { SetProfileProgram("Varnoq"); }, true},
+        {"back to the first program", [] { SetProfileProgram("Kalvex"); }, true},
+        {"cache forgotten", [] { ResetProfileCache(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = GetProfileGeneration();
+        EXPECT_EQ(GetProfileGeneration(), before) << "asking twice changes nothing";
+        c.act();
+        if (c.moves)
+            EXPECT_NE(GetProfileGeneration(), before);
+        else
+            EXPECT_EQ(GetProfileGeneration(), before);
+    }
+    EXPECT_EQ(GetProfileInt("S", "k", 0), 4444);
+}
+
+TEST_F(CProfileTest, GenerationInsideAReadScopeSeesOwnWritesButNotTheDisk)
+{
+    ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+    const CProfileReadScope scope;
+    const std::uint64_t before = GetProfileGeneration();
+    WriteText(m_dir + "/Kalvex.ini", "[S]\nk=2222\n");
+    EXPECT_EQ(GetProfileGeneration(), before) << "the disk is looked at once per scope";
+    ASSERT_TRUE(WriteProfileInt("S", "k", 3));
+    EXPECT_NE(GetProfileGeneration(), before);
 }
 
 TEST_F(CProfileTest, BinaryRoundTrip)

@@ -16,6 +16,7 @@
 #include "results/result_win.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 
 namespace {
@@ -221,8 +222,23 @@ void AddNoOutOfToleranceMessage(ResultLineBuilder& b)
 
 } // namespace
 
+ResultListSettings CurrentResultListSettings()
+{
+    static std::mutex mutex;
+    static std::uint64_t readUnder = 0; // no generation is 0: the first call reads
+    static ResultListSettings settings;
+    const std::uint64_t now = GetProfileGeneration();
+    const std::lock_guard lock(mutex);
+    if (now != readUnder) {
+        settings.printHits = GetProfileInt("Showcode", "Printhits", 0) != 0;
+        settings.printMotion = GetProfileInt("Showcode", "Print Motion", 0) != 0;
+        readUnder = now;
+    }
+    return settings;
+}
+
 bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObject* program,
-                      const std::string& programPath)
+                      const std::string& programPath, const ResultListSettings& settings)
 {
     builder.PutFeatureNumber(feature);
     if (feature.m_formatFlags.IsBitSet(formatbit::kDeleted)) {
@@ -235,9 +251,9 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
     const std::uint32_t programWord = g_formatFlags.GetWord();
     g_formatFlags.AssignFrom(feature.m_formatFlags, true);
     Dispatch(builder, feature, program, programPath);
-    if (GetProfileInt("Showcode", "Printhits", 0) != 0)
+    if (settings.printHits)
         builder.AddHitListing(feature);
-    if (GetProfileInt("Showcode", "Print Motion", 0) != 0)
+    if (settings.printMotion)
         builder.AddMotionListing(&feature);
     g_formatFlags.SetWord(programWord);
     return true;
@@ -257,7 +273,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
     if (program && program->m_featureList && hooks.showFeature) {
         CObList& features = *program->m_featureList;
         featureCount = features.GetCount();
-        const bool printMotion = GetProfileInt("Showcode", "Print Motion", 0) != 0;
+        const bool printMotion = CurrentResultListSettings().printMotion;
 
         for (int subId : kReportHeaderSubIds) {
             ent_tp* entry = program->FindProgramEntry(subId);

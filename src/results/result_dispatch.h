@@ -10,13 +10,24 @@ class MainObject;
 class ResultLineBuilder;
 class ent_tp;
 
+/// The "Showcode" switches the list honours for every record.
+struct ResultListSettings {
+    bool printHits = false;   // "Printhits": the hits under each feature
+    bool printMotion = false; // "Print Motion": the motion listing
+};
+
+/// The switches as the profile holds them now; read from it only when it changed since
+/// the last call, as a rebuild shows thousands of records with the same switches.
+[[nodiscard]] ResultListSettings CurrentResultListSettings();
+
 /// Writes the record's lines into the builder's list: its number, then, unless it is
 /// deleted (shown as "Deleted"), the formatter of its kind honouring the report filter
-/// `g_reportFilter`, then the hit and motion listings the "Showcode" profile asks for.
+/// `g_reportFilter`, then the hit and motion listings the settings ask for.
 /// The record's format word is left in `g_formatFlags`. program serves the pivot step's
 /// feature number; programPath the file-name header entry. False for a deleted record.
 bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObject* program,
-                      const std::string& programPath);
+                      const std::string& programPath,
+                      const ResultListSettings& settings = CurrentResultListSettings());
 
 /// What a rebuild asks of the main frame. Only showFeature is required.
 struct ResultRebuildHooks {

@@ -3,12 +3,16 @@
 #include "results/result_dispatch.h"
 
 #include "model/feature_store.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "results/result_test_support.h"
 #include "results/results_view.h"
 #include "results/results_view_host.h"
+#include "platform/profile.h"
+#include "support/test_paths.h"
 
 #include <cstring>
+#include <fstream>
 
 using namespace resulttest;
 
@@ -58,6 +62,34 @@ TEST_F(ResultDispatchTest, FollowsTheReportFilter)
         g_reportFilter.SetWord(c.filter);
         EXPECT_EQ(!Show(*c.feature).empty(), c.shown);
     }
+}
+
+TEST_F(ResultDispatchTest, ListsTheHitsWhileTheProfileAsksAndSeesItChange)
+{
+    const std::string folder = testsupport::MakeTempDir("results-showcode");
+    SetProfileFolder(folder);
+    auto point = MakeFeature(Kind::Point, 1, '6', 1.0);
+    point->m_hitList = new CObList;
+    point->m_hitList->AddTail(new hit_tp);
+    point->m_hitList->AddTail(new hit_tp);
+    const std::size_t plain = Show(*point).size();
+    EXPECT_FALSE(CurrentResultListSettings().printHits);
+
+    ASSERT_TRUE(WriteProfileInt("Showcode", "Printhits", 1));
+    EXPECT_TRUE(CurrentResultListSettings().printHits);
+    EXPECT_EQ(Show(*point).size(), plain + 2) << "one line a hit";
+
+    // Another program replaces the file: the next record shows what it says.
+    std::ofstream(folder + "/Kalvex.ini", std::ios::binary) << "[Showcode]\nPrinthits=0\nPrint Motion=1\n";
+    EXPECT_EQ(Show(*point).size(), plain);
+    EXPECT_TRUE(CurrentResultListSettings().printMotion);
+
+    // The settings a caller passes are the ones used.
+    m_list.RemoveAllLines();
+    Builder().ClearResultColumns();
+    ShowFeatureLines(Builder(), *point, nullptr, {}, ResultListSettings{true, false});
+    EXPECT_EQ(Lines().size(), plain + 2);
+    SetProfileFolder("");
 }
 
 TEST_F(ResultDispatchTest, WritesReportHeaderEntries)

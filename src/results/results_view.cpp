@@ -138,11 +138,11 @@ void ResultsView::EndInsertion()
         g_currentPcs = g_insertSavedPcs;
 }
 
-void ResultsView::ShowInList(ent_tp& feature)
+void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings)
 {
     ResultLineBuilder& builder = m_resultWin->GetBuilder();
     builder.SetZoneCounters(m_zoneCounters);
-    if (ShowFeatureLines(builder, feature, m_store.m_program, m_host->GetProgramPath()))
+    if (ShowFeatureLines(builder, feature, m_store.m_program, m_host->GetProgramPath(), settings))
         m_lastCommand = m_host->GetCurrentCommand();
     else
         m_lastCommand = 0;
@@ -183,7 +183,7 @@ void ResultsView::ShowFeatureResult(ent_tp* feature)
         RebuildResultList(true, false);
         return;
     }
-    ShowInList(*feature);
+    ShowInList(*feature, CurrentResultListSettings());
 }
 
 void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
@@ -197,7 +197,8 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     if (insertion)
         EndInsertion();
     ResultRebuildHooks hooks;
-    hooks.showFeature = [this](ent_tp& f) { ShowInList(f); };
+    // Every record is shown with the switches of the rebuild's start.
+    hooks.showFeature = [this, settings = CurrentResultListSettings()](ent_tp& f) { ShowInList(f, settings); };
     hooks.readCadModel = m_cadReplay.readCadModel;
     hooks.transformCadModel = m_cadReplay.transformCadModel;
     hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;

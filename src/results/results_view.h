@@ -84,7 +84,7 @@ public:
     std::function<void()> m_redrawGraphics;
 
 private:
-    void ShowInList(ent_tp& feature);
+    void ShowInList(ent_tp& feature, const ResultListSettings& settings);
     void EndInsertion();
     void SwitchMode(int bit, int stepWhenOn, int stepWhenOff);
 
