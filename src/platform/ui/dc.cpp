@@ -576,8 +576,8 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
     const QRect box = m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom);
     if (format & DT_END_ELLIPSIS)
         s = fm.elidedText(s, Qt::ElideRight, box.width());
-    const QRect bounds = fm.boundingRect(box, flags, s);
     if (format & DT_CALCRECT) {
+        const QRect bounds = fm.boundingRect(box, flags, s);
         if (!m_impl->Mapped()) {
             rect->right = rect->left + bounds.width();
             rect->bottom = rect->top + bounds.height();
@@ -602,7 +602,13 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         op.color = m_impl->textColor;
         m_impl->Record(std::move(op));
     }
+    // Laying text out is most of its cost: it is laid out once, by the drawing, which
+    // reports where it went; only a background filled under it is measured before.
+    std::optional<QRect> bounds;
+    if (opaque)
+        bounds = fm.boundingRect(box, flags, s);
     const bool noClip = (format & DT_NOCLIP) != 0;
+    const int measureFlags = flags;
     // Qt cuts text at the rectangle unless told not to.
     if (noClip)
         flags |= Qt::TextDontClip;
@@ -610,11 +616,16 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         if (!noClip)
             p.setClipRect(box, Qt::IntersectClip);
         if (opaque)
-            p.fillRect(bounds.intersected(box), bg);
+            p.fillRect(bounds->intersected(box), bg);
         p.setPen(fg);
-        p.drawText(box, flags, s);
+        QRect drawn;
+        p.drawText(box, flags, s, &drawn);
+        if (!bounds)
+            bounds = drawn;
     });
-    return m_impl->Mapped() ? m_impl->Mapping().LengthToLogicalY(bounds.height()) : bounds.height();
+    if (!bounds)
+        bounds = fm.boundingRect(box, measureFlags, s);
+    return m_impl->Mapped() ? m_impl->Mapping().LengthToLogicalY(bounds->height()) : bounds->height();
 }
 
 CSize CDC::GetTextExtent(const std::string& text) const

@@ -1,5 +1,6 @@
 #include "platform/ui/pdf_dc.h"
 
+#include "platform/ui/dc_mapping.h"
 #include "platform/ui/gdi_objects.h"
 #include "support/test_paths.h"
 #include "support/write_limit.h"
@@ -187,4 +188,46 @@ TEST(CPdfDCTest, TwoDocumentsForOneTargetWriteSeparateTemporaryFilesBesideIt)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(CPdfDCTest, DrawnTextReportsTheHeightItsMeasureGives)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        UINT format;
+        int bkMode;
+    };
+    const Case cases[] = {
+        {"one line", "Circle 12 X 1.2345", DT_NOCLIP | DT_NOPREFIX, TRANSPARENT},
+        {"one line, clipped", "Circle 12 X 1.2345", DT_NOPREFIX, TRANSPARENT},
+        {"right aligned", "-0.0012", DT_RIGHT | DT_NOCLIP | DT_NOPREFIX, TRANSPARENT},
+        {"two lines", "Plane 3\nFlatness 0.0004", DT_NOCLIP | DT_NOPREFIX, TRANSPARENT},
+        {"word break", "a note long enough to be broken over several lines of its box", DT_WORDBREAK | DT_NOPREFIX,
+         TRANSPARENT},
+        {"centred single line", "Histogram", DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, TRANSPARENT},
+        {"opaque", "Circle 12 X 1.2345", DT_NOCLIP | DT_NOPREFIX, OPAQUE},
+        {"prefix", "&File", 0, TRANSPARENT},
+    };
+    const std::string dir = testsupport::MakeTempDir("pdf_text_height");
+    CPdfDC dc;
+    ASSERT_TRUE(dc.StartDoc(dir + "/page.pdf"));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(100, "Arial"));
+    // As the report draws: hundredths of an inch, y upwards.
+    for (const int mapMode : {MM_TEXT, MM_LOENGLISH}) {
+        dc.SetMapMode(mapMode);
+        dc.SelectObject(&font);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mapMode == MM_TEXT ? " in pixels" : " in hundredths"));
+            dc.SetBkMode(c.bkMode);
+            const int down = mapMode == MM_TEXT ? 1 : -1;
+            CRect measured(100, 100 * down, 400, 100 * down);
+            const int measuredHeight = dc.DrawText(c.text, &measured, c.format | DT_CALCRECT);
+            CRect box(100, 100 * down, 400, 400 * down);
+            EXPECT_EQ(dc.DrawText(c.text, &box, c.format), measuredHeight);
+            EXPECT_GT(measuredHeight, 0);
+        }
+    }
+    ASSERT_TRUE(dc.EndDoc());
 }
