@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/size_mode.h"
 #include "model/creation_code.h"
+#include "model/feature_kinds.h"
 
 #include "model/angle_math.h"
 #include "model/attribute_ids.h"
@@ -58,25 +59,11 @@ double FirstAttribute(const ent_tp& f, int id)
 }
 
 // The direction whose plane angles indexes 4 to 6 report, in the feature's PCS.
-bool DirectionInPcs(const ent_tp& f, double* out)
+bool DirectionInPcs(const ent_tp& f, const FeatureKindInfo* kind, double* out)
 {
     double d[3];
-    switch (f.m_kind) {
-    case Kind::Line:
-        VecSub(d, f.m_geometry.line.end, f.m_geometry.line.start, 3);
-        break;
-    case Kind::Plane:
-        VecCopy(d, f.m_geometry.plane.normal, 3);
-        break;
-    case Kind::Cylinder:
-        VecSub(d, f.m_geometry.cylinder.axisPoint2, f.m_geometry.cylinder.axisPoint1, 3);
-        break;
-    case Kind::Cone:
-        VecSub(d, f.m_geometry.cone.axisPoint2, f.m_geometry.cone.axisPoint1, 3);
-        break;
-    default:
+    if (!kind || !kind->axis || !kind->axis(f, d))
         return false;
-    }
     MachineToPcsVector(out, d, PcsOf(f));
     return true;
 }
@@ -149,6 +136,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
         return 0.0;
     const double s = raw ? 1.0 : GetUnitScale();
     const short pcs = PcsOf(*this);
+    const FeatureKindInfo* kind = FindFeatureKind(m_kind);
     const bool isCone = m_kind == Kind::Cone;
     const bool isApex = isCone && m_geometry.cone.formCode == 3;
     double r = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
@@ -160,27 +148,21 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
     case 0:
     case 1:
     case 2:
-        switch (m_kind) {
-        case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Cylinder: case Kind::Cone:
-        case Kind::Sphere: case Kind::Distance: case Kind::ThreadLocation: case Kind::ProgramStep:
-        case Kind::Intersect4:
+        switch (kind ? kind->location : KindLocation::kNone) {
+        case KindLocation::kLocation:
             value = s * m_location[index];
             break;
-        case Kind::Plane:
+        case KindLocation::kPlanePcs:
             value = GetValueInPcs(pcs, false, m_formatFlags.IsBitSet(formatbit::kMetric) && !raw, index);
             break;
-        default:
+        case KindLocation::kNone:
             break;
         }
         offset = s * m_reportOffsets[index];
         break;
     case 3:
-        if (m_kind == Kind::Circle)
-            value = s * m_geometry.circle.radius;
-        else if (m_kind == Kind::Cylinder)
-            value = s * m_geometry.cylinder.radius;
-        else if (m_kind == Kind::Sphere)
-            value = s * m_geometry.sphere.radius;
+        if (kind && kind->radius)
+            value = s * kind->radius(*this);
         else if (isCone)
             value = GetDiameter(raw);
         break;
@@ -188,7 +170,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
     case 5:
     case 6: {
         double d[3];
-        if (DirectionInPcs(*this, d)) {
+        if (DirectionInPcs(*this, kind, d)) {
             if (index == 4)
                 value = VecAngleDeg2D(d[0], d[1]);
             else if (index == 5)
@@ -274,12 +256,8 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
         break;
     }
     case 18:
-        if (m_kind == Kind::Circle)
-            value = s * 2.0 * m_geometry.circle.radius;
-        else if (m_kind == Kind::Cylinder)
-            value = s * 2.0 * m_geometry.cylinder.radius;
-        else if (m_kind == Kind::Sphere)
-            value = s * 2.0 * m_geometry.sphere.radius;
+        if (kind && kind->radius)
+            value = s * 2.0 * kind->radius(*this);
         else if (isCone)
             value = GetDiameter(raw);
         break;

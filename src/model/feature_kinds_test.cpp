@@ -94,4 +94,53 @@ TEST(FeatureKindsTest, ReportLinesOfEveryKind)
     }
 }
 
+TEST(FeatureKindsTest, CharacteristicsFollowTheRow)
+{
+    // Location (0 to 2), radius (3), diameter (18) and the axis angle in XY (4) of a
+    // feature whose geometry block holds its radius or axis; kinds without them give 0.
+    struct Case { std::int16_t kind; bool location, radius, axis; };
+    const Case cases[] = {{Kind::Point, true, false, false},   {Kind::Line, true, false, true},
+                          {Kind::Circle, true, true, false},   {Kind::Cylinder, true, true, true},
+                          {Kind::Cone, true, false, true},     {Kind::Sphere, true, true, false},
+                          {Kind::Angle, false, false, false},  {Kind::Distance, true, false, false},
+                          {Kind::PointCloud, false, false, false}, {Kind::ProgramStep, true, false, false},
+                          {Kind::Intersect4, true, false, false},  {Kind::StylusChange, false, false, false}};
+    for (const Case& c : cases) {
+        const FeatureKindInfo* row = FindFeatureKind(c.kind);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(row->location == KindLocation::kLocation, c.location);
+        EXPECT_EQ(row->radius != nullptr, c.radius);
+        EXPECT_EQ(row->axis != nullptr, c.axis);
+        auto f = std::make_unique<ent_tp>();
+        f->m_kind = c.kind;
+        f->m_creationCode = 'M';
+        f->m_location[0] = 1.0, f->m_location[1] = 2.0, f->m_location[2] = 3.0;
+        switch (c.kind) {
+        case Kind::Circle: f->m_geometry.circle.radius = 0.5; break;
+        case Kind::Sphere: f->m_geometry.sphere.radius = 0.5; break;
+        case Kind::Cylinder:
+            f->m_geometry.cylinder.radius = 0.5;
+            f->m_geometry.cylinder.axisPoint2[0] = f->m_geometry.cylinder.axisPoint2[1] = 1.0;
+            break;
+        case Kind::Line: f->m_geometry.line.end[0] = f->m_geometry.line.end[1] = 1.0; break;
+        case Kind::Cone:
+            f->m_geometry.cone.formCode = 1;
+            f->m_geometry.cone.axisPoint2[0] = f->m_geometry.cone.axisPoint2[1] = 1.0;
+            break;
+        default: break;
+        }
+        EXPECT_DOUBLE_EQ(f->GetCharacteristicValue(1, false, true), c.location ? 2.0 : 0.0);
+        if (c.radius) {
+            EXPECT_DOUBLE_EQ(f->GetCharacteristicValue(3, false, true), 0.5);
+            EXPECT_DOUBLE_EQ(f->GetCharacteristicValue(18, false, true), 1.0);
+        }
+        if (c.axis) {
+            EXPECT_DOUBLE_EQ(f->GetCharacteristicValue(4, false, true), 45.0); // the axis runs along X = Y
+        } else if (c.kind != Kind::Angle && c.kind != Kind::Sphere) { // those report angles of their own
+            EXPECT_DOUBLE_EQ(f->GetCharacteristicValue(4, false, true), 0.0);
+        }
+    }
+}
+
 } // namespace

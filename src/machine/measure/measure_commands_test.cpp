@@ -5,6 +5,7 @@
 
 #include "machine/probing/gen_msg_box.h"
 #include "model/data_array.h"
+#include "model/feature_kinds.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/text_format.h"
@@ -624,5 +625,36 @@ TEST_F(MeasureCommandsTest, PointFromTheMenuTakesItsDirectionFromThePad)
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     m_measure.OnMeasureFeature(10050);
     EXPECT_EQ(m_link.Session().Command(), 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(MeasureCommandsTest, EveryFittedKindMeasuresAsItsRowSays)
+{
+    // Key 2 of the pad: the -Z approach on the direction pad, inside diameter on the size pad.
+    CScriptedDriver script;
+    auto keyTwo = [](CDialogScript& d) { d.Click(KeyId(2)); };
+    int measured = 0;
+    for (const FeatureKindInfo& kind : FeatureKinds()) {
+        if (!kind.hitsKey)
+            continue;
+        SCOPED_TRACE(kind.name);
+        ++measured;
+        // The row's default holds until the profile entry it names sets the hits.
+        script.OnDialog(CNumberPad::IDD, keyTwo);
+        EXPECT_TRUE(m_measure.OnMeasureFeature(kind.measureCommand));
+        EXPECT_EQ(m_link.Session().RequiredHits(), kind.defaultHits);
+        m_link.AbortCommand();
+        ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", kind.hitsKey, kind.defaultHits + 3));
+        script.OnDialog(CNumberPad::IDD, keyTwo);
+        EXPECT_TRUE(m_measure.OnMeasureFeature(kind.measureCommand));
+        EXPECT_EQ(m_link.Session().Command(), static_cast<int>(kind.measureCommand));
+        EXPECT_EQ(m_link.Session().RequiredHits(), kind.defaultHits + 3);
+        // The prompt names the kind's word after its label.
+        const std::string word = LoadResString(kind.wordId);
+        const std::string prompt = m_machineHost.GetStatusText();
+        EXPECT_EQ(prompt, "Measure  " + std::string(kind.measureLabel == KindLabel::kSizeMode ? "ID" : "-Z") + " " + word);
+        m_link.AbortCommand();
+    }
+    EXPECT_EQ(measured, 6);
     EXPECT_TRUE(script.Errors().empty());
 }

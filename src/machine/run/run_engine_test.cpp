@@ -8,6 +8,7 @@
 #include "machine/run/run_globals.h"
 #include "machine/run/run_test_host.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/globals.h"
@@ -656,4 +657,33 @@ TEST_F(RunEngineTest, TheLookAheadStopsBeforeARecordedScan)
         EXPECT_NE(static_cast<int>(call.tag), 2) << "the scanning area drives the scan";
     m_engine.AbortRun();
     jostrel.Attach(nullptr);
+}
+
+TEST_F(RunEngineTest, EveryMeasuredKindRunsWithItsRowsCommandAndPrompt)
+{
+    std::vector<const FeatureKindInfo*> kinds;
+    for (const FeatureKindInfo& kind : FeatureKinds())
+        if (kind.multiCommand != 0)
+            kinds.push_back(&kind);
+    ASSERT_EQ(kinds.size(), 6u);
+    Program({});
+    int number = 1;
+    for (const FeatureKindInfo* kind : kinds) {
+        ent_tp* f = MeasuredFeature(kind->kind, number++, kind->defaultHits + 2);
+        f->m_planeCode = '2';
+        m_host.m_store.AddFeature(f);
+    }
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine); // header record
+    for (const FeatureKindInfo* kind : kinds) {
+        SCOPED_TRACE(kind->name);
+        m_host.m_measured.clear();
+        m_host.Deliver(m_engine);
+        EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{kind->runCommand}));
+        EXPECT_EQ(m_host.m_requiredHits, kind->defaultHits + 2);
+        const std::string word = LoadString(kind->wordId);
+        ASSERT_GE(m_host.m_status.size(), word.size());
+        EXPECT_EQ(m_host.m_status.substr(m_host.m_status.size() - word.size()), word);
+        m_engine.AdvanceAfterFeature();
+    }
 }

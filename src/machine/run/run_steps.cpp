@@ -15,6 +15,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/size_mode.h"
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
@@ -112,6 +113,23 @@ void TakeSizeMode(char code)
 bool HasTolerances(const ent_tp& entry)
 {
     return entry.m_tolList && !entry.m_tolList->IsEmpty();
+}
+
+// The measuring state a run takes over from an entry before measuring it again (kindrun bits).
+void TakeRunSettings(const ent_tp& entry, unsigned takes)
+{
+    if (takes & kindrun::kProbeDirection)
+        g_probeDirection = entry.m_axisCode;
+    if (takes & kindrun::kPlaneCode)
+        g_planeCode = entry.m_planeCode;
+    if (takes & kindrun::kProjection)
+        g_planeCode = entry.GetProjectionPlane();
+    if (takes & kindrun::kLineAxis)
+        g_lineAxisCode = entry.m_directionCode;
+    if (takes & kindrun::kSizeMode)
+        TakeSizeMode(SizeModeOf(entry));
+    if (takes & kindrun::kTolerancing)
+        g_tolerancingOn = HasTolerances(entry);
 }
 
 const char* HeaderTextOf(StepId id)
@@ -244,7 +262,6 @@ void RunEngine::CopyDeletedEntry(const ent_tp& entry)
 void RunEngine::ExecuteFeature(ent_tp& entry)
 {
     const bool probed = entry.m_formatFlags.IsBitSet(formatbit::kFromHits);
-    const char code = entry.m_creationCode;
     const CreationCode creation = CreationOf(entry);
     if (!probed || creation == CreationCode::kRecalled)
         AdvanceAfterFeature();
@@ -255,11 +272,16 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     unsigned command = 0;
     std::string prompt;
     const std::string approach = ApproachDirText(entry.m_axisCode);
-    switch (entry.m_kind) {
-    case Kind::Point:
-        g_planeCode = entry.m_planeCode;
-        g_probeDirection = entry.m_axisCode;
-        g_tolerancingOn = HasTolerances(entry);
+    // The kind's row says what the run takes over, the command and the prompt; points,
+    // profile lines and the four-point kind pick a command of their own by how they came about.
+    if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind)) {
+        TakeRunSettings(entry, kind->runTakes);
+        command = kind->runCommand;
+        if (kind->runLabel != KindLabel::kNone)
+            prompt = MeasurePrompt(kind->runLabel == KindLabel::kSizeMode ? CircleSizeModeText(SizeModeOf(entry)) : approach,
+                                   kind->wordId);
+    }
+    if (entry.m_kind == Kind::Point) {
         if (creation == CreationCode::kMinimum || creation == CreationCode::kAverage || creation == CreationCode::kMaximum) {
             m_host.PostCommand(creation == CreationCode::kMinimum ? 804 : creation == CreationCode::kAverage ? 803 : 805);
             return;
@@ -277,76 +299,19 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         } else if (entry.m_subtype == 211 || entry.m_subtype == 212) {
             command = static_cast<unsigned>(entry.m_subtype);
             prompt = MeasurePrompt(approach, entry.m_subtype == 211 ? 1616 : 1617);
-        } else {
-            command = 10050;
         }
-        break;
-    case Kind::Line:
-        g_probeDirection = entry.m_axisCode;
-        g_planeCode = entry.GetProjectionPlane();
-        g_lineAxisCode = entry.m_directionCode;
-        g_tolerancingOn = HasTolerances(entry);
-        if (entry.m_subtype == 521) {
-            m_host.SetRequiredHits(entry.m_hitCount);
-            if (entry.m_constructionCode == 711) {
-                command = 711;
-                prompt = LoadString(kSurfaceTracing);
-            } else {
-                command = 521;
-                prompt = LoadString(kPerformScan);
-            }
+    } else if (entry.m_kind == Kind::Line && entry.m_subtype == 521) {
+        m_host.SetRequiredHits(entry.m_hitCount);
+        if (entry.m_constructionCode == 711) {
+            command = 711;
+            prompt = LoadString(kSurfaceTracing);
         } else {
-            command = 10053;
-            prompt = MeasurePrompt(approach, 1077);
+            command = 521;
+            prompt = LoadString(kPerformScan);
         }
-        break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
-        g_planeCode = entry.m_planeCode;
-        TakeSizeMode(SizeModeOf(entry));
-        g_tolerancingOn = HasTolerances(entry);
-        command = 10055;
-        prompt = MeasurePrompt(CircleSizeModeText(SizeModeOf(entry)), 1079);
-        break;
-    case Kind::Plane:
-        g_probeDirection = entry.m_axisCode;
-        g_planeCode = entry.m_planeCode;
-        g_tolerancingOn = HasTolerances(entry);
-        g_lineAxisCode = entry.m_directionCode;
-        command = 10057;
-        prompt = MeasurePrompt(approach, 1083);
-        break;
-    case Kind::Cylinder:
-        TakeSizeMode(SizeModeOf(entry));
-        g_tolerancingOn = HasTolerances(entry);
-        command = 10061;
-        prompt = MeasurePrompt(approach, 1080);
-        break;
-    case Kind::Cone:
-        g_tolerancingOn = HasTolerances(entry);
-        TakeSizeMode(SizeModeOf(entry));
-        command = 10063;
-        prompt = MeasurePrompt(approach, 1081);
-        break;
-    case Kind::Sphere:
-        TakeSizeMode(SizeModeOf(entry));
-        g_tolerancingOn = HasTolerances(entry);
-        command = 10059;
-        prompt = MeasurePrompt(approach, 1082);
-        break;
-    case Kind::Angle:
-    case Kind::Distance:
-        g_tolerancingOn = HasTolerances(entry);
-        break;
-    case Kind::PointCloud:
-        command = 149;
-        break;
-    case Kind::Intersect4:
+    } else if (entry.m_kind == Kind::Intersect4) {
         // The four-point intersect, the slot and the oval slot carry on in their commands.
         command = creation == CreationCode::kIntersect4 ? 342 : creation == CreationCode::kOvalSlot ? 441 : 436;
-        break;
-    default:
-        break;
     }
 
     if (command == 521 && IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning)) {
