@@ -29,6 +29,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "shell/services/frame_services.h"
 #include "probes/probes_manager.h"
 #include "probes/stylus_db_ops.h"
 #include "probes/tip_activation.h"
@@ -61,11 +62,6 @@ std::string FileTitleOf(const std::string& path)
 }
 
 } // namespace
-
-FeatureStore& CRunFrameHost::GetStore()
-{
-    return m_frame.m_store;
-}
 
 CObList* CRunFrameHost::PrepareRunList(CObList* runList)
 {
@@ -115,7 +111,7 @@ void CRunFrameHost::ClearResultsForRun()
 
 bool CRunFrameHost::AskReportHeader()
 {
-    CProgheadPrompt prompt(m_frame, GetMainWindow());
+    CProgheadPrompt prompt(m_frame, m_frame.GetSafeHwnd() ? &m_frame : nullptr);
     return prompt.Run() == IDOK;
 }
 
@@ -124,7 +120,11 @@ void CRunFrameHost::StoreReportHeader()
     m_frame.m_files->StoreReportHeader();
 }
 
-CRunLink::CRunLink(CMainFrame& frame) : host(frame), engine(host, frame.m_machine->Session()), window(engine)
+CRunLink::CRunLink(CMainFrame& frame)
+    : host(frame),
+      engine(host, frame.m_machine->Session(), frame.m_services->status, frame.m_services->document,
+             frame.m_services->dialogs),
+      window(engine)
 {
     host.m_engine = &engine;
 }
@@ -174,31 +174,6 @@ void CRunFrameHost::PostCommand(unsigned commandId)
         m_frame.PostMessage(WM_COMMAND, commandId);
 }
 
-int CRunFrameHost::GetRequiredHits()
-{
-    return m_frame.m_machine->Session().RequiredHits();
-}
-
-void CRunFrameHost::SetRequiredHits(int hits)
-{
-    m_frame.m_machine->Session().SetRequiredHits(hits);
-}
-
-int CRunFrameHost::GetHitCount()
-{
-    return m_frame.m_machine->Session().HitCount();
-}
-
-int CRunFrameHost::GetCurrentCommand()
-{
-    return m_frame.m_machine->Session().Command();
-}
-
-void CRunFrameHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->Session().SetCommand(command);
-}
-
 void CRunFrameHost::ClearHits()
 {
     m_frame.m_machine->ClearHits();
@@ -209,26 +184,6 @@ void CRunFrameHost::ResetHitDirections()
     for (double& v : m_frame.m_machine->m_directionSum)
         v = 0.0;
     g_hitDirectionMask = CAxisMask(0);
-}
-
-ent_tp* CRunFrameHost::AddProgramStep(int stepId, double value, const std::string& text)
-{
-    return m_frame.m_resultsView->AddProgramStep(stepId, value, text);
-}
-
-void CRunFrameHost::ShowFeatureResult(ent_tp* feature)
-{
-    m_frame.m_resultsView->ShowFeatureResult(feature);
-}
-
-void CRunFrameHost::RebuildResultList()
-{
-    m_frame.m_resultsView->RebuildResultList(false, false);
-}
-
-void CRunFrameHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
 }
 
 bool CRunFrameHost::PrintReport(unsigned commandId)
@@ -382,26 +337,6 @@ void CRunFrameHost::ClearTaughtPath()
     store.m_taughtPoints->DeleteAll();
     delete store.m_taughtPoints;
     store.m_taughtPoints = nullptr;
-}
-
-CWnd* CRunFrameHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
-
-void CRunFrameHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
-}
-
-void CRunFrameHost::SetStatusTextId(unsigned id)
-{
-    m_frame.SetStatusTextId(id);
-}
-
-void CRunFrameHost::UpdateTitle()
-{
-    m_frame.m_files->UpdateTitle();
 }
 
 void CRunFrameHost::SetHitDisplay(int hits)

@@ -26,7 +26,6 @@ public:
     std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
     std::int64_t m_runEndTime = 0;
 
-    FeatureStore& GetStore() override;
     CObList* PrepareRunList(CObList* runList) override;
     void StartResultProgram() override;
     void ClearResultsForRun() override;
@@ -38,17 +37,8 @@ public:
     bool SaveProgramAs(std::string& path) override;
     void MeasureFeature(unsigned commandId) override;
     void PostCommand(unsigned commandId) override;
-    int GetRequiredHits() override;
-    void SetRequiredHits(int hits) override;
-    int GetHitCount() override;
-    int GetCurrentCommand() override;
-    void SetCurrentCommand(int command) override;
     void ClearHits() override;
     void ResetHitDirections() override;
-    ent_tp* AddProgramStep(int stepId, double value, const std::string& text) override;
-    void ShowFeatureResult(ent_tp* feature) override;
-    void RebuildResultList() override;
-    void SaveRecoveryCopy() override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;
     void ReQualify() override;
@@ -63,10 +53,6 @@ public:
     bool CloseDccErrorDialog() override;
     bool HasTaughtPath() override;
     void ClearTaughtPath() override;
-    CWnd* GetMainWindow() override;
-    void SetStatusText(const std::string& text) override;
-    void SetStatusTextId(unsigned id) override;
-    void UpdateTitle() override;
     void SetHitDisplay(int hits) override;
     void CloseGenMsgBox() override;
     void RedrawMainWindow() override;

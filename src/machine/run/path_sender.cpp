@@ -1,5 +1,7 @@
 #include "machine/run/path_sender.h"
 
+#include "model/services/status_line.h"
+
 #include "machine/run/run_state.h"
 
 #include "devices/motion_tag.h"
@@ -130,7 +132,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
         m_refusedLength = 0;
         if (!CheckDccReady()) {
             m_state.paused = true;
-            m_host.SetStatusTextId(801);
+            m_status.SetStatusTextId(801);
             return 0;
         }
         const bool manualHead = IsManualIndexingHead();

@@ -10,6 +10,7 @@
 
 class CPmacArray;
 class IRunHost;
+class IStatusLine;
 struct RunState;
 class ent_tp;
 
@@ -18,7 +19,7 @@ public:
     /// A tag keeps four decimals for the record: longer paths are refused.
     static constexpr int kMaxPathRecords = 9999;
 
-    PathSender(IRunHost& host, RunState& state) : m_host(host), m_state(state) {}
+    PathSender(IRunHost& host, IStatusLine& status, RunState& state) : m_host(host), m_status(status), m_state(state) {}
 
     /// Sends the path from `firstElement` (1-based; 0 means 1). 1 when something was sent
     /// (or a tip change was handled), else 0; nothing is sent in the manual phase, when the
@@ -64,6 +65,7 @@ private:
     [[nodiscard]] CObList* RunList() const;
 
     IRunHost& m_host;
+    IStatusLine& m_status;
     RunState& m_state;
     bool m_refused = false;
     int m_refusedLength = 0;

@@ -71,7 +71,7 @@ protected:
     runtest::ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
     RunState m_state;
-    PathSender m_sender{m_host, m_state};
+    PathSender m_sender{m_host, m_host.m_statusLine, m_state};
     CPmacArray m_path;
 };
 
@@ -215,7 +215,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     EXPECT_DOUBLE_EQ(moves[1].code, -11);
     EXPECT_EQ(g_stylusChangeTip, 2);
 
-    RunEngine engine(m_host, m_session);
+    RunEngine engine(m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
     m_script.AnswerMessageBox(IDOK);
     engine.OnPathCode(-11);
     EXPECT_NE(m_script.LastMessage().find("tip number 2"), std::string::npos) << m_script.LastMessage();
@@ -225,7 +225,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
 
 TEST_F(PathSenderTest, PathCodeZeroOnlyLetsThePathGoOn)
 {
-    RunEngine engine(m_host, m_session);
+    RunEngine engine(m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
     engine.OnPathCode(0);
     ASSERT_EQ(m_controller.calls.size(), 1u);
     EXPECT_EQ(m_controller.calls.front().what, "continue");

@@ -15,6 +15,9 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -50,8 +53,10 @@ constexpr std::int32_t kBackToStandOff = 788;
 
 } // namespace
 
-RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session)
-    : m_host(host), m_session(session), m_paths(host, m_state)
+RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IStatusLine& status, IProgramDocument& document,
+                     IOperatorDialogs& dialogs)
+    : m_host(host), m_session(session), m_status(status), m_document(document), m_dialogs(dialogs),
+      m_paths(host, status, m_state)
 {
     m_paths.SetDrivenElsewhere(
         [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
@@ -112,7 +117,7 @@ bool RunEngine::OnCommand(unsigned id)
     case cmd::kStopAutoRun: OnStopAutoRun(); return true;
     case cmd::kToggleAutoCycle: OnToggleAutoCycle(); return true;
     case cmd::kDccSettings:
-        RunDccSettings(m_host.GetMainWindow(), m_host.GetController(), m_host.GetStore());
+        RunDccSettings(m_dialogs.GetMainWindow(), m_host.GetController(), m_document.GetStore());
         return true;
     case cmd::kDriveTo: OnDriveTo(); return true;
     case cmd::kPauseContinue: OnPauseContinue(); return true;
@@ -158,7 +163,7 @@ void RunEngine::AdvanceAfterFeature()
         m_state.stepFinished = false;
         m_session.ReleaseHits();
         m_state.remeasureRequest = false;
-        if (m_host.GetCurrentCommand() == static_cast<int>(cmd::kFinishReQualify)) {
+        if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             m_host.ReQualify();
         } else if (g_runState > 0 && g_programDcc && m_host.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
@@ -173,7 +178,7 @@ void RunEngine::AdvanceAfterFeature()
     } else if (m_state.targetDialogOpen) {
         // The Target dialog goes on when the operator reaches the target.
     } else if (m_state.paused) {
-        m_host.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        m_status.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
         if (CJostrel* controller = m_host.GetController())
             controller->ModeJOY();
     } else {
@@ -224,7 +229,7 @@ void RunEngine::OnRunPartProgram()
     m_runEndDone = false;
     m_aborted = false;
     m_tipChangeWait = false;
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     const bool hasProgram = store.m_program && store.m_program->m_featureList &&
                             !store.m_program->m_featureList->IsEmpty();
     if (!hasProgram && !m_state.runList) {
@@ -238,7 +243,7 @@ void RunEngine::OnRunPartProgram()
         controller->ResetController();
         if (!m_paths.CheckDccReady()) {
             // Not homed, motors off or still homing: the operator was told; no run.
-            m_host.SetStatusText("The run did not start: the machine is not homed or its motors are off.");
+            m_status.SetStatusText("The run did not start: the machine is not homed or its motors are off.");
             RestoreAutoDirection();
             return;
         }
@@ -261,7 +266,7 @@ void RunEngine::OnRunPartProgram()
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_lastFeatureId = 0;
     g_runFeature = nullptr;
-    m_host.SetCurrentCommand(0);
+    m_session.SetCommand(0);
     g_pcsSerial = 0;
     g_currentPcs = 0;
     m_host.StartResultProgram();
@@ -431,7 +436,7 @@ void RunEngine::OnAutoRunPathDone()
     if (g_runState <= 0 || !g_runFeature)
         return;
     if (CJostrel* controller = m_host.GetController())
-        controller->SetPointCount(static_cast<short>(m_host.GetRequiredHits()));
+        controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
     m_host.PostCommand(cmd::kCompleteFeature);
     if (g_runFeature->m_attributes && g_runFeature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
@@ -452,7 +457,7 @@ void RunEngine::RunEnd()
         m_state.stepFinished = false;
         if (controller)
             controller->ModeJOY();
-        m_host.SetStatusTextId(kProgramComplete);
+        m_status.SetStatusTextId(kProgramComplete);
         m_host.SetHitDisplay(-1);
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
         g_runState = 0;
@@ -471,8 +476,8 @@ void RunEngine::RunEnd()
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
             controller->ModeJOY();
-        m_host.SetCurrentCommand(0);
-        m_host.SetStatusTextId(kProgramComplete);
+        m_session.SetCommand(0);
+        m_status.SetStatusTextId(kProgramComplete);
         RestoreAutoDirection();
         m_host.CloseGenMsgBox();
         m_host.ShowRestartOptions();
@@ -518,22 +523,22 @@ void RunEngine::OnStopAutoRun()
     if (m_host.HasTaughtPath() && AfxMessageBox(kClearMotionMap, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         m_host.ClearTaughtPath();
     m_host.ResetHitDirections();
-    m_host.SetStatusText(std::string());
+    m_status.SetStatusText(std::string());
     const bool running = g_runState != 0;
     if (running) {
         StopRunState();
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-        m_host.UpdateTitle();
+        m_document.UpdateTitle();
         if (controller)
             controller->ModeJOY();
     }
     m_host.ClearSelections();
-    m_host.SetCurrentCommand(0);
+    m_session.SetCommand(0);
     m_host.ClearHits();
     m_host.CloseGenMsgBox();
     // Said last, so that the operator sees why the run ended.
     if (running)
-        m_host.SetStatusTextId(kProgramStopped);
+        m_status.SetStatusTextId(kProgramStopped);
 }
 
 void RunEngine::AbortRun(const std::string& reason)
@@ -547,11 +552,11 @@ void RunEngine::AbortRun(const std::string& reason)
     }
     // An aborted run ends fully, so the measure commands work again at once.
     StopRunState();
-    m_host.SetCurrentCommand(0);
+    m_session.SetCommand(0);
     m_host.ClearHits();
     m_host.CloseGenMsgBox();
     m_lastReport = reason;
-    m_host.SetStatusText(reason.empty() ? LoadString(kProgramStopped) : reason);
+    m_status.SetStatusText(reason.empty() ? LoadString(kProgramStopped) : reason);
     m_aborted = true;
 }
 
@@ -587,21 +592,21 @@ void RunEngine::OnToggleAutoCycle()
     (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
     const int stepId = on ? kAutoCycleOn : kAutoCycleOff;
     Record(stepId, 0.0, LoadString(static_cast<unsigned>(stepId)));
-    m_host.UpdateTitle();
+    m_document.UpdateTitle();
 }
 
 void RunEngine::Record(int stepId, double value, const std::string& text)
 {
-    if (ent_tp* step = m_host.AddProgramStep(stepId, value, text)) {
+    if (ent_tp* step = m_document.AddProgramStep(stepId, value, text)) {
         MeasureCommands::CopyRunFeatureSettings(step);
-        m_host.ShowFeatureResult(step);
+        m_document.ShowFeatureResult(step);
     }
 }
 
 bool RunEngine::OfferSkip(const std::string& what)
 {
     m_lastReport = what;
-    m_host.SetStatusText(what);
+    m_status.SetStatusText(what);
     m_skipQuestionOpen = true;
     const int answer = AfxMessageBox(what + "\n\nYes skips this step and goes on; No aborts the run.",
                                      MB_YESNO | MB_ICONEXCLAMATION);
@@ -624,7 +629,7 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
             continue;
         if (controller) {
             controller->ModeDCC();
-            controller->SetPointCount(static_cast<short>(m_host.GetRequiredHits() - m_host.GetHitCount()));
+            controller->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
         }
         // A probing move goes again from the stand-off before it: from where the probe
         // stopped it would have no way left to travel.
@@ -663,7 +668,7 @@ void RunEngine::OnDriveTo()
     m_driveTo->m_controller = m_host.GetController();
     m_driveTo->m_dccMachine = m_host.IsDccMachine();
     m_driveTo->m_onClose = [this] { m_host.PostCommand(cmd::kDriveTo); };
-    if (!m_driveTo->Create(m_host.GetMainWindow())) {
+    if (!m_driveTo->Create(m_dialogs.GetMainWindow())) {
         m_driveTo.reset();
         return;
     }

@@ -1,7 +1,8 @@
 // The part-program run engine: replays the stored program step by step on posted messages,
 // re-measuring each measured feature (by hand, or along its motion path on a DCC machine),
 // repeating program steps and handing constructions and coordinate systems to their areas,
-// and ends each pass with the run's outputs once. Reaches the rest through IRunHost.
+// and ends each pass with the run's outputs once. Reaches the rest through IRunHost and the
+// shared services.
 #pragma once
 #include "controls/run_prompt_host.h"
 #include "machine/run/path_sender.h"
@@ -16,6 +17,9 @@
 
 class CDccTarget;
 class IMeasuringSession;
+class IOperatorDialogs;
+class IProgramDocument;
+class IStatusLine;
 class CDriveToDlg;
 class CInLineText;
 class CUserPromptDlg;
@@ -51,8 +55,9 @@ inline constexpr unsigned kTargetReached = 0x40C;
 /// ReplayStep; the engine and the shell stay as they are.
 class RunEngine : public ICommandArea, private IRunPromptHost {
 public:
-    /// The host and the measuring session outlive the engine.
-    RunEngine(IRunHost& host, IMeasuringSession& session);
+    /// The host and the services outlive the engine.
+    RunEngine(IRunHost& host, IMeasuringSession& session, IStatusLine& status, IProgramDocument& document,
+              IOperatorDialogs& dialogs);
     ~RunEngine() override;
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
@@ -162,6 +167,9 @@ private:
 
     IRunHost& m_host;
     IMeasuringSession& m_session;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     RunState m_state;
     PathSender m_paths;
     StepReplayers m_replayers;

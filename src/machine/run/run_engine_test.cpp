@@ -72,7 +72,7 @@ protected:
     CScriptedDriver m_script;
     ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
-    RunEngine m_engine{m_host, m_session};
+    RunEngine m_engine{m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs};
 };
 
 } // namespace
@@ -144,8 +144,8 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
     EXPECT_EQ(g_runFeature, nullptr);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
     EXPECT_FALSE(g_optionFlags.IsBitSet(30));
-    EXPECT_EQ(m_host.m_status, "stopped by a test");
-    EXPECT_EQ(m_host.m_currentCommand, 0);
+    EXPECT_EQ(m_host.m_statusLine.m_text, "stopped by a test");
+    EXPECT_EQ(m_session.Command(), 0);
     // Nothing moves the run on any more.
     m_engine.AdvanceAfterFeature();
     EXPECT_TRUE(m_host.m_messages.empty());
@@ -167,7 +167,7 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
@@ -259,7 +259,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
         SCOPED_TRACE(subId);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
@@ -358,7 +358,7 @@ TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
@@ -422,7 +422,7 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_controller = &jostrel;
         host.m_dcc = true;
@@ -491,7 +491,7 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         std::vector<StepArea> asked;
         g_programDcc = 0;
         for (StepArea area :
@@ -541,7 +541,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         host.m_controller = &jostrel;
         host.m_dcc = true;
         g_programDcc = 1;
@@ -555,7 +555,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         EXPECT_EQ(host.m_store.m_program != nullptr && engine.State().runList == nullptr, !c.runs)
             << "a refused run leaves the program as it was";
         if (!c.runs)
-            EXPECT_NE(host.m_status.find("did not start"), std::string::npos) << host.m_status;
+            EXPECT_NE(host.m_statusLine.m_text.find("did not start"), std::string::npos) << host.m_statusLine.m_text;
         engine.AbortRun();
         jostrel.Attach(nullptr);
         g_programDcc = 0;
@@ -606,7 +606,7 @@ TEST_F(RunEngineTest, ARecordedScanGoesToTheScanningAreaWhichDrivesIt)
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
         std::vector<int> asked;
         engine.Replayers().Register(StepArea::kScanning, [&](ent_tp& e) {
             asked.push_back(e.m_featureNumber);
@@ -680,10 +680,10 @@ TEST_F(RunEngineTest, EveryMeasuredKindRunsWithItsRowsCommandAndPrompt)
         m_host.m_measured.clear();
         m_host.Deliver(m_engine);
         EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{kind->runCommand}));
-        EXPECT_EQ(m_host.m_requiredHits, kind->defaultHits + 2);
+        EXPECT_EQ(m_session.RequiredHits(), kind->defaultHits + 2);
         const std::string word = LoadString(kind->wordId);
-        ASSERT_GE(m_host.m_status.size(), word.size());
-        EXPECT_EQ(m_host.m_status.substr(m_host.m_status.size() - word.size()), word);
+        ASSERT_GE(m_host.m_statusLine.m_text.size(), word.size());
+        EXPECT_EQ(m_host.m_statusLine.m_text.substr(m_host.m_statusLine.m_text.size() - word.size()), word);
         m_engine.AdvanceAfterFeature();
     }
 }

@@ -1,22 +1,18 @@
-// What the run engine asks of the program around it: the stored program and the result
-// program, the measure commands, the results list and printing, the controller and the head, the operator's windows and the end-of-run
+// What the run engine asks of the program around it beyond the shared services (status
+// line, program document, operator dialogs, the measuring session): the run list, the measure
+// commands, printing, the controller and the head, the operator's windows and the end-of-run
 // outputs. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <string>
 
 class CJostrel;
 class CObList;
-class CWnd;
-class FeatureStore;
-class ent_tp;
 
 class IRunHost {
 public:
     virtual ~IRunHost() = default;
 
-    // The programs.
-    /// The result program being built (the store's program) and its numbering.
-    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
+    // The programs (the result program itself is the program document's).
     /// Makes the run list: the first run of a program (runList null) takes the current
     /// program (with the motion taught after its last feature); a repeated run keeps
     /// runList and deletes the previous result. The frame's program path is emptied.
@@ -46,21 +42,11 @@ public:
     virtual void MeasureFeature(unsigned commandId) = 0;
     /// Posts a command to the main window.
     virtual void PostCommand(unsigned commandId) = 0;
-    [[nodiscard]] virtual int GetRequiredHits() = 0;
-    virtual void SetRequiredHits(int hits) = 0;
-    [[nodiscard]] virtual int GetHitCount() = 0;
-    [[nodiscard]] virtual int GetCurrentCommand() = 0;
-    virtual void SetCurrentCommand(int command) = 0;
     virtual void ClearHits() = 0;
     /// Zeroes the direction sum of the hits and the direction mask.
     virtual void ResetHitDirections() = 0;
 
     // The results list and the report.
-    /// Records a program step in the result program; null when it could not be added.
-    virtual ent_tp* AddProgramStep(int stepId, double value, const std::string& text) = 0;
-    virtual void ShowFeatureResult(ent_tp* feature) = 0;
-    virtual void RebuildResultList() = 0;
-    virtual void SaveRecoveryCopy() = 0;
     /// Prints the report the command names (57607 full report, 642 concise, out of tolerance
     /// with 180); false when there is nothing that prints it in this version.
     virtual bool PrintReport(unsigned commandId) = 0;
@@ -92,10 +78,6 @@ public:
     virtual void ClearTaughtPath() = 0;
 
     // The screen.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
-    virtual void SetStatusTextId(unsigned id) = 0;
-    virtual void UpdateTitle() = 0;
     /// The status window's hits-to-go display; -1 shows none.
     virtual void SetHitDisplay(int hits) = 0;
     virtual void CloseGenMsgBox() = 0;

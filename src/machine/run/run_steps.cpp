@@ -11,6 +11,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
+#include "machine/measuring_session.h"
 #include "machine/run/run_globals.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -19,6 +20,9 @@
 #include "model/size_mode.h"
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -250,12 +254,12 @@ void RunEngine::LookAhead(ent_tp& entry)
 
 void RunEngine::CopyDeletedEntry(const ent_tp& entry)
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     auto* copy = new ent_tp(entry);
     copy->m_featureNumber = ++store.m_lastFeatureNumber;
     ++store.m_featureCount;
     store.AddFeature(copy);
-    m_host.RebuildResultList();
+    m_document.RebuildResultList(false);
     AdvanceAfterFeature();
 }
 
@@ -301,7 +305,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
             prompt = MeasurePrompt(approach, entry.m_subtype == 211 ? 1616 : 1617);
         }
     } else if (entry.m_kind == Kind::Line && entry.m_subtype == 521) {
-        m_host.SetRequiredHits(entry.m_hitCount);
+        m_session.SetRequiredHits(entry.m_hitCount);
         if (entry.m_constructionCode == 711) {
             command = 711;
             prompt = LoadString(kSurfaceTracing);
@@ -360,7 +364,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         return;
     }
     const int required = entry.m_kind == Kind::Point ? 1 : entry.m_hitCount;
-    m_host.SetRequiredHits(required);
+    m_session.SetRequiredHits(required);
     if (!probed) {
         ReplayStoredFeature(entry);
         return;
@@ -369,7 +373,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     if (controller)
         controller->SetPointCount(static_cast<short>(required));
     if (!prompt.empty())
-        m_host.SetStatusText(prompt);
+        m_status.SetStatusText(prompt);
     const bool dccPhase = m_host.IsDccMachine() && controller && g_programDcc;
     if (dccPhase && !m_paths.WasSent(&entry)) {
         // Nothing queued this feature's path ahead: send it now, so the run never waits
@@ -391,7 +395,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
 
 void RunEngine::ReplayStoredFeature(const ent_tp& entry)
 {
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_document.GetStore();
     ent_tp* feature = nullptr;
     switch (entry.m_kind) {
     case Kind::Point: {
@@ -433,7 +437,7 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
         return;
     store.AddFeature(feature);
     MeasureCommands::CopyRunFeatureSettings(feature);
-    m_host.ShowFeatureResult(feature);
+    m_document.ShowFeatureResult(feature);
 }
 
 void RunEngine::ShowUserPrompt(const ent_tp& entry)
@@ -444,7 +448,7 @@ void RunEngine::ShowUserPrompt(const ent_tp& entry)
         m_userPrompt = std::make_unique<CUserPromptDlg>(static_cast<IRunPromptHost&>(*this));
     m_userPrompt->SetPromptText(StepText(entry));
     if (!m_userPrompt->GetSafeHwnd())
-        m_userPrompt->Create(m_host.GetMainWindow());
+        m_userPrompt->Create(m_dialogs.GetMainWindow());
     m_userPrompt->ShowWindow(SW_SHOW);
     Record(10208, 0.0, StepText(entry));
 }
@@ -456,7 +460,7 @@ void RunEngine::ShowInLineText()
     m_inLineText->m_prompt = LoadString(kInLinePrompt);
     m_inLineText->m_text.clear();
     if (!m_inLineText->GetSafeHwnd())
-        m_inLineText->Create(m_host.GetMainWindow());
+        m_inLineText->Create(m_dialogs.GetMainWindow());
     m_inLineText->ShowWindow(SW_SHOW);
     m_state.waitingForOperator = true;
 }
@@ -486,14 +490,14 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         g_printTaggedOnly = tagged;
         g_printSpcTaggedOnly = spc;
         if (outOfTol || tagged || spc)
-            m_host.RebuildResultList();
-        m_host.SaveRecoveryCopy();
+            m_document.RebuildResultList(false);
+        m_document.SaveRecoveryCopy();
         if (!m_host.PrintReport(command))
             m_lastReport = "Printing is not available in this version.";
         const bool filtered = outOfTol || tagged || spc;
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
         if (filtered)
-            m_host.RebuildResultList();
+            m_document.RebuildResultList(false);
     };
 
     switch (id) {
@@ -507,7 +511,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         else
             g_currentPcs = static_cast<std::int16_t>(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
-        m_host.SetStatusText(text);
+        m_status.SetStatusText(text);
         advance();
         return;
     case S::kLibraryFirst: case S::kLibraryEntry: case S::kOutOfTolPrint:
@@ -517,7 +521,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         // A linked library block's begin and end marks go into the result as they were.
         if (id == S::kLibraryBlockBegin)
             g_inLibraryBlock = true;
-        FeatureStore& store = m_host.GetStore();
+        FeatureStore& store = m_document.GetStore();
         if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), id == S::kLibraryBlockBegin ? text : std::string(),
                                                      0, 'C', g_formatFlags)) {
             if (id == S::kLibraryBlockBegin) {
@@ -526,7 +530,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
             }
             store.AddFeature(mark);
             mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
-            m_host.ShowFeatureResult(mark);
+            m_document.ShowFeatureResult(mark);
         }
         if (id == S::kLibraryBlockEnd)
             g_inLibraryBlock = false;
@@ -594,7 +598,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
             m_host.SaveProgram(true);
             OnRunPartProgram();
         } else {
-            m_host.SetStatusTextId(kProgramComplete);
+            m_status.SetStatusTextId(kProgramComplete);
             m_loopTarget = -1;
             StopRunState();
         }
@@ -613,11 +617,11 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kAutoCycleOn: case S::kAutoCycleOff:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
         Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
-        m_host.UpdateTitle();
+        m_document.UpdateTitle();
         advance();
         return;
     case S::kPrintReport:
-        m_host.SetCurrentCommand(0);
+        m_session.SetCommand(0);
         Record(1423, 1.0, text);
         print(cmd::kFilePrint, false, false, false);
         advance();
@@ -638,7 +642,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kPrintConcise: Record(642, 1.0, text); print(cmd::kConciseReport, false, false, false); advance(); return;
     case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
     case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName: {
-        FeatureStore& store = m_host.GetStore();
+        FeatureStore& store = m_document.GetStore();
         if (store.m_program) {
             std::string headerText = HeaderTextOf(id);
             if (id == S::kHeaderUnits)
@@ -646,7 +650,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
             store.m_program->AddProgramEntry(subId, headerText, m_host.GetProgramFileTitle());
         }
         advance();
-        m_host.RebuildResultList();
+        m_document.RebuildResultList(false);
         return;
     }
     default:
@@ -737,7 +741,7 @@ void RunEngine::OnRunTargetReached()
     g_programDcc = 1;
     if (!m_paths.CheckDccReady()) {
         m_state.paused = true;
-        m_host.SetStatusTextId(801);
+        m_status.SetStatusTextId(801);
         return;
     }
     if (CJostrel* controller = m_host.GetController()) {
@@ -793,7 +797,7 @@ void RunEngine::OnPcsOneEstablished()
         controller->ModeDCC();
     m_state.stepFinished = false;
     if (!m_target->GetSafeHwnd())
-        m_target->Create(m_host.GetMainWindow());
+        m_target->Create(m_dialogs.GetMainWindow());
     m_target->ShowWindow(SW_SHOW);
     m_targetOpen = true;
     m_state.targetDialogOpen = true;

@@ -1,6 +1,6 @@
 // The run engine over a scripted host for its tests: a stored program to run, a result
 // program the steps build, the run's messages queued until the test delivers them, and a
-// record of what the engine asked for.
+// record of what the engine asked for, with the fakes of the shared services it takes.
 #pragma once
 #include "devices/jostrel_control.h"
 #include "machine/run/run_engine.h"
@@ -12,6 +12,7 @@
 #include "model/main_object.h"
 #include "model/record_list.h"
 #include "platform/string_table.h"
+#include "support/fake_services.h"
 
 #include <cstring>
 #include <deque>
@@ -81,7 +82,21 @@ public:
 
 class ScriptedRunHost : public IRunHost {
 public:
-    FeatureStore& GetStore() override { return m_store; }
+    /// The program steps the engine records go into the result program.
+    ScriptedRunHost()
+    {
+        m_document.m_makeStep = [this](int stepId, double value, const std::string& text) {
+            auto* step = new ent_tp;
+            step->m_kind = Kind::ProgramStep;
+            step->m_geometry.step.subId = static_cast<std::int16_t>(stepId);
+            step->m_geometry.step.value = static_cast<std::int16_t>(value);
+            std::strncpy(step->m_geometry.step.text, text.c_str(), 79);
+            m_store.AddFeature(step);
+            m_recorded.push_back(stepId);
+            m_recordedTexts.push_back(text);
+            return step;
+        };
+    }
     CObList* PrepareRunList(CObList* runList) override
     {
         if (!runList) {
@@ -118,29 +133,9 @@ public:
 
     void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
     void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
-    int GetRequiredHits() override { return m_requiredHits; }
-    void SetRequiredHits(int hits) override { m_requiredHits = hits; }
-    int GetHitCount() override { return m_hitCount; }
-    int GetCurrentCommand() override { return m_currentCommand; }
-    void SetCurrentCommand(int command) override { m_currentCommand = command; }
     void ClearHits() override { m_hitCount = 0; }
     void ResetHitDirections() override {}
 
-    ent_tp* AddProgramStep(int stepId, double value, const std::string& text) override
-    {
-        auto* step = new ent_tp;
-        step->m_kind = Kind::ProgramStep;
-        step->m_geometry.step.subId = static_cast<std::int16_t>(stepId);
-        step->m_geometry.step.value = static_cast<std::int16_t>(value);
-        std::strncpy(step->m_geometry.step.text, text.c_str(), 79);
-        m_store.AddFeature(step);
-        m_recorded.push_back(stepId);
-        m_recordedTexts.push_back(text);
-        return step;
-    }
-    void ShowFeatureResult(ent_tp*) override {}
-    void RebuildResultList() override {}
-    void SaveRecoveryCopy() override {}
     bool PrintReport(unsigned commandId) override
     {
         m_prints.push_back(commandId);
@@ -180,10 +175,6 @@ public:
     bool HasTaughtPath() override { return false; }
     void ClearTaughtPath() override {}
 
-    CWnd* GetMainWindow() override { return nullptr; }
-    void SetStatusText(const std::string& text) override { m_status = text; }
-    void SetStatusTextId(unsigned id) override { m_status = id ? LoadString(id) : std::string(); }
-    void UpdateTitle() override {}
     void SetHitDisplay(int) override {}
     void CloseGenMsgBox() override {}
     void RedrawMainWindow() override {}
@@ -208,15 +199,16 @@ public:
     }
 
     FeatureStore m_store;
+    testsupport::FakeStatusLine m_statusLine;
+    testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeOperatorDialogs m_dialogs;
     CJostrel* m_controller = nullptr;
     bool m_dcc = false;
     bool m_headerAnswer = true;
     bool m_styliReady = true;
     bool m_tipsKnown = true;
     bool m_profilerOpen = false;
-    int m_requiredHits = 0;
     int m_hitCount = 0;
-    int m_currentCommand = 0;
     int m_restartOptions = 0;
     int m_reQualified = 0;
     StepReplay m_constructionReplay = StepReplay::kNotBuilt;
@@ -235,7 +227,6 @@ public:
     std::vector<std::string> m_outputs;
     std::vector<std::string> m_savedAs; ///< names the Save As dialog proposed
     std::string m_saveAsChoice;         ///< where the operator saves; empty: cancelled
-    std::string m_status;
 };
 
 /// A measured (probed) feature of the kind with its number.
