@@ -3,6 +3,8 @@
 // measuring, the run and the reports read these rows instead of switching on the kind, so
 // a new kind is a row in feature_kinds.cpp and the functions it names.
 #pragma once
+#include "model/step_table.h"
+
 #include <cstdint>
 #include <span>
 
@@ -28,6 +30,16 @@ inline constexpr unsigned kLineAxis = 1u << 3;       ///< the entry's direction 
 inline constexpr unsigned kSizeMode = 1u << 4;       ///< inside/outside and radius/diameter
 inline constexpr unsigned kTolerancing = 1u << 5;    ///< tolerancing on when it has tolerances
 } // namespace kindrun
+
+/// How a run carries out an entry of the kind.
+enum class KindRun : std::uint8_t {
+    kPassOver,     ///< goes on to the next entry
+    kFeature,      ///< measured again, or replayed by the area that constructs or recalls it
+    kStep,         ///< a program step: the step table names the area
+    kStylusChange, ///< the area activates the tip; the run waits for a rack to load it
+    kVersion,      ///< sets the report's out-of-tolerance filter
+    kArea,         ///< replayed by the area, which may say it cannot
+};
 
 /// Where characteristic values 0 to 2 (the location) come from.
 enum class KindLocation : std::uint8_t {
@@ -64,6 +76,10 @@ struct FeatureKindInfo {
     KindLocation location;
     double (*radius)(const ent_tp& f);                 ///< inches; null: the kind has no radius
     bool (*axis)(const ent_tp& f, double direction[3]); ///< machine frame, not unit; null: no axis
+
+    // Replay.
+    KindRun run;
+    StepArea area;           ///< the area replaying entries of the kind; kNone: the run itself
 };
 
 /// Every kind, in the order of the kind values.

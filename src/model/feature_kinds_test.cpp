@@ -143,4 +143,32 @@ TEST(FeatureKindsTest, CharacteristicsFollowTheRow)
     }
 }
 
+TEST(FeatureKindsTest, HowARunCarriesOutEveryKind)
+{
+    using R = KindRun;
+    struct Case { std::int16_t kind; KindRun run; StepArea area; };
+    const Case cases[] = {{Kind::Point, R::kFeature, StepArea::kNone},
+                          {Kind::Cone, R::kFeature, StepArea::kNone},
+                          {Kind::Angle, R::kFeature, StepArea::kNone},
+                          {Kind::PointCloud, R::kFeature, StepArea::kNone},
+                          {Kind::ThreadLocation, R::kFeature, StepArea::kNone},
+                          {Kind::Intersect4, R::kFeature, StepArea::kNone},
+                          {Kind::PlanarProfileStep, R::kArea, StepArea::kProfiles},
+                          {Kind::CircleProfileStep, R::kArea, StepArea::kProfiles},
+                          {Kind::CadTransformStep, R::kArea, StepArea::kCad},
+                          {Kind::ProgramStep, R::kStep, StepArea::kNone},
+                          {Kind::StylusChange, R::kStylusChange, StepArea::kProbes},
+                          {Kind::PcsState, R::kArea, StepArea::kNone},
+                          {Kind::Version, R::kVersion, StepArea::kNone}};
+    for (const Case& c : cases) {
+        const FeatureKindInfo* row = FindFeatureKind(c.kind);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(row->run, c.run);
+        EXPECT_EQ(row->area, c.area);
+        EXPECT_EQ(StepAreaOfKind(c.kind), c.area);
+    }
+    EXPECT_EQ(StepAreaOfKind(3), StepArea::kNone);
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #include "model/step_table.h"
 
-#include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -143,11 +143,8 @@ const StepInfo* FindStep(int subId)
 
 StepArea StepAreaOfKind(int kind)
 {
-    if (kind == Kind::CadTransformStep)
-        return StepArea::kCad;
-    if (kind == Kind::PlanarProfileStep || kind == Kind::CircleProfileStep)
-        return StepArea::kProfiles;
-    return kind == Kind::StylusChange ? StepArea::kProbes : StepArea::kNone;
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    return row ? row->area : StepArea::kNone;
 }
 
 const char* StepAreaName(StepArea area)

@@ -163,20 +163,24 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
     g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
     g_probeDirection = entry.m_axisCode;
     g_runFeature = &entry;
-    switch (entry.m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
-    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
-    case Kind::ThreadLocation: case Kind::Intersect4:
+    // The kind's row says how the run carries the entry out; a kind no row names goes to
+    // the areas when its value is one of the replayed ones, else it is passed over.
+    const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind);
+    const KindRun run = kind ? kind->run
+                             : (entry.m_kind >= Kind::PlanarProfileStep ? KindRun::kArea : KindRun::kPassOver);
+    const StepArea area = kind ? kind->area : StepArea::kNone;
+    switch (run) {
+    case KindRun::kFeature:
         ExecuteFeature(entry);
         break;
-    case Kind::ProgramStep:
+    case KindRun::kStep:
         ExecuteProgramStep(entry);
         m_host.SetHitDisplay(-1);
         break;
-    case Kind::StylusChange:
+    case KindRun::kStylusChange:
         if (entry.m_subtype == 1121) {
             // The probes area activates the tip: the rack picks it up, the head turns.
-            const StepReplay replay = m_replayers.Replay(StepAreaOfKind(entry.m_kind), entry);
+            const StepReplay replay = m_replayers.Replay(area, entry);
             if (replay == StepReplay::kFailed || replay == StepReplay::kNotBuilt) {
                 if (OfferSkip(Format("Tip %d of the stylus change at feature %d is not in the stylus database.",
                                      entry.m_geometry.stylus.tipNumber, entry.m_featureNumber)))
@@ -191,34 +195,29 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         }
         AdvanceAfterFeature();
         break;
-    case Kind::Version:
+    case KindRun::kVersion:
         g_printOutOfTolOnly = CreationOf(entry) == CreationCode::kOutOfToleranceOnly;
         AdvanceAfterFeature();
         break;
-    case Kind::PlanarProfileStep:
-    case Kind::CircleProfileStep:
-    case Kind::CadTransformStep:
+    case KindRun::kArea:
         if (m_host.IsProfilerOpen() && entry.m_kind == Kind::PlanarProfileStep) {
             if (OfferSkip(Format("Feature %d prints a feature profile while a profiler window is open.",
                                  entry.m_featureNumber)))
                 AdvanceAfterFeature();
             break;
         }
-        [[fallthrough]];
-    default:
-        if (entry.m_kind != Kind::Version && entry.m_kind >= Kind::PlanarProfileStep) {
-            switch (m_replayers.Replay(StepAreaOfKind(entry.m_kind), entry)) {
-            case StepReplay::kDone: AdvanceAfterFeature(); break;
-            case StepReplay::kWaiting: break;
-            case StepReplay::kFailed: AbortRun(); break;
-            case StepReplay::kNotBuilt:
-                if (OfferSkip(Format("Feature %d (kind %d) cannot be replayed in this version.", entry.m_featureNumber,
-                                     entry.m_kind)))
-                    AdvanceAfterFeature();
-                break;
-            }
+        switch (m_replayers.Replay(area, entry)) {
+        case StepReplay::kDone: AdvanceAfterFeature(); break;
+        case StepReplay::kWaiting: break;
+        case StepReplay::kFailed: AbortRun(); break;
+        case StepReplay::kNotBuilt:
+            if (OfferSkip(Format("Feature %d (kind %d) cannot be replayed in this version.", entry.m_featureNumber,
+                                 entry.m_kind)))
+                AdvanceAfterFeature();
             break;
         }
+        break;
+    case KindRun::kPassOver:
         AdvanceAfterFeature();
         break;
     }
