@@ -1,18 +1,24 @@
 // The CAD model's import and the closest-point query of the deviation display, on a grid
-// of bored blocks meshed to about 100,000 triangles. The model is built and written
-// as IGES by the benchmark itself, into a file it removes when it ends.
+// of bored blocks meshed to about 100,000 triangles; and File > Import of a file of the size
+// operators bring (about 49 MB of the same blocks) beside reading its bytes. The models are
+// built and written as IGES by the benchmark itself, into files it removes when it ends.
+#include "cad/cad_model_store.h"
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
 #include "kernel/topology_solver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -23,11 +29,11 @@ constexpr int kBlocks = 20;          // a row; the model has kBlocks x kBlocks
 // A grid of small blocks, each with a bore: many faces of the sizes a part has, rather
 // than one face meshed impossibly fine (the mesher slows down far more than linearly on
 // a single face with thousands of boundary points).
-std::vector<std::unique_ptr<IwBrep>> MakeParts()
+std::vector<std::unique_ptr<IwBrep>> MakeParts(int row = kBlocks)
 {
     std::vector<std::unique_ptr<IwBrep>> parts;
-    for (int i = 0; i < kBlocks; ++i)
-        for (int j = 0; j < kBlocks; ++j) {
+    for (int i = 0; i < row; ++i)
+        for (int j = 0; j < row; ++j) {
             std::unique_ptr<IwBrep> block;
             (void)IwBrep::CreateBlock({1.0 * i, 1.0 * j, 0}, {0.9 + i, 0.9 + j, 0.5}, block);
             IwAxis2Placement axis;
@@ -54,18 +60,29 @@ struct ScratchFile {
     const std::string path;
 };
 
+std::string WriteModel(const std::string& name, int row)
+{
+    const std::string file =
+        (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".igs")).string();
+    HwIgesWriter writer;
+    for (const auto& part : MakeParts(row))
+        writer.AddBrep(*part);
+    (void)writer.Write(file);
+    return file;
+}
+
 const std::string& ModelFile()
 {
-    static const ScratchFile model{[] {
-        const std::string file = (std::filesystem::temp_directory_path() / ("kalvex-bench-parts-" +
-                                                                             std::to_string(getpid()) + ".igs"))
-                                     .string();
-        HwIgesWriter writer;
-        for (const auto& part : MakeParts())
-            writer.AddBrep(*part);
-        (void)writer.Write(file);
-        return file;
-    }()};
+    static const ScratchFile model{WriteModel("kalvex-bench-parts-", kBlocks)};
+    return model.path;
+}
+
+// 53 x 53 blocks: about 49 MB.
+constexpr int kLargeRow = 53;
+
+const std::string& LargeModelFile()
+{
+    static const ScratchFile model{WriteModel("kalvex-bench-large-", kLargeRow)};
     return model.path;
 }
 
@@ -126,6 +143,76 @@ void BM_ClosestPointQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClosestPointQuery)->Unit(benchmark::kMillisecond);
+
+// File > Import without the window: the translator's child reads and transfers the file,
+// the shapes come back, are joined into the model and its backup is written.
+void BM_ImportLargeIges(benchmark::State& state)
+{
+    const std::string& path = LargeModelFile();
+    const std::string backups =
+        (std::filesystem::temp_directory_path() / ("kalvex-bench-backup-" + std::to_string(getpid()))).string();
+    int faces = 0;
+    for (auto _ : state) {
+        CadModelStore store(backups);
+        HwIgesImport info;
+        if (store.Import(path, true, &info) != IW_SUCCESS) {
+            state.SkipWithError("the large model could not be read");
+            break;
+        }
+        faces = info.faceCount;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(backups, ignored);
+    rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["faces"] = faces;
+    state.counters["child_peak_MiB"] = static_cast<double>(children.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ImportLargeIges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Where the import's time goes: the translator in this process, parsing the file (up to
+// its first report past the start) and then transferring its entities into shapes.
+void BM_LargeIgesPhases(benchmark::State& state)
+{
+    const std::string& path = LargeModelFile();
+    double parse = 0, transfer = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto parsed = start;
+        HwIgesImport import;
+        const IwStatus status = HwIgesReadInProcess(path, import, 1.0, [&](int percent) {
+            if (percent > 0 && parsed == start)
+                parsed = Clock::now();
+        });
+        const auto end = Clock::now();
+        if (status != IW_SUCCESS) {
+            state.SkipWithError("the large model could not be read");
+            break;
+        }
+        parse = std::chrono::duration<double>(parsed - start).count();
+        transfer = std::chrono::duration<double>(end - parsed).count();
+    }
+    state.counters["parse_s"] = parse;
+    state.counters["transfer_s"] = transfer;
+}
+BENCHMARK(BM_LargeIgesPhases)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The anchor: the same file's bytes read.
+void BM_AnchorReadLargeIgesBytes(benchmark::State& state)
+{
+    const std::string& path = LargeModelFile();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_AnchorReadLargeIgesBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
