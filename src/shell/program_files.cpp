@@ -84,6 +84,11 @@ bool IsNumberedKind(int kind)
 
 } // namespace
 
+bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
+{
+    return untitled ? hasFeatures : modified;
+}
+
 ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host) : m_host(std::move(host)), m_store(m_host->Store()) {}
 
 ProgramFiles::~ProgramFiles() = default;
@@ -721,15 +726,11 @@ void ProgramFiles::RefreshRecentFileMenu()
 void ProgramFiles::OnUpdateFileSave(CCmdUI* ui)
 {
     const bool hasFeatures = m_store.m_lastFeatureNumber >= 1;
-    ui->Enable(hasFeatures);
-    CMenu* menu = m_host->GetMenu();
-    if (!menu)
-        return;
-    // Save stays greyed for a program that has a file; Save As and Print need a feature.
-    if (ui->m_nID == cmd::kFileSave)
-        menu->EnableMenuItem(cmd::kFileSave, MF_BYCOMMAND | (hasFeatures && m_untitled ? MF_ENABLED : MF_GRAYED));
-    else
-        menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (hasFeatures ? MF_ENABLED : MF_GRAYED));
+    const bool modified = m_store.m_program && m_store.m_program->m_modified != 0;
+    const bool enabled = ui->m_nID == cmd::kFileSave ? SaveCommandEnabled(hasFeatures, m_untitled, modified) : hasFeatures;
+    ui->Enable(enabled);
+    if (CMenu* menu = m_host->GetMenu())
+        menu->EnableMenuItem(ui->m_nID, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void ProgramFiles::OnUpdateLoadLastProgram(CCmdUI* ui)

@@ -48,6 +48,10 @@ public:
     virtual void OpenFastStart() = 0;
 };
 
+/// File > Save: a program with a file can be saved once it was changed; an untitled one
+/// once it holds a feature (Save then asks for the name).
+[[nodiscard]] bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified);
+
 class ProgramFiles : public ICommandArea {
 public:
     explicit ProgramFiles(std::unique_ptr<IProgramFilesHost> host);
@@ -110,7 +114,7 @@ public:
 
     /// The texts of the recent-file items (57616 to 57620) of the File menu.
     void RefreshRecentFileMenu();
-    /// Save, Save As and Print need a feature; Save stays greyed for a program with a file.
+    /// Save As and Print need a feature; Save follows SaveCommandEnabled.
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateLoadLastProgram(CCmdUI* ui);
     void OnUpdateRecentFile(CCmdUI* ui);

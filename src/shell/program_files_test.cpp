@@ -7,6 +7,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/command_ids.h"
 #include "model/main_object.h"
 #include "model/settings_globals.h"
 #include "model/tol_tp.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -836,4 +838,66 @@ TEST_F(ProgramFilesTest, RecoveryCopyNeverGoesToTheWorkingFolder)
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(LoadString(1023)));
     g_inspectionDir = savedFolder;
+}
+
+TEST(SaveCommandRule, EnabledForAChangedProgramOrAnUntitledOneWithFeatures)
+{
+    struct Case {
+        const char* name;
+        bool hasFeatures, untitled, modified, enabled;
+    };
+    const Case cases[] = {
+        {"empty new program", false, true, false, false},
+        {"new program with features", true, true, true, true},
+        {"untitled, only header steps changed", false, true, true, false},
+        {"opened, unchanged", true, false, false, false},
+        {"opened, changed", true, false, true, true},
+        {"opened, every feature deleted", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SaveCommandEnabled(c.hasFeatures, c.untitled, c.modified), c.enabled);
+    }
+}
+
+namespace {
+class CEnableRecorder : public CCmdUI {
+public:
+    explicit CEnableRecorder(unsigned id) { m_nID = id; }
+    void Enable(BOOL on) override { m_enabled = on != FALSE; }
+    std::optional<bool> m_enabled;
+};
+
+bool SaveItemEnabled(ProgramFiles& files, unsigned id)
+{
+    CEnableRecorder ui(id);
+    files.OnUpdateFileSave(&ui);
+    EXPECT_TRUE(ui.m_enabled.has_value()) << "the update handler did not answer";
+    return ui.m_enabled.value_or(false);
+}
+} // namespace
+
+TEST_F(ProgramFilesTest, SaveIsEnabledAfterAChangeToAnOpenedProgram)
+{
+    ProgramFiles& files = *m_frame->m_files;
+    EXPECT_FALSE(SaveItemEnabled(files, cmd::kFileSave));
+    StoreSampleFeatures();
+    EXPECT_TRUE(SaveItemEnabled(files, cmd::kFileSave));
+
+    m_operator.m_files = {Part("saved.PDX")};
+    files.OnFileSaveAs();
+    ASSERT_FALSE(files.m_untitled);
+    EXPECT_FALSE(SaveItemEnabled(files, cmd::kFileSave)) << "nothing changed since the save";
+    EXPECT_TRUE(SaveItemEnabled(files, cmd::kFileSaveAs));
+    EXPECT_TRUE(SaveItemEnabled(files, cmd::kFilePrint));
+
+    ASSERT_TRUE(files.LoadProgram(Part("saved.PDX"), true));
+    EXPECT_FALSE(SaveItemEnabled(files, cmd::kFileSave)) << "just opened";
+    auto* point = new ent_tp;
+    point->m_kind = Kind::Point;
+    point->m_creationCode = 'M';
+    Store(point);
+    EXPECT_TRUE(SaveItemEnabled(files, cmd::kFileSave));
+    files.OnFileSave();
+    EXPECT_FALSE(SaveItemEnabled(files, cmd::kFileSave));
 }
