@@ -83,6 +83,39 @@ TEST_F(ControllerTableTest, UnusableProfileValuesKeepTheDefaults)
     EXPECT_EQ(s.interfaceType, defaults.interfaceType);
 }
 
+TEST_F(ControllerTableTest, AFreshProfileGivesSmallNoiseAndAnExplicitZeroStays)
+{
+    struct Case {
+        const char* name;
+        const char* stored; // nullptr: absent
+        double noise;
+    };
+    const Case cases[] = {
+        {"fresh profile", nullptr, kDefaultSimulatorNoise},
+        {"explicit zero", "0", 0.0},
+        {"explicit zero written by the settings", "0.00000000", 0.0},
+        {"chosen value", "0.0005", 0.0005},
+        {"out of range", "2", kDefaultSimulatorNoise},
+    };
+    EXPECT_GT(kDefaultSimulatorNoise, 0.0);
+    EXPECT_LT(kDefaultSimulatorNoise, 0.0001) << "small beside the tolerances an inspector checks";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("controller-noise"));
+        if (c.stored)
+            ASSERT_TRUE(WriteProfileString("Simulator", "Noise", c.stored));
+        EXPECT_DOUBLE_EQ(LoadSimulatorSettings().noise, c.noise);
+        std::unique_ptr<CJostrelControl> control = CreateControllerControl(kSimulatorInterface, clock);
+        auto* machine = dynamic_cast<CSimulatedMachine*>(control.get());
+        ASSERT_NE(machine, nullptr);
+        EXPECT_DOUBLE_EQ(machine->GetSettings().noise, c.noise);
+    }
+    SSimulatedMachineSettings zero;
+    zero.noise = 0.0;
+    ASSERT_TRUE(SaveSimulatorSettings(zero));
+    EXPECT_EQ(LoadSimulatorSettings().noise, 0.0) << "a saved zero reads back as zero";
+}
+
 TEST_F(ControllerTableTest, AMissingPartFileLeavesTheTableEmptyAndSaysWhy)
 {
     WriteProfileString("Simulator", "Part File", "/no/such/folder/part.part");

@@ -39,7 +39,7 @@ SSimulatedMachineSettings LoadSimulatorSettings()
     s.partRotation = ReadDouble("Part Rotation", 0.0, -360.0, 360.0);
     s.showPendant = GetProfileInt(kSection, "Show Pendant", s.showPendant) != 0;
     s.tipRadius = ReadDouble("Tip Radius", s.tipRadius, 0.0, 10.0);
-    s.noise = ReadDouble("Noise", s.noise, 0.0, 1.0);
+    s.noise = ReadDouble("Noise", kDefaultSimulatorNoise, 0.0, 1.0);
     s.seed = static_cast<std::uint32_t>(GetProfileInt(kSection, "Seed", static_cast<int>(s.seed)));
     const int step = GetProfileInt(kSection, "Step Time", s.stepMs);
     if (step >= 1 && step <= 1000)

@@ -54,7 +54,12 @@ struct SSimulatedMachineSettings {
 /// The System Options name the analogue scanning probe as the probe model.
 [[nodiscard]] bool ScanningProbeNamed();
 
-/// The settings stored under "Simulator"; absent or unusable entries keep their defaults.
+/// The noise of a profile without "Noise", inches: about a micron, so repeated hits scatter
+/// as a real machine's do. The settings' own default stays 0 for exact fixtures.
+inline constexpr double kDefaultSimulatorNoise = 0.00004;
+
+/// The settings stored under "Simulator"; absent or unusable entries keep their defaults
+/// ("Noise" absent: kDefaultSimulatorNoise).
 /// A time scale given on the command line (SetSimulatorTimeScaleOverride) wins over
 /// "Time Scale".
 [[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings();

@@ -36,8 +36,11 @@ MainFrameTest::MainFrameTest(const std::string& folderHint, StartProfile profile
     std::filesystem::create_directories(m_dir + "/parts");
     SetProfileFolder(m_profileDir);
     ResetProgramGlobals();
-    if (profile == StartProfile::kInspectionFolder)
+    if (profile == StartProfile::kInspectionFolder) {
         WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
+        // Scripted tests compare with the part's exact geometry; one that wants scatter sets it.
+        WriteProfileString("Simulator", "Noise", "0");
+    }
     m_frame = m_ownFrame.get();
 }
 

@@ -17,7 +17,7 @@ namespace testsupport {
 
 /// What the profile holds when the test begins.
 enum class StartProfile {
-    kInspectionFolder,  ///< only the default inspection folder, "parts/" of the scratch folder
+    kInspectionFolder,  ///< the default inspection folder, "parts/" of the scratch folder, and a noiseless simulator
     kEmpty,             ///< nothing: no profile file exists yet
 };
 
