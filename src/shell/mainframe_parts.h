@@ -31,6 +31,7 @@
 #include "shell/scan_host.h"
 #include "shell/services/frame_services.h"
 #include "shell/vector_point_link.h"
+#include "shell/results_splitter.h"
 #include "shell/run_host.h"
 #include "shell/statistics_host.h"
 #include "shell/status_win.h"
@@ -52,6 +53,8 @@ struct CMainFrameParts {
     CPivorel head;
     CStatusWin statusWin;
     CResultWin resultList;
+    CResultsSplitter resultsBorder; ///< between the list and the graphic window
+    int resultsWidth = 0;           ///< the list width dragged to (0: the default)
     CGraphicWin graphicWin;
     CStatusBar statusBar;
     CMotorStatus motorStatus;

@@ -174,6 +174,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(*m_resultsView);
     AddCommandArea(m_externalPrograms);
     parts.resultList.CreateFonts();
+    parts.resultsWidth = StoredResultsWidth();
+    parts.resultsBorder.Create(this, [this](int listWidth) {
+        // A drag past the limits stops at them.
+        CRect area;
+        GetClientRect(&area);
+        m_parts->resultsWidth = ComputeResultsPaneLayout(area.Width(), std::max(1, listWidth), false, false).listWidth;
+        LayoutChildren();
+    });
     parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
                             CGraphicWin::kId);
     m_graphicWin = &parts.graphicWin;
@@ -542,17 +550,25 @@ void CMainFrame::LayoutChildren()
     CRect client;
     GetClientRect(&client);
     const int statusHeight = std::min(130, client.Height() / 3);
-    // Results only: the list takes the width; a narrow list (option bit 25) a tenth of it.
+    // Results only: the list takes the width; a narrow list (option bit 25) a tenth of it;
+    // else the width the operator dragged the border to.
     const bool resultsOnly = g_resultsFullScreen;
-    const int listWidth = resultsOnly ? client.Width()
-                          : g_optionFlags.IsBitSet(optionbit::kNarrowResults) ? client.Width() / 10
-                                                                              : client.Width() * 2 / 5;
+    CMainFrameParts& parts = *m_parts;
+    const ResultsPaneLayout panes = ComputeResultsPaneLayout(
+        client.Width(), parts.resultsWidth, g_optionFlags.IsBitSet(optionbit::kNarrowResults), resultsOnly);
     const int top = client.top;
     const int bottom = client.bottom - statusHeight;
-    m_parts->resultList.MoveWindow(client.left, top, listWidth, std::max(0, bottom - top));
+    const int height = std::max(0, bottom - top);
+    parts.resultList.MoveWindow(client.left, top, panes.listWidth, height);
+    if (parts.resultsBorder.GetSafeHwnd()) {
+        parts.resultsBorder.SetListWidth(panes.listWidth);
+        parts.resultsBorder.ShowWindow(panes.borderWidth > 0 ? SW_SHOW : SW_HIDE);
+        if (panes.borderWidth > 0)
+            parts.resultsBorder.MoveWindow(client.left + panes.listWidth, top, panes.borderWidth, height);
+    }
     m_graphicWin->ShowWindow(resultsOnly ? SW_HIDE : SW_SHOW);
     if (!resultsOnly)
-        m_graphicWin->MoveWindow(client.left + listWidth, top, client.Width() - listWidth, std::max(0, bottom - top));
+        m_graphicWin->MoveWindow(client.left + panes.graphicLeft, top, panes.graphicWidth, height);
     m_statusWin->MoveWindow(client.left, bottom, client.Width(), statusHeight);
 }
 

@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -432,6 +433,40 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_EQ(texts, (std::vector<std::string>{"Check the clamps", "Turn the part over"}));
     EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(30)) << "automatic direction is back in its place";
+}
+
+TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
+{
+    TeachProgram();
+    SaveNewOpen();
+    // The program was taught long ago: its header keeps that date.
+    const std::string taughtDate = "01/02/2003, 04:05:06";
+    ent_tp* stored = nullptr;
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
+            stored = f;
+    }
+    ASSERT_NE(stored, nullptr) << "the program holds a date step";
+    stored->m_label = taughtDate;
+    g_inspectionDateText = taughtDate;
+
+    StartRun(true);
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    std::vector<std::string> dates;
+    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
+            dates.push_back(f->m_label);
+    }
+    ASSERT_EQ(dates.size(), 1u) << "one date step in the run's header";
+    EXPECT_NE(dates[0], taughtDate);
+    // The run's own date and time, as "mm/dd/yyyy, hh:mm:ss" (or day first).
+    ASSERT_EQ(dates[0].size(), taughtDate.size()) << dates[0];
+    for (std::size_t i = 0; i < dates[0].size(); ++i)
+        EXPECT_EQ(std::isdigit(static_cast<unsigned char>(dates[0][i])) != 0,
+                  std::isdigit(static_cast<unsigned char>(taughtDate[i])) != 0) << dates[0];
+    EXPECT_EQ(g_inspectionDateText, dates[0]) << "the printed report's date is the same";
 }
 
 TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndTheSpcFile)

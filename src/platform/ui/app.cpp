@@ -21,6 +21,7 @@ Qt::CursorShape ShapeOf(int id)
     case IDC_WAIT: return Qt::WaitCursor;
     case IDC_IBEAM: return Qt::IBeamCursor;
     case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_SIZEWE: return Qt::SplitHCursor;
     case IDC_SIZEALL: return Qt::SizeAllCursor;
     case IDC_NO: return Qt::ForbiddenCursor;
     case IDC_HAND: return Qt::PointingHandCursor;

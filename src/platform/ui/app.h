@@ -9,6 +9,7 @@ inline constexpr int IDC_ARROW = 32512;
 inline constexpr int IDC_IBEAM = 32513;
 inline constexpr int IDC_WAIT = 32514;
 inline constexpr int IDC_CROSS = 32515;
+inline constexpr int IDC_SIZEWE = 32644;
 inline constexpr int IDC_SIZEALL = 32646;
 inline constexpr int IDC_NO = 32648;
 inline constexpr int IDC_HAND = 32649;

@@ -1,0 +1,57 @@
+// The simulated machine's pendant in the started program: it outlives a new program.
+#include "shell/mainframe.h"
+
+#include "devices/simulated_machine.h"
+#include "devices/simulator_pendant.h"
+#include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
+#include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/proghead.h"
+#include "support/main_frame_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PendantMainWindowTest : public testsupport::MainFrameTest {
+protected:
+    PendantMainWindowTest() : MainFrameTest("pendant-window") {}
+
+    CSimulatedMachine* Machine() { return dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl()); }
+};
+
+TEST_F(PendantMainWindowTest, FileNewKeepsThePendantOpenAndWorking)
+{
+    ASSERT_TRUE(WriteProfileInt("Simulator", "Show Pendant", 1));
+    ASSERT_TRUE(WriteProfileInt("Simulator", "Start Homed", 1));
+    ASSERT_TRUE(WriteProfileInt("Simulator", "Start Motors On", 1));
+    ASSERT_NE(StartProgram(), nullptr);
+    CSimulatedMachine* machine = Machine();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    ASSERT_TRUE(pendant->IsWindowVisible());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        ASSERT_EQ(Machine(), machine) << "the same machine";
+        ASSERT_EQ(machine->GetPendant(), pendant) << "the same pendant";
+        EXPECT_TRUE(pendant->GetSafeHwnd());
+        EXPECT_TRUE(pendant->IsWindowVisible());
+        EXPECT_TRUE(pendant->IsWindowEnabled());
+
+        const SSimVector before = machine->GetPosition();
+        CDialogScript window(*pendant);
+        window.Click(CSimulatorPendant::kJogXMinus);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_LT(machine->GetPosition().x, before.x) << pendant->GetStatus();
+    }
+}
+
+} // namespace
