@@ -639,7 +639,7 @@ void CSimulatedMachine::Evaluate(SMove& move)
 std::optional<SPartContact> CSimulatedMachine::FindContact(SSimVector from, SSimVector direction,
                                                            double length) const
 {
-    if (!m_stylus)
+    if (!m_stylus || m_carriesLaser)
         return std::nullopt;
     // The ball stands off the reference point by the stylus and the head's angles.
     from = from + ProbeOffset();

@@ -175,6 +175,10 @@ public:
     [[nodiscard]] const std::optional<SSimStylus>& GetStylus() const { return m_stylus; }
     /// Fits a module by hand (none: takes it off).
     void FitStylus(std::optional<SSimStylus> stylus);
+    /// The probe carries the laser line scanner in place of its touch module: nothing on
+    /// it touches the part or the rack, so the scanner may stand at the surface it views.
+    void SetCarriesLaser(bool laser) { m_carriesLaser = laser; }
+    [[nodiscard]] bool CarriesLaser() const { return m_carriesLaser; }
     /// The ball's centre from the reference point, machine axes, inches.
     [[nodiscard]] SSimVector ProbeOffset() const;
     /// The ball's radius; 0 with an empty probe.
@@ -392,5 +396,6 @@ private:
     std::unique_ptr<CSimulatedRack> m_rack;
     std::optional<SSimStylus> m_stylus;
     bool m_rackModule = false; ///< the module on the probe came from the rack
+    bool m_carriesLaser = false;
     std::deque<SMachineCall> m_callLog;
 };

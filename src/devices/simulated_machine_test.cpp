@@ -196,6 +196,24 @@ TEST_F(CSimulatedMachineTest, MovesReportPositionsInOrderAndEndWithThePathEvent)
     EXPECT_TRUE(machine->IsIdle());
 }
 
+TEST_F(CSimulatedMachineTest, AProbeCarryingTheLaserTouchesNothing)
+{
+    Make();
+    machine->SetPart(Part("plane at 0 0 2 normal 0 0 1"));
+    machine->SetCarriesLaser(true);
+    machine->MoveTo(10, 10, 0.5, 0.0);
+    Run();
+    EXPECT_TRUE(sink.Of(JostrelEventId::kError).empty());
+    ExpectAt(machine->GetPosition(), {10, 10, 0.5});
+    // Back to the touch module: the same move trips on the plane.
+    machine->SetCarriesLaser(false);
+    machine->MoveTo(10, 10, 5, 0.0);
+    machine->MoveTo(10, 10, 0.5, 0.0);
+    Run();
+    ASSERT_EQ(sink.Of(JostrelEventId::kError).size(), 1u);
+    EXPECT_EQ(sink.Of(JostrelEventId::kError)[0].v[0], JostrelErrorCode::kUnexpectedTrip);
+}
+
 TEST_F(CSimulatedMachineTest, UnexpectedTripRaisesTheErrorEventAndStops)
 {
     Make();

@@ -64,4 +64,6 @@ public:
     virtual void SetPromptOpen(bool open) = 0;
     /// The laser library's parameter call.
     virtual void LaserSet(int parameter, int sensor, int value) = 0;
+    /// A tip of this probe type became the active one: the machine carries it now.
+    virtual void ProbeTypeActivated(int /*probeType*/) {}
 };

@@ -1,5 +1,7 @@
 #include "probes/probes_manager.h"
 
+#include "probes/laser_qualify_page.h"
+
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -106,10 +108,10 @@ bool ProbesManager::RunProbeManager(unsigned id)
     switch (id) {
     case kStylusManager:
     case kReducedManager: {
-        // The laser pages are not part of this manager yet; the pages that would go there
-        // stay and say so. The rack's bay page and the head page join when fitted.
+        // The rack's bay page and the head page join when fitted.
         StylusSelect select(m_ctx);
         StylusQualify qualify(m_ctx);
+        LDI laser(m_ctx);
         StylusCapturePts capture(m_ctx);
         StylusEnterDia enterDiameter(m_ctx);
         StylusReQualify reQualify(m_ctx);
@@ -118,7 +120,7 @@ bool ProbesManager::RunProbeManager(unsigned id)
         head.m_command = 10028;
         {
             ProbeSheet sheet(kCaption, m_ctx.host.GetMainWindow(), m_ctx);
-            for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&select, &qualify, &capture,
+            for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&select, &qualify, &laser, &capture,
                                                                              &enterDiameter, &reQualify})
                 sheet.AddPage(page);
             if (IsRackInstalled())

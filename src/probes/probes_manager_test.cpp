@@ -81,7 +81,7 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         {"video cross hair", 4, 485, -2, 145},
         {"edge finder: stored", 5, 403, 5, 0},
         {"SP600: an entered diameter", 6, 409, -2, 0},
-        {"laser: no laser page here, stays", 7, 4048, -2, 0},
+        {"laser: its qualification page", 7, 828, -2, 0},
         {"nothing chosen: stays", -1, 4048, -2, 0},
     };
     for (const Case& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
             EXPECT_NE(prompt.find("select the Type"), std::string::npos);
         }
         if (c.entry == 7) {
-            EXPECT_NE(prompt.find("not available"), std::string::npos);
+            EXPECT_EQ(prompt.find("not available"), std::string::npos);
         }
         EXPECT_EQ(db.m_qualifyTip, nullptr) << "an unstored new tip is freed";
     }

@@ -64,6 +64,7 @@ public:
     {
         laserCalls.push_back({parameter, sensor, value});
     }
+    void ProbeTypeActivated(int probeType) override { activatedTypes.push_back(probeType); }
 
     struct LaserCall {
         int parameter, sensor, value;
@@ -91,6 +92,7 @@ public:
     double formError = 0.0;
     char formErrorPlane = 0;
     std::vector<LaserCall> laserCalls;
+    std::vector<int> activatedTypes; ///< the probe type of each tip made active
     std::vector<double> answers;  ///< the value entry dialog's answers, in order; none: cancelled
     std::vector<std::vector<double>> askedValues;
 

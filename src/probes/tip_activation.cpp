@@ -119,6 +119,7 @@ void SetActiveTip(StylusDb& db, IProbesHost& host, int tipNumber, int probeType)
     const bool existed = db.HasTip(tipNumber);
     db.SetActiveTip(tipNumber, probeType);
     Stylus_tp* tip = db.GetCurrentTip();
+    host.ProbeTypeActivated(tip ? tip->m_probeType : probeType);
     if (existed && tip && tip->m_probeType == Stylus_tp::kLaser) {
         g_laserDensity = tip->m_bay == 480 ? 480 : 240;
         g_laserSensor = tip->m_rack;

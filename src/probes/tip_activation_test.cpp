@@ -170,8 +170,12 @@ TEST_F(TipActivationTest, LaserTipSendsSensorAndDensity)
         ASSERT_EQ(m_host.laserCalls.size(), 1u);
         EXPECT_EQ(m_host.laserCalls[0], c.call);
     }
+    m_host.activatedTypes.clear();
     SetActiveTip(m_db, m_host, 1, 0);
     EXPECT_EQ(m_host.laserCalls.size(), 1u) << "a ball sends nothing";
+    // The machine is told what it carries: the laser, then the ball again.
+    SetActiveTip(m_db, m_host, 5, 0);
+    EXPECT_EQ(m_host.activatedTypes, (std::vector<int>{m_db.FindTip(1)->m_probeType, Stylus_tp::kLaser}));
 }
 
 TEST_F(TipActivationTest, UnknownTipIsCreatedAsBallAndSaved)

@@ -1,6 +1,7 @@
 #include "shell/probes_host.h"
 
 #include "devices/laser_scanner.h"
+#include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/laser/laser_commands.h"
 #include "machine/controller/pivorel.h"
@@ -11,6 +12,7 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "model/global_data.h"
 #include "platform/ui/message_box.h"
 #include "machine/compute/compute_hooks.h"
@@ -149,6 +151,14 @@ bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)
 void CProbesHost::SetPromptOpen(bool)
 {
     // The operator's answer is modal: no hit reaches the frame meanwhile.
+}
+
+void CProbesHost::ProbeTypeActivated(int probeType)
+{
+    if (!m_frame.m_jostrel)
+        return;
+    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(m_frame.m_jostrel->GetControl()))
+        simulator->SetCarriesLaser(probeType == Stylus_tp::kLaser);
 }
 
 void CProbesHost::LaserSet(int parameter, int sensor, int value)

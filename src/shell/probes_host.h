@@ -37,6 +37,7 @@ public:
     bool AddStylusChangeStep(const Stylus_tp& tip) override;
     void SetPromptOpen(bool open) override;
     void LaserSet(int parameter, int sensor, int value) override;
+    void ProbeTypeActivated(int probeType) override;
 
     /// The laser line scanner's commands, once the window has them; not owned.
     LaserCommands* m_laser = nullptr;

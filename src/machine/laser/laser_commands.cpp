@@ -8,6 +8,7 @@
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
 #include "machine/measuring_session.h"
+#include "model/capture_page.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -182,6 +183,8 @@ bool LaserCommands::OnCollectScanLine()
     const int command = session.Command();
     if (command == kLaserReferenceSphere) {
         m_link.SetHitsToGo(session.RequiredHits() - session.HitCount());
+        if (g_capturePage)
+            g_capturePage->SetHitCount(session.HitCount());
         return true;
     }
     m_midZ = (line.minDepth + line.maxDepth) / 2;

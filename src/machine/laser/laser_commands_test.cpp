@@ -279,3 +279,56 @@ TEST_F(LaserCommandsTest, RasterStepIsAPositiveSettingWithADefault)
         EXPECT_DOUBLE_EQ(LaserCommands::RasterStep(), c.step);
     }
 }
+
+TEST_F(LaserCommandsTest, ConfigurationRefusesBadValuesThenKeepsAndSendsTheGoodOnes)
+{
+    Connect({10.0, 13.5, 2.2});
+    ASSERT_TRUE(m_scanner->RunsTowardMinusX()) << "the default orientation, -X, was sent at start";
+    struct Refusal {
+        const char* name;
+        const char* exposure;
+        const char* step;
+        const char* status;
+    };
+    const Refusal refusals[] = {
+        {"exposure too long", "0.02", "0.1", "out of range"},
+        {"exposure not a number", "abc", "0.1", "out of range"},
+        {"raster step 0", "0.005", "0", "greater than 0"},
+        {"raster step not a number", "0.005", "x", "greater than 0"},
+    };
+    std::string shownExposure, shownCount;
+    std::vector<std::string> statuses;
+    double autoExposure = 0.0;
+    m_script.OnDialog(CLDUConfig::IDD, [&](CDialogScript& d) {
+        shownExposure = d.Text(CLDUConfig::kExposure);
+        shownCount = d.Text(CLDUConfig::kValidCount);
+        for (const Refusal& r : refusals) {
+            d.Type(CLDUConfig::kExposure, r.exposure);
+            d.Type(CLDUConfig::kRasterStep, r.step);
+            d.Click(IDOK);
+            ASSERT_TRUE(d.IsOpen()) << r.name;
+            statuses.push_back(d.Text(CLDUConfig::kStatus));
+        }
+        // The automatic search: the simulated scanner sees nothing below a millisecond.
+        d.Click(CLDUConfig::kAutoExposure);
+        autoExposure = dynamic_cast<CLDUConfig&>(d.Window()).m_autoExposure;
+        d.Click(CLDUConfig::kPlusX);
+        d.Type(CLDUConfig::kRasterStep, "0.125");
+        d.Click(IDOK);
+    });
+    m_laser.OnLaserConfiguration();
+    EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors()[0]);
+    EXPECT_EQ(shownExposure, "0.008333");
+    EXPECT_EQ(shownCount, "240");
+    ASSERT_EQ(statuses.size(), std::size(refusals));
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        EXPECT_NE(statuses[i].find(refusals[i].status), std::string::npos) << refusals[i].name << ": " << statuses[i];
+    EXPECT_NEAR(autoExposure, 0.001001 + 0.002, 1e-12);
+    EXPECT_NEAR(g_laserExposure, 0.003001, 1e-12);
+    EXPECT_NEAR(m_scanner->GetExposure(), 3001, 1) << "microseconds, truncated";
+    EXPECT_FALSE(m_scanner->RunsTowardMinusX());
+    EXPECT_EQ(GetProfileInt("PROBE SETTINGS", "RPS H Orient", 0), 1);
+    EXPECT_EQ(GetProfileInt("PROBE SETTINGS", "RPS V Orient", 0), 3);
+    EXPECT_DOUBLE_EQ(LaserCommands::RasterStep(), 0.125);
+    EXPECT_EQ(GetProfileString("PROBE SETTINGS", "Exposure", ""), "0.003001");
+}
