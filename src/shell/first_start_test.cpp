@@ -67,6 +67,8 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
             ASSERT_TRUE(WriteProfileString("Simulator", "Show Pendant", c.showPendant));
         if (*c.partFile)
             ASSERT_TRUE(WriteProfileString("Simulator", "Part File", c.partFile));
+        // Referenced from the start: the new program asks nothing about homing.
+        ASSERT_TRUE(WriteProfileInt("Simulator", "Start Homed", 1));
         CScriptedDriver script;
         script.AnswerMessageBox(IDYES);
         script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {

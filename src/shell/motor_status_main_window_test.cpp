@@ -7,9 +7,13 @@
 #include "machine/controller/jostrel.h"
 #include "machine/paths/home.h"
 #include "model/command_ids.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
+#include "shell/proghead.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +25,11 @@ protected:
     MotorStatusMainWindowTest() : MainFrameTest("motor-bar") {}
     void SetUp() override
     {
-        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        // A motorised machine starts unreferenced: the new program offers the home
+        // sequence, and the operator homes it later.
+        WriteProfileInt("Simulator", "Start Homed", 0);
+        m_script.AnswerMessageBox(IDCANCEL);
+        ASSERT_NE(StartProgram(), nullptr);
         m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
         ASSERT_NE(m_machine, nullptr);
         m_frame->m_dccMachine = 1;
@@ -76,4 +84,37 @@ TEST_F(MotorStatusMainWindowTest, MotorControlsHomeTheMachineAndTheBarFollows)
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::MotorsOff);
     EXPECT_EQ(m_bar->IsDlgButtonChecked(CMotorStatus::kMotors), 0u);
+}
+
+TEST_F(MotorStatusMainWindowTest, ANewProgramOffersTheHomeSequenceUntilTheMachineIsHomed)
+{
+    // At start the operator declined.
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_script.MessageBoxes()[0].text, LoadString(74));
+    EXPECT_EQ(m_script.MessageBoxes()[0].answer, IDCANCEL);
+
+    // File > New: OK opens the Motor Controls, where the operator homes the machine.
+    m_script.AnswerMessageBox(IDOK);
+    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
+        d.Click(CHome::kMotorsOn);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        dynamic_cast<CHome&>(d.Window()).OnTimer(CHome::kPollTimer);
+        d.Click(CHome::kStartHome);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        d.Click(IDOK);
+    });
+    m_script.AnswerMessageBox(IDOK); // the probe stands in a safe place
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_machine->IsHomed());
+
+    // Homed: the next new program goes straight to its report header.
+    const size_t asked = m_script.MessageBoxes().size();
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.MessageBoxes().size(), asked);
 }

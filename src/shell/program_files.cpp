@@ -535,6 +535,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->SyncDroWindow();
     if (g_dro)
         g_dro->UpdateReadout();
+    m_host->OfferHoming();
     m_host->RestoreMainMenu();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.

@@ -39,6 +39,8 @@ public:
     virtual void ResetCoordinateSystems() = 0;
     virtual void SyncDroWindow() = 0;
     virtual void RestoreMainMenu() = 0;
+    /// Offers the home sequence when the machine is not homed.
+    virtual void OfferHoming() = 0;
     /// The report header dialog for a new program.
     virtual void OpenReportHeader() = 0;
     virtual void ResetGraphics() = 0;

@@ -47,6 +47,11 @@ public:
     void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
     void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
     void RestoreMainMenu() override { m_frame.RestoreMainMenu(); }
+    void OfferHoming() override
+    {
+        if (m_frame.m_parts)
+            m_frame.m_parts->paths.OfferHoming();
+    }
     void OpenReportHeader() override { m_frame.m_session->OnReportHeader(0); }
     void ResetGraphics() override
     {

@@ -37,11 +37,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kChildFolderVariable = "KALVEX_CRASH_CHILD_FOLDER";
 
-// The profile both runs share: the simulated machine with the example block, no question.
+// The profile both runs share: the simulated machine with the example block, homed from
+// the start, no question.
 void PrepareProfile(const std::string& folder)
 {
     SetProfileFolder(folder + "/profile");
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Interface", 16));
+    ASSERT_TRUE(WriteProfileInt("Simulator", "Start Homed", 1));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", folder + "/parts/"));
     ASSERT_TRUE(WriteProfileString("Simulator", "Part File", "example:block_with_bore"));
 }

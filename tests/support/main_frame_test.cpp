@@ -40,6 +40,9 @@ MainFrameTest::MainFrameTest(const std::string& folderHint, StartProfile profile
         WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", m_dir + "/parts/");
         // Scripted tests compare with the part's exact geometry; one that wants scatter sets it.
         WriteProfileString("Simulator", "Noise", "0");
+        // The simulated machine starts referenced, so that a new program does not offer the
+        // home sequence; a test of homing writes 0 before it starts the program.
+        WriteProfileInt("Simulator", "Start Homed", 1);
     }
     m_frame = m_ownFrame.get();
 }
@@ -79,14 +82,27 @@ CMainFrame* MainFrameTest::StartProgramAsScripted()
     return frame;
 }
 
+namespace {
+
+// A profile that says nothing of it starts the simulated machine referenced.
+void StartSimulatorHomedUnlessSet()
+{
+    if (GetProfileString("Simulator", "Start Homed", "").empty())
+        WriteProfileInt("Simulator", "Start Homed", 1);
+}
+
+} // namespace
+
 CMainFrame* MainFrameTest::StartProgram()
 {
+    StartSimulatorHomedUnlessSet();
     WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
     return StartProgramAsScripted();
 }
 
 CMainFrame* MainFrameTest::StartProgramChoosingSimulator()
 {
+    StartSimulatorHomedUnlessSet();
     m_script.AnswerMessageBox(IDYES);
     m_script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
         d.Click(CmmInterfaceButton(kSimulatorInterface));

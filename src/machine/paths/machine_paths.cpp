@@ -1,6 +1,7 @@
 #include "machine/paths/machine_paths.h"
 
 #include "machine/compute/feature_computations.h"
+#include "machine/controller/jostrel.h"
 #include "machine/laser/laser_commands.h"
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
@@ -17,6 +18,7 @@
 #include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
+#include "platform/ui/message_box.h"
 
 MachinePaths::MachinePaths(MachineLink& link, IProgramDocument& document)
     : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link)),
@@ -95,6 +97,7 @@ bool MachinePaths::OnTimer(std::uintptr_t id)
 
 namespace {
 
+constexpr unsigned kNotHomedQuestion = 74;
 constexpr const char* kNoCirclePath = "This circle has no DCC path of three measured points to edit.";
 
 // A teach left unfinished when its dialog closes ends with it.
@@ -143,6 +146,15 @@ void MachinePaths::OnHomeTheSystem()
 {
     CHome dialog(m_link.Host().GetController(), m_link.Host().GetMainWindow());
     (void)dialog.DoModal();
+}
+
+void MachinePaths::OfferHoming()
+{
+    const CJostrel* controller = m_link.Host().GetController();
+    if (!controller || controller->IsHomed())
+        return;
+    if (AfxMessageBox(kNotHomedQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        OnHomeTheSystem();
 }
 
 void MachinePaths::CloseAutoIpControl()

@@ -40,6 +40,9 @@ public:
     bool EditCircleMeasurement(ent_tp& circle);
     /// Command 5246 (Shift+F9): the Motor Controls dialog, modal.
     void OnHomeTheSystem();
+    /// A new program on a machine that is not homed: message 74 offers the home sequence
+    /// and OK opens the Motor Controls dialog. Nothing without a controller.
+    void OfferHoming();
     /// Command 5097: with automatic IP generation available (option bit 23) the IP
     /// Generation Control window opens, or closes with capture switched off; without it an
     /// open window closes.

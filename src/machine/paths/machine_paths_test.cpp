@@ -2,11 +2,15 @@
 // path they append, the feature they store, the refusals that keep them open, the teach.
 #include "machine/paths/machine_paths.h"
 
+#include "devices/manual_scheduler.h"
+#include "devices/simulated_machine.h"
+#include "machine/controller/jostrel.h"
 #include "machine/machine_test_support.h"
 #include "machine/paths/auto_ip_control.h"
 #include "machine/paths/auto_line.h"
 #include "machine/paths/auto_thread.h"
 #include "machine/paths/circle_edit.h"
+#include "machine/paths/home.h"
 #include "machine/paths/man_step.h"
 #include "machine/paths/point_viewers.h"
 #include "model/option_bits.h"
@@ -547,3 +551,51 @@ TEST_F(MachinePathsTest, CircleMeasurementEditFromTheResultsList)
     EXPECT_EQ(Features().size(), 1u);
 }
 
+
+TEST_F(MachinePathsTest, OfferHomingAsksOnlyWhileTheMachineIsNotHomed)
+{
+    struct Case {
+        const char* name;
+        bool controller;
+        bool homed;
+        int answer;          // 0: no question expected
+        bool motorControls;  // the Motor Controls dialog opens
+    };
+    const Case cases[] = {
+        {"not homed, OK opens the Motor Controls", true, false, IDOK, true},
+        {"not homed, Cancel homes later", true, false, IDCANCEL, false},
+        {"homed: nothing asked", true, true, 0, false},
+        {"no controller: nothing asked", false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CManualScheduler clock;
+        SSimulatedMachineSettings settings;
+        settings.startHomed = c.homed;
+        CSimulatedMachine machine(clock, settings);
+        CJostrel jostrel;
+        jostrel.Attach(&machine);
+        m_machineHost.m_jostrel = c.controller ? &jostrel : nullptr;
+        CScriptedDriver script;
+        bool opened = false;
+        if (c.answer)
+            script.AnswerMessageBox(c.answer);
+        if (c.motorControls)
+            script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
+                opened = true;
+                d.Click(IDOK);
+            });
+        m_paths.OfferHoming();
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_TRUE(script.Errors().empty()) << (script.Errors().empty() ? "" : script.Errors()[0]);
+        EXPECT_EQ(opened, c.motorControls);
+        if (c.answer) {
+            ASSERT_EQ(script.MessageBoxes().size(), 1u);
+            EXPECT_EQ(script.MessageBoxes()[0].text, LoadString(74));
+        } else {
+            EXPECT_TRUE(script.MessageBoxes().empty());
+        }
+        m_machineHost.m_jostrel = nullptr;
+        jostrel.Attach(nullptr);
+    }
+}
