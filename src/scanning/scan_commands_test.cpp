@@ -276,6 +276,37 @@ TEST_F(ScanCommandsTest, CancelledReadinessSendsNoMoveAndPauses)
     EXPECT_EQ(m_motion.calls.size(), 3u);
 }
 
+// A drive error's Continue goes to the scan only while it scans; then the point under way
+// is driven again (an unexpected trip) from its stand-off.
+TEST_F(ScanCommandsTest, ADriveErrorsContinueGoesToTheScanUnderWay)
+{
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.OnTeach();
+    for (Vec3 p : {Vec3{0, 0, 1}, Vec3{2, 0, 1}, Vec3{2, 1, 1}, Vec3{0, 1, 1}})
+        Touch(p, CScanSubClass::kTeachCorners);
+    dialog.OnBuildPath();
+    dialog.OnExecute();
+    EXPECT_FALSE(m_area.IsScanDriving()) << "waiting for the IP button, nothing is driven";
+    const double ip[3] = {0, 0, 9};
+    m_area.OnScanSignal(ScanEngine::kWaitForIp, ip);
+    ASSERT_TRUE(m_area.IsScanDriving());
+    ASSERT_EQ(m_motion.calls.size(), 3u);
+    const auto first = m_motion.calls;
+
+    m_motion.calls.clear();
+    m_area.ResumeAfterDccError(2);
+    ASSERT_EQ(m_motion.calls.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_motion.calls[i].kind, first[i].kind) << i;
+        EXPECT_EQ(m_motion.calls[i].point, first[i].point) << i;
+    }
+    EXPECT_EQ(dialog.Engine().Index(), 1) << "the same point, not the next";
+
+    m_area.SetActiveDialog(nullptr);
+    EXPECT_FALSE(m_area.IsScanDriving());
+}
+
 TEST_F(ScanCommandsTest, ClippingPlaneIsTaughtByThePointEventAndClearedByTheButton)
 {
     C4PtScan& dialog = m_area.Boundary();
