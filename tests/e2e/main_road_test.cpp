@@ -270,6 +270,15 @@ TEST_F(MainRoadTest, QualifyMeasureAlignConstructAndPrintAsAnOperator)
     EXPECT_NEAR(std::abs(ValueAfter(distance, "X=")), 1.5, 2 * kWithinNoise);
     EXPECT_NEAR(std::abs(ValueAfter(distance, "Y=")), 1.0, 2 * kWithinNoise);
 
+    // After the alignment a 2-hit line on the front edge is measured in the new system,
+    // where the edge is the Y origin.
+    MoveProbeTo(11.0, 9.5, 1.0);
+    PressMeasureKey('m', {9, 2});
+    PressTestKey();
+    const int lineInPcs = HeadingLine("Line", 2);
+    ASSERT_GE(lineInPcs, 0) << ::testing::PrintToString(Lines());
+    EXPECT_NEAR(ValueAfter(lineInPcs, "Y="), 0.0, kWithinNoise + tipError / 2);
+
     // The report, printed to a PDF file.
     const std::string pdf = m_dir + "/parts/ROAD.pdf";
     m_script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
