@@ -46,6 +46,34 @@ class ScanEndToEndTest : public testsupport::MainFrameTest {
 protected:
     ScanEndToEndTest() : MainFrameTest("scan-e2e") {}
 
+    // The started program's simulator on the example block, with the given tip active, homed
+    // (again, unless asked to keep a machine already homed), in joystick mode at test speeds.
+    CSimulatedMachine* ReadyBlock(CMainFrame& frame, int tipType, bool homeAgain = true)
+    {
+        auto* machine = dynamic_cast<CSimulatedMachine*>(frame.m_jostrel->GetControl());
+        if (!machine)
+            return nullptr;
+        SSimulatedMachineSettings settings = machine->GetSettings();
+        settings.partFile = "example:block_with_bore";
+        settings.tipRadius = kTipRadius;
+        settings.stepMs = 1;
+        EXPECT_EQ(machine->ApplySettings(settings), "");
+        auto* tip = new Stylus_tp(1, tipType);
+        tip->m_diameter = 2 * kTipRadius;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, tipType);
+        if (homeAgain || !machine->IsHomed()) {
+            machine->MotorsOn();
+            machine->StartHoming();
+            if (!RunUntilIdle(*machine))
+                return nullptr;
+        }
+        machine->ModeJOY();
+        machine->SetProbeSpeed(20.0);
+        machine->SetTraverseSpeed(50.0);
+        return machine;
+    }
+
     static const ent_tp* LastScan(const CMainFrame& frame)
     {
         const ent_tp* scan = nullptr;
@@ -76,23 +104,8 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    machine->MotorsOn();
-    machine->StartHoming();
-    ASSERT_TRUE(RunUntilIdle(*machine));
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
     frame->m_dccMachine = 1;
 
     m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
@@ -160,25 +173,8 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall, false);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
     frame->m_dccMachine = 1; // a machine that drives its axes, as the DCC settings say
 
     std::size_t pathSize = 0;
@@ -239,23 +235,8 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     (void)WriteProfileInt("DCC Settings", "DCC", 1); // "Enable DCC Motors" ticked
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    machine->MotorsOn();
-    machine->StartHoming();
-    ASSERT_TRUE(RunUntilIdle(*machine));
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
     ASSERT_EQ(frame->m_dccMachine, 1);
     auto touch = [&](Vec3 from, Vec3 to) {
         ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
@@ -375,24 +356,9 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // System Options: the scanning probe
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kSp600);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    ASSERT_TRUE(settings.scanningProbe);
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kSp600);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kSp600);
-    machine->MotorsOn();
-    machine->StartHoming();
-    ASSERT_TRUE(RunUntilIdle(*machine));
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
+    ASSERT_TRUE(machine->GetSettings().scanningProbe);
     auto touch = [&](Vec3 from, Vec3 to) {
         ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
         ASSERT_TRUE(RunUntilIdle(*machine));
