@@ -56,9 +56,7 @@ protected:
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
         ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 11));
         m_machine = m_readyMachine;
-        for (ICommandArea* area : m_frame->CommandAreas())
-            if (auto* engine = dynamic_cast<RunEngine*>(area))
-                m_engine = engine;
+        m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
         m_frame->m_dccMachine = 0;
     }

@@ -109,9 +109,7 @@ protected:
         m_machine->ModeJOY();
         m_machine->SetProbeSpeed(2.0);
         m_machine->SetTraverseSpeed(10.0);
-        for (ICommandArea* area : m_frame->CommandAreas())
-            if (auto* engine = dynamic_cast<RunEngine*>(area))
-                m_engine = engine;
+        m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
     }
 

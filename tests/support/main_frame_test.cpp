@@ -3,6 +3,7 @@
 #include "devices/controller_table.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
+#include "machine/run/run_engine.h"
 #include "model/global_data.h"
 #include "model/stylus_tp.h"
 #include "platform/global_resets.h"
@@ -138,6 +139,14 @@ bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
     return true;
 }
 
+
+RunEngine* MainFrameTest::FindRunEngine() const
+{
+    for (ICommandArea* area : m_frame->CommandAreas())
+        if (auto* engine = dynamic_cast<RunEngine*>(area))
+            return engine;
+    return nullptr;
+}
 
 bool MainFrameTest::ReadyExampleBlock(double tipRadius, double noise, unsigned seed)
 {

@@ -12,6 +12,7 @@
 
 class CMainFrame;
 class CSimulatedMachine;
+class RunEngine;
 
 namespace testsupport {
 
@@ -59,6 +60,8 @@ protected:
     /// probe speed 2 and traverse 10. Sets m_readyMachine; false (the test failed) otherwise.
     bool ReadyExampleBlock(double tipRadius, double noise, unsigned seed);
     CSimulatedMachine* m_readyMachine = nullptr;
+    /// The started program's run engine, among its command areas; null when it has none.
+    RunEngine* FindRunEngine() const;
 
     std::string m_dir;         ///< the test's scratch folder
     std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder
