@@ -487,7 +487,8 @@ void PositionPage::OnCancel()
     if (m_ctx.cancelAnswered || !m_ctx.feature)
         return;
     m_ctx.cancelAnswered = true;
-    if (AfxMessageBox(tolpage::kClearQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    // Cancel is the default: Esc and then Enter must not clear the stored tolerances.
+    if (AfxMessageBox(tolpage::kClearQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
     RemoveAllTolerances(m_ctx.feature);
     ShowRows();

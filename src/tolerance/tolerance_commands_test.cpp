@@ -257,6 +257,8 @@ TEST_F(ToleranceCommandsTest, CancelAfterAPageSwitchKeepsWhatThatPageStored)
     m_commands.EditFeatureTolerance(&m_circle);
     EXPECT_TRUE(m_script.Errors().empty());
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u); // asked once for the sheet
+    // Clearing is never the default: Esc and then Enter keep the tolerances.
+    EXPECT_EQ(m_script.MessageBoxes()[0].type & MB_DEFMASK, MB_DEFBUTTON2);
     ASSERT_NE(Item(m_circle, 'R'), nullptr);
     EXPECT_NEAR(Item(m_circle, 'R')->m_value, 0.5, 1e-12);
     ASSERT_NE(Item(m_circle, 'X'), nullptr);

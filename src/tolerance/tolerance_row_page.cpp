@@ -370,7 +370,8 @@ void ToleranceRowPage::OnCancel()
     if (m_ctx.cancelAnswered || !m_ctx.feature)
         return;
     m_ctx.cancelAnswered = true;
-    if (AfxMessageBox(kClearQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    // Cancel is the default: Esc and then Enter must not clear the stored tolerances.
+    if (AfxMessageBox(kClearQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
     RemoveAllTolerances(m_ctx.feature);
     FillToleranceTable(*m_ctx.feature, m_table, false);
