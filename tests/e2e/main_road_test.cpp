@@ -22,6 +22,9 @@
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
+#include "platform/ui/recording_dc.h"
+#include "results/report/report_commands.h"
+#include "results/report/report_device.h"
 #include "results/report/report_print_dialog.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +51,32 @@ constexpr double kNoise = 0.0001; // inches, per axis
 // Four standard deviations of a value fitted from few hits: the geometry within it.
 constexpr double kWithinNoise = 4.0 * kNoise;
 constexpr double kClearZ = 7.5;   // above every example part
+
+// The printer: each printed page's texts in drawing order.
+class RecordedPrinter : public IReportDevice {
+public:
+    explicit RecordedPrinter(std::vector<std::string>& texts) : m_texts(texts) {}
+    CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return true; }
+    bool StartPage() override
+    {
+        m_dc.Clear();
+        return true;
+    }
+    bool EndPage() override
+    {
+        for (const DrawOp& op : m_dc.Ops())
+            if (op.kind == DrawOp::Kind::Text)
+                m_texts.push_back(op.text);
+        return true;
+    }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+
+private:
+    std::vector<std::string>& m_texts;
+    CRecordingDC m_dc{600};
+};
 
 class MainRoadTest : public testsupport::MainFrameTest {
 protected:
@@ -139,6 +169,23 @@ protected:
                 return std::strtod(line.c_str() + at + label.size(), nullptr);
         }
         ADD_FAILURE() << "no " << label << " from line " << headingLine << " in " << ::testing::PrintToString(Lines());
+        return NAN;
+    }
+
+    // The value printed before the label in the printed block of the feature whose list
+    // heading is at headingLine: the report draws a value, then its label.
+    double PrintedValue(const std::vector<std::string>& printed, int headingLine, const std::string& label)
+    {
+        const std::string number = std::to_string(std::atoi(List().GetText(headingLine).c_str()));
+        const auto isNumber = [](const std::string& t) {
+            return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        auto at = std::find(printed.begin(), printed.end(), number);
+        for (auto it = at == printed.end() ? at : at + 1; it != printed.end() && !isNumber(*it); ++it)
+            if (*it == label)
+                return std::strtod((it - 1)->c_str(), nullptr);
+        ADD_FAILURE() << "no " << label << " printed for feature " << number << " in "
+                      << ::testing::PrintToString(printed);
         return NAN;
     }
 
@@ -290,4 +337,50 @@ TEST_F(MainRoadTest, QualifyMeasureAlignConstructAndPrintAsAnOperator)
     AfxPumpMessages();
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_GT(fs::file_size(pdf), 1000u);
+
+    // And on the printer: the printed texts.
+    std::vector<std::string> printed;
+    for (ICommandArea* area : Frame().CommandAreas())
+        if (auto* report = dynamic_cast<ReportCommands*>(area)) {
+            report->SetPrinterSource([] { return std::vector<std::string>{"Shop printer"}; });
+            report->SetPrinterDeviceFactory([&printed](const std::string&, int) {
+                return std::make_unique<RecordedPrinter>(printed);
+            });
+        }
+    m_script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        d.Click(CReportPrintDialog::kToPrinter);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kFilePrint));
+    AfxPumpMessages();
+    ASSERT_FALSE(printed.empty());
+    // Every printed value is the part's true geometry, as the list showed it.
+    struct Printed { const char* name; int heading; const char* label; double truth; double within; };
+    const Printed values[] = {
+        {"top face", plane, "Z", 2.0, kWithinNoise * (1.0 + 12.0 / 3.6) + tipError / 2},
+        {"front edge", line, "Y", 10.0, kWithinNoise + tipError / 2},
+        {"large bore size", bore, "ID", 1.0, kWithinNoise + tipError},
+        {"large bore X", bore, "X", 9.5, kWithinNoise},
+        {"large bore Y", bore, "Y", 12.0, kWithinNoise},
+        {"small bore size", smallBore, "ID", 0.5, kWithinNoise + tipError},
+        {"small bore X", smallBore, "X", 11.0, kWithinNoise},
+        {"small bore Y", smallBore, "Y", 11.0, kWithinNoise},
+        {"large bore X in the PCS", boreInPcs, "X", 0.0, kWithinNoise},
+        {"large bore Y in the PCS", boreInPcs, "Y", 2.0, kWithinNoise},
+        {"small bore X in the PCS", smallBoreInPcs, "X", 1.5, kWithinNoise},
+        {"small bore Y in the PCS", smallBoreInPcs, "Y", 1.0, kWithinNoise},
+        {"distance X", distance, "X", -1.5, 2 * kWithinNoise},
+        {"distance Y", distance, "Y", 1.0, 2 * kWithinNoise},
+        {"front edge in the PCS", lineInPcs, "Y", 0.0, kWithinNoise + tipError / 2},
+    };
+    for (const Printed& v : values) {
+        SCOPED_TRACE(v.name);
+        const double value = PrintedValue(printed, v.heading, v.label);
+        EXPECT_NEAR(value, v.truth, v.within);
+        EXPECT_NEAR(value, ValueAfter(v.heading, std::string(v.label) + "="), 0.00005) << "as the list shows it";
+    }
+    // The coordinate-system steps print their names.
+    for (const char* step : {"Z Axis Oriented", "Z Origin Set", "X / Y Axes Aligned", "Y Origin Set", "X Origin Set",
+                             "PCS 1 Established"})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), step), printed.end()) << step;
 }
