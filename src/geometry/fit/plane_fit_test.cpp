@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace fittest;
 
@@ -90,4 +91,31 @@ TEST(FitPlanePointsTest, ReportsTheHighestAndLowestPoint)
     EXPECT_NEAR(fit.highest, 0.0025, 1e-6);
     EXPECT_NEAR(fit.lowest, -0.0025, 1e-6);
     EXPECT_NEAR(fit.Flatness(), 0.005, 1e-6);
+}
+
+TEST(FitPlanePointsTest, KeepsItsDigitsFarFromTheOrigin)
+{
+    // A million inches out, sums of squared coordinates would cancel every digit of the
+    // spread; only the rounding of the coordinates themselves (2e-10) may show.
+    const Frame frame = TurnedFrame({2.0e6, -1.5e6, 3.0e5}, 0.3, 0.5, 0.9);
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int i = 0; i < 40; ++i) {
+        x.push_back(3.0 * std::cos(0.9 * i));
+        y.push_back(2.0 * std::sin(1.3 * i));
+    }
+    std::vector<std::vector<double>> columns = {std::vector<double>(x.size(), 1.0), x, y};
+    std::vector<double> d = RandomDeviations(x.size(), 1e-4, 5);
+    ProjectOut(d, columns);
+    std::vector<Vec3> points;
+    for (size_t i = 0; i < x.size(); ++i)
+        points.push_back(frame.Point(x[i], y[i], d[i]));
+    PlaneFitResult fit;
+    ASSERT_EQ(FitPlanePoints(points, fit), FitStatus::Fitted);
+    Vec3 normal = frame.w;
+    if (normal[2] < 0)
+        normal = {-normal[0], -normal[1], -normal[2]};
+    EXPECT_LT(Distance(fit.normal, normal), 1e-8);
+    const auto [low, high] = std::minmax_element(d.begin(), d.end());
+    EXPECT_NEAR(fit.Flatness(), *high - *low, 1e-8);
 }
