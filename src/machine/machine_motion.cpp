@@ -14,9 +14,14 @@ MachineMotion::MachineMotion(MachineLink& link)
 {
 }
 
+bool MachineMotion::IsDccMachine()
+{
+    return m_link.Host().IsDccMachine();
+}
+
 bool MachineMotion::CanDrive()
 {
-    return m_link.Host().IsDccMachine() && m_link.Host().GetController();
+    return IsDccMachine() && m_link.Host().GetController();
 }
 
 bool MachineMotion::BeginProgramMotion()

@@ -10,6 +10,7 @@ public:
     /// The link must outlive the service.
     explicit MachineMotion(MachineLink& link);
 
+    [[nodiscard]] bool IsDccMachine() override;
     [[nodiscard]] bool CanDrive() override;
     bool BeginProgramMotion() override;
     void EndProgramMotion() override;

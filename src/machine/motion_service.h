@@ -15,6 +15,8 @@ public:
     virtual ~IMotionService() = default;
 
     // Moves.
+    /// The machine drives its own axes (DCC), as the settings say; a controller may be missing.
+    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The machine drives its own axes (DCC) and a controller is there to drive them.
     [[nodiscard]] virtual bool CanDrive() = 0;
     /// Takes the controller into program motion, first telling the operator when the

@@ -352,7 +352,7 @@ void CRadiusScan::OnOK()
         m_hitCount = request.count;
 
     const bool simulated = m_ctx.session.Hits().empty();
-    const bool probe = m_ctx.host.IsDccMachine() && m_execute;
+    const bool probe = m_ctx.motion.IsDccMachine() && m_execute;
     FeatureStore& store = m_ctx.document.GetStore();
     if (!store.m_taughtPoints)
         store.m_taughtPoints = new CPmacArray;

@@ -46,7 +46,7 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     switch (id) {
     case cmd::kTwoPointLinearScan: case cmd::kFourPointBoundaryScan: case cmd::kRadialContourScan:
     case cmd::kAutoRadiusScan:
-        enabled = MayCreate() && m_ctx.host.IsDccMachine();
+        enabled = MayCreate() && m_ctx.motion.IsDccMachine();
         return true;
     case cmd::kSelectScanMethod:
         enabled = g_runState == 0;
@@ -56,7 +56,7 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     case cmd::kSp600TwoDScan:
     case cmd::kSp600ThreeDScan:
-        enabled = MayCreate() && m_ctx.host.IsDccMachine();
+        enabled = MayCreate() && m_ctx.motion.IsDccMachine();
         return true;
     default:
         return false;
@@ -89,7 +89,7 @@ bool ScanCommands::OnCommand(unsigned id)
 
 unsigned ScanCommands::SelectedScanCommand() const
 {
-    if (!m_ctx.host.IsDccMachine())
+    if (!m_ctx.motion.IsDccMachine())
         return kDigitizedSurfacePoints;
     const auto stored = static_cast<unsigned>(CSelectScan::StoredCommand());
     switch (stored) {
@@ -110,7 +110,7 @@ void ScanCommands::RunScanDialog(CScanSubClass& dialog)
 void ScanCommands::OnSelectScanningMethod()
 {
     CSelectScan select(m_ctx.dialogs.GetMainWindow());
-    select.m_dccMachine = m_ctx.host.IsDccMachine();
+    select.m_dccMachine = m_ctx.motion.IsDccMachine();
     select.m_scanningProbe = m_ctx.motion.GetInterfaceType() == kScanningProbeInterface;
     select.DoModal();
 }
@@ -139,7 +139,7 @@ void ScanCommands::OnSp600ThreeDScan()
 StepReplay ScanCommands::ReplayStep(ent_tp& entry)
 {
     m_replay.Stop();
-    if (g_runState == 0 || !g_programDcc || !m_ctx.host.IsDccMachine())
+    if (g_runState == 0 || !g_programDcc || !m_ctx.motion.IsDccMachine())
         return StepReplay::kNotBuilt;
     if (const StepReplay analogue = ReplayAnalogueScan(entry); analogue != StepReplay::kNotBuilt)
         return analogue;

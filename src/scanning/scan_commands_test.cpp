@@ -34,7 +34,6 @@ namespace {
 
 class FakeScanHost : public IScanHost {
 public:
-    bool IsDccMachine() override { return dcc; }
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         features.push_back({code, clip, clipZ, std::vector<hit_tp>(session->Hits().begin(), session->Hits().end())});
@@ -55,7 +54,6 @@ public:
         double clipZ;
         std::vector<hit_tp> hits;
     };
-    bool dcc = true;
     IMeasuringSession* session = nullptr;
     std::vector<Feature> features;
     std::vector<Vec3> pointEvents;
@@ -73,6 +71,7 @@ protected:
     {
         m_host.session = &m_session;
         m_motion.canDrive = true;
+        m_motion.dccMachine = true;
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
         g_dccStandOff = 0.1;
         g_dccOverTravel = 0.1;
@@ -130,7 +129,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
         SCOPED_TRACE(c.name);
         g_runState = c.runState;
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        m_host.dcc = c.dcc;
+        m_motion.dccMachine = c.dcc;
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
@@ -161,7 +160,7 @@ TEST_F(ScanCommandsTest, PerformSelectedScanPostsARealScanCommand)
         SCOPED_TRACE(c.name);
         if (c.stored)
             WriteProfileInt("SYSTEM SETTINGS", "Last Scan Method", c.stored);
-        m_host.dcc = c.dcc;
+        m_motion.dccMachine = c.dcc;
         m_host.posted.clear();
         EXPECT_TRUE(m_area.OnCommand(568));
         ASSERT_EQ(m_host.posted.size(), 1u);

@@ -15,8 +15,6 @@ class ent_tp;
 class IScanHost {
 public:
     virtual ~IScanHost() = default;
-    /// The controller drives the axes.
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The scanned-points feature (kind 2, subtype 521, code `code`) from the session's hits,
     /// hits below clipZ dropped when clip is set; added to the program, shown in the results
     /// list and the 3-D view, with the main window's recorded motion path. Null when none.

@@ -93,7 +93,6 @@ TEST(BuildScanReplayMovesTest, TakesMovesAndTouchesInTheirOrder)
 class ReplayHost : public IScanHost {
 public:
     explicit ReplayHost(MeasureCommands& measure, std::vector<ent_tp*>& features) : m_measure(measure), m_features(features) {}
-    bool IsDccMachine() override { return true; }
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));

@@ -11,11 +11,6 @@
 
 #include <chrono>
 
-bool CScanHost::IsDccMachine()
-{
-    return m_frame.m_dccMachine != 0;
-}
-
 ent_tp* CScanHost::CreateScanFeature(int code, bool clip, double clipZ)
 {
     return m_frame.m_measure.CreateScanFeature(code, clip, clipZ);

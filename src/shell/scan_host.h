@@ -10,7 +10,6 @@ class CScanHost : public IScanHost {
 public:
     explicit CScanHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool IsDccMachine() override;
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
     void FeedPointEvent(Vec3 machine) override;
     void SetHitsToGo(int hits) override;

@@ -10,11 +10,6 @@
 #include "shell/services/frame_services.h"
 #include "shell/uom_confirmation.h"
 
-bool CVectorPointHost::IsDccMachine()
-{
-    return m_frame.m_dccMachine != 0;
-}
-
 void CVectorPointHost::SetVectorPointNormal(Vec3 machine)
 {
     machine.ToArray(m_frame.m_machine->m_approachVector);

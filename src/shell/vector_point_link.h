@@ -10,7 +10,6 @@ class CVectorPointHost : public IVectorPointHost {
 public:
     explicit CVectorPointHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool IsDccMachine() override;
     void SetVectorPointNormal(Vec3 machine) override;
     void SetCadNominal(Vec3 pcs) override;
     void CompleteFeature() override;

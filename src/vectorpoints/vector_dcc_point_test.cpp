@@ -23,7 +23,6 @@ namespace {
 
 class ScriptedHost : public IVectorPointHost {
 public:
-    bool IsDccMachine() override { return dcc; }
     void SetVectorPointNormal(Vec3 machine) override { normal = machine; }
     void SetCadNominal(Vec3) override {}
     void CompleteFeature() override { ++completions; }
@@ -36,7 +35,6 @@ public:
         metric = false;
         return true;
     }
-    bool dcc = true;
     Vec3 normal;
     int completions = 0;
     int refreshes = 0;
@@ -52,6 +50,7 @@ protected:
         g_displayPrecision = 4;
         g_dccOverTravel = 0.1;
         m_motion.canDrive = true;
+        m_motion.dccMachine = true;
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 0.08;
         g_stylusDb.ReplaceTip(tip);

@@ -133,7 +133,7 @@ VectorPointCommands::~VectorPointCommands()
 
 bool VectorPointCommands::IsDcc() const
 {
-    return m_ctx.host.IsDccMachine();
+    return m_ctx.motion.IsDccMachine();
 }
 
 double VectorPointCommands::Overtravel() const

@@ -29,7 +29,6 @@ constexpr double kTipRadius = 0.04;
 
 class FakeVectorPointHost : public IVectorPointHost {
 public:
-    bool IsDccMachine() override { return dcc; }
     void SetVectorPointNormal(Vec3 machine) override { normal = machine; }
     void SetCadNominal(Vec3 pcs) override { cadNominal = pcs; }
     void CompleteFeature() override { ++completions; }
@@ -48,7 +47,6 @@ public:
         return true;
     }
 
-    bool dcc = true;
     Vec3 normal;
     Vec3 cadNominal;
     int completions = 0;
@@ -66,6 +64,7 @@ protected:
     {
         SetProfileFolder(testsupport::MakeTempDir("vector_points"));
         m_motion.canDrive = true;
+        m_motion.dccMachine = true;
         g_dccOverTravel = 0.1;
         g_currentPcs = 0;
         g_formatFlags.SetBit(0, false);

@@ -15,8 +15,6 @@ class IStatusLine;
 class IVectorPointHost {
 public:
     virtual ~IVectorPointHost() = default;
-    /// The controller drives the axes.
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The normal the hit handling compensates and records the point along (machine, unit).
     virtual void SetVectorPointNormal(Vec3 machine) = 0;
     /// The nominal the touch against the CAD model records (current PCS, inches).

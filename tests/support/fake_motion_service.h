@@ -10,6 +10,7 @@ namespace testsupport {
 
 class FakeMotionService : public IMotionService {
 public:
+    bool IsDccMachine() override { return dccMachine; }
     bool CanDrive() override { return canDrive; }
     bool BeginProgramMotion() override
     {
@@ -109,6 +110,7 @@ public:
         double tag;
     };
 
+    bool dccMachine = false;
     bool canDrive = false;
     bool ready = true;
     int readinessChecks = 0;
