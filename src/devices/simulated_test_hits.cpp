@@ -30,6 +30,26 @@ void Basis(SSimVector n, SSimVector hint, SSimVector& u, SSimVector& v)
     v = Cross(n, u);
 }
 
+// How far `rel` (from the face's centre) is from the face itself: a rectangle or disc
+// counts only where it is, so a probe high above a block is not "at" a side face whose
+// plane it happens to stand in.
+double DistanceToFace(const SPartPrimitive& p, SSimVector rel, SSimVector axis, SSimVector udir)
+{
+    const double across = Dot(rel, axis);
+    const SSimVector inPlane = rel - across * axis;
+    double outside = 0.0;
+    if (p.sizeU > 0.0) {
+        SSimVector u, v;
+        Basis(axis, udir, u, v);
+        const double du = std::max(0.0, std::abs(Dot(inPlane, u)) - 0.5 * p.sizeU);
+        const double dv = std::max(0.0, std::abs(Dot(inPlane, v)) - 0.5 * p.sizeV);
+        outside = std::hypot(du, dv);
+    } else if (p.radius > 0.0) {
+        outside = std::max(0.0, Length(inPlane) - p.radius);
+    }
+    return std::hypot(across, outside);
+}
+
 struct SProbe {
     SSimVector start;
     SSimVector direction;
@@ -76,7 +96,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
         double distance = 0.0;
         switch (p.kind) {
         case EPartPrimitive::Plane:
-            distance = std::abs(Dot(rel, axis));
+            distance = DistanceToFace(p, rel, axis, PartDirectionToWorld(p.udir));
             if (p.sizeU == 0.0 && p.radius == 0.0) {
                 if (alongLine)
                     continue; // an unbounded plane has no edge to measure

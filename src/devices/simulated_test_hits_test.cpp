@@ -75,6 +75,33 @@ TEST_F(SimulatedTestHitsTest, FacesOfTheBlockNearestTheProbe)
     }
 }
 
+TEST_F(SimulatedTestHitsTest, ASideFaceCountsOnlyWhereItIs)
+{
+    // The block's faces: top z = 2 (x 8..14, y 10..14), back y = 14, right x = 14, both 2 high.
+    struct Case {
+        const char* name;
+        SSimVector probe;
+        SSimVector normal; // of the face the hits land on
+        double level;      // its coordinate along that normal
+    };
+    const Case cases[] = {
+        {"high above the back edge", {12.0, 13.9, 12.0}, {0, 0, 1}, 2.0},
+        {"high above the right edge", {13.9, 12.0, 9.0}, {0, 0, 1}, 2.0},
+        {"beside the back face", {12.0, 14.5, 1.0}, {0, 1, 0}, 14.0},
+        {"beside the right face", {14.4, 12.0, 1.5}, {1, 0, 0}, 14.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(c.probe);
+        const std::vector<SSimulatedTestHit> hits = machine->TakeTestHits(EPartPrimitive::Plane, 4);
+        ASSERT_EQ(hits.size(), 4u);
+        for (const SSimulatedTestHit& h : hits) {
+            EXPECT_NEAR(Dot(h.centre, c.normal), c.level + kTip, 1e-9);
+            EXPECT_NEAR(Dot(h.direction, c.normal), -1.0, 1e-12);
+        }
+    }
+}
+
 TEST_F(SimulatedTestHitsTest, TheBallOnTheTopFace)
 {
     Make({12.5, 12.0, 4.0});
