@@ -170,6 +170,53 @@ TEST(CArchiveTest, AbsentObjectAndBackReference)
     EXPECT_EQ(shared.ReadObject(nullptr), one.get());
 }
 
+// Past index 0x7FFE the tags take the long form: 0x7FFF, then 32 bits, with the top bit
+// for a class. Every index of a large save must stay the one its first record took.
+TEST(CArchiveTest, IndicesPastSixteenBitsTakeTheLongForm)
+{
+    constexpr int kItems = 40000;
+    std::vector<std::unique_ptr<CTestItem>> items;
+    for (int i = 0; i < kItems; ++i)
+        items.push_back(std::make_unique<CTestItem>(i));
+    CTestVersioned first, second;
+    CArchive out;
+    for (const auto& item : items)
+        out.WriteObject(item.get());
+    out.WriteObject(&first);
+    out.WriteObject(&second);
+    out.WriteObject(items.front().get());
+    out.WriteObject(items.back().get());
+    out.WriteObject(&first);
+
+    // Index 1 CTestItem class, 2 to 40001 the items, 40002 CTestVersioned class,
+    // 40003 and 40004 the two versioned records.
+    Bytes expected = Concat({ClassRecord(2, "CTestItem"), Le32(0)});
+    for (int i = 1; i < kItems; ++i) {
+        const Bytes item = Concat({{0x01, 0x80}, Le32(i)});
+        expected.insert(expected.end(), item.begin(), item.end());
+    }
+    const Bytes bigTag = {0xFF, 0x7F};
+    const Bytes tail = Concat({ClassRecord(5, "CTestVersioned"), bigTag,
+                               Le32(static_cast<std::int32_t>(0x80000000u | 40002u)), {0x02, 0x00}, bigTag,
+                               Le32(40001), bigTag, Le32(40003)});
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    ASSERT_EQ(out.Buffer().size(), expected.size());
+    EXPECT_EQ(out.Buffer(), expected);
+
+    CArchive in(expected);
+    in.SetSharedObjectsAllowed(true);
+    std::vector<std::unique_ptr<CObject>> read;
+    for (int i = 0; i < kItems + 2; ++i)
+        read.emplace_back(in.ReadObject(nullptr));
+    EXPECT_EQ(static_cast<CTestItem*>(read[kItems - 1].get())->value, kItems - 1);
+    ASSERT_TRUE(read[kItems + 1]->IsKindOf(RUNTIME_CLASS(CTestVersioned)));
+    EXPECT_EQ(static_cast<CTestVersioned*>(read[kItems + 1].get())->schema, 5u);
+    EXPECT_EQ(in.ReadObject(nullptr), read.front().get());
+    EXPECT_EQ(in.ReadObject(nullptr), read[kItems - 1].get());
+    EXPECT_EQ(in.ReadObject(nullptr), read[kItems].get());
+    EXPECT_EQ(in.Remaining(), 0u);
+}
+
 TEST(CArchiveTest, SchemaRules)
 {
     struct Case {
