@@ -1,6 +1,8 @@
-// Saving and loading a large part program through the object archive: 10,000 features
-// of 50 hits each, into memory and through a file. Beside them their anchors: the same
-// bytes read from and written to the file as they stand.
+// Saving and loading a large part program through the object archive: 10,000 and 100,000
+// features of 50 hits each, into memory and through a file. Beside them, at each size,
+// their anchors: the same bytes read from and written to the file as they stand. Each
+// figure follows a warm-up run, and "faults" counts the fresh pages an iteration touched
+// (on a loaded virtual machine each costs tens of microseconds).
 #include "model/ent_tp.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -66,12 +69,46 @@ double PeakMiB()
     return 0;
 }
 
+// Minor page faults of the process so far.
+long Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the page faults of the timed iterations, per iteration.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : m_state(state) {}
+    void Start() { m_start = Faults(); }
+    void Stop()
+    {
+        m_total += Faults() - m_start;
+    }
+    ~FaultCounter()
+    {
+        m_state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(m_total), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    long m_start = 0;
+    long m_total = 0;
+};
+
+int Features(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
 void BM_SaveToMemory(benchmark::State& state)
 {
-    const auto program = MakeProgram(static_cast<int>(state.range(0)));
+    const auto program = MakeProgram(Features(state));
     size_t bytes = 0;
+    FaultCounter faults(state);
     for (auto _ : state) {
+        faults.Start();
         auto buffer = Store(*program);
+        faults.Stop();
         bytes = buffer.size();
         benchmark::DoNotOptimize(buffer.data());
     }
@@ -82,11 +119,15 @@ void BM_SaveToMemory(benchmark::State& state)
 
 void BM_LoadFromMemory(benchmark::State& state)
 {
-    const auto buffer = Store(*MakeProgram(static_cast<int>(state.range(0))));
+    const auto buffer = Store(*MakeProgram(Features(state)));
+    FaultCounter faults(state);
     for (auto _ : state) {
+        faults.Start();
         CArchive ar(buffer);
         std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
         benchmark::DoNotOptimize(program.get());
+        program.reset();
+        faults.Stop();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
@@ -100,32 +141,39 @@ std::string TempPath()
 
 void BM_SaveToFile(benchmark::State& state)
 {
-    const auto program = MakeProgram();
+    const auto program = MakeProgram(Features(state));
     const std::string path = TempPath();
     size_t bytes = 0;
+    FaultCounter faults(state);
     for (auto _ : state) {
+        faults.Start();
         const auto buffer = Store(*program);
         bytes = buffer.size();
         WriteFileAtomically(path, buffer);
+        faults.Stop();
     }
     std::remove(path.c_str());
-    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 void BM_LoadFromFile(benchmark::State& state)
 {
     const std::string path = TempPath();
-    const auto stored = Store(*MakeProgram());
+    const auto stored = Store(*MakeProgram(Features(state)));
     WriteFileAtomically(path, stored);
+    FaultCounter faults(state);
     for (auto _ : state) {
+        faults.Start();
         const auto buffer = ReadFileBytes(path);
         CArchive ar(buffer);
         std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
         benchmark::DoNotOptimize(program.get());
+        program.reset();
+        faults.Stop();
     }
     std::remove(path.c_str());
-    state.SetItemsProcessed(state.iterations() * kFeatures);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -134,10 +182,14 @@ void BM_LoadFromFile(benchmark::State& state)
 void BM_AnchorReadTheBytes(benchmark::State& state)
 {
     const std::string path = TempPath();
-    const auto stored = Store(*MakeProgram());
+    const auto stored = Store(*MakeProgram(Features(state)));
     WriteFileAtomically(path, stored);
-    for (auto _ : state)
+    FaultCounter faults(state);
+    for (auto _ : state) {
+        faults.Start();
         benchmark::DoNotOptimize(ReadFileBytes(path));
+        faults.Stop();
+    }
     std::remove(path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
@@ -146,20 +198,27 @@ void BM_AnchorReadTheBytes(benchmark::State& state)
 void BM_AnchorWriteTheBytes(benchmark::State& state)
 {
     const std::string path = TempPath();
-    const auto stored = Store(*MakeProgram());
-    for (auto _ : state)
+    const auto stored = Store(*MakeProgram(Features(state)));
+    FaultCounter faults(state);
+    for (auto _ : state) {
+        faults.Start();
         WriteFileAtomically(path, stored);
+        faults.Stop();
+    }
     std::remove(path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
 } // namespace
 
-// 10,000 and 100,000 features: the time per feature should not grow.
-BENCHMARK(BM_SaveToMemory)->Arg(kFeatures)->Arg(10 * kFeatures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromMemory)->Arg(kFeatures)->Arg(10 * kFeatures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnchorReadTheBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnchorWriteTheBytes)->Unit(benchmark::kMillisecond);
+// 10,000 and 100,000 features, each figure beside its anchor: the time per feature should
+// not grow with the size.
+#define ARCHIVE_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(kFeatures)->Arg(10 * kFeatures)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)
+ARCHIVE_BENCHMARK(BM_SaveToMemory);
+ARCHIVE_BENCHMARK(BM_SaveToFile);
+ARCHIVE_BENCHMARK(BM_AnchorWriteTheBytes);
+ARCHIVE_BENCHMARK(BM_LoadFromMemory);
+ARCHIVE_BENCHMARK(BM_LoadFromFile);
+ARCHIVE_BENCHMARK(BM_AnchorReadTheBytes);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "platform/ob_list.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -19,28 +20,85 @@ constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFEu;
 constexpr std::size_t kMaxClassName = 63;
 } // namespace
 
-CArchive::CArchive() : m_loading(false)
-{
-    m_out.reserve(4096);
-}
+CArchive::CArchive() : m_loading(false) {}
 
 CArchive::CArchive(std::span<const std::uint8_t> data) : m_loading(true), m_in(data)
 {
-    m_loadArray.push_back({nullptr, nullptr, 0});
+    m_loaded.push_back(0);
 }
 
 void CArchive::Fail(CArchiveException::Cause cause, const std::string& what) const
 {
-    const std::size_t at = m_loading ? m_pos : m_out.size();
+    const std::size_t at = m_loading ? m_pos : BytesWritten();
     throw CArchiveException(cause, Format("at byte %zu: %s", at, what.c_str()));
+}
+
+namespace {
+// Below the size the allocator maps on its own, so chunks come from the heap.
+constexpr std::size_t kChunkSize = std::size_t{64} << 10;
+} // namespace
+
+std::size_t CArchive::BytesWritten() const
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i + 1 < m_chunks.size(); ++i)
+        total += m_chunks[i].used;
+    if (!m_chunks.empty())
+        total += static_cast<std::size_t>(m_cursor - m_chunks.back().bytes.get());
+    return total;
+}
+
+const std::vector<std::uint8_t>& CArchive::Buffer() const
+{
+    m_out.clear();
+    m_out.reserve(BytesWritten());
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        const std::uint8_t* bytes = m_chunks[i].bytes.get();
+        const std::size_t used =
+            i + 1 < m_chunks.size() ? m_chunks[i].used : static_cast<std::size_t>(m_cursor - bytes);
+        m_out.insert(m_out.end(), bytes, bytes + used);
+    }
+    return m_out;
+}
+
+std::vector<std::uint8_t> CArchive::TakeBuffer()
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(BytesWritten());
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        const std::uint8_t* bytes = m_chunks[i].bytes.get();
+        const std::size_t used =
+            i + 1 < m_chunks.size() ? m_chunks[i].used : static_cast<std::size_t>(m_cursor - bytes);
+        out.insert(out.end(), bytes, bytes + used);
+        m_chunks[i].bytes.reset(); // the copy grows as the chunks go
+    }
+    m_chunks.clear();
+    m_cursor = m_chunkEnd = nullptr;
+    m_out.clear();
+    return out;
+}
+
+void CArchive::Reserve(std::size_t size)
+{
+    if (m_loading)
+        Fail(CArchiveException::readOnly, "write to a loading archive");
+    if (static_cast<std::size_t>(m_chunkEnd - m_cursor) >= size)
+        return;
+    if (!m_chunks.empty())
+        m_chunks.back().used = static_cast<std::size_t>(m_cursor - m_chunks.back().bytes.get());
+    // Small archives stay small: the first chunk is 4 KiB.
+    const std::size_t chunk = std::max(size, m_chunks.empty() ? std::size_t{4096} : kChunkSize);
+    m_chunks.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(chunk), 0});
+    m_cursor = m_chunks.back().bytes.get();
+    m_chunkEnd = m_cursor + chunk;
 }
 
 void CArchive::Write(const void* data, std::size_t size)
 {
-    if (m_loading)
-        Fail(CArchiveException::readOnly, "write to a loading archive");
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    m_out.insert(m_out.end(), bytes, bytes + size);
+    Reserve(size);
+    if (size)
+        std::memcpy(m_cursor, data, size);
+    m_cursor += size;
 }
 
 void CArchive::Read(void* data, std::size_t size)
@@ -97,9 +155,11 @@ void CArchive::WriteFixedText(const std::string& text, std::size_t size)
 {
     if (size == 0)
         return;
-    std::vector<char> field(size, '\0');
-    std::memcpy(field.data(), text.data(), std::min(text.size(), size - 1));
-    Write(field.data(), size);
+    Reserve(size);
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(m_cursor, text.data(), n);
+    std::memset(m_cursor + n, 0, size - n);
+    m_cursor += size;
 }
 
 std::string CArchive::ReadFixedText(std::size_t size)
@@ -138,12 +198,13 @@ std::size_t CArchive::ReadCount(std::size_t minBytesPerItem)
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
-    auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        if (it->second < kBigObjectTag)
-            *this << static_cast<std::uint16_t>(kClassTag | it->second);
+    for (const StoredClass& stored : m_storedClasses) {
+        if (stored.cls != cls)
+            continue;
+        if (stored.index < kBigObjectTag)
+            *this << static_cast<std::uint16_t>(kClassTag | stored.index);
         else
-            *this << kBigObjectTag << static_cast<std::uint32_t>(kBigClassTag | it->second);
+            *this << kBigObjectTag << static_cast<std::uint32_t>(kBigClassTag | stored.index);
         return;
     }
     const std::size_t nameLength = std::strlen(cls->m_lpszClassName);
@@ -152,7 +213,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     Write(cls->m_lpszClassName, nameLength);
     if (m_mapCount >= kMaxMapCount)
         Fail(CArchiveException::genericException, "too many objects in one archive");
-    m_storeMap.emplace(cls, m_mapCount++);
+    m_storedClasses.push_back({cls, m_mapCount++});
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -163,22 +224,73 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
-        if (it->second < kBigObjectTag)
-            *this << static_cast<std::uint16_t>(it->second);
+    const std::size_t slot = m_storeIndex.Probe(object);
+    if (const std::uint32_t index = m_storeIndex.At(slot)) {
+        if (index < kBigObjectTag)
+            *this << static_cast<std::uint16_t>(index);
         else
-            *this << kBigObjectTag << it->second;
+            *this << kBigObjectTag << index;
         return;
     }
     const CRuntimeClass* cls = object->GetRuntimeClass();
     if (!cls->m_pfnCreateObject)
         Fail(CArchiveException::badClass, Format("class %s cannot be archived", cls->m_lpszClassName));
+    // Classes have their own list, so the slot stays the object's.
     WriteClass(cls);
     if (m_mapCount >= kMaxMapCount)
         Fail(CArchiveException::genericException, "too many objects in one archive");
-    m_storeMap.emplace(object, m_mapCount++);
+    m_storeIndex.Insert(slot, object, m_mapCount++);
     const_cast<CObject*>(object)->Serialize(*this);
+}
+
+std::size_t CArchive::StoreIndex::Home(const void* key) const
+{
+    // The page of the address picks a run of 256 slots (Fibonacci hashing: the top bits),
+    // the place in the page the slot in the run. Objects made one after another share a
+    // page, so their slots share a few cache lines instead of each costing a miss; two
+    // objects of one page never meet, being at least 16 bytes apart.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    const std::size_t mask = m_keys.size() - 1;
+    const std::uint64_t run = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(m_keys.size()));
+    return static_cast<std::size_t>((run ^ ((address >> 4) & 255)) & mask);
+}
+
+std::size_t CArchive::StoreIndex::Probe(const void* key)
+{
+    if (m_keys.empty())
+        Grow();
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t i = Home(key);
+    while (m_keys[i] && m_keys[i] != key)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void CArchive::StoreIndex::Insert(std::size_t slot, const void* key, std::uint32_t index)
+{
+    m_keys[slot] = key;
+    m_indices[slot] = index;
+    // At most two thirds full keeps the runs of taken slots short.
+    if (3 * ++m_used > 2 * m_keys.size())
+        Grow();
+}
+
+void CArchive::StoreIndex::Grow()
+{
+    std::vector<const void*> keys(std::max<std::size_t>(1024, 2 * m_keys.size()), nullptr);
+    std::vector<std::uint32_t> indices(keys.size());
+    keys.swap(m_keys);
+    indices.swap(m_indices);
+    const std::size_t mask = m_keys.size() - 1;
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+        if (!keys[j])
+            continue;
+        std::size_t i = Home(keys[j]);
+        while (m_keys[i])
+            i = (i + 1) & mask;
+        m_keys[i] = keys[j];
+        m_indices[i] = indices[j];
+    }
 }
 
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag)
@@ -217,15 +329,17 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uin
         m_objectSchema = schema;
         if (m_mapCount >= kMaxMapCount)
             Fail(CArchiveException::genericException, "too many objects in one archive");
-        m_loadArray.push_back({cls, nullptr, schema});
+        m_loaded.push_back(1 + 2 * std::uintptr_t{m_loadedClasses.size()});
+        m_loadedClasses.push_back({cls, schema});
         ++m_mapCount;
     } else {
         const std::uint32_t index = obTag & ~kBigClassTag;
-        if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].cls)
+        if (index >= m_loaded.size() || !(m_loaded[index] & 1))
             Fail(CArchiveException::badIndex, Format("class reference %u names no class", index));
-        cls = m_loadArray[index].cls;
+        const LoadedClass& loaded = m_loadedClasses[m_loaded[index] >> 1];
+        cls = loaded.cls;
         // Every object of a class reads with the schema its first class record stored.
-        m_objectSchema = m_loadArray[index].schema;
+        m_objectSchema = loaded.schema;
     }
     if (required && !cls->IsDerivedFrom(required))
         Fail(CArchiveException::badClass,
@@ -244,11 +358,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
     if (!cls) {
         if (objectTag == kNullTag)
             return nullptr;
-        if (objectTag >= m_loadArray.size() || !m_loadArray[objectTag].object)
+        CObject* object = LoadedObject(objectTag);
+        if (!object)
             Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
         if (!m_sharedAllowed)
             Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
-        CObject* object = m_loadArray[objectTag].object;
         if (required && !object->IsKindOf(required))
             Fail(CArchiveException::badClass,
                  Format("%s where %s is required", object->GetRuntimeClass()->m_lpszClassName,
@@ -259,21 +373,28 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
     if (m_depth >= kMaxDepth)
         Fail(CArchiveException::genericException, "objects nested too deeply");
     std::unique_ptr<CObject> object(cls->CreateObject());
-    const std::size_t index = m_loadArray.size();
-    m_loadArray.push_back({nullptr, object.get(), 0});
+    const std::size_t index = m_loaded.size();
+    m_loaded.push_back(reinterpret_cast<std::uintptr_t>(object.get()));
     ++m_mapCount;
     ++m_depth;
     try {
         object->Serialize(*this);
     } catch (...) {
         // The object frees what it had attached; the archive is finished.
-        m_loadArray[index].object = nullptr;
+        m_loaded[index] = 0;
         m_failed = true;
         --m_depth;
         throw;
     }
     --m_depth;
     return object.release();
+}
+
+CObject* CArchive::LoadedObject(std::uint32_t index) const
+{
+    if (index >= m_loaded.size() || (m_loaded[index] & 1))
+        return nullptr;
+    return reinterpret_cast<CObject*>(m_loaded[index]);
 }
 
 unsigned CArchive::GetObjectSchema()

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 class CArchive {
@@ -32,8 +32,8 @@ public:
     [[nodiscard]] bool IsStoring() const { return !m_loading; }
 
     /// The bytes written so far (storing archives).
-    [[nodiscard]] const std::vector<std::uint8_t>& Buffer() const { return m_out; }
-    [[nodiscard]] std::vector<std::uint8_t> TakeBuffer() { return std::move(m_out); }
+    [[nodiscard]] const std::vector<std::uint8_t>& Buffer() const;
+    [[nodiscard]] std::vector<std::uint8_t> TakeBuffer();
     /// Read position and bytes left (loading archives).
     [[nodiscard]] std::size_t Position() const { return m_pos; }
     [[nodiscard]] std::size_t Remaining() const { return m_in.size() - m_pos; }
@@ -42,19 +42,31 @@ public:
     void Write(const void* data, std::size_t size);
     void Read(void* data, std::size_t size);
 
-    /// Numbers, little-endian, of their own width.
+    /// Numbers, little-endian, of their own width. Inline, as a file holds millions of
+    /// them; growth, the wrong direction and the end of the bytes go through Write and Read
+    /// (a storing archive has no input, a loading one no room for output).
     template <typename T>
         requires std::is_arithmetic_v<T>
     CArchive& operator<<(T value)
     {
-        Write(&value, sizeof value);
+        if (static_cast<std::size_t>(m_chunkEnd - m_cursor) >= sizeof value) {
+            std::memcpy(m_cursor, &value, sizeof value);
+            m_cursor += sizeof value;
+        } else {
+            Write(&value, sizeof value);
+        }
         return *this;
     }
     template <typename T>
         requires std::is_arithmetic_v<T>
     CArchive& operator>>(T& value)
     {
-        Read(&value, sizeof value);
+        if (m_in.size() - m_pos >= sizeof value) {
+            std::memcpy(&value, m_in.data() + m_pos, sizeof value);
+            m_pos += sizeof value;
+        } else {
+            Read(&value, sizeof value);
+        }
         return *this;
     }
 
@@ -96,24 +108,68 @@ public:
     static constexpr int kMaxDepth = 64;
 
 private:
+    // The index of every object stored so far, by address: open addressing in two flat
+    // arrays, since a large program enters hundreds of thousands of objects. Freed with
+    // the archive.
+    class StoreIndex {
+    public:
+        /// The slot of the address: where it is, or where it goes when absent.
+        [[nodiscard]] std::size_t Probe(const void* key);
+        /// The index at a slot Probe gave; 0 when the address is absent.
+        [[nodiscard]] std::uint32_t At(std::size_t slot) const { return m_keys[slot] ? m_indices[slot] : 0; }
+        /// Enters an absent address at the slot Probe gave for it, then grows when due
+        /// (which moves the slots).
+        void Insert(std::size_t slot, const void* key, std::uint32_t index);
+
+    private:
+        [[nodiscard]] std::size_t Home(const void* key) const;
+        void Grow();
+
+        std::vector<const void*> m_keys; // empty until the first probe, then a power of two in size
+        std::vector<std::uint32_t> m_indices;
+        std::size_t m_used = 0;
+    };
+
+    struct StoredClass {
+        const CRuntimeClass* cls;
+        std::uint32_t index;
+    };
+    struct LoadedClass {
+        const CRuntimeClass* cls;
+        unsigned schema; // the schema the class record stored
+    };
+
+    // Makes room for `size` more bytes of output.
+    void Reserve(std::size_t size);
+    [[nodiscard]] std::size_t BytesWritten() const;
     void WriteClass(const CRuntimeClass* cls);
     // Returns the class of a new object, or null with `objectTag` set for a reference.
     const CRuntimeClass* ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag);
-
-    struct LoadEntry {
-        const CRuntimeClass* cls; // set for class entries
-        CObject* object;          // set for object entries
-        unsigned schema;          // class entries: the schema the class record stored
-    };
+    [[nodiscard]] CObject* LoadedObject(std::uint32_t index) const;
 
     bool m_loading;
-    std::vector<std::uint8_t> m_out;
+    // Storing: the bytes go into chunks that never move, joined when the buffer is asked
+    // for. One growing buffer would copy the file over and over into fresh memory, and
+    // chunks this small come from the heap, whose memory a later save can use again.
+    struct Chunk {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t used; // set when the next chunk starts
+    };
+    std::vector<Chunk> m_chunks;
+    std::uint8_t* m_cursor = nullptr;
+    std::uint8_t* m_chunkEnd = nullptr;
+    mutable std::vector<std::uint8_t> m_out;
     std::span<const std::uint8_t> m_in;
     std::size_t m_pos = 0;
 
     std::uint32_t m_mapCount = 1; // index 0 is the absent object
-    std::unordered_map<const void*, std::uint32_t> m_storeMap;
-    std::vector<LoadEntry> m_loadArray;
+    StoreIndex m_storeIndex;
+    std::vector<StoredClass> m_storedClasses; // a few: searched in turn
+    // Loading: per index the object read, or for a class record 1 + 2 x its place in
+    // m_loadedClasses (objects are aligned, so the low bit tells them apart); 0 for the
+    // absent object and for objects whose read failed.
+    std::vector<std::uintptr_t> m_loaded;
+    std::vector<LoadedClass> m_loadedClasses;
     unsigned m_objectSchema = 0xFFFFFFFFu;
     bool m_sharedAllowed = false;
     int m_depth = 0;
