@@ -5,6 +5,7 @@
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/services/program_document.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -29,11 +30,33 @@ namespace {
 
 class QuietHost : public IResultsViewHost {
 public:
-    std::string GetProgramPath() override { return "/parts/BENCH.PDX"; }
     std::int32_t GetCurrentCommand() override { return 0; }
     void ClearCurrentCommand() override {}
-    void SaveRecoveryCopy() override {}
     bool IsDccMachine() override { return false; }
+};
+
+// The document over the benchmark's store: its path, and nothing else to do.
+class QuietDocument : public IProgramDocument {
+public:
+    explicit QuietDocument(FeatureStore& store) : m_store(store) {}
+    FeatureStore& GetStore() override { return m_store; }
+    MainObject* GetProgram() override { return m_store.m_program; }
+    std::string GetProgramPath() override { return "/parts/BENCH.PDX"; }
+    std::string GetProgramFileName() override { return "BENCH.PDX"; }
+    bool IsModified() override { return false; }
+    void SaveRecoveryCopy() override {}
+    void UpdateTitle() override {}
+    ent_tp* AddProgramStep(int, double, const std::string&) override { return nullptr; }
+    void ShowFeatureResult(ent_tp*) override {}
+    void RebuildResultList(bool) override {}
+    void RefreshGraphics() override {}
+    void RedrawGraphics() override {}
+    void RedrawMainWindow() override {}
+    void ArrangeChildWindows() override {}
+    void UpdateToolBarImages(unsigned) override {}
+
+private:
+    FeatureStore& m_store;
 };
 
 // A profile of the size an installed system has (a dozen sections of forty entries, the
@@ -87,7 +110,8 @@ void BM_RebuildResultList(benchmark::State& state)
     UseInstalledProfile();
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));
-    ResultsView view(store, std::make_unique<QuietHost>());
+    QuietDocument document(store);
+    ResultsView view(store, std::make_unique<QuietHost>(), document);
     CResultWin list;
     view.AttachResultList(&list);
     int lines = 0;
@@ -108,7 +132,8 @@ void BM_RebuildResultListWindow(benchmark::State& state)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));
-    ResultsView view(store, std::make_unique<QuietHost>());
+    QuietDocument document(store);
+    ResultsView view(store, std::make_unique<QuietHost>(), document);
     CFrameWnd frame;
     frame.Create(nullptr, "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0);
     CResultWin list;

@@ -168,7 +168,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
     }
     const IwVector3d shift = pcs.ToMachineVector(t);
     m_store.m_offset = m_store.m_offset + shift;
-    m_host.RefreshGraphics();
+    m_document.RefreshGraphics();
     IwAxis2Placement placement;
     (void)placement.SetCanonical(shift * -1.0, {1, 0, 0}, {0, 1, 0});
     (void)m_store.Transform(placement);

@@ -225,6 +225,6 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         }
     }
     m_host.SetCurrentCommand(0);
-    m_host.RefreshGraphics();
+    m_document.RefreshGraphics();
     return true;
 }

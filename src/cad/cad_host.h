@@ -1,5 +1,5 @@
 // What the CAD area asks of the program around it besides the shared services: the graphic
-// window's selection and redraw, the busy message, the accelerators and bars, the run.
+// window's selection and model display, the busy message, the accelerators and bars, the run.
 // The shell implements it over the main frame; tests script one.
 #pragma once
 #include <cstdint>
@@ -23,8 +23,6 @@ public:
     /// The model changed (loaded, moved, dropped): rebuild its display, fitting the view
     /// to it when asked.
     virtual void CadModelChanged(bool fitView) = 0;
-    /// Redraws the graphic window (features and model).
-    virtual void RefreshGraphics() = 0;
     /// The graphic window's progress caption; empty resets it.
     virtual void SetGraphicCaption(const std::string& text) = 0;
     /// The modeless two-line message box shown while a file is read; empty line 2 keeps it.
@@ -36,7 +34,8 @@ public:
 
     /// Replaces the main window's accelerator table (101 on-line, 257 off-line).
     virtual void UseAccelerators(unsigned tableId) = 0;
-    /// Reloads the feature palette and construction bar pictures of the mode the format
-    /// word holds now (off-line or on-line), lays the window out again and repaints it.
-    virtual void UpdateToolBarImages() = 0;
+    /// Shows the mode the format word holds now (off-line or on-line): the feature palette
+    /// and construction bar pictures, the window laid out again and repainted, the status
+    /// strip's mode.
+    virtual void ShowOfflineMode() = 0;
 };

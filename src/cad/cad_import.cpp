@@ -136,7 +136,7 @@ void CadCommands::OnTakeCmmOffline()
     const bool offline = !g_formatFlags.IsBitSet(formatbit::kOffline);
     g_formatFlags.SetBit(formatbit::kOffline, offline);
     m_host.UseAccelerators(offline ? 257u : 101u);
-    m_host.UpdateToolBarImages();
+    m_host.ShowOfflineMode();
 }
 
 bool CadCommands::GetCommandText(unsigned id, std::string& text) const

@@ -40,7 +40,6 @@ public:
     void SetCurrentCommand(int command) override { currentCommand = command; }
     std::vector<std::uint32_t> GetSelectedPickIds() override { return picks; }
     void CadModelChanged(bool) override { ++modelChanges; }
-    void RefreshGraphics() override { ++refreshes; }
     void SetGraphicCaption(const std::string& text) override { caption = text; }
     void ShowBusyMessage(const std::string&, const std::string&) override { ++busyBoxes; }
     void CloseBusyMessage() override { --busyBoxes; }
@@ -50,7 +49,7 @@ public:
         return !cancelImports;
     }
     void UseAccelerators(unsigned tableId) override { accelerators = tableId; }
-    void UpdateToolBarImages() override { barImages.push_back(g_formatFlags.IsBitSet(formatbit::kOffline)); }
+    void ShowOfflineMode() override { barImages.push_back(g_formatFlags.IsBitSet(formatbit::kOffline)); }
 
     struct Step {
         int code;
@@ -69,7 +68,6 @@ public:
     int advances = 0;
     int currentCommand = -1;
     int modelChanges = 0;
-    int refreshes = 0;
     unsigned accelerators = 0;
     std::vector<bool> barImages; ///< the mode each bar reload found: true off-line
 };

@@ -117,8 +117,8 @@ bool EditCommands::AskFeatureNumber(std::int32_t initial, unsigned messageId, un
 
 void EditCommands::ListChanged()
 {
-    m_host.RebuildResultList();
-    m_host.RefreshGraphics();
+    m_document.RebuildResultList(false);
+    m_document.RefreshGraphics();
     m_document.SaveRecoveryCopy();
 }
 

@@ -49,7 +49,7 @@ public: // the table cases' steps reach the commands and the fakes
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
-    editingtest::ScriptedEditingHost m_host{m_store};
+    editingtest::ScriptedEditingHost m_host{m_store, m_document};
     EditCommands m_commands{m_host, m_document, m_dialogs, m_status, m_motion};
 };
 
@@ -474,7 +474,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
             f->m_featureNumber = ++t.m_store.m_lastFeatureNumber;
             ++t.m_store.m_featureCount;
             t.m_store.AddFeature(f);
-            t.m_host.RebuildResultList(); // the new feature's result lines, shown in place
+            t.m_document.RebuildResultList(false); // the new feature's result lines, shown in place
             t.m_commands.EndInsertion();
         });
     };
@@ -519,7 +519,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
         m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
         for (const char* label : {"a", "b", "c", "d"})
             Add(Kind::Point, label);
-        m_host.RebuildResultList();
+        m_document.RebuildResultList(false);
         for (const Op& op : c.ops) {
             op(*this);
             EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "results list after a step";

@@ -82,7 +82,7 @@ protected:
     testsupport::FakeProgramDocument m_document{m_store};
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
-    editingtest::ScriptedEditingHost m_host{m_store};
+    editingtest::ScriptedEditingHost m_host{m_store, m_document};
     MotionPointCommands m_commands{m_host, m_document, m_dialogs, m_motion};
 };
 

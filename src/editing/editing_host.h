@@ -1,5 +1,5 @@
 // What the editing commands ask of the program around them besides the shared services and
-// the motion service: the measurement in progress, the results list and the 3-D view, the
+// the motion service: the measurement in progress, the results list's selection, the
 // insertion-mode keys and message, and the run. The shell implements it over the main
 // frame; tests script one.
 #pragma once
@@ -12,10 +12,6 @@ public:
     /// Ends any measurement in progress and empties the hit list; the next command takes
     /// one hit.
     virtual void EndMeasurement() = 0;
-    /// Clears and refills the results list from the program.
-    virtual void RebuildResultList() = 0;
-    /// Redraws the 3-D view from the program.
-    virtual void RefreshGraphics() = 0;
     /// Shows that an insertion is active: the reduced keys, the feature palette's pictures
     /// and the two-line message "Insertion Mode Activated".
     virtual void ShowInsertionMode() = 0;
@@ -25,8 +21,6 @@ public:
     [[nodiscard]] virtual bool IsDccMode() = 0;
     /// Undo becomes the last command and no command is current.
     virtual void RecordUndoAsLastCommand() = 0;
-    /// Repaints the main window.
-    virtual void InvalidateMainWindow() = 0;
     /// During a manual run: the run goes on with the run-list feature numbered `number`.
     virtual void ContinueRunAt(std::int32_t number) = 0;
     /// The feature number selected in the results list; 0 when none.

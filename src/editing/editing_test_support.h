@@ -1,11 +1,13 @@
 // Small programs for the editing tests: records of a kind with a number, an id and a label,
-// and a scripted host that remembers what the results list showed at its last rebuild.
+// and a scripted host that remembers what the results list and the 3-D view showed when the
+// program document last refreshed them.
 #pragma once
 #include "editing/editing_host.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
+#include "support/fake_services.h"
 
 #include <cstring>
 #include <string>
@@ -58,32 +60,24 @@ inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string&
 
 class ScriptedEditingHost : public IEditingHost {
 public:
-    explicit ScriptedEditingHost(FeatureStore& store) : m_store(store) {}
+    /// Watches the document's refreshes of the results list and the 3-D view.
+    ScriptedEditingHost(FeatureStore& store, testsupport::FakeProgramDocument& document) : m_store(store)
+    {
+        document.m_onRebuild = [this] { m_results = LinesOf(m_store.m_program); };
+        document.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.m_program); };
+    }
 
     void EndMeasurement() override { ++m_measurementsEnded; }
-    void RebuildResultList() override
-    {
-        ++m_rebuilds;
-        m_results = LinesOf(m_store.m_program);
-    }
-    void RefreshGraphics() override
-    {
-        ++m_redraws;
-        m_drawn = LinesOf(m_store.m_program);
-    }
     void ShowInsertionMode() override { m_insertionShown = true; }
     void EndInsertionMode() override { m_insertionShown = false; }
     bool IsDccMode() override { return m_dcc; }
     void RecordUndoAsLastCommand() override { ++m_undoRecorded; }
-    void InvalidateMainWindow() override {}
     void ContinueRunAt(std::int32_t number) override { m_continuedAt.push_back(number); }
     std::int32_t GetSelectedResultFeature() override { return m_selected; }
     bool HasMotorisedHead() override { return m_motorisedHead; }
 
     FeatureStore& m_store;
     int m_measurementsEnded = 0;
-    int m_rebuilds = 0;
-    int m_redraws = 0;
     int m_undoRecorded = 0;
     bool m_insertionShown = false;
     bool m_dcc = false;

@@ -113,7 +113,7 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
         removed = true;
     }
     if (removed)
-        m_host.RebuildResultList();
+        m_document.RebuildResultList(false);
     if (LastNumber(list) < number)
         (void)m_host.ContinueRunAt(number);
 }

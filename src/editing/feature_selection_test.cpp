@@ -46,7 +46,6 @@ public:
         m_idsAtRun.push_back(m_ids);
     }
     void PostCommand(unsigned command) override { m_posted.push_back(command); }
-    void RebuildResultList() override { ++m_rebuilds; }
     bool ContinueRunAt(std::int32_t number) override
     {
         m_continuedAt.push_back(number);
@@ -61,7 +60,6 @@ public:
     std::vector<unsigned> m_posted;
     std::vector<std::int32_t> m_continuedAt;
     int m_picksCleared = 0;
-    int m_rebuilds = 0;
 };
 
 class FeatureSelectionTest : public ::testing::Test {
@@ -111,7 +109,7 @@ protected:
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
-    editingtest::ScriptedEditingHost m_editHost{m_store};
+    editingtest::ScriptedEditingHost m_editHost{m_store, m_document};
     EditCommands m_edits{m_editHost, m_document, m_dialogs, m_status, m_motion};
     ScriptedSelectionHost m_host;
     FeatureSelectionCommands m_commands{m_host, m_document, m_dialogs, m_edits};
@@ -271,7 +269,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     EXPECT_EQ(LinesOf(m_store.m_program), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
     EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
     EXPECT_EQ(m_host.m_continuedAt, std::vector<std::int32_t>{3});
-    EXPECT_EQ(m_host.m_rebuilds, 1);
+    EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
     EXPECT_TRUE(m_host.m_ids.empty()) << "the restart point is no construction operand";
 }
 

@@ -150,7 +150,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         point = store.AddFeature(point);
         m_document.ShowFeatureResult(point);
         m_document.SaveRecoveryCopy();
-        m_host.RefreshGraphics();
+        m_document.RefreshGraphics();
         if (runStep)
             m_host.AdvanceAfterFeature();
         return;
@@ -185,7 +185,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     m_document.ShowFeatureResult(plane);
     m_status.SetStatusText(std::string());
     m_document.SaveRecoveryCopy();
-    m_host.RefreshGraphics();
+    m_document.RefreshGraphics();
     m_host.AdvanceAfterFeature();
 }
 

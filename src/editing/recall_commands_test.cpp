@@ -57,7 +57,6 @@ public:
     void BeginCommand(int command) override { m_command = command; }
     void AdvanceAfterFeature() override { ++m_advances; }
     void ShowMeasureToolBar() override {}
-    void RefreshGraphics() override { ++m_redraws; }
 
     const RecallChoice* m_dialogAnswer = nullptr;
     int m_dialogLast = 0;
@@ -70,7 +69,6 @@ public:
     int m_toleranceSheets = 0;
     int m_command = -1;
     int m_advances = 0;
-    int m_redraws = 0;
 };
 
 constexpr double kTipRadius = 0.1;

@@ -121,7 +121,7 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
         again->AddReference();
     m_document.ShowFeatureResult(stored);
     m_document.SaveRecoveryCopy();
-    m_host.RefreshGraphics();
+    m_document.RefreshGraphics();
     m_host.BeginCommand(0);
     m_status.SetStatusText(std::string());
     m_host.AdvanceAfterFeature();

@@ -32,6 +32,4 @@ public:
     virtual void AdvanceAfterFeature() = 0;
     /// The feature palette shows its measurement buttons.
     virtual void ShowMeasureToolBar() = 0;
-    /// Redraws the 3-D view from the program.
-    virtual void RefreshGraphics() = 0;
 };

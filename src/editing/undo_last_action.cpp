@@ -141,7 +141,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
             f->ReleaseReference();
 
     if (id != kRestartFromFeature && id != cmd::kDeleteFeaturesAfter)
-        m_host.RebuildResultList();
+        m_document.RebuildResultList(false);
 
     if (plan.lastKind == Kind::StylusChange && !list->IsEmpty())
         RestoreStylus();
@@ -153,9 +153,9 @@ bool EditCommands::OnUndoLastAction(unsigned id)
 
     m_document.SaveRecoveryCopy();
     m_host.RecordUndoAsLastCommand();
-    m_host.RefreshGraphics();
+    m_document.RefreshGraphics();
     m_status.SetStatusText(std::string());
-    m_host.InvalidateMainWindow();
+    m_document.RedrawMainWindow();
 
     if (g_runState != 0 && !m_host.IsDccMode() && !quiet) {
         // A manual run measures the undone feature again.

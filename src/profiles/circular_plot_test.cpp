@@ -135,18 +135,15 @@ namespace {
 
 class Host : public IProfileCommandsHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
     std::span<const hit_tp> LiveHits() override { return {}; }
     int CurrentCommand() override { return 0; }
     bool IsRunning() override { return true; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return nullptr; }
-    void SetStatusText(const std::string& text) override { m_status = text; }
     IMeasuringSession* Session() override { return nullptr; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
     void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
     bool AskFeatureNumber(int, int&) override { return false; }
-    std::string m_status;
     std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
@@ -240,13 +237,15 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     EXPECT_DOUBLE_EQ(r.superElevation, 70);
 
     Host host;
-    ProfileCommands commands(host, document);
+    testsupport::FakeStatusLine status;
+    testsupport::FakeOperatorDialogs dialogs;
+    ProfileCommands commands(host, document, status, dialogs);
     setenv("HOME", MakeTempDir("circle-run").c_str(), 1);
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
     EXPECT_TRUE(host.m_messages.empty());
-    ASSERT_NE(host.m_status.find(".pdf"), std::string::npos) << host.m_status;
-    const std::string pdf = host.m_status.substr(host.m_status.find('/'), host.m_status.rfind(".pdf") + 4 -
-                                                                              host.m_status.find('/'));
+    ASSERT_NE(status.m_text.find(".pdf"), std::string::npos) << status.m_text;
+    const std::string pdf = status.m_text.substr(status.m_text.find('/'), status.m_text.rfind(".pdf") + 4 -
+                                                                              status.m_text.find('/'));
     EXPECT_NE(ReadText(pdf).find("[ Nominal Position ]"), std::string::npos);
 
     // A step whose feature is gone is skipped with a message.

@@ -137,9 +137,10 @@ BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
     ON_COMMAND_RANGE(CFeatureProfiler::kSetNominal, CFeatureProfiler::kClearNominal, OnMenuCommand)
 END_MESSAGE_MAP()
 
-CFeatureProfiler::CFeatureProfiler(IProfileHost& host, IProgramDocument& document, ent_tp* feature, CWnd* parent)
+CFeatureProfiler::CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status,
+                                   ent_tp* feature, CWnd* parent)
     : CDialogDefault(IDD, parent), m_boundFeature(feature), m_bound(feature != nullptr), m_host(host),
-      m_document(document)
+      m_document(document), m_status(status)
 {
     // Other parts read the plane code of the feature on show.
     if (feature)

@@ -16,6 +16,7 @@
 
 class IProfileHost;
 class IProgramDocument;
+class IStatusLine;
 class IReportDevice;
 class ent_tp;
 
@@ -51,7 +52,8 @@ public:
     static constexpr UINT kProfileEvaluator = 8779;
 
     /// Bound viewer when feature is not null, else the live viewer.
-    CFeatureProfiler(IProfileHost& host, IProgramDocument& document, ent_tp* feature, CWnd* parent);
+    CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status, ent_tp* feature,
+                     CWnd* parent);
     ~CFeatureProfiler() override;
 
     /// Creates the window modeless; hidden.
@@ -149,6 +151,7 @@ private:
 
     IProfileHost& m_host;
     IProgramDocument& m_document;
+    IStatusLine& m_status;
     std::string m_rowLabel[6];
     std::string m_rowValue[6];
     bool m_windowCreated = false;

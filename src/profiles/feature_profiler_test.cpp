@@ -42,13 +42,11 @@ namespace {
 
 class ScriptedProfileHost : public IProfileCommandsHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
     std::span<const hit_tp> LiveHits() override { return m_hits; }
     int CurrentCommand() override { return m_command; }
     bool IsRunning() override { return m_running; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return m_whiskers; }
-    void SetStatusText(const std::string& text) override { m_status = text; }
     IMeasuringSession* Session() override { return nullptr; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
     void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
@@ -63,7 +61,6 @@ public:
     std::vector<hit_tp> m_hits;
     int m_command = 0;
     bool m_running = false;
-    std::string m_status;
     std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
@@ -155,6 +152,8 @@ struct ProfilerTest : ::testing::Test {
     FeatureStore store;
     FakeProgramDocument document{store};
     ScriptedProfileHost host;
+    testsupport::FakeStatusLine status;
+    testsupport::FakeOperatorDialogs dialogs;
     ent_tp* plane = nullptr;
 };
 
@@ -162,7 +161,7 @@ struct ProfilerTest : ::testing::Test {
 
 TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -184,7 +183,7 @@ TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 {
     host.m_hits = kPlaneHits;
     host.m_command = static_cast<int>(cmd::kMeasurePlane);
-    CFeatureProfiler viewer(host, document, nullptr, nullptr);
+    CFeatureProfiler viewer(host, document, status, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -203,7 +202,7 @@ TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 
 TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 {
-    CFeatureProfiler viewer(host, document, nullptr, nullptr);
+    CFeatureProfiler viewer(host, document, status, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_EQ(viewer.RowLabel(4), "Points in Profile");
     EXPECT_EQ(viewer.RowValue(4), "0");
@@ -212,7 +211,7 @@ TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 
 TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_unitFactor = 25.4;
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
@@ -224,7 +223,7 @@ TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 {
     CScriptedDriver script;
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
     struct Case {
@@ -252,7 +251,7 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 
 TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_upperLimit = viewer.m_lowerLimit = 0.0;
     viewer.m_showTails = true;
@@ -270,7 +269,7 @@ TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 
 TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
     viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
@@ -297,7 +296,7 @@ TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 
 TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     const PlotPoint& p = viewer.m_data.points[1];
     // The pixel where the point lands at 96 dpi, 4 pixels in from the bottom left.
@@ -322,7 +321,7 @@ TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 
 TEST_F(ProfilerTest, LegendListsSixEntries)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     CRecordingDC dc(100, CSize(400, 400));
     DrawProfileLegend(dc, viewer.MakeView(), 200, 130);
     EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"Highest Point", "Lowest Point", "In Profile - Low",
@@ -337,7 +336,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
     const Case cases[] = {{"1-Up", 0, 1}, {"2-Up", 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFeatureProfiler viewer(host, document, plane, nullptr);
+        CFeatureProfiler viewer(host, document, status, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         viewer.m_layout = c.layout;
         viewer.m_upperView = 1;
@@ -363,7 +362,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
 
 TEST_F(ProfilerTest, FailedPrintStartRestoresTheViewAndSaysSo)
 {
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     RefusingDevice device;
     EXPECT_FALSE(viewer.PrintTo(device));
@@ -405,7 +404,7 @@ TEST(PrintStepTest, SettingsRoundTripThroughTheRecord)
 
 TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
 {
-    ProfileCommands commands(host, document);
+    ProfileCommands commands(host, document, status, dialogs);
     ASSERT_TRUE(commands.OpenProfile(*plane));
     CFeatureProfiler* viewer = commands.GetViewer();
     ASSERT_NE(viewer, nullptr);
@@ -423,7 +422,7 @@ TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
     host.m_running = true;
     EXPECT_EQ(commands.ReplayStep(*step), StepReplay::kDone);
     EXPECT_EQ(host.m_slot, nullptr);
-    EXPECT_NE(host.m_status.find(".pdf"), std::string::npos) << host.m_status;
+    EXPECT_NE(status.m_text.find(".pdf"), std::string::npos) << status.m_text;
     EXPECT_NE(store.m_program->FindByNumber(3), nullptr); // the step recorded again
 }
 
@@ -433,7 +432,7 @@ TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
     step.m_kind = Kind::PlanarProfileStep;
     step.m_referenceNumber = 9999;
     step.m_featureNumber = 5;
-    ProfileCommands commands(host, document);
+    ProfileCommands commands(host, document, status, dialogs);
     host.m_running = true;
     EXPECT_EQ(commands.ReplayStep(step), StepReplay::kDone);
     ASSERT_EQ(host.m_messages.size(), 1u);
@@ -506,7 +505,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     ResetProfileCache();
     FrameSpan before, after;
     {
-        CFeatureProfiler viewer(host, document, plane, nullptr);
+        CFeatureProfiler viewer(host, document, status, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         RecordingDevice first;
         ASSERT_TRUE(viewer.PrintTo(first));
@@ -537,7 +536,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     EXPECT_EQ(after.width, 650);
     EXPECT_EQ(after.corner.x - before.corner.x, 50);
     // A new viewer prints with the margins the last one kept.
-    CFeatureProfiler reopened(host, document, plane, nullptr);
+    CFeatureProfiler reopened(host, document, status, plane, nullptr);
     ASSERT_TRUE(reopened.CreateWindowed(nullptr));
     EXPECT_EQ(reopened.m_margins[2], 1000.0);
     RecordingDevice third;
@@ -558,7 +557,7 @@ TEST_F(ProfilerTest, ProfileEvaluatorFromTheMenuDrivesTheView)
         int clears = 0;
     } display;
     host.m_whiskers = &display;
-    CFeatureProfiler viewer(host, document, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CScriptedDriver script;
     script.OnDialog(CWhiskerPlot::IDD, [](CDialogScript& d) {

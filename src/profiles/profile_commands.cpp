@@ -5,7 +5,9 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/unit_scale.h"
 #include "platform/text.h"
 #include "platform/ui/win_constants.h"
@@ -22,8 +24,9 @@
 #include "profiles/profile_host.h"
 #include "profiles/profile_print.h"
 
-ProfileCommands::ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document)
-    : m_host(host), m_document(document)
+ProfileCommands::ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
+                                 IOperatorDialogs& dialogs)
+    : m_host(host), m_document(document), m_status(status), m_dialogs(dialogs)
 {
 }
 
@@ -80,14 +83,14 @@ ent_tp* ReferencedFeature(MainObject* program, const ent_tp& step)
 CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
-    auto viewer = std::make_unique<CFeatureProfiler>(m_host, m_document, feature, m_host.GetMainWindow());
+    auto viewer = std::make_unique<CFeatureProfiler>(m_host, m_document, m_status, feature, m_dialogs.GetMainWindow());
     IMeasuringSession* session = m_host.Session();
     if (!feature && session) {
         session->Subscribe(*viewer);
         // The frame may delete the viewer itself: it stops following the hits then.
         viewer->m_onDestroy = [session, raw = viewer.get()] { session->Unsubscribe(*raw); };
     }
-    if (!viewer->CreateWindowed(m_host.GetMainWindow())) {
+    if (!viewer->CreateWindowed(m_dialogs.GetMainWindow())) {
         m_host.ShowMessage("The Feature Profile window could not be opened.");
         return nullptr;
     }
@@ -140,7 +143,7 @@ StepReplay ProfileCommands::ReplayStep(ent_tp& step)
     ent_tp* feature = ReferencedFeature(m_document.GetProgram(), step);
     if (!feature) {
         // Nothing to print: the operator hears why and the run goes on.
-        m_host.SetStatusText(Format("Print-profile step %d skipped: its feature is no longer in the program.",
+        m_status.SetStatusText(Format("Print-profile step %d skipped: its feature is no longer in the program.",
                                     step.m_featureNumber));
         m_host.ShowMessage(Format("Feature %d prints the profile of a feature that is no longer in the program; "
                                   "the step is skipped.",
@@ -178,15 +181,15 @@ void ProfileCommands::ShowCircularProfile(int number)
     if (!program || !program->m_featureList)
         return;
     CloseProfiler();
-    CCircularProfileDialog dialog(m_document, program->FindByNumber(number), m_host.GetMainWindow());
+    CCircularProfileDialog dialog(m_document, program->FindByNumber(number), m_dialogs.GetMainWindow());
     dialog.DoModal();
 }
 
 StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
 {
     ent_tp* feature = ReferencedFeature(m_document.GetProgram(), step);
-    m_host.SetStatusText("Preparing to Print Circle Profile");
-    CCircularProfileDialog dialog(m_document, feature, m_host.GetMainWindow());
+    m_status.SetStatusText("Preparing to Print Circle Profile");
+    CCircularProfileDialog dialog(m_document, feature, m_dialogs.GetMainWindow());
     dialog.m_options = ReadCircularStep(step);
     dialog.m_runStep = true;
     if (!dialog.Analyze()) {
@@ -216,6 +219,6 @@ StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
         m_host.ShowMessage("The circular profile was not printed.\n" + dialog.m_lastError);
         return StepReplay::kDone;
     }
-    m_host.SetStatusText("Circle profile printed to " + where + ".");
+    m_status.SetStatusText("Circle profile printed to " + where + ".");
     return StepReplay::kDone;
 }

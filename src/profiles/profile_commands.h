@@ -7,12 +7,15 @@
 
 class CFeatureProfiler;
 class IProfileCommandsHost;
+class IOperatorDialogs;
 class IProgramDocument;
+class IStatusLine;
 class ent_tp;
 
 class ProfileCommands : public ICommandArea {
 public:
-    ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document);
+    ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
+                    IOperatorDialogs& dialogs);
     ~ProfileCommands() override;
 
     // Command 452: the live viewer, on and off; 40057: the circular profile.
@@ -48,4 +51,6 @@ private:
 
     IProfileCommandsHost& m_host;
     IProgramDocument& m_document;
+    IStatusLine& m_status;
+    IOperatorDialogs& m_dialogs;
 };

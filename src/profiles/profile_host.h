@@ -1,5 +1,5 @@
-// What the profile viewers need of the main window: its hits, its current command, the
-// program and its feature numbers, the status line. The shell implements it; tests
+// What the profile viewers need of the main window beyond the shared services: its hits,
+// its current command, the run, the keyboard focus and the 3-D view's profile display. The shell implements it; tests
 // script one.
 #pragma once
 #include "model/hit_tp.h"
@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-class CWnd;
 class IWhiskerDisplay;
 class FeatureStore;
 class ent_tp;
@@ -15,8 +14,6 @@ class ent_tp;
 class IProfileHost {
 public:
     virtual ~IProfileHost() = default;
-    /// The owner of the viewers; null without a main window.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// The hits of the measurement in progress (machine coordinates, inches).
     [[nodiscard]] virtual std::span<const hit_tp> LiveHits() = 0;
     /// The command being measured; 0 none.
@@ -25,8 +22,6 @@ public:
     [[nodiscard]] virtual bool IsRunning() = 0;
     /// Gives the keyboard focus back to the main window.
     virtual void FocusMainWindow() = 0;
-    /// The main window's status line.
-    virtual void SetStatusText(const std::string& text) = 0;
     /// The 3-D view's profile display that the Profile Evaluator drives; null without one.
     [[nodiscard]] virtual IWhiskerDisplay* WhiskerDisplay() = 0;
 };

@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
@@ -91,7 +92,7 @@ bool CFeatureProfiler::OnFilePrint()
         AfxMessageBox("The feature profile was not printed.\n" + m_lastError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_host.SetStatusText("Feature profile printed to " + where + ".");
+    m_status.SetStatusText("Feature profile printed to " + where + ".");
     return true;
 }
 

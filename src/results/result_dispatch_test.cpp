@@ -9,6 +9,7 @@
 #include "results/results_view.h"
 #include "results/results_view_host.h"
 #include "platform/profile.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <cstring>
@@ -278,15 +279,15 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
 
     class Host : public IResultsViewHost {
     public:
-        std::string GetProgramPath() override { return "/parts/BIG.PDX"; }
         std::int32_t GetCurrentCommand() override { return 0; }
         void ClearCurrentCommand() override {}
-        void SaveRecoveryCopy() override {}
         bool IsDccMachine() override { return false; }
     };
     FeatureStore store;
     store.m_program = &m_program;
-    ResultsView view(store, std::make_unique<Host>());
+    testsupport::FakeProgramDocument document(store);
+    document.m_path = "/parts/BIG.PDX";
+    ResultsView view(store, std::make_unique<Host>(), document);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.m_elementCount, 5 + kAdded);

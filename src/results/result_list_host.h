@@ -1,26 +1,17 @@
-// What the results list asks of the main frame around it: the program, the graphic
-// window's pick set, the rebuild and the recovery copy. The frame installs its own; tests
-// script one.
+// What the results list asks of the main frame around it beyond the program document: the
+// graphic window's pick set, the feature profiler, the circle path editor, the frame's
+// commands and the machine kind. The frame installs its own; tests script one.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-class MainObject;
 class ent_tp;
 
 class IResultListHost {
 public:
     virtual ~IResultListHost() = default;
-    /// The open program; null before one exists.
-    [[nodiscard]] virtual MainObject* GetProgram() = 0;
     /// The graphic window's pick set in pick order: unique id x 10000 plus a sub-element.
     [[nodiscard]] virtual std::vector<std::uint32_t> GetPickNames() = 0;
-    /// Clears and refills the list from the program (the frame's rebuild).
-    virtual void RebuildResultList() = 0;
-    /// Writes the recovery copy of the program.
-    virtual void SaveRecoveryCopy() = 0;
-    /// Redraws the graphic window.
-    virtual void RedrawGraphics() = 0;
     /// Closes the feature profiler when one is open.
     virtual void CloseProfiler() = 0;
     /// 452 and 494: the feature profile viewer on a feature or a print-profile step;
@@ -41,9 +32,6 @@ public:
     virtual void SendFrameCommand(unsigned id) = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
-    /// Re-arranges the main window's child windows and repaints it (nothing while only
-    /// the results are shown).
-    virtual void ArrangeChildWindows() {}
     /// Fits a new feature through the feature's hits: each hit goes to the hit list again,
     /// the measure command (10052 line, 10054 circle, 10058 sphere, 10060 cylinder, 10062
     /// cone) becomes the current one and its fit stores the feature. Nothing without a fit.

@@ -77,9 +77,10 @@ void CResultWin::CreateFonts()
     m_graphBrush.CreateSolidBrush(RGB(192, 192, 192));
 }
 
-void CResultWin::SetHost(std::unique_ptr<IResultListHost> host)
+void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document)
 {
     m_host = std::move(host);
+    m_document = document;
 }
 
 int CResultWin::AddLine(const std::string& text, std::uint8_t suppress, int itemData)

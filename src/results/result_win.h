@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class IProgramDocument;
 class IResultListHost;
 class ent_tp;
 
@@ -34,8 +35,9 @@ public:
     /// The display font ("SYSTEM SETTINGS"/"Dspl font size", tenths of a point, Courier
     /// New), the print fonts, pens and brushes of the printed report.
     void CreateFonts();
-    /// The frame side this list asks; the list owns it.
-    void SetHost(std::unique_ptr<IResultListHost> host);
+    /// The frame side this list asks, which the list owns, and the program document it
+    /// shows (it outlives the list); both null let them go.
+    void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document);
     [[nodiscard]] IResultListHost* GetHost() const { return m_host.get(); }
 
     // ---- Lines ----
@@ -177,5 +179,6 @@ private:
     std::vector<std::uint32_t> m_printSelected;
     ResultLineBuilder m_builder;
     std::unique_ptr<IResultListHost> m_host;
+    IProgramDocument* m_document = nullptr; ///< set with m_host
     bool m_menuCommandActive = false;
 };

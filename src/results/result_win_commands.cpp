@@ -17,6 +17,7 @@
 #include "platform/ob_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
+#include "model/services/program_document.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
 #include "results/result_selection.h"
@@ -97,9 +98,9 @@ void CResultWin::Refresh()
     if (!m_host)
         return;
     const int top = GetTopIndex();
-    m_host->RebuildResultList();
+    m_document->RebuildResultList(true);
     SetTopIndex(top);
-    m_host->SaveRecoveryCopy();
+    m_document->SaveRecoveryCopy();
 }
 
 BOOL CResultWin::OnResultCommand(UINT id)
@@ -112,7 +113,7 @@ BOOL CResultWin::OnResultCommand(UINT id)
         CResultWin& list;
         ~RedrawOnExit() { list.SetRedraw(TRUE); }
     } redrawOnExit{*this};
-    MainObject* program = m_host ? m_host->GetProgram() : nullptr;
+    MainObject* program = m_host ? m_document->GetProgram() : nullptr;
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     bool refresh = false;
     for (std::uint32_t pick : picks) {
@@ -134,7 +135,7 @@ BOOL CResultWin::OnResultCommand(UINT id)
         break;
     case cmd::kHideFeature:
         if (m_host)
-            m_host->RedrawGraphics();
+            m_document->RedrawGraphics();
         break;
     default:
         break;
@@ -309,7 +310,7 @@ void CResultWin::OnRefreshAll()
 {
     Refresh();
     if (m_host)
-        m_host->RedrawGraphics();
+        m_document->RedrawGraphics();
 }
 
 void CResultWin::OnTogglePrintException()
@@ -337,7 +338,7 @@ void CResultWin::OnConvertToPlane()
     f->m_subtype = 0;
     Refresh();
     if (m_host)
-        m_host->RedrawGraphics();
+        m_document->RedrawGraphics();
 }
 
 void CResultWin::OnSwitchArcFullCircle()
@@ -347,7 +348,7 @@ void CResultWin::OnSwitchArcFullCircle()
     m_host->CloseProfiler();
     OnResultCommand(cmd::kSwitchArcFullCircle);
     Refresh();
-    m_host->RedrawGraphics();
+    m_document->RedrawGraphics();
 }
 
 void CResultWin::OnRealtimeSpc()
@@ -373,7 +374,7 @@ void CResultWin::OnEditVpProfile()
     if (IsEditingLocked() || !m_host || !m_chosenFeature)
         return;
     m_host->CloseProfiler();
-    MainObject* program = m_host->GetProgram();
+    MainObject* program = m_document->GetProgram();
     const std::vector<std::uint32_t> picks = m_host->GetPickNames();
     constexpr int kProfileSlot = 9; // the 'G' band
     CVPEditProfile dialog(this);
@@ -412,8 +413,8 @@ void CResultWin::OnEditVpProfile()
         SetRedraw(TRUE);
     }
     SelectPickedLines(*this, program, {});
-    m_host->RedrawGraphics();
-    m_host->RebuildResultList();
+    m_document->RedrawGraphics();
+    m_document->RebuildResultList(true);
 }
 
 void CResultWin::OnConvertToFeature()
@@ -462,7 +463,7 @@ void CResultWin::OnEditCircleMeasurement()
     if (!m_host->EditCirclePath(*m_chosenFeature))
         return;
     Refresh();
-    m_host->RedrawGraphics();
+    m_document->RedrawGraphics();
 }
 
 void CResultWin::PrintSelectedItems()
@@ -478,10 +479,10 @@ void CResultWin::PrintSelectedItems()
     }
     SetPrintSelection(ids);
     m_printSelectedMode = true;
-    m_host->RebuildResultList();
+    m_document->RebuildResultList(true);
     m_host->SendFrameCommand(cmd::kFilePrint);
     m_printSelectedMode = false;
-    m_host->RebuildResultList();
+    m_document->RebuildResultList(true);
 }
 
 void CResultWin::PrintOutOfToleranceReport()
@@ -491,10 +492,10 @@ void CResultWin::PrintOutOfToleranceReport()
     m_host->CloseProfiler();
     ClearOotFeatures();
     g_printOutOfTolOnly = true;
-    m_host->RebuildResultList(); // refills the out-of-tolerance set
+    m_document->RebuildResultList(true); // refills the out-of-tolerance set
     m_host->SendFrameCommand(cmd::kFilePrint);
     g_printOutOfTolOnly = false;
-    m_host->RebuildResultList();
+    m_document->RebuildResultList(true);
 }
 
 BOOL CResultWin::OnForwardCommand(UINT id)
@@ -514,8 +515,8 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
     if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) && g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
         g_optionFlags.ClearBit(optionbit::kNarrowResults);
         if (!g_resultsFullScreen && m_host) {
-            m_host->ArrangeChildWindows();
-            m_host->RedrawGraphics();
+            m_document->ArrangeChildWindows();
+            m_document->RedrawGraphics();
         }
     }
     CListBox::OnMouseMove(flags, point);
@@ -538,7 +539,7 @@ BOOL CResultWin::PreTranslateMessage(MSG* msg)
             m_host->SendFrameCommand(cmd::kViewFeatureSelection);
         return CListBox::PreTranslateMessage(msg);
     }
-    MainObject* program = m_host->GetProgram();
+    MainObject* program = m_document->GetProgram();
     m_chosenFeature = program ? program->FindById(picks.back() / kPickScale) : nullptr;
     if (!m_chosenFeature)
         return CListBox::PreTranslateMessage(msg);

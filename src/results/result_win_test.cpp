@@ -17,6 +17,7 @@
 #include "results/result_selection.h"
 #include "results/result_test_support.h"
 #include "scanning/vp_edit_profile.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <array>
@@ -28,20 +29,10 @@ using namespace resulttest;
 
 namespace {
 
-// A frame side with a program, a pick set and counters of what the list asked.
+// A frame side with a pick set and counters of what the list asked.
 class ScriptedHost : public IResultListHost {
 public:
-    explicit ScriptedHost(MainObject& program) : m_program(program) {}
-    MainObject* GetProgram() override { return &m_program; }
     std::vector<std::uint32_t> GetPickNames() override { return picks; }
-    void RebuildResultList() override
-    {
-        ++rebuilds;
-        if (onRebuild)
-            onRebuild();
-    }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
-    void RedrawGraphics() override { ++redraws; }
     void CloseProfiler() override { ++profilerCloses; }
     void SendFrameCommand(unsigned id) override
     {
@@ -50,7 +41,6 @@ public:
             onFrameCommand(id);
     }
     bool IsDccMachine() override { return dcc; }
-    void ArrangeChildWindows() override { ++arrangements; }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         fits.emplace_back(feature.m_featureNumber, measureCommand);
@@ -62,21 +52,13 @@ public:
     }
 
     std::vector<std::uint32_t> picks;
-    std::function<void()> onRebuild;
-    int rebuilds = 0;
-    int recoveryCopies = 0;
-    int redraws = 0;
     int profilerCloses = 0;
     std::vector<unsigned> frameCommands;
     std::function<void(unsigned)> onFrameCommand;
-    int arrangements = 0;
     bool dcc = false;
     std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
     std::vector<int> circleEdits;              ///< feature numbers given to the circle editor
     bool circleEditTaken = true;
-
-private:
-    MainObject& m_program;
 };
 
 class CResultWinTest : public ResultsTestBase {
@@ -85,9 +67,10 @@ protected:
     {
         ResultsTestBase::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("result-win"));
-        auto host = std::make_unique<ScriptedHost>(m_program);
+        auto host = std::make_unique<ScriptedHost>();
         m_host = host.get();
-        m_list.SetHost(std::move(host));
+        m_document.m_program = &m_program;
+        m_list.SetHost(std::move(host), &m_document);
     }
     void TearDown() override
     {
@@ -114,6 +97,7 @@ protected:
     }
 
     MainObject m_program;
+    testsupport::FakeProgramDocument m_document;
     ScriptedHost* m_host = nullptr;
     CFrameWnd m_frame;
 };
@@ -230,8 +214,8 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     EXPECT_FALSE(other.m_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_tolColumn, 0);
     EXPECT_EQ(g_displayPrecision, 3);
-    EXPECT_EQ(m_host->rebuilds, 1);
-    EXPECT_EQ(m_host->recoveryCopies, 1);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
 
     m_list.SendMessage(WM_COMMAND, 319); // Switch Dia. / Rad.
     EXPECT_EQ(first.m_geometry.circle.sizeMode, '4');
@@ -248,9 +232,9 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     EXPECT_EQ(first.m_directionCode, '9');
 
     m_host->picks.clear();
-    const int rebuilds = m_host->rebuilds;
+    const int rebuilds = static_cast<int>(m_document.m_rebuilds.size());
     m_list.OnResultCommand(40173);
-    EXPECT_EQ(m_host->rebuilds, rebuilds); // nothing picked: nothing to refresh
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), rebuilds); // nothing picked: nothing to refresh
     EXPECT_TRUE(m_list.IsRedrawOn());
     m_host->picks = {110000};
     m_list.OnResultCommand(747); // a command without a refresh of its own
@@ -417,7 +401,7 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
     EXPECT_FALSE(secondAtPrint);
     EXPECT_TRUE(thirdAtPrint);
     EXPECT_FALSE(m_list.m_printSelectedMode);
-    EXPECT_EQ(m_host->rebuilds, 2); // only the picks for the print, then all again
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 2); // only the picks for the print, then all again
     EXPECT_EQ(m_host->profilerCloses, 1);
 }
 
@@ -425,7 +409,7 @@ TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
 {
     m_list.AddOotFeature(9); // left from an earlier print
     g_printOutOfTolOnly = false;
-    m_host->onRebuild = [&] {
+    m_document.m_onRebuild = [&] {
         if (g_printOutOfTolOnly)
             m_list.AddOotFeature(2);
     };
@@ -441,7 +425,7 @@ TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
     EXPECT_FALSE(staleAtPrint);
     EXPECT_TRUE(freshAtPrint);
     EXPECT_FALSE(g_printOutOfTolOnly);
-    EXPECT_EQ(m_host->rebuilds, 2);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 2);
 }
 
 TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
@@ -459,7 +443,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         circle.m_geometry.circle.sizeMode = '2';
         const char pierce = circle.m_directionCode;
         m_host->picks = {c.id * 10000};
-        m_host->rebuilds = 0;
+        m_document.m_rebuilds.clear();
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
         g_runState = c.runState;
         circle.m_hitList = new CObList;
@@ -475,7 +459,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         EXPECT_EQ(circle.m_directionCode, pierce);
         EXPECT_EQ(circle.m_attributes, nullptr);
         EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
-        EXPECT_EQ(m_host->rebuilds, 0);
+        EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0);
         // Looking is still allowed.
         m_list.SendMessage(WM_COMMAND, 154);
         ASSERT_NE(circle.m_attributes, nullptr);
@@ -511,16 +495,16 @@ TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
     g_optionFlags.SetBit(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
-    EXPECT_EQ(m_host->arrangements, 1);
-    EXPECT_EQ(m_host->redraws, 1);
+    EXPECT_EQ(m_document.m_arrangements, 1);
+    EXPECT_EQ(m_document.m_graphicsRedraws, 1);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(m_host->arrangements, 1);
+    EXPECT_EQ(m_document.m_arrangements, 1);
     // Without quick zooms the narrow list stays narrow.
     g_optionFlags.ClearBit(optionbit::kQuickZooms);
     g_optionFlags.SetBit(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
-    EXPECT_EQ(m_host->arrangements, 1);
+    EXPECT_EQ(m_document.m_arrangements, 1);
 }
 
 TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
@@ -538,9 +522,9 @@ TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
         EXPECT_EQ(bare.m_attributes->GetInt(747), expectedBare[round]);
         EXPECT_EQ(other.m_attributes->GetInt(747), expectedOther[round]);
     }
-    EXPECT_EQ(m_host->rebuilds, 3);
-    EXPECT_EQ(m_host->recoveryCopies, 3);
-    EXPECT_EQ(m_host->redraws, 3);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 3);
+    EXPECT_EQ(m_document.m_recoveryCopies, 3);
+    EXPECT_EQ(m_document.m_graphicsRedraws, 3);
     EXPECT_EQ(m_host->profilerCloses, 3);
 }
 
@@ -579,7 +563,7 @@ TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
         EXPECT_DOUBLE_EQ(p->GetTolMinus(9), -0.04);
         EXPECT_FALSE(p->HasTolerance(0)); // the nominals of several points stay
     }
-    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
 
     // One point: its nominals too; Cancel still clears and rebuilds.
     m_host->picks = {720000};
@@ -598,7 +582,7 @@ TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
     EXPECT_DOUBLE_EQ(points[1]->GetTolNominal(2), 2.3);
     EXPECT_DOUBLE_EQ(points[1]->GetTolPlus(0), 0.0);
     m_list.SendMessage(WM_COMMAND, 750);
-    EXPECT_EQ(m_host->rebuilds, 3);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 3);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -688,8 +672,8 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         m_host->picks = {id * 10000};
         m_host->circleEdits.clear();
         m_host->circleEditTaken = c.taken;
-        m_host->rebuilds = 0;
-        m_host->redraws = 0;
+        m_document.m_rebuilds.clear();
+        m_document.m_graphicsRedraws = 0;
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
         m_list.m_chosenFeature = &feature;
         m_list.SendMessage(WM_COMMAND, cmd::kEditCircleMeasurementPoints);
@@ -697,8 +681,8 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         if (c.edits) {
             EXPECT_EQ(m_host->circleEdits[0], static_cast<int>(id));
         }
-        EXPECT_EQ(m_host->rebuilds, c.refreshes);
-        EXPECT_EQ(m_host->redraws, c.refreshes);
+        EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), c.refreshes);
+        EXPECT_EQ(m_document.m_graphicsRedraws, c.refreshes);
         g_optionFlags.ClearBit(optionbit::kEditLock);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
+#include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -37,20 +38,8 @@ int PresetColumn()
 // What the results list asks of the view, and through it of the program around it.
 class CViewResultHost : public IResultListHost {
 public:
-    CViewResultHost(ResultsView& view, FeatureStore& store, IResultsViewHost& host)
-        : m_view(view), m_store(store), m_host(host)
-    {
-    }
-    MainObject* GetProgram() override { return m_store.m_program; }
+    CViewResultHost(ResultsView& view, IResultsViewHost& host) : m_view(view), m_host(host) {}
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
-    void RebuildResultList() override { m_view.RebuildResultList(true, false); }
-    void SaveRecoveryCopy() override { m_host.SaveRecoveryCopy(); }
-    // Until the graphic window exists there is nothing to redraw.
-    void RedrawGraphics() override
-    {
-        if (m_view.m_redrawGraphics)
-            m_view.m_redrawGraphics();
-    }
     void CloseProfiler() override
     {
         if (m_view.m_closeProfile)
@@ -73,7 +62,6 @@ public:
             frame->SendMessage(WM_COMMAND, id);
     }
     bool IsDccMachine() override { return m_host.IsDccMachine(); }
-    void ArrangeChildWindows() override { m_host.ArrangeChildWindows(); }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         m_host.FitFeatureFromHits(feature, measureCommand);
@@ -81,14 +69,13 @@ public:
 
 private:
     ResultsView& m_view;
-    FeatureStore& m_store;
     IResultsViewHost& m_host;
 };
 
 } // namespace
 
-ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host)
-    : m_store(store), m_host(std::move(host))
+ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document)
+    : m_store(store), m_host(std::move(host)), m_document(document)
 {
 }
 
@@ -142,7 +129,7 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 {
     ResultLineBuilder& builder = m_resultWin->GetBuilder();
     builder.SetZoneCounters(m_zoneCounters);
-    if (ShowFeatureLines(builder, feature, m_store.m_program, m_host->GetProgramPath(), settings))
+    if (ShowFeatureLines(builder, feature, m_store.m_program, m_document.GetProgramPath(), settings))
         m_lastCommand = m_host->GetCurrentCommand();
     else
         m_lastCommand = 0;
@@ -151,11 +138,11 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 void ResultsView::AttachResultList(CResultWin* list)
 {
     if (m_resultWin)
-        m_resultWin->SetHost(nullptr);
+        m_resultWin->SetHost(nullptr, nullptr);
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this, m_store, *m_host));
+    list->SetHost(std::make_unique<CViewResultHost>(*this, *m_host), &m_document);
     list->SetZoneCounters(m_zoneCounters);
 }
 
@@ -264,7 +251,7 @@ bool ResultsView::OnResultsScreenMode(unsigned id)
         g_resultsFullScreen = true;
     else if (id == cmd::kResultsScreenMode)
         g_resultsFullScreen = !g_resultsFullScreen;
-    m_host->ArrangeChildWindows();
+    m_document.ArrangeChildWindows();
     if (m_resultWin && m_resultWin->GetSafeHwnd())
         m_resultWin->UpdateWindow();
     return true;

@@ -14,12 +14,14 @@
 
 class CResultWin;
 class FeatureStore;
+class IProgramDocument;
 class IResultsViewHost;
 class ent_tp;
 
 class ResultsView : public ICommandArea {
 public:
-    ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host);
+    /// The document is the one whose results it shows; it outlives the view.
+    ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document);
     ~ResultsView() override;
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -78,10 +80,9 @@ public:
     /// the profile area exists.
     std::function<void(ent_tp&, unsigned)> m_openProfile;
     std::function<void()> m_closeProfile;
-    /// The circle path editor on a measured circle (true on OK) and the graphic window's
-    /// redraw; set while the machine paths area exists.
+    /// The circle path editor on a measured circle (true on OK); set while the machine
+    /// paths area exists.
     std::function<bool(ent_tp&)> m_editCirclePath;
-    std::function<void()> m_redrawGraphics;
 
 private:
     void ShowInList(ent_tp& feature, const ResultListSettings& settings);
@@ -90,4 +91,5 @@ private:
 
     FeatureStore& m_store;
     std::unique_ptr<IResultsViewHost> m_host;
+    IProgramDocument& m_document;
 };

@@ -62,12 +62,6 @@ void CCadHost::CadModelChanged(bool fitView)
         graphics->ZoomToFit();
 }
 
-void CCadHost::RefreshGraphics()
-{
-    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
-        graphics->RefreshGraphics();
-}
-
 void CCadHost::SetGraphicCaption(const std::string&) {}
 
 CCadHost::CCadHost(CMainFrame& frame) : m_frame(frame) {}
@@ -103,7 +97,7 @@ void CCadHost::UseAccelerators(unsigned tableId)
     m_frame.LoadAccelTable(tableId);
 }
 
-void CCadHost::UpdateToolBarImages()
+void CCadHost::ShowOfflineMode()
 {
     if (!m_frame.GetSafeHwnd())
         return;

@@ -20,13 +20,12 @@ public:
     void SetCurrentCommand(int command) override;
     std::vector<std::uint32_t> GetSelectedPickIds() override;
     void CadModelChanged(bool fitView) override;
-    void RefreshGraphics() override;
     void SetGraphicCaption(const std::string& text) override;
     void ShowBusyMessage(const std::string& line1, const std::string& line2) override;
     void CloseBusyMessage() override;
     bool ShowImportProgress(int percent) override;
     void UseAccelerators(unsigned tableId) override;
-    void UpdateToolBarImages() override;
+    void ShowOfflineMode() override;
 
 private:
     CMainFrame& m_frame;

@@ -46,14 +46,6 @@ void CConstructionHost::ShowFeatureResult(ent_tp* record)
 }
 
 
-void CConstructionHost::RefreshGraphics()
-{
-    if (m_frame.m_computeHooks)
-        m_frame.m_computeHooks->Refresh();
-    if (m_frame.GetSafeHwnd())
-        m_frame.Invalidate(TRUE);
-}
-
 void CConstructionHost::SetCurrentCommand(int command)
 {
     m_frame.m_machine->Session().SetCommand(command);

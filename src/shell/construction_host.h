@@ -16,7 +16,6 @@ public:
     std::vector<std::uint32_t> GetPickCodes() override;
     ent_tp* EditFeatureTolerance(ent_tp* record) override;
     void ShowFeatureResult(ent_tp* record) override;
-    void RefreshGraphics() override;
     void SetCurrentCommand(int command) override;
     void AddHit(const double point[3], char code, std::int16_t probe) override;
     void ClearHits() override;

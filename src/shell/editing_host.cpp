@@ -40,17 +40,6 @@ void CEditingHost::EndMeasurement()
     machine.Session().SetRequiredHits(1);
 }
 
-void CEditingHost::RebuildResultList()
-{
-    m_frame.m_resultsView->RebuildResultList(false, false);
-}
-
-void CEditingHost::RefreshGraphics()
-{
-    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
-        graphics->RefreshGraphics();
-}
-
 void CEditingHost::ShowInsertionMode()
 {
     m_frame.UseReducedAccelerators();
@@ -74,12 +63,6 @@ void CEditingHost::RecordUndoAsLastCommand()
 {
     m_frame.m_resultsView->m_lastCommand = static_cast<int>(cmd::kUndo);
     m_frame.m_machine->Session().SetCommand(0);
-}
-
-void CEditingHost::InvalidateMainWindow()
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.Invalidate();
 }
 
 void CEditingHost::ContinueRunAt(std::int32_t number)
@@ -164,12 +147,6 @@ void CRecallHost::ShowMeasureToolBar()
     m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
 }
 
-void CRecallHost::RefreshGraphics()
-{
-    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
-        graphics->RefreshGraphics();
-}
-
 void CFeatureSelectionHost::GetGraphicSelection(SelectionFilter& filter)
 {
     const GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
@@ -207,11 +184,6 @@ void CFeatureSelectionHost::PostCommand(unsigned command)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.PostMessage(WM_COMMAND, command, 0);
-}
-
-void CFeatureSelectionHost::RebuildResultList()
-{
-    m_frame.m_resultsView->RebuildResultList(false, false);
 }
 
 bool CFeatureSelectionHost::ContinueRunAt(std::int32_t number)

@@ -17,13 +17,10 @@ public:
     explicit CEditingHost(CMainFrame& frame) : m_frame(frame) {}
 
     void EndMeasurement() override;
-    void RebuildResultList() override;
-    void RefreshGraphics() override;
     void ShowInsertionMode() override;
     void EndInsertionMode() override;
     bool IsDccMode() override;
     void RecordUndoAsLastCommand() override;
-    void InvalidateMainWindow() override;
     void ContinueRunAt(std::int32_t number) override;
     std::int32_t GetSelectedResultFeature() override;
     bool HasMotorisedHead() override;
@@ -43,7 +40,6 @@ public:
     void BeginCommand(int command) override;
     void AdvanceAfterFeature() override;
     void ShowMeasureToolBar() override;
-    void RefreshGraphics() override;
 
 private:
     CMainFrame& m_frame;
@@ -58,7 +54,6 @@ public:
     std::vector<std::uint32_t>& GetSelectedIds() override;
     void RunCommand(unsigned command) override;
     void PostCommand(unsigned command) override;
-    void RebuildResultList() override;
     bool ContinueRunAt(std::int32_t number) override;
 
 private:

@@ -367,10 +367,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_resultsView->m_editCirclePath = [&paths = parts.paths](ent_tp& circle) {
         return paths.EditCircleMeasurement(circle);
     };
-    m_resultsView->m_redrawGraphics = [this] {
-        if (m_graphicWin && m_graphicWin->GetSafeHwnd())
-            m_graphicWin->Invalidate(FALSE);
-    };
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -513,7 +509,6 @@ void CMainFrame::OnDestroy()
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_closeProfile = nullptr;
         m_resultsView->m_editCirclePath = nullptr;
-        m_resultsView->m_redrawGraphics = nullptr;
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;

@@ -93,20 +93,6 @@ void CSystemOptionsHost::SyncIpGeneration()
     // The IP generation window is not built yet; its menu item reads option bit 23.
 }
 
-void CSystemOptionsHost::UpdateToolBarImages(unsigned barId)
-{
-    if (m_frame.m_hWnd)
-        m_frame.UpdateToolBarImages(barId);
-}
-
-void CSystemOptionsHost::ArrangeChildWindows()
-{
-    if (!m_frame.m_hWnd)
-        return;
-    m_frame.RecalcLayout();
-    m_frame.LayoutChildren();
-}
-
 void CSystemOptionsHost::RefreshMotorStatus()
 {
     if (!m_frame.m_hWnd)
@@ -142,7 +128,7 @@ void CSystemOptionsHost::ProbeHardwareChanged()
 
 void CSystemOptionsHost::ReloadGraphicSettings()
 {
-    RedrawGraphics();
+    m_frame.m_services->document.RedrawGraphics();
 }
 
 void CSystemOptionsHost::SetSnapAngle(int)
@@ -152,13 +138,7 @@ void CSystemOptionsHost::SetSnapAngle(int)
 
 void CSystemOptionsHost::RefreshGraphicBackground()
 {
-    RedrawGraphics();
-}
-
-void CSystemOptionsHost::RedrawGraphics()
-{
-    if (m_frame.m_graphicWin && m_frame.m_graphicWin->m_hWnd)
-        m_frame.m_graphicWin->Invalidate(TRUE);
+    m_frame.m_services->document.RedrawGraphics();
 }
 
 std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateReportConfigPage()

@@ -21,8 +21,6 @@ public:
     void SyncDroWindow() override;
     void ShowLargeReadout(bool show) override;
     void SyncIpGeneration() override;
-    void UpdateToolBarImages(unsigned barId) override;
-    void ArrangeChildWindows() override;
     void RefreshMotorStatus() override;
     void ShowResultsFullScreen() override;
     void RunProbeManager(unsigned pageSet) override;
@@ -31,7 +29,6 @@ public:
     void ReloadGraphicSettings() override;
     void SetSnapAngle(int degrees) override;
     void RefreshGraphicBackground() override;
-    void RedrawGraphics() override;
     std::unique_ptr<CPropertyPage> CreateReportConfigPage() override;
     std::unique_ptr<CPropertyPage> CreateToleranceCodesPage() override;
 

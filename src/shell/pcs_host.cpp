@@ -140,13 +140,7 @@ void CPcsHost::ShowPcsLayer(int serial)
         return;
     graphics->m_pcsLayerFilter = serial;
     graphics->RefreshGraphics();
-    RedrawGraphics();
-}
-
-void CPcsHost::RedrawGraphics()
-{
-    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
-        m_frame.m_graphicWin->Invalidate(FALSE);
+    m_frame.m_services->document.RedrawGraphics();
 }
 
 ent_tp* CPcsHost::CreateScanCloud()

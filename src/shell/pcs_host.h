@@ -25,7 +25,6 @@ public:
     void SetJoystickMatrix(const double rows[9]) override;
     int GetPcsLayerFilter() override;
     void ShowPcsLayer(int serial) override;
-    void RedrawGraphics() override;
     ent_tp* CreateScanCloud() override;
     void RestorePlacement(CWnd& window, const char* key) override;
     void SavePlacement(CWnd& window, const char* key) override;

@@ -10,7 +10,9 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
-CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document) {}
+CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document, frame.m_services->status, frame.m_services->dialogs)
+{
+}
 
 void CWhiskerDisplayLink::RebuildProfileList(const WhiskerSettings& s)
 {
@@ -32,11 +34,6 @@ void CWhiskerDisplayLink::ClearProfileList()
         graphics->ClearProfileList();
 }
 
-CWnd* CProfileFrameHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
-}
-
 std::span<const hit_tp> CProfileFrameHost::LiveHits()
 {
     return m_frame.m_machine ? m_frame.m_machine->Session().Hits() : std::span<const hit_tp>();
@@ -56,11 +53,6 @@ void CProfileFrameHost::FocusMainWindow()
 {
     if (m_frame.GetSafeHwnd())
         m_frame.SetFocus();
-}
-
-void CProfileFrameHost::SetStatusText(const std::string& text)
-{
-    m_frame.m_services->status.SetStatusText(text);
 }
 
 IMeasuringSession* CProfileFrameHost::Session()

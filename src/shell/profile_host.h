@@ -22,12 +22,10 @@ class CProfileFrameHost : public IProfileCommandsHost {
 public:
     explicit CProfileFrameHost(CMainFrame& frame) : m_frame(frame), m_whiskers(frame) {}
 
-    CWnd* GetMainWindow() override;
     std::span<const hit_tp> LiveHits() override;
     int CurrentCommand() override;
     bool IsRunning() override;
     void FocusMainWindow() override;
-    void SetStatusText(const std::string& text) override;
     IMeasuringSession* Session() override;
     CProfiler*& ProfilerSlot() override;
     void ShowMessage(const std::string& text) override;

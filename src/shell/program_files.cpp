@@ -17,6 +17,7 @@
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/wcs_tp.h"
 #include "platform/typed_profile.h"
@@ -89,7 +90,10 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
     return untitled ? hasFeatures : modified;
 }
 
-ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host) : m_host(std::move(host)), m_store(m_host->Store()) {}
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status)
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status)
+{
+}
 
 ProgramFiles::~ProgramFiles() = default;
 
@@ -504,7 +508,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_toleranceMode = false;
     m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
-    m_host->SetStatusText(std::string());
+    m_status.SetStatusText(std::string());
     g_runTargetReached = 0;
     m_host->ResetCoordinateSystems();
     UpdateTitle();

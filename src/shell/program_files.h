@@ -11,6 +11,7 @@
 class CCmdUI;
 class CMenu;
 class FeatureStore;
+class IStatusLine;
 class MachineLink;
 class ResultsView;
 
@@ -35,7 +36,6 @@ public:
     virtual void DeleteProfiler() = 0;
     /// The system, DCC, compensation and rack settings back from the profile.
     virtual void LoadSettings() = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
     virtual void ResetCoordinateSystems() = 0;
     virtual void SyncDroWindow() = 0;
     virtual void RestoreMainMenu() = 0;
@@ -56,7 +56,8 @@ public:
 
 class ProgramFiles : public ICommandArea {
 public:
-    explicit ProgramFiles(std::unique_ptr<IProgramFilesHost> host);
+    /// The status line outlives the commands.
+    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
     ProgramFiles& operator=(const ProgramFiles&) = delete;
@@ -133,5 +134,6 @@ private:
 
     std::unique_ptr<IProgramFilesHost> m_host;
     FeatureStore& m_store; ///< the frame's, which outlives this
+    IStatusLine& m_status;
     std::string m_title;
 };

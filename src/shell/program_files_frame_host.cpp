@@ -9,6 +9,7 @@
 #include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
 #include "shell/runtime_settings.h"
+#include "shell/services/frame_services.h"
 #include "shell/session_commands.h"
 
 class CFrameProgramFilesHost : public IProgramFilesHost {
@@ -43,7 +44,6 @@ public:
         m_frame.m_runtimeSettings->LoadCompSettings();
         m_frame.m_runtimeSettings->LoadProbeRackSettings();
     }
-    void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
     void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
     void RestoreMainMenu() override { m_frame.RestoreMainMenu(); }
@@ -71,5 +71,5 @@ private:
 
 std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame)
 {
-    return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame));
+    return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame), frame.m_services->status);
 }

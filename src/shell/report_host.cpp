@@ -29,7 +29,7 @@ CReportLink::CReportLink(CMainFrame& owner)
     : frame(owner),
       commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
                owner.m_services->dialogs),
-      controls(std::make_unique<CReportControlHost>(owner, commands))
+      controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document, owner.m_services->dialogs)
 {
     Links().push_back(this);
 }
@@ -72,14 +72,6 @@ bool CReportHost::IsSelectedForPrint(std::uint32_t id)
     return list && list->IsSelectedForPrint(id);
 }
 
-
-
-void CReportHost::UpdateFeatureBar()
-{
-    if (m_frame.m_hWnd)
-        m_frame.UpdateToolBarImages(310);
-}
-
 namespace {
 
 CResultWin* ResultList(CMainFrame& frame)
@@ -88,21 +80,6 @@ CResultWin* ResultList(CMainFrame& frame)
 }
 
 } // namespace
-
-MainObject* CReportControlHost::GetProgram()
-{
-    return m_frame.m_store.m_program;
-}
-
-std::string CReportControlHost::GetProgramPath()
-{
-    return m_frame.m_files->m_titlePath;
-}
-
-CWnd* CReportControlHost::GetMainWindow()
-{
-    return &m_frame;
-}
 
 bool CReportControlHost::IsRunning()
 {
@@ -121,12 +98,6 @@ int CReportControlHost::GetContextFeatureNumber()
     return list && list->IsMenuCommandActive() ? list->m_menuFeatureNumber : 0;
 }
 
-void CReportControlHost::RebuildResultList()
-{
-    if (m_frame.m_resultsView)
-        m_frame.m_resultsView->RebuildResultList(true, false);
-}
-
 int CReportControlHost::GetResultTopIndex()
 {
     const CResultWin* list = ResultList(m_frame);
@@ -143,11 +114,6 @@ void CReportControlHost::ClearOutOfToleranceSet()
 {
     if (CResultWin* list = ResultList(m_frame))
         list->ClearOotFeatures();
-}
-
-void CReportControlHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CReportControlHost::ZoomToFit()
@@ -170,12 +136,6 @@ ent_tp* CReportControlHost::AddProgramStep(int code)
     ent_tp* step = m_frame.m_resultsView->AddProgramStep(code, 1.0, std::string());
     m_frame.m_resultsView->ShowFeatureResult(step);
     return step;
-}
-
-void CReportControlHost::UpdateFeatureBar()
-{
-    if (m_frame.m_hWnd)
-        m_frame.UpdateToolBarImages(310);
 }
 
 void CReportControlHost::RestoreDialogPlacement(CWnd& dialog, const char* entry)

@@ -16,7 +16,6 @@ public:
     bool IsOutOfToleranceFeature(int number) override;
     bool IsPrintSelectedMode() override;
     bool IsSelectedForPrint(std::uint32_t id) override;
-    void UpdateFeatureBar() override;
 
 private:
     CMainFrame& m_frame;
@@ -27,21 +26,15 @@ class CReportControlHost : public IReportControlHost {
 public:
     CReportControlHost(CMainFrame& frame, ReportCommands& report) : m_frame(frame), m_report(report) {}
 
-    MainObject* GetProgram() override;
-    std::string GetProgramPath() override;
-    CWnd* GetMainWindow() override;
     bool IsRunning() override;
     int GetHighestFeatureNumber() override;
     int GetContextFeatureNumber() override;
-    void RebuildResultList() override;
     int GetResultTopIndex() override;
     void SetResultTopIndex(int index) override;
     void ClearOutOfToleranceSet() override;
-    void SaveRecoveryCopy() override;
     void ZoomToFit() override;
     void PrintReport() override;
     ent_tp* AddProgramStep(int code) override;
-    void UpdateFeatureBar() override;
     void RestoreDialogPlacement(CWnd& dialog, const char* entry) override;
     void SaveDialogPlacement(const CWnd& dialog, const char* entry) override;
 

@@ -1,5 +1,5 @@
-// The results view's host over the main frame: the program's path, the command in
-// progress, the recovery copy, the machine kind.
+// The results view's host over the main frame: the command in progress, the machine kind
+// and the fit through a feature's hits.
 #include "shell/mainframe.h"
 
 #include "machine/compute/feature_computations.h"
@@ -11,7 +11,7 @@
 #include "platform/ob_list.h"
 #include "results/results_view.h"
 #include "results/results_view_host.h"
-#include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
@@ -20,19 +20,9 @@ constexpr char kPolylineHitCode = 53;
 class CResultsViewHost : public IResultsViewHost {
 public:
     explicit CResultsViewHost(CMainFrame& frame) : m_frame(frame) {}
-    std::string GetProgramPath() override { return m_frame.m_files->m_titlePath; }
     std::int32_t GetCurrentCommand() override { return m_frame.m_machine->Session().Command(); }
     void ClearCurrentCommand() override { m_frame.m_machine->Session().SetCommand(0); }
-    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
-    void ArrangeChildWindows() override
-    {
-        if (!m_frame.m_hWnd)
-            return;
-        m_frame.RecalcLayout();
-        m_frame.LayoutChildren();
-        m_frame.Invalidate();
-    }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         if (!feature.m_hitList || feature.m_hitList->IsEmpty())
@@ -67,5 +57,5 @@ private:
 
 std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame)
 {
-    return std::make_unique<ResultsView>(frame.m_store, std::make_unique<CResultsViewHost>(frame));
+    return std::make_unique<ResultsView>(frame.m_store, std::make_unique<CResultsViewHost>(frame), frame.m_services->document);
 }

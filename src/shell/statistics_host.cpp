@@ -6,11 +6,8 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
-CStatisticsLink::CStatisticsLink(CMainFrame& frame) : host(frame), output(host, frame.m_services->document) {}
-
-CWnd* CStatisticsHost::GetMainWindow()
+CStatisticsLink::CStatisticsLink(CMainFrame& frame) : host(frame), output(host, frame.m_services->document, frame.m_services->dialogs)
 {
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
 }
 
 bool CStatisticsHost::IsRunning()

@@ -9,7 +9,6 @@ class CStatisticsHost : public IStatisticsOutputHost {
 public:
     explicit CStatisticsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
     bool IsRunning() override;
     void ShowGenMsgBox(unsigned stringId) override;
     void CloseGenMsgBox() override;

@@ -51,12 +51,6 @@ void CToleranceHost::SetMenuCheck(unsigned commandId, bool checked)
         menu->CheckMenuItem(commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CToleranceHost::RedrawGraphics()
-{
-    if (m_frame.m_graphicWin && m_frame.m_graphicWin->m_hWnd)
-        m_frame.m_graphicWin->Invalidate(TRUE);
-}
-
 void CToleranceHost::SetCurrentCommand(int command)
 {
     m_frame.m_machine->Session().SetCommand(command);

@@ -30,12 +30,6 @@ void CVectorPointHost::SetHitsToGo(int hits)
     m_frame.m_machine->SetHitsToGo(hits);
 }
 
-void CVectorPointHost::RefreshGraphics()
-{
-    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
-        graphics->RefreshGraphics();
-}
-
 std::vector<std::uint32_t> CVectorPointHost::SelectedPickIds()
 {
     std::vector<std::uint32_t> ids;

@@ -14,7 +14,6 @@ public:
     void SetCadNominal(Vec3 pcs) override;
     void CompleteFeature() override;
     void SetHitsToGo(int hits) override;
-    void RefreshGraphics() override;
     std::vector<std::uint32_t> SelectedPickIds() override;
     void ToggleInchMetric() override;
     bool ConfirmFileUnit(bool& metric) override;

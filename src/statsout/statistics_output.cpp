@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -41,8 +42,9 @@ bool IsPlainFileName(const std::string& name)
 
 } // namespace
 
-StatisticsOutput::StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document)
-    : m_host(host), m_document(document)
+StatisticsOutput::StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document,
+                                   IOperatorDialogs& dialogs)
+    : m_host(host), m_document(document), m_dialogs(dialogs)
 {
 }
 
@@ -180,7 +182,7 @@ void StatisticsOutput::OnExportAsciiSpcData()
 
 void StatisticsOutput::OnSetupGageStudy()
 {
-    CGageStudy dialog(m_host.GetMainWindow());
+    CGageStudy dialog(m_dialogs.GetMainWindow());
     dialog.m_programFileName = m_document.GetProgramPath().empty() ? std::string() : m_document.GetProgramFileName();
     dialog.DoModal();
 }
@@ -188,7 +190,7 @@ void StatisticsOutput::OnSetupGageStudy()
 void StatisticsOutput::OnRealTimeSpcSetup(unsigned id)
 {
     m_host.ShowGenMsgBox(kLoadingVarnoq);
-    CVarnoqFeatTag viewer(m_host.GetMainWindow());
+    CVarnoqFeatTag viewer(m_dialogs.GetMainWindow());
     viewer.m_databasePath = StatisticsDatabasePath(m_document.GetProgramPath());
     viewer.m_loaded = [this] { m_host.CloseGenMsgBox(); };
     viewer.DoModal();

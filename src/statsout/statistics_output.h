@@ -1,23 +1,21 @@
 // The statistics and SPC output of Kalvex: the end-of-run append to the statistics
 // database, the SPC file, the real-time record, the Gage R&R set-up and the statistics
-// viewer, with their commands. Reaches the rest through the program document and a small
-// host of its own.
+// viewer, with their commands. Reaches the rest through the program document, the
+// operator's dialogs and a small host of its own.
 #pragma once
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
 #include <string>
 
+class IOperatorDialogs;
 class IProgramDocument;
-class CWnd;
 class ent_tp;
 
-/// What the statistics output needs of the main window beyond the program document.
+/// What the statistics output needs of the main window beyond the shared services.
 class IStatisticsOutputHost {
 public:
     virtual ~IStatisticsOutputHost() = default;
-    /// The owner of the output's dialogs; null without a main window.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// A part-program run is in progress.
     [[nodiscard]] virtual bool IsRunning() = 0;
     /// The general message box with the string-table text, and closing it.
@@ -29,8 +27,8 @@ public:
 
 class StatisticsOutput : public ICommandArea {
 public:
-    /// Both outlive the output.
-    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document);
+    /// All outlive the output.
+    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document, IOperatorDialogs& dialogs);
 
     // Commands: 840 Export ASCII SPC Data, 829 Setup Gage R&R, 794 and 1002 the viewer.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -72,5 +70,6 @@ private:
 
     IStatisticsOutputHost& m_host;
     IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     std::string m_lastMessage;
 };

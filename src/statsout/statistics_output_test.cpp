@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 
 class ScriptedStatisticsHost : public IStatisticsOutputHost {
 public:
-    CWnd* GetMainWindow() override { return nullptr; }
     bool IsRunning() override { return m_running; }
     void ShowGenMsgBox(unsigned stringId) override { m_genMsgBoxes.push_back(stringId); ++m_open; }
     void CloseGenMsgBox() override { m_open = 0; }
@@ -82,7 +81,8 @@ protected:
     std::string m_dir;
     ScriptedStatisticsHost m_host;
     testsupport::FakeProgramDocument m_document;
-    StatisticsOutput m_output{m_host, m_document};
+    testsupport::FakeOperatorDialogs m_dialogs;
+    StatisticsOutput m_output{m_host, m_document, m_dialogs};
     ent_tp* m_hole = nullptr;
 };
 

@@ -71,7 +71,7 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
         if (!feature->m_attributes)
             feature->m_attributes = new CDataArray;
         if (feature->m_attributes->EditProfileBand(feature->m_formatFlags.IsBitSet(formatbit::kMetric)))
-            m_host.RedrawGraphics();
+            m_document.RedrawGraphics();
         return feature;
     }
     ToleranceSheetContext context;
@@ -237,7 +237,7 @@ void ToleranceCommands::OnProfileToleranceAllPolylines()
     MainObject* program = m_document.GetProgram();
     if (!program || !ApplyProfileDisplaySettings(*program))
         return;
-    m_host.RedrawGraphics();
+    m_document.RedrawGraphics();
     m_document.RebuildResultList(true);
     m_document.SaveRecoveryCopy();
 }

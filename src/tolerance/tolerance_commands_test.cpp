@@ -50,7 +50,6 @@ public:
     void RepaintMainWindow() override {}
     void RefreshResults() override { ++refreshes; }
     void SetMenuCheck(unsigned id, bool checked) override { checks[id] = checked; }
-    void RedrawGraphics() override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
     void RefreshStatus() override { ++statusRefreshes; }
     int statusRefreshes = 0;

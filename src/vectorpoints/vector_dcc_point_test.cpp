@@ -27,7 +27,6 @@ public:
     void SetCadNominal(Vec3) override {}
     void CompleteFeature() override { ++completions; }
     void SetHitsToGo(int) override {}
-    void RefreshGraphics() override { ++refreshes; }
     std::vector<std::uint32_t> SelectedPickIds() override { return {}; }
     void ToggleInchMetric() override {}
     bool ConfirmFileUnit(bool& metric) override
@@ -37,7 +36,6 @@ public:
     }
     Vec3 normal;
     int completions = 0;
-    int refreshes = 0;
 };
 
 class VectorDccPointTest : public ::testing::Test {

@@ -962,7 +962,7 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
             CopyTolerances(&record, g_runFeature);
             record.m_directionCode = g_runFeature->m_directionCode;
             m_ctx.document.RebuildResultList(false);
-            m_ctx.host.RefreshGraphics();
+            m_ctx.document.RefreshGraphics();
         }
         ClosePositioning();
         return;
@@ -980,7 +980,7 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     (void)SetTolerance(&record, 'R', 0.0, m_defaults.probeDev * u, 0.0);
     record.m_directionCode = m_defaults.evaluation == VpEvaluation::kNormal ? '1' : '2';
     m_ctx.document.RebuildResultList(false);
-    m_ctx.host.RefreshGraphics();
+    m_ctx.document.RefreshGraphics();
     m_ctx.document.SaveRecoveryCopy();
 
     const bool targeted = command == 286 || command == 297 || command == 299;

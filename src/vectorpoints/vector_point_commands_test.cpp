@@ -33,7 +33,6 @@ public:
     void SetCadNominal(Vec3 pcs) override { cadNominal = pcs; }
     void CompleteFeature() override { ++completions; }
     void SetHitsToGo(int hits) override { hitsToGo = hits; }
-    void RefreshGraphics() override { ++refreshes; }
     std::vector<std::uint32_t> SelectedPickIds() override { return picks; }
     void ToggleInchMetric() override
     {
@@ -50,7 +49,6 @@ public:
     Vec3 normal;
     Vec3 cadNominal;
     int completions = 0;
-    int refreshes = 0;
     int hitsToGo = 0;
     int unitToggles = 0;
     int unitQuestions = 0;
@@ -191,7 +189,7 @@ TEST_F(VectorPointCommandsTest, StoredPointTakesItsNominalBandAndProbeDeviation)
     EXPECT_EQ(m_session.Command(), 0);
     EXPECT_FALSE(m_area.PositioningDialog());
     EXPECT_FALSE(m_document.m_rebuilds.empty());
-    EXPECT_EQ(m_host.refreshes, 1);
+    EXPECT_EQ(m_document.m_graphicsRefreshes, 1);
 }
 
 TEST_F(VectorPointCommandsTest, SearchIsRefusedBeforeAnyMoveWhenTheCapturedPointIsTheTarget)

@@ -23,8 +23,6 @@ public:
     virtual void CompleteFeature() = 0;
     /// The number beside the status line; -1 shows none.
     virtual void SetHitsToGo(int hits) = 0;
-    /// The 3-D view rebuilt from the program (new or changed features).
-    virtual void RefreshGraphics() = 0;
     /// The pick ids selected in the graphic window.
     [[nodiscard]] virtual std::vector<std::uint32_t> SelectedPickIds() = 0;
     /// Switches the display unit between inch and metric, recording the unit step.

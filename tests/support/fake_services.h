@@ -67,6 +67,16 @@ public:
         if (m_onRebuild)
             m_onRebuild();
     }
+    void RefreshGraphics() override
+    {
+        ++m_graphicsRefreshes;
+        if (m_onRefreshGraphics)
+            m_onRefreshGraphics();
+    }
+    void RedrawGraphics() override { ++m_graphicsRedraws; }
+    void RedrawMainWindow() override { ++m_mainWindowRedraws; }
+    void ArrangeChildWindows() override { ++m_arrangements; }
+    void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
 
     struct Step {
         int code;
@@ -82,6 +92,12 @@ public:
     std::vector<bool> m_rebuilds;       ///< results-list rebuilds asked for, each with its onlyWhenShown
     std::function<ent_tp*(int code, double value, const std::string& text)> m_makeStep;
     std::function<void()> m_onRebuild;  ///< called at each rebuild, as the list refills
+    int m_graphicsRefreshes = 0;
+    std::function<void()> m_onRefreshGraphics; ///< called at each graphics refresh, as the view rebuilds
+    int m_graphicsRedraws = 0;
+    int m_mainWindowRedraws = 0;
+    int m_arrangements = 0;             ///< child-window layouts of the main window
+    std::vector<unsigned> m_barUpdates; ///< tool bars whose pictures were reloaded, in order
 
 private:
     FeatureStore m_ownStore;

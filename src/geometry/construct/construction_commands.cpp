@@ -324,7 +324,7 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
     m_status.SetStatusTextId(0);
     m_host.AdvanceAfterFeature();
     EndSelection();
-    m_host.RefreshGraphics();
+    m_document.RedrawMainWindow();
 }
 
 ent_tp* ConstructionCommands::StorePoint(Vec3 machine, std::int16_t pcs, char planeCode, char creationCode)
@@ -385,6 +385,6 @@ bool ConstructionCommands::OnCreateFeature(unsigned commandId)
     dialog.SetKind(kind);
     dialog.SetKindLabels();
     dialog.DoModal();
-    m_host.RefreshGraphics();
+    m_document.RedrawMainWindow();
     return true;
 }

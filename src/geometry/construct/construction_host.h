@@ -24,8 +24,6 @@ public:
     virtual ent_tp* EditFeatureTolerance(ent_tp* record) = 0;
     /// A stored record: the run's settings for it, then its result lines.
     virtual void ShowFeatureResult(ent_tp* record) = 0;
-    /// Rebuilds the graphic window's pictures.
-    virtual void RefreshGraphics() = 0;
 
     // The measuring state.
     virtual void SetCurrentCommand(int command) = 0;

@@ -26,7 +26,6 @@ public:
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
     ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
     void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
-    void RefreshGraphics() override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
     void AddHit(const double point[3], char code, std::int16_t probe) override
     {

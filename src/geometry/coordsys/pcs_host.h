@@ -40,7 +40,6 @@ public:
     [[nodiscard]] virtual int GetPcsLayerFilter() = 0;
     /// Shows the PCS serial alone (-1 all) in the graphic window and redraws it.
     virtual void ShowPcsLayer(int serial) = 0;
-    virtual void RedrawGraphics() = 0;
     /// A new, empty scanned cloud in the current PCS as the program's last feature; null
     /// when none could be made.
     virtual ent_tp* CreateScanCloud() = 0;

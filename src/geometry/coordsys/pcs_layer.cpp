@@ -268,7 +268,7 @@ void CPcsLayer::OnMerge()
         target->m_attributes = new CDataArray;
     target->m_attributes->SetScalar(kMergeSourceAttribute, static_cast<double>(m_mergeSource));
     m_document.SaveRecoveryCopy();
-    m_host.RedrawGraphics();
+    m_document.RedrawGraphics();
     FillTree();
 }
 

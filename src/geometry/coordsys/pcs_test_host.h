@@ -78,7 +78,6 @@ public:
         layerFilter = serial;
         ++layerShows;
     }
-    void RedrawGraphics() override { ++graphicRedraws; }
     /// A cloud as the scan commands make one: kind line, subtype 521, in the current PCS.
     ent_tp* CreateScanCloud() override
     {
@@ -101,7 +100,6 @@ public:
     int currentCommand = 0;
     int layerFilter = -1;
     int layerShows = 0;
-    int graphicRedraws = 0;
     int cloudsMade = 0;
     std::vector<std::string> placementsRead;
     std::vector<std::string> placementsWritten;

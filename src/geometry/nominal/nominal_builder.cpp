@@ -85,7 +85,7 @@ public:
         }
         if (!built)
             return false;
-        m_host.RefreshGraphics();
+        m_document.RedrawMainWindow();
         m_document.SaveRecoveryCopy();
         return true;
     }

@@ -1,6 +1,7 @@
 // The open part program as a document: the program and its numbering, the file it came
-// from, whether it changed since it was saved, the recovery copy, and the program steps the
-// areas record into it. The shell implements it once over the main frame; tests fake it.
+// from, whether it changed since it was saved, the recovery copy, the program steps the
+// areas record into it, and its views (the results list, the graphic window and the main
+// window around them). The shell implements it once over the main frame; tests fake it.
 #pragma once
 #include <string>
 
@@ -32,4 +33,17 @@ public:
     virtual void ShowFeatureResult(ent_tp* record) = 0;
     /// The results list refilled from the program; with onlyWhenShown, only if it is on screen.
     virtual void RebuildResultList(bool onlyWhenShown) = 0;
+
+    // The views, each a no-op while its window does not exist.
+    /// The graphic window builds its pictures of the program and the CAD model again.
+    virtual void RefreshGraphics() = 0;
+    /// The graphic window repaints what it has built.
+    virtual void RedrawGraphics() = 0;
+    /// The main window repaints.
+    virtual void RedrawMainWindow() = 0;
+    /// The main window lays out its bars and child windows again and repaints.
+    virtual void ArrangeChildWindows() = 0;
+    /// The tool bar (310 feature palette, 312 construction) loads the pictures of the mode
+    /// in force (off-line, automatic direction).
+    virtual void UpdateToolBarImages(unsigned barId) = 0;
 };

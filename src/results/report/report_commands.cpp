@@ -122,7 +122,7 @@ bool ReportCommands::OnCommand(unsigned id)
     case cmd::kFilePrint: PrintReport(kFullReport); return true;
     case cmd::kConciseFormat:
         PrintReport(kConciseReport);
-        m_host->UpdateFeatureBar(); // printed or not, as after the other report commands
+        m_document.UpdateToolBarImages(cmd::kToolBarMeasure); // printed or not, as after the other report commands
         return true;
     case kPrintPreview: PreviewReport(kFullReport); return true;
     case cmd::kPageSetup: PageSetup(); return true;

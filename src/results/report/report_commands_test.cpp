@@ -38,8 +38,6 @@ struct ScriptedReportHost : IReportHost {
     bool IsOutOfToleranceFeature(int) override { return false; }
     bool IsPrintSelectedMode() override { return false; }
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
-    void UpdateFeatureBar() override { ++barUpdates; }
-    int barUpdates = 0;
     testsupport::FakeStatusLine statusLine;
     testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
@@ -175,11 +173,11 @@ TEST_F(ReportCommandsTest, ConciseFormatRefreshesTheFeatureBarPrintedOrNot)
         script.OnDialog(CReportPrintDialog::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(m_host->barUpdates, 1);
+    EXPECT_EQ(m_host->document.m_barUpdates.size(), 1u);
     EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
-    EXPECT_EQ(m_host->barUpdates, 2);
+    EXPECT_EQ(m_host->document.m_barUpdates.size(), 2u);
     EXPECT_TRUE(m_commands->OnCommand(cmd::kFilePrint)); // File > Print leaves the bar alone
-    EXPECT_EQ(m_host->barUpdates, 2);
+    EXPECT_EQ(m_host->document.m_barUpdates.size(), 2u);
     EXPECT_TRUE(script.Errors().empty());
 }
 

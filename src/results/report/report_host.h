@@ -1,5 +1,5 @@
 // What the report commands ask of the program around them besides the shared services: the
-// run state, the results list's sets and the feature bar. The shell implements it over the
+// run state and the results list's sets. The shell implements it over the
 // main frame; tests script one.
 #pragma once
 #include <cstdint>
@@ -14,6 +14,4 @@ public:
     /// The results list's print-selected mode and set (unique ids).
     [[nodiscard]] virtual bool IsPrintSelectedMode() = 0;
     [[nodiscard]] virtual bool IsSelectedForPrint(std::uint32_t id) = 0;
-    /// Redraws the feature palette bar (its images follow the program's state).
-    virtual void UpdateFeatureBar() {}
 };

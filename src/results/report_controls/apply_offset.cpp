@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "platform/text.h"
@@ -84,8 +85,10 @@ BEGIN_MESSAGE_MAP(CApplyOffset, CDialogDefault)
     ON_MESSAGE(kRestorePlacementMessage, OnRestorePlacement)
 END_MESSAGE_MAP()
 
-CApplyOffset::CApplyOffset(IReportControlHost& host, int number, int highest, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_number(number), m_highest(highest < 1 ? 1 : highest), m_host(host)
+CApplyOffset::CApplyOffset(IReportControlHost& host, IProgramDocument& document, int number, int highest,
+                           CWnd* parent)
+    : CDialogDefault(IDD, parent), m_number(number), m_highest(highest < 1 ? 1 : highest), m_host(host),
+      m_document(document)
 {
 }
 
@@ -132,7 +135,7 @@ void CApplyOffset::DoDataExchange(CDataExchange* pDX)
 void CApplyOffset::LoadFeature()
 {
     m_loading = true;
-    MainObject* program = m_host.GetProgram();
+    MainObject* program = m_document.GetProgram();
     m_feature = program ? program->FindByNumber(m_number) : nullptr;
     m_groups = {};
     m_actualText.fill({});
@@ -245,7 +248,7 @@ void CApplyOffset::OnModify()
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = ParseNumber(m_offsetText[i]);
     StoreGroupOffsets(*m_feature, m_groups, values);
-    m_host.RebuildResultList();
+    m_document.RebuildResultList(true);
 }
 
 void CApplyOffset::OnOK()
@@ -255,6 +258,6 @@ void CApplyOffset::OnOK()
     const int top = m_host.GetResultTopIndex();
     OnModify();
     m_host.SetResultTopIndex(top);
-    m_host.SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
     EndDialog(IDOK);
 }

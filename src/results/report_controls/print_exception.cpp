@@ -4,6 +4,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -105,8 +106,10 @@ BEGIN_MESSAGE_MAP(CPrintException, CDialogDefault)
     ON_CONTROL_RANGE(BN_CLICKED, 5704, 5705, OnRealTimeButton)
 END_MESSAGE_MAP()
 
-CPrintException::CPrintException(IReportControlHost& host, int number, int last, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host)
+CPrintException::CPrintException(IReportControlHost& host, IProgramDocument& document, int number, int last,
+                                 CWnd* parent)
+    : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host),
+      m_document(document)
 {
 }
 
@@ -152,7 +155,7 @@ void CPrintException::LoadDatabase()
 {
     if (!m_database)
         m_database = std::make_unique<CVarnoqDb>();
-    m_databasePath = StatisticsDatabasePath(m_host.GetProgramPath());
+    m_databasePath = StatisticsDatabasePath(m_document.GetProgramPath());
     if (m_databasePath.empty()) {
         if (!m_host.IsRunning())
             AfxMessageBox("Before you can edit Varnoq data files, you must save your Part Program under a unique "
@@ -188,7 +191,7 @@ void CPrintException::ShowRealTimeIcons()
 void CPrintException::ShowFeature()
 {
     m_loading = true;
-    MainObject* program = m_host.GetProgram();
+    MainObject* program = m_document.GetProgram();
     m_feature = program ? program->FindByNumber(m_number) : nullptr;
     if (m_feature && m_feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
         m_feature = nullptr;
@@ -280,8 +283,8 @@ void CPrintException::StoreTags(bool pe, bool spc, bool quiet)
     if (pe)
         m_feature->m_printFlags.SetWord(WithSummaryBit(m_feature->m_printFlags.GetWord()));
     if (!quiet) {
-        m_host.SaveRecoveryCopy();
-        m_host.RebuildResultList();
+        m_document.SaveRecoveryCopy();
+        m_document.RebuildResultList(true);
     }
 }
 
@@ -294,7 +297,7 @@ void CPrintException::OnNextFeature()
 {
     if (!m_feature)
         return;
-    MainObject* program = m_host.GetProgram();
+    MainObject* program = m_document.GetProgram();
     const int highest = m_host.GetHighestFeatureNumber();
     for (int n = m_feature->m_featureNumber + 1; program && n <= highest; ++n) {
         ent_tp* f = program->FindByNumber(n);

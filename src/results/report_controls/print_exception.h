@@ -12,6 +12,7 @@
 #include <string>
 
 class CVarnoqDb;
+class IProgramDocument;
 class IReportControlHost;
 
 class CPrintException : public CDialogDefault {
@@ -49,7 +50,8 @@ public:
                                                      5705, 386, 387, 388, 389, 390, 0};
 
     /// Opens on feature number; last: the highest number (the slider's end).
-    CPrintException(IReportControlHost& host, int number, int last, CWnd* parent = nullptr);
+    CPrintException(IReportControlHost& host, IProgramDocument& document, int number, int last,
+                    CWnd* parent = nullptr);
     ~CPrintException() override;
 
     BOOL OnInitDialog() override;
@@ -96,6 +98,7 @@ private:
     void SetExpanded(bool expanded);
 
     IReportControlHost& m_host;
+    IProgramDocument& m_document;
     ent_tp* m_feature = nullptr;
     TagRowSet m_rows;
     bool m_loading = false;

@@ -2,6 +2,7 @@
 
 #include "model/global_data.h"
 #include "model/measure_globals.h"
+#include "model/services/program_document.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
@@ -53,7 +54,9 @@ BEGIN_MESSAGE_MAP(CPrintOptions, CDialogDefault)
     ON_BN_CLICKED(CPrintOptions::kAttachStep, OnAttachStep)
 END_MESSAGE_MAP()
 
-CPrintOptions::CPrintOptions(IReportControlHost& host, CWnd* parent) : CDialogDefault(IDD, parent), m_host(host) {}
+CPrintOptions::CPrintOptions(IReportControlHost& host, IProgramDocument& document, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_document(document)
+{}
 
 BOOL CPrintOptions::OnInitDialog()
 {
@@ -83,7 +86,7 @@ void CPrintOptions::DoDataExchange(CDataExchange* pDX)
 void CPrintOptions::Finish()
 {
     UpdateData(FALSE);
-    m_host.RebuildResultList();
+    m_document.RebuildResultList(true);
 }
 
 void CPrintOptions::OnFullReport()
@@ -124,7 +127,7 @@ void CPrintOptions::OnSpcTags()
 void CPrintOptions::OnPrintReport()
 {
     m_host.ClearOutOfToleranceSet();
-    m_host.RebuildResultList();
+    m_document.RebuildResultList(true);
     m_host.PrintReport();
 }
 

@@ -17,6 +17,7 @@
 #include "statsout/spcdata.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,9 @@ protected:
         WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_folder + "/spc");
         auto host = std::make_unique<reporttest::ScriptedControlHost>();
         m_host = host.get();
-        m_host->programPath = m_folder + "/PART7.PDX";
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host));
+        m_document.m_path = m_folder + "/PART7.PDX";
+        m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs);
     }
     void TearDown() override
     {
@@ -55,7 +57,7 @@ protected:
         f->m_formatFlags.SetBit(formatbit::kBilateral);
         ent_tp& ref = *f;
         m_program.m_featureList->AddTail(f.release());
-        m_host->program = &m_program;
+        m_document.m_program = &m_program;
         m_host->highest = ref.m_featureNumber;
         return ref;
     }
@@ -83,6 +85,8 @@ protected:
 
     std::string m_folder;
     MainObject m_program;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
     reporttest::ScriptedControlHost* m_host = nullptr;
     std::unique_ptr<ReportControlCommands> m_commands;
 };
@@ -229,7 +233,7 @@ TEST_F(RealTimeTagsTest, WithoutADatabaseTheColumnStaysHidden)
         SCOPED_TRACE(c.name);
         m_program.DeleteAllFeatures();
         Add(MakeFeature(Kind::Point, 1, 'A'), 5);
-        m_host->programPath = c.untitled ? std::string() : m_folder + "/PART7.PDX";
+        m_document.m_path = c.untitled ? std::string() : m_folder + "/PART7.PDX";
         const std::vector<std::uint8_t> damaged = {0x01, 0x00, 0xFF, 0xFF, 0x06};
         if (c.damaged) {
             std::filesystem::create_directories(m_folder + "/spc");

@@ -4,6 +4,8 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "platform/ob_list.h"
 #include "results/report_controls/apply_offset.h"
@@ -14,7 +16,11 @@
 #include "results/report_controls/report_control_host.h"
 #include "results/report_controls/report_filter.h"
 
-ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host) : m_host(std::move(host)) {}
+ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
+                                             IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs)
+{
+}
 
 ReportControlCommands::~ReportControlCommands() = default;
 
@@ -25,7 +31,7 @@ bool ReportControlCommands::IsEditingLocked() const
 
 bool ReportControlCommands::HasFeatures() const
 {
-    const MainObject* program = m_host->GetProgram();
+    const MainObject* program = m_document.GetProgram();
     return program && program->m_featureList && !program->m_featureList->IsEmpty();
 }
 
@@ -43,7 +49,7 @@ bool ReportControlCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = HasFeatures() && !IsEditingLocked();
         return true;
     case cmd::kConciseReport: case cmd::kInsertSaveStep: case cmd::kInsertSaveStepAlt:
-        enabled = m_host->GetProgram() != nullptr && !IsEditingLocked();
+        enabled = m_document.GetProgram() != nullptr && !IsEditingLocked();
         return true;
     case cmd::kApplyFilters: case cmd::kReportControlCenter:
         enabled = !m_host->IsRunning();
@@ -74,8 +80,8 @@ void ReportControlCommands::OnApplyReportOffset()
 {
     if (!HasFeatures() || IsEditingLocked())
         return;
-    m_host->UpdateFeatureBar();
-    CApplyOffset dialog(*m_host, TargetNumber(), m_host->GetHighestFeatureNumber(), m_host->GetMainWindow());
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    CApplyOffset dialog(*m_host, m_document, TargetNumber(), m_host->GetHighestFeatureNumber(), m_dialogs.GetMainWindow());
     dialog.DoModal();
 }
 
@@ -83,28 +89,28 @@ void ReportControlCommands::OnEditFeatureLabel()
 {
     if (!HasFeatures() || IsEditingLocked())
         return;
-    ent_tp* feature = m_host->GetProgram()->FindByNumber(TargetNumber());
+    ent_tp* feature = m_document.GetProgram()->FindByNumber(TargetNumber());
     if (!feature || feature->m_kind == Kind::ProgramStep)
         return;
-    CFeatLabel dialog(m_host->GetMainWindow());
+    CFeatLabel dialog(m_dialogs.GetMainWindow());
     dialog.m_name = feature->m_label;
     if (dialog.DoModal() == IDCANCEL)
         return;
     feature->m_label = dialog.m_name;
     const int top = m_host->GetResultTopIndex();
-    m_host->RebuildResultList();
+    m_document.RebuildResultList(true);
     m_host->SetResultTopIndex(top);
-    m_host->SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnApplyFilters()
 {
     if (m_host->IsRunning())
         return;
-    CReportFilter dialog(m_host->GetMainWindow());
+    CReportFilter dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
-    m_host->RebuildResultList();
+    m_document.RebuildResultList(true);
     m_host->ZoomToFit();
 }
 
@@ -115,10 +121,10 @@ void ReportControlCommands::OnReportControlCenter()
         g_printOutOfTolOnly = false;
         g_printTaggedOnly = false;
         m_host->AddProgramStep(static_cast<int>(ReportStepCode(false, false, false)));
-        m_host->SaveRecoveryCopy();
+        m_document.SaveRecoveryCopy();
         return;
     }
-    CPrintOptions dialog(*m_host, m_host->GetMainWindow());
+    CPrintOptions dialog(*m_host, m_document, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.m_attachStep) {
@@ -128,32 +134,32 @@ void ReportControlCommands::OnReportControlCenter()
         m_host->AddProgramStep(static_cast<int>(ReportStepCode(dialog.m_tags != 0, dialog.m_outOfTolerance != 0,
                                                                dialog.m_spcTags != 0)));
     }
-    m_host->SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnInsertStep(unsigned id)
 {
-    if (!m_host->GetProgram() || IsEditingLocked())
+    if (!m_document.GetProgram() || IsEditingLocked())
         return;
     m_host->AddProgramStep(static_cast<int>(id));
-    m_host->SaveRecoveryCopy();
+    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnFeatureTags()
 {
     if (!HasFeatures() || IsEditingLocked())
         return;
-    m_host->UpdateFeatureBar();
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     const int last = m_host->GetHighestFeatureNumber();
-    CPrintException dialog(*m_host, TargetNumber(), last, m_host->GetMainWindow());
+    CPrintException dialog(*m_host, m_document, TargetNumber(), last, m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDCANCEL)
         return;
-    m_host->SaveRecoveryCopy();
-    m_host->RebuildResultList();
+    m_document.SaveRecoveryCopy();
+    m_document.RebuildResultList(true);
 }
 
 void ReportControlCommands::OnFeatureTagDefaults()
 {
-    CFeatDefaultTags dialog(m_host->GetMainWindow());
+    CFeatDefaultTags dialog(m_dialogs.GetMainWindow());
     dialog.DoModal();
 }

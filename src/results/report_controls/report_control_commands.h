@@ -9,12 +9,15 @@
 
 #include <memory>
 
+class IOperatorDialogs;
+class IProgramDocument;
 class IReportControlHost;
 class ent_tp;
 
 class ReportControlCommands : public ICommandArea {
 public:
-    explicit ReportControlCommands(std::unique_ptr<IReportControlHost> host);
+    ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
+                          IOperatorDialogs& dialogs);
     ~ReportControlCommands() override;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -46,4 +49,6 @@ private:
     [[nodiscard]] bool HasFeatures() const;
 
     std::unique_ptr<IReportControlHost> m_host;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

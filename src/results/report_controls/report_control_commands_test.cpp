@@ -21,6 +21,7 @@
 #include "results/report_controls/report_control_test_support.h"
 #include "results/report_controls/report_filter.h"
 #include "results/result_test_support.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ protected:
         g_displayPrecision = 4;
         auto host = std::make_unique<ScriptedControlHost>();
         m_host = host.get();
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host));
+        m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs);
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
     }
     void TearDown() override
@@ -57,12 +59,14 @@ protected:
             m_program.m_featureList = new CObList;
         ent_tp& ref = *f;
         m_program.m_featureList->AddTail(f.release());
-        m_host->program = &m_program;
+        m_document.m_program = &m_program;
         m_host->highest = ref.m_featureNumber;
         return ref;
     }
 
     MainObject m_program;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
     ScriptedControlHost* m_host = nullptr;
     std::unique_ptr<ReportControlCommands> m_commands;
 };
@@ -151,10 +155,10 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
     EXPECT_EQ(point.m_reportOffsets[1], 0.0);
     EXPECT_EQ(point.m_reportOffsets[2], 0.3);
     EXPECT_TRUE(point.m_offsetFlags.IsBitSet(0));
-    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
     EXPECT_EQ(m_host->top, 7); // the list keeps its place
-    EXPECT_EQ(m_host->recoveryCopies, 1);
-    EXPECT_EQ(m_host->barUpdates, 1);
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
+    EXPECT_EQ(m_document.m_barUpdates, std::vector<unsigned>{310});
 }
 
 TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysStored)
@@ -172,7 +176,7 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     });
     m_commands->OnApplyReportOffset(); // from the main window: the highest number
     EXPECT_EQ(point.m_reportOffsets[0], 0.1);
-    EXPECT_EQ(m_host->rebuilds, 0);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0);
 
     script.OnDialog(D::IDD, [](CDialogScript& d) {
         d.Type(D::kOffset[0], "0.2");
@@ -181,8 +185,8 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     });
     m_commands->OnApplyReportOffset();
     EXPECT_EQ(point.m_reportOffsets[0], 0.2);
-    EXPECT_EQ(m_host->rebuilds, 1);
-    EXPECT_EQ(m_host->recoveryCopies, 0);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(m_document.m_recoveryCopies, 0);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -242,7 +246,7 @@ TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
     });
     m_commands->OnCommand(cmd::kApplyFilters);
     EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
-    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
     EXPECT_EQ(m_host->zooms, 1);
 
     script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
@@ -251,7 +255,7 @@ TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
     });
     m_commands->OnCommand(cmd::kApplyFilters);
     EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
-    EXPECT_EQ(m_host->rebuilds, 1);
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
 }
 
 TEST_F(ReportControlCommandsTest, ReportStepCodesFollowTheChosenSwitches)
@@ -291,8 +295,8 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     EXPECT_EQ(m_host->prints, 1);
     EXPECT_EQ(m_host->ootClears, 1);
     EXPECT_EQ(m_host->steps, std::vector<int>{199});
-    EXPECT_EQ(m_host->recoveryCopies, 1);
-    EXPECT_GE(m_host->rebuilds, 3); // each box, and the print
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
+    EXPECT_GE(static_cast<int>(m_document.m_rebuilds.size()), 3); // each box, and the print
     EXPECT_TRUE(g_printOutOfTolOnly && g_printTaggedOnly);
 
     // Cancel puts back the full report.
@@ -321,7 +325,7 @@ TEST_F(ReportControlCommandsTest, InsertedStepsAreShownAndSaved)
     for (unsigned id : {cmd::kConciseReport, cmd::kInsertSaveStepAlt, cmd::kInsertSaveStep})
         EXPECT_TRUE(m_commands->OnCommand(id));
     EXPECT_EQ(m_host->steps, (std::vector<int>{642, 1422, 135}));
-    EXPECT_EQ(m_host->recoveryCopies, 3);
+    EXPECT_EQ(m_document.m_recoveryCopies, 3);
 }
 
 TEST_F(ReportControlCommandsTest, TagDefaultsReadAbsentKeysAsOnAndWriteOnlyOnOk)
@@ -384,7 +388,7 @@ TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
     EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
     EXPECT_EQ(circle.m_spcFlags.GetWord(), 0x1u); // OK stores the feature on view
     EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
-    EXPECT_GE(m_host->recoveryCopies, 2); // Auto Tags, then the caller after OK
+    EXPECT_GE(m_document.m_recoveryCopies, 2); // Auto Tags, then the caller after OK
 }
 
 TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared)
@@ -403,7 +407,7 @@ TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared
     EXPECT_EQ(point.m_printFlags.GetWord(), 0u);
     EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
     EXPECT_EQ(point.m_offsetFlags.GetWord(), 0u);
-    EXPECT_EQ(m_host->rebuilds, 0); // cancelled: the caller does nothing more
+    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0); // cancelled: the caller does nothing more
     EXPECT_TRUE(script.Errors().empty());
 }
 

@@ -9,29 +9,18 @@
 namespace reporttest {
 
 struct ScriptedControlHost : IReportControlHost {
-    MainObject* program = nullptr;
     bool running = false;
     int highest = 0;
     int context = 0;
-    int rebuilds = 0, recoveryCopies = 0, zooms = 0, prints = 0, barUpdates = 0, ootClears = 0;
+    int zooms = 0, prints = 0, ootClears = 0;
     int top = 0;
     std::vector<int> steps;
-    std::string programPath;
-    MainObject* GetProgram() override { return program; }
-    std::string GetProgramPath() override { return programPath; }
-    CWnd* GetMainWindow() override { return nullptr; }
     bool IsRunning() override { return running; }
     int GetHighestFeatureNumber() override { return highest; }
     int GetContextFeatureNumber() override { return context; }
-    void RebuildResultList() override
-    {
-        ++rebuilds;
-        top = 0; // a rebuild scrolls the list back
-    }
     int GetResultTopIndex() override { return top; }
     void SetResultTopIndex(int index) override { top = index; }
     void ClearOutOfToleranceSet() override { ++ootClears; }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
     void ZoomToFit() override { ++zooms; }
     void PrintReport() override { ++prints; }
     ent_tp* AddProgramStep(int code) override
@@ -39,7 +28,6 @@ struct ScriptedControlHost : IReportControlHost {
         steps.push_back(code);
         return nullptr;
     }
-    void UpdateFeatureBar() override { ++barUpdates; }
 };
 
 } // namespace reporttest

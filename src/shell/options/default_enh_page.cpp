@@ -197,8 +197,8 @@ BOOL DefaultEnhPage::OnKillActive()
     m_ctx.Note(batch.Commit());
 
     host.SyncIpGeneration();
-    host.UpdateToolBarImages(kFeatureBar);
-    host.ArrangeChildWindows();
+    m_ctx.document.UpdateToolBarImages(kFeatureBar);
+    m_ctx.document.ArrangeChildWindows();
     host.RefreshMotorStatus();
     return TRUE;
 }

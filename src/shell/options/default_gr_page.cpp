@@ -116,8 +116,8 @@ void DefaultGrPage::StoreSwitches()
     (void)WriteOptionWord();
     m_ctx.Note(batch.Commit());
     m_ctx.host.ReloadGraphicSettings();
-    m_ctx.host.ArrangeChildWindows();
-    m_ctx.host.RedrawGraphics();
+    m_ctx.document.ArrangeChildWindows();
+    m_ctx.document.RedrawGraphics();
 }
 
 BOOL DefaultGrPage::OnKillActive()
@@ -132,7 +132,7 @@ BOOL DefaultGrPage::OnKillActive()
     }
     m_ctx.host.SetSnapAngle(m_snapAngle);
     StoreSwitches();
-    m_ctx.host.UpdateToolBarImages(kFeatureBar);
+    m_ctx.document.UpdateToolBarImages(kFeatureBar);
     return TRUE;
 }
 

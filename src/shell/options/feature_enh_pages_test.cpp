@@ -10,6 +10,7 @@
 #include "shell/options/default_state_page.h"
 #include "shell/options/options_test_support.h"
 
+#include <algorithm>
 #include <functional>
 
 TEST_F(SystemOptionsTest, FeatureCharacteristicsShowAndStore)
@@ -167,7 +168,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              for (UINT id : {5088u, 5089u, 5090u, 5094u, 5091u, 304u})
                  d.Click(id);
          },
-         [](ScriptedOptionsHost& host) {
+         [this](ScriptedOptionsHost&) {
              EXPECT_EQ(GetProfileInt(kSystemSettings, "NI PCI-DIO-96", -1), 1);
              EXPECT_EQ(GetProfileInt(kSystemSettings, "PDISO-8", -1), 1);
              EXPECT_EQ(GetProfileInt("COMP SETTINGS", "NonLinear", -1), 1);
@@ -176,7 +177,8 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNoRecoveryCopy));
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kFastAccessMenus));
              EXPECT_DOUBLE_EQ(GetProfileDouble(kSystemSettings, "cflags", -1), g_optionFlags.GetWord());
-             EXPECT_TRUE(host.Called("bar images 310"));
+             EXPECT_NE(std::find(m_document.m_barUpdates.begin(), m_document.m_barUpdates.end(), 310u),
+                       m_document.m_barUpdates.end());
          }},
     };
     for (const Case& c : cases) {
@@ -188,6 +190,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         g_droOn = true;
         g_nonLinearComp = false;
         m_host = ScriptedOptionsHost();
+        m_document.m_barUpdates.clear();
         m_host.motorized = c.motorized;
         m_host.interfaceType = c.interfaceType;
         Run([&](CDialogScript& d) {

@@ -25,8 +25,6 @@ public:
     void SyncDroWindow() override { calls.push_back("sync dro"); }
     void ShowLargeReadout(bool show) override { calls.push_back(show ? "large readout on" : "large readout off"); }
     void SyncIpGeneration() override { calls.push_back("ip generation"); }
-    void UpdateToolBarImages(unsigned barId) override { calls.push_back("bar images " + std::to_string(barId)); }
-    void ArrangeChildWindows() override { calls.push_back("arrange"); }
     void RefreshMotorStatus() override { calls.push_back("motor status"); }
     void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
     void RunProbeManager(unsigned pageSet) override { calls.push_back("probe manager " + std::to_string(pageSet)); }
@@ -35,7 +33,6 @@ public:
     void ReloadGraphicSettings() override { calls.push_back("reload graphics"); }
     void SetSnapAngle(int degrees) override { snapAngle = degrees; }
     void RefreshGraphicBackground() override { calls.push_back("background"); }
-    void RedrawGraphics() override { calls.push_back("redraw"); }
     std::unique_ptr<CPropertyPage> CreateReportConfigPage() override { return nullptr; }
     std::unique_ptr<CPropertyPage> CreateToleranceCodesPage() override { return nullptr; }
 

@@ -78,7 +78,7 @@ void SystemOptions::OnSystemOptions()
             ctx.Note(io.StoreSettings());
         }
     }
-    m_host.RedrawGraphics();
+    m_document.RedrawGraphics();
     if (ctx.writeFailed)
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
 }

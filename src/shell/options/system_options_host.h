@@ -34,9 +34,6 @@ public:
     virtual void ShowLargeReadout(bool show) = 0;
     /// Creates or closes the IP generation window by option bit 23.
     virtual void SyncIpGeneration() = 0;
-    virtual void UpdateToolBarImages(unsigned barId) = 0;
-    /// Places the child windows and bars again (`g_resultsFullScreen` and the bars).
-    virtual void ArrangeChildWindows() = 0;
     /// The motor status bar shows the switches now in force (when it is shown).
     virtual void RefreshMotorStatus() = 0;
 
@@ -54,7 +51,6 @@ public:
     virtual void SetSnapAngle(int degrees) = 0;
     /// The graphic window clears to the stored background colour at once.
     virtual void RefreshGraphicBackground() = 0;
-    virtual void RedrawGraphics() = 0;
 
     // Pages other areas build for the sheet; null while an area has none.
     [[nodiscard]] virtual std::unique_ptr<CPropertyPage> CreateReportConfigPage() = 0;

@@ -1,12 +1,14 @@
 #include "shell/services/frame_services.h"
 
 #include "controls/data_entry.h"
+#include "graphics/graphics_manager.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "results/results_view.h"
+#include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 
@@ -81,6 +83,39 @@ void CFrameProgramDocument::RebuildResultList(bool onlyWhenShown)
 {
     if (m_frame.m_resultsView)
         m_frame.m_resultsView->RebuildResultList(onlyWhenShown, false);
+}
+
+void CFrameProgramDocument::RefreshGraphics()
+{
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->RefreshGraphics();
+}
+
+void CFrameProgramDocument::RedrawGraphics()
+{
+    if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
+        m_frame.m_graphicWin->Invalidate();
+}
+
+void CFrameProgramDocument::RedrawMainWindow()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.Invalidate();
+}
+
+void CFrameProgramDocument::ArrangeChildWindows()
+{
+    if (!m_frame.GetSafeHwnd())
+        return;
+    m_frame.RecalcLayout();
+    m_frame.LayoutChildren();
+    m_frame.Invalidate();
+}
+
+void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.UpdateToolBarImages(barId);
 }
 
 CWnd* CFrameOperatorDialogs::GetMainWindow()

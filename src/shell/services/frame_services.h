@@ -30,6 +30,11 @@ public:
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
     void ShowFeatureResult(ent_tp* record) override;
     void RebuildResultList(bool onlyWhenShown) override;
+    void RefreshGraphics() override;
+    void RedrawGraphics() override;
+    void RedrawMainWindow() override;
+    void ArrangeChildWindows() override;
+    void UpdateToolBarImages(unsigned barId) override;
 
 private:
     CMainFrame& m_frame;
