@@ -42,6 +42,7 @@ public:
     FeatureStore& GetStore() override { return m_store; }
     MainObject* GetProgram() override { return m_store.m_program; }
     std::string GetProgramPath() override { return "/parts/BENCH.PDX"; }
+    std::vector<std::uint32_t>& GetSelectedIds() override { return m_selected; }
     std::string GetProgramFileName() override { return "BENCH.PDX"; }
     bool IsModified() override { return false; }
     void SaveRecoveryCopy() override {}
@@ -57,6 +58,7 @@ public:
 
 private:
     FeatureStore& m_store;
+    std::vector<std::uint32_t> m_selected;
 };
 
 // A profile of the size an installed system has (a dozen sections of forty entries, the

@@ -3,6 +3,7 @@
 #include "editing/feature_selection_host.h"
 #include "geometry/construct/gen_selector.h"
 #include "model/command_ids.h"
+#include "model/services/program_document.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/bitmap_resource.h"
@@ -182,9 +183,9 @@ BEGIN_MESSAGE_MAP(CFeatureSelection, CDialogDefault)
     ON_BN_CLICKED(CFeatureSelection::kMathFunctions, OnMathFunctions)
 END_MESSAGE_MAP()
 
-CFeatureSelection::CFeatureSelection(IFeatureSelectionHost& host, const MainObject* program, int pcsCount,
-                                     int currentPcs, bool jumpMode, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_host(host), m_program(program), m_pcsCount(pcsCount), m_currentPcs(currentPcs),
+CFeatureSelection::CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, const MainObject* program,
+                                     int pcsCount, int currentPcs, bool jumpMode, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_document(document), m_program(program), m_pcsCount(pcsCount), m_currentPcs(currentPcs),
       m_jumpMode(jumpMode)
 {
     // Each opening starts in ascending order.
@@ -350,8 +351,8 @@ int CFeatureSelection::CollectSelection()
     const std::vector<SelectionRow> rows = SelectedRows();
     if (rows.empty())
         return 0;
-    m_host.GetSelectedIds() = CollectSelectionIds(rows, m_jumpMode);
-    m_collected = static_cast<int>(m_host.GetSelectedIds().size());
+    m_document.GetSelectedIds() = CollectSelectionIds(rows, m_jumpMode);
+    m_collected = static_cast<int>(m_document.GetSelectedIds().size());
     return m_collected;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class IFeatureSelectionHost;
+class IProgramDocument;
 class MainObject;
 
 class CFeatureSelection : public CDialogDefault {
@@ -37,10 +38,11 @@ public:
     static constexpr UINT kFitPlane = 10075;
     static constexpr UINT kMathFunctions = 802;
 
-    /// The program and the host outlive the dialog. pcsCount: the PCSs the filter offers
-    /// (`g_pcsSerial`); currentPcs: the serial of the current PCS.
-    CFeatureSelection(IFeatureSelectionHost& host, const MainObject* program, int pcsCount, int currentPcs,
-                      bool jumpMode, CWnd* parent = nullptr);
+    /// The program, the host and the document (whose selection OK fills) outlive the
+    /// dialog. pcsCount: the PCSs the filter offers (`g_pcsSerial`); currentPcs: the serial
+    /// of the current PCS.
+    CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, const MainObject* program,
+                      int pcsCount, int currentPcs, bool jumpMode, CWnd* parent = nullptr);
     ~CFeatureSelection() override;
 
     BOOL OnInitDialog() override;
@@ -82,6 +84,7 @@ private:
     [[nodiscard]] int SelectedPcsFilter() const;
 
     IFeatureSelectionHost& m_host;
+    IProgramDocument& m_document;
     const MainObject* m_program;
     int m_pcsCount;
     int m_currentPcs;

@@ -62,7 +62,7 @@ bool FeatureSelectionCommands::OnCommand(unsigned id)
 
 void FeatureSelectionCommands::OnViewFeatureSelection()
 {
-    CFeatureSelection dialog(m_host, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(), false,
+    CFeatureSelection dialog(m_host, m_document, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(), false,
                              m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
@@ -87,11 +87,11 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
     if (g_runState <= 0 || !program || !program->m_featureList)
         return;
     m_host.ClearGraphicPicks();
-    CFeatureSelection dialog(m_host, program, g_pcsSerial, CurrentPcsSerial(), true, m_dialogs.GetMainWindow());
+    CFeatureSelection dialog(m_host, m_document, program, g_pcsSerial, CurrentPcsSerial(), true, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     g_constructCount = 1;
-    std::vector<std::uint32_t>& ids = m_host.GetSelectedIds();
+    std::vector<std::uint32_t>& ids = m_document.GetSelectedIds();
     const ent_tp* chosen = ids.empty() ? nullptr : program->FindById(ids.front());
     // The entry only names the restart point: no construction may take it as an operand.
     ids.clear();

@@ -17,8 +17,6 @@ public:
     virtual void GetGraphicSelection(SelectionFilter& filter) = 0;
     /// Empties the graphic window's picks.
     virtual void ClearGraphicPicks() = 0;
-    /// The unique ids the constructions and math functions take (the feature-selection array).
-    [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
     /// Carries out a construction command (10067-10075) now, as the menu does.
     virtual void RunCommand(unsigned command) = 0;
     /// Posts a command (803-806) to the main window as a menu command.

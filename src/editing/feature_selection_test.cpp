@@ -27,6 +27,7 @@ namespace {
 
 class ScriptedSelectionHost : public IFeatureSelectionHost {
 public:
+    explicit ScriptedSelectionHost(testsupport::FakeProgramDocument& document) : m_document(document) {}
     void GetGraphicSelection(SelectionFilter& filter) override
     {
         filter.graphicSelection = !m_picked.empty() || !m_cadPicks.empty();
@@ -39,11 +40,10 @@ public:
         m_cadPicks.clear();
         ++m_picksCleared;
     }
-    std::vector<std::uint32_t>& GetSelectedIds() override { return m_ids; }
     void RunCommand(unsigned command) override
     {
         m_run.push_back(command);
-        m_idsAtRun.push_back(m_ids);
+        m_idsAtRun.push_back(m_document.GetSelectedIds());
     }
     void PostCommand(unsigned command) override { m_posted.push_back(command); }
     bool ContinueRunAt(std::int32_t number) override
@@ -54,12 +54,14 @@ public:
 
     std::vector<std::uint32_t> m_picked;
     std::vector<std::uint32_t> m_cadPicks;
-    std::vector<std::uint32_t> m_ids;
     std::vector<unsigned> m_run;
     std::vector<std::vector<std::uint32_t>> m_idsAtRun;
     std::vector<unsigned> m_posted;
     std::vector<std::int32_t> m_continuedAt;
     int m_picksCleared = 0;
+
+private:
+    testsupport::FakeProgramDocument& m_document;
 };
 
 class FeatureSelectionTest : public ::testing::Test {
@@ -111,7 +113,7 @@ protected:
     testsupport::FakeMotionService m_motion;
     editingtest::ScriptedEditingHost m_editHost{m_store, m_document};
     EditCommands m_edits{m_editHost, m_document, m_dialogs, m_status, m_motion};
-    ScriptedSelectionHost m_host;
+    ScriptedSelectionHost m_host{m_document};
     FeatureSelectionCommands m_commands{m_host, m_document, m_dialogs, m_edits};
 };
 
@@ -159,7 +161,7 @@ TEST_F(FeatureSelectionTest, OkWithoutAConstructionOrCancelRunsNothing)
     });
     m_commands.OnViewFeatureSelection();
     EXPECT_TRUE(m_host.m_run.empty());
-    EXPECT_EQ(m_host.m_ids, (std::vector<std::uint32_t>{IdOf(1), IdOf(2)})) << "kept for the next construction";
+    EXPECT_EQ(m_document.m_selectedIds, (std::vector<std::uint32_t>{IdOf(1), IdOf(2)})) << "kept for the next construction";
 
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     m_commands.OnViewFeatureSelection();
@@ -239,7 +241,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
         d.Click(CFeatureSelection::kMathFunctions);
         ASSERT_TRUE(d.IsOpen()) << "the dialog stays open after a math function";
         EXPECT_EQ(m_host.m_posted, std::vector<unsigned>{804});
-        EXPECT_EQ(m_host.m_ids, (std::vector<std::uint32_t>{IdOf(1), IdOf(2), IdOf(4)}));
+        EXPECT_EQ(m_document.m_selectedIds, (std::vector<std::uint32_t>{IdOf(1), IdOf(2), IdOf(4)}));
         m_script.OnDialog(CGenSelector::IDD, [](CDialogScript& m) { m.Click(IDCANCEL); });
         d.Click(CFeatureSelection::kMathFunctions);
         EXPECT_EQ(m_host.m_posted.size(), 1u) << "cancelled: nothing posted";
@@ -270,7 +272,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
     EXPECT_EQ(m_host.m_continuedAt, std::vector<std::int32_t>{3});
     EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
-    EXPECT_TRUE(m_host.m_ids.empty()) << "the restart point is no construction operand";
+    EXPECT_TRUE(m_document.m_selectedIds.empty()) << "the restart point is no construction operand";
 }
 
 TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)

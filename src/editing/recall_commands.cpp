@@ -86,7 +86,7 @@ void RecallCommands::OnRecallFeature()
 void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
 {
     m_host.BeginCommand(static_cast<int>(cmd::kRecallPcsBaseComponents));
-    m_host.ShowMeasureToolBar();
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     int index = 0;
     char planeCode = 0;
     int serial = 1;
@@ -146,7 +146,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
             return;
         point->m_referenceNumber = runStep ? runStep->m_referenceNumber : index;
         if (!runStep)
-            point = m_host.EditFeatureTolerance(point);
+            point = m_dialogs.EditFeatureTolerance(point);
         point = store.AddFeature(point);
         m_document.ShowFeatureResult(point);
         m_document.SaveRecoveryCopy();

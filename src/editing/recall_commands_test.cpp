@@ -40,7 +40,7 @@ public:
         m_keys.pop_front();
         return true;
     }
-    char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) override
+    char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override
     {
         for (int i = 0; i < 3; ++i) {
             m_intercepts[i] = intercepts[i];
@@ -49,14 +49,8 @@ public:
         m_axisAsked = plane ? 'P' : 'L';
         return m_axis;
     }
-    ent_tp* EditFeatureTolerance(ent_tp* feature) override
-    {
-        ++m_toleranceSheets;
-        return feature;
-    }
     void BeginCommand(int command) override { m_command = command; }
     void AdvanceAfterFeature() override { ++m_advances; }
-    void ShowMeasureToolBar() override {}
 
     const RecallChoice* m_dialogAnswer = nullptr;
     int m_dialogLast = 0;
@@ -66,7 +60,6 @@ public:
     char m_axisAsked = 0;
     double m_intercepts[3] = {};
     double m_flags[3] = {};
-    int m_toleranceSheets = 0;
     int m_command = -1;
     int m_advances = 0;
 };
@@ -167,7 +160,7 @@ TEST_F(RecallCommandsTest, APointIsReportedFromItsCompensatedProbePoint)
     EXPECT_EQ(m_document.m_shown, std::vector<ent_tp*>{recalled});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.m_advances, 1);
-    EXPECT_EQ(m_host.m_toleranceSheets, 1);
+    EXPECT_EQ(m_dialogs.m_toleranceSheets.size(), 1u);
 }
 
 TEST_F(RecallCommandsTest, PointOptions)
@@ -213,7 +206,7 @@ TEST_F(RecallCommandsTest, ARunReplaysTheStoredOptionsWithoutAsking)
     EXPECT_EQ(again->m_creationCode, 'R');
     EXPECT_EQ(again->m_planeCode, 'A');
     EXPECT_EQ(again->m_label, "recalled");
-    EXPECT_EQ(m_host.m_toleranceSheets, 1) << "no sheet in a run";
+    EXPECT_EQ(m_dialogs.m_toleranceSheets.size(), 1u) << "no sheet in a run";
     EXPECT_TRUE(m_dialogs.m_questions.empty());
 }
 

@@ -146,7 +146,7 @@ ent_tp* RecallCommands::Finish(ent_tp* created, const ent_tp& source, const Reca
         created->m_attributes->SetMeasureVectors(0, first, second, third);
     }
     if (!request.runStep)
-        created = m_host.EditFeatureTolerance(created);
+        created = m_dialogs.EditFeatureTolerance(created);
     return m_document.GetStore().AddFeature(created);
 }
 
@@ -222,7 +222,7 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
         else if (request.fromDialog)
             axis = AxisCodeOfChoice(request.choice, g_lineAxisCode);
         else
-            axis = m_host.AskPierceAxis(intercepts, zero, false);
+            axis = m_host.AskPierceAxisOverIntercepts(intercepts, zero, false);
         static_cast<FeatureFields&>(f) = Common(source, intercepts, plane);
         f.axisCode = axis;
         ent_tp* line = m_document.GetStore().CreateLineOrPlaneFeature(f);
@@ -263,7 +263,7 @@ ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& r
         axis = request.runStep->m_axisCode;
     else if (request.fromDialog)
         axis = AxisCodeOfChoice(request.choice, axis);
-    else if (const char chosen = m_host.AskPierceAxis(intercepts, flags, true))
+    else if (const char chosen = m_host.AskPierceAxisOverIntercepts(intercepts, flags, true))
         axis = chosen;
     PlaneFields f;
     static_cast<FeatureFields&>(f) = Common(source, intercepts, source.m_planeCode);

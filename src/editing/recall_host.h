@@ -23,13 +23,10 @@ public:
     [[nodiscard]] virtual bool AskPlaneKey(bool planeKeys, char& key) = 0;
     /// The "Select Axis" dialog over the intercepts (inches); an axis whose flag is set
     /// cannot be chosen. Returns the axis code ('6', '9' or '8'), 0 when none was chosen.
-    [[nodiscard]] virtual char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) = 0;
-    /// The feature's tolerance sheet (nothing while tolerance entry is off or in a run).
-    virtual ent_tp* EditFeatureTolerance(ent_tp* feature) = 0;
+    [[nodiscard]] virtual char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3],
+                                                           bool plane) = 0;
     /// The command being measured becomes the id (0: none); the hits are emptied.
     virtual void BeginCommand(int command) = 0;
     /// During a run the next step; else a pending repeated command.
     virtual void AdvanceAfterFeature() = 0;
-    /// The feature palette shows its measurement buttons.
-    virtual void ShowMeasureToolBar() = 0;
 };

@@ -20,19 +20,9 @@
 #include "shell/services/frame_services.h"
 
 
-std::vector<std::uint32_t>& CConstructionHost::GetSelectedIds()
-{
-    return m_frame.m_selectedIds;
-}
-
 std::vector<std::uint32_t> CConstructionHost::GetPickCodes()
 {
     return m_frame.m_resultsView->m_pickNames;
-}
-
-ent_tp* CConstructionHost::EditFeatureTolerance(ent_tp* record)
-{
-    return m_frame.m_computeHooks ? m_frame.m_computeHooks->EditFeatureTolerance(record) : record;
 }
 
 void CConstructionHost::ShowFeatureResult(ent_tp* record)

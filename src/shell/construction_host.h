@@ -12,9 +12,7 @@ class CConstructionHost : public IConstructionHost {
 public:
     CConstructionHost(CMainFrame& frame, IOperatorDialogs& dialogs) : m_frame(frame), m_dialogs(dialogs) {}
 
-    std::vector<std::uint32_t>& GetSelectedIds() override;
     std::vector<std::uint32_t> GetPickCodes() override;
-    ent_tp* EditFeatureTolerance(ent_tp* record) override;
     void ShowFeatureResult(ent_tp* record) override;
     void SetCurrentCommand(int command) override;
     void AddHit(const double point[3], char code, std::int16_t probe) override;

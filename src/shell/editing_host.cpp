@@ -115,7 +115,7 @@ bool CRecallHost::AskPlaneKey(bool planeKeys, char& key)
     return pressed == '2' || pressed == '4' || pressed == '6' || pressed == '9';
 }
 
-char CRecallHost::AskPierceAxis(const double intercepts[3], const double flags[3], bool plane)
+char CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane)
 {
     CPierceAxisDlg dialog(&m_frame);
     if (plane)
@@ -124,11 +124,6 @@ char CRecallHost::AskPierceAxis(const double intercepts[3], const double flags[3
         dialog.LabelAxisButtons(intercepts, flags, true);
     const int result = dialog.DoModal();
     return result == '6' || result == '9' || result == '8' ? static_cast<char>(result) : 0;
-}
-
-ent_tp* CRecallHost::EditFeatureTolerance(ent_tp* feature)
-{
-    return m_frame.m_computeHooks && g_runState == 0 ? m_frame.m_computeHooks->EditFeatureTolerance(feature) : feature;
 }
 
 void CRecallHost::BeginCommand(int command)
@@ -140,11 +135,6 @@ void CRecallHost::BeginCommand(int command)
 void CRecallHost::AdvanceAfterFeature()
 {
     m_frame.m_run->engine.AdvanceAfterFeature();
-}
-
-void CRecallHost::ShowMeasureToolBar()
-{
-    m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
 }
 
 void CFeatureSelectionHost::GetGraphicSelection(SelectionFilter& filter)
@@ -165,11 +155,6 @@ void CFeatureSelectionHost::ClearGraphicPicks()
 {
     if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
         graphics->ClearSelection();
-}
-
-std::vector<std::uint32_t>& CFeatureSelectionHost::GetSelectedIds()
-{
-    return m_frame.m_selectedIds;
 }
 
 void CFeatureSelectionHost::RunCommand(unsigned command)

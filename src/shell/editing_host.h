@@ -35,11 +35,9 @@ public:
 
     bool RunRecallDialog(int lastNumber, RecallChoice& choice) override;
     bool AskPlaneKey(bool planeKeys, char& key) override;
-    char AskPierceAxis(const double intercepts[3], const double flags[3], bool plane) override;
-    ent_tp* EditFeatureTolerance(ent_tp* feature) override;
+    char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
     void BeginCommand(int command) override;
     void AdvanceAfterFeature() override;
-    void ShowMeasureToolBar() override;
 
 private:
     CMainFrame& m_frame;
@@ -51,7 +49,6 @@ public:
 
     void GetGraphicSelection(SelectionFilter& filter) override;
     void ClearGraphicPicks() override;
-    std::vector<std::uint32_t>& GetSelectedIds() override;
     void RunCommand(unsigned command) override;
     void PostCommand(unsigned command) override;
     bool ContinueRunAt(std::int32_t number) override;

@@ -98,11 +98,6 @@ void CPcsHost::StartMeasure(unsigned command)
     m_frame.m_measure.OnMeasureFeature(command);
 }
 
-void CPcsHost::ShowMeasureToolBar()
-{
-    m_frame.UpdateToolBarImages(cmd::kToolBarMeasure);
-}
-
 void CPcsHost::RebuildResults()
 {
     m_frame.m_resultsView->RebuildResultList(true, false);

@@ -19,7 +19,6 @@ public:
     void PostCommand(unsigned id) override;
     void ClearHits() override;
     void StartMeasure(unsigned command) override;
-    void ShowMeasureToolBar() override;
     void RebuildResults() override;
     std::vector<ent_tp*> GetSelectedFeatures() override;
     void SetJoystickMatrix(const double rows[9]) override;

@@ -65,11 +65,6 @@ void CToleranceHost::RefreshStatus()
 
 
 
-void CGdtHost::EditFeatureTolerance(ent_tp* record)
-{
-    (void)m_tolerances.EditFeatureTolerance(record);
-}
-
 
 
 
@@ -88,7 +83,7 @@ void CGdtHost::ShowNotice(const std::string& text)
 }
 
 CToleranceLink::CToleranceLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs), gdtHost(frame, commands),
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs), gdtHost(frame),
       gdt(gdtHost, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
 {
 }

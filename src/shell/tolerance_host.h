@@ -26,15 +26,13 @@ private:
 /// The geometric-tolerance area's host over the main frame.
 class CGdtHost : public IGdtHost {
 public:
-    CGdtHost(CMainFrame& frame, ToleranceCommands& tolerances) : m_frame(frame), m_tolerances(tolerances) {}
+    explicit CGdtHost(CMainFrame& frame) : m_frame(frame) {}
 
-    void EditFeatureTolerance(ent_tp* record) override;
     void ClearCurrentCommand() override;
     void ShowNotice(const std::string& text) override;
 
 private:
     CMainFrame& m_frame;
-    ToleranceCommands& m_tolerances;
 };
 
 /// The tolerancing areas in the frame: their hosts and their objects.

@@ -50,6 +50,7 @@ public:
     FeatureStore& GetStore() override { return *m_store; }
     MainObject* GetProgram() override { return m_program ? m_program : m_store->m_program; }
     std::string GetProgramPath() override { return m_path; }
+    std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
     std::string GetProgramFileName() override { return m_path.substr(m_path.find_last_of("/\\") + 1); }
     bool IsModified() override { return GetProgram() && GetProgram()->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
@@ -85,6 +86,7 @@ public:
     };
     MainObject* m_program = nullptr;    ///< when set, the program reported instead of the store's
     std::string m_path;                 ///< the program path the document reports
+    std::vector<std::uint32_t> m_selectedIds; ///< the operator's selection for the next construction
     int m_recoveryCopies = 0;
     int m_titleUpdates = 0;
     std::vector<Step> m_steps;          ///< program steps asked for, in order
@@ -143,6 +145,13 @@ public:
         return !path.empty();
     }
 
+    /// Records the record shown and keeps it.
+    ent_tp* EditFeatureTolerance(ent_tp* record) override
+    {
+        m_toleranceSheets.push_back(record);
+        return record;
+    }
+
     struct ValueAsk {
         double minimum;
         double initial;
@@ -162,6 +171,7 @@ public:
     std::vector<unsigned> m_questions;  ///< string ids of the questions asked
     std::vector<ValueAsk> m_valueAsks;
     std::vector<FileAsk> m_fileAsks;
+    std::vector<ent_tp*> m_toleranceSheets; ///< records whose tolerance sheet was shown, in order
 };
 
 } // namespace testsupport

@@ -205,7 +205,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
         byId = references > 0;
         n = byId ? references : run->m_stepParameter;
     } else if (fromSelection) {
-        ids = m_host.GetSelectedIds();
+        ids = m_document.GetSelectedIds();
         byId = true;
         n = static_cast<int>(ids.size());
     } else {
@@ -237,7 +237,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
 void ConstructionCommands::OnConstructFit(unsigned commandId)
 {
     const ent_tp* run = RunFeature();
-    const bool selection = !run && !m_host.GetSelectedIds().empty();
+    const bool selection = !run && !m_document.GetSelectedIds().empty();
     int defaultCount = 3;
     std::int16_t kind = Kind::Circle;
     switch (commandId) {
@@ -504,7 +504,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
             ids.push_back(static_cast<std::uint32_t>(id));
         }
     } else {
-        ids = m_host.GetSelectedIds();
+        ids = m_document.GetSelectedIds();
     }
     std::vector<const ent_tp*> operands;
     for (std::uint32_t id : ids)

@@ -60,7 +60,7 @@ ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
             ops.b = byId(ops.idB);
             return ops;
         }
-    } else if (const std::vector<std::uint32_t>& selection = m_host.GetSelectedIds(); selection.size() >= 2) {
+    } else if (const std::vector<std::uint32_t>& selection = m_document.GetSelectedIds(); selection.size() >= 2) {
         ops.idA = selection[1];
         ops.idB = selection[0];
         ops.a = byId(ops.idA);
@@ -293,14 +293,14 @@ void ConstructionCommands::Refuse()
 
 void ConstructionCommands::EndSelection()
 {
-    m_host.GetSelectedIds().clear();
+    m_document.GetSelectedIds().clear();
 }
 
 ent_tp* ConstructionCommands::Store(ent_tp* record)
 {
     if (!record)
         return nullptr;
-    record = m_host.EditFeatureTolerance(record);
+    record = m_dialogs.EditFeatureTolerance(record);
     return m_document.GetStore().AddFeature(record);
 }
 

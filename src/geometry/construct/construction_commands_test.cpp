@@ -440,7 +440,7 @@ TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
     ent_tp* a = AddPoint(1, 2, 3, '8');
     ent_tp* b = AddPoint(5, -2, 1, '8');
     ent_tp* c = AddPoint(0, 0, 8, '8');
-    host.selected = {a->GetId(), b->GetId(), c->GetId()};
+    host.document.m_selectedIds = {a->GetId(), b->GetId(), c->GetId()};
     commands.OnMathFunction(cmd::kMathFunctionFirst);
     const ent_tp* mean = Last();
     EXPECT_EQ(mean->m_creationCode, 'A');
@@ -458,7 +458,7 @@ TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
     EXPECT_NEAR(spread->m_geometry.distance.vector[1], 4.0, kTol);
     EXPECT_NEAR(spread->m_geometry.distance.vector[2], 7.0, kTol);
 
-    host.selected = {a->GetId(), 9999};
+    host.document.m_selectedIds = {a->GetId(), 9999};
     const int before = Count();
     commands.OnMathFunction(cmd::kMathFunctionFirst);
     EXPECT_EQ(Count(), before) << "a selection entry naming no feature";
@@ -474,7 +474,7 @@ TEST_F(ConstructionCommandsTest, MathFunctionsConvertOperandsIntoOnePcs)
     ent_tp* b = AddPoint(10, 0, 0, '5');
     b->m_pcsNumber = 2;
     b->m_location[0] = 0.0;
-    host.selected = {a->GetId(), b->GetId()};
+    host.document.m_selectedIds = {a->GetId(), b->GetId()};
     commands.OnMathFunction(cmd::kMathFunctionFirst);
     EXPECT_NEAR(Last()->m_location[0], 10.0, kTol) << "never the mean of raw numbers of two systems";
 }

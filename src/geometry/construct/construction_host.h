@@ -15,13 +15,8 @@ class IConstructionHost {
 public:
     virtual ~IConstructionHost() = default;
 
-    /// Unique ids chosen in the Feature Selection dialog (the selection list); the area
-    /// empties it when a construction that ran while it existed finishes.
-    [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
     /// The graphic window's picked item codes (feature id x 10000 + item).
     [[nodiscard]] virtual std::vector<std::uint32_t> GetPickCodes() = 0;
-    /// The tolerance sheet of a new record; returns the record to store.
-    virtual ent_tp* EditFeatureTolerance(ent_tp* record) = 0;
     /// A stored record: the run's settings for it, then its result lines.
     virtual void ShowFeatureResult(ent_tp* record) = 0;
 

@@ -22,9 +22,7 @@
 
 class ScriptedConstructionHost : public IConstructionHost {
 public:
-    std::vector<std::uint32_t>& GetSelectedIds() override { return selected; }
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
-    ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
     void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
     void SetCurrentCommand(int command) override { currentCommand = command; }
     void AddHit(const double point[3], char code, std::int16_t probe) override
@@ -88,7 +86,6 @@ public:
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeOperatorDialogs dialogs;
-    std::vector<std::uint32_t> selected;
     std::vector<std::uint32_t> picks;
     std::vector<ent_tp*> shown;
     std::vector<std::array<double, 3>> hits;

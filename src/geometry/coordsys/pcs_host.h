@@ -27,8 +27,6 @@ public:
     virtual void ClearHits() = 0;
     /// Starts a measure command (Quick PCS).
     virtual void StartMeasure(unsigned command) = 0;
-    /// The palette bar shows the feature-measurement buttons.
-    virtual void ShowMeasureToolBar() = 0;
     /// The results list rebuilt, so that every line shows its values in the current PCS.
     virtual void RebuildResults() = 0;
     /// The features the operator selected in the results list or the 3-D view, in the

@@ -118,7 +118,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     SetStepLocation(*step, v);
     m_host.ShowStep(step);
     m_status.SetStatusText(step->m_geometry.step.text);
-    m_host.ShowMeasureToolBar();
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     m_document.SaveRecoveryCopy();
     m_host.RedrawAndZoom();
 }
@@ -185,7 +185,7 @@ void PcsCommands::OnQuickPcs(unsigned id)
 {
     if (id < cmd::kQuickPcsFirst || id > cmd::kQuickPcsLast)
         return;
-    m_host.ShowMeasureToolBar();
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     m_host.SetCurrentCommand(static_cast<int>(id));
     switch (id) {
     case 505: case 508: case 509: case 511: case 512:

@@ -187,7 +187,7 @@ void PcsCommands::OnPcsManager()
 
 void PcsCommands::OnFcsManager()
 {
-    m_host.ShowMeasureToolBar();
+    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     CFcs dialog(*this, m_dialogs.GetMainWindow());
     const int serial = g_pcsTable[g_currentPcs].m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);

@@ -66,7 +66,6 @@ public:
     void PostCommand(unsigned id) override { posted.push_back(id); }
     void ClearHits() override { ++hitsCleared; }
     void StartMeasure(unsigned command) override { measures.push_back(command); }
-    void ShowMeasureToolBar() override {}
     void RebuildResults() override { ++rebuilds; }
     void SetJoystickMatrix(const double rows[9]) override
     {

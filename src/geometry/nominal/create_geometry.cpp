@@ -297,7 +297,7 @@ bool CCreateGeometry::BuildNominalFeatures()
     e.referenceOrigin = e.absolute ? Vec3{} : m_referenceOrigin;
     e.arraySet = m_arraySet;
     e.array = m_array;
-    return ::BuildNominalFeatures(e, m_host, m_document);
+    return ::BuildNominalFeatures(e, m_host, m_document, m_dialogs);
 }
 
 BOOL CCreateGeometry::OnInitDialog()

@@ -2,6 +2,7 @@
 
 #include "geometry/construct/construct_geometry.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
@@ -65,8 +66,9 @@ Vec3 Planar(int plane, double first, double second)
 
 class Builder {
 public:
-    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document)
-        : m_e(entry), m_host(host), m_document(document), m_store(document.GetStore()), m_scale(UnitScale())
+    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
+        : m_e(entry), m_host(host), m_document(document), m_dialogs(dialogs), m_store(document.GetStore()),
+          m_scale(UnitScale())
     {
     }
 
@@ -116,7 +118,7 @@ private:
         if (!record)
             return;
         if (!m_e.mcs)
-            record = m_host.EditFeatureTolerance(record);
+            record = m_dialogs.EditFeatureTolerance(record);
         if (ent_tp* stored = m_store.AddFeature(record))
             m_host.ShowFeatureResult(stored);
     }
@@ -446,13 +448,15 @@ private:
     const NominalEntry& m_e;
     IConstructionHost& m_host;
     IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     FeatureStore& m_store;
     double m_scale;
 };
 
 } // namespace
 
-bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document)
+bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
+                          IOperatorDialogs& dialogs)
 {
-    return Builder(entry, host, document).Run();
+    return Builder(entry, host, document, dialogs).Run();
 }

@@ -1,9 +1,10 @@
-// What the operator is asked and told: message boxes, questions, value entry and file
-// choice, all owned by the main window. The shell implements it once; tests script it.
+// What the operator is asked and told: message boxes, questions, value entry, file choice
+// and the tolerance sheet, all owned by the main window. The shell implements it once; tests script it.
 #pragma once
 #include <string>
 
 class CWnd;
+class ent_tp;
 
 class IOperatorDialogs {
 public:
@@ -21,4 +22,7 @@ public:
     /// The common file dialog for a file kind ('G' inspection files, 'A' ASCII import,
     /// 'S', 'T', 'C' SPC files, 'I' IGES); true with the chosen path in path.
     [[nodiscard]] virtual bool PromptFileName(bool open, std::string& path, char fileKind) = 0;
+    /// The Feature Tolerance sheet of a record about to be stored; returns the record to
+    /// store. Nothing is shown while tolerance entry is off or a run goes on.
+    virtual ent_tp* EditFeatureTolerance(ent_tp* record) = 0;
 };

@@ -3,7 +3,9 @@
 // areas record into it, and its views (the results list, the graphic window and the main
 // window around them). The shell implements it once over the main frame; tests fake it.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class FeatureStore;
 class MainObject;
@@ -18,6 +20,9 @@ public:
     [[nodiscard]] virtual MainObject* GetProgram() = 0;
     /// The file the program was last opened from or saved to; empty for a new program.
     [[nodiscard]] virtual std::string GetProgramPath() = 0;
+    /// The features (unique ids) the operator selected for the next construction or fit;
+    /// the command that takes them empties the list.
+    [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
     /// The file name with extension of the program path; empty for a new program.
     [[nodiscard]] virtual std::string GetProgramFileName() = 0;
     /// A record went in since the program was last saved; false without a program.

@@ -2,6 +2,7 @@
 
 #include "controls/data_entry.h"
 #include "graphics/graphics_manager.h"
+#include "machine/compute/compute_hooks.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "platform/string_table.h"
@@ -45,6 +46,11 @@ MainObject* CFrameProgramDocument::GetProgram()
 std::string CFrameProgramDocument::GetProgramPath()
 {
     return m_frame.m_files->m_titlePath;
+}
+
+std::vector<std::uint32_t>& CFrameProgramDocument::GetSelectedIds()
+{
+    return m_frame.m_selectedIds;
 }
 
 std::string CFrameProgramDocument::GetProgramFileName()
@@ -147,4 +153,9 @@ bool CFrameOperatorDialogs::AskValue(double minimum, double initial, double maxi
 bool CFrameOperatorDialogs::PromptFileName(bool open, std::string& path, char fileKind)
 {
     return m_frame.m_files->PromptFileName(open, path, fileKind);
+}
+
+ent_tp* CFrameOperatorDialogs::EditFeatureTolerance(ent_tp* record)
+{
+    return m_frame.m_computeHooks ? m_frame.m_computeHooks->EditFeatureTolerance(record) : record;
 }

@@ -23,6 +23,7 @@ public:
     FeatureStore& GetStore() override;
     MainObject* GetProgram() override;
     std::string GetProgramPath() override;
+    std::vector<std::uint32_t>& GetSelectedIds() override;
     std::string GetProgramFileName() override;
     bool IsModified() override;
     void SaveRecoveryCopy() override;
@@ -49,6 +50,7 @@ public:
     bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
                   unsigned promptId, double& value) override;
     bool PromptFileName(bool open, std::string& path, char fileKind) override;
+    ent_tp* EditFeatureTolerance(ent_tp* record) override;
 
 private:
     CMainFrame& m_frame;

@@ -37,7 +37,7 @@ bool ToleratedKind(const ent_tp& f)
 } // namespace
 
 GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_document(document), m_dialogs(dialogs), m_results(host, status, document)
+    : m_document(document), m_dialogs(dialogs), m_results(host, status, document, dialogs)
 {
 }
 

@@ -11,6 +11,7 @@
 #include "tolerance/copy_tolerances.h"
 #include "tolerance/gdt/form_evaluation.h"
 #include "tolerance/gdt/gdt_host.h"
+#include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "tolerance/gdt/gdt_record.h"
@@ -115,7 +116,7 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
 {
     if (record) {
         record->m_location[0] = zone;
-        m_host.EditFeatureTolerance(record);
+        (void)m_dialogs.EditFeatureTolerance(record);
         // A replayed result carries the limits of the program record it stands for.
         if (g_runState != 0 && g_runFeature)
             CopyTolerances(record, g_runFeature);

@@ -7,6 +7,7 @@
 #include <string>
 
 class IGdtHost;
+class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
 class MainObject;
@@ -26,8 +27,8 @@ int FindToleranceFeature(const MainObject* program, int number, ent_tp*& out);
 class GdtResults {
 public:
     /// The host and the services outlive the results.
-    GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document)
-        : m_host(host), m_status(status), m_document(document)
+    GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
     {
     }
 
@@ -62,4 +63,5 @@ private:
     IGdtHost& m_host;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
 };

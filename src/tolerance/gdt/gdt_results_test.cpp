@@ -66,7 +66,7 @@ protected:
         g_pcsTable[2] = view_tp();
     }
     ScriptedGdtHost m_host;
-    GdtResults m_results{m_host, m_host.status, m_host.document};
+    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.dialogs};
 };
 
 } // namespace
@@ -80,7 +80,7 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
     EXPECT_EQ(record->m_geometry.step.subId, 303);
     EXPECT_EQ(std::string(record->m_geometry.step.text).rfind("Flatness=", 0), 0u);
     EXPECT_DOUBLE_EQ(record->m_location[0], 0.002);
-    EXPECT_EQ(m_host.sheets, std::vector<ent_tp*>{record});
+    EXPECT_EQ(m_host.dialogs.m_toleranceSheets, std::vector<ent_tp*>{record});
     EXPECT_EQ(m_host.document.m_shown, std::vector<ent_tp*>{record});
     EXPECT_EQ(m_host.document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.status.m_history, std::vector<std::string>{std::string()});
@@ -98,7 +98,7 @@ TEST_F(GdtResultsTest, NoResultCreatesNothingButClearsTheCommandAndStatus)
     ent_tp* circle = m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     EXPECT_EQ(m_results.CreateCircularityResult(*circle), nullptr);
     EXPECT_TRUE(m_host.Steps().empty());
-    EXPECT_TRUE(m_host.sheets.empty());
+    EXPECT_TRUE(m_host.dialogs.m_toleranceSheets.empty());
     EXPECT_EQ(m_host.commandsCleared, 1);
     EXPECT_EQ(m_host.status.m_history, std::vector<std::string>{std::string()});
 }

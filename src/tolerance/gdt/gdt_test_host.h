@@ -34,7 +34,6 @@ public:
                     store.CreateSpecialRecord(s.subId, Format("%s=%.4f", s.name, value), 0, 'C', g_formatFlags));
         return nullptr;
     }
-    void EditFeatureTolerance(ent_tp* record) override { sheets.push_back(record); }
     void ClearCurrentCommand() override { ++commandsCleared; }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
 
@@ -62,7 +61,6 @@ public:
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeOperatorDialogs dialogs;
-    std::vector<ent_tp*> sheets;
     std::vector<std::string> notices;
     int commandsCleared = 0;
 
