@@ -129,6 +129,12 @@ CArchive& CArchive::operator<<(const std::string& text)
 
 CArchive& CArchive::operator>>(std::string& text)
 {
+    text = ReadTextView();
+    return *this;
+}
+
+std::string_view CArchive::ReadTextView()
+{
     std::uint8_t b = 0;
     *this >> b;
     std::size_t n = b;
@@ -146,9 +152,9 @@ CArchive& CArchive::operator>>(std::string& text)
     }
     if (n > Remaining())
         Fail(CArchiveException::endOfFile, Format("text of %zu characters, %zu bytes left", n, Remaining()));
-    text.assign(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
+    const std::string_view text(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
     m_pos += n;
-    return *this;
+    return text;
 }
 
 void CArchive::WriteFixedText(const std::string& text, std::size_t size)

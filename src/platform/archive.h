@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     /// 0xFF, 0xFFFF and 32 bits; then the characters without terminator.
     CArchive& operator<<(const std::string& text);
     CArchive& operator>>(std::string& text);
+    /// The next text as a view into the loading archive's bytes (valid while they are).
+    [[nodiscard]] std::string_view ReadTextView();
 
     /// A fixed-size, zero-terminated text field of `size` bytes: written padded with
     /// zeros (cut to size-1 characters); read and cut at the first zero or the field end.

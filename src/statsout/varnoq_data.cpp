@@ -36,6 +36,28 @@ void CVarnoqData::Copy(const CVarnoqData& other)
     m_runIndex = other.m_runIndex;
 }
 
+namespace {
+
+enum TextField { kComment, kOperator, kSerial, kFixture1, kFixture2, kFixture3, kTextFields };
+
+// A text read from the file shares the previous record's text of that field when it is the
+// same: a million records then hold one copy of their operator's name.
+void ReadText(CArchive& ar, VarnoqText& text, TextField field)
+{
+    thread_local VarnoqText previous[kTextFields];
+    const std::string_view read = ar.ReadTextView();
+    if (read.empty()) {
+        text = VarnoqText();
+    } else if (previous[field].str() == read) {
+        text = previous[field];
+    } else {
+        text = VarnoqText(read);
+        previous[field] = text;
+    }
+}
+
+} // namespace
+
 void CVarnoqData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -48,12 +70,17 @@ void CVarnoqData::Serialize(CArchive& ar)
     if (schema > kSchema)
         ar.Fail(CArchiveException::badSchema,
                 Format("measurement schema %u is newer than this program reads (%u)", schema, kSchema));
-    ar >> m_notIncluded >> m_value >> m_comment;
+    ar >> m_notIncluded >> m_value;
+    ReadText(ar, m_comment, kComment);
     if (!std::isfinite(m_value))
         ar.Fail(CArchiveException::genericException,
                 Format("a measurement's value is %s, not a number", std::isnan(m_value) ? "NaN" : "infinite"));
     SerializeTimeStamp(ar, m_timeStamp);
-    ar >> m_operator >> m_serialNumber >> m_fixture1 >> m_fixture2 >> m_fixture3;
+    ReadText(ar, m_operator, kOperator);
+    ReadText(ar, m_serialNumber, kSerial);
+    ReadText(ar, m_fixture1, kFixture1);
+    ReadText(ar, m_fixture2, kFixture2);
+    ReadText(ar, m_fixture3, kFixture3);
     if (schema >= 1)
         ar >> m_runIndex;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/object.h"
 #include "platform/ole_date_time.h"
+#include "statsout/varnoq_text.h"
 
 #include <cstdint>
 #include <string>
@@ -53,14 +54,14 @@ public:
                                        const std::string& filter3, bool andMode) const;
 
     std::int32_t m_notIncluded = 0;
-    double m_value = 0.0;
-    std::string m_comment;
-    COleDateTime m_timeStamp;
-    std::string m_operator;
-    std::string m_serialNumber;
-    std::string m_fixture1;
-    std::string m_fixture2;
-    std::string m_fixture3;
     std::int32_t m_runIndex = 0;
+    double m_value = 0.0;
+    COleDateTime m_timeStamp;
+    VarnoqText m_comment;
+    VarnoqText m_operator;
+    VarnoqText m_serialNumber;
+    VarnoqText m_fixture1;
+    VarnoqText m_fixture2;
+    VarnoqText m_fixture3;
     int m_precision = 5; ///< decimals shown; not stored
 };

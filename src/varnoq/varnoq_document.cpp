@@ -10,7 +10,7 @@ bool RecordFilter::PassesFixtures(const CVarnoqData& data) const
 {
     if (!fixturesOn)
         return true;
-    const std::string* fixture[3] = {&data.m_fixture1, &data.m_fixture2, &data.m_fixture3};
+    const std::string* fixture[3] = {&data.m_fixture1.str(), &data.m_fixture2.str(), &data.m_fixture3.str()};
     int constraining = 0, matched = 0;
     for (int k = 0; k < 3; ++k) {
         if (fixtures[k] == "ANY" || fixtures[k].empty())
