@@ -376,6 +376,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
         return object;
     }
 
+    return ReadNewObject(cls);
+}
+
+CObject* CArchive::ReadNewObject(const CRuntimeClass* cls)
+{
     if (m_depth >= kMaxDepth)
         Fail(CArchiveException::genericException, "objects nested too deeply");
     std::unique_ptr<CObject> object(cls->CreateObject());
@@ -394,6 +399,76 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
     }
     --m_depth;
     return object.release();
+}
+
+void CArchive::WriteListHeader(std::size_t count)
+{
+    if (m_loading)
+        Fail(CArchiveException::readOnly, "write to a loading archive");
+    WriteClass(RUNTIME_CLASS(CObList));
+    if (m_mapCount >= kMaxMapCount)
+        Fail(CArchiveException::genericException, "too many objects in one archive");
+    ++m_mapCount; // a list that is not an object: no other reference can name it
+    WriteCount(count);
+}
+
+bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
+{
+    if (!m_loading)
+        Fail(CArchiveException::writeOnly, "read from a storing archive");
+    if (m_failed)
+        Fail(CArchiveException::genericException, "read after a failed read");
+    if (m_sharedAllowed)
+        Fail(CArchiveException::genericException, "a list read into place cannot be shared");
+    std::uint32_t objectTag = 0;
+    const CRuntimeClass* cls = ReadClass(RUNTIME_CLASS(CObList), objectTag);
+    if (!cls) {
+        if (objectTag == kNullTag)
+            return false;
+        if (!LoadedObject(objectTag))
+            Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
+        Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
+    }
+    const std::size_t before = elements.size();
+    if (cls != RUNTIME_CLASS(CObList)) {
+        // A class derived from the list reads its own fields too: read it whole, keep its elements.
+        std::unique_ptr<CObject> object(ReadNewObject(cls));
+        auto* list = static_cast<CObList*>(object.get());
+        try {
+            elements.reserve(before + static_cast<std::size_t>(list->GetCount()));
+        } catch (...) {
+            DeleteArchivedObject(object.release());
+            throw;
+        }
+        while (!list->IsEmpty())
+            elements.push_back(list->RemoveHead());
+        return true;
+    }
+    if (m_depth >= kMaxDepth)
+        Fail(CArchiveException::genericException, "objects nested too deeply");
+    // Stands for the list among the objects read, so that a second reference to it is refused.
+    static CObList readInPlace;
+    const std::size_t index = m_loaded.size();
+    m_loaded.push_back(reinterpret_cast<std::uintptr_t>(&readInPlace));
+    ++m_mapCount;
+    ++m_depth;
+    try {
+        const std::size_t count = ReadCount();
+        elements.reserve(before + count);
+        for (std::size_t i = 0; i < count; ++i)
+            elements.push_back(ReadObject(nullptr));
+    } catch (...) {
+        while (elements.size() > before) {
+            DeleteArchivedObject(elements.back());
+            elements.pop_back();
+        }
+        m_loaded[index] = 0;
+        m_failed = true;
+        --m_depth;
+        throw;
+    }
+    --m_depth;
+    return true;
 }
 
 CObject* CArchive::LoadedObject(std::uint32_t index) const

@@ -96,6 +96,25 @@ public:
     /// exception nothing read by this call is left allocated.
     [[nodiscard]] CObject* ReadObject(const CRuntimeClass* required);
 
+    /// Writes the elements as WriteObject writes a CObList holding them; null writes the
+    /// absent object. For owners that keep their elements in a vector.
+    template <typename T>
+    void WriteObjectList(const std::vector<T*>* elements)
+    {
+        if (!elements) {
+            WriteObject(nullptr);
+            return;
+        }
+        WriteListHeader(elements->size());
+        for (const T* element : *elements)
+            WriteObject(element);
+    }
+    /// Reads an object reference that must name a CObList and appends its elements to
+    /// `elements` instead of making the list; false for the absent object. The archive
+    /// counts the list and its elements as ReadObject does, and on any exception nothing
+    /// read by this call is left allocated. Not for archives that allow shared objects.
+    bool ReadObjectList(std::vector<CObject*>& elements);
+
     /// The schema stored in the class record of the object being read, once; later
     /// calls give 0xFFFFFFFF, as the framework does.
     [[nodiscard]] unsigned GetObjectSchema();
@@ -146,6 +165,10 @@ private:
     void Reserve(std::size_t size);
     [[nodiscard]] std::size_t BytesWritten() const;
     void WriteClass(const CRuntimeClass* cls);
+    // The class record and the count of a list object that exists only as its elements.
+    void WriteListHeader(std::size_t count);
+    // A new object of the class, registered and read (the class record already read).
+    CObject* ReadNewObject(const CRuntimeClass* cls);
     // Returns the class of a new object, or null with `objectTag` set for a reference.
     const CRuntimeClass* ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag);
     [[nodiscard]] CObject* LoadedObject(std::uint32_t index) const;

@@ -147,6 +147,68 @@ TEST(CArchiveTest, ListOfObjectsUsesClassRecordThenClassReference)
         delete back->RemoveHead();
 }
 
+TEST(CArchiveTest, ElementsKeptInAVectorReadAndWriteAsAList)
+{
+    CTestItem a(7), b(-1), c(4);
+    CObList list;
+    list.AddTail(&a);
+    list.AddTail(&b);
+    CArchive asList;
+    asList.WriteObject(&list);
+    asList.WriteObject(&c);
+    asList.WriteObject(nullptr);
+    const std::vector<CTestItem*> items = {&a, &b};
+    CArchive asVector;
+    asVector.WriteObjectList(&items);
+    asVector.WriteObject(&c);
+    asVector.WriteObjectList<CTestItem>(nullptr);
+    // The same bytes, and the same index for what follows the list.
+    EXPECT_EQ(asVector.Buffer(), asList.Buffer());
+
+    CArchive in(asList.Buffer());
+    std::vector<CObject*> read = {nullptr}; // appended to, what was there stays
+    ASSERT_TRUE(in.ReadObjectList(read));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0], nullptr);
+    std::unique_ptr<CObject> first(read[1]), second(read[2]);
+    EXPECT_EQ(static_cast<CTestItem*>(first.get())->value, 7);
+    EXPECT_EQ(static_cast<CTestItem*>(second.get())->value, -1);
+    std::unique_ptr<CTestItem> after(ReadObjectAs<CTestItem>(in));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->value, 4);
+    EXPECT_FALSE(in.ReadObjectList(read)) << "the absent list";
+    EXPECT_EQ(read.size(), 3u);
+
+    // Every cut of the bytes fails and leaves nothing allocated (the sanitizer build checks).
+    const Bytes full = asList.Buffer();
+    for (size_t n = 0; n < 2 + ClassRecord(0, "CObList").size() + 8; ++n) {
+        SCOPED_TRACE(n);
+        CArchive cut(std::span<const std::uint8_t>(full.data(), n));
+        std::vector<CObject*> elements;
+        EXPECT_THROW((void)cut.ReadObjectList(elements), CArchiveException);
+        EXPECT_TRUE(elements.empty());
+    }
+
+    // A second reference to a list read into place is refused, as for any object.
+    const Bytes twice = Concat({ClassRecord(0, "CObList"), {0x00, 0x00}, {0x02, 0x00}});
+    CArchive again(twice);
+    std::vector<CObject*> none;
+    ASSERT_TRUE(again.ReadObjectList(none));
+    EXPECT_TRUE(none.empty());
+    try {
+        (void)again.ReadObject(nullptr);
+        ADD_FAILURE() << "a second reference was accepted";
+    } catch (const CArchiveException& e) {
+        EXPECT_NE(std::string(e.what()).find("object 2 is referenced a second time"), std::string::npos) << e.what();
+    }
+
+    // Something other than a list is refused as ReadObjectAs<CObList> refuses it.
+    CArchive item;
+    item.WriteObject(&c);
+    CArchive notAList(item.Buffer());
+    EXPECT_THROW((void)notAList.ReadObjectList(none), CArchiveException);
+}
+
 TEST(CArchiveTest, AbsentObjectAndBackReference)
 {
     CTestItem item(3);

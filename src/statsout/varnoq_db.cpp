@@ -58,31 +58,73 @@ std::uint64_t HeaderPrint(const CVarnoqObject& h)
     return Fingerprint('H').Add(h.GetName()).Value();
 }
 
-std::uint64_t MeasurementPrint(const std::string& header, const CVarnoqData& d)
+// The measurements' prints live in memory only and are made for every measurement a file
+// holds, a million at a time: eight bytes a step, the header's name hashed once.
+class WordPrint {
+public:
+    explicit WordPrint(std::uint64_t seed) : m_hash(seed) {}
+    WordPrint& Word(std::uint64_t w)
+    {
+        m_hash = (m_hash ^ w) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 32;
+        return *this;
+    }
+    WordPrint& Double(double v)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return Word(bits);
+    }
+    WordPrint& Text(const std::string& text)
+    {
+        Word(text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, 8);
+            Word(w);
+        }
+        if (i < text.size()) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, text.size() - i);
+            Word(w);
+        }
+        return *this;
+    }
+    [[nodiscard]] std::uint64_t Value() const { return m_hash ^ (m_hash >> 29); }
+
+private:
+    std::uint64_t m_hash;
+};
+
+std::uint64_t HeaderSeed(const std::string& header)
 {
-    return Fingerprint('M')
-        .Add(header)
-        .AddValue(d.m_value)
-        .AddValue(d.m_timeStamp.m_dt)
-        .AddValue(static_cast<int>(d.m_timeStamp.m_status))
-        .AddValue(d.m_notIncluded)
-        .AddValue(d.m_runIndex)
-        .Add(d.m_comment)
-        .Add(d.m_operator)
-        .Add(d.m_serialNumber)
-        .Add(d.m_fixture1)
-        .Add(d.m_fixture2)
-        .Add(d.m_fixture3)
+    return Fingerprint('M').Add(header).Value();
+}
+
+std::uint64_t MeasurementPrint(std::uint64_t headerSeed, const CVarnoqData& d)
+{
+    return WordPrint(headerSeed)
+        .Double(d.m_value)
+        .Double(d.m_timeStamp.m_dt)
+        .Word(static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
+              static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_notIncluded)) << 32)
+        .Word(static_cast<std::uint32_t>(d.m_runIndex))
+        .Text(d.m_comment)
+        .Text(d.m_operator)
+        .Text(d.m_serialNumber)
+        .Text(d.m_fixture1)
+        .Text(d.m_fixture2)
+        .Text(d.m_fixture3)
         .Value();
 }
 
 template <typename F>
 void ForEachMeasurement(const CVarnoqObject& h, F&& f)
 {
-    if (!h.m_data)
-        return;
-    for (POSITION pos = h.m_data->GetHeadPosition(); pos;)
-        f(*static_cast<const CVarnoqData*>(h.m_data->GetNext(pos)));
+    if (h.m_data)
+        for (const CVarnoqData* data : *h.m_data)
+            f(*data);
 }
 
 struct FileIdentity {
@@ -281,13 +323,20 @@ void CVarnoqDb::Remember(const std::string& path, const CObList* fileHeaders)
     for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
         const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
         m_disk.seen.push_back(HeaderPrint(h));
-        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(MeasurementPrint(h.GetName(), d)); });
+        const std::uint64_t seed = HeaderSeed(h.GetName());
+        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(MeasurementPrint(seed, d)); });
     }
-    std::sort(m_disk.seen.begin(), m_disk.seen.end());
+    // Sorted when a merge first asks: most databases are never changed by another program
+    // while open, and sorting a million prints took a good part of opening them.
+    m_disk.sorted = false;
 }
 
 void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
 {
+    if (!m_disk.sorted) {
+        std::sort(m_disk.seen.begin(), m_disk.seen.end());
+        m_disk.sorted = true;
+    }
     auto seen = [this](std::uint64_t print) {
         return std::binary_search(m_disk.seen.begin(), m_disk.seen.end(), print);
     };
@@ -301,8 +350,9 @@ void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
         // Measurements the other program added to a header we have (or removed: its new
         // measurements come back with it rather than being lost).
         std::vector<const CVarnoqData*> added;
+        const std::uint64_t seed = HeaderSeed(theirs->GetName());
         ForEachMeasurement(*theirs, [&](const CVarnoqData& d) {
-            if (!seen(MeasurementPrint(theirs->GetName(), d)))
+            if (!seen(MeasurementPrint(seed, d)))
                 added.push_back(&d);
         });
         if (!ours && !added.empty()) {
@@ -312,10 +362,10 @@ void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
         }
         if (ours) {
             std::vector<std::uint64_t> have;
-            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(MeasurementPrint(ours->GetName(), d)); });
+            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(MeasurementPrint(seed, d)); });
             std::sort(have.begin(), have.end());
             for (const CVarnoqData* d : added)
-                if (!std::binary_search(have.begin(), have.end(), MeasurementPrint(ours->GetName(), *d)))
+                if (!std::binary_search(have.begin(), have.end(), MeasurementPrint(seed, *d)))
                     ours->AddCopy(*d);
         }
         delete theirs;

@@ -99,7 +99,8 @@ public:
         bool exists = false;
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modifiedNs = 0;
-        std::vector<std::uint64_t> seen; ///< sorted
+        std::vector<std::uint64_t> seen;
+        bool sorted = true; ///< seen is sorted
     };
 
 private:

@@ -60,6 +60,38 @@ bool SameRecord(const CVarnoqData& a, const CVarnoqData& b)
 
 } // namespace
 
+void CVarnoqObject::ReadMeasurements(CArchive& ar)
+{
+    std::vector<CObject*> read;
+    const bool listed = ar.ReadObjectList(read);
+    auto freeRead = [&read] {
+        for (CObject* element : read)
+            DeleteArchivedObject(element);
+        read.clear();
+    };
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const CObject* element = read[i];
+        if (!element || !element->IsKindOf(RUNTIME_CLASS(CVarnoqData))) {
+            const std::string what = Format("measurement %zu is %s, not CVarnoqData", i + 1,
+                                            element ? element->GetRuntimeClass()->m_lpszClassName : "empty");
+            freeRead();
+            ar.Fail(CArchiveException::badClass, what);
+        }
+    }
+    if (!listed)
+        return;
+    // Owned as soon as read, so a later failure frees them with the header.
+    try {
+        m_data = std::make_unique<VarnoqMeasurements>();
+        m_data->reserve(read.size());
+    } catch (...) {
+        freeRead();
+        throw;
+    }
+    for (CObject* element : read)
+        m_data->push_back(static_cast<CVarnoqData*>(element));
+}
+
 CVarnoqObject::CVarnoqObject() : m_created(COleDateTime::GetCurrentTime()) {}
 
 CVarnoqObject::~CVarnoqObject()
@@ -103,8 +135,9 @@ void CVarnoqObject::CopyAll(const CVarnoqObject& other)
     Copy(other);
     m_created = other.m_created;
     m_notCaptured = other.m_notCaptured;
-    for (const CVarnoqData* data : Elements<CVarnoqData>(other.m_data))
-        AddCopy(*data);
+    if (other.m_data)
+        for (const CVarnoqData* data : *other.m_data)
+            AddCopy(*data);
     for (const CVarnoqPaths* link : Elements<CVarnoqPaths>(other.m_paths)) {
         CVarnoqPaths* copy = AddPathLink(link->m_path, link->m_newestOnly);
         copy->m_lastTaken = link->m_lastTaken;
@@ -119,7 +152,7 @@ void CVarnoqObject::Serialize(CArchive& ar)
            << m_featureId << m_textA << m_textB << m_name;
         SerializeTimeStamp(ar, m_created);
         ar << m_notCaptured;
-        ar.WriteObject(m_data);
+        ar.WriteObjectList(m_data.get());
         ar.WriteObject(m_paths);
         SerializeTimeStamp(ar, m_date1);
         SerializeTimeStamp(ar, m_date2);
@@ -144,9 +177,7 @@ void CVarnoqObject::Serialize(CArchive& ar)
         SerializeTimeStamp(ar, m_created);
     if (schema >= 2)
         ar >> m_notCaptured;
-    // Owned as soon as read, so a later failure frees them with the header.
-    m_data = ReadObjectAs<CObList>(ar);
-    CheckElements(ar, m_data, RUNTIME_CLASS(CVarnoqData), "measurement");
+    ReadMeasurements(ar);
     switch (schema) {
     case 3: {
         std::uint16_t oldFlags = 0; // that version's flag word, not used since
@@ -177,7 +208,14 @@ void CVarnoqObject::Serialize(CArchive& ar)
 
 int CVarnoqObject::GetCount() const
 {
-    return m_data ? m_data->GetCount() : 0;
+    return m_data ? static_cast<int>(m_data->size()) : 0;
+}
+
+void CVarnoqObject::Append(CVarnoqData* data)
+{
+    if (!m_data)
+        m_data = std::make_unique<VarnoqMeasurements>();
+    m_data->push_back(data);
 }
 
 CVarnoqData* CVarnoqObject::AddMeasurement(double value, const std::string& comment, std::int32_t notIncluded,
@@ -197,28 +235,25 @@ CVarnoqData* CVarnoqObject::AddMeasurement(double value, const std::string& comm
     data->m_fixture2 = fixture2;
     data->m_fixture3 = fixture3;
     data->m_runIndex = runIndex;
-    if (!m_data)
-        m_data = new CObList;
-    m_data->AddTail(data);
+    std::unique_ptr<CVarnoqData> owned(data);
+    Append(data);
+    owned.release();
     return data;
 }
 
 CVarnoqData* CVarnoqObject::AddCopy(const CVarnoqData& source)
 {
-    auto* data = new CVarnoqData;
+    auto data = std::make_unique<CVarnoqData>();
     data->Copy(source);
-    if (!m_data)
-        m_data = new CObList;
-    m_data->AddTail(data);
-    return data;
+    Append(data.get());
+    return data.release();
 }
 
 CVarnoqData* CVarnoqObject::GetMeasurement(int index) const
 {
-    if (!m_data || index < 0)
+    if (!m_data || index < 0 || static_cast<std::size_t>(index) >= m_data->size())
         return nullptr;
-    POSITION pos = m_data->FindIndex(index);
-    return pos ? static_cast<CVarnoqData*>(m_data->GetAt(pos)) : nullptr;
+    return (*m_data)[static_cast<std::size_t>(index)];
 }
 
 COleDateTime CVarnoqObject::GetFirstDate() const
@@ -226,7 +261,7 @@ COleDateTime CVarnoqObject::GetFirstDate() const
     if (!m_data)
         return COleDateTime::GetCurrentTime();
     COleDateTime first(9999, 12, 31, 1, 1, 1);
-    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+    for (const CVarnoqData* data : *m_data)
         if (data->IsActive() && data->m_timeStamp.m_dt < first.m_dt)
             first = data->m_timeStamp;
     return first;
@@ -237,7 +272,7 @@ COleDateTime CVarnoqObject::GetLastDate() const
     if (!m_data)
         return COleDateTime::GetCurrentTime();
     COleDateTime last;
-    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
+    for (const CVarnoqData* data : *m_data)
         if (data->IsActive() && data->m_timeStamp.m_dt > last.m_dt)
             last = data->m_timeStamp;
     return last;
@@ -257,10 +292,12 @@ struct DayStats {
     double smallest = 1000000.0;
 };
 
-DayStats StatsOfDay(const CObList* list, const COleDateTime& day)
+DayStats StatsOfDay(const VarnoqMeasurements* list, const COleDateTime& day)
 {
     DayStats s;
-    for (const CVarnoqData* data : Elements<CVarnoqData>(list)) {
+    if (!list)
+        return s;
+    for (const CVarnoqData* data : *list) {
         if (!data->IsActive() || !data->IsSameDay(day))
             continue;
         ++s.count;
@@ -275,21 +312,22 @@ DayStats StatsOfDay(const CObList* list, const COleDateTime& day)
 
 double CVarnoqObject::GetDayMean(const COleDateTime& day) const
 {
-    const DayStats s = StatsOfDay(m_data, day);
+    const DayStats s = StatsOfDay(m_data.get(), day);
     return s.count ? s.sum / s.count : 0.0;
 }
 
 double CVarnoqObject::GetDayRange(const COleDateTime& day) const
 {
-    const DayStats s = StatsOfDay(m_data, day);
+    const DayStats s = StatsOfDay(m_data.get(), day);
     return s.count ? s.largest - s.smallest : -2000000.0;
 }
 
 bool CVarnoqObject::HasCodedMeasurementOnDay(const COleDateTime& day) const
 {
-    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
-        if (data->IsActive() && data->IsSameDay(day) && !data->m_comment.empty())
-            return true;
+    if (m_data)
+        for (const CVarnoqData* data : *m_data)
+            if (data->IsActive() && data->IsSameDay(day) && !data->m_comment.empty())
+                return true;
     return false;
 }
 
@@ -301,7 +339,7 @@ void CVarnoqObject::GetMovingStats(const COleDateTime& centre, int window, doubl
     double rangeTotal = 0.0;
     bool any = false;
     for (int d = -half; d <= half; ++d) {
-        const DayStats s = StatsOfDay(m_data, COleDateTime(centre.GetDayValue() + d));
+        const DayStats s = StatsOfDay(m_data.get(), COleDateTime(centre.GetDayValue() + d));
         if (!s.count)
             continue;
         any = true;
@@ -318,36 +356,36 @@ void CVarnoqObject::GetMovingStats(const COleDateTime& centre, int window, doubl
 std::int32_t CVarnoqObject::GetLastRunIndex() const
 {
     std::int32_t last = 0;
-    for (const CVarnoqData* data : Elements<CVarnoqData>(m_data))
-        last = std::max(last, data->m_runIndex);
+    if (m_data)
+        for (const CVarnoqData* data : *m_data)
+            last = std::max(last, data->m_runIndex);
     return last;
 }
 
 void CVarnoqObject::RemoveAllMeasurements()
 {
-    if (m_dataBorrowed && m_data) {
-        m_data->RemoveAll(); // the records stay with their owner
-        delete m_data;
-        m_data = nullptr;
-    }
+    if (m_data && !m_dataBorrowed) // borrowed records stay with their owner
+        for (CVarnoqData* data : *m_data)
+            delete data;
+    m_data.reset();
     m_dataBorrowed = false;
-    FreeList(m_data);
 }
 
 void CVarnoqObject::AddBorrowed(const CVarnoqData* data)
 {
     if (!m_data) {
-        m_data = new CObList;
+        m_data = std::make_unique<VarnoqMeasurements>();
         m_dataBorrowed = true;
     }
-    m_data->AddTail(const_cast<CVarnoqData*>(data));
+    m_data->push_back(const_cast<CVarnoqData*>(data));
 }
 
 CVarnoqData* CVarnoqObject::FindMeasurement(const CVarnoqData& record) const
 {
-    for (CVarnoqData* data : Elements<CVarnoqData>(m_data))
-        if (SameRecord(*data, record))
-            return data;
+    if (m_data)
+        for (CVarnoqData* data : *m_data)
+            if (SameRecord(*data, record))
+                return data;
     return nullptr;
 }
 
@@ -355,24 +393,22 @@ bool CVarnoqObject::RemoveMeasurement(const CVarnoqData& record)
 {
     if (!m_data)
         return false;
-    for (POSITION pos = m_data->GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        auto* data = static_cast<CVarnoqData*>(m_data->GetNext(pos));
-        if (SameRecord(*data, record)) {
-            m_data->RemoveAt(at);
-            if (!m_dataBorrowed)
-                delete data;
-            return true;
-        }
-    }
-    return false;
+    const auto found =
+        std::find_if(m_data->begin(), m_data->end(), [&](const CVarnoqData* data) { return SameRecord(*data, record); });
+    if (found == m_data->end())
+        return false;
+    CVarnoqData* data = *found;
+    m_data->erase(found);
+    if (!m_dataBorrowed)
+        delete data;
+    return true;
 }
 
 void CVarnoqObject::SortMeasurements(unsigned command)
 {
     if (!m_data)
         return;
-    std::vector<CVarnoqData*> items = Elements<CVarnoqData>(m_data);
+    VarnoqMeasurements& items = *m_data;
     switch (command) {
     case kSortByTime:
         std::stable_sort(items.begin(), items.end(),
@@ -391,9 +427,6 @@ void CVarnoqObject::SortMeasurements(unsigned command)
     default:
         return;
     }
-    m_data->RemoveAll();
-    for (CVarnoqData* data : items)
-        m_data->AddTail(data);
 }
 
 CVarnoqPaths* CVarnoqObject::AddPathLink(const std::string& path, std::int32_t newestOnly)

@@ -7,14 +7,26 @@
 #include "statsout/varnoq_flags.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CObList;
 class CVarnoqData;
 class CVarnoqPaths;
 
+/// A header's measurements in order. A header without a list (null) differs from one
+/// with an empty list: the file keeps which, and the date queries tell them apart.
+using VarnoqMeasurements = std::vector<CVarnoqData*>;
+
 class CVarnoqObject : public CObject {
     DECLARE_SERIAL(CVarnoqObject)
+
+private:
+    // Appends an owned record, making the list when there is none.
+    void Append(CVarnoqData* data);
+    // The measurement list of a file: its elements, checked to be measurements.
+    void ReadMeasurements(CArchive& ar);
 
 public:
     static constexpr unsigned kSchema = 6;
@@ -118,7 +130,7 @@ public:
     std::string m_name;
     COleDateTime m_created;
     std::int32_t m_notCaptured = 0;
-    CObList* m_data = nullptr;  ///< CVarnoqData, owned
+    std::unique_ptr<VarnoqMeasurements> m_data; ///< owned, or borrowed (m_dataBorrowed)
     CObList* m_paths = nullptr; ///< CVarnoqPaths, owned
     COleDateTime m_date1;
     COleDateTime m_date2;

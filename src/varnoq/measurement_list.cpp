@@ -6,12 +6,7 @@
 
 std::vector<const CVarnoqData*> MeasurementsOf(const CVarnoqObject& header)
 {
-    std::vector<const CVarnoqData*> list;
     if (!header.m_data)
-        return list;
-    list.reserve(static_cast<std::size_t>(header.m_data->GetCount()));
-    for (POSITION pos = header.m_data->GetHeadPosition(); pos;)
-        if (const auto* data = dynamic_cast<const CVarnoqData*>(header.m_data->GetNext(pos)))
-            list.push_back(data);
-    return list;
+        return {};
+    return {header.m_data->begin(), header.m_data->end()};
 }
