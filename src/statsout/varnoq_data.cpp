@@ -3,6 +3,7 @@
 #include "platform/archive.h"
 #include "platform/text.h"
 #include "statsout/time_stamp_io.h"
+#include "statsout/varnoq_record_pool.h"
 
 #include <cmath>
 
@@ -21,6 +22,16 @@ const CRuntimeClass* CVarnoqData::GetRuntimeClass() const
 }
 
 CVarnoqData::CVarnoqData() : m_timeStamp(COleDateTime::GetCurrentTime()) {}
+
+void* CVarnoqData::operator new(std::size_t size)
+{
+    return varnoqpool::Allocate(size);
+}
+
+void CVarnoqData::operator delete(void* record, std::size_t size) noexcept
+{
+    varnoqpool::Free(record, size);
+}
 
 void CVarnoqData::Copy(const CVarnoqData& other)
 {

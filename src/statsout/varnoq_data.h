@@ -5,6 +5,7 @@
 #include "platform/ole_date_time.h"
 #include "statsout/varnoq_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@ public:
 
     /// Included, value 0, empty texts, the current time, run index 0, precision 5.
     CVarnoqData();
+
+    // Records come from the record pool (statsout/varnoq_record_pool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 
 private:
     struct ForReading {};
