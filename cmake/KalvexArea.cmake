@@ -7,6 +7,54 @@ function(kalvex_test_target target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
 endfunction()
 
+# kalvex_test_sources(<target> <test files>...)
+# Test files are compiled KALVEX_TEST_BATCH at a time: a batch is one translation unit that
+# includes its files, so the headers they share are parsed once per batch instead of once
+# per file (16 files take about a fifth of the compile time they take one by one). Batches
+# name their files by the path under the source folder, not an absolute one as CMake's own
+# unity build does, so that a clone in another folder takes them from the compile cache.
+# Names at file scope (anonymous namespaces and using-directives included) must therefore
+# differ between the test files of a program.
+set(KALVEX_TEST_BATCH 16 CACHE STRING "Test files per translation unit of a test program (1: each file alone)")
+function(kalvex_test_sources target)
+  set(files "")
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file ${file} ABSOLUTE)
+    list(APPEND files ${file})
+  endforeach()
+  list(SORT files)
+  if(KALVEX_TEST_BATCH LESS_EQUAL 1)
+    target_sources(${target} PRIVATE ${files})
+    return()
+  endif()
+  list(LENGTH files count)
+  set(text "")
+  set(taken 0)
+  set(batch 0)
+  set(done 0)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${file})
+    string(APPEND text "#include \"${path}\"\n")
+    math(EXPR taken "${taken} + 1")
+    math(EXPR done "${done} + 1")
+    if(taken EQUAL KALVEX_TEST_BATCH OR done EQUAL count)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+      target_sources(${target} PRIVATE ${unit})
+      set(text "")
+      set(taken 0)
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+  # Listed for editors, compiled through their batches.
+  set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${files})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # A test derives from its fixture in the file's anonymous namespace, which GCC accepts
+  # silently only in the file it compiles, not in a file that file includes.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # kalvex_area(<name> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
 # One static library kx_<name> from every .cpp of the folder (subfolders included),
 # and one test program <name>_tests from the *_test.cpp files beside them.
@@ -26,13 +74,11 @@ function(kalvex_area name)
     target_link_libraries(kx_${name} INTERFACE ${A_DEPS})
   endif()
   if(KALVEX_TESTS AND tests)
-    add_executable(${name}_tests ${tests})
+    add_executable(${name}_tests)
+    kalvex_test_sources(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE kx_${name} kx_testsupport ${A_TEST_DEPS} GTest::gtest GTest::gmock)
     kalvex_test_target(${name}_tests)
-    gtest_discover_tests(${name}_tests
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVEX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    kalvex_test_suites(${name}_tests LABELS ${name})
   endif()
 endfunction()
 

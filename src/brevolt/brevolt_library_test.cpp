@@ -5,6 +5,7 @@
 #include "platform/shared_library.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/wnd.h"
+#include "support/build_paths.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 TEST(BrevoltLibraryTest, LoadShowsNothingAndTheEntryStoresWhereKalvexReads)
 {
     SetProfileFolder(testsupport::MakeTempDir("brevolt-load"));
-    const std::filesystem::path built(KALVEX_BREVOLT_PATH);
+    const std::filesystem::path built(testsupport::BrevoltLibraryPath());
     CScriptedDriver script;
     CSharedLibrary library;
     std::string error;

@@ -42,7 +42,7 @@ void AddFeature(CListCtrl& list, int image, const char* number, const char* desc
     list.SetItemData(row, static_cast<DWORD_PTR>(data));
 }
 
-std::vector<std::string> Column(CListCtrl& list, int column)
+std::vector<std::string> ColumnTexts(CListCtrl& list, int column)
 {
     std::vector<std::string> texts;
     for (int i = 0; i < list.GetItemCount(); ++i)
@@ -58,15 +58,15 @@ TEST_F(CFeatureSortListCtrlTest, NumColumnSortsNumericallyAndTurnsRoundOnASecond
     AddFeature(list, 1, "2", "plane", 200);
     AddFeature(list, 2, "1", "Line", 300);
     CScriptedDriver::ClickColumnHeader(list, 1);
-    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"1", "2", "10"}));
+    EXPECT_EQ(ColumnTexts(list, 1), (std::vector<std::string>{"1", "2", "10"}));
     CScriptedDriver::ClickColumnHeader(list, 1);
-    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"10", "2", "1"}));
+    EXPECT_EQ(ColumnTexts(list, 1), (std::vector<std::string>{"10", "2", "1"}));
     EXPECT_TRUE(CFeatureSortListCtrl::s_descending);
     CScriptedDriver::ClickColumnHeader(list, 2);
     EXPECT_FALSE(CFeatureSortListCtrl::s_descending);
-    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Circle", "Line", "plane"})) << "byte order: capitals first";
+    EXPECT_EQ(ColumnTexts(list, 2), (std::vector<std::string>{"Circle", "Line", "plane"})) << "byte order: capitals first";
     CScriptedDriver::ClickColumnHeader(list, 0);
-    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2", "1", "10"})) << "by kind icon";
+    EXPECT_EQ(ColumnTexts(list, 1), (std::vector<std::string>{"2", "1", "10"})) << "by kind icon";
     EXPECT_EQ(list.GetItemData(0), 200u) << "the data moves with its row";
 }
 
@@ -203,11 +203,11 @@ TEST_F(CSortListCtrlTest, ColumnClickSortsWithTheComparer)
     for (int v : {5, 1, 9, 3})
         list.InsertDataItem(new int(v));
     CScriptedDriver::ClickColumnHeader(list, 0);
-    EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"#1", "#3", "#5", "#9"}));
+    EXPECT_EQ(ColumnTexts(list, 0), (std::vector<std::string>{"#1", "#3", "#5", "#9"}));
     CScriptedDriver::ClickColumnHeader(list, 1);
-    EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"#9", "#5", "#3", "#1"}));
+    EXPECT_EQ(ColumnTexts(list, 0), (std::vector<std::string>{"#9", "#5", "#3", "#1"}));
     CScriptedDriver::ClickColumnHeader(list, 1);
-    EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"#9", "#5", "#3", "#1"})) << "always the comparer's order";
+    EXPECT_EQ(ColumnTexts(list, 0), (std::vector<std::string>{"#9", "#5", "#3", "#1"})) << "always the comparer's order";
     list.DeleteAllItems();
 }
 

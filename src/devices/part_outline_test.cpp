@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kOutlineTol = 1e-9;
 
 CSimulatedPart MustParse(std::string_view text)
 {
@@ -56,13 +56,13 @@ TEST(PartOutlineTest, EveryPointLiesOnItsFaceAndLoopsClose)
          [](SSimVector p) { return std::fabs(Length(p - SSimVector{5, 5, 5}) - 0.5); }},
         {"bore", "cylinder at 9.5 12 2 axis 0 0 -1 radius 0.5 length 2 inside", 2, 4,
          [](SSimVector p) {
-             return std::fabs(std::hypot(p.x - 9.5, p.y - 12) - 0.5) + (p.z < -kTol || p.z > 2 + kTol ? 1 : 0);
+             return std::fabs(std::hypot(p.x - 9.5, p.y - 12) - 0.5) + (p.z < -kOutlineTol || p.z > 2 + kOutlineTol ? 1 : 0);
          }},
         {"cone from its apex", "cone at 0 0 4 axis 0 0 -1 angle 45 range 0 2", 1, 4,
          // A 45 degree cone opening downwards: radius equals the depth below the apex.
          [](SSimVector p) { return std::fabs(std::hypot(p.x, p.y) - (4 - p.z)); }},
         {"cone band", "cone at 0 0 0 axis 0 0 1 angle 45 range 1 3", 2, 4,
-         [](SSimVector p) { return std::fabs(std::hypot(p.x, p.y) - p.z) + (p.z < 1 - kTol ? 1 : 0); }},
+         [](SSimVector p) { return std::fabs(std::hypot(p.x, p.y) - p.z) + (p.z < 1 - kOutlineTol ? 1 : 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +77,7 @@ TEST(PartOutlineTest, EveryPointLiesOnItsFaceAndLoopsClose)
                 EXPECT_EQ(line.front(), line.back());
             }
             for (const SSimVector& p : line)
-                EXPECT_NEAR(c.onFace(p), 0.0, kTol) << p.x << " " << p.y << " " << p.z;
+                EXPECT_NEAR(c.onFace(p), 0.0, kOutlineTol) << p.x << " " << p.y << " " << p.z;
         }
         EXPECT_EQ(loops, c.loops);
         EXPECT_EQ(lines, c.lines);
@@ -116,7 +116,7 @@ TEST(PartOutlineTest, MachinePlacesTheOutlineWhereItsProbeFindsThePart)
     ASSERT_EQ(outline.size(), 3u);
     for (const auto& loop : outline)
         for (const SSimVector& p : loop)
-            EXPECT_NEAR(Length(p - centre), 0.5, kTol);
+            EXPECT_NEAR(Length(p - centre), 0.5, kOutlineTol);
 
     // A move of the part is a new scene; so is an empty table, which has no outline.
     const unsigned placed = machine.SceneRevision();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9; // inches
+constexpr double kMachineTol = 1e-9; // inches
 
 struct SEvent {
     int id = 0;
@@ -94,7 +94,7 @@ SSimVector At(const SEvent& e)
     return {e.v[0], e.v[1], e.v[2]};
 }
 
-void ExpectAt(const SSimVector& actual, const SSimVector& expected, double tol = kTol)
+void ExpectAt(const SSimVector& actual, const SSimVector& expected, double tol = kMachineTol)
 {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
@@ -429,7 +429,7 @@ TEST_F(CSimulatedMachineTest, ProgramMovesWaitForMotorsAndHoming)
     // Z first, then X and Y to the home corner; then the waiting move.
     bool sawHome = false;
     for (const SEvent& e : positions) {
-        sawHome = sawHome || Length(At(e) - SSimVector{20, 20, 15}) < kTol;
+        sawHome = sawHome || Length(At(e) - SSimVector{20, 20, 15}) < kMachineTol;
         if (!sawHome) {
             EXPECT_TRUE(At(e).z == 15.0 || (At(e).x == 10.0 && At(e).y == 10.0)) << At(e).x << " " << At(e).y << " " << At(e).z;
         }
@@ -553,7 +553,7 @@ TEST_F(CSimulatedMachineTest, RackMovesRunWhileThePathHolds)
     std::vector<SSimVector> reached;
     for (const SEvent& e : sink.Of(JostrelEventId::kPosition)) {
         for (SSimVector p : {SSimVector{10, 12, 5}, SSimVector{2, 2, 10}, SSimVector{2, 3, 10}, SSimVector{12, 12, 5}}) {
-            if (Length(At(e) - p) < kTol)
+            if (Length(At(e) - p) < kMachineTol)
                 reached.push_back(p);
         }
     }

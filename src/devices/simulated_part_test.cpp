@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-9; // inches; every expected value below is exact up to rounding
+constexpr double kPartTol = 1e-9; // inches; every expected value below is exact up to rounding
 
-CSimulatedPart MustParse(std::string_view text)
+CSimulatedPart MustParsePart(std::string_view text)
 {
     SPartParseResult result = CSimulatedPart::Parse(text);
     EXPECT_TRUE(result.part) << result.error;
@@ -85,7 +85,7 @@ TEST(CSimulatedPartTest, RejectsBadLinesWithLineAndReason)
 
 TEST(CSimulatedPartTest, ReadsEveryPrimitiveInMillimetresAndDegrees)
 {
-    const CSimulatedPart part = MustParse(
+    const CSimulatedPart part = MustParsePart(
         "# a test part\r\n"
         "UNITS MM\r\n"
         "plane at 25.4 0 0 normal 0 0 2 size 50.8 25.4 udir 1 0 1   # rectangle\r\n"
@@ -97,23 +97,23 @@ TEST(CSimulatedPartTest, ReadsEveryPrimitiveInMillimetresAndDegrees)
     ASSERT_EQ(p.size(), 5u);
     EXPECT_EQ(p[0].kind, EPartPrimitive::Plane);
     EXPECT_EQ(p[0].line, 3);
-    EXPECT_NEAR(p[0].at.x, 1.0, kTol);
+    EXPECT_NEAR(p[0].at.x, 1.0, kPartTol);
     EXPECT_EQ(p[0].direction, (SSimVector{0, 0, 1}));
     EXPECT_EQ(p[0].udir, (SSimVector{1, 0, 0})); // projected into the plane
-    EXPECT_NEAR(p[0].sizeU, 2.0, kTol);
-    EXPECT_NEAR(p[0].sizeV, 1.0, kTol);
+    EXPECT_NEAR(p[0].sizeU, 2.0, kPartTol);
+    EXPECT_NEAR(p[0].sizeV, 1.0, kPartTol);
     EXPECT_EQ(p[1].kind, EPartPrimitive::Sphere);
-    EXPECT_NEAR(p[1].radius, 0.5, kTol);
+    EXPECT_NEAR(p[1].radius, 0.5, kPartTol);
     EXPECT_TRUE(p[1].inside);
     EXPECT_EQ(p[2].kind, EPartPrimitive::Cylinder);
     EXPECT_EQ(p[2].direction, (SSimVector{0, 1, 0}));
-    EXPECT_NEAR(p[2].length, 10.0, kTol);
+    EXPECT_NEAR(p[2].length, 10.0, kPartTol);
     EXPECT_FALSE(p[2].inside);
     EXPECT_EQ(p[3].kind, EPartPrimitive::Cone);
-    EXPECT_NEAR(p[3].halfAngle, std::numbers::pi / 6, kTol);
-    EXPECT_NEAR(p[3].rangeFrom, 0.1, kTol);
-    EXPECT_NEAR(p[3].rangeTo, 0.2, kTol);
-    EXPECT_NEAR(p[4].radius, 0.1, kTol);
+    EXPECT_NEAR(p[3].halfAngle, std::numbers::pi / 6, kPartTol);
+    EXPECT_NEAR(p[3].rangeFrom, 0.1, kPartTol);
+    EXPECT_NEAR(p[3].rangeTo, 0.2, kPartTol);
+    EXPECT_NEAR(p[4].radius, 0.1, kPartTol);
 }
 
 TEST(CSimulatedPartTest, LoadNamesTheFileInItsErrors)
@@ -135,24 +135,24 @@ TEST(CSimulatedPartTest, LoadNamesTheFileInItsErrors)
 
 TEST(CSimulatedPartTest, PlaneStopsTheBallOneRadiusAbove)
 {
-    const CSimulatedPart part = MustParse("plane at 0 0 2 normal 0 0 1");
+    const CSimulatedPart part = MustParsePart("plane at 0 0 2 normal 0 0 1");
     const double r = 0.1;
 
     // Head-on: the ball centre stops on the approach line, r above the plane.
     auto contact = part.FirstContact({1, 1, 5}, {0, 0, -1}, 10, r);
     ASSERT_TRUE(contact);
-    EXPECT_NEAR(contact->distance, 2.9, kTol);
-    EXPECT_NEAR(contact->centre.z, 2.1, kTol);
-    EXPECT_NEAR(contact->surfacePoint.z, 2.0, kTol);
+    EXPECT_NEAR(contact->distance, 2.9, kPartTol);
+    EXPECT_NEAR(contact->centre.z, 2.1, kPartTol);
+    EXPECT_NEAR(contact->surfacePoint.z, 2.0, kPartTol);
     EXPECT_EQ(contact->normal, (SSimVector{0, 0, 1}));
 
     // Oblique: still r from the plane, touched straight below the centre.
     const SSimVector d = Normalized({1, 0, -1});
     contact = part.FirstContact({0, 0, 3}, d, 10, r);
     ASSERT_TRUE(contact);
-    EXPECT_NEAR(contact->centre.z, 2.1, kTol);
-    EXPECT_NEAR(contact->centre.x, 0.9, kTol);
-    EXPECT_NEAR(contact->surfacePoint.x, 0.9, kTol);
+    EXPECT_NEAR(contact->centre.z, 2.1, kPartTol);
+    EXPECT_NEAR(contact->centre.x, 0.9, kPartTol);
+    EXPECT_NEAR(contact->surfacePoint.x, 0.9, kPartTol);
 
     EXPECT_FALSE(part.FirstContact({1, 1, 5}, {0, 0, -1}, 2.8, r)) << "stops short";
     EXPECT_FALSE(part.FirstContact({1, 1, 5}, {0, 0, 1}, 10, r)) << "moves away";
@@ -161,12 +161,12 @@ TEST(CSimulatedPartTest, PlaneStopsTheBallOneRadiusAbove)
     EXPECT_FALSE(part.FirstContact({1, 1, 2.1}, {0, 0, 1}, 10, r)) << "leaves the contact";
     contact = part.FirstContact({1, 1, 2.1}, {0, 0, -1}, 10, r);
     ASSERT_TRUE(contact) << "pushes into the contact";
-    EXPECT_NEAR(contact->distance, 0.0, kTol);
+    EXPECT_NEAR(contact->distance, 0.0, kPartTol);
 }
 
 TEST(CSimulatedPartTest, BoundedPlanesAreTouchedOnlyWithinTheirOutline)
 {
-    const CSimulatedPart part = MustParse(
+    const CSimulatedPart part = MustParsePart(
         "plane at 0 0 0 normal 0 0 1 size 4 2 udir 1 0 0\n"
         "plane at 10 0 0 normal 0 0 1 radius 1\n");
     struct Case {
@@ -188,7 +188,7 @@ TEST(CSimulatedPartTest, BoundedPlanesAreTouchedOnlyWithinTheirOutline)
 
 TEST(CSimulatedPartTest, SpheresAndCylindersKeepTheBallOneRadiusOff)
 {
-    const CSimulatedPart part = MustParse(
+    const CSimulatedPart part = MustParsePart(
         "sphere at 0 0 0 radius 1\n"
         "sphere at 20 0 0 radius 1 inside\n"
         "cylinder at 0 10 0 axis 0 0 1 radius 1 length 2\n"
@@ -213,8 +213,8 @@ TEST(CSimulatedPartTest, SpheresAndCylindersKeepTheBallOneRadiusOff)
         SCOPED_TRACE(c.name);
         const auto contact = part.FirstContact(c.start, c.direction, 20, r);
         ASSERT_TRUE(contact);
-        EXPECT_NEAR(Length(contact->centre - c.centre), c.expectedDistanceFromCentre, kTol);
-        EXPECT_NEAR(Length(contact->surfacePoint - contact->centre), r, kTol);
+        EXPECT_NEAR(Length(contact->centre - c.centre), c.expectedDistanceFromCentre, kPartTol);
+        EXPECT_NEAR(Length(contact->surfacePoint - contact->centre), r, kPartTol);
     }
     EXPECT_FALSE(part.FirstContact({0, 15, 2.5}, {0, -1, 0}, 20, r)) << "above the shaft's end";
 }
@@ -222,58 +222,58 @@ TEST(CSimulatedPartTest, SpheresAndCylindersKeepTheBallOneRadiusOff)
 TEST(CSimulatedPartTest, ConesKeepTheBallOneRadiusOffTheirSurface)
 {
     const double alpha = 30 * std::numbers::pi / 180;
-    const CSimulatedPart part = MustParse(
+    const CSimulatedPart part = MustParsePart(
         "cone at 0 0 4 axis 0 0 -1 angle 30 range 0.5 3\n"
         "cone at 10 0 0 axis 0 0 1 angle 30 range 1 3 inside\n");
     const double r = 0.1;
 
     auto contact = part.FirstContact({3, 0, 2}, {-1, 0, 0}, 10, r);
     ASSERT_TRUE(contact) << "pin from the side";
-    EXPECT_NEAR(ConeDistance(contact->centre, {0, 0, 4}, {0, 0, -1}, alpha), r, kTol);
-    EXPECT_NEAR(ConeDistance(contact->surfacePoint, {0, 0, 4}, {0, 0, -1}, alpha), 0.0, kTol);
-    EXPECT_NEAR(contact->centre.z, 2.0, kTol);
+    EXPECT_NEAR(ConeDistance(contact->centre, {0, 0, 4}, {0, 0, -1}, alpha), r, kPartTol);
+    EXPECT_NEAR(ConeDistance(contact->surfacePoint, {0, 0, 4}, {0, 0, -1}, alpha), 0.0, kPartTol);
+    EXPECT_NEAR(contact->centre.z, 2.0, kPartTol);
 
     contact = part.FirstContact({10, 0, 2}, {0, 1, 0}, 10, r);
     ASSERT_TRUE(contact) << "countersink from its axis";
-    EXPECT_NEAR(ConeDistance(contact->centre, {10, 0, 0}, {0, 0, 1}, alpha), -r, kTol);
-    EXPECT_NEAR(contact->normal.z, std::sin(alpha), kTol) << "a funnel faces up";
+    EXPECT_NEAR(ConeDistance(contact->centre, {10, 0, 0}, {0, 0, 1}, alpha), -r, kPartTol);
+    EXPECT_NEAR(contact->normal.z, std::sin(alpha), kPartTol) << "a funnel faces up";
 
     EXPECT_FALSE(part.FirstContact({3, 0, 0.5}, {-1, 0, 0}, 10, r)) << "below the pin's range";
 
     // A ball down the countersink's axis sits in it, r / sin(30) = 2 r above the apex.
     contact = part.FirstContact({10, 0, 5}, {0, 0, -1}, 10, 1.0);
     ASSERT_TRUE(contact) << "a ball seated in the countersink";
-    EXPECT_NEAR(contact->centre.z, 2.0, kTol);
-    EXPECT_NEAR(ConeDistance(contact->surfacePoint, {10, 0, 0}, {0, 0, 1}, alpha), 0.0, kTol);
+    EXPECT_NEAR(contact->centre.z, 2.0, kPartTol);
+    EXPECT_NEAR(ConeDistance(contact->surfacePoint, {10, 0, 0}, {0, 0, 1}, alpha), 0.0, kPartTol);
 }
 
 TEST(CSimulatedPartTest, HollowsRemoveMaterialFromOtherFaces)
 {
     // A plate with a blind bore: the bore makes a hole in the top face; its bottom stays.
-    const CSimulatedPart part = MustParse(
+    const CSimulatedPart part = MustParsePart(
         "plane at 0 0 2 normal 0 0 1\n"
         "cylinder at 0 0 2 axis 0 0 -1 radius 0.5 length 1 inside\n"
         "plane at 0 0 1 normal 0 0 1 radius 0.5\n");
     const double r = 0.1;
     auto contact = part.FirstContact({0, 0, 5}, {0, 0, -1}, 10, r);
     ASSERT_TRUE(contact);
-    EXPECT_NEAR(contact->centre.z, 1.1, kTol) << "down the bore onto its bottom";
+    EXPECT_NEAR(contact->centre.z, 1.1, kPartTol) << "down the bore onto its bottom";
     EXPECT_EQ(contact->primitive, 2);
 
     contact = part.FirstContact({2, 0, 5}, {0, 0, -1}, 10, r);
     ASSERT_TRUE(contact);
-    EXPECT_NEAR(contact->centre.z, 2.1, kTol) << "beside the bore onto the top face";
+    EXPECT_NEAR(contact->centre.z, 2.1, kPartTol) << "beside the bore onto the top face";
 
     contact = part.FirstContact({0, 0, 1.5}, {1, 0, 0}, 10, r);
     ASSERT_TRUE(contact);
-    EXPECT_NEAR(contact->centre.x, 0.4, kTol) << "across the bore onto its wall";
+    EXPECT_NEAR(contact->centre.x, 0.4, kPartTol) << "across the bore onto its wall";
 }
 
 TEST(CSimulatedPartTest, ContactMovesWithThePart)
 {
     // Moving part and path together moves the contact by the same amount.
-    const CSimulatedPart here = MustParse("cylinder at 0 0 0 axis 0 1 1 radius 1\nsphere at 3 0 0 radius 0.5");
-    const CSimulatedPart there = MustParse("cylinder at 5 -2 7 axis 0 1 1 radius 1\nsphere at 8 -2 7 radius 0.5");
+    const CSimulatedPart here = MustParsePart("cylinder at 0 0 0 axis 0 1 1 radius 1\nsphere at 3 0 0 radius 0.5");
+    const CSimulatedPart there = MustParsePart("cylinder at 5 -2 7 axis 0 1 1 radius 1\nsphere at 8 -2 7 radius 0.5");
     const SSimVector shift{5, -2, 7};
     const SSimVector d = Normalized({-1, 0.2, 0.1});
     for (SSimVector start : {SSimVector{6, 0, 0}, SSimVector{2.6, 0, 3}, SSimVector{4, 0.1, -0.1}}) {

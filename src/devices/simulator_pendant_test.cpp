@@ -24,7 +24,7 @@ struct SHit {
     double i, j, k;
 };
 
-class CHitRecorder : public CJostrelEvents {
+class CPendantHitRecorder : public CJostrelEvents {
 public:
     bool OnJostrelProbeHit(double x, double y, double z, double, short code, double tag, double i, double j,
                            double k) override
@@ -71,7 +71,7 @@ protected:
 
     CScriptedDriver driver;
     CManualScheduler clock;
-    CHitRecorder sink;
+    CPendantHitRecorder sink;
     std::unique_ptr<CSimulatedMachine> machine;
 };
 

@@ -27,7 +27,7 @@ std::unique_ptr<FeatureStore> Build(const std::vector<Rec>& records)
     return store;
 }
 
-constexpr std::int16_t kStep = Kind::ProgramStep;
+constexpr std::int16_t kProgramStep = Kind::ProgramStep;
 
 } // namespace
 
@@ -43,11 +43,11 @@ TEST(PlanUndoTest, RecordsTakenFromTheTail)
         {"point", {{Kind::Point}, {Kind::Point}}, 1},
         {"projected line goes with the record before it", {{Kind::Point}, {Kind::Circle}, {Kind::Line, 'P'}}, 2},
         {"measured line alone", {{Kind::Point}, {Kind::Line}}, 1},
-        {"PCS established takes its plane", {{Kind::Point}, {Kind::Plane}, {kStep, 'M', 100}}, 2},
+        {"PCS established takes its plane", {{Kind::Point}, {Kind::Plane}, {kProgramStep, 'M', 100}}, 2},
         {"library block back to its start",
-         {{Kind::Point}, {kStep, 'M', 502}, {Kind::Point}, {Kind::Circle}, {kStep, 'M', 503}}, 4},
-        {"end record without a start record goes alone", {{Kind::Point}, {Kind::Circle}, {kStep, 'M', 503}}, 1},
-        {"comment step", {{Kind::Point}, {kStep, 'M', 750}}, 1},
+         {{Kind::Point}, {kProgramStep, 'M', 502}, {Kind::Point}, {Kind::Circle}, {kProgramStep, 'M', 503}}, 4},
+        {"end record without a start record goes alone", {{Kind::Point}, {Kind::Circle}, {kProgramStep, 'M', 503}}, 1},
+        {"comment step", {{Kind::Point}, {kProgramStep, 'M', 750}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,10 +75,10 @@ TEST(ReleaseOfRecordTest, CountersAndReferencesByKind)
         {"projected line", {Kind::Line, 'P'}, 0, false, 0, false},
         {"angle releases its two operands", {Kind::Angle, 'C'}, 0, true, 2, false},
         {"distance releases its two operands", {Kind::Distance, 'C'}, 0, true, 2, false},
-        {"axes aligned releases what it consumed", {kStep, 'M', 110}, 3, true, 3, false},
-        {"plane aligned releases what it consumed", {kStep, 'M', 120}, 2, true, 2, false},
-        {"origin set releases one", {kStep, 'M', 134}, 0, true, 1, false},
-        {"other step", {kStep, 'M', 750}, 0, true, 0, false},
+        {"axes aligned releases what it consumed", {kProgramStep, 'M', 110}, 3, true, 3, false},
+        {"plane aligned releases what it consumed", {kProgramStep, 'M', 120}, 2, true, 2, false},
+        {"origin set releases one", {kProgramStep, 'M', 134}, 0, true, 1, false},
+        {"other step", {kProgramStep, 'M', 750}, 0, true, 0, false},
         {"stylus change", {Kind::StylusChange}, 0, true, 0, false},
         {"point cloud leaves the counters", {Kind::PointCloud}, 0, false, 0, false},
     };
@@ -111,10 +111,10 @@ TEST(CanToggleDeletedTest, KindsReferencesAndFixedRecords)
         {"point a construction refers to", {Kind::Point}, 1, 0, false},
         {"point in a linked library block", {Kind::Point}, 0, 1, false},
         {"distance", {Kind::Distance, 'C'}, 0, 0, true},
-        {"comment step without a reference test", {kStep, 'M', 750}, 3, 0, true},
-        {"print step", {kStep, 'M', 921}, 0, 0, true},
-        {"use-PCS step", {kStep, 'M', 140}, 0, 0, false},
-        {"fixed comment step", {kStep, 'M', 750}, 0, 1, false},
+        {"comment step without a reference test", {kProgramStep, 'M', 750}, 3, 0, true},
+        {"print step", {kProgramStep, 'M', 921}, 0, 0, true},
+        {"use-PCS step", {kProgramStep, 'M', 140}, 0, 0, false},
+        {"fixed comment step", {kProgramStep, 'M', 750}, 0, 1, false},
         {"stylus change", {Kind::StylusChange}, 0, 0, false},
         {"point cloud", {Kind::PointCloud}, 0, 0, false},
         {"version record", {Kind::Version}, 0, 0, false},
@@ -163,7 +163,7 @@ TEST(MoveRecordAfterTest, TargetIsTheLastOfSeveralWithTheNumber)
 
 TEST(MoveRecordAfterTest, LinkedBlocksRefuseSourceAndTargetButNotTheirEnd)
 {
-    auto store = Build({{Kind::Point}, {kStep, 'M', 502}, {Kind::Circle}, {kStep, 'M', 503}, {Kind::Plane}});
+    auto store = Build({{Kind::Point}, {kProgramStep, 'M', 502}, {Kind::Circle}, {kProgramStep, 'M', 503}, {Kind::Plane}});
     CObList& list = *store->m_program->m_featureList;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         auto* f = static_cast<ent_tp*>(list.GetNext(pos));

@@ -17,7 +17,7 @@ namespace {
 
 using Call = testsupport::FakeMotionService::Call;
 
-CPmacPt* Point(int type, double x, double y, double z, double angle = 0.0)
+CPmacPt* MotionPoint(int type, double x, double y, double z, double angle = 0.0)
 {
     auto* p = new CPmacPt(type);
     p->m_position[0] = x;
@@ -86,7 +86,7 @@ TEST(AppendTaughtHitTest, TeachesStandOffMeasuredStandOffTriples)
         SCOPED_TRACE(c.name);
         Path p;
         for (const Expected& e : c.before)
-            p.path.Add(Point(e.type, e.x, e.y, e.z));
+            p.path.Add(MotionPoint(e.type, e.x, e.y, e.z));
         if (c.attributeLast)
             p.path.Add(Attribute(1, 1, 1, 0));
         const int first = p.path.GetSize();
@@ -114,7 +114,7 @@ TEST(MotionRowTextsTest, ShowsPointsInTheirUnitAndAttributesAsAtt)
     g_displayPrecision = 3;
     g_tolColumn = 0;
     g_anglePrecision[0] = 2;
-    Path p{Point(CPmacPt::typeMeasured, 1, -2, 0.5, 30), Attribute(5, 1, 0.1, 1), Point(CPmacPt::typeGeneral, 1, 0, 0)};
+    Path p{MotionPoint(CPmacPt::typeMeasured, 1, -2, 0.5, 30), Attribute(5, 1, 0.1, 1), MotionPoint(CPmacPt::typeGeneral, 1, 0, 0)};
     auto* metric = static_cast<CPmacPt*>(p.path.GetAt(0));
     metric->SetMetric(true);
     metric->m_probe = 4;
@@ -142,7 +142,7 @@ TEST(BeginReTeachTest, TakesEntryAndExitAndCutsThePathFromTheSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Path p{Point(0, 1, 0, 0, 5), Point(0, 2, 0, 0), Point(2, 3, 0, 0), Attribute(1, 1, 1, 0), Point(0, 9, 0, 0, 45)};
+        Path p{MotionPoint(0, 1, 0, 0, 5), MotionPoint(0, 2, 0, 0), MotionPoint(2, 3, 0, 0), Attribute(1, 1, 1, 0), MotionPoint(0, 9, 0, 0, 45)};
         MachineTarget entry, exit;
         ASSERT_TRUE(BeginReTeach(p.path, c.selected, entry, exit));
         EXPECT_EQ(entry.x, c.entryX);
@@ -160,8 +160,8 @@ TEST(RunPathFromTest, DrivesProbesAndTurnsAsThePathSays)
 {
     g_dccOverTravel = 0.0;
     g_blending = 0;
-    Path p{Point(CPmacPt::typeMeasured, 0, 0, 0, 0.004), Point(CPmacPt::typeStandOff, 0, 0, 1, 0.004),
-           Attribute(8, 0.3, 0.05, 1), Point(CPmacPt::typeMeasured, 0, 0, 2, 10), Point(CPmacPt::typeInterim, 0, 0, 3, 10.004)};
+    Path p{MotionPoint(CPmacPt::typeMeasured, 0, 0, 0, 0.004), MotionPoint(CPmacPt::typeStandOff, 0, 0, 1, 0.004),
+           Attribute(8, 0.3, 0.05, 1), MotionPoint(CPmacPt::typeMeasured, 0, 0, 2, 10), MotionPoint(CPmacPt::typeInterim, 0, 0, 3, 10.004)};
     testsupport::FakeMotionService motion;
     motion.motionMode = 0;
     RunPathFrom(p.path, 0, motion, true);
@@ -201,7 +201,7 @@ TEST(StepToPointTest, MovesOnlyInterimAndStandOffPointsWithTheMotorsOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CPmacPt> point(Point(c.type, 1, 2, 3, 15));
+        std::unique_ptr<CPmacPt> point(MotionPoint(c.type, 1, 2, 3, 15));
         testsupport::FakeMotionService motion;
         motion.motorsOn = c.motorsOn;
         StepToPoint(*point, motion, c.rotary);

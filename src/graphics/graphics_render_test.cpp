@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
+constexpr int kRenderWidth = 400;
+constexpr int kRenderHeight = 300;
 
 std::uint32_t Rgb(double r, double g, double b)
 {
@@ -58,14 +58,14 @@ protected:
         sphere.m_geometry.sphere.radius = 0.3;
         graphics.OnCreate();
         graphics.Settings().viewAxis = false;
-        graphics.OnSize(kWidth, kHeight);
+        graphics.OnSize(kRenderWidth, kRenderHeight);
         graphics.SetViewMode(0, 1); // the profile may hold another test's mode
         graphics.ResetGraphics();
         graphics.RefreshGraphics();
         graphics.ZoomToFit();
     }
 
-    [[nodiscard]] WindowPoint At(Vec3 p) const { return ProjectToWindow(graphics.View(), p, kWidth, kHeight); }
+    [[nodiscard]] WindowPoint At(Vec3 p) const { return ProjectToWindow(graphics.View(), p, kRenderWidth, kRenderHeight); }
     [[nodiscard]] std::uint32_t Feature() const
     {
         const float* f = const_cast<GraphicsManager&>(graphics).Settings().feature;
@@ -79,7 +79,7 @@ protected:
     void Save(const std::string& name)
     {
         const auto image = graphics.GetImage();
-        EXPECT_TRUE(SavePngImage(testsupport::OutputDir() + "/" + name + ".png", kWidth, kHeight, image));
+        EXPECT_TRUE(SavePngImage(testsupport::OutputDir() + "/" + name + ".png", kRenderWidth, kRenderHeight, image));
     }
     // Pixels of the colour within the square of half-size r around the window point.
     [[nodiscard]] std::vector<std::pair<int, int>> PixelsOf(std::uint32_t colour, WindowPoint c, double r) const
@@ -118,7 +118,7 @@ TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)
     EXPECT_EQ(graphics.PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), Background())
         << "the circle's centre shows the background";
     EXPECT_EQ(graphics.PixelAt(2, 2), Background());
-    EXPECT_EQ(graphics.PixelAt(kWidth - 3, kHeight - 3), Background());
+    EXPECT_EQ(graphics.PixelAt(kRenderWidth - 3, kRenderHeight - 3), Background());
 }
 
 TEST_F(GraphicsRenderTest, StandardViewsShowEveryFeature)
@@ -253,21 +253,21 @@ TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
         scan.m_hitList->AddTail(hit);
     }
     graphics.OnCreate();
-    graphics.OnSize(kWidth, kHeight);
+    graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ApplyStandardView(1); // from above
     graphics.ZoomToFit(); // the scan was stored after the lists were last built
     int inside = 0;
-    double minX = kWidth, maxX = 0;
+    double minX = kRenderWidth, maxX = 0;
     for (const Vec3& p : points) {
-        const WindowPoint w = ProjectToWindow(graphics.View(), p, kWidth, kHeight);
-        if (w.x >= 0 && w.x < kWidth && w.y >= 0 && w.y < kHeight)
+        const WindowPoint w = ProjectToWindow(graphics.View(), p, kRenderWidth, kRenderHeight);
+        if (w.x >= 0 && w.x < kRenderWidth && w.y >= 0 && w.y < kRenderHeight)
             ++inside;
         minX = std::min(minX, w.x);
         maxX = std::max(maxX, w.x);
     }
     EXPECT_EQ(inside, static_cast<int>(points.size()));
     // Framed: the three inches of the scan fill most of the window's width.
-    EXPECT_GT(maxX - minX, 0.5 * kWidth);
+    EXPECT_GT(maxX - minX, 0.5 * kRenderWidth);
 }
 
 TEST_F(GraphicsRenderTest, MachinePartAndProbeAreDrawnButNeverPickedOrPrinted)
@@ -287,12 +287,12 @@ TEST_F(GraphicsRenderTest, MachinePartAndProbeAreDrawnButNeverPickedOrPrinted)
     ClickAt({11, 0, 0});
     EXPECT_TRUE(graphics.GetSelection().empty()) << "the part is no pick";
 
-    const std::vector<std::uint32_t> image = graphics.RenderImage(kWidth, kHeight);
+    const std::vector<std::uint32_t> image = graphics.RenderImage(kRenderWidth, kRenderHeight);
     const WindowPoint edge = At({11, 0, 0});
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
             const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
-            EXPECT_FALSE(Near(image[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF, part)) << "printed at " << x;
+            EXPECT_FALSE(Near(image[static_cast<size_t>(y) * kRenderWidth + x] & 0xFFFFFF, part)) << "printed at " << x;
         }
     EXPECT_FALSE(PixelsOf(part, At({11, 0, 0}), 2).empty()) << "the window's image is drawn again with the part";
 }
@@ -323,7 +323,7 @@ TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
     testsupport::FakeOperatorDialogs dialogs;
     GraphicsManager graphics{host, dialogs};
     graphics.OnCreate();
-    graphics.OnSize(kWidth, kHeight);
+    graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ResetGraphics();
     graphics.RefreshGraphics();
     graphics.SetPartOutline({{{8, 10, 0}, {14, 14, 2}}});

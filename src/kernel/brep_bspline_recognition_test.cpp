@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiRadians = std::numbers::pi;
 
 // Axis along (0, 1, 1) through (1, 2, 3): no machine axis helps the recognition.
 IwAxis2Placement TiltedFrame()
@@ -90,12 +90,12 @@ TEST(IwBrepRecognitionTest, FindsCylindersConesAndSpheresGivenAsBSplines)
     ASSERT_EQ(IwBSplineSurface::CreateConePatch(context, frame, 0.75, 0.75, 0, 360, 2.0, 0, rationalCylinder), IW_SUCCESS);
     ASSERT_EQ(IwBSplineSurface::CreateConePatch(context, frame, 1.0, 0.5, 30, 200, 0.5, 0, rationalCone), IW_SUCCESS);
     ASSERT_EQ(HwMakeSphere(context, {4, -1, 2}, 1.25, rationalSphere), IW_SUCCESS);
-    const auto cylinder = Approximated([&](double u, double v) { return At(frame, 0.75, u, v); }, 0, kPi, 0, 2);
+    const auto cylinder = Approximated([&](double u, double v) { return At(frame, 0.75, u, v); }, 0, kPiRadians, 0, 2);
     // 30 degrees half-angle, radius 1 at the bottom widening over a height of 0.5.
-    const double widening = std::tan(kPi / 6);
+    const double widening = std::tan(kPiRadians / 6);
     const auto cone = Approximated([&](double u, double v) { return At(frame, 1.0 + v * widening, u, v); }, 0, 1.5, 0, 0.5);
     const auto sphere = Approximated([&](double u, double v) { return IwVector3d(4, -1, 2) + IwVector3d(
-        std::cos(v) * std::cos(u), std::cos(v) * std::sin(u), std::sin(v)) * 1.25; }, 0, kPi, -1.0, 1.0);
+        std::cos(v) * std::cos(u), std::cos(v) * std::sin(u), std::sin(v)) * 1.25; }, 0, kPiRadians, -1.0, 1.0);
     ASSERT_TRUE(cylinder && cone && sphere);
     ASSERT_FALSE(cylinder->IsRational());
 
@@ -111,12 +111,12 @@ TEST(IwBrepRecognitionTest, FindsCylindersConesAndSpheresGivenAsBSplines)
         {"rational cone", FaceOf(*rationalCone), IwSurfaceKind::Cone, 1.0, 0.5, 0.5, std::atan(1.0), {}},
         {"rational sphere", FaceOf(*rationalSphere), IwSurfaceKind::Sphere, 1.25, 1.25, 0, 0, {4, -1, 2}},
         {"approximated half cylinder", FaceOf(*cylinder), IwSurfaceKind::Cylinder, 0.75, 0.75, 2.0, 0.0, {}},
-        {"approximated cone", FaceOf(*cone), IwSurfaceKind::Cone, 1.0, 1.0 + 0.5 * widening, 0.5, kPi / 6, {}},
+        {"approximated cone", FaceOf(*cone), IwSurfaceKind::Cone, 1.0, 1.0 + 0.5 * widening, 0.5, kPiRadians / 6, {}},
         {"approximated sphere", FaceOf(*sphere), IwSurfaceKind::Sphere, 1.25, 1.25, 0, 0, {4, -1, 2}},
         {"approximated cylinder read from IGES", ThroughIges(*FaceOf(*cylinder), "cylinder"), IwSurfaceKind::Cylinder,
          0.75, 0.75, 2.0, 0.0, {}},
         {"approximated cone read from IGES", ThroughIges(*FaceOf(*cone), "cone"), IwSurfaceKind::Cone, 1.0,
-         1.0 + 0.5 * widening, 0.5, kPi / 6, {}},
+         1.0 + 0.5 * widening, 0.5, kPiRadians / 6, {}},
     };
     // The approximations are within 1e-6 of the grid and a little more between its points.
     constexpr double kSize = 2e-5;
@@ -152,7 +152,7 @@ TEST(IwBrepRecognitionTest, KeepsAFreeformBSplineAndABumpedCylinderAsBSplines)
         {"saddle", Approximated([](double u, double v) { return IwVector3d(u, v, 0.3 * (u * u - v * v)); }, -1, 1, -1, 1)},
         // A bulge of 0.002 inch, twenty times the recognition tolerance.
         {"bulging cylinder",
-         Approximated([&](double u, double v) { return At(frame, 0.75 + 0.002 * std::sin(v * kPi / 2), u, v); }, 0, kPi, 0, 2)},
+         Approximated([&](double u, double v) { return At(frame, 0.75 + 0.002 * std::sin(v * kPiRadians / 2), u, v); }, 0, kPiRadians, 0, 2)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

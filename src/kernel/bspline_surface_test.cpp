@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectVectorNear(const IwVector3d& got, const IwVector3d& want, double tol)
+void ExpectSurfaceVectorNear(const IwVector3d& got, const IwVector3d& want, double tol)
 {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -23,12 +23,12 @@ TEST(IwBSplineSurfaceTest, BilinearPatchInterpolatesItsCorners)
               IW_SUCCESS);
     double u0, u1, v0, v1;
     s->GetParameterRange(u0, u1, v0, v1);
-    ExpectVectorNear(s->EvaluatePoint(u0, v0), {0, 0, 0}, 1e-15);
-    ExpectVectorNear(s->EvaluatePoint(u1, v0), {2, 0, 0}, 1e-15);
-    ExpectVectorNear(s->EvaluatePoint(u0, v1), {0, 1, 0}, 1e-15);
-    ExpectVectorNear(s->EvaluatePoint(u1, v1), {2, 1, 1}, 1e-15);
+    ExpectSurfaceVectorNear(s->EvaluatePoint(u0, v0), {0, 0, 0}, 1e-15);
+    ExpectSurfaceVectorNear(s->EvaluatePoint(u1, v0), {2, 0, 0}, 1e-15);
+    ExpectSurfaceVectorNear(s->EvaluatePoint(u0, v1), {0, 1, 0}, 1e-15);
+    ExpectSurfaceVectorNear(s->EvaluatePoint(u1, v1), {2, 1, 1}, 1e-15);
     // Bilinear: the centre is the mean of the corners.
-    ExpectVectorNear(s->EvaluatePoint(0.5 * (u0 + u1), 0.5 * (v0 + v1)), {1, 0.5, 0.25}, 1e-15);
+    ExpectSurfaceVectorNear(s->EvaluatePoint(0.5 * (u0 + u1), 0.5 * (v0 + v1)), {1, 0.5, 0.25}, 1e-15);
     EXPECT_EQ(s->GetDegreeU(), 1);
     EXPECT_EQ(s->GetControlPointCountU() * s->GetControlPointCountV(), 4);
 }
@@ -66,7 +66,7 @@ TEST(IwBSplineSurfaceTest, ConePatchHasTheGivenRadiiAndHeight)
                 EXPECT_NEAR(h, 2.0 * j / 4.0, 1e-12);
             }
         }
-        ExpectVectorNear(s->EvaluatePoint(u0, v0), {1, 0, c.r1}, 1e-12); // starts on the x direction
+        ExpectSurfaceVectorNear(s->EvaluatePoint(u0, v0), {1, 0, c.r1}, 1e-12); // starts on the x direction
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-void ExpectVectorNear(const IwVector3d& got, const IwVector3d& want, double tol)
+void ExpectSolverVectorNear(const IwVector3d& got, const IwVector3d& want, double tol)
 {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -66,7 +66,7 @@ TEST(IwTopologySolverTest, SolvesAPointAgainstAPlanePatch)
         const std::vector<IwSolution> solutions = Solve(*brep, c.query);
         ASSERT_FALSE(solutions.empty());
         for (const IwSolution& s : solutions) {
-            ExpectVectorNear(FirstObjectPoint(s), c.nearest, 1e-7);
+            ExpectSolverVectorNear(FirstObjectPoint(s), c.nearest, 1e-7);
             EXPECT_NEAR(s.distance, (c.query - c.nearest).Length(), 1e-7);
         }
         bool kindSeen = false;
@@ -100,7 +100,7 @@ TEST(IwTopologySolverTest, SolvesAPointAgainstACylinder)
         for (const IwSolution& s : solutions) {
             EXPECT_EQ(s.objects[0].GetKind(), IwObjectKind::Face);
             EXPECT_EQ(s.parameters.size(), 2u);
-            ExpectVectorNear(FirstObjectPoint(s), c.nearest, 1e-6);
+            ExpectSolverVectorNear(FirstObjectPoint(s), c.nearest, 1e-6);
         }
     }
 }
@@ -134,7 +134,7 @@ TEST(IwTopologySolverTest, SolutionObjectsRefuseMissingParameters)
     IwVector3d p(7, 7, 7);
     const double oneParameter[] = {0.5};
     EXPECT_EQ(solutions[0].objects[0].EvaluatePoint(oneParameter, p), IW_ERR_BAD_ARGUMENT);
-    ExpectVectorNear(p, {7, 7, 7}, 0.0);
+    ExpectSolverVectorNear(p, {7, 7, 7}, 0.0);
 }
 
 TEST(IwBrepTest, SewsSurfacesIntoOneModel)

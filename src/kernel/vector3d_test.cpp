@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectVectorNear(const IwVector3d& got, const IwVector3d& want, double tol)
+void ExpectVector3dNear(const IwVector3d& got, const IwVector3d& want, double tol)
 {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -23,12 +23,12 @@ TEST(IwVector3dTest, MakeUnitOrthoVectorsBuildsARightHandedFrame)
         SCOPED_TRACE(c.name);
         IwVector3d axis, x, y;
         ASSERT_EQ(c.v.MakeUnitOrthoVectors(nullptr, axis, x, y), IW_SUCCESS);
-        ExpectVectorNear(axis, c.v * (1.0 / c.v.Length()), 1e-15);
+        ExpectVector3dNear(axis, c.v * (1.0 / c.v.Length()), 1e-15);
         EXPECT_NEAR(x.Length(), 1.0, 1e-15);
         EXPECT_NEAR(y.Length(), 1.0, 1e-15);
         EXPECT_NEAR(x.Dot(axis), 0.0, 1e-15);
         EXPECT_NEAR(y.Dot(axis), 0.0, 1e-15);
-        ExpectVectorNear(x.Cross(y), axis, 1e-15);
+        ExpectVector3dNear(x.Cross(y), axis, 1e-15);
     }
 }
 
@@ -37,15 +37,15 @@ TEST(IwVector3dTest, MakeUnitOrthoVectorsFollowsThePreferredVector)
     const IwVector3d preferred(1, 0, 1);
     IwVector3d axis, x, y;
     ASSERT_EQ(IwVector3d(0, 0, 3).MakeUnitOrthoVectors(&preferred, axis, x, y), IW_SUCCESS);
-    ExpectVectorNear(x, {1, 0, 0}, 1e-15);
-    ExpectVectorNear(y, {0, 1, 0}, 1e-15);
+    ExpectVector3dNear(x, {1, 0, 0}, 1e-15);
+    ExpectVector3dNear(y, {0, 1, 0}, 1e-15);
 }
 
 TEST(IwVector3dTest, MakeUnitOrthoVectorsRefusesAZeroVector)
 {
     IwVector3d axis(9, 9, 9), x(9, 9, 9), y(9, 9, 9);
     EXPECT_EQ(IwVector3d(0, 0, 0).MakeUnitOrthoVectors(nullptr, axis, x, y), IW_ERR_DEGENERATE);
-    ExpectVectorNear(axis, {9, 9, 9}, 0.0);
+    ExpectVector3dNear(axis, {9, 9, 9}, 0.0);
 }
 
 TEST(IwVector3dTest, LinePointDistanceMeasuresNormalToTheLine)
@@ -64,26 +64,26 @@ TEST(IwVector3dTest, PointProjectToPlaneDropsTheNormalPart)
 {
     IwVector3d out;
     EXPECT_EQ(iwgu_PointProjectToPlane({3, 4, 5}, {0, 0, 1}, {0, 0, 7}, out), IW_SUCCESS);
-    ExpectVectorNear(out, {3, 4, 1}, 1e-14);
+    ExpectVector3dNear(out, {3, 4, 1}, 1e-14);
     // Plane x + y = 2 (normal (1, 1, 0)): (3, 3, 1) goes to (1, 1, 1).
     EXPECT_EQ(iwgu_PointProjectToPlane({3, 3, 1}, {2, 0, 0}, {1, 1, 0}, out), IW_SUCCESS);
-    ExpectVectorNear(out, {1, 1, 1}, 1e-14);
+    ExpectVector3dNear(out, {1, 1, 1}, 1e-14);
     IwVector3d untouched(7, 7, 7);
     EXPECT_EQ(iwgu_PointProjectToPlane({3, 3, 1}, {2, 0, 0}, {0, 0, 0}, untouched), IW_ERR_DEGENERATE);
-    ExpectVectorNear(untouched, {7, 7, 7}, 0.0);
+    ExpectVector3dNear(untouched, {7, 7, 7}, 0.0);
 }
 
 TEST(IwAxis2PlacementTest, SetCanonicalOrthonormalisesAndRefusesParallelAxes)
 {
     IwAxis2Placement p;
     ASSERT_EQ(p.SetCanonical({1, 2, 3}, {0, 0, 2}, {1, 0, 1}), IW_SUCCESS);
-    ExpectVectorNear(p.GetOrigin(), {1, 2, 3}, 0.0);
-    ExpectVectorNear(p.GetXAxis(), {0, 0, 1}, 1e-15);
-    ExpectVectorNear(p.GetYAxis(), {1, 0, 0}, 1e-15);
-    ExpectVectorNear(p.GetZAxis(), {0, 1, 0}, 1e-15);
+    ExpectVector3dNear(p.GetOrigin(), {1, 2, 3}, 0.0);
+    ExpectVector3dNear(p.GetXAxis(), {0, 0, 1}, 1e-15);
+    ExpectVector3dNear(p.GetYAxis(), {1, 0, 0}, 1e-15);
+    ExpectVector3dNear(p.GetZAxis(), {0, 1, 0}, 1e-15);
     EXPECT_EQ(p.SetCanonical({0, 0, 0}, {1, 0, 0}, {-3, 0, 0}), IW_ERR_DEGENERATE);
     EXPECT_EQ(p.SetCanonical({0, 0, 0}, {0, 0, 0}, {0, 1, 0}), IW_ERR_DEGENERATE);
-    ExpectVectorNear(p.GetOrigin(), {1, 2, 3}, 0.0); // unchanged by the refusals
+    ExpectVector3dNear(p.GetOrigin(), {1, 2, 3}, 0.0); // unchanged by the refusals
 }
 
 } // namespace

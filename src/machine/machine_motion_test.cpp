@@ -32,12 +32,12 @@ public:
     std::vector<double> hitHeights;
 };
 
-constexpr double kTipRadius = 0.1;
+constexpr double kMotionTipRadius = 0.1;
 
 SSimulatedMachineSettings Settings(bool ready)
 {
     SSimulatedMachineSettings s;
-    s.tipRadius = kTipRadius;
+    s.tipRadius = kMotionTipRadius;
     s.startHomed = ready;
     s.startMotorsOn = ready;
     s.startPosition = {10, 10, 5};
@@ -118,7 +118,7 @@ TEST_F(MachineMotionTest, ProbingMovesTouchThePartOncePerMove)
     ASSERT_TRUE(m_clock.RunUntilIdle(600000));
     ASSERT_EQ(m_sink.hitHeights.size(), moves.size());
     for (double z : m_sink.hitHeights)
-        EXPECT_NEAR(z, 2.0 + kTipRadius, 1e-9);
+        EXPECT_NEAR(z, 2.0 + kMotionTipRadius, 1e-9);
     // Each move ends back above its approach point.
     EXPECT_NEAR(m_machine->GetPosition().z, 3.0 + 2.0, 1e-9);
 

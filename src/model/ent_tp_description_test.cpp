@@ -27,7 +27,7 @@ protected:
     void TearDown() override { SetFeatureNumberLookup({}); }
 };
 
-std::unique_ptr<ent_tp> MakeFeature(std::int16_t kind, char planeCode = 0, char creation = 'M')
+std::unique_ptr<ent_tp> MakeDescribedFeature(std::int16_t kind, char planeCode = 0, char creation = 'M')
 {
     auto f = std::make_unique<ent_tp>();
     f->m_kind = kind;
@@ -43,7 +43,7 @@ std::string Plain(const ent_tp& f)
 
 std::unique_ptr<ent_tp> MakeStep(int subId)
 {
-    auto f = MakeFeature(Kind::ProgramStep);
+    auto f = MakeDescribedFeature(Kind::ProgramStep);
     f->m_geometry.step.subId = static_cast<std::int16_t>(subId);
     return f;
 }
@@ -58,32 +58,32 @@ void SetToleranceReference(ent_tp& f, std::int16_t type, std::int32_t axis, std:
 TEST_F(EntTpDescriptionTest, BaseTextsByKind)
 {
     struct Case { const char* name; std::unique_ptr<ent_tp> f; std::string text; };
-    auto point = MakeFeature(Kind::Point, '2');
-    auto origin = MakeFeature(Kind::Point, '2', 'P');
+    auto point = MakeDescribedFeature(Kind::Point, '2');
+    auto origin = MakeDescribedFeature(Kind::Point, '2', 'P');
     origin->m_referenceNumber = 2;
-    auto circle = MakeFeature(Kind::Circle, '2');
+    auto circle = MakeDescribedFeature(Kind::Circle, '2');
     circle->m_geometry.circle.sizeMode = '2';
-    auto spatialCircle = MakeFeature(Kind::Circle, '5');
+    auto spatialCircle = MakeDescribedFeature(Kind::Circle, '5');
     spatialCircle->m_geometry.circle.sizeMode = '2';
-    auto line = MakeFeature(Kind::Line, '5');
+    auto line = MakeDescribedFeature(Kind::Line, '5');
     line->m_axisCode = '6';
-    auto xyLine = MakeFeature(Kind::Line, '2');
-    auto apex = MakeFeature(Kind::Cone, '2');
+    auto xyLine = MakeDescribedFeature(Kind::Line, '2');
+    auto apex = MakeDescribedFeature(Kind::Cone, '2');
     apex->m_geometry.cone.formCode = 3;
-    auto cylinder = MakeFeature(Kind::Cylinder, '5');
+    auto cylinder = MakeDescribedFeature(Kind::Cylinder, '5');
     cylinder->m_geometry.cylinder.sizeMode = '6';
-    auto xyCylinder = MakeFeature(Kind::Cylinder, '2');
+    auto xyCylinder = MakeDescribedFeature(Kind::Cylinder, '2');
     xyCylinder->m_geometry.cylinder.sizeMode = '8';
-    auto sphere = MakeFeature(Kind::Sphere, '5');
+    auto sphere = MakeDescribedFeature(Kind::Sphere, '5');
     sphere->m_geometry.sphere.sizeMode = '6';
-    auto version = MakeFeature(Kind::Version);
+    auto version = MakeDescribedFeature(Kind::Version);
     std::strcpy(version->m_geometry.version.marker, "583027");
-    auto intersect = MakeFeature(Kind::Intersect4, '2', 'I');
+    auto intersect = MakeDescribedFeature(Kind::Intersect4, '2', 'I');
     intersect->m_geometry.slot.approach1 = '6';
     intersect->m_geometry.slot.approach2 = '9';
-    auto upper = MakeFeature(Kind::Plane, 'A');
+    auto upper = MakeDescribedFeature(Kind::Plane, 'A');
     upper->m_subtype = 515;
-    auto stylusReset = MakeFeature(Kind::StylusChange);
+    auto stylusReset = MakeDescribedFeature(Kind::StylusChange);
     stylusReset->m_subtype = 1410;
 
     Case cases[] = {
@@ -101,9 +101,9 @@ TEST_F(EntTpDescriptionTest, BaseTextsByKind)
         {"four-point intersection", std::move(intersect), "4 Point Intersect [+X] / [+Y]"},
         {"upper boundary plane", std::move(upper), "XY Upper Boundary Plane"},
         {"styli reset", std::move(stylusReset), "All Styli have been reset to previous values."},
-        {"angle", MakeFeature(Kind::Angle), "Angle "},
-        {"oval slot", MakeFeature(Kind::Intersect4, '2', 'O'), "Oval slot (2 radii)"},
-        {"unknown kind", MakeFeature(3), ""},
+        {"angle", MakeDescribedFeature(Kind::Angle), "Angle "},
+        {"oval slot", MakeDescribedFeature(Kind::Intersect4, '2', 'O'), "Oval slot (2 radii)"},
+        {"unknown kind", MakeDescribedFeature(3), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +113,7 @@ TEST_F(EntTpDescriptionTest, BaseTextsByKind)
 
 TEST_F(EntTpDescriptionTest, LabelAndDeletedMark)
 {
-    auto f = MakeFeature(Kind::Point, '2');
+    auto f = MakeDescribedFeature(Kind::Point, '2');
     f->m_formatFlags.SetBit(12);
     EXPECT_EQ(Plain(*f), "Deleted");
     f->m_label = "Bore A";
@@ -170,7 +170,7 @@ TEST_F(EntTpDescriptionTest, ProgramSteps)
 
 TEST_F(EntTpDescriptionTest, ExtrasInOrder)
 {
-    auto f = MakeFeature(Kind::Circle, '2', 'R');
+    auto f = MakeDescribedFeature(Kind::Circle, '2', 'R');
     f->m_geometry.circle.sizeMode = '6';
     f->m_referenceNumber = 105;
     f->m_featureNumber = 12;
@@ -189,7 +189,7 @@ TEST_F(EntTpDescriptionTest, ExtrasInOrder)
 
 TEST_F(EntTpDescriptionTest, ConstructedPlaneWithoutReferencesIsAFit)
 {
-    auto f = MakeFeature(Kind::Plane, 'A', 'C');
+    auto f = MakeDescribedFeature(Kind::Plane, 'A', 'C');
     EXPECT_EQ(f->GetDescription(false, true, -1, false, false), "XY Plane - Fit");
     EXPECT_EQ(Plain(*f), "XY Plane");
     // With referenced features the list follows the caption.
@@ -205,7 +205,7 @@ TEST_F(EntTpDescriptionTest, PlaneDirectionTexts)
     const Case cases[] = {{'1', "-Y"}, {'3', "IR"}, {'7', "OR"}, {'C', "ZX"}, {'5', "3D"}, {'D', "3D"}, {0, "3D"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(MakeFeature(Kind::Point, c.code)->GetPlaneDirectionText(), c.text);
+        EXPECT_EQ(MakeDescribedFeature(Kind::Point, c.code)->GetPlaneDirectionText(), c.text);
     }
 }
 

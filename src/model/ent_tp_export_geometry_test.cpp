@@ -34,7 +34,7 @@ protected:
     IwContext m_context;
 };
 
-std::unique_ptr<ent_tp> MakeFeature(std::int16_t kind, char planeCode = '2')
+std::unique_ptr<ent_tp> MakeExportedFeature(std::int16_t kind, char planeCode = '2')
 {
     auto f = std::make_unique<ent_tp>();
     f->m_kind = kind;
@@ -52,7 +52,7 @@ void ExpectNear(const IwVector3d& got, double x, double y, double z, double tol)
 
 TEST_F(EntTpExportGeometryTest, LineKeepsMachineEndsOrTakesThemIntoTheTarget)
 {
-    auto line = MakeFeature(Kind::Line);
+    auto line = MakeExportedFeature(Kind::Line);
     const double start[3] = {11, 22, 33}, end[3] = {14, 22, 33};
     std::copy(start, start + 3, line->m_geometry.line.start);
     std::copy(end, end + 3, line->m_geometry.line.end);
@@ -74,7 +74,7 @@ TEST_F(EntTpExportGeometryTest, LineKeepsMachineEndsOrTakesThemIntoTheTarget)
 
 TEST_F(EntTpExportGeometryTest, PlanePatchIsCentredOnThePointOrOnTheHits)
 {
-    auto plane = MakeFeature(Kind::Plane);
+    auto plane = MakeExportedFeature(Kind::Plane);
     const double point[3] = {1, 2, 3}, normal[3] = {0, 0, 2};
     std::copy(point, point + 3, plane->m_geometry.plane.point);
     std::copy(normal, normal + 3, plane->m_geometry.plane.normal);
@@ -99,7 +99,7 @@ TEST_F(EntTpExportGeometryTest, PlanePatchIsCentredOnThePointOrOnTheHits)
 
 TEST_F(EntTpExportGeometryTest, CircleWithZXCodeLiesInThePcsZXPlane)
 {
-    auto circle = MakeFeature(Kind::Circle, '4');
+    auto circle = MakeExportedFeature(Kind::Circle, '4');
     const double centre[3] = {1, 2, 3};
     std::copy(centre, centre + 3, circle->m_geometry.circle.centre);
     circle->m_geometry.circle.radius = 0.75;
@@ -117,7 +117,7 @@ TEST_F(EntTpExportGeometryTest, CircleWithZXCodeLiesInThePcsZXPlane)
 
 TEST_F(EntTpExportGeometryTest, SphereCylinderAndConeSurfaces)
 {
-    auto sphere = MakeFeature(Kind::Sphere);
+    auto sphere = MakeExportedFeature(Kind::Sphere);
     const double centre[3] = {1, 1, 1};
     std::copy(centre, centre + 3, sphere->m_geometry.sphere.centre);
     sphere->m_geometry.sphere.radius = 0.5;
@@ -125,7 +125,7 @@ TEST_F(EntTpExportGeometryTest, SphereCylinderAndConeSurfaces)
     ASSERT_EQ(sphere->BuildSurfaceGeometry(m_context, s, kMachineTarget), IW_SUCCESS);
     EXPECT_NEAR((s->EvaluatePoint(0.3, 0.2) - IwVector3d(1, 1, 1)).Length(), 0.5, 1e-12);
 
-    auto cone = MakeFeature(Kind::Cone);
+    auto cone = MakeExportedFeature(Kind::Cone);
     const double a[3] = {0, 0, 0}, b[3] = {0, 0, 2};
     std::copy(a, a + 3, cone->m_geometry.cone.axisPoint1);
     std::copy(b, b + 3, cone->m_geometry.cone.axisPoint2);
@@ -139,7 +139,7 @@ TEST_F(EntTpExportGeometryTest, SphereCylinderAndConeSurfaces)
     EXPECT_NEAR(std::hypot(top.x, top.y), 0.5, 1e-12);
     EXPECT_NEAR(top.z, 2.0, 1e-12);
 
-    auto degenerate = MakeFeature(Kind::Cylinder);
+    auto degenerate = MakeExportedFeature(Kind::Cylinder);
     degenerate->m_geometry.cylinder.radius = 1.0; // both axis points at the origin
     std::unique_ptr<IwBSplineSurface> none;
     EXPECT_EQ(degenerate->BuildSurfaceGeometry(m_context, none, kMachineTarget), IW_ERR_DEGENERATE);
@@ -149,7 +149,7 @@ TEST_F(EntTpExportGeometryTest, SphereCylinderAndConeSurfaces)
 TEST_F(EntTpExportGeometryTest, ConeCirclesAtTheGaugeOffsetAndRadius)
 {
     // Axis along +Z from z = 0 (radius 1) to z = 2 (radius 0.5); location on the axis at z = 0.
-    auto cone = MakeFeature(Kind::Cone, '2');
+    auto cone = MakeExportedFeature(Kind::Cone, '2');
     const double a[3] = {0, 0, 2}, b[3] = {0, 0, 0};
     std::copy(a, a + 3, cone->m_geometry.cone.axisPoint1);
     std::copy(b, b + 3, cone->m_geometry.cone.axisPoint2);
@@ -180,13 +180,13 @@ TEST_F(EntTpExportGeometryTest, ConeCirclesAtTheGaugeOffsetAndRadius)
 
 TEST_F(EntTpExportGeometryTest, PointsOfPointsConesAndIntersections)
 {
-    auto point = MakeFeature(Kind::Point);
+    auto point = MakeExportedFeature(Kind::Point);
     const double pos[3] = {11, 20, 30};
     std::copy(pos, pos + 3, point->m_geometry.point.position);
     IwVector3d out(9, 9, 9);
     EXPECT_EQ(point->BuildPointGeometry(m_context, out, 1), IW_SUCCESS);
     ExpectNear(out, 0, -1, 0, 1e-14);
-    auto distance = MakeFeature(Kind::Distance);
+    auto distance = MakeExportedFeature(Kind::Distance);
     IwVector3d untouched(9, 9, 9);
     EXPECT_EQ(distance->BuildPointGeometry(m_context, untouched, kMachineTarget), IW_SUCCESS);
     ExpectNear(untouched, 9, 9, 9, 0.0);

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-std::unique_ptr<ent_tp> MakeFeature(std::int16_t kind, char planeCode = 0, char creation = 'M')
+std::unique_ptr<ent_tp> MakeQueriedFeature(std::int16_t kind, char planeCode = 0, char creation = 'M')
 {
     auto f = std::make_unique<ent_tp>();
     f->m_kind = kind;
@@ -64,32 +64,32 @@ TEST_F(EntTpQueriesTest, ProjectionPlaneNormalisesTheCodes)
                           {'5', '5'}, {'D', '5'}, {'9', '9'}, {'1', '1'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(MakeFeature(Kind::Point, c.code)->GetProjectionPlane(), c.plane);
+        EXPECT_EQ(MakeQueriedFeature(Kind::Point, c.code)->GetProjectionPlane(), c.plane);
     }
-    EXPECT_FALSE(MakeFeature(Kind::Point, '9')->IsSpatialFeature());
-    EXPECT_TRUE(MakeFeature(Kind::Point, 'D')->IsSpatialFeature());
-    EXPECT_TRUE(MakeFeature(Kind::Plane, 'A')->IsSpatialFeature());
-    EXPECT_FALSE(MakeFeature(Kind::Distance, '5')->IsSpatialFeature());
-    EXPECT_TRUE(MakeFeature(Kind::Distance, 'B')->IsPlanarDistance());
-    EXPECT_FALSE(MakeFeature(Kind::Distance, '2')->IsPlanarDistance());
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Point, '9')->IsSpatialFeature());
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Point, 'D')->IsSpatialFeature());
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Plane, 'A')->IsSpatialFeature());
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Distance, '5')->IsSpatialFeature());
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Distance, 'B')->IsPlanarDistance());
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Distance, '2')->IsPlanarDistance());
 }
 
 TEST_F(EntTpQueriesTest, CodeQueriesFollowKindAndCodes)
 {
     char code = 'x';
-    EXPECT_TRUE(MakeFeature(Kind::Point, '8')->GetPointAxisCode(code));
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Point, '8')->GetPointAxisCode(code));
     EXPECT_EQ(code, '8');
     code = 'x';
-    EXPECT_FALSE(MakeFeature(Kind::Point, '5')->GetPointAxisCode(code));
-    EXPECT_FALSE(MakeFeature(Kind::Line, '8')->GetPointAxisCode(code));
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Point, '5')->GetPointAxisCode(code));
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Line, '8')->GetPointAxisCode(code));
     EXPECT_EQ(code, 'x');
-    EXPECT_TRUE(MakeFeature(Kind::Point, 'D')->HasAxisCode());
-    EXPECT_FALSE(MakeFeature(Kind::Point, 'A')->HasAxisCode());
-    EXPECT_EQ(MakeFeature(Kind::Sphere, '5')->GetPlaneCodeOfKind(), '5');
-    EXPECT_EQ(MakeFeature(Kind::Distance, '5')->GetPlaneCodeOfKind(), 0);
-    EXPECT_TRUE(MakeFeature(Kind::Circle, '2', 'R')->IsMeasuredEntry(false));
-    EXPECT_FALSE(MakeFeature(Kind::Circle, '2', 'C')->IsMeasuredEntry(true));
-    auto step = MakeFeature(Kind::ProgramStep);
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Point, 'D')->HasAxisCode());
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Point, 'A')->HasAxisCode());
+    EXPECT_EQ(MakeQueriedFeature(Kind::Sphere, '5')->GetPlaneCodeOfKind(), '5');
+    EXPECT_EQ(MakeQueriedFeature(Kind::Distance, '5')->GetPlaneCodeOfKind(), 0);
+    EXPECT_TRUE(MakeQueriedFeature(Kind::Circle, '2', 'R')->IsMeasuredEntry(false));
+    EXPECT_FALSE(MakeQueriedFeature(Kind::Circle, '2', 'C')->IsMeasuredEntry(true));
+    auto step = MakeQueriedFeature(Kind::ProgramStep);
     step->m_geometry.step.subId = 750;
     EXPECT_TRUE(step->IsMeasuredEntry(true));
     EXPECT_FALSE(step->IsMeasuredEntry(false));
@@ -108,12 +108,12 @@ TEST_F(EntTpQueriesTest, FixedAxesByKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool x = !c.x, y = !c.y, z = !c.z;
-        MakeFeature(c.kind, c.plane, c.creation)->GetFixedAxes(x, y, z);
+        MakeQueriedFeature(c.kind, c.plane, c.creation)->GetFixedAxes(x, y, z);
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(z, c.z);
     }
-    auto plane = MakeFeature(Kind::Plane);
+    auto plane = MakeQueriedFeature(Kind::Plane);
     plane->m_geometry.plane.normal[1] = -1.0;
     bool x, y, z;
     plane->GetFixedAxes(x, y, z);
@@ -132,7 +132,7 @@ TEST_F(EntTpQueriesTest, ProjectedLineInTheXYPlane)
                           {"horizontal", {0, 3, 0}, {5, 3, 0}, 0, 3, 1, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto line = MakeFeature(Kind::Line, 'A');
+        auto line = MakeQueriedFeature(Kind::Line, 'A');
         SetLine(*line, c.a, c.b);
         double p[3] = {9, 9, 9};
         short axis = -1;
@@ -148,7 +148,7 @@ TEST_F(EntTpQueriesTest, ProjectedLineInTheXYPlane)
 
 TEST_F(EntTpQueriesTest, ProjectedLineInTheYZPlane)
 {
-    auto line = MakeFeature(Kind::Line, 'B');
+    auto line = MakeQueriedFeature(Kind::Line, 'B');
     SetLine(*line, {0, 0, 1}, {0, 2, 2});
     double p[3];
     short axis;
@@ -165,7 +165,7 @@ TEST_F(EntTpQueriesTest, ProjectedLineInTheYZPlane)
 
 TEST_F(EntTpQueriesTest, ProjectedLineOfASpatialLineAndACylinderAxis)
 {
-    auto line = MakeFeature(Kind::Line, '5');
+    auto line = MakeQueriedFeature(Kind::Line, '5');
     SetLine(*line, {1, 1, 1}, {5, 3, 2}); // mostly along X: meets x = 0 at (0, 0.5, 0.75)
     double p[3];
     short axis;
@@ -177,7 +177,7 @@ TEST_F(EntTpQueriesTest, ProjectedLineOfASpatialLineAndACylinderAxis)
     EXPECT_NEAR(p[2], 0.75, 1e-15);
     EXPECT_NEAR(angle, std::atan(0.5), 1e-15);
 
-    auto cylinder = MakeFeature(Kind::Cylinder, '2');
+    auto cylinder = MakeQueriedFeature(Kind::Cylinder, '2');
     const double a1[3] = {2, 3, 4}, a2[3] = {2, 3, 9}; // along Z, crossing z = 0 at (2, 3)
     std::copy(a1, a1 + 3, cylinder->m_geometry.cylinder.axisPoint1);
     std::copy(a2, a2 + 3, cylinder->m_geometry.cylinder.axisPoint2);
@@ -198,12 +198,12 @@ TEST_F(EntTpQueriesTest, HitLinesAngle)
                           {"45 degrees", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 1, 0}}, 45.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto f = MakeFeature(Kind::Intersect4, '2', 'I');
+        auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
         for (const auto& h : c.h)
             AddHit(*f, h[0], h[1], h[2]);
         EXPECT_NEAR(f->GetHitLinesAngle(), c.degrees, 1e-12);
     }
-    auto few = MakeFeature(Kind::Intersect4, '2', 'I');
+    auto few = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
     AddHit(*few, 0, 0, 0);
     AddHit(*few, 1, 0, 0);
     EXPECT_EQ(few->GetHitLinesAngle(), 0.0);
@@ -211,7 +211,7 @@ TEST_F(EntTpQueriesTest, HitLinesAngle)
 
 TEST_F(EntTpQueriesTest, FourPointIntersectMeetsTheTwoHitLines)
 {
-    auto f = MakeFeature(Kind::Intersect4, '2', 'I');
+    auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
     AddHit(*f, 0, 1, 0.5); // line 1: y = 1
     AddHit(*f, 2, 1, 0.5);
     AddHit(*f, 3, 0, 0.7); // line 2: x = 3
@@ -230,7 +230,7 @@ TEST_F(EntTpQueriesTest, FourPointIntersectMeetsTheTwoHitLines)
 
 TEST_F(EntTpQueriesTest, FourPointIntersectOfParallelLinesLeavesTheFeature)
 {
-    auto f = MakeFeature(Kind::Intersect4, '2', 'I');
+    auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
     AddHit(*f, 0, 1, 0);
     AddHit(*f, 2, 1, 0);
     AddHit(*f, 0, 3, 0);
@@ -240,7 +240,7 @@ TEST_F(EntTpQueriesTest, FourPointIntersectOfParallelLinesLeavesTheFeature)
     EXPECT_FALSE(f->ComputeFourPointIntersect());
     EXPECT_EQ(f->m_location[0], 7.0);
     EXPECT_EQ(f->m_geometry.slot.point[0], 8.0);
-    auto three = MakeFeature(Kind::Intersect4, '2', 'I');
+    auto three = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
     for (int i = 0; i < 3; ++i)
         AddHit(*three, i, 0, 0);
     EXPECT_FALSE(three->ComputeFourPointIntersect());
@@ -248,7 +248,7 @@ TEST_F(EntTpQueriesTest, FourPointIntersectOfParallelLinesLeavesTheFeature)
 
 TEST_F(EntTpQueriesTest, SlotFromHitsTakesTheMidpointAndSpan)
 {
-    auto f = MakeFeature(Kind::Intersect4, '2', 'W');
+    auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     AddHit(*f, 1, 2, 0);
     AddHit(*f, 5, 2, 0);
     g_directionCode = '4';
@@ -265,18 +265,18 @@ TEST_F(EntTpQueriesTest, SlotFromHitsTakesTheMidpointAndSpan)
 TEST_F(EntTpQueriesTest, SlotFromOneHitIsRefused)
 {
     // Regression: a slot with a single hit read a second hit that did not exist.
-    auto f = MakeFeature(Kind::Intersect4, '2', 'W');
+    auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     AddHit(*f, 1, 2, 0);
     f->m_location[0] = 7.0;
     EXPECT_FALSE(f->ComputeSlotFromHits());
     EXPECT_EQ(f->m_location[0], 7.0);
-    auto none = MakeFeature(Kind::Intersect4, '2', 'W');
+    auto none = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     EXPECT_FALSE(none->ComputeSlotFromHits());
 }
 
 TEST_F(EntTpQueriesTest, ValueInPcsCutsTheChosenAxis)
 {
-    auto plane = MakeFeature(Kind::Plane);
+    auto plane = MakeQueriedFeature(Kind::Plane);
     const double point[3] = {3, 0, 0}, normal[3] = {1, 0, 0.1};
     std::copy(point, point + 3, plane->m_geometry.plane.point);
     std::copy(normal, normal + 3, plane->m_geometry.plane.normal);
@@ -303,7 +303,7 @@ TEST_F(EntTpQueriesTest, AxisAlignedPlanesAndTheirNormalCode)
                           {"slanted through the origin", {0, 0, 0}, {1, 1, 0}, false, '6'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto plane = MakeFeature(Kind::Plane);
+        auto plane = MakeQueriedFeature(Kind::Plane);
         std::copy(c.p, c.p + 3, plane->m_geometry.plane.point);
         std::copy(c.n, c.n + 3, plane->m_geometry.plane.normal);
         EXPECT_EQ(plane->IsAxisAligned(), c.aligned);
@@ -313,14 +313,14 @@ TEST_F(EntTpQueriesTest, AxisAlignedPlanesAndTheirNormalCode)
 
 TEST_F(EntTpQueriesTest, MachineReferencePointByKind)
 {
-    auto line = MakeFeature(Kind::Line, 'A');
+    auto line = MakeQueriedFeature(Kind::Line, 'A');
     SetLine(*line, {1, 2, 3}, {4, 5, 6});
     double p[3] = {9, 9, 9};
     line->GetMachineReferencePoint(p, 0);
     EXPECT_EQ(p[0], 1.0);
     EXPECT_EQ(p[2], 3.0);
 
-    auto plane = MakeFeature(Kind::Plane);
+    auto plane = MakeQueriedFeature(Kind::Plane);
     const double point[3] = {7, 7, 2}, normal[3] = {0, 0, 1};
     std::copy(point, point + 3, plane->m_geometry.plane.point);
     std::copy(normal, normal + 3, plane->m_geometry.plane.normal);
@@ -329,7 +329,7 @@ TEST_F(EntTpQueriesTest, MachineReferencePointByKind)
     EXPECT_NEAR(p[1], 0.0, 1e-15);
     EXPECT_NEAR(p[2], 2.0, 1e-15);
 
-    auto distance = MakeFeature(Kind::Distance, '5');
+    auto distance = MakeQueriedFeature(Kind::Distance, '5');
     double untouched[3] = {9, 9, 9};
     distance->GetMachineReferencePoint(untouched, 0);
     EXPECT_EQ(untouched[0], 9.0);
@@ -337,7 +337,7 @@ TEST_F(EntTpQueriesTest, MachineReferencePointByKind)
 
 TEST_F(EntTpQueriesTest, EdgeValueAddsOrSubtractsTheSize)
 {
-    auto circle = MakeFeature(Kind::Circle, '2');
+    auto circle = MakeQueriedFeature(Kind::Circle, '2');
     circle->m_location[0] = 2.0;
     circle->m_geometry.circle.radius = 0.25;
     EXPECT_DOUBLE_EQ(circle->GetEdgeValue(0, false, true), 2.0);

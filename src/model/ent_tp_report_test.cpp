@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<IwBrep> m_model;
 };
 
-std::unique_ptr<ent_tp> MakeFeature(std::int16_t kind, char planeCode = '2')
+std::unique_ptr<ent_tp> MakeReportedFeature(std::int16_t kind, char planeCode = '2')
 {
     auto f = std::make_unique<ent_tp>();
     f->m_kind = kind;
@@ -73,7 +73,7 @@ std::unique_ptr<ent_tp> MakeFeature(std::int16_t kind, char planeCode = '2')
     return f;
 }
 
-void AddHit(ent_tp& f, double x, double y, double z)
+void AddReportedHit(ent_tp& f, double x, double y, double z)
 {
     if (!f.m_hitList)
         f.m_hitList = new CObList;
@@ -84,7 +84,7 @@ void AddHit(ent_tp& f, double x, double y, double z)
     f.m_hitList->AddTail(hit);
 }
 
-void AddTolerance(ent_tp& f, char letter, double value, double plus, double minus)
+void AddReportedTolerance(ent_tp& f, char letter, double value, double plus, double minus)
 {
     if (!f.m_tolList)
         f.m_tolList = new CObList;
@@ -109,8 +109,8 @@ TEST_F(EntTpReportTest, ZoneRowsAndMarkers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_levels.clear();
-        auto f = MakeFeature(Kind::Circle);
-        AddTolerance(*f, 'X', 1.0, 0.5, -0.5);
+        auto f = MakeReportedFeature(Kind::Circle);
+        AddReportedTolerance(*f, 'X', 1.0, 0.5, -0.5);
         f->m_attributes->SetTriple(591, 7, 0, 0.01, -0.01);
         if (c.b)
             f->m_attributes->SetTriple(592, 7, 0, 0.02, -0.02);
@@ -128,9 +128,9 @@ TEST_F(EntTpReportTest, ZoneRowsAndMarkers)
 
 TEST_F(EntTpReportTest, RowsWithoutZonesComeFromTheSlot)
 {
-    auto f = MakeFeature(Kind::Circle);
-    AddTolerance(*f, 'F', 0.0, 0.02, -0.01);
-    AddTolerance(*f, 'G', 0.5, 0.3, -0.3);
+    auto f = MakeReportedFeature(Kind::Circle);
+    AddReportedTolerance(*f, 'F', 0.0, 0.02, -0.01);
+    AddReportedTolerance(*f, 'G', 0.5, 0.3, -0.3);
     double row[3];
     EXPECT_EQ(f->GetReportTolerance(0.4, 7, 9, row), "");
     EXPECT_DOUBLE_EQ(row[0], 0.5);  // nominal of the asked slot
@@ -159,38 +159,38 @@ TEST_F(EntTpReportTest, ReportLineCounts)
                           {"transform step", Kind::CadTransformStep, 0, 0, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto f = MakeFeature(c.kind, c.plane);
+        auto f = MakeReportedFeature(c.kind, c.plane);
         f->m_formatFlags.m_word = c.flags;
         EXPECT_EQ(f->GetReportLineCount(57607), c.printed);
         EXPECT_EQ(f->GetReportLineCount(606), c.concise);
     }
-    auto vectorPoint = MakeFeature(Kind::Point, '4');
+    auto vectorPoint = MakeReportedFeature(Kind::Point, '4');
     vectorPoint->m_creationCode = 'E';
     vectorPoint->m_formatFlags.m_word = 0x40;
     EXPECT_EQ(vectorPoint->GetReportLineCount(57607), 8);
     // Position rows (slot 10) add two lines to a point; blocks with a second or third
     // concise line ask for it.
-    auto positioned = MakeFeature(Kind::Point, '4');
-    AddTolerance(*positioned, 'A', 0.0, 0.01, 0.0);
+    auto positioned = MakeReportedFeature(Kind::Point, '4');
+    AddReportedTolerance(*positioned, 'A', 0.0, 0.01, 0.0);
     EXPECT_EQ(positioned->GetReportLineCount(57607), 5);
     EXPECT_EQ(positioned->GetReportLineCount(606), 2);
-    auto cylinder = MakeFeature(Kind::Cylinder, '2');
-    AddTolerance(*cylinder, 'A', 0.0, 0.01, 0.0);
+    auto cylinder = MakeReportedFeature(Kind::Cylinder, '2');
+    AddReportedTolerance(*cylinder, 'A', 0.0, 0.01, 0.0);
     EXPECT_EQ(cylinder->GetReportLineCount(606), 3);
     vectorPoint->m_formatFlags.m_word = 0;
     EXPECT_EQ(vectorPoint->GetReportLineCount(606), 3);
-    auto oval = MakeFeature(Kind::Intersect4, 'A');
+    auto oval = MakeReportedFeature(Kind::Intersect4, 'A');
     oval->m_creationCode = 'O';
     EXPECT_EQ(oval->GetReportLineCount(606), 2);
     // A profile line takes its title and 17 histogram lines in both reports, no more.
-    auto profile = MakeFeature(Kind::Line, '5');
+    auto profile = MakeReportedFeature(Kind::Line, '5');
     profile->m_subtype = 521;
     EXPECT_EQ(profile->GetReportLineCount(57607), 2);
     EXPECT_EQ(profile->GetReportLineCount(606), 0);
     profile->m_attributes->SetInt(attr::kBuildVectors, 1);
     EXPECT_EQ(profile->GetReportLineCount(57607), 18);
     EXPECT_EQ(profile->GetReportLineCount(606), 18);
-    auto step = MakeFeature(Kind::ProgramStep);
+    auto step = MakeReportedFeature(Kind::ProgramStep);
     step->m_geometry.step.subId = 200;
     EXPECT_EQ(step->GetReportLineCount(57607), 7);
     step->m_geometry.step.subId = 324;
@@ -199,7 +199,7 @@ TEST_F(EntTpReportTest, ReportLineCounts)
 
 TEST_F(EntTpReportTest, PrecisionAndFeatureNumber)
 {
-    auto f = MakeFeature(Kind::Circle);
+    auto f = MakeReportedFeature(Kind::Circle);
     g_tolColumn = 1;
     g_inchPrecision[1] = 0;
     f->m_attributes->SetPrecision(0);
@@ -215,23 +215,23 @@ TEST_F(EntTpReportTest, PrecisionAndFeatureNumber)
 
 TEST_F(EntTpReportTest, ReRunNeedsAMotionPath)
 {
-    auto f = MakeFeature(Kind::Circle);
-    AddTolerance(*f, 'R', 1.0, 0.01, -0.01);
+    auto f = MakeReportedFeature(Kind::Circle);
+    AddReportedTolerance(*f, 'R', 1.0, 0.01, -0.01);
     EXPECT_FALSE(f->IsReRunCandidate(true));
     EXPECT_FALSE(f->IsReRunCandidate(false));
 }
 
 TEST_F(EntTpReportTest, RemoveHitsBelowKeepsTheLimitItself)
 {
-    auto f = MakeFeature(Kind::Line);
-    AddHit(*f, 0, 0, 0.0);
-    AddHit(*f, 1, 0, -0.0001);
-    AddHit(*f, 2, 0, 3.0);
+    auto f = MakeReportedFeature(Kind::Line);
+    AddReportedHit(*f, 0, 0, 0.0);
+    AddReportedHit(*f, 1, 0, -0.0001);
+    AddReportedHit(*f, 2, 0, 3.0);
     f->RemoveHitsBelow(0.0);
     ASSERT_EQ(f->m_hitList->GetCount(), 2);
     EXPECT_EQ(dynamic_cast<hit_tp*>(f->m_hitList->GetHead())->m_position[2], 0.0);
     EXPECT_EQ(dynamic_cast<hit_tp*>(f->m_hitList->GetTail())->m_position[2], 3.0);
-    auto none = MakeFeature(Kind::Line);
+    auto none = MakeReportedFeature(Kind::Line);
     none->RemoveHitsBelow(0.0);
     EXPECT_EQ(none->m_hitList, nullptr);
 }
@@ -239,12 +239,12 @@ TEST_F(EntTpReportTest, RemoveHitsBelowKeepsTheLimitItself)
 TEST_F(EntTpReportTest, HistogramBinsDeviationsFromTheModel)
 {
     LoadModel({0.0});
-    auto f = MakeFeature(Kind::Line);
+    auto f = MakeReportedFeature(Kind::Line);
     f->m_attributes->SetTriple(461, 461, 0.008, -0.008, 200);
     // Hits above and below the plane z = 0 deviate by their height (no tip is active).
     const double heights[] = {0.0, 0.0119, 0.0125, -0.0025, -0.0121};
     for (int i = 0; i < 5; ++i)
-        AddHit(*f, 1 + i, 5, heights[i]);
+        AddReportedHit(*f, 1 + i, 5, heights[i]);
     int bins[14], counters[5];
     double edges[14], minPoint[3], maxPoint[3];
     ASSERT_EQ(f->ComputeCadDeviationHistogram(minPoint, maxPoint, 14, bins, counters, edges), 5);
@@ -269,11 +269,11 @@ TEST_F(EntTpReportTest, HistogramBinsNegativeDeviationsByTheTipRadius)
     Stylus_tp* tip = g_stylusDb.FindTip(0);
     ASSERT_NE(tip, nullptr);
     tip->m_diameter = 0.04;
-    auto f = MakeFeature(Kind::Line);
+    auto f = MakeReportedFeature(Kind::Line);
     f->m_probeNumber = 0;
     f->m_attributes->SetTriple(461, 461, 0.008, -0.008, 200);
-    AddHit(*f, 1, 1, 0.02 - 0.0025);
-    AddHit(*f, 2, 2, 0.02 - 0.0121);
+    AddReportedHit(*f, 1, 1, 0.02 - 0.0025);
+    AddReportedHit(*f, 2, 2, 0.02 - 0.0121);
     int bins[14], counters[5];
     double edges[14], minPoint[3], maxPoint[3];
     ASSERT_EQ(f->ComputeCadDeviationHistogram(minPoint, maxPoint, 14, bins, counters, edges), 2);
@@ -286,11 +286,11 @@ TEST_F(EntTpReportTest, HistogramBinsNegativeDeviationsByTheTipRadius)
 TEST_F(EntTpReportTest, HistogramClipsFarDeviations)
 {
     LoadModel({0.0});
-    auto f = MakeFeature(Kind::Line);
+    auto f = MakeReportedFeature(Kind::Line);
     f->m_attributes->SetTriple(461, 461, 0.01, -0.01, 200);
     f->m_attributes->SetScalar(982, 0.0);
     f->m_attributes->SetScalar(980, 2.0);
-    AddHit(*f, 5, 5, 0.03);
+    AddReportedHit(*f, 5, 5, 0.03);
     int bins[14], counters[5];
     double edges[14], minPoint[3] = {9, 9, 9}, maxPoint[3] = {9, 9, 9};
     EXPECT_EQ(f->ComputeCadDeviationHistogram(minPoint, maxPoint, 14, bins, counters, edges), 0);
@@ -303,7 +303,7 @@ TEST_F(EntTpReportTest, HistogramClipsFarDeviations)
 
 TEST_F(EntTpReportTest, HistogramNeedsAModelAndABand)
 {
-    auto f = MakeFeature(Kind::Line);
+    auto f = MakeReportedFeature(Kind::Line);
     int bins[14], counters[5];
     double edges[14], minPoint[3], maxPoint[3];
     EXPECT_EQ(f->ComputeCadDeviationHistogram(minPoint, maxPoint, 14, bins, counters, edges), -1);
@@ -316,11 +316,11 @@ TEST_F(EntTpReportTest, CloudDeviationRecordsStayWithinTheArray)
     // Regression: a hit midway between two faces has two solutions, and the records were
     // written per solution into an array sized by the hits.
     LoadModel({0.0, 2.0});
-    auto f = MakeFeature(Kind::Line);
+    auto f = MakeReportedFeature(Kind::Line);
     f->m_subtype = 521;
     f->m_attributes->SetScalar(1936, 0.0);
     f->m_attributes->SetTriple(461, 461, 0.004, -0.003, 200);
-    AddHit(*f, 5, 5, 1.0);
+    AddReportedHit(*f, 5, 5, 1.0);
     CadDeviationRecord records[2];
     records[1].deviation = 123.0; // beyond the count passed
     double upper = 0, lower = 0;

@@ -46,7 +46,7 @@ HitBuffer MakeHits(int count)
 // The measured hits the creators take from.
 HitBuffer measuredHits;
 
-Bitflags Format(std::uint32_t word)
+Bitflags FormatFlags(std::uint32_t word)
 {
     Bitflags flags;
     flags.SetWord(word);
@@ -84,7 +84,7 @@ PointFields PointAtOrigin(std::uint32_t format = 0, IHitSource* hits = nullptr, 
     f.direction = kUnitZ;
     f.axisCode = '5';
     f.creationCode = 'M';
-    f.format = Format(format);
+    f.format = FormatFlags(format);
     f.hits = hits;
     f.planeCode = '8';
     f.subtype = subtype;
@@ -100,7 +100,7 @@ LineFields LineThrough(const double a[3], const double b[3], char code, IHitSour
     f.second = b;
     f.location = a;
     f.creationCode = code;
-    f.format = Format(0);
+    f.format = FormatFlags(0);
     f.hits = hits;
     f.workingPlane = true;
     return f;
@@ -113,7 +113,7 @@ PlaneFields PlaneAt(const double point[3], const double normal[3])
     f.normal = normal;
     f.location = point;
     f.creationCode = 'M';
-    f.format = Format(0);
+    f.format = FormatFlags(0);
     f.workingPlane = true;
     return f;
 }
@@ -131,7 +131,7 @@ CircleFields CircleAt(const double centre[3], double radius, std::uint32_t forma
     f.creationCode = code;
     f.planeCode = '8';
     f.axisCode = '8';
-    f.format = Format(format);
+    f.format = FormatFlags(format);
     f.hits = hits;
     return f;
 }
@@ -144,7 +144,7 @@ SphereFields SphereAt(const double centre[3], double radius, std::uint32_t forma
     f.radius = radius;
     f.sizeCode = '2';
     f.creationCode = 'M';
-    f.format = Format(format);
+    f.format = FormatFlags(format);
     f.planeCode = '5';
     return f;
 }
@@ -158,7 +158,7 @@ CylinderFields CylinderAt(const double a[3], double radius)
     f.radius = radius;
     f.creationCode = 'M';
     f.sizeCode = '2';
-    f.format = Format(0);
+    f.format = FormatFlags(0);
     f.planeCode = '8';
     return f;
 }
@@ -173,7 +173,7 @@ ConeFields ConeAt(const double a[3], double radius1, double radius2)
     f.radius2 = radius2;
     f.sizeCode = '2';
     f.creationCode = 'M';
-    f.format = Format(0);
+    f.format = FormatFlags(0);
     f.planeCode = '8';
     f.includedAngle = 30.0;
     return f;
@@ -186,7 +186,7 @@ DigitizedPointsFields CloudAt(const double vector[3])
     f.vector = vector;
     f.axisCode = '5';
     f.creationCode = 'D';
-    f.format = Format(Bitflags::kFromHits);
+    f.format = FormatFlags(Bitflags::kFromHits);
     f.hits = &measuredHits;
     f.planeCode = '8';
     return f;
@@ -315,10 +315,10 @@ TEST_F(FeatureStoreTest, NumberingOfStepsAndStylusChanges)
     };
     const Case cases[] = {
         {"step with sub-id -1",
-         [](FeatureStore& f) { return std::unique_ptr<ent_tp>(f.CreateSpecialRecord(-1, "text", 0, 'X', Format(0))); }, 0,
+         [](FeatureStore& f) { return std::unique_ptr<ent_tp>(f.CreateSpecialRecord(-1, "text", 0, 'X', FormatFlags(0))); }, 0,
          0, 0},
         {"numbered step",
-         [](FeatureStore& f) { return std::unique_ptr<ent_tp>(f.CreateSpecialRecord(10208, "prompt", 2, 'X', Format(0))); },
+         [](FeatureStore& f) { return std::unique_ptr<ent_tp>(f.CreateSpecialRecord(10208, "prompt", 2, 'X', FormatFlags(0))); },
          1, 1, 1},
         {"stylus change 1455",
          [](FeatureStore& f) { return std::unique_ptr<ent_tp>(f.CreateStylusRecord(1455, Stylus_tp(3, 0))); }, 0, 1, 0},
@@ -336,7 +336,7 @@ TEST_F(FeatureStoreTest, NumberingOfStepsAndStylusChanges)
              fields.location = kZero;
              fields.planeCode = '8';
              fields.number = 9;
-             fields.format = Format(0);
+             fields.format = FormatFlags(0);
              return std::unique_ptr<ent_tp>(f.CreateAngleFeature(fields));
          },
          9, 1, 1},
@@ -379,7 +379,7 @@ TEST_F(FeatureStoreTest, StepsAndTheVersionRecord)
     EXPECT_EQ(m_store.m_featureCount, 0);
 
     const std::string longText(300, 'a');
-    std::unique_ptr<ent_tp> step(m_store.CreateSpecialRecord(10108, longText, 4, 'T', Format(0x11)));
+    std::unique_ptr<ent_tp> step(m_store.CreateSpecialRecord(10108, longText, 4, 'T', FormatFlags(0x11)));
     EXPECT_EQ(step->m_kind, Kind::ProgramStep);
     EXPECT_EQ(step->m_geometry.step.subId, 10108);
     EXPECT_EQ(step->m_geometry.step.value, 4);
@@ -428,7 +428,7 @@ TEST_F(FeatureStoreTest, ToleranceResultsKeepTheirNumbersInTheBlock)
     EXPECT_EQ(At<std::int32_t>(*line, 224), 2);
     EXPECT_EQ(At<double>(*line, 248), 4.0);
 
-    const Bitflags own = Format(0x1);
+    const Bitflags own = FormatFlags(0x1);
     std::unique_ptr<ent_tp> parallel(m_store.StoreParallelismRecord(0.03, 8, 32, 0.05, &own, 41));
     EXPECT_EQ(parallel->m_geometry.step.subId, 325);
     EXPECT_STREQ(parallel->m_geometry.step.text, "Parallelism");
@@ -543,7 +543,7 @@ TEST_F(FeatureStoreTest, AddFeatureRecordsTheViewAndTheProgramState)
     EXPECT_EQ(point->m_attributes->HasPair(10000, 3), 3);
 
     // Unnumbered records carry no view.
-    ent_tp* step = m_store.AddFeature(m_store.CreateSpecialRecord(-1, "", 0, 0, Format(0)));
+    ent_tp* step = m_store.AddFeature(m_store.CreateSpecialRecord(-1, "", 0, 0, FormatFlags(0)));
     EXPECT_EQ(step->m_attributes, nullptr);
 }
 

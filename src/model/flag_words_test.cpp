@@ -17,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A class record as the archive writes it for a new class: the new-class tag, the
 // schema, the name length and the name.
-Bytes ClassRecord(std::uint16_t schema, const std::string& name)
+Bytes FlagClassRecord(std::uint16_t schema, const std::string& name)
 {
     Bytes b = {0xFF, 0xFF, static_cast<std::uint8_t>(schema), static_cast<std::uint8_t>(schema >> 8),
                static_cast<std::uint8_t>(name.size()), 0};
@@ -181,13 +181,13 @@ TEST(CFlagWordTest, StoredAloneEachClassWritesItsClassRecordAndWord)
 
     struct Case { const char* name; Bytes stored; Bytes expected; };
     const Case cases[] = {
-        {"Bitflags", StoreObject(bit), Append(ClassRecord(0, "Bitflags"), {0x03, 0x00, 0x00, 0x01})},
-        {"SPCflags", StoreObject(spc), Append(ClassRecord(0, "SPCflags"), {0x78, 0x56, 0x34, 0x12})},
-        {"PEflags", StoreObject(pe), Append(ClassRecord(0, "PEflags"), {0x01, 0x40, 0x00, 0x00})},
-        {"Offflags", StoreObject(off), Append(ClassRecord(0, "Offflags"), {0x00, 0x00, 0x00, 0x80})},
-        {"SCRflags", StoreObject(scr), Append(ClassRecord(0, "SCRflags"), {0xFF, 0x0F, 0x00, 0x00})},
-        {"ReportFlags", StoreObject(report), Append(ClassRecord(0, "ReportFlags"), {0xFF, 0xFF, 0x00, 0x00})},
-        {"CMMflags keeps the low half only", StoreObject(cmm), Append(ClassRecord(0, "CMMflags"), {0x34, 0x12})},
+        {"Bitflags", StoreObject(bit), Append(FlagClassRecord(0, "Bitflags"), {0x03, 0x00, 0x00, 0x01})},
+        {"SPCflags", StoreObject(spc), Append(FlagClassRecord(0, "SPCflags"), {0x78, 0x56, 0x34, 0x12})},
+        {"PEflags", StoreObject(pe), Append(FlagClassRecord(0, "PEflags"), {0x01, 0x40, 0x00, 0x00})},
+        {"Offflags", StoreObject(off), Append(FlagClassRecord(0, "Offflags"), {0x00, 0x00, 0x00, 0x80})},
+        {"SCRflags", StoreObject(scr), Append(FlagClassRecord(0, "SCRflags"), {0xFF, 0x0F, 0x00, 0x00})},
+        {"ReportFlags", StoreObject(report), Append(FlagClassRecord(0, "ReportFlags"), {0xFF, 0xFF, 0x00, 0x00})},
+        {"CMMflags keeps the low half only", StoreObject(cmm), Append(FlagClassRecord(0, "CMMflags"), {0x34, 0x12})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,15 +197,15 @@ TEST(CFlagWordTest, StoredAloneEachClassWritesItsClassRecordAndWord)
 
 TEST(CFlagWordTest, LoadsEachClassFromHandWrittenBytes)
 {
-    auto spc = LoadObject<SPCflags>(Append(ClassRecord(0, "SPCflags"), {0x78, 0x56, 0x34, 0x12}));
+    auto spc = LoadObject<SPCflags>(Append(FlagClassRecord(0, "SPCflags"), {0x78, 0x56, 0x34, 0x12}));
     ASSERT_TRUE(spc);
     EXPECT_EQ(spc->GetWord(), 0x12345678u);
 
-    auto report = LoadObject<ReportFlags>(Append(ClassRecord(0, "ReportFlags"), {0x01, 0x00, 0x00, 0x00}));
+    auto report = LoadObject<ReportFlags>(Append(FlagClassRecord(0, "ReportFlags"), {0x01, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(report);
     EXPECT_EQ(report->GetWord(), 0x1u);
 
-    auto off = LoadObject<Offflags>(Append(ClassRecord(0, "Offflags"), {0x00, 0x00, 0x00, 0x80}));
+    auto off = LoadObject<Offflags>(Append(FlagClassRecord(0, "Offflags"), {0x00, 0x00, 0x00, 0x80}));
     ASSERT_TRUE(off);
     EXPECT_EQ(off->GetWord(), 0x80000000u);
 }
@@ -220,7 +220,7 @@ TEST(CMMflagsTest, ReadingChangesOnlyTheLowHalf)
     EXPECT_EQ(flags.GetWord(), 0xABCD1234u);
 
     // A loaded object starts from the constructor's word, whose high half is 0.
-    auto loaded = LoadObject<CMMflags>(Append(ClassRecord(0, "CMMflags"), {0xFF, 0xFF}));
+    auto loaded = LoadObject<CMMflags>(Append(FlagClassRecord(0, "CMMflags"), {0xFF, 0xFF}));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetWord(), 0xFFFFu);
 }
@@ -229,9 +229,9 @@ TEST(CFlagWordTest, RejectsTruncatedAndForeignSchemaInput)
 {
     struct Case { const char* name; Bytes bytes; CArchiveException::Cause cause; };
     const Case cases[] = {
-        {"word cut short", Append(ClassRecord(0, "Bitflags"), {0x03, 0x00, 0x00}), CArchiveException::endOfFile},
-        {"CMMflags cut short", Append(ClassRecord(0, "CMMflags"), {0x03}), CArchiveException::endOfFile},
-        {"schema 1", Append(ClassRecord(1, "PEflags"), {0, 0, 0, 0}), CArchiveException::badSchema},
+        {"word cut short", Append(FlagClassRecord(0, "Bitflags"), {0x03, 0x00, 0x00}), CArchiveException::endOfFile},
+        {"CMMflags cut short", Append(FlagClassRecord(0, "CMMflags"), {0x03}), CArchiveException::endOfFile},
+        {"schema 1", Append(FlagClassRecord(1, "PEflags"), {0, 0, 0, 0}), CArchiveException::badSchema},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +247,7 @@ TEST(CFlagWordTest, RejectsTruncatedAndForeignSchemaInput)
 
 TEST(CFlagWordTest, ReadingAsTheWrongClassIsRefused)
 {
-    const Bytes bytes = Append(ClassRecord(0, "SPCflags"), {0, 0, 0, 0});
+    const Bytes bytes = Append(FlagClassRecord(0, "SPCflags"), {0, 0, 0, 0});
     CArchive ar(bytes);
     EXPECT_THROW(std::unique_ptr<Bitflags>(ReadObjectAs<Bitflags>(ar)), CArchiveException);
 }

@@ -30,7 +30,7 @@ std::vector<hit_tp> HitValues(int count)
 }
 
 // The same hits as a record's list.
-CObList* MakeHits(int count)
+CObList* MakeHitList(int count)
 {
     auto* list = new CObList;
     for (const hit_tp& hit : HitValues(count))
@@ -38,7 +38,7 @@ CObList* MakeHits(int count)
     return list;
 }
 
-hit_tp* NewHit(double x, char approach)
+hit_tp* NewCopiedHit(double x, char approach)
 {
     auto* hit = new hit_tp;
     hit->m_position[0] = x;
@@ -86,7 +86,7 @@ TEST_F(CopyHitRangeTest, CopiesTheChosenRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_other = MakeHits(6);
+        m_other = MakeHitList(6);
         CopyHitRange(&m_destination, m_other, c.first, c.last);
         EXPECT_EQ(XsOf(m_destination), c.xs);
         EXPECT_EQ(m_other->GetCount(), 6);  // copied, not moved
@@ -96,7 +96,7 @@ TEST_F(CopyHitRangeTest, CopiesTheChosenRange)
 
 TEST_F(CopyHitRangeTest, CopiesEveryField)
 {
-    m_other = MakeHits(3);
+    m_other = MakeHitList(3);
     CopyHitRange(&m_destination, m_other, -1, 0);
     ASSERT_EQ(m_destination->GetCount(), 3);
     const auto* copy = static_cast<hit_tp*>(m_destination->GetTail());
@@ -117,7 +117,7 @@ TEST_F(CopyHitRangeTest, MovesOnlyFromAHitSource)
     EXPECT_TRUE(measured.Hits().empty());  // every hit let go
 
     // A record's list keeps its hits.
-    m_other = MakeHits(2);
+    m_other = MakeHitList(2);
     CopyHitRange(&m_destination, m_other, -1, 0);
     EXPECT_EQ(XsOf(m_destination), (std::vector<double>{0, 1}));
     ASSERT_NE(m_other, nullptr);
@@ -126,7 +126,7 @@ TEST_F(CopyHitRangeTest, MovesOnlyFromAHitSource)
 
 TEST_F(CopyHitRangeTest, EmptySourceLeavesTheDestination)
 {
-    m_destination = MakeHits(2);
+    m_destination = MakeHitList(2);
     m_other = new CObList;
     CopyHitRange(&m_destination, m_other, -1, 0);
     EXPECT_EQ(XsOf(m_destination), (std::vector<double>{0, 1}));
@@ -144,9 +144,9 @@ TEST_F(CopyHitRangeTest, CopyHitsToPcsAppendsConvertedCopies)
             g_pcsTable[1].m_axes[r][c] = r == c ? 1.0 : 0.0;
     ent_tp record;
     record.m_hitList = new CObList;
-    record.m_hitList->AddTail(NewHit(-1.0, '5'));
+    record.m_hitList->AddTail(NewCopiedHit(-1.0, '5'));
     m_other = new CObList;
-    m_other->AddTail(NewHit(12.0, '4'));
+    m_other->AddTail(NewCopiedHit(12.0, '4'));
     CopyHitsToPcs(&record, m_other, 1, 0);
     ASSERT_EQ(record.m_hitList->GetCount(), 2);
     const auto* copy = static_cast<hit_tp*>(record.m_hitList->GetTail());
@@ -164,7 +164,7 @@ TEST_F(CopyHitRangeTest, CopyHitsMovesIntoTheRecord)
 {
     ent_tp record;
     record.m_hitList = new CObList;
-    record.m_hitList->AddTail(NewHit(9.0, '5'));
+    record.m_hitList->AddTail(NewCopiedHit(9.0, '5'));
     HitBuffer measured(HitValues(3));
     TakeHits(&record, &measured);
     EXPECT_EQ(XsOf(record.m_hitList), (std::vector<double>{0, 1, 2}));

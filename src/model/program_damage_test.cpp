@@ -23,7 +23,7 @@
 
 namespace {
 
-ent_tp* MakeFeature(int number)
+ent_tp* MakeNumberedFeature(int number)
 {
     auto* e = new ent_tp;
     e->m_kind = Kind::Circle;
@@ -72,7 +72,7 @@ std::vector<std::uint8_t> StoredProgram()
     version->m_attributes->Add(new CViewAttrib);
     program.m_featureList->AddTail(version);
     for (int n = 1; n <= 3; ++n)
-        program.m_featureList->AddTail(MakeFeature(n));
+        program.m_featureList->AddTail(MakeNumberedFeature(n));
     CArchive out;
     out.WriteObject(&program);
     return out.TakeBuffer();

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ClassRecord(std::uint16_t schema)
+Bytes AttribClassRecord(std::uint16_t schema)
 {
     Bytes b = {0xFF, 0xFF, static_cast<std::uint8_t>(schema), static_cast<std::uint8_t>(schema >> 8), 11, 0};
     for (char c : std::string("CViewAttrib"))
@@ -55,7 +55,7 @@ TEST(CViewAttribTest, StoresKeyNameAndValuesAfterItsClassRecord)
 
     const Bytes body = KeyThreeTopBody();
     ASSERT_EQ(body.size(), 112u);
-    Bytes expected = ClassRecord(0);
+    Bytes expected = AttribClassRecord(0);
     expected.insert(expected.end(), body.begin(), body.end());
     EXPECT_EQ(out.Buffer(), expected);
 }
@@ -64,7 +64,7 @@ TEST(CViewAttribTest, LoadsWhateverSchemaTheClassRecordNames)
 {
     for (std::uint16_t schema : {0, 1, 9}) {
         SCOPED_TRACE(schema);
-        Bytes bytes = ClassRecord(schema);
+        Bytes bytes = AttribClassRecord(schema);
         const Bytes body = KeyThreeTopBody();
         bytes.insert(bytes.end(), body.begin(), body.end());
         CArchive in(bytes);
@@ -104,7 +104,7 @@ TEST(CViewAttribTest, RoundTripsAndCopies)
 
 TEST(CViewAttribTest, EveryTruncationRaisesTheArchiveException)
 {
-    Bytes full = ClassRecord(0);
+    Bytes full = AttribClassRecord(0);
     const Bytes body = KeyThreeTopBody();
     full.insert(full.end(), body.begin(), body.end());
     for (std::size_t n = 0; n < full.size(); ++n) {

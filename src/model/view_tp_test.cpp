@@ -175,7 +175,7 @@ TEST(view_tpTest, EveryTruncationRaisesEndOfFile)
     }
 }
 
-Bytes ClassRecord(std::uint16_t schema)
+Bytes ViewClassRecord(std::uint16_t schema)
 {
     Bytes b = {0xFF, 0xFF, static_cast<std::uint8_t>(schema), static_cast<std::uint8_t>(schema >> 8), 7, 0};
     for (char c : std::string("view_tp"))
@@ -188,7 +188,7 @@ TEST(view_tpTest, AsAnObjectCarriesSchemaOne)
     CArchive out;
     const view_tp e;
     out.WriteObject(&e);
-    Bytes expected = ClassRecord(1);
+    Bytes expected = ViewClassRecord(1);
     const Bytes body = DefaultEntryBytes();
     expected.insert(expected.end(), body.begin(), body.end());
     EXPECT_EQ(out.Buffer(), expected);
@@ -203,7 +203,7 @@ TEST(view_tpTest, RejectsAClassRecordWithAnotherSchema)
 {
     for (std::uint16_t schema : {0, 2, 0x7FFF}) {
         SCOPED_TRACE(schema);
-        Bytes bytes = ClassRecord(schema);
+        Bytes bytes = ViewClassRecord(schema);
         const Bytes body = DefaultEntryBytes();
         bytes.insert(bytes.end(), body.begin(), body.end());
         CArchive in(bytes);

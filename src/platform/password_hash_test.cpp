@@ -19,7 +19,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text)
+std::vector<std::uint8_t> BytesOf(std::string_view text)
 {
     return {text.begin(), text.end()};
 }
@@ -35,16 +35,16 @@ TEST(PasswordHashTest, DerivesThePublishedKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Hex(DerivePbkdf2Sha256(c.password, Bytes(c.salt), c.iterations, c.length)), c.key);
+        EXPECT_EQ(Hex(DerivePbkdf2Sha256(c.password, BytesOf(c.salt), c.iterations, c.length)), c.key);
     }
 }
 
 TEST(PasswordHashTest, KeyDependsOnPasswordAndSalt)
 {
-    const auto salt = Bytes("pepper");
+    const auto salt = BytesOf("pepper");
     const auto key = DerivePbkdf2Sha256("secret", salt, 10, 16);
     EXPECT_NE(key, DerivePbkdf2Sha256("Secret", salt, 10, 16));
-    EXPECT_NE(key, DerivePbkdf2Sha256("secret", Bytes("Pepper"), 10, 16));
+    EXPECT_NE(key, DerivePbkdf2Sha256("secret", BytesOf("Pepper"), 10, 16));
     EXPECT_EQ(key, DerivePbkdf2Sha256("secret", salt, 10, 16));
 }
 
@@ -58,10 +58,10 @@ TEST(PasswordHashTest, RandomBytesDiffer)
 
 TEST(PasswordHashTest, ComparesLengthAndEveryByte)
 {
-    EXPECT_TRUE(ConstantTimeEqual(Bytes("abc"), Bytes("abc")));
-    EXPECT_FALSE(ConstantTimeEqual(Bytes("abc"), Bytes("abd")));
-    EXPECT_FALSE(ConstantTimeEqual(Bytes("abc"), Bytes("ab")));
-    EXPECT_TRUE(ConstantTimeEqual(Bytes(""), Bytes("")));
+    EXPECT_TRUE(ConstantTimeEqual(BytesOf("abc"), BytesOf("abc")));
+    EXPECT_FALSE(ConstantTimeEqual(BytesOf("abc"), BytesOf("abd")));
+    EXPECT_FALSE(ConstantTimeEqual(BytesOf("abc"), BytesOf("ab")));
+    EXPECT_TRUE(ConstantTimeEqual(BytesOf(""), BytesOf("")));
 }
 
 } // namespace

@@ -28,7 +28,7 @@
 
 namespace {
 
-UINT ActivePage(CDialogScript& d)
+UINT ManagerActivePage(CDialogScript& d)
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
     return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
@@ -95,20 +95,20 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         std::string prompt;
         script.OnDialog([&](CDialogScript& d) {
             EXPECT_EQ(d.Window().GetWindowText(), "Probes / Sensor Manager");
-            EXPECT_EQ(ActivePage(d), 403u);
+            EXPECT_EQ(ManagerActivePage(d), 403u);
             d.Click(ID_WIZNEXT);
-            ASSERT_EQ(ActivePage(d), 4048u);
+            ASSERT_EQ(ManagerActivePage(d), 4048u);
             if (c.entry >= 0)
                 d.Select(5557, c.entry);
             d.Click(ID_WIZNEXT);
-            EXPECT_EQ(ActivePage(d), c.page);
+            EXPECT_EQ(ManagerActivePage(d), c.page);
             prompt = d.Text(5147);
             if (c.page == 4048) {
                 d.Click(ID_WIZBACK);
-                EXPECT_EQ(ActivePage(d), 403u);
+                EXPECT_EQ(ManagerActivePage(d), 403u);
             } else if (c.page != 403) {
                 d.Click(ID_WIZBACK);
-                EXPECT_EQ(ActivePage(d), 4048u) << "back to the page that sent it";
+                EXPECT_EQ(ManagerActivePage(d), 4048u) << "back to the page that sent it";
             }
             d.Click(IDCANCEL);
         });
@@ -164,7 +164,7 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
             d.Click(ID_WIZNEXT);
             d.Select(5557, 3);
             d.Click(ID_WIZNEXT);
-            ASSERT_EQ(ActivePage(d), 409u);
+            ASSERT_EQ(ManagerActivePage(d), 409u);
             EXPECT_FALSE(d.IsEnabled(ID_WIZNEXT));
             d.Type(5564, "-1");
             EXPECT_FALSE(d.IsEnabled(ID_WIZNEXT)) << "a negative entry";
@@ -173,7 +173,7 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
             if (c.convert)
                 d.Click(1000);
             d.Click(ID_WIZNEXT);
-            EXPECT_EQ(ActivePage(d), c.accepted ? 403u : 409u);
+            EXPECT_EQ(ManagerActivePage(d), c.accepted ? 403u : 409u);
             if (!c.accepted) {
                 EXPECT_NE(d.Text(5282).find("invalid"), std::string::npos);
             }
@@ -198,15 +198,15 @@ TEST_F(ProbesManagerTest, RequalifyingAPrequalifiedBallGoesToCaptureAsBall)
     script.OnDialog([&](CDialogScript& d) {
         d.Select(StylusSelect::kList, 0);
         d.Click(ID_WIZNEXT);
-        ASSERT_EQ(ActivePage(d), 4050u);
+        ASSERT_EQ(ManagerActivePage(d), 4050u);
         masterPrompt = d.Text(5147);
         d.Click(ID_WIZBACK);
         d.Select(StylusSelect::kList, 1);
         d.Click(ID_WIZNEXT);
-        ASSERT_EQ(ActivePage(d), 4050u);
+        ASSERT_EQ(ManagerActivePage(d), 4050u);
         EXPECT_EQ(d.Text(5557), "Pre-Qual Ball");
         d.Click(ID_WIZNEXT);
-        EXPECT_EQ(ActivePage(d), 485u);
+        EXPECT_EQ(ManagerActivePage(d), 485u);
         d.Click(IDCANCEL);
     });
     m_manager.RunProbeManager(ProbesManager::kStylusManager);
@@ -390,7 +390,7 @@ TEST_F(ProbesManagerTest, PicturesOfThePages)
         d.Select(5557, 0);
         EXPECT_TRUE(d.SaveImage(out + "/probes_qualify_page.png"));
         d.Click(ID_WIZNEXT);
-        ASSERT_EQ(ActivePage(d), 485u);
+        ASSERT_EQ(ManagerActivePage(d), 485u);
         auto* page = dynamic_cast<StylusCapturePts*>(g_capturePage);
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->GetDlgItem(StylusCapturePts::kAutoCalibrate)->IsWindowVisible())
@@ -413,7 +413,7 @@ TEST_F(ProbesManagerTest, CapturePageTakesItsKeysInItsOwnWindowAndCountsDown)
         d.Click(ID_WIZNEXT);
         d.Select(5557, 0);
         d.Click(ID_WIZNEXT);
-        ASSERT_EQ(ActivePage(d), 485u);
+        ASSERT_EQ(ManagerActivePage(d), 485u);
         ASSERT_NE(g_capturePage, nullptr) << "the completion reaches the open page";
         auto* page = dynamic_cast<StylusCapturePts*>(g_capturePage);
         ASSERT_NE(page, nullptr);

@@ -31,7 +31,7 @@ using testsupport::MakeTempDir;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiRadians = std::numbers::pi;
 
 // A plot region 400 wide and 600 high puts the strip chart at y 456 to 576.
 // Points of a shaft of radius 0.5 at the origin, deviating by dev[i] at angle i x step.
@@ -46,7 +46,7 @@ CircularAnalysis Analysis(const std::vector<double>& dev, bool sizeTol)
     std::vector<CircularHit> hits;
     const int n = static_cast<int>(dev.size());
     for (int i = 0; i < n; ++i) {
-        const double t = -kPi + 0.1 + 2 * kPi * i / n;
+        const double t = -kPiRadians + 0.1 + 2 * kPiRadians * i / n;
         hits.push_back({(0.5 + dev[static_cast<std::size_t>(i)]) * std::cos(t),
                         (0.5 + dev[static_cast<std::size_t>(i)]) * std::sin(t), 0.0});
     }
@@ -157,7 +157,7 @@ ent_tp* MakeCircle(FeatureStore& store)
     f->m_geometry.circle.radius = 0.5;
     f->m_hitList = new CObList;
     for (int i = 0; i < 12; ++i) {
-        const double t = 2 * kPi * i / 12, r = 0.5 + 0.001 * std::cos(3 * t);
+        const double t = 2 * kPiRadians * i / 12, r = 0.5 + 0.001 * std::cos(3 * t);
         auto* h = new hit_tp;
         h->m_position[0] = r * std::cos(t);
         h->m_position[1] = r * std::sin(t);

@@ -16,7 +16,7 @@ namespace {
 
 class FormatShapeResultTest : public ResultsTestBase {};
 
-struct Case {
+struct ShapeCase {
     const char* name;
     std::function<std::unique_ptr<ent_tp>()> make;
     bool tolerancingOn;
@@ -84,7 +84,7 @@ const std::string kAttitude = Row({{6, " Attitude"}});
 
 TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
 {
-    const Case cases[] = {
+    const ShapeCase cases[] = {
         {"plane without a pierce axis", [] { return Plane('3', 2.0); }, false,
          {{Row({{1, "1"}, {6, "XY Plane"}}), 10000},
           {kPierce, 10000},
@@ -132,7 +132,7 @@ TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
           {Row({{10, " AZ/X="}, {18, "75.96"}}), 50000},
           {" ", 0}}},
     };
-    for (const Case& c : cases) {
+    for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_tolerancingOn = c.tolerancingOn;
         auto f = c.make();
@@ -153,7 +153,7 @@ TEST_F(FormatShapeResultTest, WritesCircles)
     const std::string size = Row({{12, " ID="}, {19, "1.0000\""}});
     const std::string direction =
         Row({{12, "  i="}, {19, "0.0000"}, {25, "  j="}, {32, "0.0000"}, {38, "  k="}, {45, "1.0000"}});
-    const Case cases[] = {
+    const ShapeCase cases[] = {
         {"polar bilateral in XY", [] { return Circle('2', Bitflags::kPolar | Bitflags::kBilateral); }, false,
          {{Row({{1, "2"}, {6, "ID XY Circle "}}), 20000},
           {size, 20000},
@@ -203,7 +203,7 @@ TEST_F(FormatShapeResultTest, WritesCircles)
         {"hidden circle", [] { return Circle('2', Bitflags::kBilateral | Bitflags::kNotPrinted); }, false,
          {{Row({{1, "2"}, {6, "ID XY Circle   ID=   1.0000\""}}), 20000}}},
     };
-    for (const Case& c : cases) {
+    for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
@@ -229,7 +229,7 @@ TEST_F(FormatShapeResultTest, ShowsAThreadLocationAsACircle)
 
 TEST_F(FormatShapeResultTest, WritesCylindersAndCones)
 {
-    const Case cases[] = {
+    const ShapeCase cases[] = {
         {"cylinder in space, bilateral: the headings alone", [] { return Cylinder(Bitflags::kBilateral); }, false,
          {{Row({{1, "3"}, {6, "OD Cylinder "}}), 30000},
           {Row({{12, " OD="}, {19, "1.0000\""}}), 30000},
@@ -290,7 +290,7 @@ TEST_F(FormatShapeResultTest, WritesCylindersAndCones)
         {"hidden cone: its size at offset 0", [] { return Cone(2, 0.75, Bitflags::kBilateral | Bitflags::kNotPrinted); },
          false, {{Row({{1, "4"}, {6, "OD Cone   OD=   1.0000\""}}), 40000}}},
     };
-    for (const Case& c : cases) {
+    for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
@@ -359,7 +359,7 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
 
 TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
 {
-    struct Case {
+    struct ShapeCase {
         const char* name;
         std::int16_t kind;
         char plane;
@@ -368,7 +368,7 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
     };
     // Position rows carry the plane's name; bilateral rows read "Angle ", except those of
     // inside- and outside-radius points.
-    const Case cases[] = {
+    const ShapeCase cases[] = {
         {"position-format circle in YZ", Kind::Circle, '6', Bitflags::kPolar | Bitflags::kMmc, "AY/Z"},
         {"bilateral circle in ZX", Kind::Circle, '4', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
         {"position-format cylinder in XY", Kind::Cylinder, '2', Bitflags::kPolar | Bitflags::kMmc, "AX/Y"},
@@ -377,7 +377,7 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
         {"bilateral point in YZ", Kind::Point, 'B', Bitflags::kPolar | Bitflags::kBilateral, "Angle "},
         {"position-format point in ZX", Kind::Point, 'C', Bitflags::kPolar | Bitflags::kMmc, "AZ/X"},
     };
-    for (const Case& c : cases) {
+    for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = Circle(c.plane, c.flags, c.kind);
         const std::vector<ListLine> untagged = Show(*f);

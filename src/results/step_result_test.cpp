@@ -14,7 +14,7 @@ namespace {
 
 class FormatStepResultTest : public ResultsTestBase {};
 
-std::unique_ptr<ent_tp> Step(int number, std::int16_t subId, const char* text = "")
+std::unique_ptr<ent_tp> MakeStep(int number, std::int16_t subId, const char* text = "")
 {
     auto f = MakeFeature(Kind::ProgramStep, number, 0);
     f->m_creationCode = 'C';
@@ -29,7 +29,7 @@ void Put(ent_tp& f, int position, T value)
     std::memcpy(f.m_geometry.bytes + position, &value, sizeof value);
 }
 
-struct Case {
+struct ResultCase {
     const char* name;
     std::function<std::unique_ptr<ent_tp>()> make;
     std::vector<ListLine> expected;
@@ -37,10 +37,10 @@ struct Case {
 
 TEST_F(FormatStepResultTest, WritesProgramSteps)
 {
-    const Case cases[] = {
+    const ResultCase cases[] = {
         {"translation along Y only",
          [] {
-             auto f = Step(6, 101, "PCS 2 Translated");
+             auto f = MakeStep(6, 101, "PCS 2 Translated");
              f->m_location[1] = 0.5;
              return f;
          },
@@ -49,7 +49,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"rotation about Y shows the opposite sign",
          [] {
-             auto f = Step(7, 102, "PCS 2 Rotated");
+             auto f = MakeStep(7, 102, "PCS 2 Rotated");
              f->m_location[1] = 0.5;
              return f;
          },
@@ -58,7 +58,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"rotation about Y in degrees-minutes-seconds",
          [] {
-             auto f = Step(7, 102, "PCS 2 Rotated");
+             auto f = MakeStep(7, 102, "PCS 2 Rotated");
              f->m_location[1] = 0.5;
              f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDms);
              return f;
@@ -68,21 +68,21 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"wait for input",
          [] {
-             auto f = Step(8, 451);
+             auto f = MakeStep(8, 451);
              Put<std::uint16_t>(*f, 264, 0x0205);
              return f;
          },
          {{Row({{1, "8"}, {6, "Digital Input: Wait until input = ( 1 X 1 0 0 0 0 0 )"}}), 80000}, {" ", 0}}},
         {"output signal",
          [] {
-             auto f = Step(8, 450);
+             auto f = MakeStep(8, 450);
              Put<std::uint16_t>(*f, 264, 0x0205);
              return f;
          },
          {{Row({{1, "8"}, {6, "Digital Output ( 1 B 1 0 0 0 0 0 )"}}), 80000}, {" ", 0}}},
         {"angularity of a plane without zone width",
          [] {
-             auto f = Step(9, 324);
+             auto f = MakeStep(9, 324);
              Put<std::int16_t>(*f, 216, 8);
              Put<std::int32_t>(*f, 220, 8);
              Put<std::int32_t>(*f, 228, 16 | 32);
@@ -101,7 +101,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"parallelism over a zone length",
          [] {
-             auto f = Step(10, 325);
+             auto f = MakeStep(10, 325);
              Put<double>(*f, 248, 2.0);
              f->m_location[0] = 0.004;
              AddTolerance(*f, 'X', 0.002, 0.0, 0.0);
@@ -113,7 +113,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"probe step",
          [] {
-             auto f = Step(3, 200);
+             auto f = MakeStep(3, 200);
              f->m_reportOffsets[0] = 0.25;
              f->m_reportOffsets[1] = 0.0001;
              f->m_location[0] = 0.001;
@@ -132,16 +132,16 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
           {" ", 0}}},
         {"user prompt with its print-exception mark",
          [] {
-             auto f = Step(4, 755, "Check part");
+             auto f = MakeStep(4, 755, "Check part");
              f->m_printFlags.SetBit(12);
              return f;
          },
          {{Row({{1, "4"}, {6, "\x95 User Prompt : Check part Create a User Prompt within the part program."}}), 40000},
           {" ", 0}}},
-        {"sphericity is a text step", [] { return Step(5, 304, "Sphericity=0.0100"); },
+        {"sphericity is a text step", [] { return MakeStep(5, 304, "Sphericity=0.0100"); },
          {{Row({{1, "5"}, {6, "Sphericity=0.0100"}}), 50000}, {" ", 0}}},
-        {"library block start leaves no line", [] { return Step(6, 500, "Block"); }, {}},
-        {"library block end leaves no line", [] { return Step(6, 501, "Block"); }, {}},
+        {"library block start leaves no line", [] { return MakeStep(6, 500, "Block"); }, {}},
+        {"library block end leaves no line", [] { return MakeStep(6, 501, "Block"); }, {}},
         {"deleted feature",
          [] {
              auto f = MakeFeature(Kind::Circle, 11, '2');
@@ -154,7 +154,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
         {"CAD transform record", [] { return MakeFeature(Kind::CadTransformStep, 13, 0); },
          {{Row({{1, "13"}, {6, "Transform CAD Model"}}), 130000}, {" ", 0}}},
     };
-    for (const Case& c : cases) {
+    for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
@@ -169,7 +169,7 @@ TEST_F(FormatStepResultTest, NamesThePivotFeatureAndAxis)
     program.m_featureList->AddTail(target);
     g_currentPcs = 2;
     g_pcsTable[2].m_serial = 2;
-    auto pivot = Step(14, 103);
+    auto pivot = MakeStep(14, 103);
     pivot->m_geometry.step.value = 77;
     pivot->m_stepParameter = 1;
     EXPECT_EQ(Show(*pivot, &program),
@@ -210,14 +210,14 @@ TEST_F(FormatStepResultTest, ProbeAndInputOutputStepsShowInEveryPrintMode)
 {
     struct StepCase { const char* name; std::function<std::unique_ptr<ent_tp>()> make; };
     const StepCase steps[] = {
-        {"probe step", [] { return Step(3, 200); }},
+        {"probe step", [] { return MakeStep(3, 200); }},
         {"wait for input", [] {
-             auto f = Step(4, 451);
+             auto f = MakeStep(4, 451);
              Put<std::uint16_t>(*f, 264, 0x0205);
              return f;
          }},
         {"output signal", [] {
-             auto f = Step(5, 450);
+             auto f = MakeStep(5, 450);
              Put<std::uint16_t>(*f, 264, 0x0001);
              return f;
          }},

@@ -30,12 +30,12 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.1;
-constexpr double kNoise = 0.0002;
+constexpr double kReplayTipRadius = 0.1;
+constexpr double kReplayNoise = 0.0002;
 // Gaussian noise per axis on both scans: five standard deviations of the 3-D difference of
 // two noisy hits bound every pair.
-constexpr double kPairTolerance = 5.0 * kNoise * 1.7320508075688772 * 1.4142135623730951;
-constexpr double kTopFace = 2.0;
+constexpr double kPairTolerance = 5.0 * kReplayNoise * 1.7320508075688772 * 1.4142135623730951;
+constexpr double kReplayTopFace = 2.0;
 
 CPmacPt* Point(int type, Vec3 p)
 {
@@ -126,8 +126,8 @@ protected:
         g_probingSpeed = 0.5;
         SSimulatedMachineSettings s;
         s.partFile = "example:block_with_bore";
-        s.tipRadius = kTipRadius;
-        s.noise = kNoise;
+        s.tipRadius = kReplayTipRadius;
+        s.noise = kReplayNoise;
         s.seed = 5;
         s.startHomed = ready;
         s.startMotorsOn = ready;
@@ -153,12 +153,12 @@ protected:
     {
         // Clear of the bore's rim (x 10 at y 12): a touch on an edge is not simulated.
         // Behind the bores, clear of them and of the ball.
-        const std::vector<Vec3> corners = {{10.2, 12.6, kTopFace}, {11.2, 12.6, kTopFace}, {11.2, 13.4, kTopFace},
-                                           {10.2, 13.4, kTopFace}};
+        const std::vector<Vec3> corners = {{10.2, 12.6, kReplayTopFace}, {11.2, 12.6, kReplayTopFace}, {11.2, 13.4, kReplayTopFace},
+                                           {10.2, 13.4, kReplayTopFace}};
         ScanRunSettings settings;
         settings.grid = 0.25;
-        settings.offset = {0, 0, kTipRadius + 0.2};
-        settings.tipRadius = kTipRadius;
+        settings.offset = {0, 0, kReplayTipRadius + 0.2};
+        settings.tipRadius = kReplayTipRadius;
         settings.probeSpeed = 0.5;
         m_engine.SetPath(BuildBoundaryGrid(*OrderFourCorners(corners), 0.25, ScanFrame{}), settings);
         EXPECT_TRUE(m_engine.Prepare());

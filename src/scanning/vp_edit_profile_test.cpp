@@ -8,19 +8,19 @@
 
 namespace {
 
-using D = CVPEditProfile;
+using EditDlg = CVPEditProfile;
 
 TEST(CVPEditProfileTest, ShowsTheBandInTheFeaturesUnitsAndReturnsDisplayUnits)
 {
     CScriptedDriver script;
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        EXPECT_EQ(d.Text(D::kPlus), "0.05080"); // 0.002 inch in millimetres
-        EXPECT_EQ(d.Text(D::kMinus), "-0.05080");
-        EXPECT_EQ(d.Text(D::kNominal[1]), "50.80000");
-        d.Type(D::kNominal[2], "");
+    script.OnDialog(EditDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(EditDlg::kPlus), "0.05080"); // 0.002 inch in millimetres
+        EXPECT_EQ(d.Text(EditDlg::kMinus), "-0.05080");
+        EXPECT_EQ(d.Text(EditDlg::kNominal[1]), "50.80000");
+        d.Type(EditDlg::kNominal[2], "");
         d.Click(IDOK); // one point: every nominal is needed
         EXPECT_TRUE(d.IsOpen());
-        d.Type(D::kNominal[2], "12.5");
+        d.Type(EditDlg::kNominal[2], "12.5");
         d.Click(IDOK);
     });
     CVPEditProfile dialog;
@@ -39,8 +39,8 @@ TEST(CVPEditProfileTest, ShowsTheBandInTheFeaturesUnitsAndReturnsDisplayUnits)
 TEST(CVPEditProfileTest, SeveralPointsLeaveTheNominalsEmptyAndDisabled)
 {
     CScriptedDriver script;
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        for (UINT id : D::kNominal) {
+    script.OnDialog(EditDlg::IDD, [](CDialogScript& d) {
+        for (UINT id : EditDlg::kNominal) {
             EXPECT_FALSE(d.IsEnabled(id));
             EXPECT_EQ(d.Text(id), "");
         }

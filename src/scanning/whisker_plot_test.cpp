@@ -12,7 +12,7 @@
 
 namespace {
 
-using D = CWhiskerPlot;
+using Plot = CWhiskerPlot;
 
 class RecordingDisplay : public IWhiskerDisplay {
 public:
@@ -42,16 +42,16 @@ protected:
 TEST_F(CWhiskerPlotTest, OpensWithTheDefaultsAndTheOffsetOff)
 {
     CScriptedDriver script;
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        EXPECT_EQ(d.Text(D::kWhisker), "100.0");
-        EXPECT_EQ(d.Text(D::kPlus), "0.0020");
-        EXPECT_EQ(d.Text(D::kMinus), "-0.0020");
-        EXPECT_EQ(d.Text(D::kOffset), "0.0000");
-        EXPECT_EQ(d.GetCheck(D::kManualOffset), BST_UNCHECKED);
-        EXPECT_EQ(d.GetCheck(D::kCreateVectorPoints), BST_UNCHECKED);
-        EXPECT_FALSE(d.IsEnabled(D::kOffset));
-        d.Type(D::kPlus, "0.003");
-        EXPECT_EQ(d.Text(D::kHelpLine), "Enter the Plus value for the profile tolerance zone.");
+    script.OnDialog(Plot::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(Plot::kWhisker), "100.0");
+        EXPECT_EQ(d.Text(Plot::kPlus), "0.0020");
+        EXPECT_EQ(d.Text(Plot::kMinus), "-0.0020");
+        EXPECT_EQ(d.Text(Plot::kOffset), "0.0000");
+        EXPECT_EQ(d.GetCheck(Plot::kManualOffset), BST_UNCHECKED);
+        EXPECT_EQ(d.GetCheck(Plot::kCreateVectorPoints), BST_UNCHECKED);
+        EXPECT_FALSE(d.IsEnabled(Plot::kOffset));
+        d.Type(Plot::kPlus, "0.003");
+        EXPECT_EQ(d.Text(Plot::kHelpLine), "Enter the Plus value for the profile tolerance zone.");
         d.Click(IDCANCEL);
     });
     CWhiskerPlot dialog(m_display);
@@ -64,20 +64,20 @@ TEST_F(CWhiskerPlotTest, OpensWithTheDefaultsAndTheOffsetOff)
 TEST_F(CWhiskerPlotTest, PerformFitHandsInchesToTheViewAndStaysOpen)
 {
     CScriptedDriver script;
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        d.Click(D::kManualOffset);
-        EXPECT_TRUE(d.IsEnabled(D::kOffset));
-        d.Type(D::kOffset, "0.5");
-        d.Type(D::kPlus, "0.05");
-        d.Type(D::kMinus, "-0.025");
-        d.Type(D::kWhisker, "250");
-        d.Click(D::kPerformFit);
+    script.OnDialog(Plot::IDD, [](CDialogScript& d) {
+        d.Click(Plot::kManualOffset);
+        EXPECT_TRUE(d.IsEnabled(Plot::kOffset));
+        d.Type(Plot::kOffset, "0.5");
+        d.Type(Plot::kPlus, "0.05");
+        d.Type(Plot::kMinus, "-0.025");
+        d.Type(Plot::kWhisker, "250");
+        d.Click(Plot::kPerformFit);
         EXPECT_TRUE(d.IsOpen());
-        d.Click(D::kManualOffset); // off: the offset still goes along, with the flag cleared
-        d.Type(D::kWhisker, "300");
-        d.Click(D::kPerformFit);
-        d.Click(D::kClearAll);
-        d.Click(D::kCreateVectorPoints);
+        d.Click(Plot::kManualOffset); // off: the offset still goes along, with the flag cleared
+        d.Type(Plot::kWhisker, "300");
+        d.Click(Plot::kPerformFit);
+        d.Click(Plot::kClearAll);
+        d.Click(Plot::kCreateVectorPoints);
         d.Click(IDOK);
     });
     CWhiskerPlot dialog(m_display);
@@ -109,12 +109,12 @@ TEST_F(CWhiskerPlotTest, PerformFitHandsInchesToTheViewAndStaysOpen)
     }
 
     // Opened again: the offset shown in millimetres again, the tolerances as typed.
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        EXPECT_EQ(d.Text(D::kOffset), "0.500");
-        EXPECT_EQ(d.Text(D::kPlus), "0.050");
-        EXPECT_EQ(d.Text(D::kWhisker), "300.0");
-        EXPECT_EQ(d.GetCheck(D::kCreateVectorPoints), BST_CHECKED);
-        EXPECT_FALSE(d.IsEnabled(D::kOffset));
+    script.OnDialog(Plot::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(Plot::kOffset), "0.500");
+        EXPECT_EQ(d.Text(Plot::kPlus), "0.050");
+        EXPECT_EQ(d.Text(Plot::kWhisker), "300.0");
+        EXPECT_EQ(d.GetCheck(Plot::kCreateVectorPoints), BST_CHECKED);
+        EXPECT_FALSE(d.IsEnabled(Plot::kOffset));
         d.Click(IDCANCEL);
     });
     CWhiskerPlot again(m_display);
@@ -127,10 +127,10 @@ TEST_F(CWhiskerPlotTest, PerformFitHandsInchesToTheViewAndStaysOpen)
 TEST_F(CWhiskerPlotTest, AFieldThatIsNoNumberIsRefused)
 {
     CScriptedDriver script;
-    script.OnDialog(D::IDD, [](CDialogScript& d) {
-        d.Type(D::kMinus, "minus");
-        d.Click(D::kPerformFit);
-        EXPECT_EQ(d.FocusId(), D::kMinus);
+    script.OnDialog(Plot::IDD, [](CDialogScript& d) {
+        d.Type(Plot::kMinus, "minus");
+        d.Click(Plot::kPerformFit);
+        EXPECT_EQ(d.FocusId(), Plot::kMinus);
         d.Click(IDOK);
         EXPECT_TRUE(d.IsOpen());
         d.Click(IDCANCEL);

@@ -42,8 +42,8 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.04;
-constexpr double kNoise = 0.0001;
+constexpr double kEditingTipRadius = 0.04;
+constexpr double kEditingNoise = 0.0001;
 
 class EditingEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 11));
+        ASSERT_TRUE(ReadyExampleBlock(kEditingTipRadius, kEditingNoise, 11));
         m_machine = m_readyMachine;
         m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
@@ -262,10 +262,10 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
 
     shapes = Shapes(m_frame->m_store.m_program->m_featureList);
     ASSERT_EQ(shapes.size(), 3u);
-    EXPECT_NEAR(shapes[0].z, 2.0, 6 * kNoise) << "the top face";
+    EXPECT_NEAR(shapes[0].z, 2.0, 6 * kEditingNoise) << "the top face";
     EXPECT_TRUE(shapes[1].deleted) << "the deleted bore is carried over, not measured";
     EXPECT_FALSE(shapes[2].deleted);
-    EXPECT_NEAR(shapes[2].z, 1.0, 6 * kNoise) << "the lower bore, measured in this run";
+    EXPECT_NEAR(shapes[2].z, 1.0, 6 * kEditingNoise) << "the lower bore, measured in this run";
 }
 
 TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)

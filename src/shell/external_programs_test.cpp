@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "support/main_frame_test.h"
+#include "support/build_paths.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const std::string& path)
+std::string FileContents(const std::string& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -167,7 +168,7 @@ TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithoutEntry());
     m_frame->m_externalPrograms.OnAutoQualificationSetup();
-    EXPECT_EQ(FileText(m_record), "loaded\n");
+    EXPECT_EQ(FileContents(m_record), "loaded\n");
     EXPECT_FALSE(StillLoaded(path));
     EXPECT_TRUE(m_script.MessageBoxes().empty());
 }
@@ -176,13 +177,13 @@ TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithEntry());
     m_frame->m_externalPrograms.OnAutoQualificationSetup();
-    EXPECT_EQ(FileText(m_record), "loaded\nDLLFunc1 0 0\n");
+    EXPECT_EQ(FileContents(m_record), "loaded\nDLLFunc1 0 0\n");
     EXPECT_TRUE(StillLoaded(path));
 }
 
 TEST_F(SetupLibraryTest, SettingsLibraryDialogStoresWhatTheQualificationReads)
 {
-    const std::string path = Install(KALVEX_BREVOLT_PATH);
+    const std::string path = Install(testsupport::BrevoltLibraryPath());
     bool shownByLoad = true;
     m_script.OnDialog([&](CDialogScript& d) {
         shownByLoad = false;

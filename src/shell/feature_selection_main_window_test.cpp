@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.0625;
-constexpr double kMm = 1.0 / 25.4;
+constexpr double kSelectionTipRadius = 0.0625;
+constexpr double kSelectionMm = 1.0 / 25.4;
 
 class FeatureSelectionMainWindowTest : public testsupport::MainFrameTest {
 protected:
@@ -52,11 +52,11 @@ protected:
         ASSERT_NE(m_machine, nullptr);
         SSimulatedMachineSettings settings = m_machine->GetSettings();
         settings.partFile = "example:plate_with_boss";
-        settings.tipRadius = kTipRadius;
+        settings.tipRadius = kSelectionTipRadius;
         settings.stepMs = 1;
         ASSERT_EQ(m_machine->ApplySettings(settings), "");
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kSelectionTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         if (!m_machine->IsHomed()) {
@@ -86,8 +86,8 @@ protected:
         for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
             const double from = inside ? 0.3 * r : r + 5;
             const double to = inside ? r + 2 : r - 3;
-            Probe((cx + from * dx) * kMm, (cy + from * dy) * kMm, z * kMm, (cx + to * dx) * kMm, (cy + to * dy) * kMm,
-                  z * kMm);
+            Probe((cx + from * dx) * kSelectionMm, (cy + from * dy) * kSelectionMm, z * kSelectionMm, (cx + to * dx) * kSelectionMm, (cy + to * dy) * kSelectionMm,
+                  z * kSelectionMm);
         }
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
         AfxPumpMessages();
@@ -144,7 +144,7 @@ TEST_F(FeatureSelectionMainWindowTest, BackquoteOpensTheDialogWhoseDistanceButto
     EXPECT_EQ(operands, (std::vector<double>{static_cast<double>(circles[1]->GetId()),
                                              static_cast<double>(circles[0]->GetId())}));
     // The centres lie 100 mm apart along X.
-    EXPECT_NEAR(std::abs(distance.m_geometry.distance.vector[0]), 100 * kMm, 1e-4);
+    EXPECT_NEAR(std::abs(distance.m_geometry.distance.vector[0]), 100 * kSelectionMm, 1e-4);
     EXPECT_TRUE(m_frame->m_selectedIds.empty()) << "the construction used up the selection";
 
     // The Construct menu reaches the same dialog.
@@ -161,9 +161,9 @@ TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePa
     ent_tp* circle = const_cast<ent_tp*>(Features().at(0));
     circle->m_motionPath = new CPmacArray;
     auto* start = new CPmacPt(CPmacPt::typeInterim);
-    start->m_position[0] = 350 * kMm;
-    start->m_position[1] = 300 * kMm;
-    start->m_position[2] = 30 * kMm;
+    start->m_position[0] = 350 * kSelectionMm;
+    start->m_position[1] = 300 * kSelectionMm;
+    start->m_position[2] = 30 * kSelectionMm;
     circle->m_motionPath->Add(start);
     const int hitsBefore = m_frame->m_machine->Session().HitCount();
 
@@ -182,18 +182,18 @@ TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePa
     editor->GetTarget()->OnContinue();
     AfxPumpMessages();
     ASSERT_TRUE(editor->IsTeaching());
-    ASSERT_TRUE(m_machine->OperatorPlaceProbe(350 * kMm, 300 * kMm, 5 * kMm));
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(350 * kSelectionMm, 300 * kSelectionMm, 5 * kSelectionMm));
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     m_machine->OperatorSignal(2); // the IP key: an interim point at the hole's centre
     ASSERT_TRUE(RunUntilIdle(*m_machine));
-    ASSERT_TRUE(m_machine->OperatorProbeAt(358 * kMm, 300 * kMm, 5 * kMm));
+    ASSERT_TRUE(m_machine->OperatorProbeAt(358 * kSelectionMm, 300 * kSelectionMm, 5 * kSelectionMm));
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     const CPmacArray& path = editor->WorkingPath();
     ASSERT_EQ(path.GetSize(), 4) << "the interim point, then stand-off, measured, stand-off";
     EXPECT_EQ(static_cast<const CPmacPt*>(path.GetAt(0))->GetType(), CPmacPt::typeInterim);
     EXPECT_EQ(static_cast<const CPmacPt*>(path.GetAt(2))->GetType(), CPmacPt::typeMeasured);
     // The tip's centre stops one tip radius before the wall at 355 mm.
-    EXPECT_NEAR(static_cast<const CPmacPt*>(path.GetAt(2))->m_position[0], 355 * kMm - kTipRadius, 0.005);
+    EXPECT_NEAR(static_cast<const CPmacPt*>(path.GetAt(2))->m_position[0], 355 * kSelectionMm - kSelectionTipRadius, 0.005);
     EXPECT_EQ(m_frame->m_machine->Session().HitCount(), hitsBefore) << "the hits went to the editor";
 
     editor->OnOK();

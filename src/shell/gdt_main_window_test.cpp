@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.0625;
+constexpr double kGdtTipRadius = 0.0625;
 
 class GdtMainWindowTest : public testsupport::MainFrameTest {
 protected:
@@ -55,11 +55,11 @@ TEST_F(GdtMainWindowTest, FlatnessOfAMeasuredPlaneFromTheTolerancesMenu)
     ASSERT_NE(machine, nullptr);
     SSimulatedMachineSettings settings = machine->GetSettings();
     settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
+    settings.tipRadius = kGdtTipRadius;
     settings.stepMs = 1;
     ASSERT_EQ(machine->ApplySettings(settings), "");
     auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
+    tip->m_diameter = 2 * kGdtTipRadius;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
     if (!machine->IsHomed()) {

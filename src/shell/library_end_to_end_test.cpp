@@ -42,8 +42,8 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.04;
-constexpr double kNoise = 0.0001;
+constexpr double kLibraryTipRadius = 0.04;
+constexpr double kLibraryNoise = 0.0001;
 
 class LibraryEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -55,7 +55,7 @@ protected:
     {
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Library Dir", m_dir + "/lib"));
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 5));
+        ASSERT_TRUE(ReadyExampleBlock(kLibraryTipRadius, kLibraryNoise, 5));
         m_machine = m_readyMachine;
         m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
@@ -149,7 +149,7 @@ TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCop
     CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
     AfxPumpMessages();
     ASSERT_EQ(Circles().size(), 1u) << m_frame->GetStatusText();
-    EXPECT_NEAR(HitHeight(*Circles()[0]), 1.5, 6 * kNoise);
+    EXPECT_NEAR(HitHeight(*Circles()[0]), 1.5, 6 * kLibraryNoise);
     const double taughtZ = Circles()[0]->m_geometry.circle.centre[2];
     const int number = Circles()[0]->m_featureNumber;
 
@@ -217,8 +217,8 @@ TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCop
 
     circles = Circles();
     ASSERT_EQ(circles.size(), 2u);
-    EXPECT_NEAR(HitHeight(*circles[0]), 1.25, 6 * kNoise);
-    EXPECT_NEAR(HitHeight(*circles[1]), 1.0, 6 * kNoise);
+    EXPECT_NEAR(HitHeight(*circles[0]), 1.25, 6 * kLibraryNoise);
+    EXPECT_NEAR(HitHeight(*circles[1]), 1.0, 6 * kLibraryNoise);
     for (const ent_tp* c : circles)
         EXPECT_NEAR(2 * c->m_geometry.circle.radius, 1.0, 0.01) << "the bore's diameter";
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.0625;
+constexpr double kPathsTipRadius = 0.0625;
 
 class MachinePathsEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -47,12 +47,12 @@ protected:
         ASSERT_NE(m_machine, nullptr);
         SSimulatedMachineSettings settings = m_machine->GetSettings();
         settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kTipRadius;
+        settings.tipRadius = kPathsTipRadius;
         settings.stepMs = 1;
         settings.timeScale = 20.0;
         ASSERT_EQ(m_machine->ApplySettings(settings), "");
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kPathsTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         m_machine->MotorsOn();

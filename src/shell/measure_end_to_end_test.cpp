@@ -47,7 +47,7 @@ namespace {
 
 using P3 = std::array<double, 3>;
 
-constexpr double kTipRadius = 0.0625;
+constexpr double kMeasureTipRadius = 0.0625;
 constexpr double kTolerance = 1e-6;
 
 UINT KeyId(int key)
@@ -75,14 +75,14 @@ protected:
 
         // The one qualified tip is the simulated probe's ball.
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kMeasureTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
 
         SSimulatedMachineSettings s;
         s.interfaceType = 1;  // a manual machine: the operator moves the probe
         s.startHomed = true;
-        s.tipRadius = kTipRadius;
+        s.tipRadius = kMeasureTipRadius;
         s.partFile = "example:block_with_bore";
         s.startPosition = {11, 12, 8};
         m_machine = std::make_unique<CSimulatedMachine>(m_clock, s);

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kTipRadius = 0.0625;
+constexpr double kMeasureWindowTipRadius = 0.0625;
 
 class MeasureMainWindowTest : public testsupport::MainFrameTest {
 protected:
@@ -76,11 +76,11 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
     // The block on the table, and the probe's ball as the qualified tip.
     SSimulatedMachineSettings settings = machine->GetSettings();
     settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kTipRadius;
+    settings.tipRadius = kMeasureWindowTipRadius;
     settings.stepMs = 1;
     ASSERT_EQ(machine->ApplySettings(settings), "");
     auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
+    tip->m_diameter = 2 * kMeasureWindowTipRadius;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
     if (!machine->IsHomed()) {

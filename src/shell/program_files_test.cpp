@@ -191,7 +191,7 @@ bool IsRewrittenHeaderStep(const ent_tp& f)
     return f.m_kind == Kind::ProgramStep && (f.m_geometry.step.subId == 1063 || f.m_geometry.step.subId == 1648);
 }
 
-void ExpectSameFeature(const ent_tp& a, const ent_tp& b)
+void ExpectSameSavedFeature(const ent_tp& a, const ent_tp& b)
 {
     EXPECT_EQ(a.m_kind, b.m_kind);
     EXPECT_EQ(a.m_creationCode, b.m_creationCode);
@@ -250,7 +250,7 @@ void ExpectSameProgram(const MainObject& program, const std::vector<std::unique_
     std::size_t i = 0;
     for (POSITION pos = program.m_featureList->GetHeadPosition(); pos; ++i) {
         SCOPED_TRACE(i);
-        ExpectSameFeature(*static_cast<const ent_tp*>(program.m_featureList->GetNext(pos)), *expected[i]);
+        ExpectSameSavedFeature(*static_cast<const ent_tp*>(program.m_featureList->GetNext(pos)), *expected[i]);
     }
 }
 

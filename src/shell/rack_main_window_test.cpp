@@ -28,7 +28,7 @@
 
 namespace {
 
-UINT ActivePage(CDialogScript& d)
+UINT RackActivePage(CDialogScript& d)
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
     return sheet && sheet->GetActivePage() ? sheet->GetActivePage()->m_nIDTemplate : 0;
@@ -44,7 +44,7 @@ int PageIndex(CDialogScript& d, UINT templateId)
     return -1;
 }
 
-void Choose(CDialogScript& d, UINT comboId, const std::string& text)
+void ChooseInRack(CDialogScript& d, UINT comboId, const std::string& text)
 {
     auto* combo = dynamic_cast<CComboBox*>(d.Item(comboId));
     ASSERT_NE(combo, nullptr);
@@ -79,7 +79,7 @@ TEST_F(RackMainWindowTest, BayHeadAndSetUpCommandsOpenTheirPages)
     EXPECT_TRUE(machine->GetRack()->GetStylus(1)) << "its bays are stocked";
 
     m_script.OnDialog([&](CDialogScript& d) {
-        ASSERT_EQ(ActivePage(d), 419u);
+        ASSERT_EQ(RackActivePage(d), 419u);
         d.Click(5595);      // maintenance
         d.Click(5177 + 3);  // bay 4 now holds a tip
         EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/rack_bays_in_main_window.png"));
@@ -90,7 +90,7 @@ TEST_F(RackMainWindowTest, BayHeadAndSetUpCommandsOpenTheirPages)
     EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200", 0), 1 << 3) << "Finish saved the occupancy";
 
     m_script.OnDialog([&](CDialogScript& d) {
-        ASSERT_EQ(ActivePage(d), 411u);
+        ASSERT_EQ(RackActivePage(d), 411u);
         d.Click(5569);  // "&8": A one step up
         EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/head_page_in_main_window.png"));
         d.Click(ID_WIZFINISH);
@@ -102,14 +102,14 @@ TEST_F(RackMainWindowTest, BayHeadAndSetUpCommandsOpenTheirPages)
     // and the set-up by measurement.
     std::vector<UINT> pages;
     m_script.OnDialog([&](CDialogScript& d) {
-        pages.push_back(ActivePage(d));
+        pages.push_back(RackActivePage(d));
         d.Click(ID_WIZNEXT);
-        pages.push_back(ActivePage(d));
+        pages.push_back(RackActivePage(d));
         d.Click(5643);
         d.Click(ID_WIZNEXT);
-        pages.push_back(ActivePage(d));
+        pages.push_back(RackActivePage(d));
         d.Click(ID_WIZNEXT);
-        pages.push_back(ActivePage(d));
+        pages.push_back(RackActivePage(d));
         EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/rack_setup_in_main_window.png"));
         d.Click(IDCANCEL);
     });
@@ -130,8 +130,8 @@ protected:
             const int page = PageIndex(d, 4029);
             ASSERT_GE(page, 0);
             d.SelectPage(page);
-            Choose(d, 5283, head);
-            Choose(d, 5284, probe);
+            ChooseInRack(d, 5283, head);
+            ChooseInRack(d, 5284, probe);
             if (tickRack)
                 d.Click(5498);
             d.Click(IDOK);
@@ -161,14 +161,14 @@ TEST_F(ProbeHardwareFromOptionsTest, TheOptionsEnableTheRackAndTheHeadAndTheSimu
     // Alt+W opens the bay page and Shift+W the head page.
     UINT opened = 0;
     m_script.OnDialog([&](CDialogScript& d) {
-        opened = ActivePage(d);
+        opened = RackActivePage(d);
         d.Click(IDCANCEL);
     });
     CScriptedDriver::PressKeyIn(*frame, 'W', false, false, true);
     AfxPumpMessages();
     EXPECT_EQ(opened, 419u);
     m_script.OnDialog([&](CDialogScript& d) {
-        opened = ActivePage(d);
+        opened = RackActivePage(d);
         d.Click(IDCANCEL);
     });
     CScriptedDriver::PressKeyIn(*frame, 'W', true);
@@ -180,7 +180,7 @@ TEST_F(ProbeHardwareFromOptionsTest, TheOptionsEnableTheRackAndTheHeadAndTheSimu
     m_script.OnDialog([&](CDialogScript& d) {
         d.SelectPage(PageIndex(d, 4029));
         m_script.OnDialog([&](CDialogScript& head) {
-            opened = ActivePage(head);
+            opened = RackActivePage(head);
             head.Click(IDCANCEL);
         });
         d.Click(5659);

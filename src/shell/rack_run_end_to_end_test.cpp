@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr double kNoise = 0.0001; // inches per axis
+constexpr double kRackNoise = 0.0001; // inches per axis
 const SSimVector kRackOrigin{4.0, 24.0, 3.0};
 const SSimVector kStaging{6.0, 20.0, 7.0};
 // Where every tip's ball centre stood on the reference sphere, as its qualification found it.
@@ -88,7 +88,7 @@ protected:
         settings.stepMs = 1;
         settings.timeScale = 20.0;
         ASSERT_EQ(m_machine->ApplySettings(settings), "");
-        m_machine->SetNoise(kNoise, 11);
+        m_machine->SetNoise(kRackNoise, 11);
         m_machine->FitStylus(std::nullopt); // the probe waits for a module from the rack
 
         // The two rack tips, qualified: each one's sphere centre stands off by its module.

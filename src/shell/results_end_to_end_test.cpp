@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.125;
+constexpr double kResultsTipRadius = 0.125;
 
 // The frame's side of the computations: every stored feature goes to the results list.
 class ShowingHooks : public CComputeHooks {
@@ -76,7 +76,7 @@ protected:
         g_anglePrecision[0] = 2;
         g_multipointErrorLimit = 0.01;
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kResultsTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
 
@@ -90,7 +90,7 @@ protected:
 
         SSimulatedMachineSettings s;
         s.interfaceType = 1; // a manual machine: the operator moves the probe
-        s.tipRadius = kTipRadius;
+        s.tipRadius = kResultsTipRadius;
         s.startHomed = true;
         s.startPosition = {11, 12, 6};
         s.partFile = "example:block_with_bore"; // top face at z = 2, bore of diameter 1 at (9.5, 12)

@@ -63,8 +63,8 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.0625;
-constexpr double kNoise = 0.0001; // inches per axis
+constexpr double kRunTipRadius = 0.0625;
+constexpr double kRunNoise = 0.0001; // inches per axis
 
 class RunMainWindowTest : public testsupport::MainFrameTest {
 protected:
@@ -79,13 +79,13 @@ protected:
         ASSERT_NE(m_machine, nullptr);
         SSimulatedMachineSettings settings = m_machine->GetSettings();
         settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kTipRadius;
+        settings.tipRadius = kRunTipRadius;
         settings.stepMs = 1;
         settings.timeScale = 20.0; // the run's motion at twenty times the machine's pace
         ASSERT_EQ(m_machine->ApplySettings(settings), "");
-        m_machine->SetNoise(kNoise, 7);
+        m_machine->SetNoise(kRunNoise, 7);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kRunTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         m_machine->MotorsOn();
@@ -411,7 +411,7 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
     ASSERT_EQ(run.size(), 3u);
     // Four noisy hits of sigma kNoise: the results agree within a few sigma.
-    const double tolerance = 6 * kNoise;
+    const double tolerance = 6 * kRunNoise;
     EXPECT_NEAR(run[0]->m_geometry.plane.point[2], taughtPlaneZ, tolerance);
     EXPECT_NEAR(run[1]->m_geometry.circle.radius, taughtBoreRadius, tolerance);
     EXPECT_NEAR(run[2]->m_geometry.circle.radius, taughtBallRadius, tolerance);
@@ -675,12 +675,12 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     const double turn = std::atan2(pcs.m_axes[0][1], pcs.m_axes[0][0]) -
                         std::atan2(taughtPcs.m_axes[0][1], taughtPcs.m_axes[0][0]);
     // Two front-face hits 4 in apart with kNoise each: the turn is good to a few kNoise/4 rad.
-    EXPECT_NEAR(turn, 5.0 * std::numbers::pi / 180.0, 6 * kNoise / 4.0);
+    EXPECT_NEAR(turn, 5.0 * std::numbers::pi / 180.0, 6 * kRunNoise / 4.0);
 
     // The circles measured in DCC on the moved part agree with the taught ones in the part's system.
     const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
     ASSERT_EQ(run.size(), 3u);
-    const double tolerance = 6 * kNoise; // plus the alignment's own noise, within the same bound
+    const double tolerance = 6 * kRunNoise; // plus the alignment's own noise, within the same bound
     for (const auto& [name, result, expected] :
          {std::tuple{"bore", run[1], taughtBore}, std::tuple{"ball", run[2], taughtBall}}) {
         SCOPED_TRACE(name);

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.0625;
+constexpr double kScanTipRadius = 0.0625;
 constexpr double kTopFace = 2.0;
 
 class ScanEndToEndTest : public testsupport::MainFrameTest {
@@ -55,11 +55,11 @@ protected:
             return nullptr;
         SSimulatedMachineSettings settings = machine->GetSettings();
         settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kTipRadius;
+        settings.tipRadius = kScanTipRadius;
         settings.stepMs = 1;
         EXPECT_EQ(machine->ApplySettings(settings), "");
         auto* tip = new Stylus_tp(1, tipType);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kScanTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, tipType);
         if (homeAgain || !machine->IsHomed()) {
@@ -209,7 +209,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
     const std::vector<Vec3> hits = Hits(*scan);
     ASSERT_EQ(hits.size(), pathSize);
     for (const Vec3& h : hits) {
-        EXPECT_NEAR(h.z, kTopFace + kTipRadius, 1e-6);
+        EXPECT_NEAR(h.z, kTopFace + kScanTipRadius, 1e-6);
         EXPECT_GE(h.x, 10.2 - 1e-6);
         EXPECT_LE(h.x, 11.2 + 1e-6);
     }
@@ -269,7 +269,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     const std::vector<Vec3> linearHits = Hits(*linear);
     ASSERT_GE(linearHits.size(), 6u);
     for (const Vec3& h : linearHits) {
-        EXPECT_NEAR(h.x, 8.0 - kTipRadius, 1e-6);
+        EXPECT_NEAR(h.x, 8.0 - kScanTipRadius, 1e-6);
         EXPECT_NEAR(h.z, 1.0, 1e-6);
     }
     const int linearNumber = linear->m_featureNumber;
@@ -294,7 +294,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     const std::vector<Vec3> radiusHits = Hits(*radius);
     ASSERT_EQ(radiusHits.size(), 8u);
     for (const Vec3& h : radiusHits) {
-        EXPECT_NEAR(h.z, kTopFace + kTipRadius, 1e-6);
+        EXPECT_NEAR(h.z, kTopFace + kScanTipRadius, 1e-6);
         EXPECT_NEAR(std::hypot(h.x - 11.0, h.y - 11.0), 0.6, 1e-3);
     }
     const int radiusNumber = radius->m_featureNumber;
@@ -368,7 +368,7 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
 
     // Along the top face in front of the bores, from x = 9 to x = 12.
     constexpr double kY = 10.4;
-    const double z = kTopFace + kTipRadius;
+    const double z = kTopFace + kScanTipRadius;
     m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
         EXPECT_EQ(d.Text(CSP600_3DScanning::kPrompt),
                   "To start the setup process for 3D scanning, press the <Start Setup> button.");

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
+bool ContainsText(const std::vector<std::string>& lines, const std::string& text)
 {
     for (const std::string& line : lines)
         if (line.find(text) != std::string::npos)
@@ -67,7 +67,7 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
     ASSERT_NE(m_frame->m_store.AddFeature(hole), nullptr);
     m_frame->m_resultsView->ShowFeatureResult(hole);
     const std::vector<std::string> before = Lines();
-    ASSERT_FALSE(Contains(before, "TP")) << ::testing::PrintToString(before);
+    ASSERT_FALSE(ContainsText(before, "TP")) << ::testing::PrintToString(before);
 
     m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};
     m_script.OnDialog([](CDialogScript& d) {
@@ -90,12 +90,12 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
     // shows the 0.003 it is out by where an in-tolerance line shows its bar.
     const std::vector<std::string> after = Lines();
     const std::string all = ::testing::PrintToString(after);
-    EXPECT_TRUE(Contains(after, " 1    ID XY Circle MMC")) << all;
-    EXPECT_TRUE(Contains(after, "             ID=   0.5000\"  +            0.0000     0.5000   0.0020    -0.0020"))
+    EXPECT_TRUE(ContainsText(after, " 1    ID XY Circle MMC")) << all;
+    EXPECT_TRUE(ContainsText(after, "             ID=   0.5000\"  +            0.0000     0.5000   0.0020    -0.0020"))
         << all;
-    EXPECT_TRUE(Contains(after, "              X=   1.0030                           1.0000")) << all;
-    EXPECT_TRUE(Contains(after, "              Y=   0.9960                           1.0000")) << all;
-    EXPECT_TRUE(Contains(after, "            Tol=   0.01000     0.00300              0.00700")) << all;
+    EXPECT_TRUE(ContainsText(after, "              X=   1.0030                           1.0000")) << all;
+    EXPECT_TRUE(ContainsText(after, "              Y=   0.9960                           1.0000")) << all;
+    EXPECT_TRUE(ContainsText(after, "            Tol=   0.01000     0.00300              0.00700")) << all;
     const std::string path = testsupport::OutputDir() + "/tolerance_results_list.png";
     EXPECT_TRUE(m_frame->m_resultsView->m_resultWin->SaveImage(path));
 }

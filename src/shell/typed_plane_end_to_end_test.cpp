@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.125;
+constexpr double kPlaneTipRadius = 0.125;
 
 class TypedPlaneEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -46,13 +46,13 @@ protected:
         g_optionFlags.SetWord(0);
         g_multipointErrorLimit = 0.01;
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTipRadius;
+        tip->m_diameter = 2 * kPlaneTipRadius;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());
         SSimulatedMachineSettings s;
         s.interfaceType = 1;
-        s.tipRadius = kTipRadius;
+        s.tipRadius = kPlaneTipRadius;
         s.startHomed = true;
         s.startPosition = {11, 12, 6};
         s.partFile = "example:block_with_bore";  // top face at z = 2

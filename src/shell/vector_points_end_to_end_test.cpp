@@ -50,10 +50,10 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.04;
-constexpr double kNoise = 0.0001;
+constexpr double kVectorTipRadius = 0.04;
+constexpr double kVectorNoise = 0.0001;
 // Four noisy coordinates make one deviation: five standard deviations of their sum.
-constexpr double kDeviationLimit = 5 * 2 * kNoise;
+constexpr double kDeviationLimit = 5 * 2 * kVectorNoise;
 
 // Two points on the top face, one on the left side, one on the front, with clearance
 // points around the block's edges; millimetres for the run of the display unit.
@@ -95,7 +95,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 7));
+        ASSERT_TRUE(ReadyExampleBlock(kVectorTipRadius, kVectorNoise, 7));
         m_machine = m_readyMachine;
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
@@ -293,8 +293,8 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         const ent_tp& p = *VectorPoints().back();
         SCOPED_TRACE(p.m_featureNumber);
         // The nominal is the face's point nearest the touch: on the face, under the probe.
-        EXPECT_NEAR(p.GetTolNominal(0), t.nominal.x, 2 * kNoise + 1e-6);
-        EXPECT_NEAR(p.GetTolNominal(2), t.nominal.z, 2 * kNoise + 1e-6);
+        EXPECT_NEAR(p.GetTolNominal(0), t.nominal.x, 2 * kVectorNoise + 1e-6);
+        EXPECT_NEAR(p.GetTolNominal(2), t.nominal.z, 2 * kVectorNoise + 1e-6);
         EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, t.above.z));
         ASSERT_TRUE(RunUntilIdle(*m_machine));

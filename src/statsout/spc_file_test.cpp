@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string ReadText(const std::string& path)
+std::string ReadSpcText(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     return {bytes.begin(), bytes.end()};
@@ -171,7 +171,7 @@ TEST_F(SpcFileTest, AppendKeepsTheFileAndItsHeader)
     m_texts.serial = "SN-43";
     SpcWriteResult second = AppendSpcFile(path, m_options, m_texts, nullptr, &m_features);
     ASSERT_TRUE(second.written) << second.error;
-    const std::string text = ReadText(path);
+    const std::string text = ReadSpcText(path);
     EXPECT_EQ(text.rfind("M01:\n0012,", 0), 0u) << text;
     EXPECT_EQ(text.find("M01:", 1), std::string::npos) << "one header";
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
@@ -205,7 +205,7 @@ TEST_F(SpcFileTest, RecordsOfAnotherLayoutAreRefusedNamingTheFile)
         const SpcWriteResult r = AppendSpcFile(path, m_options, m_texts, c.study ? &m_study : nullptr, &m_features);
         EXPECT_FALSE(r.written);
         EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
-        EXPECT_EQ(ReadText(path), c.contents) << "left as it was";
+        EXPECT_EQ(ReadSpcText(path), c.contents) << "left as it was";
     }
     // A study file during its study, and a study-layout file when the profile asks for that layout.
     const std::string study = dir + "/STUDY.SPC";
@@ -233,7 +233,7 @@ TEST_F(SpcFileTest, FullDiskLeavesTheFileWhole)
     EXPECT_FALSE(r.written);
     EXPECT_NE(r.error.find("Unable to save the SPC file."), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("unchanged"), std::string::npos) << r.error;
-    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(ReadSpcText(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 

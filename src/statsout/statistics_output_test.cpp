@@ -42,7 +42,7 @@ public:
     std::vector<unsigned> m_posted;
 };
 
-std::string ReadText(const std::string& path)
+std::string ReadOutputText(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     return {bytes.begin(), bytes.end()};
@@ -121,13 +121,13 @@ TEST_F(StatisticsOutputTest, DamagedDatabaseIsReportedNamingTheFile)
     m_output.UpdateStatisticsDatabase();
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_NE(script.MessageBoxes()[0].text.find(path), std::string::npos) << script.MessageBoxes()[0].text;
-    EXPECT_EQ(ReadText(path), "not a database");
+    EXPECT_EQ(ReadOutputText(path), "not a database");
 }
 
 TEST_F(StatisticsOutputTest, ExportWritesTheProgramsSpcFile)
 {
     ASSERT_TRUE(m_output.OnCommand(cmd::kExportAsciiSpcData));
-    const std::string text = ReadText(m_dir + "/spc/BRACKET.SPC");
+    const std::string text = ReadOutputText(m_dir + "/spc/BRACKET.SPC");
     EXPECT_EQ(text.rfind("M01:\n0001,            HOLE,   X,", 0), 0u) << text;
     EXPECT_NE(text.find("BRACKET.PDX"), std::string::npos);
 
@@ -154,7 +154,7 @@ TEST_F(StatisticsOutputTest, AStudysRunsGoToItsOwnFileAndAdvanceIt)
         m_output.AdvanceGageStudy();
     }
     EXPECT_FALSE(fs::exists(m_dir + "/spc/BRACKET.SPC")) << "the production file is not touched";
-    const std::string study = ReadText(CGageStudy::StudyFilePath("BRACKET.PDX"));
+    const std::string study = ReadOutputText(CGageStudy::StudyFilePath("BRACKET.PDX"));
     EXPECT_EQ(study.rfind("M03:\n", 0), 0u) << study;
     EXPECT_NE(study.find(",ANNA,1,1,"), std::string::npos) << study;
     EXPECT_NE(study.find(",ANNA,2,1,"), std::string::npos) << study;
@@ -174,7 +174,7 @@ TEST_F(StatisticsOutputTest, RunsAppendTheRealTimeRecordOnlyWhenItIsOn)
     g_headerSerialNumber = "S2";
     m_output.WriteRealTimeRecordOfRun();
     g_headerSerialNumber.clear();
-    const std::string text = ReadText(path);
+    const std::string text = ReadOutputText(path);
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
     const std::string first = text.substr(0, text.find('\n'));
     EXPECT_NE(first.find("\t\"PROG NAME\"\t\"                     BRACKET.PDX\"\t\"S/N\"\t          S1\t"),

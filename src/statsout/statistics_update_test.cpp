@@ -34,7 +34,7 @@ std::unique_ptr<ent_tp> Feature(std::int16_t kind, char plane, std::uint32_t bit
     return f;
 }
 
-constexpr std::uint32_t kPolar = 1u << formatbit::kPolar;
+constexpr std::uint32_t kUpdatePolar = 1u << formatbit::kPolar;
 constexpr std::uint32_t kBilateral = 1u << formatbit::kBilateral;
 constexpr std::uint32_t kMmc = 1u << formatbit::kMmc;
 
@@ -47,7 +47,7 @@ TEST(StatisticsCodesTest, FollowKindPlaneSizeAndFormat)
     };
     auto radiusCylinder = Feature(Kind::Cylinder, '2');
     radiusCylinder->m_geometry.cylinder.sizeMode = '4';
-    auto radiusSphere = Feature(Kind::Sphere, '5', kPolar);
+    auto radiusSphere = Feature(Kind::Sphere, '5', kUpdatePolar);
     radiusSphere->m_geometry.sphere.sizeMode = '8';
     auto axisPlane = Feature(Kind::Plane, 0);
     axisPlane->m_axisCode = '2';
@@ -56,21 +56,21 @@ TEST(StatisticsCodesTest, FollowKindPlaneSizeAndFormat)
     auto otherStep = Feature(Kind::ProgramStep, 0);
     otherStep->m_geometry.step.subId = 304;
     Case cases[] = {
-        {"point A polar bilateral", Feature(Kind::Point, 'A', kPolar | kBilateral), "RP"},
+        {"point A polar bilateral", Feature(Kind::Point, 'A', kUpdatePolar | kBilateral), "RP"},
         {"point A cartesian MMC", Feature(Kind::Point, 'A', kMmc), "69G"},
         {"point B cartesian", Feature(Kind::Point, 'B'), "98G"},
-        {"point on the -Z axis", Feature(Kind::Point, '2', kPolar), "8"},
-        {"point 3-D polar", Feature(Kind::Point, 'D', kPolar), "RJKLG"},
-        {"vector point", Feature(Kind::Point, 'A', kPolar, 'E'), "698"},
+        {"point on the -Z axis", Feature(Kind::Point, '2', kUpdatePolar), "8"},
+        {"point 3-D polar", Feature(Kind::Point, 'D', kUpdatePolar), "RJKLG"},
+        {"vector point", Feature(Kind::Point, 'A', kUpdatePolar, 'E'), "698"},
         {"distance in ZX", Feature(Kind::Distance, 'C', kBilateral), "68"},
-        {"circle in 3-D stays cartesian", Feature(Kind::Circle, '5', kPolar), "6982G"},
-        {"circle XY polar bilateral", Feature(Kind::Circle, '2', kPolar | kBilateral), "RP2"},
+        {"circle in 3-D stays cartesian", Feature(Kind::Circle, '5', kUpdatePolar), "6982G"},
+        {"circle XY polar bilateral", Feature(Kind::Circle, '2', kUpdatePolar | kBilateral), "RP2"},
         {"circle YZ", Feature(Kind::Circle, 'B'), "982G"},
         {"cylinder radius form", std::move(radiusCylinder), "69ABC4G"},
-        {"cone in ZX polar", Feature(Kind::Cone, '4', kPolar), "RPABC2IG"},
+        {"cone in ZX polar", Feature(Kind::Cone, '4', kUpdatePolar), "RPABC2IG"},
         {"sphere polar radius form", std::move(radiusSphere), "RJKL4"},
         {"plane along Z", std::move(axisPlane), "8ABC"},
-        {"angle", Feature(Kind::Angle, 'A', kPolar), "ABC"},
+        {"angle", Feature(Kind::Angle, 'A', kUpdatePolar), "ABC"},
         {"flatness step", std::move(tolStep), "T"},
         {"cylindricity is not recorded", std::move(otherStep), ""},
         {"thread location", Feature(Kind::ThreadLocation, 'A'), ""},

@@ -23,7 +23,7 @@ std::string Letters(const ent_tp& f)
     return out;
 }
 
-const tol_tp& Item(const ent_tp& f, char letter)
+const tol_tp& ItemOf(const ent_tp& f, char letter)
 {
     for (POSITION pos = f.m_tolList->GetHeadPosition(); pos;) {
         const auto* item = static_cast<tol_tp*>(f.m_tolList->GetNext(pos));
@@ -84,7 +84,7 @@ TEST(SetToleranceTest, RoundTripsThroughTheTable)
                 EXPECT_NEAR(stored[c.slot].nominal, nominal / unit, eps);
                 // The item itself is relative to the offset.
                 const double offset = withOffset && c.offsetIndex >= 0 ? f.m_reportOffsets[c.offsetIndex] : 0.0;
-                EXPECT_NEAR(Item(f, c.letter).m_value, nominal / unit - offset, eps);
+                EXPECT_NEAR(ItemOf(f, c.letter).m_value, nominal / unit - offset, eps);
             }
         }
     }
@@ -96,9 +96,9 @@ TEST(SetToleranceTest, WorkedExampleStoresRelativeToTheOffset)
     f.m_kind = Kind::Point;
     f.m_reportOffsets[0] = 2.0;
     ASSERT_TRUE(SetTolerance(&f, 'X', 2.010, 0.005, -0.005, 1));
-    EXPECT_NEAR(Item(f, 'X').m_value, 0.010, 1e-12);
-    EXPECT_EQ(Item(f, 'X').m_plus, 0.005);
-    EXPECT_EQ(Item(f, 'X').m_minus, -0.005);
+    EXPECT_NEAR(ItemOf(f, 'X').m_value, 0.010, 1e-12);
+    EXPECT_EQ(ItemOf(f, 'X').m_plus, 0.005);
+    EXPECT_EQ(ItemOf(f, 'X').m_minus, -0.005);
 }
 
 TEST(SetToleranceTest, ReplacesTheLetterAndAppendsItLast)
@@ -109,7 +109,7 @@ TEST(SetToleranceTest, ReplacesTheLetterAndAppendsItLast)
     ASSERT_TRUE(SetTolerance(&f, 'Z', 3.0, 0.1, -0.1, 1));
     ASSERT_TRUE(SetTolerance(&f, 'X', 4.0, 0.2, -0.2, 1));
     EXPECT_EQ(Letters(f), "YZX");
-    EXPECT_EQ(Item(f, 'X').m_value, 4.0);
+    EXPECT_EQ(ItemOf(f, 'X').m_value, 4.0);
 }
 
 TEST(SetToleranceTest, RefusesLettersWithoutASlot)

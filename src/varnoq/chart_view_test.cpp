@@ -32,12 +32,12 @@ std::unique_ptr<CVarnoqObject> Header(const std::vector<double>& values, int sub
 
 // The worked example of the statistics tests: n = 3, N = 7, 9.0 left out; centre 10.1,
 // R-bar 0.3, sigma of the means 0.3 / (1.693 sqrt 3) = 0.10231, limits 9.79308 / 10.40692.
-const std::vector<double> kWorked = {9.0, 10.0, 10.2, 9.8, 10.1, 10.3, 10.2};
+const std::vector<double> kWorkedExample = {9.0, 10.0, 10.2, 9.8, 10.1, 10.3, 10.2};
 } // namespace
 
 TEST(DrawChartTest, XBarPanelOfTheWorkedExample)
 {
-    const auto h = Header(kWorked, 3);
+    const auto h = Header(kWorkedExample, 3);
     CChart chart;
     ChartSettings settings;
     settings.precision = 5;
@@ -148,7 +148,7 @@ TEST(DrawChartTest, TooFewOrUnsupportedGiveAnEmptyChartWithAMessage)
 
 TEST(DrawChartTest, RangeLowerLimitBelowZeroIsHidden)
 {
-    const auto h = Header(kWorked, 3);
+    const auto h = Header(kWorkedExample, 3);
     CChart chart;
     const ChartPanel p = DrawChart(chart_id::kRange, *h, chart, {});
     EXPECT_FALSE(chart.State().lowerControl.shown);

@@ -14,6 +14,7 @@
 #include "varnoq/notes_dlg.h"
 #include "varnoq/spc_notes.h"
 #include "varnoq/varnoq_profile.h"
+#include "support/build_paths.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(VarnoqDialogsTest, AutoUpdateHelpModeShowsTopicsInsteadOfActing)
         d.Click(IDOK);
     });
     CAutoUpdateDlg dialog(db);
-    dialog.m_helpFolder = VARNOQ_HELP_DIR;
+    dialog.m_helpFolder = testsupport::VarnoqHelpDir();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_EQ(db.FindHeader("A")->GetPathCount(), 1) << "Remove File in help mode removes nothing";
@@ -154,7 +155,7 @@ TEST_F(VarnoqDialogsTest, HelpViewerShowsTopicsFromItsFolderOnly)
 TEST_F(VarnoqDialogsTest, ShippedHelpTopicsAllOpen)
 {
     const HelpIndex index = ParseHelpIndex([] {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(std::string(VARNOQ_HELP_DIR) + "/Index.csv");
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(testsupport::VarnoqHelpDir() + "/Index.csv");
         return std::string(bytes.begin(), bytes.end());
     }());
     ASSERT_EQ(index.topics.size(), 17u);
@@ -167,7 +168,7 @@ TEST_F(VarnoqDialogsTest, ShippedHelpTopicsAllOpen)
             d.Click(IDOK);
         });
         CHelpViewerDlg viewer(topic.number);
-        viewer.m_folder = VARNOQ_HELP_DIR;
+        viewer.m_folder = testsupport::VarnoqHelpDir();
         viewer.DoModal();
     }
     EXPECT_TRUE(m_script.MessageBoxes().empty());

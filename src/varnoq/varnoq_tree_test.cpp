@@ -10,6 +10,7 @@
 #include "platform/ui/tree_ctrl.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(VarnoqTreeTest, MeasurementsWithACommentAreBold)
 TEST_F(VarnoqTreeTest, HelpModeOpensTopicsInsteadOfActing)
 {
     OpenDatabase();
-    m_window->SetHelpFolder(VARNOQ_HELP_DIR);
+    m_window->SetHelpFolder(testsupport::VarnoqHelpDir());
     ASSERT_TRUE(m_window->SelectInTree("BORE 1"));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_window, chart_id::kRawData));
     const int highlighted = m_window->Chart().State().highlighted;

@@ -45,14 +45,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kTipRadius = 0.0625;
-constexpr double kNoise = 0.0001; // inches, per axis
-constexpr double kClearZ = 4.0;   // above the block and its ball
+constexpr double kWalkTipRadius = 0.0625;
+constexpr double kWalkNoise = 0.0001; // inches, per axis
+constexpr double kWalkClearZ = 4.0;   // above the block and its ball
 constexpr double kClearGaugeSetZ = 7.0; // above the gauge set's reference sphere
 // The gauge set's reference sphere: its centre as the part file places it, inches.
 constexpr double kSphereX = 6.0, kSphereY = 20.0, kSphereZ = 6.0;
 // Four standard deviations of a fitted value from few hits: the part's geometry within it.
-constexpr double kWithinNoise = 4.0 * kNoise;
+constexpr double kWalkWithinNoise = 4.0 * kWalkNoise;
 
 class NewcomerWalkTest : public testsupport::MainFrameTest {
 protected:
@@ -77,7 +77,7 @@ protected:
     // The operator takes the probe near a spot by hand, jogs the last step with the
     // pendant, then probes along one of the pendant's directions.
     void ProbeFromPendant(SSimVector near, int jogAxis, int jogSign, int direction, double travel,
-                          double clearZ = kClearZ)
+                          double clearZ = kWalkClearZ)
     {
         CSimulatorPendant& pendant = *Machine().GetPendant();
         // Up clear of the part, across, down: a move that touched the part would be a hit.
@@ -194,9 +194,9 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
 
     // Quick hands and a little noise.
     SSimulatedMachineSettings settings = Machine().GetSettings();
-    settings.tipRadius = kTipRadius;
+    settings.tipRadius = kWalkTipRadius;
     settings.stepMs = 1;
-    settings.noise = kNoise;
+    settings.noise = kWalkNoise;
     settings.seed = 7;
     ASSERT_EQ(Machine().ApplySettings(settings), "");
     Machine().SetProbeSpeed(20.0);
@@ -237,11 +237,11 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     ASSERT_NE(tip, nullptr);
     // The qualified ball is the simulated one within the noise of a sphere from five hits;
     // what it is off by carries into every size and face measured with it below.
-    const double tipError = std::abs(tip->m_diameter - 2 * kTipRadius);
-    EXPECT_LT(tipError, 2 * kWithinNoise);
-    EXPECT_NEAR(tip->m_centre[0], kSphereX, kWithinNoise);
-    EXPECT_NEAR(tip->m_centre[1], kSphereY, kWithinNoise);
-    EXPECT_NEAR(tip->m_centre[2], kSphereZ, kWithinNoise);
+    const double tipError = std::abs(tip->m_diameter - 2 * kWalkTipRadius);
+    EXPECT_LT(tipError, 2 * kWalkWithinNoise);
+    EXPECT_NEAR(tip->m_centre[0], kSphereX, kWalkWithinNoise);
+    EXPECT_NEAR(tip->m_centre[1], kSphereY, kWalkWithinNoise);
+    EXPECT_NEAR(tip->m_centre[2], kSphereZ, kWalkWithinNoise);
 
     // The block goes on the table to be measured; the probe up out of the way first.
     ASSERT_TRUE(Machine().OperatorMoveTo(Machine().GetPosition().x, Machine().GetPosition().y, kClearGaugeSetZ));
@@ -280,13 +280,13 @@ TEST_F(NewcomerWalkTest, FromTheFirstStartToTheReopenedProgram)
     // The plane's pierce point lies at X = Y = 0, about 12 inches from hits 3 inches apart:
     // its noise is the hits' noise times that lever. The ball's radius is off by half the
     // tip's error, and the face with it; a bore's size by the whole error.
-    EXPECT_NEAR(ValueAfter(lines, "Plane", " Z="), 2.0, kWithinNoise * (1.0 + 12.0 / 3.0) + tipError / 2);
-    EXPECT_NEAR(ValueAfter(lines, "Circle", " ID="), 1.0, kWithinNoise + tipError);
-    EXPECT_NEAR(ValueAfter(lines, "Circle", " X="), 9.5, kWithinNoise);
-    EXPECT_NEAR(ValueAfter(lines, "Circle", " Y="), 12.0, kWithinNoise);
-    EXPECT_NEAR(ValueAfter(lines, "Sphere", " X="), 12.5, kWithinNoise);
-    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Y="), 12.0, kWithinNoise);
-    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Z="), 2.75, kWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Plane", " Z="), 2.0, kWalkWithinNoise * (1.0 + 12.0 / 3.0) + tipError / 2);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " ID="), 1.0, kWalkWithinNoise + tipError);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " X="), 9.5, kWalkWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Circle", " Y="), 12.0, kWalkWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " X="), 12.5, kWalkWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Y="), 12.0, kWalkWithinNoise);
+    EXPECT_NEAR(ValueAfter(lines, "Sphere", " Z="), 2.75, kWalkWithinNoise);
 
     // Save, exit.
     const std::string path = m_dir + "/parts/FIRST.PDX";
@@ -323,10 +323,10 @@ TEST_F(NewcomerWalkTest, StatusLineAndReportHeaderAgreeOnTheUnits)
     Start();
     PlacePart(1); // block_with_bore
     SSimulatedMachineSettings settings = Machine().GetSettings();
-    settings.tipRadius = kTipRadius;
+    settings.tipRadius = kWalkTipRadius;
     ASSERT_EQ(Machine().ApplySettings(settings), "");
     auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
+    tip->m_diameter = 2 * kWalkTipRadius;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
 

@@ -1,4 +1,5 @@
 #include "support/test_paths.h"
+#include "support/build_paths.h"
 
 #include <atomic>
 #include <cstdio>
@@ -56,6 +57,16 @@ std::string SetupLibraryStubWithEntry()
 std::string SetupLibraryStubWithoutEntry()
 {
     return KALVEX_STUB_PLAIN_LIBRARY;
+}
+
+std::string BrevoltLibraryPath()
+{
+    return KALVEX_BREVOLT_LIBRARY;
+}
+
+std::string VarnoqHelpDir()
+{
+    return VARNOQ_HELP_DIR;
 }
 
 std::vector<std::string> WaitForArgvRecord(const std::string& recordPath)

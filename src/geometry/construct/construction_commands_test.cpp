@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kCommandTol = 1e-9;
 // A component the reported axis leaves out.
 constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
 
@@ -119,9 +119,9 @@ TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
     EXPECT_EQ(d->m_planeCode, 'A');
     EXPECT_EQ(d->m_constructionCode, 68);
     // Signed, in the XY plane, z dropped.
-    EXPECT_NEAR(d->m_geometry.distance.vector[0], -3.0, kTol);
-    EXPECT_NEAR(d->m_geometry.distance.vector[1], 4.0, kTol);
-    EXPECT_NEAR(d->m_geometry.distance.vector[2], 0.0, kTol);
+    EXPECT_NEAR(d->m_geometry.distance.vector[0], -3.0, kCommandTol);
+    EXPECT_NEAR(d->m_geometry.distance.vector[1], 4.0, kCommandTol);
+    EXPECT_NEAR(d->m_geometry.distance.vector[2], 0.0, kCommandTol);
     EXPECT_EQ(References(*d), (std::vector<double>{static_cast<double>(a->GetId()), static_cast<double>(b->GetId())}));
     EXPECT_EQ(a->m_referenceCount, 1);
     EXPECT_EQ(b->m_referenceCount, 1);
@@ -167,7 +167,7 @@ TEST_F(ConstructionCommandsTest, DistanceCases)
         EXPECT_EQ(d->m_planeCode, c.code);
         for (int i = 0; i < 3; ++i) {
             if (!std::isnan(c.vector[static_cast<std::size_t>(i)])) {
-                EXPECT_NEAR(d->m_geometry.distance.vector[i], c.vector[static_cast<std::size_t>(i)], kTol) << i;
+                EXPECT_NEAR(d->m_geometry.distance.vector[i], c.vector[static_cast<std::size_t>(i)], kCommandTol) << i;
             }
         }
     }
@@ -243,15 +243,15 @@ TEST_F(ConstructionCommandsTest, AngleBetweenPerpendicularLines)
     commands.OnConstructAngle();
     const ent_tp* angle = Last();
     ASSERT_EQ(angle->m_kind, Kind::Angle);
-    EXPECT_NEAR(angle->m_geometry.angle.angle, 90.0, kTol);
-    EXPECT_NEAR(angle->m_location[0], 90.0, kTol) << "the XY projected difference";
+    EXPECT_NEAR(angle->m_geometry.angle.angle, 90.0, kCommandTol);
+    EXPECT_NEAR(angle->m_location[0], 90.0, kCommandTol) << "the XY projected difference";
     EXPECT_EQ(angle->m_planeCode, 'A');
 
     // Parallel planes with opposite normals: 180 degrees, in space.
     AddPlane({0, 0, 0}, {0, 0, 1}, '8');
     AddPlane({0, 0, 4}, {0, 0, -1}, '2');
     commands.OnConstructAngle();
-    EXPECT_NEAR(Last()->m_geometry.angle.angle, 180.0, kTol);
+    EXPECT_NEAR(Last()->m_geometry.angle.angle, 180.0, kCommandTol);
     EXPECT_EQ(Last()->m_planeCode, '5');
 }
 
@@ -266,9 +266,9 @@ TEST_F(ConstructionCommandsTest, IntersectSkewLinesAsksAndMarksTheGap)
     EXPECT_EQ(host.intersectTexts[0], "2.0000, 0.0000, 0.0000");
     const ent_tp* p = Last();
     ASSERT_EQ(p->m_kind, Kind::Point);
-    EXPECT_NEAR(p->m_geometry.point.position[2], 1.5, kTol) << "the midpoint";
+    EXPECT_NEAR(p->m_geometry.point.position[2], 1.5, kCommandTol) << "the midpoint";
     EXPECT_EQ(p->m_geometry.point.mark, 1);
-    EXPECT_NEAR(p->m_geometry.point.markValue, 3.0, kTol);
+    EXPECT_NEAR(p->m_geometry.point.markValue, 3.0, kCommandTol);
     EXPECT_EQ(p->m_constructionCode, 84);
     EXPECT_EQ(p->m_constructionChoice, 2);
 }
@@ -291,9 +291,9 @@ TEST_F(ConstructionCommandsTest, IntersectTwoPlanesAsksTheBasePlane)
     commands.OnConstructIntersect();
     const ent_tp* line = Last();
     ASSERT_EQ(line->m_kind, Kind::Line);
-    EXPECT_NEAR(line->m_geometry.line.start[0], 3.0, kTol);
-    EXPECT_NEAR(line->m_geometry.line.start[1], 0.0, kTol) << "pierces the ZX plane";
-    EXPECT_NEAR(line->m_geometry.line.start[2], 2.0, kTol);
+    EXPECT_NEAR(line->m_geometry.line.start[0], 3.0, kCommandTol);
+    EXPECT_NEAR(line->m_geometry.line.start[1], 0.0, kCommandTol) << "pierces the ZX plane";
+    EXPECT_NEAR(line->m_geometry.line.start[2], 2.0, kCommandTol);
     EXPECT_EQ(line->m_directionCode, 'C');
 
     host.padKeys = {'8'};  // not a base plane: nothing, no message
@@ -313,8 +313,8 @@ TEST_F(ConstructionCommandsTest, BisectorOfParallelAndCrossingLines)
     commands.OnConstructBisector();
     const ent_tp* mid = Last();
     ASSERT_EQ(mid->m_kind, Kind::Line);
-    EXPECT_NEAR(mid->m_geometry.line.start[1], 5.0, kTol);
-    EXPECT_NEAR(mid->m_geometry.line.end[1], 5.0, kTol);
+    EXPECT_NEAR(mid->m_geometry.line.start[1], 5.0, kCommandTol);
+    EXPECT_NEAR(mid->m_geometry.line.end[1], 5.0, kCommandTol);
     EXPECT_EQ(mid->m_constructionChoice, 0);
     EXPECT_TRUE(host.bisectorKinds.empty()) << "no dialog for parallel lines";
 
@@ -330,8 +330,8 @@ TEST_F(ConstructionCommandsTest, BisectorOfParallelAndCrossingLines)
     EXPECT_EQ(host.bisectorKinds.size(), 2u);
     const double dx = second->m_geometry.line.end[0] - second->m_geometry.line.start[0];
     const double dy = second->m_geometry.line.end[1] - second->m_geometry.line.start[1];
-    EXPECT_NEAR(dx, 1.0, kTol);
-    EXPECT_NEAR(dy, -1.0, kTol);
+    EXPECT_NEAR(dx, 1.0, kCommandTol);
+    EXPECT_NEAR(dy, -1.0, kCommandTol);
 }
 
 TEST_F(ConstructionCommandsTest, BisectorMidpointCodes)
@@ -340,7 +340,7 @@ TEST_F(ConstructionCommandsTest, BisectorMidpointCodes)
     AddPoint(4, 2, 0, '4');
     commands.OnConstructBisector();
     EXPECT_EQ(Last()->m_planeCode, '6');
-    EXPECT_NEAR(Last()->m_geometry.point.position[0], 2.0, kTol);
+    EXPECT_NEAR(Last()->m_geometry.point.position[0], 2.0, kCommandTol);
 
     AddCircle(0, 0, 0, 1, '2');
     AddCircle(0, 4, 4, 1, '6');
@@ -366,7 +366,7 @@ TEST_F(ConstructionCommandsTest, ReplayUsesStoredReferencesAndChoice)
     ASSERT_TRUE(commands.ReplayFeature(stored));
     const ent_tp* p = Last();
     ASSERT_EQ(p->m_kind, Kind::Point);
-    EXPECT_NEAR(p->m_geometry.point.position[2], 3.0, kTol) << "candidate 1, on the second line";
+    EXPECT_NEAR(p->m_geometry.point.position[2], 3.0, kCommandTol) << "candidate 1, on the second line";
     EXPECT_EQ(host.intersectPicture, 0u) << "a replay asks nothing";
 
     // A stored choice that names no candidate asks whether to abort the run.
@@ -392,7 +392,7 @@ TEST_F(ConstructionCommandsTest, ReplayWithoutReferencesTakesTheLastTwo)
     stored.m_creationCode = 'C';
     stored.m_constructionCode = 68;
     ASSERT_TRUE(commands.ReplayFeature(stored));
-    EXPECT_NEAR(Last()->m_geometry.distance.vector[0], -3.0, kTol);
+    EXPECT_NEAR(Last()->m_geometry.distance.vector[0], -3.0, kCommandTol);
 }
 
 TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
@@ -445,8 +445,8 @@ TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
     const ent_tp* mean = Last();
     EXPECT_EQ(mean->m_creationCode, 'A');
     EXPECT_EQ(mean->m_planeCode, '8');
-    EXPECT_NEAR(mean->m_location[0], 2.0, kTol);
-    EXPECT_NEAR(mean->m_location[2], 4.0, kTol);
+    EXPECT_NEAR(mean->m_location[0], 2.0, kCommandTol);
+    EXPECT_NEAR(mean->m_location[2], 4.0, kCommandTol);
     EXPECT_EQ(References(*mean).size(), 3u);
     EXPECT_EQ(a->m_referenceCount, 1);
 
@@ -454,9 +454,9 @@ TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
     const ent_tp* spread = Last();
     ASSERT_EQ(spread->m_kind, Kind::Distance);
     EXPECT_EQ(spread->m_creationCode, 's');
-    EXPECT_NEAR(spread->m_geometry.distance.vector[0], 5.0, kTol);
-    EXPECT_NEAR(spread->m_geometry.distance.vector[1], 4.0, kTol);
-    EXPECT_NEAR(spread->m_geometry.distance.vector[2], 7.0, kTol);
+    EXPECT_NEAR(spread->m_geometry.distance.vector[0], 5.0, kCommandTol);
+    EXPECT_NEAR(spread->m_geometry.distance.vector[1], 4.0, kCommandTol);
+    EXPECT_NEAR(spread->m_geometry.distance.vector[2], 7.0, kCommandTol);
 
     host.document.m_selectedIds = {a->GetId(), 9999};
     const int before = Count();
@@ -476,7 +476,7 @@ TEST_F(ConstructionCommandsTest, MathFunctionsConvertOperandsIntoOnePcs)
     b->m_location[0] = 0.0;
     host.document.m_selectedIds = {a->GetId(), b->GetId()};
     commands.OnMathFunction(cmd::kMathFunctionFirst);
-    EXPECT_NEAR(Last()->m_location[0], 10.0, kTol) << "never the mean of raw numbers of two systems";
+    EXPECT_NEAR(Last()->m_location[0], 10.0, kCommandTol) << "never the mean of raw numbers of two systems";
 }
 
 TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
@@ -499,19 +499,19 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     commands.OnConeOffset();
     // The apex lies at z = -1, one inch below the base plane z = 0: offsets from -1 up.
     ASSERT_EQ(host.dialogs.m_valueAsks.size(), 1u);
-    EXPECT_NEAR(host.dialogs.m_valueAsks.back().minimum, -1.0, kTol);
+    EXPECT_NEAR(host.dialogs.m_valueAsks.back().minimum, -1.0, kCommandTol);
     EXPECT_EQ(host.dialogs.m_valueAsks.back().maximum, 32767.0);
     const ent_tp* report = Last();
     ASSERT_NE(report, cone);
     EXPECT_EQ(report->m_creationCode, 'R');
     EXPECT_EQ(report->m_geometry.cone.formCode, 1);
-    EXPECT_NEAR(report->m_geometry.cone.gaugeValue, 1.5, kTol);
-    EXPECT_NEAR(report->m_geometry.cone.radius2, 2.0, kTol);
+    EXPECT_NEAR(report->m_geometry.cone.gaugeValue, 1.5, kCommandTol);
+    EXPECT_NEAR(report->m_geometry.cone.radius2, 2.0, kCommandTol);
 
     host.dialogs.m_values = {3.0};
     commands.OnConeDiameter();
     EXPECT_EQ(Last()->m_geometry.cone.formCode, 2);
-    EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kTol) << "half the diameter";
+    EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kCommandTol) << "half the diameter";
 }
 
 TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock)
@@ -592,9 +592,9 @@ TEST_F(ConstructionCommandsTest, IntersectionCases)
         ASSERT_EQ(f->m_kind, c.kind);
         const double* p = c.kind == Kind::Circle ? f->m_geometry.circle.centre : f->m_geometry.point.position;
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(p[i], c.point[static_cast<std::size_t>(i)], kTol) << i;
+            EXPECT_NEAR(p[i], c.point[static_cast<std::size_t>(i)], kCommandTol) << i;
         if (c.kind == Kind::Circle) {
-            EXPECT_NEAR(f->m_geometry.circle.radius, 4.0, kTol);
+            EXPECT_NEAR(f->m_geometry.circle.radius, 4.0, kCommandTol);
         }
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kDistanceTol = 1e-12;
 
 ent_tp Circle(double x, double y, double radius, char sizeCode, char planeCode = '2')
 {
@@ -40,8 +40,8 @@ protected:
     void Expect(int node, double x, double y)
     {
         SCOPED_TRACE(node);
-        EXPECT_NEAR(dialog.Node(node).model.x, x, kTol);
-        EXPECT_NEAR(dialog.Node(node).model.y, y, kTol);
+        EXPECT_NEAR(dialog.Node(node).model.x, x, kDistanceTol);
+        EXPECT_NEAR(dialog.Node(node).model.y, y, kDistanceTol);
     }
 
     CExtendedDistances dialog;
@@ -77,7 +77,7 @@ TEST_F(ExtendedDistancesTest, CartesianAndPolarTexts)
     dialog.m_anchor = 2;
     dialog.m_terminus = 10;
     ASSERT_TRUE(dialog.ComputeResult());
-    EXPECT_NEAR(dialog.m_result.x, -7.0, kTol);
+    EXPECT_NEAR(dialog.m_result.x, -7.0, kDistanceTol);
     EXPECT_EQ(dialog.m_resultLabels[0], "X");
     EXPECT_EQ(dialog.m_resultLabels[1], "Y");
     EXPECT_EQ(dialog.m_resultTexts[0], "-7.000");
@@ -95,7 +95,7 @@ TEST_F(ExtendedDistancesTest, CartesianAndPolarTexts)
     ASSERT_TRUE(dialog.ComputeNodes());
     ASSERT_TRUE(dialog.ComputeResult());
     EXPECT_EQ(dialog.m_resultTexts[0], "-177.800");
-    EXPECT_NEAR(dialog.m_result.x, -7.0, kTol);
+    EXPECT_NEAR(dialog.m_result.x, -7.0, kDistanceTol);
 }
 
 TEST_F(ExtendedDistancesTest, RadiusCodedCirclesUseTheStoredRadius)
@@ -183,7 +183,7 @@ TEST_F(ExtendedDistancesTest, OperatorAnchorsANodeOnThePicture)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_format, 1);
-    EXPECT_NEAR(dialog.m_result.x, -7.0, kTol);
+    EXPECT_NEAR(dialog.m_result.x, -7.0, kDistanceTol);
     EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
 }
 

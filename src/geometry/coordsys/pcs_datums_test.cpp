@@ -29,7 +29,7 @@ using pcstest::Plane;
 using pcstest::Point;
 using pcstest::Sphere;
 
-constexpr double kTol = 1e-12;
+constexpr double kDatumTol = 1e-12;
 
 Vec3 Row(int entry, int axis)
 {
@@ -146,10 +146,10 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
         const std::int16_t serialBefore = g_pcsSerial;
         c.run(*this, m_store, m_script);
         ASSERT_EQ(g_currentPcs, c.entry);
-        ExpectNear(Row(c.entry, 0), c.x, kTol, "X");
-        ExpectNear(Row(c.entry, 1), c.y, kTol, "Y");
-        ExpectNear(Row(c.entry, 2), c.z, kTol, "Z");
-        ExpectNear(Vec3::FromArray(g_pcsTable[c.entry].m_origin), c.origin, kTol, "origin");
+        ExpectNear(Row(c.entry, 0), c.x, kDatumTol, "X");
+        ExpectNear(Row(c.entry, 1), c.y, kDatumTol, "Y");
+        ExpectNear(Row(c.entry, 2), c.z, kDatumTol, "Z");
+        ExpectNear(Vec3::FromArray(g_pcsTable[c.entry].m_origin), c.origin, kDatumTol, "origin");
         EXPECT_EQ(g_pcsTable[c.entry].m_serial, c.serial);
         if (c.serial > 0) {
             EXPECT_EQ(g_pcsSerial, serialBefore + 1);
@@ -352,7 +352,7 @@ TEST_F(PcsDatumTest, ReplayedOriginUsesTheStoredMaskWithoutAsking)
     step.m_geometry.step.subId = 135;
     EXPECT_TRUE(m_commands.ReplayProgramStep(step));
     ASSERT_EQ(g_currentPcs, 9);
-    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 0, 3}, kTol, "origin");
+    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 0, 3}, kDatumTol, "origin");
     EXPECT_EQ(g_pcsTable[9].m_originFlags[1], 0);
     ASSERT_EQ(StepCodes(), (std::vector<int>{1118}));
     EXPECT_EQ(m_host.steps[0].value, 5.0);
@@ -392,14 +392,14 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     m_host.selected = {plane};
     ASSERT_TRUE(m_commands.CanOrient());
     Run(cmd::kOrient);
-    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kTol, "Z from the selected plane");
+    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kDatumTol, "Z from the selected plane");
     m_host.selected = {line};
     Run(cmd::kAlign);
-    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kTol, "X along the selected line");
+    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "X along the selected line");
     m_host.selected = {ball};
     m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
     Run(cmd::kOrigin);
-    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kTol, "origin on the selected ball");
+    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
     ASSERT_EQ(StepCodes(), (std::vector<int>{1116, 1117, 1118, 1115}));
 
     // The recorded steps, replayed with nothing selected, take the same features.
@@ -414,9 +414,9 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     PcsCommands::ResetCoordinateSystems(false);
     for (const ent_tp& step : steps)
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
-    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kTol, "replayed X");
-    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kTol, "replayed Z");
-    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kTol, "replayed origin");
+    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "replayed X");
+    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kDatumTol, "replayed Z");
+    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
 }
 
 // A greyed datum command tells the status line why; one that can run says nothing.

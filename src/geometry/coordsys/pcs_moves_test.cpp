@@ -22,7 +22,7 @@
 
 namespace {
 
-Vec3 Row(int entry, int axis)
+Vec3 MoveRow(int entry, int axis)
 {
     return Vec3::FromArray(g_pcsTable[entry].m_axes[axis]);
 }
@@ -80,9 +80,9 @@ TEST_F(PcsMovesTest, RotateAboutZThenTranslateInTheTurnedSystem)
 {
     Rotate(CRotateBox::kAngleZ, "90");
     ASSERT_EQ(g_currentPcs, 9);
-    ExpectNear(Row(9, 0), {0, 1, 0}, "X");
-    ExpectNear(Row(9, 1), {-1, 0, 0}, "Y");
-    ExpectNear(Row(9, 2), {0, 0, 1}, "Z");
+    ExpectNear(MoveRow(9, 0), {0, 1, 0}, "X");
+    ExpectNear(MoveRow(9, 1), {-1, 0, 0}, "Y");
+    ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
     ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {0, 0, 0}, "origin");
     EXPECT_TRUE(g_pcsTable[9].IsComplete());
     EXPECT_EQ(g_pcsTable[9].m_serial, 1);
@@ -92,7 +92,7 @@ TEST_F(PcsMovesTest, RotateAboutZThenTranslateInTheTurnedSystem)
     Translate("1", "", "");
     ASSERT_EQ(g_currentPcs, 10);
     ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 1, 0}, "origin moved along the turned X");
-    ExpectNear(Row(10, 0), {0, 1, 0}, "rows kept");
+    ExpectNear(MoveRow(10, 0), {0, 1, 0}, "rows kept");
     EXPECT_EQ(g_pcsTable[10].m_serial, 2);
     EXPECT_EQ(g_maxPcs, 10);
     EXPECT_EQ(g_activePcs, 10);
@@ -189,7 +189,7 @@ TEST_F(PcsMovesTest, ReplayedStepsRepeatTheStoredMoves)
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
         ASSERT_EQ(g_currentPcs, 9);
         EXPECT_EQ(g_pcsTable[9].m_serial, serial + 1);
-        ExpectNear(Row(9, 0), c.x, "X");
+        ExpectNear(MoveRow(9, 0), c.x, "X");
         ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
     }
 }
@@ -200,9 +200,9 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
     const double window[3][2] = {{10, 20}, {30, 40}, {50, 60}};
     ASSERT_TRUE(m_commands.CreatePcsFromCadPick(972, points, window));
     ASSERT_EQ(g_currentPcs, 9);
-    ExpectNear(Row(9, 0), {1, 0, 0}, "X");
-    ExpectNear(Row(9, 1), {0, 1, 0}, "Y");
-    ExpectNear(Row(9, 2), {0, 0, 1}, "Z");
+    ExpectNear(MoveRow(9, 0), {1, 0, 0}, "X");
+    ExpectNear(MoveRow(9, 1), {0, 1, 0}, "Y");
+    ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
     ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 1, 1}, "origin");
     EXPECT_EQ(g_pcsTable[9].m_serial, 1);
 

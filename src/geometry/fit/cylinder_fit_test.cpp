@@ -70,7 +70,7 @@ CylinderData MakeCylinder(const CylinderCase& c, std::uint32_t seed)
     return data;
 }
 
-const Frame kTurned = TurnedFrame({1000.0, -500.0, 250.0}, 0.7, -0.4, 1.1);
+const Frame kTurnedCylinder = TurnedFrame({1000.0, -500.0, 250.0}, 0.7, -0.4, 1.1);
 
 } // namespace
 
@@ -81,8 +81,8 @@ TEST(FitCylinderPointsTest, FindsTheKnownLeastSquaresCylinder)
         {"much longer than wide", TurnedFrame({0, 0, 0}, 0.2, 0.3, 0.0), 0.25, 20.0, 360, 10, 8, 1e-4, 1e-9},
         {"half sections", TurnedFrame({0, 0, 0}, 1.2, 0.1, 0.4), 2.0, 3.0, 180, 5, 9, 1e-4, 1e-9},
         {"quarter sections", TurnedFrame({0, 0, 0}, 0.3, 0.9, 0.2), 1.0, 2.0, 90, 5, 9, 1e-4, 1e-9},
-        {"far from the origin and turned", kTurned, 0.75, 2.0, 360, 6, 12, 1e-4, 1e-9},
-        {"far, turned, half sections", kTurned, 1.5, 4.0, 180, 6, 12, 1e-3, 1e-9},
+        {"far from the origin and turned", kTurnedCylinder, 0.75, 2.0, 360, 6, 12, 1e-4, 1e-9},
+        {"far, turned, half sections", kTurnedCylinder, 1.5, 4.0, 180, 6, 12, 1e-3, 1e-9},
         {"short and wide", TurnedFrame({3, 4, 5}, 0.5, 0.5, 0.5), 5.0, 0.2, 360, 3, 16, 1e-4, 2e-8},
     };
     for (const CylinderCase& c : cases) {

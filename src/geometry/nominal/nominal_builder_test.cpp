@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kNominalTol = 1e-9;
 
 class NominalBuilderTest : public ::testing::Test {
 protected:
@@ -65,9 +65,9 @@ TEST_F(NominalBuilderTest, TwoDimensionalPointInTheZxPlane)
     ASSERT_EQ(features.size(), 1u);
     const ent_tp& p = *features[0];
     EXPECT_EQ(p.m_planeCode, 'C');
-    EXPECT_NEAR(p.m_location[0], 7, kTol);
-    EXPECT_NEAR(p.m_location[1], 0, kTol);
-    EXPECT_NEAR(p.m_location[2], 5, kTol);
+    EXPECT_NEAR(p.m_location[0], 7, kNominalTol);
+    EXPECT_NEAR(p.m_location[1], 0, kNominalTol);
+    EXPECT_NEAR(p.m_location[2], 5, kNominalTol);
     EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_GT(host.document.m_recoveryCopies, 0);
 }
@@ -83,11 +83,11 @@ TEST_F(NominalBuilderTest, TwoDimensionalLineInTheYzPlane)
     const auto features = Features();
     ASSERT_EQ(features.size(), 1u);
     const LineGeometry& g = features[0]->m_geometry.line;
-    EXPECT_NEAR(g.start[0], 0, kTol);
-    EXPECT_NEAR(g.start[1], 1, kTol);
-    EXPECT_NEAR(g.start[2], 2, kTol);
-    EXPECT_NEAR(g.end[1], 3, kTol);
-    EXPECT_NEAR(g.end[2], 4, kTol);
+    EXPECT_NEAR(g.start[0], 0, kNominalTol);
+    EXPECT_NEAR(g.start[1], 1, kNominalTol);
+    EXPECT_NEAR(g.start[2], 2, kNominalTol);
+    EXPECT_NEAR(g.end[1], 3, kNominalTol);
+    EXPECT_NEAR(g.end[2], 4, kNominalTol);
     EXPECT_EQ(features[0]->m_planeCode, 'B');
 }
 
@@ -124,7 +124,7 @@ TEST_F(NominalBuilderTest, CartesianArrayOfSpheresAndAnEmptyCount)
     ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs));
     auto features = Features();
     ASSERT_EQ(features.size(), 3u);
-    EXPECT_NEAR(features[2]->m_geometry.sphere.centre[0], 2.0, kTol);
+    EXPECT_NEAR(features[2]->m_geometry.sphere.centre[0], 2.0, kNominalTol);
 
     e.array.count = 0;
     ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs)) << "a count of 0 is done, with nothing made";
@@ -188,9 +188,9 @@ TEST_F(NominalBuilderTest, TypedPlaneUnderARotatedPcsGivesMachineHits)
         double expected[3];
         PcsToMachine(expected, rows[r], 1, true);
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(host.hits[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], expected[c], kTol);
+            EXPECT_NEAR(host.hits[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], expected[c], kNominalTol);
     }
-    EXPECT_NEAR(host.hits[1][1], 25.0, kTol) << "PCS x = 5 is machine y = 20 + 5";
+    EXPECT_NEAR(host.hits[1][1], 25.0, kNominalTol) << "PCS x = 5 is machine y = 20 + 5";
 }
 
 TEST_F(NominalBuilderTest, TypedPointUnderARotatedPcsCarriesAMachineHit)
@@ -205,11 +205,11 @@ TEST_F(NominalBuilderTest, TypedPointUnderARotatedPcsCarriesAMachineHit)
     ASSERT_EQ(features.size(), 1u);
     ASSERT_NE(features[0]->m_hitList, nullptr);
     const auto* hit = static_cast<const hit_tp*>(features[0]->m_hitList->GetHead());
-    EXPECT_NEAR(hit->m_position[0], features[0]->m_geometry.point.position[0], kTol);
-    EXPECT_NEAR(hit->m_position[1], features[0]->m_geometry.point.position[1], kTol);
-    EXPECT_NEAR(features[0]->m_geometry.point.position[0], 8.0, kTol);
-    EXPECT_NEAR(features[0]->m_geometry.point.position[1], 21.0, kTol);
-    EXPECT_NEAR(features[0]->m_location[0], 1.0, kTol);
+    EXPECT_NEAR(hit->m_position[0], features[0]->m_geometry.point.position[0], kNominalTol);
+    EXPECT_NEAR(hit->m_position[1], features[0]->m_geometry.point.position[1], kNominalTol);
+    EXPECT_NEAR(features[0]->m_geometry.point.position[0], 8.0, kNominalTol);
+    EXPECT_NEAR(features[0]->m_geometry.point.position[1], 21.0, kNominalTol);
+    EXPECT_NEAR(features[0]->m_location[0], 1.0, kNominalTol);
 
     // Reference geometry carries no hits.
     e.referenceGeometry = true;
@@ -254,8 +254,8 @@ TEST_F(NominalBuilderTest, CartesianArraysUnderARotatedPcsStepAlongThePcsAxes)
             double expected[3];
             PcsToMachine(expected, pcs, 1, true);
             for (int a = 0; a < 3; ++a) {
-                EXPECT_NEAR(features[i]->m_location[a], pcs[a], kTol);
-                EXPECT_NEAR(c.machine(*features[i])[a], expected[a], kTol);
+                EXPECT_NEAR(features[i]->m_location[a], pcs[a], kNominalTol);
+                EXPECT_NEAR(c.machine(*features[i])[a], expected[a], kNominalTol);
             }
         }
     }

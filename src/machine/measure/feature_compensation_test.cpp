@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kMm = 1.0 / 25.4;
+constexpr double kOneMm = 1.0 / 25.4;
 
 } // namespace
 
@@ -51,8 +51,8 @@ TEST(FeatureCompensationTest, SizesGrowInsideAndShrinkOutside)
     const Case cases[] = {
         {"bore (circle or sphere)", 0.5, 0.04, true, 0.54},
         {"boss (circle or sphere)", 0.5, 0.04, false, 0.46},
-        {"bore of 20 mm, 2 mm tip", 10 * kMm, 1 * kMm, true, 11 * kMm},
-        {"shaft of 20 mm, 2 mm tip", 10 * kMm, 1 * kMm, false, 9 * kMm},
+        {"bore of 20 mm, 2 mm tip", 10 * kOneMm, 1 * kOneMm, true, 11 * kOneMm},
+        {"shaft of 20 mm, 2 mm tip", 10 * kOneMm, 1 * kOneMm, false, 9 * kOneMm},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

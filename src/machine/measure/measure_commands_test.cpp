@@ -24,9 +24,9 @@ using namespace computetest;
 namespace {
 
 constexpr double kTipDiameter = 0.25;
-constexpr double kTipRadius = kTipDiameter / 2;
+constexpr double kMeasureTipRadius = kTipDiameter / 2;
 
-std::vector<Point> Ring(const Point& centre, double radius, int count, double z = 0.0)
+std::vector<Point> RingOfHits(const Point& centre, double radius, int count, double z = 0.0)
 {
     std::vector<Point> points;
     for (int k = 0; k < count; ++k) {
@@ -112,8 +112,8 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
     const std::vector<Point> line = {{0, 0, 1}, {2, 0, 1}};
     const std::vector<Point> plane = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}};
     const std::vector<Point> sphere = {{1.5, 0, 0}, {-0.5, 0, 0}, {0.5, 1, 0}, {0.5, -1, 0}, {0.5, 0, 1}};
-    const std::vector<Point> cylinder = Concat(Ring({0, 0, 0}, 1, 3), Ring({0, 0, 2}, 1, 3));
-    const std::vector<Point> cone = Concat(Ring({0, 0, 0}, 1, 4), Ring({0, 0, 1}, 0.5, 3));
+    const std::vector<Point> cylinder = Concat(RingOfHits({0, 0, 0}, 1, 3), RingOfHits({0, 0, 2}, 1, 3));
+    const std::vector<Point> cone = Concat(RingOfHits({0, 0, 0}, 1, 4), RingOfHits({0, 0, 1}, 0.5, 3));
     const Case cases[] = {
         {"point completes at any hit", 10050, 1, {{1, 2, 3}}, Kind::Point, "Measure  -Z Point", 10050, 0, 1},
         {"IR point names itself", 211, 1, {{1, 2, 3}}, Kind::Point, "Measure  -Z IR Point", 211, 0, 1},
@@ -121,8 +121,8 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
         {"line at its hits", 10052, 2, line, Kind::Line, "Measure  -Z Line", 10052, 0, 2},
         {"line missing a hit", 10053, 3, line, 0, "Measure  -Z Line", 10053, 2, 1},
         {"plane at its hits", 10056, 4, plane, Kind::Plane, "Measure  -Z Plane", 10056, 0, 4},
-        {"circle at its hits", 10054, 4, Ring({1, 1, 0}, 0.5, 4), Kind::Circle, "Measure  ID Circle", 10054, 0, 4},
-        {"circle missing hits", 10055, 6, Ring({1, 1, 0}, 0.5, 4), 0, "Measure  ID Circle", 10055, 4, 2},
+        {"circle at its hits", 10054, 4, RingOfHits({1, 1, 0}, 0.5, 4), Kind::Circle, "Measure  ID Circle", 10054, 0, 4},
+        {"circle missing hits", 10055, 6, RingOfHits({1, 1, 0}, 0.5, 4), 0, "Measure  ID Circle", 10055, 4, 2},
         {"sphere at its hits", 10058, 5, sphere, Kind::Sphere, "Measure  ID Sphere", 10058, 0, 5},
         {"cylinder at its hits", 10060, 6, cylinder, Kind::Cylinder, "Measure  ID Cylinder", 10060, 0, 6},
         {"cone at its hits", 10062, 7, cone, Kind::Cone, "Measure  ID Cone", 10062, 0, 7},
@@ -169,7 +169,7 @@ TEST_F(MeasureCommandsTest, MeasuredPointIsCompensatedTowardsTheSurface)
     // The ball centre lies one tip radius above the surface it touched from above.
     EXPECT_NEAR(record->m_location[0], 1.0, 1e-12);
     EXPECT_NEAR(record->m_location[1], 2.0, 1e-12);
-    EXPECT_NEAR(record->m_location[2], 3.0 - kTipRadius, 1e-12);
+    EXPECT_NEAR(record->m_location[2], 3.0 - kMeasureTipRadius, 1e-12);
     EXPECT_TRUE(g_formatFlags.IsBitSet(7));  // a single-axis point is toleranced both ways
     EXPECT_EQ(m_hooks.toleranceSheets, 1);
 }
@@ -179,7 +179,7 @@ TEST_F(MeasureCommandsTest, EndMeasurementCompletesWithTheHitsTaken)
     g_probeDirection = '2';
     m_link.Session().SetCommand(10054);
     m_link.Session().SetRequiredHits(8);
-    Take(Ring({1, 1, 0}, 0.5, 4));
+    Take(RingOfHits({1, 1, 0}, 0.5, 4));
     m_link.OnEndMeasurement();
     EXPECT_EQ(m_link.Session().RequiredHits(), 4);
     ASSERT_NE(LastRecord(), nullptr);
@@ -199,7 +199,7 @@ TEST_F(MeasureCommandsTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
     g_probeDirection = '2';
     m_link.Session().SetCommand(10054);
     m_link.Session().SetRequiredHits(8);
-    Take(Ring({1, 1, 0}, 0.5, 4));
+    Take(RingOfHits({1, 1, 0}, 0.5, 4));
     m_machineHost.m_singleStepMode = true;
     m_link.OnEndMeasurement();
     EXPECT_FALSE(m_machineHost.m_singleStepMode);
@@ -245,7 +245,7 @@ TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
         {"cylinder, 5 hits", 10061, 5, other}, {"cylinder, 7 hits", 10061, 7, other},
         {"cone, 1 hit", 10063, 1, first},      {"cone, 6 hits", 10063, 6, other},
     };
-    const std::vector<Point> ring = Concat(Ring({0, 0, 0}, 1, 4), Ring({0, 0, 2}, 1, 4));
+    const std::vector<Point> ring = Concat(RingOfHits({0, 0, 0}, 1, 4), RingOfHits({0, 0, 2}, 1, 4));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

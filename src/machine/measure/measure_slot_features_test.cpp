@@ -16,9 +16,9 @@ using namespace computetest;
 
 namespace {
 
-constexpr double kTipDiameter = 0.1;
+constexpr double kSlotTipDiameter = 0.1;
 
-UINT KeyId(int key)
+UINT SlotKeyId(int key)
 {
     return CNumberPad::kKeyIds[static_cast<std::size_t>(key - 1)];
 }
@@ -30,7 +30,7 @@ protected:
         MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("slots"));
         g_optionFlags.SetWord(0);
-        UseTip(kTipDiameter);
+        UseTip(kSlotTipDiameter);
         delete m_machineHost.m_store.m_program;
         m_machineHost.m_store.m_program = nullptr;
         m_link.Session().SetCommand(0);
@@ -53,8 +53,8 @@ protected:
 TEST_F(MeasureSlotFeaturesTest, FourPointIntersectInTheYzPlane)
 {
     CScriptedDriver script;
-    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(9)); });
-    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(SlotKeyId(9)); });
+    script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(SlotKeyId(8)); });
     m_measure.OnFourPointIntersect();
     EXPECT_EQ(m_link.Session().Command(), 342);
     EXPECT_EQ(g_probeDirection, '9');
@@ -111,7 +111,7 @@ TEST_F(MeasureSlotFeaturesTest, SlotWebNeedsOpposingWalls)
         CScriptedDriver script;
         script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) {
             if (c.key)
-                d.Click(KeyId(c.key));
+                d.Click(SlotKeyId(c.key));
             else
                 d.PressKey(VK_ESCAPE);
         });
@@ -156,7 +156,7 @@ TEST_F(MeasureSlotFeaturesTest, OvalSlotInsideAndOutside)
         double sign;
     };
     const Case cases[] = {{"inside", true, '3', 1.0}, {"outside", false, '7', -1.0}};
-    const double tip = kTipDiameter / 2;
+    const double tip = kSlotTipDiameter / 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

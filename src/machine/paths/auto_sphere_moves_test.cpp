@@ -10,7 +10,7 @@
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, double tolerance = 1e-12)
+void ExpectMoveNear(Vec3 actual, Vec3 expected, double tolerance = 1e-12)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -76,7 +76,7 @@ TEST(AutoSphereMovesTest, CentreFromTheStartPointAlongTheDominantAxis)
         CAutoSphereMoves moves;
         (void)moves.SetParameters(0.5, c.direction, c.start, 4);
         moves.OffsetStartPoint();
-        ExpectNear(moves.GetCentre(), c.centre);
+        ExpectMoveNear(moves.GetCentre(), c.centre);
     }
 }
 
@@ -88,11 +88,11 @@ TEST(AutoSphereMovesTest, PathIsThePoleThreeRingsAndTheRetreat)
     ASSERT_TRUE(moves.SetParameters(0.5, {0, 0, -1}, {10, 10, 5.5}, 4));
     moves.OffsetStartPoint();
     const Vec3 centre{10, 10, 5};
-    ExpectNear(moves.GetCentre(), centre);
+    ExpectMoveNear(moves.GetCentre(), centre);
     EXPECT_EQ(moves.GetTotalPoints(), 13);
     EXPECT_NEAR(moves.GetApproachRadius(), 0.75, 1e-12);
     // The probe target lies the overtravel inside the surface.
-    ExpectNear(moves.GetProbePoint(90, 90), centre + 0.4 * Vec3{0, 1, 0});
+    ExpectMoveNear(moves.GetProbePoint(90, 90), centre + 0.4 * Vec3{0, 1, 0});
 
     const std::vector<SphereMove> path = moves.BuildMoves();
     // Pole 3, three rings of 4 points of 3 moves with 4 travel moves each, 9 to retreat.
@@ -107,18 +107,18 @@ TEST(AutoSphereMovesTest, PathIsThePoleThreeRingsAndTheRetreat)
         }
     }
     EXPECT_EQ(probes, 13);
-    ExpectNear(path[0].point, centre + 0.75 * Polar(0, 0));
-    ExpectNear(path[1].point, centre + 0.4 * Polar(0, 0));
+    ExpectMoveNear(path[0].point, centre + 0.75 * Polar(0, 0));
+    ExpectMoveNear(path[1].point, centre + 0.4 * Polar(0, 0));
     // The first ring point at 30 degrees from the pole, azimuth 0, then a quarter step on.
-    ExpectNear(path[4].point, centre + 0.4 * Polar(30, 0));
-    ExpectNear(path[6].point, centre + 0.75 * Polar(30, 22.5));
-    ExpectNear(path[9].point, centre + 0.75 * Polar(30, 90));
-    ExpectNear(path[10].point, centre + 0.75 * Polar(30, 90));
+    ExpectMoveNear(path[4].point, centre + 0.4 * Polar(30, 0));
+    ExpectMoveNear(path[6].point, centre + 0.75 * Polar(30, 22.5));
+    ExpectMoveNear(path[9].point, centre + 0.75 * Polar(30, 90));
+    ExpectMoveNear(path[10].point, centre + 0.75 * Polar(30, 90));
     EXPECT_TRUE(path[11].probing);
-    ExpectNear(path[11].point, centre + 0.4 * Polar(30, 90));
+    ExpectMoveNear(path[11].point, centre + 0.4 * Polar(30, 90));
     // The retreat ends above the pole.
-    ExpectNear(path[path.size() - 9].point, centre + 0.75 * Polar(80, 0));
-    ExpectNear(path.back().point, centre + 0.75 * Polar(0, 0));
+    ExpectMoveNear(path[path.size() - 9].point, centre + 0.75 * Polar(80, 0));
+    ExpectMoveNear(path.back().point, centre + 0.75 * Polar(0, 0));
 }
 
 TEST(AutoSphereMovesTest, RingsSpreadByPointsPerRing)
@@ -139,7 +139,7 @@ TEST(AutoSphereMovesTest, RingsSpreadByPointsPerRing)
     ASSERT_TRUE(moves.SetParameters(1.0, {0, 0, -1}, {0, 0, 1}, 3));
     moves.OffsetStartPoint();
     const std::vector<SphereMove> path = moves.BuildMoves();
-    ExpectNear(path[11].point, moves.GetProbePoint(30, 120));
+    ExpectMoveNear(path[11].point, moves.GetProbePoint(30, 120));
 }
 
 TEST(AutoSphereMovesTest, RefineTakesTheFourHitSphere)
@@ -155,7 +155,7 @@ TEST(AutoSphereMovesTest, RefineTakesTheFourHitSphere)
         pts[i].ToArray(hits[i].m_position);
     EXPECT_FALSE(moves.RefineFromFit(std::span<const hit_tp>(hits.data(), 3)));
     ASSERT_TRUE(moves.RefineFromFit(hits));
-    ExpectNear(moves.GetCentre(), c, 1e-9);
+    ExpectMoveNear(moves.GetCentre(), c, 1e-9);
     EXPECT_FALSE(moves.IsRefinePending());
     EXPECT_FALSE(moves.RefineFromFit(hits)) << "refines once";
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, double tolerance = 1e-12)
+void ExpectThreadNear(Vec3 actual, Vec3 expected, double tolerance = 1e-12)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -41,15 +41,15 @@ TEST(AutoThreadPathTest, DefaultsProbeNinePointsOverTwoTurns)
     };
     for (std::size_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
-        ExpectNear(measured[i], table[i]);
+        ExpectThreadNear(measured[i], table[i]);
     }
-    ExpectNear(measured[4] - measured[0], {0, 0, -0.1});
+    ExpectThreadNear(measured[4] - measured[0], {0, 0, -0.1});
     // Stand-off, measured, stand-off, then stand-off and measured per point, a stand-off last.
     ASSERT_EQ(path.points.size(), 3u + 2u * 8u + 1u);
     EXPECT_EQ(path.points[0].type, PathPointType::StandOff);
     EXPECT_EQ(path.points[2].type, PathPointType::StandOff);
-    ExpectNear(path.points[0].position, {10.25, 10, 5});
-    ExpectNear(path.points.back().position, {10.25, 10, 4.8});
+    ExpectThreadNear(path.points[0].position, {10.25, 10, 5});
+    ExpectThreadNear(path.points.back().position, {10.25, 10, 4.8});
 }
 
 TEST(AutoThreadPathTest, AnglesAndDirections)
@@ -81,7 +81,7 @@ TEST(AutoThreadPathTest, AnglesAndDirections)
         ASSERT_EQ(measured.size(), 5u);
         for (int k = 0; k < 5; ++k) {
             const double a = (c.firstAngle + k * c.step) * M_PI / 180.0;
-            ExpectNear(measured[k], {10 + 0.55 * std::cos(a), 10 + 0.55 * std::sin(a), 5}, 1e-9);
+            ExpectThreadNear(measured[k], {10 + 0.55 * std::cos(a), 10 + 0.55 * std::sin(a), 5}, 1e-9);
         }
     }
 }
@@ -105,7 +105,7 @@ TEST(AutoThreadPathTest, PlanesMapTheCircleAndTheAxis)
         in.plane = c.plane;
         const std::vector<Vec3> measured = MeasuredPositions(BuildThreadPath(in).points);
         ASSERT_GE(measured.size(), 2u);
-        ExpectNear(measured[1], c.second, 1e-9);
+        ExpectThreadNear(measured[1], c.second, 1e-9);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(AutoThreadPathTest, SmallHoleShrinksTheTravelCircle)
     in.radius = 0.2;
     const ThreadPath path = BuildThreadPath(in);
     ASSERT_EQ(path.refusal, ThreadPathRefusal::None);
-    ExpectNear(path.points[0].position, {10.0001, 10, 5});
+    ExpectThreadNear(path.points[0].position, {10.0001, 10, 5});
 }
 
 TEST(AutoThreadPathTest, ZeroThreadsProbesTheFirstPointOnly)

@@ -6,7 +6,7 @@
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, double tolerance = 1e-9)
+void ExpectCircleNear(Vec3 actual, Vec3 expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -71,7 +71,7 @@ TEST(CirclePathTest, OutsideCircleGetsInterimPointsByTheChordLimit)
     EXPECT_EQ(ccw.interimPerStep, 2);
     EXPECT_EQ(CountType(ccw.points, PathPointType::Interim), 6);
     // First interim point 40 degrees on from the start, on the travel circle.
-    ExpectNear(ccw.points[2].position, {2 + 0.75 * std::cos(40 * M_PI / 180), 3 + 0.75 * std::sin(40 * M_PI / 180), 1});
+    ExpectCircleNear(ccw.points[2].position, {2 + 0.75 * std::cos(40 * M_PI / 180), 3 + 0.75 * std::sin(40 * M_PI / 180), 1});
 
     CirclePathInput in = Boss();
     in.startAngle = 360;
@@ -80,7 +80,7 @@ TEST(CirclePathTest, OutsideCircleGetsInterimPointsByTheChordLimit)
     const CirclePath cw = BuildCirclePath(in);
     ASSERT_EQ(cw.refusal, CirclePathRefusal::None);
     EXPECT_EQ(cw.interimPerStep, 3);
-    ExpectNear(cw.points[2].position, {2 + 0.75 * std::cos(330 * M_PI / 180), 3 + 0.75 * std::sin(330 * M_PI / 180), 1});
+    ExpectCircleNear(cw.points[2].position, {2 + 0.75 * std::cos(330 * M_PI / 180), 3 + 0.75 * std::sin(330 * M_PI / 180), 1});
     // Every sub-chord keeps its midpoint outside the limit.
     for (std::size_t i = 1; i + 1 < cw.points.size(); ++i) {
         if (cw.points[i].type == PathPointType::Measured || cw.points[i + 1].type == PathPointType::Measured)
@@ -99,7 +99,7 @@ TEST(CirclePathTest, OutsideProbePointsLieInsideTheWall)
     const double angles[] = {0, 120, 240, 360};
     for (int j = 0; j < 4; ++j) {
         const double a = angles[j] * M_PI / 180.0;
-        ExpectNear(measured[j], {2 + 0.45 * std::cos(a), 3 + 0.45 * std::sin(a), 1});
+        ExpectCircleNear(measured[j], {2 + 0.45 * std::cos(a), 3 + 0.45 * std::sin(a), 1});
     }
 }
 
@@ -119,9 +119,9 @@ TEST(CirclePathTest, InsideFullCircleWithSixteenHits)
     const std::vector<Vec3> measured = MeasuredPositions(path.points);
     ASSERT_EQ(measured.size(), 16u);
     // Travel 0.7, probe 0.7 + 0.3 = 1.0; the last point repeats the first.
-    ExpectNear(measured[0], {1, 0, -1});
-    ExpectNear(measured[15], measured[0]);
-    ExpectNear(path.points[0].position, {0.7, 0, -1});
+    ExpectCircleNear(measured[0], {1, 0, -1});
+    ExpectCircleNear(measured[15], measured[0]);
+    ExpectCircleNear(path.points[0].position, {0.7, 0, -1});
     ASSERT_EQ(path.points.size(), 2u + 15u * 2u + 1u);
     EXPECT_EQ(path.points.back().type, PathPointType::StandOff);
 }
@@ -157,7 +157,7 @@ TEST(CirclePathTest, PlanesMapTheCircle)
         in.plane = k.plane;
         const std::vector<Vec3> measured = MeasuredPositions(BuildCirclePath(in).points);
         ASSERT_EQ(measured.size(), 4u);
-        ExpectNear(measured[1], k.second);
+        ExpectCircleNear(measured[1], k.second);
     }
 }
 

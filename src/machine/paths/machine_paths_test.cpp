@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr double kTip = 0.05;
+constexpr double kPathTip = 0.05;
 
 class MachinePathsTest : public ::testing::Test, protected machinetest::ScriptedMachine {
 protected:
@@ -46,7 +46,7 @@ protected:
     {
         SetProfileFolder(testsupport::MakeTempDir("machine-paths"));
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kTip;
+        tip->m_diameter = 2 * kPathTip;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         g_dccStandOff = 0.2;
@@ -170,8 +170,8 @@ TEST_F(MachinePathsTest, AutoLineTeachTakesTheMeasuredEndPoints)
         d.Click(CAutoLine::kTeach);
         EXPECT_EQ(m_link.Session().Command(), static_cast<int>(cmd::kAutoLine));
         // Two ball centres a tip radius off the edge at y = 2.
-        const double a[3] = {1.0, 2.0 + kTip, 3.0};
-        const double b[3] = {5.0, 2.0 + kTip, 3.0};
+        const double a[3] = {1.0, 2.0 + kPathTip, 3.0};
+        const double b[3] = {5.0, 2.0 + kPathTip, 3.0};
         m_link.AddHit(1, '1', a, false);
         m_link.OnCompleteFeature();
         m_link.AddHit(1, '1', b, false);
@@ -262,7 +262,7 @@ TEST_F(MachinePathsTest, AutoThreadTeachTakesTheMeasuredCircle)
         const double angles[3] = {0.0, 90.0, 180.0};
         for (int i = 0; i < 3; ++i) {
             const double a = angles[i] * M_PI / 180.0;
-            const double hit[3] = {2 + (0.5 - kTip) * std::cos(a), 3 + (0.5 - kTip) * std::sin(a), 2.0};
+            const double hit[3] = {2 + (0.5 - kPathTip) * std::cos(a), 3 + (0.5 - kPathTip) * std::sin(a), 2.0};
             m_link.AddHit(1, '5', hit, false);
             m_link.OnCompleteFeature();
         }

@@ -28,7 +28,7 @@
 
 namespace {
 
-CPmacPt* Point(int type, double x, double y, double z, int tip, double angle = 0.0)
+CPmacPt* SentPoint(int type, double x, double y, double z, int tip, double angle = 0.0)
 {
     auto* p = new CPmacPt(type);
     p->m_position[0] = x;
@@ -83,12 +83,12 @@ TEST_F(PathSenderTest, TagsNameFeatureRecordAndTipAndCodesMarkStylusChanges)
     attributes->m_traverseSpeed = 8.0;
     attributes->m_probeSpeed = 0.25;
     m_path.Add(attributes);                         // record 1
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1)); // 2
-    m_path.Add(Point(CPmacPt::typeMeasured, 1, 1, 1, 1)); // 3
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1)); // 4
-    m_path.Add(Point(CPmacPt::typeStandOff, 2, 1, 2, 3)); // 5: tip 1 to tip 3
-    m_path.Add(Point(CPmacPt::typeMeasured, 2, 1, 1, 3)); // 6
-    m_path.Add(Point(CPmacPt::typeStandOff, 2, 1, 2, 3)); // 7: last, marked
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1)); // 2
+    m_path.Add(SentPoint(CPmacPt::typeMeasured, 1, 1, 1, 1)); // 3
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1)); // 4
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 3)); // 5: tip 1 to tip 3
+    m_path.Add(SentPoint(CPmacPt::typeMeasured, 2, 1, 1, 3)); // 6
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 3)); // 7: last, marked
 
     ASSERT_EQ(m_sender.SendFeaturePath(&m_path, 12, 0, false, -1, true, false), 1);
     const std::vector<runtest::RecordingController::Call> expected = {
@@ -113,10 +113,10 @@ TEST_F(PathSenderTest, TagsNameFeatureRecordAndTipAndCodesMarkStylusChanges)
 
 TEST_F(PathSenderTest, ATipChangeAcrossPathsCarriesNoCode)
 {
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1));
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     CPmacArray second;
-    second.Add(Point(CPmacPt::typeStandOff, 3, 1, 2, 2));
-    second.Add(Point(CPmacPt::typeStandOff, 3, 2, 2, 2));
+    second.Add(SentPoint(CPmacPt::typeStandOff, 3, 1, 2, 2));
+    second.Add(SentPoint(CPmacPt::typeStandOff, 3, 2, 2, 2));
     m_sender.SendFeaturePath(&m_path, 1, 0, false, -1, false, false);
     m_sender.SendFeaturePath(&second, 2, 0, false, -1, false, false);
     second.DeleteAll();
@@ -137,7 +137,7 @@ TEST_F(PathSenderTest, RotaryTurnsOnlyFromTheSmallestStep)
         m_controller.calls.clear();
         g_lastRotaryAngle = 0.0;
         CPmacArray path;
-        path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1, c.angle));
+        path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1, c.angle));
         m_sender.SendFeaturePath(&path, 1, 0, false, -1, false, false);
         path.DeleteAll();
         int turns = 0;
@@ -150,7 +150,7 @@ TEST_F(PathSenderTest, RotaryTurnsOnlyFromTheSmallestStep)
 
 TEST_F(PathSenderTest, NothingIsSentWhenTheMachineIsNotReadyOrThePathCannotBeTagged)
 {
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1));
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -158,7 +158,7 @@ TEST_F(PathSenderTest, NothingIsSentWhenTheMachineIsNotReadyOrThePathCannotBeTag
     };
     CPmacArray longPath;
     for (int i = 0; i < PathSender::kMaxPathRecords + 1; ++i)
-        longPath.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1));
+        longPath.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     const CPmacArray* path = &m_path;
     const Case cases[] = {
         {"manual phase", [&] { g_programDcc = 0; }, false},
@@ -184,11 +184,11 @@ TEST_F(PathSenderTest, NothingIsSentWhenTheMachineIsNotReadyOrThePathCannotBeTag
 
 TEST_F(PathSenderTest, AResentPathSkipsItsLeadingInterimPoints)
 {
-    m_path.Add(Point(CPmacPt::typeInterim, 5, 5, 5, 1));
-    m_path.Add(Point(CPmacPt::typeInterim, 4, 4, 4, 1));
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1));
-    m_path.Add(Point(CPmacPt::typeMeasured, 1, 1, 1, 1));
-    m_path.Add(Point(CPmacPt::typeInterim, 2, 2, 2, 1));
+    m_path.Add(SentPoint(CPmacPt::typeInterim, 5, 5, 5, 1));
+    m_path.Add(SentPoint(CPmacPt::typeInterim, 4, 4, 4, 1));
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
+    m_path.Add(SentPoint(CPmacPt::typeMeasured, 1, 1, 1, 1));
+    m_path.Add(SentPoint(CPmacPt::typeInterim, 2, 2, 2, 1));
     m_sender.SendFeaturePath(&m_path, 3, 0, false, -1, false, true);
     const auto moves = Moves();
     ASSERT_EQ(moves.size(), 3u);
@@ -206,8 +206,8 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     tip2->m_diameter = 0.2;
     g_stylusDb.ReplaceTip(tip1);
     g_stylusDb.ReplaceTip(tip2);
-    m_path.Add(Point(CPmacPt::typeStandOff, 1, 1, 2, 1));
-    m_path.Add(Point(CPmacPt::typeStandOff, 2, 1, 2, 2));
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
+    m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 2));
     m_sender.SendFeaturePath(&m_path, 4, 0, false, -1, false, false);
     const auto moves = Moves();
     ASSERT_EQ(moves.size(), 2u);

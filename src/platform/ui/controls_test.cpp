@@ -20,7 +20,7 @@
 
 namespace {
 
-enum : UINT { kList = 601, kSlider = 602, kBuddy = 603, kSpin = 604, kBar = 605, kNotes = 606, kPicture = 607,
+enum : UINT { kList = 601, kSlider = 602, kBuddy = 603, kSpin = 604, kProgressBar = 605, kNotes = 606, kPicture = 607,
               kView = 608, kTree = 609 };
 
 const CDialogTemplateRegistration kControls(9801, [] {
@@ -29,7 +29,7 @@ const CDialogTemplateRegistration kControls(9801, [] {
         ListBox(kList, LBS_NOTIFY | LBS_SORT),
         Slider(kSlider),
         Row{Edit(kBuddy).Width(60), Spin(kSpin)},
-        Progress(kBar),
+        Progress(kProgressBar),
         EditBox(kNotes, 3),
         Push(kPicture, "pic"),
         ListView(kView),
@@ -169,7 +169,7 @@ TEST(CProgressCtrlTest, StepsWithinItsRangeAndStartsAgainPastTheTop)
 {
     CControlsDialog dialog;
     RunDialog(dialog, [&](CDialogScript& d) {
-        auto* bar = static_cast<CProgressCtrl*>(d.Item(kBar));
+        auto* bar = static_cast<CProgressCtrl*>(d.Item(kProgressBar));
         bar->SetRange(1, 3);
         EXPECT_EQ(bar->SetPos(1), 1) << "held to the new range";
         EXPECT_EQ(bar->SetStep(1), 10);

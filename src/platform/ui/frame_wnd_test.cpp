@@ -17,22 +17,22 @@
 
 namespace {
 
-enum : UINT { kMenu = 9100, kReduced = 9200, kRun = 9101, kStop = 9102, kOrphan = 9103, kAbout = 9104,
-              kHalt = 9105, kBar = 9110, kDialogBar = 9120, kBarEdit = 9121 };
+enum : UINT { kFrameMenu = 9100, kReduced = 9200, kFrameRun = 9101, kFrameStop = 9102, kOrphan = 9103, kAbout = 9104,
+              kHalt = 9105, kFrameBar = 9110, kDialogBar = 9120, kBarEdit = 9121 };
 
-const CMenuRegistration kMenuResource(kMenu, [] {
+const CMenuRegistration kFrameMenuResource(kFrameMenu, [] {
     using namespace menu;
     return std::vector<Item>{
-        Popup("&File", {Command(kRun, "&Run\tCtrl+R"), Command(kStop, "&Stop\tF9"), Separator(),
+        Popup("&File", {Command(kFrameRun, "&Run\tCtrl+R"), Command(kFrameStop, "&Stop\tF9"), Separator(),
                         Popup("&More", {Command(kOrphan, "&Orphan"), Command(kAbout, "&About")})}),
     };
 });
-const CAcceleratorRegistration kNormalKeys(kMenu, {{FVIRTKEY | FCONTROL, 'R', kRun}, {FVIRTKEY, VK_F9, kStop}});
+const CAcceleratorRegistration kNormalKeys(kFrameMenu, {{FVIRTKEY | FCONTROL, 'R', kFrameRun}, {FVIRTKEY, VK_F9, kFrameStop}});
 const CAcceleratorRegistration kReducedKeys(kReduced, {{FVIRTKEY, VK_F9, kHalt}});
-const CToolBarRegistration kToolBar(kBar, {kRun, ID_SEPARATOR, kStop, kOrphan}, 0);
+const CToolBarRegistration kFrameToolBar(kFrameBar, {kFrameRun, ID_SEPARATOR, kFrameStop, kOrphan}, 0);
 const CDialogTemplateRegistration kBarTemplate(kDialogBar, [] {
     using namespace dlg;
-    return CDialogTemplate(kDialogBar, "", Row{Push(kRun, "Run"), Push(kStop, "Stop"), Push(kOrphan, "Orphan"),
+    return CDialogTemplate(kDialogBar, "", Row{Push(kFrameRun, "Run"), Push(kFrameStop, "Stop"), Push(kOrphan, "Orphan"),
                                                Edit(kBarEdit)},
                            WS_CHILD);
 });
@@ -54,11 +54,11 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
-    ON_COMMAND(kRun, OnRun)
-    ON_COMMAND(kStop, OnStop)
+    ON_COMMAND(kFrameRun, OnRun)
+    ON_COMMAND(kFrameStop, OnStop)
     ON_COMMAND(kHalt, OnHalt)
-    ON_UPDATE_COMMAND_UI(kStop, OnUpdateStop)
-    ON_UPDATE_COMMAND_UI(kRun, OnUpdateRun)
+    ON_UPDATE_COMMAND_UI(kFrameStop, OnUpdateStop)
+    ON_UPDATE_COMMAND_UI(kFrameRun, OnUpdateRun)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -77,8 +77,8 @@ class CFrameWndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(frame.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, kMenu));
-        ASSERT_TRUE(frame.LoadAccelTable(kMenu));
+        ASSERT_TRUE(frame.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, kFrameMenu));
+        ASSERT_TRUE(frame.LoadAccelTable(kFrameMenu));
     }
     CScriptedDriver script;
     CTestFrame frame;
@@ -86,23 +86,23 @@ protected:
 
 TEST_F(CFrameWndTest, CommandMapRoutesAMenuCommand)
 {
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(frame, kRun));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(frame, kFrameRun));
     EXPECT_TRUE(frame.running);
     EXPECT_EQ(frame.runs, 1);
 }
 
 TEST_F(CFrameWndTest, UpdateHandlerGreysAMenuItem)
 {
-    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(frame, kStop));
-    EXPECT_TRUE(frame.GetMenu()->GetMenuState(kStop, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(CScriptedDriver::ChooseMenuItem(frame, kStop));
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(frame, kFrameStop));
+    EXPECT_TRUE(frame.GetMenu()->GetMenuState(kFrameStop, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(CScriptedDriver::ChooseMenuItem(frame, kFrameStop));
     EXPECT_EQ(frame.stops, 0);
 
     frame.OnRun();
-    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(frame, kStop));
-    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(frame, kRun));
-    EXPECT_TRUE(frame.GetMenu()->GetMenuState(kStop, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_TRUE(CScriptedDriver::ChooseMenuItem(frame, kStop));
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(frame, kFrameStop));
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(frame, kFrameRun));
+    EXPECT_TRUE(frame.GetMenu()->GetMenuState(kFrameStop, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(CScriptedDriver::ChooseMenuItem(frame, kFrameStop));
     EXPECT_EQ(frame.stops, 1);
 }
 
@@ -151,39 +151,39 @@ TEST_F(CFrameWndTest, IdleUpdateGreysBarItems)
 {
     CToolBar tools;
     ASSERT_TRUE(tools.Create(&frame));
-    ASSERT_TRUE(tools.LoadToolBar(kBar));
+    ASSERT_TRUE(tools.LoadToolBar(kFrameBar));
     CStatusBar status;
     ASSERT_TRUE(status.Create(&frame));
-    const UINT panes[] = {ID_SEPARATOR, kStop};
+    const UINT panes[] = {ID_SEPARATOR, kFrameStop};
     ASSERT_TRUE(status.SetIndicators(panes, 2));
     status.SetPaneText(1, "STOP");
     CDialogBar bar;
     ASSERT_TRUE(bar.Create(&frame, kDialogBar, WS_VISIBLE | CBRS_TOP, 840));
 
     frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kRun)) & TBBS_DISABLED);
-    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
+    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kFrameRun)) & TBBS_DISABLED);
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kFrameStop)) & TBBS_DISABLED);
     EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kOrphan)) & TBBS_DISABLED);
     EXPECT_EQ(tools.GetItemID(1), UINT{ID_SEPARATOR});
     UINT id = 0, style = 0;
     int width = 0;
     status.GetPaneInfo(1, id, style, width);
     EXPECT_TRUE(style & SBPS_DISABLED);
-    EXPECT_TRUE(bar.GetDlgItem(kRun)->IsWindowEnabled());
-    EXPECT_FALSE(bar.GetDlgItem(kStop)->IsWindowEnabled());
+    EXPECT_TRUE(bar.GetDlgItem(kFrameRun)->IsWindowEnabled());
+    EXPECT_FALSE(bar.GetDlgItem(kFrameStop)->IsWindowEnabled());
     EXPECT_FALSE(bar.GetDlgItem(kOrphan)->IsWindowEnabled());
     EXPECT_TRUE(bar.GetDlgItem(kBarEdit)->IsWindowEnabled()) << "only buttons go grey for want of a handler";
 
     frame.OnRun();
     frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kRun)) & TBBS_DISABLED);
-    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
-    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_CHECKED);
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kFrameRun)) & TBBS_DISABLED);
+    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kFrameStop)) & TBBS_DISABLED);
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kFrameStop)) & TBBS_CHECKED);
     status.GetPaneInfo(1, id, style, width);
     EXPECT_FALSE(style & SBPS_DISABLED);
     EXPECT_EQ(status.GetPaneText(1), "STOP");
-    EXPECT_FALSE(bar.GetDlgItem(kRun)->IsWindowEnabled());
-    EXPECT_TRUE(bar.GetDlgItem(kStop)->IsWindowEnabled());
+    EXPECT_FALSE(bar.GetDlgItem(kFrameRun)->IsWindowEnabled());
+    EXPECT_TRUE(bar.GetDlgItem(kFrameStop)->IsWindowEnabled());
 }
 
 TEST_F(CFrameWndTest, IdleTimeUpdatesTheMainWindowsBars)
@@ -193,10 +193,10 @@ TEST_F(CFrameWndTest, IdleTimeUpdatesTheMainWindowsBars)
     EXPECT_EQ(AfxGetMainWnd(), &frame);
     CToolBar tools;
     ASSERT_TRUE(tools.Create(&frame));
-    ASSERT_TRUE(tools.LoadToolBar(kBar));
-    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
+    ASSERT_TRUE(tools.LoadToolBar(kFrameBar));
+    EXPECT_FALSE(tools.GetButtonStyle(tools.CommandToIndex(kFrameStop)) & TBBS_DISABLED);
     app.OnIdle(0);
-    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kStop)) & TBBS_DISABLED);
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(kFrameStop)) & TBBS_DISABLED);
 }
 
 TEST_F(CFrameWndTest, StatusBarShowsTheMessageText)
@@ -231,7 +231,7 @@ TEST_F(CFrameWndTest, MenusChangeAtRunTime)
     CMenu* file = menu->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetMenuItemCount(), 4);
-    EXPECT_EQ(file->GetMenuString(kStop, MF_BYCOMMAND), "&Stop\tF9");
+    EXPECT_EQ(file->GetMenuString(kFrameStop, MF_BYCOMMAND), "&Stop\tF9");
     EXPECT_EQ(file->GetMenuItemID(2), 0u);
     EXPECT_EQ(file->GetMenuItemID(3), kMenuItemMissing);
     ASSERT_TRUE(file->AppendMenu(MF_STRING, kHalt, "&Halt"));
@@ -247,10 +247,10 @@ TEST_F(CFrameWndTest, PopupMenuAnswerComesFromTheDriver)
 {
     CMenu popup;
     ASSERT_TRUE(popup.CreatePopupMenu());
-    popup.AppendMenu(MF_STRING, kRun, "&Run");
-    popup.AppendMenu(MF_STRING | MF_GRAYED, kStop, "&Stop");
-    script.ChooseMenuCommand(kRun).ChooseMenuCommand(kStop);
-    EXPECT_EQ(popup.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame), static_cast<BOOL>(kRun));
+    popup.AppendMenu(MF_STRING, kFrameRun, "&Run");
+    popup.AppendMenu(MF_STRING | MF_GRAYED, kFrameStop, "&Stop");
+    script.ChooseMenuCommand(kFrameRun).ChooseMenuCommand(kFrameStop);
+    EXPECT_EQ(popup.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame), static_cast<BOOL>(kFrameRun));
     EXPECT_EQ(popup.TrackPopupMenu(0, 10, 10, &frame), TRUE);
     EXPECT_EQ(frame.stops, 0) << "a greyed item cannot be chosen";
     EXPECT_EQ(script.Errors().size(), 1u);

@@ -13,10 +13,10 @@
 
 namespace {
 
-enum : UINT { kKeys = 9300, kTestKey = 9301, kPointKey = 9302, kShift2 = 9303, kAllMods1 = 9304, kShiftY = 9305,
+enum : UINT { kKeyTable = 9300, kTestKey = 9301, kPointKey = 9302, kShift2 = 9303, kAllMods1 = 9304, kShiftY = 9305,
               kShiftZ = 9306 };
 
-const CAcceleratorRegistration kAccelerators(kKeys, {
+const CAcceleratorRegistration kAccelerators(kKeyTable, {
     {FVIRTKEY | FSHIFT, '1', kTestKey},
     {0, '1', kPointKey},
     {FVIRTKEY | FSHIFT, '2', kShift2},
@@ -73,7 +73,7 @@ TEST(KeyTranslationTest, AcceleratorReachedOnEveryLayout)
         SCOPED_TRACE(c.name);
         CKeyFrame frame;
         ASSERT_TRUE(frame.Create(nullptr, "Keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 320, 200)));
-        ASSERT_TRUE(frame.LoadAccelTable(kKeys));
+        ASSERT_TRUE(frame.LoadAccelTable(kKeyTable));
         CScriptedDriver::PressLayoutKeyIn(frame, c.layout, c.usKey, c.shift, c.control, c.alt);
         const std::vector<UINT> expected = c.expected ? std::vector<UINT>{c.expected} : std::vector<UINT>{};
         EXPECT_EQ(frame.reached, expected);

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadPrinted(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -33,7 +33,7 @@ TEST(CPrinterDCTest, PrintToFileWritesEveryPageOfTheJob)
     ASSERT_TRUE(dc.NewPage());
     dc.TextOut(100, 100, "Page two");
     ASSERT_TRUE(dc.EndDoc()) << dc.GetError();
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = ReadPrinted(path);
     EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
     int pages = 0;
     for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1))
