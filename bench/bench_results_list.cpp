@@ -47,6 +47,7 @@ public:
     bool IsModified() override { return false; }
     void SaveRecoveryCopy() override {}
     void UpdateTitle() override {}
+    void StoreReportHeader() override {}
     ent_tp* AddProgramStep(int, double, const std::string&) override { return nullptr; }
     void ShowFeatureResult(ent_tp*) override {}
     void RebuildResultList(bool) override {}
@@ -55,6 +56,7 @@ public:
     void RedrawMainWindow() override {}
     void ArrangeChildWindows() override {}
     void UpdateToolBarImages(unsigned) override {}
+    bool CloseProfiler() override { return false; }
 
 private:
     FeatureStore& m_store;

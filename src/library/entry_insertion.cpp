@@ -61,11 +61,11 @@ bool KeepPcsStep(ent_tp& copy)
 
 } // namespace
 
-int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, ILibraryInsertHost& host)
+int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
+                       ILibraryInsertHost& host)
 {
     if (entry.empty())
         return 0;
-    FeatureStore& store = host.GetStore();
     const bool linked = request.update || (request.linked && request.copies <= 1);
     const int count = request.update ? 1 : std::max(1, static_cast<int>(static_cast<std::int16_t>(request.copies)));
     int insertAfter = request.insertAfter;

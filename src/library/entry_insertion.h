@@ -11,7 +11,6 @@ class FeatureStore;
 class ILibraryInsertHost {
 public:
     virtual ~ILibraryInsertHost() = default;
-    [[nodiscard]] virtual FeatureStore& GetStore() = 0;
     /// Makes the stylus of that number the active one before its records go in.
     virtual void ActivateStylus(int probeNumber) = 0;
     /// Replays a coordinate-system step (sub-ids 101 to 139) of the entry: the PCS command
@@ -29,5 +28,7 @@ struct InsertRequest {
     bool linked = false;       ///< framed by link steps 502 and 503 (forced off above one copy)
 };
 
-/// Inserts the entry (header first). Returns the number of records added.
-int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, ILibraryInsertHost& host);
+/// Inserts the entry (header first) into the store's program. Returns the number of
+/// records added.
+int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
+                       ILibraryInsertHost& host);

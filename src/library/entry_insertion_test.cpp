@@ -20,7 +20,6 @@ namespace {
 
 class FakeInsertHost : public ILibraryInsertHost {
 public:
-    FeatureStore& GetStore() override { return m_store; }
     void ActivateStylus(int probe) override { m_stylus.push_back(probe); }
     void ReplayPcsStep(const ent_tp& step) override { m_replayed.push_back(LibraryStepId(step)); }
     void AfterInsertion() override { ++m_finished; }
@@ -82,7 +81,7 @@ TEST_F(EntryInsertionTest, CopiesLieAtMultiplesOfTheOffsetWithNewIdsAndReference
     request.offset[0] = 10;
     request.copies = 3;
     request.linked = true; // forced off for a pattern
-    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host), 6);
+    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host), 6);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     for (int copy = 0; copy < 3; ++copy) {
@@ -105,7 +104,7 @@ TEST_F(EntryInsertionTest, OneLinkedCopyIsFramedByLinkStepsThatCarryTheEntry)
     InsertRequest request;
     request.offset[1] = 2.5;
     request.linked = true;
-    InsertLibraryEntry(PointAndRecall(), request, m_host);
+    InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(LibraryStepId(*r[0]), kLinkStartStep);
@@ -140,7 +139,7 @@ TEST_F(EntryInsertionTest, NominalShiftFollowsTheRecordsUnits)
         entry.push_back(std::move(point));
         InsertRequest request;
         request.offset[0] = c.offset;
-        InsertLibraryEntry(entry, request, host);
+        InsertLibraryEntry(entry, request, host.m_store, host);
         const std::vector<ent_tp*> r = Records(host.m_store);
         ASSERT_EQ(r.size(), 1u);
         ToleranceSlot table[kToleranceSlots] = {};
@@ -170,7 +169,7 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
     entry.push_back(std::move(after));
     InsertRequest request;
     request.offset[0] = 5;
-    InsertLibraryEntry(entry, request, m_host);
+    InsertLibraryEntry(entry, request, m_host.m_store, m_host);
     EXPECT_EQ(m_host.m_replayed, std::vector<int>{137});
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 2u);
@@ -182,12 +181,12 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
 TEST_F(EntryInsertionTest, UpdateModeInsertsOneLinkedCopyAfterThePosition)
 {
     InsertRequest first;
-    InsertLibraryEntry(PointAndRecall(), first, m_host); // features 1, 2
+    InsertLibraryEntry(PointAndRecall(), first, m_host.m_store, m_host); // features 1, 2
     InsertRequest update;
     update.update = true;
     update.insertAfter = 1;
     update.copies = 4; // ignored in update mode
-    InsertLibraryEntry(PointAndRecall(), update, m_host);
+    InsertLibraryEntry(PointAndRecall(), update, m_host.m_store, m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(LibraryStepId(*r[1]), kLinkStartStep);

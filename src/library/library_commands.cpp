@@ -81,7 +81,7 @@ bool LibraryCommands::InsertEntry(const LibraryRecords& entry, CWnd* parent)
     request.copies = offsets.m_copies;
     request.linked = offsets.m_linked != FALSE;
     request.insertAfter = 0x7FFFFFFF; // appended at the end of the program
-    InsertLibraryEntry(entry, request, *this);
+    InsertLibraryEntry(entry, request, m_document.GetStore(), *this);
     return true;
 }
 
@@ -119,7 +119,7 @@ int LibraryCommands::UpdateLinkedEntry(const std::string& name)
     if (const ent_tp* link = program->FindByNumber(first))
         std::memcpy(request.offset, link->m_location, sizeof request.offset);
     program->DeleteFeatureRange(first, last);
-    GetStore().RenumberFeatures();
+    m_document.GetStore().RenumberFeatures();
     // Only the first entry of that name: a second entry with the label would repeat it.
     LibraryRecords one;
     for (const auto& r : entry) {
@@ -127,13 +127,8 @@ int LibraryCommands::UpdateLinkedEntry(const std::string& name)
             break;
         one.push_back(std::make_unique<ent_tp>(*r));
     }
-    InsertLibraryEntry(one, request, *this);
+    InsertLibraryEntry(one, request, m_document.GetStore(), *this);
     return 0;
-}
-
-FeatureStore& LibraryCommands::GetStore()
-{
-    return m_document.GetStore();
 }
 
 void LibraryCommands::ActivateStylus(int probeNumber)

@@ -39,7 +39,6 @@ public:
     [[nodiscard]] const std::string& LibraryPath() const { return m_path; }
 
 private:
-    FeatureStore& GetStore() override;
     void ActivateStylus(int probeNumber) override;
     void ReplayPcsStep(const ent_tp& step) override;
     void AfterInsertion() override;

@@ -12,8 +12,6 @@ public:
     virtual ~IResultListHost() = default;
     /// The graphic window's pick set in pick order: unique id x 10000 plus a sub-element.
     [[nodiscard]] virtual std::vector<std::uint32_t> GetPickNames() = 0;
-    /// Closes the feature profiler when one is open.
-    virtual void CloseProfiler() = 0;
     /// 452 and 494: the feature profile viewer on a feature or a print-profile step;
     /// 40057: the circular profile of a circle.
     virtual void OpenProfile(ent_tp& record, unsigned command)

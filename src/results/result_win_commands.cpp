@@ -291,7 +291,7 @@ void CResultWin::OnSwitchDiaRad()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_host->CloseProfiler();
+        m_document->CloseProfiler();
     OnResultCommand(cmd::kSwitchDiaRad);
     Refresh();
 }
@@ -301,7 +301,7 @@ void CResultWin::OnSwitchPierceAxis()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_host->CloseProfiler();
+        m_document->CloseProfiler();
     OnResultCommand(cmd::kSwitchPierceAxis);
     Refresh();
 }
@@ -318,7 +318,7 @@ void CResultWin::OnTogglePrintException()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_host->CloseProfiler();
+        m_document->CloseProfiler();
     if (m_chosenFeature)
         m_chosenFeature->m_printFlags.SetBit(12, !m_chosenFeature->m_printFlags.IsBitSet(12));
     Refresh();
@@ -345,7 +345,7 @@ void CResultWin::OnSwitchArcFullCircle()
 {
     if (IsEditingLocked() || !m_host)
         return;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     OnResultCommand(cmd::kSwitchArcFullCircle);
     Refresh();
     m_document->RedrawGraphics();
@@ -366,14 +366,14 @@ void CResultWin::OnOpenProfile(UINT id)
 void CResultWin::OnCloseProfile()
 {
     if (m_host)
-        m_host->CloseProfiler();
+        m_document->CloseProfiler();
 }
 
 void CResultWin::OnEditVpProfile()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature)
         return;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     MainObject* program = m_document->GetProgram();
     const std::vector<std::uint32_t> picks = m_host->GetPickNames();
     constexpr int kProfileSlot = 9; // the 'G' band
@@ -459,7 +459,7 @@ void CResultWin::OnEditCircleMeasurement()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature || m_chosenFeature->m_kind != Kind::Circle)
         return;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     if (!m_host->EditCirclePath(*m_chosenFeature))
         return;
     Refresh();
@@ -470,7 +470,7 @@ void CResultWin::PrintSelectedItems()
 {
     if (!m_host)
         return;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     std::vector<std::uint32_t> ids;
     for (std::uint32_t pick : m_host->GetPickNames()) {
         const std::uint32_t id = pick / kPickScale;
@@ -489,7 +489,7 @@ void CResultWin::PrintOutOfToleranceReport()
 {
     if (!m_host)
         return;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     ClearOotFeatures();
     g_printOutOfTolOnly = true;
     m_document->RebuildResultList(true); // refills the out-of-tolerance set
@@ -502,7 +502,7 @@ BOOL CResultWin::OnForwardCommand(UINT id)
 {
     if (!m_host)
         return TRUE;
-    m_host->CloseProfiler();
+    m_document->CloseProfiler();
     m_menuCommandActive = true;
     m_host->SendFrameCommand(id);
     m_menuCommandActive = false;
@@ -557,7 +557,7 @@ void CResultWin::ShowContextMenu(CPoint point)
     const ResultMenuFlags flags = ComputeResultMenuFlags(f, picks, dcc);
     m_menuFeatureNumber = static_cast<std::int16_t>(f.m_featureNumber);
     if (flags.closesProfiler)
-        m_host->CloseProfiler();
+        m_document->CloseProfiler();
     ClientToScreen(&point);
     // The CAD records open their attribute views at once, without a menu.
     if (flags.viewDataAttribute || flags.cadStepView) {

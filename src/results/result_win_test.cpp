@@ -33,7 +33,6 @@ namespace {
 class ScriptedHost : public IResultListHost {
 public:
     std::vector<std::uint32_t> GetPickNames() override { return picks; }
-    void CloseProfiler() override { ++profilerCloses; }
     void SendFrameCommand(unsigned id) override
     {
         frameCommands.push_back(id);
@@ -52,7 +51,6 @@ public:
     }
 
     std::vector<std::uint32_t> picks;
-    int profilerCloses = 0;
     std::vector<unsigned> frameCommands;
     std::function<void(unsigned)> onFrameCommand;
     bool dcc = false;
@@ -343,7 +341,7 @@ TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
     EXPECT_EQ(m_list.m_menuFeatureNumber, 2);
     EXPECT_TRUE(first.m_formatFlags.IsBitSet(11));
     EXPECT_TRUE(last.m_formatFlags.IsBitSet(11));
-    EXPECT_EQ(m_host->profilerCloses, 1);
+    EXPECT_EQ(m_document.m_profilerCloses, 1);
 
     // Nothing picked: the feature selection tool instead of a menu.
     m_host->picks.clear();
@@ -402,7 +400,7 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
     EXPECT_TRUE(thirdAtPrint);
     EXPECT_FALSE(m_list.m_printSelectedMode);
     EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 2); // only the picks for the print, then all again
-    EXPECT_EQ(m_host->profilerCloses, 1);
+    EXPECT_EQ(m_document.m_profilerCloses, 1);
 }
 
 TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
@@ -525,7 +523,7 @@ TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
     EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 3);
     EXPECT_EQ(m_document.m_recoveryCopies, 3);
     EXPECT_EQ(m_document.m_graphicsRedraws, 3);
-    EXPECT_EQ(m_host->profilerCloses, 3);
+    EXPECT_EQ(m_document.m_profilerCloses, 3);
 }
 
 TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)

@@ -40,11 +40,6 @@ class CViewResultHost : public IResultListHost {
 public:
     CViewResultHost(ResultsView& view, IResultsViewHost& host) : m_view(view), m_host(host) {}
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
-    void CloseProfiler() override
-    {
-        if (m_view.m_closeProfile)
-            m_view.m_closeProfile();
-    }
     void OpenProfile(ent_tp& record, unsigned command) override
     {
         if (m_view.m_openProfile)

@@ -76,10 +76,9 @@ public:
     /// The CAD steps a rebuild with replay repeats, set while the CAD area exists (its
     /// showFeature is not used); empty ones replay nothing.
     ResultRebuildHooks m_cadReplay;
-    /// The profile viewer of a feature or print-profile step, and closing it; set while
-    /// the profile area exists.
+    /// The profile viewer of a feature or print-profile step; set while the profile area
+    /// exists.
     std::function<void(ent_tp&, unsigned)> m_openProfile;
-    std::function<void()> m_closeProfile;
     /// The circle path editor on a measured circle (true on OK); set while the machine
     /// paths area exists.
     std::function<bool(ent_tp&)> m_editCirclePath;

@@ -363,7 +363,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         else
             (void)profiles.OpenProfile(record);
     };
-    m_resultsView->m_closeProfile = [&profiles = parts.profiles.commands] { (void)profiles.CloseProfiler(); };
     m_resultsView->m_editCirclePath = [&paths = parts.paths](ent_tp& circle) {
         return paths.EditCircleMeasurement(circle);
     };
@@ -507,7 +506,6 @@ void CMainFrame::OnDestroy()
         RemoveCommandArea(m_parts->profiles.commands);
         m_run->engine.Replayers().Unregister(StepArea::kProfiles);
         m_resultsView->m_openProfile = nullptr;
-        m_resultsView->m_closeProfile = nullptr;
         m_resultsView->m_editCirclePath = nullptr;
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);

@@ -123,7 +123,7 @@ void CReportControlHost::ZoomToFit()
         m_frame.m_graphicWin->Invalidate();
 }
 
-void CReportControlHost::PrintReport()
+void CReportControlHost::PrintFullReport()
 {
     m_report.PrintReport(kFullReport);
 }

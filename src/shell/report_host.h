@@ -33,7 +33,7 @@ public:
     void SetResultTopIndex(int index) override;
     void ClearOutOfToleranceSet() override;
     void ZoomToFit() override;
-    void PrintReport() override;
+    void PrintFullReport() override;
     ent_tp* AddProgramStep(int code) override;
     void RestoreDialogPlacement(CWnd& dialog, const char* entry) override;
     void SaveDialogPlacement(const CWnd& dialog, const char* entry) override;

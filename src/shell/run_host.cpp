@@ -115,11 +115,6 @@ bool CRunFrameHost::AskReportHeader()
     return prompt.Run() == IDOK;
 }
 
-void CRunFrameHost::StoreReportHeader()
-{
-    m_frame.m_files->StoreReportHeader();
-}
-
 CRunLink::CRunLink(CMainFrame& frame)
     : host(frame),
       engine(host, frame.m_machine->Session(), frame.m_services->status, frame.m_services->document,
@@ -349,21 +344,6 @@ void CRunFrameHost::SetHitDisplay(int hits)
 void CRunFrameHost::CloseGenMsgBox()
 {
     m_frame.m_machine->CloseGenMsgBox();
-}
-
-void CRunFrameHost::RedrawMainWindow()
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.Invalidate();
-}
-
-bool CRunFrameHost::CloseProfiler()
-{
-    if (!m_frame.m_profiler)
-        return false;
-    delete m_frame.m_profiler;
-    m_frame.m_profiler = nullptr;
-    return true;
 }
 
 bool CRunFrameHost::IsProfilerOpen()

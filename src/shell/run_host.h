@@ -30,7 +30,6 @@ public:
     void StartResultProgram() override;
     void ClearResultsForRun() override;
     bool AskReportHeader() override;
-    void StoreReportHeader() override;
     bool CheckStyliForRun() override;
     std::string GetProgramFileTitle() override;
     bool SaveProgram(bool askForName) override;
@@ -55,8 +54,6 @@ public:
     void ClearTaughtPath() override;
     void SetHitDisplay(int hits) override;
     void CloseGenMsgBox() override;
-    void RedrawMainWindow() override;
-    bool CloseProfiler() override;
     bool IsProfilerOpen() override;
     void ClearSelections() override;
     void WriteRunOutputs(const std::string& spcFileName) override;

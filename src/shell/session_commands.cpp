@@ -14,7 +14,7 @@ bool SessionCommands::OnReportHeader(unsigned /*commandId*/)
 {
     if (!m_host->RunReportHeaderDialog())
         return false;
-    m_host->StoreReportHeader();
+    m_document.StoreReportHeader();
     m_document.RebuildResultList(true);
     return true;
 }

@@ -13,8 +13,6 @@ public:
     /// The report header dialog over the current header texts; false when it ended with
     /// Cancel (or Escape).
     virtual bool RunReportHeaderDialog() = 0;
-    /// The header texts into the program's header steps, then the recovery copy.
-    virtual void StoreReportHeader() = 0;
     /// The System Administration dialog with the locks as the profile holds them.
     virtual void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) = 0;
 };

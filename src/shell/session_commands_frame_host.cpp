@@ -18,7 +18,6 @@ public:
         CopyHeaderTextsTo(dialog.m_texts);
         return dialog.DoModal() != IDCANCEL;
     }
-    void StoreReportHeader() override { m_frame.m_files->StoreReportHeader(); }
     void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override
     {
         CSysAdminDlg dialog(m_frame);

@@ -22,7 +22,6 @@ struct ScriptedSessionHost : ISessionCommandsHost {
         calls->push_back("dialog");
         return accept;
     }
-    void StoreReportHeader() override { calls->push_back("store"); }
     void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override
     {
         calls->push_back(std::string("admin ") + (editToolsLock ? "KDM" : "-") + (passwordLock ? " APC" : " -"));
@@ -39,6 +38,7 @@ protected:
         host->accept = accept;
         host->calls = &m_calls;
         m_document.m_onRebuild = [this] { m_calls.push_back("rebuild"); };
+        m_document.m_onStoreReportHeader = [this] { m_calls.push_back("store"); };
         return SessionCommands(std::move(host), m_document);
     }
 

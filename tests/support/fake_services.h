@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -55,6 +56,12 @@ public:
     bool IsModified() override { return GetProgram() && GetProgram()->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
     void UpdateTitle() override { ++m_titleUpdates; }
+    void StoreReportHeader() override
+    {
+        ++m_headerStores;
+        if (m_onStoreReportHeader)
+            m_onStoreReportHeader();
+    }
     /// Records the request; the record is what m_makeStep returns (none without it).
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override
     {
@@ -78,6 +85,12 @@ public:
     void RedrawMainWindow() override { ++m_mainWindowRedraws; }
     void ArrangeChildWindows() override { ++m_arrangements; }
     void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
+    /// Closes the viewer the test says is open.
+    bool CloseProfiler() override
+    {
+        ++m_profilerCloses;
+        return std::exchange(m_profilerOpen, false);
+    }
 
     struct Step {
         int code;
@@ -89,6 +102,10 @@ public:
     std::vector<std::uint32_t> m_selectedIds; ///< the operator's selection for the next construction
     int m_recoveryCopies = 0;
     int m_titleUpdates = 0;
+    int m_headerStores = 0;
+    std::function<void()> m_onStoreReportHeader; ///< called at each header store
+    int m_profilerCloses = 0;
+    bool m_profilerOpen = false;        ///< a feature profile viewer is open
     std::vector<Step> m_steps;          ///< program steps asked for, in order
     std::vector<ent_tp*> m_shown;       ///< records whose result lines were shown
     std::vector<bool> m_rebuilds;       ///< results-list rebuilds asked for, each with its onlyWhenShown

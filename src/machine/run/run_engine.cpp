@@ -289,7 +289,7 @@ void RunEngine::OnRunPartProgram()
     // Every statistics measurement of the run carries its start.
     g_runStartTime = CTime::GetCurrentTime();
     g_runState = 1;
-    m_host.StoreReportHeader();
+    m_document.StoreReportHeader();
     g_wcs.m_active = 0;
     m_runPosition = runList->GetHeadPosition();
     g_runState = static_cast<std::int32_t>(runList->GetCount());
@@ -513,7 +513,7 @@ void RunEngine::StopRunState()
 
 void RunEngine::OnStopAutoRun()
 {
-    if (m_host.CloseProfiler())
+    if (m_document.CloseProfiler())
         return;
     CJostrel* controller = m_host.GetController();
     if (m_host.CloseDccErrorDialog() && controller)

@@ -25,7 +25,6 @@ public:
     virtual void ClearResultsForRun() = 0;
     /// The report-header prompt; false when the operator cancelled (no run).
     [[nodiscard]] virtual bool AskReportHeader() = 0;
-    virtual void StoreReportHeader() = 0;
     /// The stylus check before a run: unqualified or pre-qualified tips send the operator
     /// to the stylus manager; false when cancelled or the program's tips cannot be picked up.
     [[nodiscard]] virtual bool CheckStyliForRun() = 0;
@@ -81,9 +80,6 @@ public:
     /// The status window's hits-to-go display; -1 shows none.
     virtual void SetHitDisplay(int hits) = 0;
     virtual void CloseGenMsgBox() = 0;
-    virtual void RedrawMainWindow() = 0;
-    /// Closes a live feature profiler; true when one was open.
-    virtual bool CloseProfiler() = 0;
     [[nodiscard]] virtual bool IsProfilerOpen() = 0;
     /// Results and graphic selections cleared.
     virtual void ClearSelections() = 0;

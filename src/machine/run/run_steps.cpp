@@ -268,7 +268,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     const CreationCode creation = CreationOf(entry);
     if (!probed || creation == CreationCode::kRecalled)
         AdvanceAfterFeature();
-    m_host.RedrawMainWindow();
+    m_document.RedrawMainWindow();
     g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
                           (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
 
@@ -838,7 +838,7 @@ void RunEngine::OnPathCode(int code)
         AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
         if (stylus)
             m_host.ActivateTip(tip);
-        m_host.RedrawMainWindow();
+        m_document.RedrawMainWindow();
         break;
     }
     case PathCode::kLastPoint:
@@ -894,7 +894,7 @@ void RunEngine::OnPathCode(int code)
             if (PathSender::IsMotorisedHead())
                 m_host.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
         }
-        m_host.RedrawMainWindow();
+        m_document.RedrawMainWindow();
         break;
     }
     }

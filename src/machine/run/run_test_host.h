@@ -118,7 +118,6 @@ public:
     }
     void ClearResultsForRun() override {}
     bool AskReportHeader() override { return m_headerAnswer; }
-    void StoreReportHeader() override {}
     bool CheckStyliForRun() override { return m_styliReady; }
     std::string GetProgramFileTitle() override { return "PART7"; }
     bool SaveProgram(bool) override { return true; }
@@ -177,8 +176,6 @@ public:
 
     void SetHitDisplay(int) override {}
     void CloseGenMsgBox() override {}
-    void RedrawMainWindow() override {}
-    bool CloseProfiler() override { return false; }
     bool IsProfilerOpen() override { return m_profilerOpen; }
     void ClearSelections() override {}
 

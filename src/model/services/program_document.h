@@ -31,6 +31,9 @@ public:
     virtual void SaveRecoveryCopy() = 0;
     /// The main window's title from the program path and the automatic-cycle mode.
     virtual void UpdateTitle() = 0;
+    /// Writes the report header texts into the program's header steps, then the recovery
+    /// copy; nothing without a program.
+    virtual void StoreReportHeader() = 0;
     /// Records the program step of the command code with its value and text, as the
     /// results list builds steps; null when the code makes no step or there is no program.
     virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
@@ -48,6 +51,8 @@ public:
     virtual void RedrawMainWindow() = 0;
     /// The main window lays out its bars and child windows again and repaints.
     virtual void ArrangeChildWindows() = 0;
+    /// Closes the feature profile viewer; true when one was open.
+    virtual bool CloseProfiler() = 0;
     /// The tool bar (310 feature palette, 312 construction) loads the pictures of the mode
     /// in force (off-line, automatic direction).
     virtual void UpdateToolBarImages(unsigned barId) = 0;

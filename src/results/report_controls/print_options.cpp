@@ -128,7 +128,7 @@ void CPrintOptions::OnPrintReport()
 {
     m_host.ClearOutOfToleranceSet();
     m_document.RebuildResultList(true);
-    m_host.PrintReport();
+    m_host.PrintFullReport();
 }
 
 void CPrintOptions::OnAttachStep()

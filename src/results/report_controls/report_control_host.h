@@ -25,7 +25,7 @@ public:
     /// Fits the graphic window to what it shows.
     virtual void ZoomToFit() = 0;
     /// File > Print: the full report with the switches in force.
-    virtual void PrintReport() = 0;
+    virtual void PrintFullReport() = 0;
     /// Adds the step of the command code (value 1, no text), shows it in the list and
     /// makes the code the current command; null when the code makes no step.
     virtual ent_tp* AddProgramStep(int code) = 0;

@@ -22,7 +22,7 @@ struct ScriptedControlHost : IReportControlHost {
     void SetResultTopIndex(int index) override { top = index; }
     void ClearOutOfToleranceSet() override { ++ootClears; }
     void ZoomToFit() override { ++zooms; }
-    void PrintReport() override { ++prints; }
+    void PrintFullReport() override { ++prints; }
     ent_tp* AddProgramStep(int code) override
     {
         steps.push_back(code);

@@ -74,6 +74,11 @@ void CFrameProgramDocument::UpdateTitle()
     m_frame.m_files->UpdateTitle();
 }
 
+void CFrameProgramDocument::StoreReportHeader()
+{
+    m_frame.m_files->StoreReportHeader();
+}
+
 ent_tp* CFrameProgramDocument::AddProgramStep(int code, double value, const std::string& text)
 {
     return m_frame.m_resultsView ? m_frame.m_resultsView->AddProgramStep(code, value, text) : nullptr;
@@ -122,6 +127,15 @@ void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.UpdateToolBarImages(barId);
+}
+
+bool CFrameProgramDocument::CloseProfiler()
+{
+    if (!m_frame.m_profiler)
+        return false;
+    delete m_frame.m_profiler;
+    m_frame.m_profiler = nullptr;
+    return true;
 }
 
 CWnd* CFrameOperatorDialogs::GetMainWindow()

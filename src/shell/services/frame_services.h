@@ -28,6 +28,7 @@ public:
     bool IsModified() override;
     void SaveRecoveryCopy() override;
     void UpdateTitle() override;
+    void StoreReportHeader() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
     void ShowFeatureResult(ent_tp* record) override;
     void RebuildResultList(bool onlyWhenShown) override;
@@ -36,6 +37,7 @@ public:
     void RedrawMainWindow() override;
     void ArrangeChildWindows() override;
     void UpdateToolBarImages(unsigned barId) override;
+    bool CloseProfiler() override;
 
 private:
     CMainFrame& m_frame;
