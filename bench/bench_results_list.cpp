@@ -56,6 +56,7 @@ public:
     void RedrawMainWindow() override {}
     void ArrangeChildWindows() override {}
     void UpdateToolBarImages(unsigned) override {}
+    void RestoreMainMenu() override {}
     bool CloseProfiler() override { return false; }
 
 private:

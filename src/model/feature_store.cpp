@@ -11,6 +11,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
+#include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -88,8 +89,8 @@ ent_tp* FeatureStore::AddFeature(ent_tp* record)
         RenumberFeatures();
         if (m_libraryInsert)
             ++m_insertAfterNumber;
-        if (m_host)
-            m_host->RestoreMainMenu();
+        if (m_document)
+            m_document->RestoreMainMenu();
     } else {
         list->AddTail(record);
     }

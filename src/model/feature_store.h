@@ -4,7 +4,6 @@
 // frame owns one; the areas that store features reach it through their host.
 #pragma once
 #include "model/feature_fields.h"
-#include "model/feature_store_host.h"
 #include "model/insert_state.h"
 
 #include <cstdint>
@@ -12,15 +11,16 @@
 
 class CPmacArray;
 class IStatusLine;
+class IProgramDocument;
 class MainObject;
 class Stylus_tp;
 class ent_tp;
 
 class FeatureStore {
 public:
-    /// Without a host or a status line nothing is shown.
-    explicit FeatureStore(IFeatureStoreHost* host = nullptr, IStatusLine* status = nullptr)
-        : m_host(host), m_status(status)
+    /// Without a document or a status line nothing is shown.
+    explicit FeatureStore(IProgramDocument* document = nullptr, IStatusLine* status = nullptr)
+        : m_document(document), m_status(status)
     {
     }
     /// Frees the program and the taught motion points.
@@ -100,7 +100,7 @@ private:
     ent_tp* FinishShapeRecord(ent_tp* record, const FeatureFields& f);
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
-    IFeatureStoreHost* m_host;
+    IProgramDocument* m_document;
     IStatusLine* m_status;
     std::string m_lastFileError;
 };

@@ -68,13 +68,6 @@ bool ScriptedPrompt(std::string& path)
     return !path.empty();
 }
 
-// What the store asked of its window.
-class ScriptedStoreHost : public IFeatureStoreHost {
-public:
-    void RestoreMainMenu() override { ++menuRestores; }
-    int menuRestores = 0;
-};
-
 PointFields PointAtOrigin(std::uint32_t format = 0, IHitSource* hits = nullptr, std::int32_t subtype = 0)
 {
     PointFields f;
@@ -223,9 +216,9 @@ protected:
         return numbers;
     }
 
-    ScriptedStoreHost m_host;
+    testsupport::FakeProgramDocument m_document;
     testsupport::FakeStatusLine m_status;
-    FeatureStore m_store{&m_host, &m_status};
+    FeatureStore m_store{&m_document, &m_status};
     FeatureStore::SaveFilePrompt m_previousPrompt = nullptr;
 };
 

@@ -25,7 +25,7 @@ std::vector<std::uint32_t> CConstructionHost::GetPickCodes()
     return m_frame.m_resultsView->m_pickNames;
 }
 
-void CConstructionHost::ShowFeatureResult(ent_tp* record)
+void CConstructionHost::FeatureStored(ent_tp* record)
 {
     if (m_frame.m_computeHooks) {
         m_frame.m_computeHooks->FeatureStored(record);

@@ -13,7 +13,7 @@ public:
     CConstructionHost(CMainFrame& frame, IOperatorDialogs& dialogs) : m_frame(frame), m_dialogs(dialogs) {}
 
     std::vector<std::uint32_t> GetPickCodes() override;
-    void ShowFeatureResult(ent_tp* record) override;
+    void FeatureStored(ent_tp* record) override;
     void SetCurrentCommand(int command) override;
     void AddHit(const double point[3], char code, std::int16_t probe) override;
     void ClearHits() override;

@@ -5,7 +5,6 @@
 // its host (src/shell/<area>_frame_host.cpp); the window side (bars, child windows,
 // command map) lives in mainframe_window.cpp.
 #pragma once
-#include "model/feature_store_host.h"
 #include "platform/ui/frame_wnd.h"
 
 #include <cstdint>
@@ -40,6 +39,7 @@ struct CRunLink;
 struct CFrameServices;
 class CResultWin;
 class ICommandArea;
+class IProgramDocument;
 class IStatusLine;
 class CStatusWin;
 class CProfiler;
@@ -66,10 +66,11 @@ class CMainFrame;
 /// The status line, the program document and the operator's dialogs over the frame.
 [[nodiscard]] std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame);
 [[nodiscard]] IStatusLine& StatusLineOf(CFrameServices& services);
+[[nodiscard]] IProgramDocument& DocumentOf(CFrameServices& services);
 /// The run engine with its host, which keeps the run's state, and its message window.
 [[nodiscard]] std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame);
 
-class CMainFrame : public CFrameWnd, private IFeatureStoreHost {
+class CMainFrame : public CFrameWnd {
 public:
     /// Makes the area objects, each over its host; the window side is reached only through
     /// the window.
@@ -140,7 +141,7 @@ public:
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
     /// Menu 101 and its accelerators back after a special mode; without a window there
     /// is nothing to restore.
-    void RestoreMainMenu() override;
+    void RestoreMainMenu();
 
     /// The coordinate-system table back to its start (mainframe_pcs.cpp).
     void ResetCoordinateSystems();

@@ -17,6 +17,7 @@
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/wcs_tp.h"
@@ -90,8 +91,8 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
     return untitled ? hasFeatures : modified;
 }
 
-ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status)
-    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status)
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document)
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document)
 {
 }
 
@@ -540,7 +541,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     if (g_dro)
         g_dro->UpdateReadout();
     m_host->OfferHoming();
-    m_host->RestoreMainMenu();
+    m_document.RestoreMainMenu();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
     if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))

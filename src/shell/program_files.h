@@ -11,6 +11,7 @@
 class CCmdUI;
 class CMenu;
 class FeatureStore;
+class IProgramDocument;
 class IStatusLine;
 class MachineLink;
 class ResultsView;
@@ -38,7 +39,6 @@ public:
     virtual void LoadSettings() = 0;
     virtual void ResetCoordinateSystems() = 0;
     virtual void SyncDroWindow() = 0;
-    virtual void RestoreMainMenu() = 0;
     /// Offers the home sequence when the machine is not homed.
     virtual void OfferHoming() = 0;
     /// The report header dialog for a new program.
@@ -56,8 +56,8 @@ public:
 
 class ProgramFiles : public ICommandArea {
 public:
-    /// The status line outlives the commands.
-    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status);
+    /// The status line and the document outlive the commands.
+    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
     ProgramFiles& operator=(const ProgramFiles&) = delete;
@@ -135,5 +135,6 @@ private:
     std::unique_ptr<IProgramFilesHost> m_host;
     FeatureStore& m_store; ///< the frame's, which outlives this
     IStatusLine& m_status;
+    IProgramDocument& m_document;
     std::string m_title;
 };

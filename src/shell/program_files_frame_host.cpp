@@ -46,7 +46,6 @@ public:
     }
     void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
     void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
-    void RestoreMainMenu() override { m_frame.RestoreMainMenu(); }
     void OfferHoming() override
     {
         if (m_frame.m_parts)
@@ -71,5 +70,6 @@ private:
 
 std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame)
 {
-    return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame), frame.m_services->status);
+    return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame), frame.m_services->status,
+                                          frame.m_services->document);
 }

@@ -85,6 +85,7 @@ public:
     void RedrawMainWindow() override { ++m_mainWindowRedraws; }
     void ArrangeChildWindows() override { ++m_arrangements; }
     void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
+    void RestoreMainMenu() override { ++m_menuRestores; }
     /// Closes the viewer the test says is open.
     bool CloseProfiler() override
     {
@@ -104,6 +105,7 @@ public:
     int m_titleUpdates = 0;
     int m_headerStores = 0;
     std::function<void()> m_onStoreReportHeader; ///< called at each header store
+    int m_menuRestores = 0;
     int m_profilerCloses = 0;
     bool m_profilerOpen = false;        ///< a feature profile viewer is open
     std::vector<Step> m_steps;          ///< program steps asked for, in order

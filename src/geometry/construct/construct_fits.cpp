@@ -409,7 +409,7 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
         record = store.AddFeature(record);
     }
     if (record) {
-        m_host.ShowFeatureResult(record);
+        m_host.FeatureStored(record);
         m_document.SaveRecoveryCopy();
     }
     m_host.SetCurrentCommand(0);
@@ -588,7 +588,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
                     operand->AddReference();
             }
         }
-        m_host.ShowFeatureResult(feature);
+        m_host.FeatureStored(feature);
         m_document.SaveRecoveryCopy();
     }
     m_host.AdvanceAfterFeature();

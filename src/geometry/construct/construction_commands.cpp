@@ -311,7 +311,7 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
             feature->m_attributes = new CDataArray;
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idA);
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idB);
-        m_host.ShowFeatureResult(feature);
+        m_host.FeatureStored(feature);
         m_document.SaveRecoveryCopy();
         MainObject* program = m_document.GetStore().m_program;
         for (std::uint32_t id : {ops.idA, ops.idB}) {

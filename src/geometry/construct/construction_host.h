@@ -18,7 +18,7 @@ public:
     /// The graphic window's picked item codes (feature id x 10000 + item).
     [[nodiscard]] virtual std::vector<std::uint32_t> GetPickCodes() = 0;
     /// A stored record: the run's settings for it, then its result lines.
-    virtual void ShowFeatureResult(ent_tp* record) = 0;
+    virtual void FeatureStored(ent_tp* record) = 0;
 
     // The measuring state.
     virtual void SetCurrentCommand(int command) = 0;

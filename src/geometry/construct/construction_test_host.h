@@ -23,7 +23,7 @@
 class ScriptedConstructionHost : public IConstructionHost {
 public:
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
-    void ShowFeatureResult(ent_tp* record) override { shown.push_back(record); }
+    void FeatureStored(ent_tp* record) override { shown.push_back(record); }
     void SetCurrentCommand(int command) override { currentCommand = command; }
     void AddHit(const double point[3], char code, std::int16_t probe) override
     {

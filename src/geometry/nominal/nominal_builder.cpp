@@ -120,7 +120,7 @@ private:
         if (!m_e.mcs)
             record = m_dialogs.EditFeatureTolerance(record);
         if (ent_tp* stored = m_store.AddFeature(record))
-            m_host.ShowFeatureResult(stored);
+            m_host.FeatureStored(stored);
     }
 
     /// Item i's position of a polar array (i from 1): on the plane choice's axes, at the

@@ -51,6 +51,8 @@ public:
     virtual void RedrawMainWindow() = 0;
     /// The main window lays out its bars and child windows again and repaints.
     virtual void ArrangeChildWindows() = 0;
+    /// The main menu and keys back after a special mode (an insertion).
+    virtual void RestoreMainMenu() = 0;
     /// Closes the feature profile viewer; true when one was open.
     virtual bool CloseProfiler() = 0;
     /// The tool bar (310 feature palette, 312 construction) loads the pictures of the mode

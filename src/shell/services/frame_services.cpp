@@ -23,6 +23,11 @@ IStatusLine& StatusLineOf(CFrameServices& services)
     return services.status;
 }
 
+IProgramDocument& DocumentOf(CFrameServices& services)
+{
+    return services.document;
+}
+
 void CFrameStatusLine::SetStatusText(const std::string& text)
 {
     m_frame.SetStatusText(text);
@@ -127,6 +132,11 @@ void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.UpdateToolBarImages(barId);
+}
+
+void CFrameProgramDocument::RestoreMainMenu()
+{
+    m_frame.RestoreMainMenu();
 }
 
 bool CFrameProgramDocument::CloseProfiler()

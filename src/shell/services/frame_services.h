@@ -37,6 +37,7 @@ public:
     void RedrawMainWindow() override;
     void ArrangeChildWindows() override;
     void UpdateToolBarImages(unsigned barId) override;
+    void RestoreMainMenu() override;
     bool CloseProfiler() override;
 
 private:
