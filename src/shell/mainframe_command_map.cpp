@@ -27,6 +27,7 @@
 #include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
+#include "shell/readouts.h"
 #include "shell/screen_commands.h"
 #include "shell/session_commands.h"
 
@@ -81,8 +82,8 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnGraphicView>(cmd::kOotWhiskersOnly, cmd::kOotWhiskersOnly),
         AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnJumpToFeature>(cmd::kJumpToFeature, cmd::kJumpToFeature),
         AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnJumpToFeature>(cmd::kJumpToFeatureNumber, cmd::kJumpToFeatureNumber),
-        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroAlwaysMcs, cmd::kDroAlwaysMcs),
-        AreaCommand<&CMainFrame::m_screen, &ScreenCommands::OnToggleFullDroMcs>(cmd::kDroUsePcs, cmd::kDroUsePcs),
+        AreaCommand<&CMainFrame::m_readouts, &Readouts::OnToggleFullDroMcs>(cmd::kDroAlwaysMcs, cmd::kDroAlwaysMcs),
+        AreaCommand<&CMainFrame::m_readouts, &Readouts::OnToggleFullDroMcs>(cmd::kDroUsePcs, cmd::kDroUsePcs),
         // Machine commands and the run.
         ON_COMMAND(cmd::kAutoDirection, OnAutoDirectionCommand)
         ON_COMMAND(cmd::kConstructOffsetPlane, OnConstructOffsetPlane)

@@ -10,6 +10,8 @@
 #include "shell/dro.h"
 #include "shell/full_dro.h"
 #include "shell/status_win.h"
+#include "platform/typed_profile.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -159,4 +161,16 @@ void Readouts::ShowPosition(const double* rotaryAngle)
 void Readouts::FreeRetiredDro()
 {
     m_retiredDro.reset();
+}
+
+void Readouts::OnToggleFullDroMcs()
+{
+    CFullDro* fullDro = m_host->GetFullDro();
+    if (fullDro && fullDro->m_hWnd) {
+        fullDro->m_useMcs = !fullDro->m_useMcs;
+        if (!WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", fullDro->m_useMcs))
+            AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
+    }
+    if (g_dro && g_dro->m_hWnd)
+        g_dro->m_useMcs = !g_dro->m_useMcs;
 }

@@ -39,6 +39,9 @@ public:
     /// Command 10141 (Ctrl+D): the on-screen DRO on or off; always off with the large
     /// read-out option.
     void OnToggleOnScreenDro();
+    /// 40234, 40235: the large read-out (and the on-screen one) between machine and part
+    /// coordinates; "Full DRO in MCS" keeps the choice.
+    void OnToggleFullDroMcs();
     /// Commands 5219, 5220, 5658, 27: the zero toggles of the large read-out bar.
     void OnZeroDroX();
     void OnZeroDroY();

@@ -29,7 +29,6 @@
 #include "platform/ui/message_box.h"
 #include "results/result_win.h"
 #include "shell/dro.h"
-#include "shell/full_dro.h"
 #include "shell/graphic_win.h"
 #include "shell/jump_to_feature_dlg.h"
 #include "shell/mainframe_resources.h"
@@ -104,18 +103,6 @@ BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
     }
     m_host->UpdateFeatureBarImages();
     return TRUE;
-}
-
-void ScreenCommands::OnToggleFullDroMcs()
-{
-    CFullDro* fullDro = m_host->GetFullDro();
-    if (fullDro && fullDro->m_hWnd) {
-        fullDro->m_useMcs = !fullDro->m_useMcs;
-        if (!WriteProfileBool("SYSTEM SETTINGS", "Full DRO in MCS", fullDro->m_useMcs))
-            AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
-    }
-    if (g_dro && g_dro->m_hWnd)
-        g_dro->m_useMcs = !g_dro->m_useMcs;
 }
 
 UINT ScreenCommands::ContextMenuForBars() const

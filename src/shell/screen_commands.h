@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-class CFullDro;
 class CGraphicWin;
 class CResultWin;
 class IOperatorDialogs;
@@ -19,7 +18,6 @@ public:
     virtual ~IScreenCommandsHost() = default;
     /// The child windows, while the main window exists; null otherwise.
     [[nodiscard]] virtual CGraphicWin* GetGraphicWin() = 0;
-    [[nodiscard]] virtual CFullDro* GetFullDro() = 0;
     [[nodiscard]] virtual CResultWin* GetResultWin() = 0;
     /// The controller drives the axes.
     [[nodiscard]] virtual bool IsDccMachine() const = 0;
@@ -48,9 +46,6 @@ public:
     /// 40223 asks for a feature number and scrolls the results list to its first line;
     /// 423, and 40223 during a run on a manual machine, restart the run from a feature.
     BOOL OnJumpToFeature(UINT commandId);
-    /// 40234, 40235: the large read-out (and the on-screen one) between machine and part
-    /// coordinates; "Full DRO in MCS" keeps the choice.
-    void OnToggleFullDroMcs();
     /// The context menu of the tool bars: the large read-out's (744 with machine
     /// coordinates, else 745) in large read-out mode, else 321.
     [[nodiscard]] UINT ContextMenuForBars() const;

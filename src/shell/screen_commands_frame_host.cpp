@@ -12,7 +12,6 @@ class CFrameScreenCommandsHost : public IScreenCommandsHost {
 public:
     explicit CFrameScreenCommandsHost(CMainFrame& frame) : m_frame(frame) {}
     CGraphicWin* GetGraphicWin() override { return m_frame.m_graphicWin; }
-    CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
     CResultWin* GetResultWin() override { return m_frame.m_resultsView->m_resultWin; }
     bool IsDccMachine() const override { return m_frame.m_dccMachine != 0; }
     void PostRestartFromFeature() override
