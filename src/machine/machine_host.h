@@ -45,8 +45,6 @@ public:
     // The machine.
     /// The controller control; null before the window exists.
     [[nodiscard]] virtual CJostrel* GetController() = 0;
-    /// The machine drives its axes (DCC).
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The probe-head control; null before the window exists.
     [[nodiscard]] virtual CPivorel* GetHead() = 0;
 

@@ -14,11 +14,6 @@ MachineMotion::MachineMotion(MachineLink& link)
 {
 }
 
-bool MachineMotion::IsDccMachine()
-{
-    return m_link.Host().IsDccMachine();
-}
-
 bool MachineMotion::CanDrive()
 {
     return IsDccMachine() && m_link.Host().GetController();
@@ -134,7 +129,7 @@ bool MachineMotion::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, 
 
 bool MachineMotion::CheckReady()
 {
-    if (!m_link.Host().IsDccMachine())
+    if (!IsDccMachine())
         return true;
     return AskDccReady(m_link.Host().GetController());
 }

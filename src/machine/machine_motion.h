@@ -10,7 +10,9 @@ public:
     /// The link must outlive the service.
     explicit MachineMotion(MachineLink& link);
 
-    [[nodiscard]] bool IsDccMachine() override;
+    [[nodiscard]] bool IsDccMachine() override { return m_dccMachine != 0; }
+    [[nodiscard]] int GetDccMachine() override { return m_dccMachine; }
+    void SetDccMachine(int dcc) override { m_dccMachine = dcc; }
     [[nodiscard]] bool CanDrive() override;
     bool BeginProgramMotion() override;
     void EndProgramMotion() override;
@@ -47,4 +49,5 @@ public:
 private:
     MachineLink& m_link;
     CScr200Moves m_rack;
+    int m_dccMachine = 0;
 };

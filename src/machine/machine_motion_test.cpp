@@ -52,7 +52,7 @@ protected:
         m_machine->SetEventSink(&m_sink);
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
-        m_machineHost.m_dccMachine = 1;
+        m_link.Motion().SetDccMachine(1);
     }
     void TearDown() override
     {
@@ -82,7 +82,7 @@ TEST_F(MachineMotionTest, WithoutAControllerOrOnAManualMachineNothingMoves)
         SCOPED_TRACE(c.name);
         if (c.controller)
             Connect(true);
-        m_machineHost.m_dccMachine = c.dcc;
+        m_link.Motion().SetDccMachine(c.dcc);
         EXPECT_FALSE(m_motion.CanDrive());
         EXPECT_FALSE(m_motion.BeginProgramMotion());
         const std::vector<ProbeMove> moves{{{10, 10, 3}, {10, 10, 1}}};

@@ -25,7 +25,7 @@ namespace machinetest {
 class ScriptedMachineHost : public IMachineHost, private IComputeHost {
 public:
     FeatureStore& GetStore() override { return m_store; }
-    FeatureComputations& GetComputations() override { return m_computations; }
+    FeatureComputations& GetComputations() override { return *m_computations; }
     CComputeHooks* GetHooks() override { return m_computeHooks; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
     void ShowFeatureResult(ent_tp* feature) override { m_shownResults.push_back(feature); }
@@ -39,7 +39,6 @@ public:
     bool IsSingleStepMode() override { return m_singleStepMode; }
     void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
     CJostrel* GetController() override { return m_jostrel; }
-    bool IsDccMachine() override { return m_dccMachine != 0; }
     CPivorel* GetHead() override { return m_head; }
     void SetStatusText(const std::string& text) override
     {
@@ -55,15 +54,19 @@ public:
     void StopTimer(std::uintptr_t) override {}
 
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
+    void MakeComputations(IMotionService& motion)
+    {
+        m_computations = std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), motion);
+    }
 
     MachineLink* m_link = nullptr;
     FeatureStore m_store;
-    FeatureComputations m_computations{static_cast<IComputeHost&>(*this)};
+    /// Made over the link's motion service once the link exists.
+    std::unique_ptr<FeatureComputations> m_computations;
     CComputeHooks* m_computeHooks = nullptr;
     CPivorel* m_head = nullptr;
     CJostrel* m_jostrel = nullptr;
     CObList* m_runList = nullptr;
-    int m_dccMachine = 0;
     bool m_singleStepMode = false;
     bool m_stepFinished = false;
     bool m_remeasureRequest = false;
@@ -99,6 +102,7 @@ public:
           m_measure(m_link)
     {
         m_machineHost.m_link = &m_link;
+        m_machineHost.MakeComputations(m_link.Motion());
     }
 
     MachineLink m_link;

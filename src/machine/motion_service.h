@@ -17,6 +17,9 @@ public:
     // Moves.
     /// The machine drives its own axes (DCC), as the settings say; a controller may be missing.
     [[nodiscard]] virtual bool IsDccMachine() = 0;
+    /// The "DCC" setting as read from and written to the profile; non-zero: DCC.
+    [[nodiscard]] virtual int GetDccMachine() = 0;
+    virtual void SetDccMachine(int dcc) = 0;
     /// The machine drives its own axes (DCC) and a controller is there to drive them.
     [[nodiscard]] virtual bool CanDrive() = 0;
     /// Takes the controller into program motion, first telling the operator when the

@@ -9,6 +9,8 @@
 #include "results/results_view.h"
 #include "results/results_view_host.h"
 #include "platform/profile.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -277,17 +279,14 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     EXPECT_EQ(shown, 2 + 2 + kAdded);
     EXPECT_EQ(g_lastFeatureId, 100u + kAdded - 1);
 
-    class Host : public IResultsViewHost {
-    public:
-        std::int32_t GetCurrentCommand() override { return 0; }
-        void ClearCurrentCommand() override {}
-        bool IsDccMachine() override { return false; }
-    };
+    class Host : public IResultsViewHost {};
     FeatureStore store;
     store.m_program = &m_program;
     testsupport::FakeProgramDocument document(store);
     document.m_path = "/parts/BIG.PDX";
-    ResultsView view(store, std::make_unique<Host>(), document);
+    testsupport::FakeMeasuringSession session;
+    testsupport::FakeMotionService motion;
+    ResultsView view(store, std::make_unique<Host>(), document, session, motion);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.m_elementCount, 5 + kAdded);

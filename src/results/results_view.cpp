@@ -2,6 +2,8 @@
 // and the zone counters, and the commands on the list as a whole.
 #include "results/results_view.h"
 
+#include "machine/measuring_session.h"
+#include "machine/motion_service.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -38,7 +40,10 @@ int PresetColumn()
 // What the results list asks of the view, and through it of the program around it.
 class CViewResultHost : public IResultListHost {
 public:
-    CViewResultHost(ResultsView& view, IResultsViewHost& host) : m_view(view), m_host(host) {}
+    CViewResultHost(ResultsView& view, IMotionService& motion, IResultsViewHost& host)
+        : m_view(view), m_motion(motion), m_host(host)
+    {
+    }
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
     void OpenProfile(ent_tp& record, unsigned command) override
     {
@@ -56,7 +61,7 @@ public:
         if (frame && frame->GetSafeHwnd())
             frame->SendMessage(WM_COMMAND, id);
     }
-    bool IsDccMachine() override { return m_host.IsDccMachine(); }
+    bool IsDccMachine() override { return m_motion.IsDccMachine(); }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         m_host.FitFeatureFromHits(feature, measureCommand);
@@ -64,13 +69,15 @@ public:
 
 private:
     ResultsView& m_view;
+    IMotionService& m_motion;
     IResultsViewHost& m_host;
 };
 
 } // namespace
 
-ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document)
-    : m_store(store), m_host(std::move(host)), m_document(document)
+ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document,
+                         IMeasuringSession& session, IMotionService& motion)
+    : m_store(store), m_host(std::move(host)), m_document(document), m_session(session), m_motion(motion)
 {
 }
 
@@ -125,7 +132,7 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
     ResultLineBuilder& builder = m_resultWin->GetBuilder();
     builder.SetZoneCounters(m_zoneCounters);
     if (ShowFeatureLines(builder, feature, m_store.m_program, m_document.GetProgramPath(), settings))
-        m_lastCommand = m_host->GetCurrentCommand();
+        m_lastCommand = m_session.Command();
     else
         m_lastCommand = 0;
 }
@@ -137,7 +144,7 @@ void ResultsView::AttachResultList(CResultWin* list)
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this, *m_host), &m_document);
+    list->SetHost(std::make_unique<CViewResultHost>(*this, m_motion, *m_host), &m_document);
     list->SetZoneCounters(m_zoneCounters);
 }
 
@@ -188,8 +195,8 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, m_store.m_elementCount);
     if (insertion) {
         // The command in progress passes on.
-        m_lastCommand = m_host->GetCurrentCommand();
-        m_host->ClearCurrentCommand();
+        m_lastCommand = m_session.Command();
+        m_session.SetCommand(0);
     }
 }
 

@@ -14,6 +14,8 @@
 
 class CResultWin;
 class FeatureStore;
+class IMeasuringSession;
+class IMotionService;
 class IProgramDocument;
 class IResultsViewHost;
 class ent_tp;
@@ -21,7 +23,9 @@ class ent_tp;
 class ResultsView : public ICommandArea {
 public:
     /// The document is the one whose results it shows; it outlives the view.
-    ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document);
+    /// The document, the session and the motion service outlive the view.
+    ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document,
+                IMeasuringSession& session, IMotionService& motion);
     ~ResultsView() override;
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -91,4 +95,6 @@ private:
     FeatureStore& m_store;
     std::unique_ptr<IResultsViewHost> m_host;
     IProgramDocument& m_document;
+    IMeasuringSession& m_session;
+    IMotionService& m_motion;
 };

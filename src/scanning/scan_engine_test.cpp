@@ -59,7 +59,7 @@ protected:
         m_machine->SetEventSink(&m_sink);
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
-        m_machineHost.m_dccMachine = 1;
+        m_link.Motion().SetDccMachine(1);
         m_link.m_scanEvents = this;
         m_clock.RunUntilIdle();
         m_machine->ClearCallLog();

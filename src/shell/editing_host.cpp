@@ -56,7 +56,7 @@ void CEditingHost::EndInsertionMode()
 
 bool CEditingHost::IsDccMode()
 {
-    return m_frame.m_dccMachine != 0;
+    return m_frame.m_machine->Motion().IsDccMachine();
 }
 
 void CEditingHost::RecordUndoAsLastCommand()

@@ -11,6 +11,8 @@
 #include "results/results_view.h"
 #include "shell/command_gate.h"
 #include "shell/mainframe.h"
+
+#include "machine/machine_link.h"
 #include "shell/password_dlg.h"
 #include "shell/program_files.h"
 
@@ -24,7 +26,7 @@ public:
 
     bool IsRunningDcc() override
     {
-        return m_frame.m_dccMachine != 0 && m_frame.m_jostrel && m_frame.m_jostrel->GetMode() == 1;
+        return m_frame.m_machine->Motion().IsDccMachine() && m_frame.m_jostrel && m_frame.m_jostrel->GetMode() == 1;
     }
     bool PromptProgramFile(std::string& path) override { return m_frame.m_files->PromptFileName(true, path, 'G'); }
     bool CheckToolsPassword(bool storeLock) override

@@ -155,7 +155,7 @@ TEST_F(FeatureSelectionMainWindowTest, BackquoteOpensTheDialogWhoseDistanceButto
 
 TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePath)
 {
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     g_dccStandOff = 0.2;
     MeasureCircle(350, 300, 5, 5, true);
     ent_tp* circle = const_cast<ent_tp*>(Features().at(0));

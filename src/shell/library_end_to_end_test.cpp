@@ -59,7 +59,7 @@ protected:
         m_machine = m_readyMachine;
         m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
-        m_frame->m_dccMachine = 0;
+        m_frame->m_machine->Motion().SetDccMachine(0);
     }
 
     void MoveTo(double x, double y, double z)

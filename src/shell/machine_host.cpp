@@ -33,7 +33,6 @@ public:
     bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
-    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     CPivorel* GetHead() override { return m_frame.m_pivorel; }
     void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
     void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }

@@ -61,7 +61,7 @@ protected:
         m_machine->ModeJOY();
         m_machine->SetProbeSpeed(2.0);
         m_machine->SetTraverseSpeed(10.0);
-        m_frame->m_dccMachine = 1;
+        m_frame->m_machine->Motion().SetDccMachine(1);
     }
 
     // An interim point where the operator puts the probe and presses the IP key.
@@ -134,7 +134,7 @@ protected:
 
     void Run()
     {
-        m_frame->m_dccMachine = 1;
+        m_frame->m_machine->Motion().SetDccMachine(1);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(9.0, 9.0, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });

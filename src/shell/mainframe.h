@@ -220,7 +220,6 @@ public:
     CGraphicWin* m_graphicWin = nullptr; ///< the graphic window, while the window exists
     CFullDro* m_fullDro = nullptr;      ///< the large read-out bar, while the window exists
     int m_crossHatch = 0;
-    int m_dccMachine = 0;               ///< the controller drives the axes
     bool m_motionRibbon = false;        ///< the motor controls are shown
 
     /// The shared services the areas take; made first, as every area made below uses them.
@@ -230,6 +229,9 @@ public:
     // frame once held by value reachable as members. Made in this order (mainframe.cpp).
     std::unique_ptr<FeatureStore> m_storeObject;
     FeatureStore& m_store;              ///< the program, its numbering and insertion point
+    /// Controller events, hits, completion; its measuring session and motion service are
+    /// handed to the areas made after it.
+    std::unique_ptr<MachineLink> m_machine;
     std::unique_ptr<FeatureComputations> m_computations; ///< hits into features
     CComputeHooks* m_computeHooks = nullptr; ///< what the computations report to; none: silent
     std::unique_ptr<struct CProbesLink, void (*)(CProbesLink*)> m_probes{nullptr, nullptr}; ///< the probes area, while the window exists
@@ -238,7 +240,6 @@ public:
 
     // The area objects, each with its host over this frame.
     std::unique_ptr<ResultsView> m_resultsView;         ///< the results list and its commands
-    std::unique_ptr<MachineLink> m_machine;             ///< controller events, hits, completion
     std::unique_ptr<MeasureCommands> m_measureObject;
     MeasureCommands& m_measure;                         ///< the measure, probe and scan commands
     std::unique_ptr<MachineCommands> m_machineCommandsObject;

@@ -4,6 +4,8 @@
 // shows disabled until that area adds its handler.
 #include "shell/mainframe.h"
 
+#include "machine/machine_link.h"
+
 #include "machine/commands/machine_commands.h"
 #include "machine/measure/measure_commands.h"
 #include "model/attribute_ids.h"
@@ -210,7 +212,7 @@ void CMainFrame::OnUpdateProbeCommand(CCmdUI* ui)
 void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
 {
     bool rule = false;
-    if (m_dccMachine)
+    if (m_machine->Motion().IsDccMachine())
         rule = ui->m_nID == cmd::kPauseContinue ? g_runState != 0 : g_runState == 0;
     EnableHandled(ui, rule);
 }
@@ -246,7 +248,7 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     }
     if (ui->m_nID == cmd::kBrakeX || ui->m_nID == cmd::kBrakeY || ui->m_nID == cmd::kBrakeZ ||
         ui->m_nID == cmd::kSingleStep)
-        enabled = enabled && m_dccMachine;
+        enabled = enabled && m_machine->Motion().IsDccMachine();
     ui->SetCheck(checked ? 1 : 0);
     ui->Enable(enabled);
 }
@@ -310,7 +312,7 @@ void CMainFrame::OnUpdateAmbrit(CCmdUI* ui)
 
 void CMainFrame::OnUpdateCindral(CCmdUI* ui)
 {
-    EnableHandled(ui, !m_dccMachine);
+    EnableHandled(ui, !m_machine->Motion().IsDccMachine());
 }
 
 void CMainFrame::OnUpdateAutoDirection(CCmdUI* ui)

@@ -78,7 +78,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_runState = c.runState;
-        m_frame->m_dccMachine = c.dccMachine;
+        m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
             g_stylusDb.SetActiveTip(3, c.probeType);
@@ -111,7 +111,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_runState = c.runState;
-        m_frame->m_dccMachine = c.dccMachine;
+        m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
             g_stylusDb.SetActiveTip(3, c.probeType);
@@ -125,7 +125,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
 
 TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
 {
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     m_frame->m_machineCommands.OnBrakes(909);
     m_frame->m_machineCommands.OnBrakes(854);
     CMenu* menu = m_frame->GetMenu();
@@ -145,7 +145,7 @@ TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
 
 TEST_F(CMainFrameCommandMapTest, MenuCommandsReachTheirHandlers)
 {
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 909));
     EXPECT_TRUE(m_frame->m_machineCommands.m_brakeX && m_frame->m_machineCommands.m_brakeY && m_frame->m_machineCommands.m_brakeZ);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 855));

@@ -17,7 +17,6 @@ public:
     IHitSource& GetHits() override { return m_frame.m_machine->Session(); }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
-    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }
     double* GetDirectionSum() override { return m_frame.m_machine->m_directionSum; }
@@ -35,5 +34,5 @@ private:
 
 std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
 {
-    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame));
+    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_machine->Motion());
 }

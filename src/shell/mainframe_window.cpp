@@ -293,7 +293,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         ShowControlBar(&parts.fullDro, FALSE, FALSE);
     else
         ShowControlBar(&parts.graphicBar, FALSE, FALSE);
-    ShowControlBar(&parts.motorStatus, m_motionRibbon && m_dccMachine, FALSE);
+    ShowControlBar(&parts.motorStatus, m_motionRibbon && m_machine->Motion().IsDccMachine(), FALSE);
 
     CWindowPlacement placement;
     if (ReadWindowPlacement(placement, "Settings", "WindowPos"))

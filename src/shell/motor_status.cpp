@@ -6,6 +6,8 @@
 #include "platform/ui/dialog_template.h"
 #include "shell/mainframe.h"
 
+#include "machine/machine_link.h"
+
 namespace {
 
 const CDialogTemplateRegistration kTemplate(CMotorStatus::kTemplate, [] {
@@ -52,7 +54,7 @@ void CMotorStatus::InitButtons()
     if (!m_hWnd || !m_frame || !m_frame->m_jostrel)
         return;
     const bool brakes = HasBrakes(m_frame->m_jostrel->GetInterfaceType());
-    Show(GetDlgItem(kSingleStep), brakes && m_frame->m_dccMachine);
+    Show(GetDlgItem(kSingleStep), brakes && m_frame->m_machine->Motion().IsDccMachine());
     for (UINT id = kBrakeX; id <= kBrakeX + 2; ++id)
         Show(GetDlgItem(static_cast<int>(id)), brakes);
     Refresh();
@@ -75,7 +77,7 @@ void CMotorStatus::Refresh()
     }
     const MachineCommands& commands = m_frame->m_machineCommands;
     if (HasBrakes(controller.GetInterfaceType())) {
-        Show(GetDlgItem(kSingleStep), m_frame->m_dccMachine != 0);
+        Show(GetDlgItem(kSingleStep), m_frame->m_machine->Motion().IsDccMachine());
         CheckDlgButton(kSingleStep, commands.m_singleStepMode ? 1 : 0);
         CheckDlgButton(kBrakeX, commands.m_brakeX ? 1 : 0);
         CheckDlgButton(kBrakeX + 1, commands.m_brakeY ? 1 : 0);

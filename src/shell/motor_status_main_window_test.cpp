@@ -5,6 +5,7 @@
 
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
 #include "machine/paths/home.h"
 #include "model/command_ids.h"
 #include "platform/profile.h"
@@ -32,7 +33,7 @@ protected:
         ASSERT_NE(StartProgram(), nullptr);
         m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
         ASSERT_NE(m_machine, nullptr);
-        m_frame->m_dccMachine = 1;
+        m_frame->m_machine->Motion().SetDccMachine(1);
         m_bar = dynamic_cast<CMotorStatus*>(m_frame->GetControlBar(CMotorStatus::kTemplate));
         ASSERT_NE(m_bar, nullptr);
     }

@@ -43,12 +43,12 @@ void CSystemOptionsHost::SetReverseHitVector(bool reverse)
 
 int CSystemOptionsHost::GetDccMachine()
 {
-    return m_frame.m_dccMachine;
+    return m_frame.m_machine->Motion().GetDccMachine();
 }
 
 void CSystemOptionsHost::SetDccMachine(int dcc)
 {
-    m_frame.m_dccMachine = dcc;
+    m_frame.m_machine->Motion().SetDccMachine(dcc);
 }
 
 bool CSystemOptionsHost::IsControllerMotorized()

@@ -56,7 +56,7 @@ void CProbesHost::SetBigStatusText(const std::string& text)
 
 bool CProbesHost::IsDccMode()
 {
-    return m_frame.m_dccMachine != 0;
+    return m_frame.m_machine->Motion().IsDccMachine();
 }
 
 bool CProbesHost::IsDccAligned()

@@ -72,7 +72,7 @@ void CProgramComputeHooks::FeatureStored(ent_tp* record)
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
 {
-    const int answer = m_averaging.Evaluate(g_runFeature, m_frame.m_dccMachine != 0, radius, &m_frame);
+    const int answer = m_averaging.Evaluate(g_runFeature, m_frame.m_machine->Motion().IsDccMachine(), radius, &m_frame);
     // Nothing is stored: the run measures the feature again.
     if (answer == 0)
         m_frame.m_run->engine.State().remeasureRequest = true;

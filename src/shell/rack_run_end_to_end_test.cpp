@@ -3,6 +3,7 @@
 // with each, the program is saved, opened again and run. The run picks each stylus up from
 // its bay in turn, the simulator measures with the module on the probe, and both circles
 // of the run agree with each other and with the taught ones.
+#include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
@@ -262,7 +263,7 @@ TEST_F(RackRunEndToEndTest, ARunWithTwoStyliPicksEachUpFromTheRackAndTheyMeasure
 
     // Run it in DCC from the start; each stylus change asks for a safe place once.
     m_machine->ClearCallLog();
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     PlaceBall(kBoreX, kBoreY, 6.0);
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
     m_script.AnswerMessageBox(IDCANCEL); // not by hand until PCS 1

@@ -11,6 +11,8 @@
 #include "platform/ui/message_box.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+
+#include "machine/machine_link.h"
 #include "shell/program_files.h"
 #include "shell/window_placement.h"
 
@@ -118,7 +120,7 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
     dialog.m_texts[2] = LoadString(5497);
     dialog.m_texts[3] = LoadString(5310);
     dialog.m_controller = frame.m_jostrel;
-    dialog.m_dccMachine = frame.m_dccMachine != 0;
+    dialog.m_dccMachine = frame.m_machine->Motion().IsDccMachine();
     dialog.m_print = [&frame] {
         if (frame.GetSafeHwnd())
             frame.OnCmdMsg(cmd::kFilePrint, CN_COMMAND, nullptr, nullptr);

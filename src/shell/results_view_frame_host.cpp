@@ -20,9 +20,6 @@ constexpr char kPolylineHitCode = 53;
 class CResultsViewHost : public IResultsViewHost {
 public:
     explicit CResultsViewHost(CMainFrame& frame) : m_frame(frame) {}
-    std::int32_t GetCurrentCommand() override { return m_frame.m_machine->Session().Command(); }
-    void ClearCurrentCommand() override { m_frame.m_machine->Session().SetCommand(0); }
-    bool IsDccMachine() override { return m_frame.m_dccMachine != 0; }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         if (!feature.m_hitList || feature.m_hitList->IsEmpty())
@@ -57,5 +54,6 @@ private:
 
 std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame)
 {
-    return std::make_unique<ResultsView>(frame.m_store, std::make_unique<CResultsViewHost>(frame), frame.m_services->document);
+    return std::make_unique<ResultsView>(frame.m_store, std::make_unique<CResultsViewHost>(frame), frame.m_services->document,
+                                         frame.m_machine->Session(), frame.m_machine->Motion());
 }

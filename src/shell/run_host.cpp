@@ -117,8 +117,8 @@ bool CRunFrameHost::AskReportHeader()
 
 CRunLink::CRunLink(CMainFrame& frame)
     : host(frame),
-      engine(host, frame.m_machine->Session(), frame.m_services->status, frame.m_services->document,
-             frame.m_services->dialogs),
+      engine(host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
+             frame.m_services->document, frame.m_services->dialogs),
       window(engine)
 {
     host.m_engine = &engine;
@@ -266,11 +266,6 @@ void CRunFrameHost::ReQualify()
 CJostrel* CRunFrameHost::GetController()
 {
     return m_frame.m_jostrel;
-}
-
-bool CRunFrameHost::IsDccMachine()
-{
-    return m_frame.m_dccMachine != 0;
 }
 
 bool CRunFrameHost::IsHeadMotorised()

@@ -43,7 +43,6 @@ public:
     void ReQualify() override;
     void PostCompleteFeature() override;
     CJostrel* GetController() override;
-    bool IsDccMachine() override;
     bool IsHeadMotorised() override;
     bool GetHeadAngles(double& angleA, double& angleB) override;
     void MoveHeadTo(double angleA, double angleB) override;

@@ -265,7 +265,7 @@ protected:
     /// the start), with the probe put above the part first.
     void StartRun(bool restartOptions, bool byHandUntilPcs1 = false)
     {
-        m_frame->m_dccMachine = 1;
+        m_frame->m_machine->Motion().SetDccMachine(1);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.5, 10.5, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
@@ -354,7 +354,7 @@ protected:
     /// a run that ends offers the restart options.
     void RunWithAnswers(const std::vector<int>& answers, bool ends = true)
     {
-        m_frame->m_dccMachine = 0;
+        m_frame->m_machine->Motion().SetDccMachine(0);
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
         for (int answer : answers)
             m_script.AnswerMessageBox(answer);
@@ -697,7 +697,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
 
 TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
 {
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     // A part system shifted by (1, 2, -3) from the machine's, made current.
     g_pcsTable[1] = g_pcsTable[0];
     const double shift[3] = {1.0, 2.0, -3.0};
@@ -785,7 +785,7 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
     ent_tp* comment = m_frame->m_store.CreateSpecialRecord(750, "After the skipped steps", 0, 'C', g_formatFlags);
     m_frame->m_store.AddFeature(comment);
 
-    m_frame->m_dccMachine = 0;
+    m_frame->m_machine->Motion().SetDccMachine(0);
     const std::size_t before = m_script.MessageBoxes().size(); // start-up's own questions
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
     for (const Family& f : families)

@@ -16,8 +16,8 @@ public:
     bool GetReverseHitVector() override { return m_frame.m_machine->m_reverseHitVector; }
     void SetReverseHitVector(bool reverse) override { m_frame.m_machine->m_reverseHitVector = reverse; }
     void SetMmController(bool mm) override { m_frame.m_machine->m_mmController = mm; }
-    int GetDccMachine() override { return m_frame.m_dccMachine; }
-    void SetDccMachine(int dcc) override { m_frame.m_dccMachine = dcc; }
+    int GetDccMachine() override { return m_frame.m_machine->Motion().GetDccMachine(); }
+    void SetDccMachine(int dcc) override { m_frame.m_machine->Motion().SetDccMachine(dcc); }
     bool GetMotionRibbon() override { return m_frame.m_motionRibbon; }
     void SetMotionRibbon(bool shown) override { m_frame.m_motionRibbon = shown; }
 

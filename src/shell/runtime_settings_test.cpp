@@ -109,7 +109,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
         EXPECT_DOUBLE_EQ(scale, 1.0);
     EXPECT_FALSE(g_nonLinearComp);
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
-    EXPECT_EQ(m_frame->m_dccMachine, 0);
+    EXPECT_EQ(m_frame->m_machine->Motion().GetDccMachine(), 0);
     EXPECT_DOUBLE_EQ(g_dccStandOff, 0.2);
     EXPECT_DOUBLE_EQ(g_vecPointStandOff, 0.15);
     EXPECT_DOUBLE_EQ(g_dccOverTravel, 0.1);
@@ -375,7 +375,7 @@ TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
     g_laserExposure = 0.008333333333333;
     g_laserSensor = 1;
     g_laserDensity = 240;
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     g_dccStandOff = 0.2;
     g_dccOverTravel = 0.1;
     g_traverseSpeed = 10.0;

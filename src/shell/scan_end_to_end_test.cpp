@@ -106,7 +106,7 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     ASSERT_NE(frame, nullptr);
     CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    frame->m_dccMachine = 1;
+    frame->m_machine->Motion().SetDccMachine(1);
 
     m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
         d.Click(C4PtScan::kTeach);
@@ -139,7 +139,7 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     frame->m_files->NewProgram(cmd::kFileNew);
     ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
 
-    frame->m_dccMachine = 1;
+    frame->m_machine->Motion().SetDccMachine(1);
     ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
     ASSERT_TRUE(RunUntilIdle(*machine));
     machine->ClearCallLog();
@@ -175,7 +175,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
     ASSERT_NE(frame, nullptr);
     CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall, false);
     ASSERT_NE(machine, nullptr);
-    frame->m_dccMachine = 1; // a machine that drives its axes, as the DCC settings say
+    frame->m_machine->Motion().SetDccMachine(1); // a machine that drives its axes, as the DCC settings say
 
     std::size_t pathSize = 0;
     m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
@@ -237,7 +237,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     ASSERT_NE(frame, nullptr);
     CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    ASSERT_EQ(frame->m_dccMachine, 1);
+    ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
     auto touch = [&](Vec3 from, Vec3 to) {
         ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
         ASSERT_TRUE(RunUntilIdle(*machine));

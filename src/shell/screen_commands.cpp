@@ -4,6 +4,7 @@
 #include "shell/screen_commands.h"
 
 #include "graphics/graphic_view.h"
+#include "machine/motion_service.h"
 #include "model/feature_store.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -48,8 +49,8 @@ ent_tp* FirstRecord(const MainObject* program)
 } // namespace
 
 ScreenCommands::ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document,
-                               IOperatorDialogs& dialogs)
-    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs)
+                               IOperatorDialogs& dialogs, IMotionService& motion)
+    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_motion(motion)
 {
 }
 
@@ -85,7 +86,7 @@ BOOL ScreenCommands::OnGraphicView(UINT commandId)
 
 BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
 {
-    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_host->IsDccMachine())) {
+    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_motion.IsDccMachine())) {
         m_host->PostRestartFromFeature();
         return TRUE;
     }

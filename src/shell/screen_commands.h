@@ -10,6 +10,7 @@
 
 class CGraphicWin;
 class CResultWin;
+class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
 
@@ -19,8 +20,6 @@ public:
     /// The child windows, while the main window exists; null otherwise.
     [[nodiscard]] virtual CGraphicWin* GetGraphicWin() = 0;
     [[nodiscard]] virtual CResultWin* GetResultWin() = 0;
-    /// The controller drives the axes.
-    [[nodiscard]] virtual bool IsDccMachine() const = 0;
     /// Asks the run to restart from a feature the operator names.
     virtual void PostRestartFromFeature() = 0;
     /// The feature bar's pictures after a jump.
@@ -32,7 +31,8 @@ public:
 class ScreenCommands {
 public:
     /// The services outlive the commands.
-    ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document, IOperatorDialogs& dialogs);
+    ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                   IMotionService& motion);
     ~ScreenCommands();
     ScreenCommands(const ScreenCommands&) = delete;
     ScreenCommands& operator=(const ScreenCommands&) = delete;
@@ -59,4 +59,5 @@ private:
     std::unique_ptr<IScreenCommandsHost> m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMotionService& m_motion;
 };

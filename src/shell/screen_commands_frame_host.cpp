@@ -1,6 +1,7 @@
 // The screen commands reach the main window through this host.
 #include "shell/mainframe.h"
 
+#include "machine/machine_link.h"
 #include "model/command_ids.h"
 #include "results/results_view.h"
 #include "shell/mainframe_parts.h"
@@ -13,7 +14,6 @@ public:
     explicit CFrameScreenCommandsHost(CMainFrame& frame) : m_frame(frame) {}
     CGraphicWin* GetGraphicWin() override { return m_frame.m_graphicWin; }
     CResultWin* GetResultWin() override { return m_frame.m_resultsView->m_resultWin; }
-    bool IsDccMachine() const override { return m_frame.m_dccMachine != 0; }
     void PostRestartFromFeature() override
     {
         (void)m_frame.m_run->Post(CRunMessageWnd::kRestartFromFeature);
@@ -36,5 +36,6 @@ private:
 std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame)
 {
     return std::make_unique<ScreenCommands>(std::make_unique<CFrameScreenCommandsHost>(frame),
-                                            frame.m_services->document, frame.m_services->dialogs);
+                                            frame.m_services->document, frame.m_services->dialogs,
+                                            frame.m_machine->Motion());
 }

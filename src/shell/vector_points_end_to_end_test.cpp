@@ -99,7 +99,7 @@ protected:
         m_machine = m_readyMachine;
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
-        m_frame->m_dccMachine = 1;
+        m_frame->m_machine->Motion().SetDccMachine(1);
         g_optionFlags.SetBit(17); // automatic direction sensing
         g_dccOverTravel = 0.1;
         for (ICommandArea* area : m_frame->CommandAreas()) {
@@ -217,7 +217,7 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
     m_frame->m_files->NewProgram(cmd::kFileNew);
     ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
     ASSERT_EQ(VectorPoints().size(), 4u);
-    m_frame->m_dccMachine = 1;
+    m_frame->m_machine->Motion().SetDccMachine(1);
     ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });

@@ -10,7 +10,9 @@ namespace testsupport {
 
 class FakeMotionService : public IMotionService {
 public:
-    bool IsDccMachine() override { return dccMachine; }
+    bool IsDccMachine() override { return dccMachine != 0; }
+    int GetDccMachine() override { return dccMachine; }
+    void SetDccMachine(int dcc) override { dccMachine = dcc; }
     bool CanDrive() override { return canDrive; }
     bool BeginProgramMotion() override
     {
@@ -110,7 +112,7 @@ public:
         double tag;
     };
 
-    bool dccMachine = false;
+    int dccMachine = 0; ///< the "DCC" setting; non-zero: DCC
     bool canDrive = false;
     bool ready = true;
     int readinessChecks = 0;

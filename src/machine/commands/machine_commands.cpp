@@ -251,7 +251,7 @@ void MachineCommands::OnFinishReQualify()
         CComputeHooks* hooks = m_host.GetHooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);
         if (measureAgain) {
-            if (!m_host.IsDccMachine() && g_runState > 0) {
+            if (!m_link.Motion().IsDccMachine() && g_runState > 0) {
                 m_host.RequestRemeasure();
                 m_host.AdvanceAfterFeature();
             }

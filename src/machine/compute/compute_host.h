@@ -19,8 +19,6 @@ public:
     [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
     /// Writes the recovery copy of the program.
     virtual void SaveRecoveryCopy() = 0;
-    /// The machine drives its axes (DCC).
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The run measures the current feature again.
     virtual void RequestRemeasure() = 0;
     /// Unique ids of the features a fit goes through.

@@ -2,6 +2,7 @@
 
 #include "machine/compute/compute_hooks.h"
 #include "machine/compute/compute_host.h"
+#include "machine/motion_service.h"
 #include "model/hit_source.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -38,14 +39,14 @@ void SetMeasuredFields(IComputeHost& host, FeatureFields& fields, char mode, con
     fields.location = location;
 }
 
-bool RemeasureForForm(IComputeHost& host, double formError)
+bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formError)
 {
     if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
         return false;
     g_lastFormError = formError * UnitScale();
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
-    if (g_runState > 0 && !host.IsDccMachine())
+    if (g_runState > 0 && !motion.IsDccMachine())
         host.RequestRemeasure();
     return true;
 }

@@ -20,6 +20,8 @@
 #include "model/feature_store.h"
 #include "model/pcs_transform.h"
 
+#include "support/fake_motion_service.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +74,6 @@ public:
     IHitSource& GetHits() override { return hits; }
     CComputeHooks* GetHooks() override { return hooks; }
     void SaveRecoveryCopy() override { ++recoveryCopies; }
-    bool IsDccMachine() override { return dccMachine; }
     void RequestRemeasure() override { remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return selectedIds; }
     double* GetDirectionSum() override { return directionSum; }
@@ -91,7 +92,6 @@ public:
     HitBuffer hits;
     CComputeHooks* hooks = nullptr;
     int recoveryCopies = 0;
-    bool dccMachine = false;
     bool remeasureRequest = false;
     std::vector<std::uint32_t> selectedIds;
     double directionSum[3] = {};
@@ -140,7 +140,8 @@ protected:
     }
 
     ScriptedComputeHost m_host;
-    FeatureComputations m_computations{m_host};
+    testsupport::FakeMotionService m_motion;
+    FeatureComputations m_computations{m_host, m_motion};
     ScriptedHooks m_hooks;
 };
 

@@ -34,10 +34,13 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 
 } // namespace
 
-FeatureComputations::FeatureComputations(IComputeHost& host) : m_host(host) {}
+FeatureComputations::FeatureComputations(IComputeHost& host, IMotionService& motion)
+    : m_host(host), m_motion(motion)
+{
+}
 
-FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host)
-    : m_ownedHost(std::move(host)), m_host(*m_ownedHost)
+FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IMotionService& motion)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_motion(motion)
 {
 }
 
@@ -137,7 +140,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     const double form = computestep::LineStraightness(m_host.GetHits().Hits(), start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
-    if (mode != 'F' && computestep::RemeasureForForm(m_host, form))
+    if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, form))
         return;
 
     if (mode == 'A' && m_lineTaught) {
@@ -186,7 +189,7 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     if (!FitHitPlane(m_host.GetHits().Hits(), normal, point, sumSquares, mode, 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
-    if (mode != 'F' && computestep::RemeasureForForm(m_host, flatness))
+    if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, flatness))
         return;
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != 'F')
         g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);

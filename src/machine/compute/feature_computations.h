@@ -10,13 +10,14 @@
 #include <span>
 
 class IComputeHost;
+class IMotionService;
 
 class FeatureComputations {
 public:
-    /// The host outlives the computations.
-    explicit FeatureComputations(IComputeHost& host);
+    /// The host and the motion service outlive the computations.
+    FeatureComputations(IComputeHost& host, IMotionService& motion);
     /// The computations own the host.
-    explicit FeatureComputations(std::unique_ptr<IComputeHost> host);
+    FeatureComputations(std::unique_ptr<IComputeHost> host, IMotionService& motion);
     ~FeatureComputations();
     FeatureComputations(const FeatureComputations&) = delete;
     FeatureComputations& operator=(const FeatureComputations&) = delete;
@@ -54,4 +55,5 @@ public:
 private:
     std::unique_ptr<IComputeHost> m_ownedHost;
     IComputeHost& m_host;
+    IMotionService& m_motion;
 };

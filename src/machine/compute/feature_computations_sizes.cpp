@@ -97,7 +97,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     }
     if (mode != 'F') {
         const double form = RadialFormError(centre, m_host.GetHits().Hits(), g_planeCode, g_currentPcs);
-        if (computestep::RemeasureForForm(m_host, form))
+        if (computestep::RemeasureForForm(m_host, m_motion, form))
             return;
     }
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -165,7 +165,7 @@ void FeatureComputations::ComputeSphere(char mode)
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     const double form = RadialFormError(centre, m_host.GetHits().Hits(), '9', g_currentPcs);
-    if (computestep::RemeasureForForm(m_host, form))
+    if (computestep::RemeasureForForm(m_host, m_motion, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
@@ -194,7 +194,7 @@ void FeatureComputations::ComputeCylinder(char mode)
         computestep::Message(m_host, kNoCylinder);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, form))
+    if (computestep::RemeasureForForm(m_host, m_motion, form))
         return;
     // Ends symmetric about the axis point nearest the hits' centroid.
     double e1[3];
@@ -241,7 +241,7 @@ void FeatureComputations::ComputeCone(char mode)
         computestep::Message(m_host, kNoCone);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, form))
+    if (computestep::RemeasureForForm(m_host, m_motion, form))
         return;
     const char axisPlane = computestep::AxisPlaneCode(direction, g_currentPcs);
     double pierce[3];

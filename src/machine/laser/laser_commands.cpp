@@ -248,7 +248,7 @@ double LaserCommands::ZeroScannerWindow(bool move)
     }
     const SPlacedLaserLine line = PlaceLaserLine(points, count, position);
     CJostrel* controller = m_link.Host().GetController();
-    const bool dcc = m_link.Host().IsDccMachine() && controller;
+    const bool dcc = m_link.Motion().IsDccMachine() && controller;
     if (line.points.size() <= 1) {
         // Nothing in view: look above and below, the path code bringing the next look.
         if (!dcc)

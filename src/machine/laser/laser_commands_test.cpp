@@ -73,7 +73,7 @@ protected:
         m_machine->SetEventSink(&m_sink);
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
-        m_machineHost.m_dccMachine = dcc ? 1 : 0;
+        m_link.Motion().SetDccMachine(dcc ? 1 : 0);
         auto scanner = std::make_unique<CSimulatedLaser>(*m_machine);
         m_scanner = scanner.get();
         m_laser.SetScanner(std::move(scanner));

@@ -305,7 +305,7 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     CJostrel jostrel;
     jostrel.Attach(&machine);
     m_machineHost.m_jostrel = &jostrel;
-    m_machineHost.m_dccMachine = 1;
+    m_link.Motion().SetDccMachine(1);
     g_traverseSpeed = 4.0;
     m_link.m_rawPosition[0] = 10;
     m_link.m_rawPosition[1] = 10;

@@ -245,7 +245,7 @@ void CLinearComp::OnTimer(UINT_PTR id)
 
 void CLinearComp::Jog(bool relative)
 {
-    if (!m_link.Host().IsDccMachine())
+    if (!m_link.Motion().IsDccMachine())
         return;
     // An empty step moves nothing: an absolute move would otherwise drive the axis to 0.
     const std::string text = GetDlgItemText(static_cast<int>(kStep));

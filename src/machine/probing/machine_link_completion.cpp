@@ -156,7 +156,7 @@ void MachineLink::OnCompleteFeature()
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual
         // machine to change it by hand.
-        if (!m_host->IsDccMachine() && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
+        if (!m_motion.IsDccMachine() && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
             const int tip = g_runFeature->m_motionPath->GetProbeChange(m_session.HitCount());
             if (tip > 0) {
                 g_stylusDb.SetActiveTip(tip, 0);
@@ -253,7 +253,7 @@ void MachineLink::OnCompleteFeature()
                 return;
             if (in) {
                 m_host->GetComputations().ComputePlane('E', false);
-                m_session.SetCommand(m_host->IsDccMachine() ? 238 : 287);
+                m_session.SetCommand(m_motion.IsDccMachine() ? 238 : 287);
                 m_session.SetRequiredHits(1);
                 completed = true;
                 prompt = VectorPointPrompt();

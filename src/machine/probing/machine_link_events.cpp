@@ -131,7 +131,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         return false;
 
     const bool runActive = g_runState != 0;
-    int stylus = runActive && m_host->IsDccMachine() ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
+    int stylus = runActive && m_motion.IsDccMachine() ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
     // quick coordinate system.

@@ -199,7 +199,7 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     ent_tp runFeature;
     g_runFeature = &runFeature;
     g_runState = 4;
-    m_machineHost.m_dccMachine = 1;
+    m_link.Motion().SetDccMachine(1);
     g_programDcc = 1;
     Measure(77);
     Hit({0, 0, 0}, {0, 0, -1}, 1, EncodeTag(7, 2, 3));

@@ -87,7 +87,7 @@ protected:
         m_jostrel.Attach(m_machine.get());
         m_sink.jostrel = &m_jostrel;
         m_machineHost.m_jostrel = &m_jostrel;
-        m_machineHost.m_dccMachine = 1;
+        m_link.Motion().SetDccMachine(1);
     }
     void TearDown() override
     {

@@ -63,14 +63,14 @@ CObList* PathSender::RunList() const
 
 bool PathSender::CheckDccReady()
 {
-    m_refused = m_host.IsDccMachine() && !AskDccReady(m_host.GetController());
+    m_refused = m_motion.IsDccMachine() && !AskDccReady(m_host.GetController());
     return !m_refused;
 }
 
 void PathSender::SendMove(double x, double y, double z, double tag, int code)
 {
     CJostrel* controller = m_host.GetController();
-    if (!m_host.IsDccMachine() || !controller)
+    if (!m_motion.IsDccMachine() || !controller)
         return;
     if (g_blending) {
         if (code == PathCode::kNoAction)
@@ -88,7 +88,7 @@ void PathSender::SendMove(double x, double y, double z, double tag, int code)
 void PathSender::ApplyRotary(double angle)
 {
     CJostrel* controller = m_host.GetController();
-    if (std::fabs(angle - g_lastRotaryAngle) >= kRotaryStep - 1e-12 && m_host.IsDccMachine() && controller) {
+    if (std::fabs(angle - g_lastRotaryAngle) >= kRotaryStep - 1e-12 && m_motion.IsDccMachine() && controller) {
         controller->RotateTo(angle);
         g_lastRotaryAngle = angle;
     }
@@ -102,7 +102,7 @@ void PathSender::ApplyAttributes(const CObject* record)
     g_dccOverTravel = attributes->m_overTravel;
     g_blending = attributes->m_blend != 0 ? 1 : 0;
     CJostrel* controller = m_host.GetController();
-    if (m_host.IsDccMachine() && controller) {
+    if (m_motion.IsDccMachine() && controller) {
         controller->SetTraverseSpeed(attributes->m_traverseSpeed);
         controller->SetProbeSpeed(attributes->m_probeSpeed);
     }
@@ -176,7 +176,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
                 break;
             case CPmacPt::typeMeasured:
                 point->GetMachinePosition(previousPoint ? previousPoint : point, x, y, z, angle);
-                if (m_host.IsDccMachine() && m_host.GetController())
+                if (m_motion.IsDccMachine() && m_host.GetController())
                     m_host.GetController()->ProbeAt(x, y, z, tag);
                 break;
             default:
@@ -260,7 +260,7 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
                 DebugTrace("Hmmm a Zero part\n");
             return previous;
         }
-        const bool averaging = m_host.IsDccMachine() && candidate->m_attributes &&
+        const bool averaging = m_motion.IsDccMachine() && candidate->m_attributes &&
                                candidate->m_attributes->GetInt(attr::kAveraging) != 0;
         if (averaging && m_rerunCount != 0) {
             SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, true);
@@ -293,7 +293,7 @@ void PathSender::RetraceToStandOff(const CPmacArray* path)
                 continue;
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
             point->GetMachinePosition(nullptr, x, y, z, angle);
-            if (m_host.IsDccMachine() && controller)
+            if (m_motion.IsDccMachine() && controller)
                 controller->MoveToBlended(x, y, z, 0.0);
             ApplyRotary(angle);
         } else if (dynamic_cast<const CPmacAttrib*>(record)) {

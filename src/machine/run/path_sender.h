@@ -3,6 +3,7 @@
 // stylus-change path and a manual indexing head's changes carry path codes. The look-ahead
 // queues the paths of the following features until one that cannot be sent ahead.
 #pragma once
+#include "machine/motion_service.h"
 #include "platform/ob_list.h"
 
 #include <functional>
@@ -19,7 +20,10 @@ public:
     /// A tag keeps four decimals for the record: longer paths are refused.
     static constexpr int kMaxPathRecords = 9999;
 
-    PathSender(IRunHost& host, IStatusLine& status, RunState& state) : m_host(host), m_status(status), m_state(state) {}
+    PathSender(IRunHost& host, IMotionService& motion, IStatusLine& status, RunState& state)
+        : m_host(host), m_motion(motion), m_status(status), m_state(state)
+    {
+    }
 
     /// Sends the path from `firstElement` (1-based; 0 means 1). 1 when something was sent
     /// (or a tip change was handled), else 0; nothing is sent in the manual phase, when the
@@ -65,6 +69,7 @@ private:
     [[nodiscard]] CObList* RunList() const;
 
     IRunHost& m_host;
+    IMotionService& m_motion;
     IStatusLine& m_status;
     RunState& m_state;
     bool m_refused = false;

@@ -46,7 +46,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("path-sender"));
         m_jostrel.Attach(&m_controller);
         m_host.m_controller = &m_jostrel;
-        m_host.m_dcc = true;
+        m_host.m_motion.dccMachine = true;
         g_programDcc = 1;
         g_blending = 0;
     }
@@ -71,7 +71,7 @@ protected:
     runtest::ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
     RunState m_state;
-    PathSender m_sender{m_host, m_host.m_statusLine, m_state};
+    PathSender m_sender{m_host, m_host.m_motion, m_host.m_statusLine, m_state};
     CPmacArray m_path;
 };
 
@@ -215,7 +215,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     EXPECT_DOUBLE_EQ(moves[1].code, -11);
     EXPECT_EQ(g_stylusChangeTip, 2);
 
-    RunEngine engine(m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
     m_script.AnswerMessageBox(IDOK);
     engine.OnPathCode(-11);
     EXPECT_NE(m_script.LastMessage().find("tip number 2"), std::string::npos) << m_script.LastMessage();
@@ -225,7 +225,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
 
 TEST_F(PathSenderTest, PathCodeZeroOnlyLetsThePathGoOn)
 {
-    RunEngine engine(m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
     engine.OnPathCode(0);
     ASSERT_EQ(m_controller.calls.size(), 1u);
     EXPECT_EQ(m_controller.calls.front().what, "continue");
@@ -233,7 +233,7 @@ TEST_F(PathSenderTest, PathCodeZeroOnlyLetsThePathGoOn)
 
 TEST_F(PathSenderTest, ReadinessOnAManualMachineAsksNothing)
 {
-    m_host.m_dcc = false;
+    m_host.m_motion.dccMachine = false;
     m_controller.homed = false;
     m_controller.motorsOn = false;
     EXPECT_TRUE(m_sender.CheckDccReady());

@@ -7,6 +7,7 @@
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/measuring_session.h"
+#include "machine/motion_service.h"
 #include "machine/run/dcc_settings_dlg.h"
 #include "machine/run/drive_to_dlg.h"
 #include "machine/probing/probing_globals.h"
@@ -53,10 +54,10 @@ constexpr std::int32_t kBackToStandOff = 788;
 
 } // namespace
 
-RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IStatusLine& status, IProgramDocument& document,
-                     IOperatorDialogs& dialogs)
-    : m_host(host), m_session(session), m_status(status), m_document(document), m_dialogs(dialogs),
-      m_paths(host, status, m_state)
+RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
+                     IProgramDocument& document, IOperatorDialogs& dialogs)
+    : m_host(host), m_session(session), m_motion(motion), m_status(status), m_document(document), m_dialogs(dialogs),
+      m_paths(host, motion, status, m_state)
 {
     m_paths.SetDrivenElsewhere(
         [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
@@ -165,7 +166,7 @@ void RunEngine::AdvanceAfterFeature()
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             m_host.ReQualify();
-        } else if (g_runState > 0 && g_programDcc && m_host.IsDccMachine()) {
+        } else if (g_runState > 0 && g_programDcc && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_host.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
@@ -191,7 +192,7 @@ void RunEngine::AdvanceAfterFeature()
 bool RunEngine::IsMachineMoving()
 {
     CJostrel* controller = m_host.GetController();
-    return controller && controller->GetInterfaceType() != 12 && m_host.IsDccMachine() && controller->GetMode() == 1 &&
+    return controller && controller->GetInterfaceType() != 12 && m_motion.IsDccMachine() && controller->GetMode() == 1 &&
            g_runState != 0;
 }
 
@@ -238,7 +239,7 @@ void RunEngine::OnRunPartProgram()
     }
     ParkAutoDirection();
     CJostrel* controller = m_host.GetController();
-    const bool dcc = m_host.IsDccMachine() && controller;
+    const bool dcc = m_motion.IsDccMachine() && controller;
     if (dcc && g_programDcc) {
         controller->ResetController();
         if (!m_paths.CheckDccReady()) {
@@ -386,7 +387,7 @@ int RunEngine::OnAutoRunStep()
     if (g_runState <= 0)
         return 0;
     CJostrel* controller = m_host.GetController();
-    const bool dcc = m_host.IsDccMachine() && controller;
+    const bool dcc = m_motion.IsDccMachine() && controller;
 
     if (m_userPrompt) {
         if (dcc && g_programDcc)
@@ -666,7 +667,7 @@ void RunEngine::OnDriveTo()
     m_closedDriveTo.reset();
     m_driveTo = std::make_unique<CDriveToDlg>();
     m_driveTo->m_controller = m_host.GetController();
-    m_driveTo->m_dccMachine = m_host.IsDccMachine();
+    m_driveTo->m_dccMachine = m_motion.IsDccMachine();
     m_driveTo->m_onClose = [this] { m_host.PostCommand(cmd::kDriveTo); };
     if (!m_driveTo->Create(m_dialogs.GetMainWindow())) {
         m_driveTo.reset();

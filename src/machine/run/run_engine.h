@@ -17,6 +17,7 @@
 
 class CDccTarget;
 class IMeasuringSession;
+class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
@@ -56,8 +57,8 @@ inline constexpr unsigned kTargetReached = 0x40C;
 class RunEngine : public ICommandArea, private IRunPromptHost {
 public:
     /// The host and the services outlive the engine.
-    RunEngine(IRunHost& host, IMeasuringSession& session, IStatusLine& status, IProgramDocument& document,
-              IOperatorDialogs& dialogs);
+    RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
+              IProgramDocument& document, IOperatorDialogs& dialogs);
     ~RunEngine() override;
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
@@ -167,6 +168,7 @@ private:
 
     IRunHost& m_host;
     IMeasuringSession& m_session;
+    IMotionService& m_motion;
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;

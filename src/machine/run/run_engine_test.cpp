@@ -72,7 +72,7 @@ protected:
     CScriptedDriver m_script;
     ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
-    RunEngine m_engine{m_host, m_session, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs};
+    RunEngine m_engine{m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs};
 };
 
 } // namespace
@@ -167,7 +167,7 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
@@ -259,7 +259,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
         SCOPED_TRACE(subId);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
@@ -299,7 +299,7 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     CJostrel jostrel;
     jostrel.Attach(&controller);
     m_host.m_controller = &jostrel;
-    m_host.m_dcc = true;
+    m_host.m_motion.dccMachine = true;
     auto* circle = MeasuredFeature(Kind::Circle, 2, 4);
     circle->m_motionPath = new CPmacArray;
     auto* first = new CPmacPt(CPmacPt::typeStandOff);
@@ -358,7 +358,7 @@ TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
@@ -383,7 +383,7 @@ TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
     CJostrel jostrel;
     jostrel.Attach(&controller);
     m_host.m_controller = &jostrel;
-    m_host.m_dcc = true;
+    m_host.m_motion.dccMachine = true;
     g_programDcc = 0;
     g_pcsTable[0] = view_tp(); // the machine system, not complete
     int dccWhenReplayed = -1;
@@ -422,10 +422,10 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_controller = &jostrel;
-        host.m_dcc = true;
+        host.m_motion.dccMachine = true;
         g_programDcc = 0;
         // The origin completes PCS 1; the coordinate systems report it to the run.
         host.m_areaReplayHook = [&engine](ent_tp&) {
@@ -491,7 +491,7 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         std::vector<StepArea> asked;
         g_programDcc = 0;
         for (StepArea area :
@@ -541,9 +541,9 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.m_controller = &jostrel;
-        host.m_dcc = true;
+        host.m_motion.dccMachine = true;
         g_programDcc = 1;
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
@@ -606,7 +606,7 @@ TEST_F(RunEngineTest, ARecordedScanGoesToTheScanningAreaWhichDrivesIt)
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         std::vector<int> asked;
         engine.Replayers().Register(StepArea::kScanning, [&](ent_tp& e) {
             asked.push_back(e.m_featureNumber);
@@ -629,7 +629,7 @@ TEST_F(RunEngineTest, TheLookAheadStopsBeforeARecordedScan)
     CJostrel jostrel;
     jostrel.Attach(&controller);
     m_host.m_controller = &jostrel;
-    m_host.m_dcc = true;
+    m_host.m_motion.dccMachine = true;
     g_programDcc = 1;
     int scans = 0;
     m_engine.Replayers().Register(StepArea::kScanning, [&](ent_tp&) {

@@ -60,8 +60,6 @@ public:
 
     // The machine.
     [[nodiscard]] virtual CJostrel* GetController() = 0;
-    /// "DCC Settings"/"DCC": the machine drives its axes.
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// A motorised head is configured.
     [[nodiscard]] virtual bool IsHeadMotorised() = 0;
     [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;

@@ -295,7 +295,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
                 AbortRun();
                 return;
             }
-            const bool manual = !m_host.IsDccMachine();
+            const bool manual = !m_motion.IsDccMachine();
             command = (entry.m_subtype == 265 || entry.m_subtype == 287 || entry.m_subtype == 297 ||
                        (entry.m_subtype == 286 && manual)) ? 287 : 286;
             prompt = MeasurePrompt("", 55);
@@ -373,7 +373,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         controller->SetPointCount(static_cast<short>(required));
     if (!prompt.empty())
         m_status.SetStatusText(prompt);
-    const bool dccPhase = m_host.IsDccMachine() && controller && g_programDcc;
+    const bool dccPhase = m_motion.IsDccMachine() && controller && g_programDcc;
     if (dccPhase && !m_paths.WasSent(&entry)) {
         // Nothing queued this feature's path ahead: send it now, so the run never waits
         // for hits no motion will bring.
@@ -441,7 +441,7 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
 
 void RunEngine::ShowUserPrompt(const ent_tp& entry)
 {
-    if (CJostrel* controller = m_host.GetController(); controller && m_host.IsDccMachine())
+    if (CJostrel* controller = m_host.GetController(); controller && m_motion.IsDccMachine())
         controller->ModeJOY();
     if (!m_userPrompt)
         m_userPrompt = std::make_unique<CUserPromptDlg>(static_cast<IRunPromptHost&>(*this));
@@ -687,7 +687,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
 {
     const int subId = entry.m_geometry.step.subId;
     const auto id = static_cast<StepId>(subId);
-    const bool dccSwitch = m_host.IsDccMachine();
+    const bool dccSwitch = m_motion.IsDccMachine();
     // ICS->PCS and a fixture recall on an incomplete system make it complete: the run
     // goes on in DCC from there.
     bool switched = false;
@@ -764,7 +764,7 @@ void RunEngine::CloseTarget()
 void RunEngine::OnPcsOneEstablished()
 {
     CJostrel* controller = m_host.GetController();
-    if (g_runState <= 0 || g_programDcc || !m_host.IsDccMachine() || !controller)
+    if (g_runState <= 0 || g_programDcc || !m_motion.IsDccMachine() || !controller)
         return;
     if (!g_runFeature) {
         AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);

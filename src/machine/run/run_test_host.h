@@ -12,6 +12,7 @@
 #include "model/main_object.h"
 #include "model/record_list.h"
 #include "platform/string_table.h"
+#include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 
 #include <cstring>
@@ -160,7 +161,6 @@ public:
     void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
     CJostrel* GetController() override { return m_controller; }
-    bool IsDccMachine() override { return m_dcc; }
     bool IsHeadMotorised() override { return false; }
     bool GetHeadAngles(double&, double&) override { return false; }
     void MoveHeadTo(double a, double b) override { m_headMoves.push_back({a, b}); }
@@ -199,8 +199,8 @@ public:
     testsupport::FakeStatusLine m_statusLine;
     testsupport::FakeProgramDocument m_document{m_store};
     testsupport::FakeOperatorDialogs m_dialogs;
+    testsupport::FakeMotionService m_motion;
     CJostrel* m_controller = nullptr;
-    bool m_dcc = false;
     bool m_headerAnswer = true;
     bool m_styliReady = true;
     bool m_tipsKnown = true;
