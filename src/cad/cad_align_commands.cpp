@@ -193,7 +193,7 @@ void CadCommands::FinishAlignment(bool repeat, unsigned attributeId, std::uint32
     record->m_kind = Kind::CadTransformStep;
     record->m_geometry.step.subId = 0;
     if (IsRunning()) {
-        m_host.AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
     } else {
         record->m_attributes = new CDataArray;
         record->m_attributes->AddScalar(static_cast<int>(attributeId), static_cast<double>(pickId));

@@ -4,6 +4,7 @@
 // It owns the CAD model and reaches the rest of the program through its host.
 #pragma once
 #include "cad/cad_model_store.h"
+#include "model/services/run_progress.h"
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
@@ -20,7 +21,8 @@ class CadCommands : public ICommandArea {
 public:
     /// backupFolder: where the model's backup goes (empty: the program's data folder). The
     /// host and the services outlive the commands.
-    CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, std::string backupFolder = {});
+    CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
+                std::string backupFolder = {});
     ~CadCommands() override;
     CadCommands(const CadCommands&) = delete;
     CadCommands& operator=(const CadCommands&) = delete;
@@ -106,6 +108,7 @@ private:
     ICadHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     CadModelStore m_store;
     int m_unitChoice = 0; ///< IGES unit flag chosen for the file being read; 0: the file's own
     std::string m_confirmedCloudPath; ///< a run's fitted-cloud file the operator accepted

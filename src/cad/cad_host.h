@@ -12,8 +12,6 @@ class ICadHost {
 public:
     virtual ~ICadHost() = default;
 
-    /// During a run: the next run step after a finished feature or step.
-    virtual void AdvanceAfterFeature() = 0;
     /// During a run: the stored feature's settings into the new one.
     virtual void CopyRunFeatureSettings(ent_tp* feature) = 0;
     virtual void SetCurrentCommand(int command) = 0;

@@ -67,8 +67,9 @@ std::string Resolved(const std::string& path)
 
 } // namespace
 
-CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, std::string backupFolder)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_store(std::move(backupFolder))
+CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
+                         std::string backupFolder)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_store(std::move(backupFolder))
 {
 }
 

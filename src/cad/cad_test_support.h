@@ -35,7 +35,6 @@ public:
                                                  Bitflags());
         return store.AddFeature(step);
     }
-    void AdvanceAfterFeature() override { ++advances; }
     void CopyRunFeatureSettings(ent_tp*) override {}
     void SetCurrentCommand(int command) override { currentCommand = command; }
     std::vector<std::uint32_t> GetSelectedPickIds() override { return picks; }
@@ -59,13 +58,13 @@ public:
     FeatureStore store;
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeOperatorDialogs dialogs;
+    testsupport::FakeRunProgress run;
     std::vector<std::uint32_t> picks;
     std::vector<Step> steps;
     std::string caption;
     int busyBoxes = 0;          ///< open busy boxes: 0 whenever a command has returned
     std::vector<int> progress;  ///< the shares the reads reported
     bool cancelImports = false; ///< the operator stops every read
-    int advances = 0;
     int currentCommand = -1;
     int modelChanges = 0;
     unsigned accelerators = 0;

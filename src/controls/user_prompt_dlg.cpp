@@ -28,7 +28,7 @@ BOOL CUserPromptDlg::Create(CWnd* parent)
 {
     if (!CDialogDefault::Create(kTemplate, parent))
         return FALSE;
-    m_host.SetWaitingForOperator(true);
+    m_run.SetWaitingForOperator(true);
     return TRUE;
 }
 
@@ -56,11 +56,11 @@ void CUserPromptDlg::SetPromptText(unsigned stringId)
 
 void CUserPromptDlg::OnOK()
 {
-    if (m_host.IsMachineMoving())
+    if (m_run.IsMachineMoving())
         return;
-    m_host.SetWaitingForOperator(false);
+    m_run.SetWaitingForOperator(false);
     DestroyWindow();
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
 }
 
 BOOL CInLineText::Create(CWnd* parent)
@@ -82,12 +82,12 @@ BOOL CInLineText::OnInitDialog()
 void CInLineText::OnOK()
 {
     m_text = GetDlgItemText(kText);
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
     DestroyWindow();
 }
 
 void CInLineText::OnCancel()
 {
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
     DestroyWindow();
 }

@@ -1,9 +1,9 @@
 // The run's modeless operator windows: "User Prompt" (376) shows a prompt step's text and
 // waits for Continue; "In-Line Text Entry" (852) asks for a text for the report. Both let
-// the run go on through the run engine's host.
+// the run go on through the run engine.
 #pragma once
 #include "controls/dialog_default.h"
-#include "controls/run_prompt_host.h"
+#include "model/services/run_progress.h"
 #include "platform/ui/gdi_objects.h"
 
 #include <string>
@@ -13,7 +13,7 @@ public:
     static constexpr UINT kTemplate = 376;
     static constexpr UINT kText = 5384;
 
-    explicit CUserPromptDlg(IRunPromptHost& host) : CDialogDefault(kTemplate), m_host(host) {}
+    explicit CUserPromptDlg(IRunProgress& run) : CDialogDefault(kTemplate), m_run(run) {}
 
     /// Creates the window (modeless) and sets the operator-wait flag. Always TRUE unless
     /// the window cannot be made.
@@ -27,7 +27,7 @@ public:
     std::string m_prompt;
 
 private:
-    IRunPromptHost& m_host;
+    IRunProgress& m_run;
     CFont m_font;
 };
 
@@ -37,7 +37,7 @@ public:
     static constexpr UINT kPrompt = 5096;
     static constexpr UINT kText = 5022;
 
-    explicit CInLineText(IRunPromptHost& host) : CDialog(kTemplate), m_host(host) {}
+    explicit CInLineText(IRunProgress& run) : CDialog(kTemplate), m_run(run) {}
 
     BOOL Create(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -49,6 +49,6 @@ public:
     std::string m_text;
 
 private:
-    IRunPromptHost& m_host;
+    IRunProgress& m_run;
     CFont m_font;
 };

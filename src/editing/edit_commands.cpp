@@ -37,8 +37,8 @@ constexpr unsigned kDeleteAfterInfo = 846;
 } // namespace
 
 EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                           IStatusLine& status, IMotionService& motion)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status), m_motion(motion)
+                           IStatusLine& status, IMotionService& motion, IRunProgress& run)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status), m_motion(motion), m_run(run)
 {
 }
 
@@ -68,7 +68,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         // The key undoes even what the menu item leaves alone, but never a locked program
         // or during a DCC run.
         enabled = m_document.GetProgram() && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
-                  !(g_runState != 0 && m_host.IsDccMode());
+                  !(g_runState != 0 && m_motion.IsDccMachine());
         return true;
     default:
         return false;
@@ -102,7 +102,7 @@ bool EditCommands::OnCommand(unsigned id)
 
 void EditCommands::Prologue()
 {
-    m_host.EndMeasurement();
+    m_host.AbandonMeasurement();
 }
 
 bool EditCommands::AskFeatureNumber(std::int32_t initial, unsigned messageId, unsigned promptId, std::int32_t& number)
@@ -168,7 +168,7 @@ void EditCommands::OnInsertFeature()
     store.m_insertState.SetPathFeature(nullptr);
     store.m_insertState.SetPathTarget(nullptr);
     store.m_taughtPathTarget = nullptr;
-    if (m_host.IsDccMode()) {
+    if (m_motion.IsDccMachine()) {
         // The path the new feature's motion points go into, and the path they lead to.
         const CObList& list = *program->m_featureList;
         ent_tp* pathFeature = nullptr;

@@ -11,6 +11,7 @@ class IEditingHost;
 class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class ent_tp;
 
@@ -18,7 +19,7 @@ class EditCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     EditCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IStatusLine& status,
-                 IMotionService& motion);
+                 IMotionService& motion, IRunProgress& run);
     EditCommands(const EditCommands&) = delete;
     EditCommands& operator=(const EditCommands&) = delete;
 
@@ -66,4 +67,5 @@ private:
     IOperatorDialogs& m_dialogs;
     IStatusLine& m_status;
     IMotionService& m_motion;
+    IRunProgress& m_run;
 };

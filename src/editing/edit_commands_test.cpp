@@ -49,8 +49,9 @@ public: // the table cases' steps reach the commands and the fakes
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     editingtest::ScriptedEditingHost m_host{m_store, m_document};
-    EditCommands m_commands{m_host, m_document, m_dialogs, m_status, m_motion};
+    EditCommands m_commands{m_host, m_document, m_dialogs, m_status, m_motion, m_run};
 };
 
 // The program as a file would hold it: stored and read back through the archive.
@@ -279,7 +280,7 @@ TEST_F(EditCommandsTest, UndoMenuRule)
             Add(kind, "r", 'M', subId);
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
         g_runState = c.runState;
-        m_host.m_dcc = c.dcc;
+        m_motion.dccMachine = c.dcc;
         bool enabled = false;
         EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kUndo, enabled));
         EXPECT_EQ(enabled, c.menu);
@@ -305,9 +306,9 @@ TEST_F(EditCommandsTest, UndoDuringAManualRunMeasuresTheFeatureAgain)
     Add(Kind::Circle, "b");
     g_runState = 1;
     (void)m_commands.OnUndoLastAction(cmd::kUndo);
-    EXPECT_EQ(m_host.m_continuedAt, std::vector<std::int32_t>{2});
+    EXPECT_EQ(m_run.continuedAt, std::vector<std::int32_t>{2});
     (void)m_commands.OnUndoLastAction(423);
-    EXPECT_EQ(m_host.m_continuedAt.size(), 1u) << "a restart's removals are quiet";
+    EXPECT_EQ(m_run.continuedAt.size(), 1u) << "a restart's removals are quiet";
 }
 
 TEST_F(EditCommandsTest, ToggleDeletedRefusesReferencedAndStylusRecords)
@@ -395,7 +396,7 @@ TEST_F(EditCommandsTest, InsertInDccModeFindsThePathAroundTheInsertion)
     Add(Kind::Plane, "c");
     ent_tp* d = Add(Kind::Sphere, "d");
     d->m_motionPath = new CPmacArray;
-    m_host.m_dcc = true;
+    m_motion.dccMachine = true;
     m_dialogs.m_values = {2, 4};
     m_commands.OnInsertFeature();
     EXPECT_EQ(m_store.m_insertState.GetPathFeature(), a);

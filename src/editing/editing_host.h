@@ -9,20 +9,16 @@ class IEditingHost {
 public:
     virtual ~IEditingHost() = default;
 
-    /// Ends any measurement in progress and empties the hit list; the next command takes
-    /// one hit.
-    virtual void EndMeasurement() = 0;
+    /// Drops any measurement in progress without completing it and empties the hit list;
+    /// the next command takes one hit.
+    virtual void AbandonMeasurement() = 0;
     /// Shows that an insertion is active: the reduced keys, the feature palette's pictures
     /// and the two-line message "Insertion Mode Activated".
     virtual void ShowInsertionMode() = 0;
     /// Ends the insertion mode's keys and message again (Esc).
     virtual void EndInsertionMode() = 0;
-    /// Programs are taught for DCC motion ("DCC Settings"/"DCC").
-    [[nodiscard]] virtual bool IsDccMode() = 0;
     /// Undo becomes the last command and no command is current.
     virtual void RecordUndoAsLastCommand() = 0;
-    /// During a manual run: the run goes on with the run-list feature numbered `number`.
-    virtual void ContinueRunAt(std::int32_t number) = 0;
     /// The feature number selected in the results list; 0 when none.
     [[nodiscard]] virtual std::int32_t GetSelectedResultFeature() = 0;
     /// A motorised probe head is fitted.

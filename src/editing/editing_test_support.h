@@ -67,12 +67,10 @@ public:
         document.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.m_program); };
     }
 
-    void EndMeasurement() override { ++m_measurementsEnded; }
+    void AbandonMeasurement() override { ++m_measurementsEnded; }
     void ShowInsertionMode() override { m_insertionShown = true; }
     void EndInsertionMode() override { m_insertionShown = false; }
-    bool IsDccMode() override { return m_dcc; }
     void RecordUndoAsLastCommand() override { ++m_undoRecorded; }
-    void ContinueRunAt(std::int32_t number) override { m_continuedAt.push_back(number); }
     std::int32_t GetSelectedResultFeature() override { return m_selected; }
     bool HasMotorisedHead() override { return m_motorisedHead; }
 
@@ -80,12 +78,10 @@ public:
     int m_measurementsEnded = 0;
     int m_undoRecorded = 0;
     bool m_insertionShown = false;
-    bool m_dcc = false;
     bool m_motorisedHead = false;
     std::int32_t m_selected = 0;
     std::vector<Line> m_results; ///< the list as the results list showed it last
     std::vector<Line> m_drawn;   ///< the list as the 3-D view drew it last
-    std::vector<std::int32_t> m_continuedAt;
 };
 
 } // namespace editingtest

@@ -10,6 +10,7 @@
 #include "model/measure_globals.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/win_constants.h"
@@ -37,8 +38,8 @@ std::int32_t LastNumber(const CObList& list)
 } // namespace
 
 FeatureSelectionCommands::FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document,
-                                                   IOperatorDialogs& dialogs, EditCommands& edits)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_edits(edits)
+                                                   IOperatorDialogs& dialogs, IRunProgress& run, EditCommands& edits)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_edits(edits)
 {
 }
 
@@ -115,5 +116,5 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
     if (removed)
         m_document.RebuildResultList(false);
     if (LastNumber(list) < number)
-        (void)m_host.ContinueRunAt(number);
+        (void)m_run.ContinueRunAt(number);
 }

@@ -11,13 +11,14 @@ class CFeatureSelection;
 class EditCommands;
 class IFeatureSelectionHost;
 class IOperatorDialogs;
+class IRunProgress;
 class IProgramDocument;
 
 class FeatureSelectionCommands : public ICommandArea {
 public:
     /// The host, the services and the edit commands outlive this object.
     FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                             EditCommands& edits);
+                             IRunProgress& run, EditCommands& edits);
     FeatureSelectionCommands(const FeatureSelectionCommands&) = delete;
     FeatureSelectionCommands& operator=(const FeatureSelectionCommands&) = delete;
 
@@ -36,5 +37,6 @@ private:
     IFeatureSelectionHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     EditCommands& m_edits;
 };

@@ -21,6 +21,4 @@ public:
     virtual void RunCommand(unsigned command) = 0;
     /// Posts a command (803-806) to the main window as a menu command.
     virtual void PostCommand(unsigned command) = 0;
-    /// The run goes on with the run-list feature numbered `number`; false when it has none.
-    virtual bool ContinueRunAt(std::int32_t number) = 0;
 };

@@ -46,18 +46,12 @@ public:
         m_idsAtRun.push_back(m_document.GetSelectedIds());
     }
     void PostCommand(unsigned command) override { m_posted.push_back(command); }
-    bool ContinueRunAt(std::int32_t number) override
-    {
-        m_continuedAt.push_back(number);
-        return true;
-    }
 
     std::vector<std::uint32_t> m_picked;
     std::vector<std::uint32_t> m_cadPicks;
     std::vector<unsigned> m_run;
     std::vector<std::vector<std::uint32_t>> m_idsAtRun;
     std::vector<unsigned> m_posted;
-    std::vector<std::int32_t> m_continuedAt;
     int m_picksCleared = 0;
 
 private:
@@ -111,10 +105,11 @@ protected:
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_runProgress;
     editingtest::ScriptedEditingHost m_editHost{m_store, m_document};
-    EditCommands m_edits{m_editHost, m_document, m_dialogs, m_status, m_motion};
+    EditCommands m_edits{m_editHost, m_document, m_dialogs, m_status, m_motion, m_runProgress};
     ScriptedSelectionHost m_host{m_document};
-    FeatureSelectionCommands m_commands{m_host, m_document, m_dialogs, m_edits};
+    FeatureSelectionCommands m_commands{m_host, m_document, m_dialogs, m_runProgress, m_edits};
 };
 
 } // namespace
@@ -270,7 +265,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     EXPECT_EQ(m_host.m_picksCleared, 1);
     EXPECT_EQ(LinesOf(m_store.m_program), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
     EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
-    EXPECT_EQ(m_host.m_continuedAt, std::vector<std::int32_t>{3});
+    EXPECT_EQ(m_runProgress.continuedAt, std::vector<std::int32_t>{3});
     EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
     EXPECT_TRUE(m_document.m_selectedIds.empty()) << "the restart point is no construction operand";
 }
@@ -288,5 +283,5 @@ TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
     });
     m_commands.OnRestartRunFromFeature();
     EXPECT_EQ(LinesOf(m_store.m_program).size(), 6u);
-    EXPECT_TRUE(m_host.m_continuedAt.empty()) << "the run stays where it was";
+    EXPECT_TRUE(m_runProgress.continuedAt.empty()) << "the run stays where it was";
 }

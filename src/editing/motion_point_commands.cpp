@@ -49,7 +49,7 @@ bool MotionPointCommands::OnCommand(unsigned id)
 
 void MotionPointCommands::EditMotionPoints(std::int32_t number)
 {
-    m_host.EndMeasurement();
+    m_host.AbandonMeasurement();
     FeatureStore& store = m_document.GetStore();
     MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList)

@@ -28,8 +28,8 @@ constexpr unsigned kPcsNumberPrompt = 1630;
 } // namespace
 
 RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                               IStatusLine& status)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status)
+                               IStatusLine& status, IRunProgress& run)
+    : m_host(host), m_run(run), m_document(document), m_dialogs(dialogs), m_status(status)
 {
 }
 
@@ -152,7 +152,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         m_document.SaveRecoveryCopy();
         m_document.RefreshGraphics();
         if (runStep)
-            m_host.AdvanceAfterFeature();
+            m_run.AdvanceAfterFeature();
         return;
     }
     const int axis = planeCode == '2' ? 2 : planeCode == '6' ? 0 : 1;
@@ -186,7 +186,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     m_status.SetStatusText(std::string());
     m_document.SaveRecoveryCopy();
     m_document.RefreshGraphics();
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
 }
 
 StepReplay RecallCommands::ReplayStep(ent_tp& entry)

@@ -4,6 +4,7 @@
 // origin. Construct > Recall Feature (10080), Recall PCS Base Components (40002), and the
 // run's replay of both.
 #pragma once
+#include "model/services/run_progress.h"
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
@@ -28,7 +29,8 @@ struct RecallRequest {
 class RecallCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IStatusLine& status);
+    RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IStatusLine& status,
+                   IRunProgress& run);
     RecallCommands(const RecallCommands&) = delete;
     RecallCommands& operator=(const RecallCommands&) = delete;
 
@@ -65,6 +67,7 @@ private:
     [[nodiscard]] bool AskRecallAs3d(const ent_tp& source, const RecallRequest& request);
 
     IRecallHost& m_host;
+    IRunProgress& m_run;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IStatusLine& m_status;

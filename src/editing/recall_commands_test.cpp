@@ -50,7 +50,6 @@ public:
         return m_axis;
     }
     void BeginCommand(int command) override { m_command = command; }
-    void AdvanceAfterFeature() override { ++m_advances; }
 
     const RecallChoice* m_dialogAnswer = nullptr;
     int m_dialogLast = 0;
@@ -61,7 +60,6 @@ public:
     double m_intercepts[3] = {};
     double m_flags[3] = {};
     int m_command = -1;
-    int m_advances = 0;
 };
 
 constexpr double kTipRadius = 0.1;
@@ -131,8 +129,9 @@ public:
     testsupport::FakeProgramDocument m_document{m_store};
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
+    testsupport::FakeRunProgress m_run;
     ScriptedRecallHost m_host;
-    RecallCommands m_recall{m_host, m_document, m_dialogs, m_status};
+    RecallCommands m_recall{m_host, m_document, m_dialogs, m_status, m_run};
 };
 
 void ExpectNear3(const double* actual, double x, double y, double z)
@@ -159,7 +158,7 @@ TEST_F(RecallCommandsTest, APointIsReportedFromItsCompensatedProbePoint)
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(m_document.m_shown, std::vector<ent_tp*>{recalled});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
-    EXPECT_EQ(m_host.m_advances, 1);
+    EXPECT_EQ(m_run.advances, 1);
     EXPECT_EQ(m_dialogs.m_toleranceSheets.size(), 1u);
 }
 
@@ -257,7 +256,7 @@ TEST_F(RecallCommandsTest, ACancelledPlanePadMakesNothing)
     EXPECT_EQ(Recall(1), nullptr);
     EXPECT_EQ(m_host.m_planeAsks.size(), 1u);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(m_host.m_advances, 0) << "a cancel advances nothing";
+    EXPECT_EQ(m_run.advances, 0) << "a cancel advances nothing";
 }
 
 TEST_F(RecallCommandsTest, ACylinderIsReportedWhereItsAxisPiercesTheNearestPlane)
@@ -308,7 +307,7 @@ TEST_F(RecallCommandsTest, NothingToRecallAdvancesAndMakesNothing)
         EXPECT_EQ(Recall(number), nullptr);
     }
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ(m_host.m_advances, 3);
+    EXPECT_EQ(m_run.advances, 3);
     EXPECT_EQ(m_document.m_recoveryCopies, 0);
 }
 

@@ -81,7 +81,7 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
         }
     }
     if (!source) {
-        m_host.AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
         return nullptr;
     }
     // The recalled feature reports, it was not probed: no hits, the source's tolerance format.
@@ -107,7 +107,7 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
             m_status.SetStatusText(std::string());
             return nullptr;
         }
-        m_host.AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
         return nullptr;
     }
     const std::int16_t sourceKind = source->m_kind;
@@ -124,7 +124,7 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
     m_document.RefreshGraphics();
     m_host.BeginCommand(0);
     m_status.SetStatusText(std::string());
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
     return stored;
 }
 

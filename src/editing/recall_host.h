@@ -27,6 +27,4 @@ public:
                                                            bool plane) = 0;
     /// The command being measured becomes the id (0: none); the hits are emptied.
     virtual void BeginCommand(int command) = 0;
-    /// During a run the next step; else a pending repeated command.
-    virtual void AdvanceAfterFeature() = 0;
 };

@@ -16,6 +16,7 @@
 #include "model/record_list.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/step_table.h"
@@ -70,7 +71,7 @@ bool EditCommands::IsUndoEnabled() const
     const MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList || g_optionFlags.IsBitSet(optionbit::kEditLock))
         return false;
-    if (g_runState != 0 && m_host.IsDccMode())
+    if (g_runState != 0 && m_motion.IsDccMachine())
         return false;
     const ent_tp* last = LastRecord();
     if (!last)
@@ -157,11 +158,11 @@ bool EditCommands::OnUndoLastAction(unsigned id)
     m_status.SetStatusText(std::string());
     m_document.RedrawMainWindow();
 
-    if (g_runState != 0 && !m_host.IsDccMode() && !quiet) {
+    if (g_runState != 0 && !m_motion.IsDccMachine() && !quiet) {
         // A manual run measures the undone feature again.
         const ent_tp* last = LastRecord();
         const std::int32_t number = last && last->m_featureNumber > 0 ? last->m_featureNumber : store.m_lastFeatureNumber;
-        m_host.ContinueRunAt(number + 1);
+        (void)m_run.ContinueRunAt(number + 1);
     }
     return false;
 }

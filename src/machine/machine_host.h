@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-class CComputeHooks;
 class CJostrel;
 class CObList;
 class CPivorel;
@@ -22,8 +21,6 @@ public:
     [[nodiscard]] virtual FeatureStore& GetStore() = 0;
     /// The computations that turn the hit list into features.
     [[nodiscard]] virtual FeatureComputations& GetComputations() = 0;
-    /// Messages, questions, the tolerance sheet and the result lines; null: silent.
-    [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
     virtual void SaveRecoveryCopy() = 0;
     /// The result lines of a feature just stored.
     virtual void ShowFeatureResult(ent_tp* feature) = 0;
@@ -33,10 +30,6 @@ public:
     // The run.
     /// The copy of the program a run works on; null outside a run.
     [[nodiscard]] virtual CObList* GetRunList() = 0;
-    /// After every finished feature or step: the run goes on, or measures again.
-    virtual void AdvanceAfterFeature() = 0;
-    /// The run measures the current feature again.
-    virtual void RequestRemeasure() = 0;
     /// The controller moves one step at a time.
     [[nodiscard]] virtual bool IsSingleStepMode() = 0;
     /// Command 903: single-step motion on or off.

@@ -3,7 +3,10 @@
 #include "machine/controller/dcc_error_dlg.h"
 #include "platform/soft_assert.h"
 
-MachineLink::MachineLink(std::unique_ptr<IMachineHost> host) : m_host(std::move(host)) {}
+MachineLink::MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run)
+    : m_host(std::move(host)), m_run(run)
+{
+}
 
 MachineLink::~MachineLink() = default;
 

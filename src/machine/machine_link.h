@@ -14,17 +14,20 @@
 #include <memory>
 
 class CDccErrorDlg;
+class IRunProgress;
 class MeasureCommands;
 
 class MachineLink {
 public:
-    /// The link owns its host.
-    explicit MachineLink(std::unique_ptr<IMachineHost> host);
+    /// The link owns its host; the run outlives it.
+    MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run);
     ~MachineLink();
     MachineLink(const MachineLink&) = delete;
     MachineLink& operator=(const MachineLink&) = delete;
 
     [[nodiscard]] IMachineHost& Host() { return *m_host; }
+    /// The run, told when a feature or step is finished.
+    [[nodiscard]] IRunProgress& Run() { return m_run; }
     /// The measuring session the controller's hits go to.
     [[nodiscard]] IMeasuringSession& Session() { return m_session; }
     [[nodiscard]] const IMeasuringSession& Session() const { return m_session; }
@@ -156,6 +159,7 @@ private:
     /// the hits are thrown away; false (hits kept) without the area or a plane.
     bool HandVectorPointPlane(int command);
     std::unique_ptr<IMachineHost> m_host;
+    IRunProgress& m_run;
     MeasuringSession m_session;
     MachineMotion m_motion{*this};
     int m_hitsToGo = -1;

@@ -14,6 +14,21 @@ MachineMotion::MachineMotion(MachineLink& link)
 {
 }
 
+CJostrel* MachineMotion::GetController()
+{
+    return m_link.Host().GetController();
+}
+
+bool MachineMotion::GetReverseHitVector()
+{
+    return m_link.m_reverseHitVector;
+}
+
+void MachineMotion::SetReverseHitVector(bool reverse)
+{
+    m_link.m_reverseHitVector = reverse;
+}
+
 bool MachineMotion::CanDrive()
 {
     return IsDccMachine() && m_link.Host().GetController();

@@ -10,9 +10,12 @@ public:
     /// The link must outlive the service.
     explicit MachineMotion(MachineLink& link);
 
+    [[nodiscard]] CJostrel* GetController() override;
     [[nodiscard]] bool IsDccMachine() override { return m_dccMachine != 0; }
     [[nodiscard]] int GetDccMachine() override { return m_dccMachine; }
     void SetDccMachine(int dcc) override { m_dccMachine = dcc; }
+    [[nodiscard]] bool GetReverseHitVector() override;
+    void SetReverseHitVector(bool reverse) override;
     [[nodiscard]] bool CanDrive() override;
     bool BeginProgramMotion() override;
     void EndProgramMotion() override;

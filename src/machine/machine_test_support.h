@@ -12,6 +12,7 @@
 #include "model/globals.h"
 #include "model/pcs_transform.h"
 #include "platform/string_table.h"
+#include "support/fake_services.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +32,6 @@ public:
     void ShowFeatureResult(ent_tp* feature) override { m_shownResults.push_back(feature); }
     void SaveProbeDatabase() override { ++m_probeDatabaseSaves; }
     CObList* GetRunList() override { return m_runList; }
-    void AdvanceAfterFeature() override
-    {
-        ++m_advances;
-        m_stepFinished = true;
-    }
     bool IsSingleStepMode() override { return m_singleStepMode; }
     void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
     CJostrel* GetController() override { return m_jostrel; }
@@ -54,9 +50,9 @@ public:
     void StopTimer(std::uintptr_t) override {}
 
     [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
-    void MakeComputations(IMotionService& motion)
+    void MakeComputations(IHitSource& hits, IMotionService& motion)
     {
-        m_computations = std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), motion);
+        m_computations = std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), hits, motion);
     }
 
     MachineLink* m_link = nullptr;
@@ -68,14 +64,12 @@ public:
     CJostrel* m_jostrel = nullptr;
     CObList* m_runList = nullptr;
     bool m_singleStepMode = false;
-    bool m_stepFinished = false;
     bool m_remeasureRequest = false;
     std::vector<std::uint32_t> m_selectedIds;
     std::string m_statusText;
     int m_recoveryCopies = 0;
     std::vector<ent_tp*> m_shownResults;
     int m_probeDatabaseSaves = 0;
-    int m_advances = 0;
     int m_readoutUpdates = 0;
     int m_redraws = 0;
 
@@ -83,7 +77,6 @@ private:
     // The computations' host, over the same program and the link's direction sums.
     void RequestRemeasure() override { m_remeasureRequest = true; }
     const std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
-    IHitSource& GetHits() override { return m_link->Session(); }
     double* GetDirectionSum() override { return m_link->m_directionSum; }
     double* GetOffsetHit() override { return m_link->m_offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -97,14 +90,15 @@ private:
 class ScriptedMachine {
 public:
     ScriptedMachine()
-        : m_link(std::make_unique<ScriptedMachineHost>()),
+        : m_link(std::make_unique<ScriptedMachineHost>(), m_run),
           m_machineHost(static_cast<ScriptedMachineHost&>(m_link.Host())),
           m_measure(m_link)
     {
         m_machineHost.m_link = &m_link;
-        m_machineHost.MakeComputations(m_link.Motion());
+        m_machineHost.MakeComputations(m_link.Session(), m_link.Motion());
     }
 
+    testsupport::FakeRunProgress m_run;
     MachineLink m_link;
     ScriptedMachineHost& m_machineHost;
     MeasureCommands m_measure;

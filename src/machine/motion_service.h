@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+class CJostrel;
+
 /// One probing move: to the approach point, then probing towards the target until a touch.
 struct ProbeMove {
     double approach[3];
@@ -14,12 +16,19 @@ class IMotionService {
 public:
     virtual ~IMotionService() = default;
 
+    /// The controller control, for what the service does not cover yet (the run's paths
+    /// and its controller settings); null without one.
+    [[nodiscard]] virtual CJostrel* GetController() = 0;
+
     // Moves.
     /// The machine drives its own axes (DCC), as the settings say; a controller may be missing.
     [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// The "DCC" setting as read from and written to the profile; non-zero: DCC.
     [[nodiscard]] virtual int GetDccMachine() = 0;
     virtual void SetDccMachine(int dcc) = 0;
+    /// The controller's probing directions point the other way ("Vector").
+    [[nodiscard]] virtual bool GetReverseHitVector() = 0;
+    virtual void SetReverseHitVector(bool reverse) = 0;
     /// The machine drives its own axes (DCC) and a controller is there to drive them.
     [[nodiscard]] virtual bool CanDrive() = 0;
     /// Takes the controller into program motion, first telling the operator when the

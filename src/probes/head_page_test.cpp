@@ -10,6 +10,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ protected:
     StylusDb m_db;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesContext m_ctx{m_db, m_host, m_session, m_motion};
+    ProbesContext m_ctx{m_db, m_host, m_session, m_motion, m_run};
 };
 
 } // namespace

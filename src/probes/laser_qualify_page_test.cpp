@@ -14,6 +14,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ protected:
     StylusDb m_db;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesManager m_manager{m_db, m_host, m_session, m_motion};
+    ProbesManager m_manager{m_db, m_host, m_session, m_motion, m_run};
     CScriptedDriver m_script;
 };
 

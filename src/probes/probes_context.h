@@ -1,11 +1,12 @@
 // What the stylus pages share: the database they edit, the host around them, the
-// measuring session their qualification hits go to and the motion service that moves the
-// machine and the head.
+// measuring session their qualification hits go to, the motion service that moves the
+// machine and the head, and the run that goes on after a stylus change.
 #pragma once
 
 class IMeasuringSession;
 class IMotionService;
 class IProbesHost;
+class IRunProgress;
 class StylusDb;
 
 struct ProbesContext {
@@ -13,6 +14,7 @@ struct ProbesContext {
     IProbesHost& host;
     IMeasuringSession& session;
     IMotionService& motion;
+    IRunProgress& run;
 };
 
 /// Template ids of the manager's pages.

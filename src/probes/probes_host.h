@@ -25,8 +25,6 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     /// The status window's large line; empty restores the previous one.
     virtual void SetBigStatusText(const std::string& text) = 0;
-    /// The machine moves under program control ("DCC Settings"/"DCC").
-    [[nodiscard]] virtual bool IsDccMode() = 0;
     /// The program has a complete part coordinate system for automatic motion.
     [[nodiscard]] virtual bool IsDccAligned() = 0;
     /// Largest minus smallest distance of the current hits from the centre, in space
@@ -43,8 +41,6 @@ public:
     virtual void SaveRecoveryCopy() = 0;
     virtual void CloseGenMsgBox() = 0;
     virtual void RedrawMainWindow() = 0;
-    /// Asks the program to continue after a finished feature or step.
-    virtual void AdvanceAfterFeature() = 0;
     /// The F2, F5, Space and Insert keys of the capture page.
     virtual void AbortDccPoint() = 0;
     virtual void EndMeasurement() = 0;

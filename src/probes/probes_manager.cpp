@@ -34,8 +34,9 @@ constexpr std::uint32_t kEditLockOption = 0x10;
 
 } // namespace
 
-ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion)
-    : m_ctx{db, host, session, motion}
+ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion,
+                             IRunProgress& run)
+    : m_ctx{db, host, session, motion, run}
 {
 }
 

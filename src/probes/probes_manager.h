@@ -13,6 +13,7 @@
 class IMeasuringSession;
 class IMotionService;
 class IProbesHost;
+class IRunProgress;
 class StylusDb;
 class ent_tp;
 
@@ -27,7 +28,8 @@ public:
     };
 
     /// Host, session and motion service outlive the manager.
-    ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion);
+    ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion,
+                  IRunProgress& run);
 
     /// Reads the database file (start-up): a damaged file is set aside and reported.
     void LoadDatabase();

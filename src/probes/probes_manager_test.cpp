@@ -16,6 +16,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_name.h"
@@ -60,8 +61,9 @@ protected:
     StylusDb m_db;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesManager m_manager{m_db, m_host, m_session, m_motion};
+    ProbesManager m_manager{m_db, m_host, m_session, m_motion, m_run};
 };
 
 TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
@@ -89,8 +91,9 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         StylusDb db;
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
+        testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
-        ProbesManager manager(db, host, session, motion);
+        ProbesManager manager(db, host, session, motion, run);
         CScriptedDriver script;
         std::string prompt;
         script.OnDialog([&](CDialogScript& d) {
@@ -156,8 +159,9 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         StylusDb db;
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
+        testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
-        ProbesManager manager(db, host, session, motion);
+        ProbesManager manager(db, host, session, motion, run);
         g_formatFlags.SetBit(0, c.metric);
         CScriptedDriver script;
         script.OnDialog([&](CDialogScript& d) {
@@ -381,7 +385,7 @@ TEST_F(ProbesManagerTest, PicturesOfThePages)
     master->m_label = "Master";
     AddTip(2, probe_type::kPrequalifiedBall, 0.0787);
     m_db.SetActiveTip(1, 0);
-    m_host.dccMode = true;
+    m_motion.dccMachine = 1;
     const std::string out = testsupport::OutputDir();
     CScriptedDriver script;
     script.OnDialog([&](CDialogScript& d) {

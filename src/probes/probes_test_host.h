@@ -21,7 +21,6 @@ public:
     void SetPendingHits(int hits) override { pendingHits = hits; }
     void SetStatusText(const std::string& text) override { statusText = text; }
     void SetBigStatusText(const std::string& text) override { bigStatusText = text; }
-    bool IsDccMode() override { return dccMode; }
     bool IsDccAligned() override { return dccAligned; }
     bool AskFormLimitExceeded(double formError) override
     {
@@ -42,7 +41,6 @@ public:
     void SaveRecoveryCopy() override { ++recoveryCopies; }
     void CloseGenMsgBox() override { ++closedMessages; }
     void RedrawMainWindow() override {}
-    void AdvanceAfterFeature() override { ++advances; }
     void AbortDccPoint() override { keys.push_back("F2"); }
     void EndMeasurement() override { keys.push_back("F5"); }
     void ToggleProbeEnable() override { keys.push_back("Space"); }
@@ -75,14 +73,12 @@ public:
     int pendingHits = -1;
     std::string statusText;
     std::string bigStatusText;
-    bool dccMode = false;
     bool dccAligned = false;
     bool measureAgain = false;
     double askedFormError = -1.0;
     double lastFormError = 0.0;
     int recoveryCopies = 0;
     int closedMessages = 0;
-    int advances = 0;
     std::vector<std::string> keys;
     MainObject* program = nullptr;
     int featureCounter = 0;

@@ -24,6 +24,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ protected:
         m_session.Complete();
         Probe(SphereMoves());
         EXPECT_EQ(m_session.Hits().size(), 13u);
-        ProbesContext ctx{db, m_host, m_session, m_motion};
+        ProbesContext ctx{db, m_host, m_session, m_motion, m_run};
         EXPECT_TRUE(CompleteQualification(ctx, 10016, true));
         return tip;
     }
@@ -206,6 +207,7 @@ protected:
     CManualScheduler m_clock;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     HitCollector m_hits{m_session};
     std::unique_ptr<CSimulatedMachine> m_machine;
     ScriptedProbesHost m_host{m_session};
@@ -322,7 +324,7 @@ TEST_F(QualificationEndToEndTest, AutomaticSphereMovesQualifyTheBallOnTheReferen
                                     hit.m_position[2] - kSphere[2]);
         EXPECT_NEAR(d, 0.5 + tip, kRounding) << "every hit a ball centre on the sphere";
     }
-    ProbesContext ctx{db, m_host, m_session, m_motion};
+    ProbesContext ctx{db, m_host, m_session, m_motion, m_run};
     ASSERT_TRUE(CompleteQualification(ctx, 10016, true));
     EXPECT_NEAR(qualified->m_diameter, 2.998 * kMm, 1e-6);
     for (int i = 0; i < 3; ++i)

@@ -15,6 +15,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "probes/stylus_db_store.h"
 #include "support/test_paths.h"
 
@@ -87,8 +88,9 @@ protected:
     StylusDb m_db;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesContext m_ctx{m_db, m_host, m_session, m_motion};
+    ProbesContext m_ctx{m_db, m_host, m_session, m_motion, m_run};
 };
 
 TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)

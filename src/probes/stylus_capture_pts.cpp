@@ -93,7 +93,7 @@ BOOL StylusCapturePts::OnSetActive()
     if (CWnd* scan = GetDlgItem(static_cast<int>(kCaptureScan)))
         scan->ShowWindow(m_laserTip ? SW_SHOW : SW_HIDE);
     if (CWnd* autoCalibrate = GetDlgItem(static_cast<int>(kAutoCalibrate)))
-        autoCalibrate->ShowWindow(host.IsDccMode() ? SW_SHOW : SW_HIDE);
+        autoCalibrate->ShowWindow(m_ctx.motion.IsDccMachine() ? SW_SHOW : SW_HIDE);
     switch (type) {
     case Stylus_tp::kBall:
         host.StartMeasure(10017);

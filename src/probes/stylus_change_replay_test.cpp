@@ -11,6 +11,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ TEST(ProbesManagerReplayTest, ARunsStylusChangesPickEachTipUpFromItsBay)
     }
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
+    testsupport::FakeRunProgress run;
     ScriptedProbesHost host(session);
-    ProbesManager manager(db, host, session, motion);
+    ProbesManager manager(db, host, session, motion, run);
     CScriptedDriver script;
 
     ent_tp change;

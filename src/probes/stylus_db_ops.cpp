@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -155,13 +156,13 @@ bool PickUpTipsForProgram(ProbesContext& ctx)
             if (f->m_kind == kStylusChange)
                 return true;
             if (f->m_probeNumber == db.GetCurrentTipNumber() || ActivateTip(ctx, f->m_probeNumber, false)) {
-                host.AdvanceAfterFeature();
+                ctx.run.AdvanceAfterFeature();
                 return true;
             }
             return false;
         }
     }
-    host.AdvanceAfterFeature();
+    ctx.run.AdvanceAfterFeature();
     return false;
 }
 

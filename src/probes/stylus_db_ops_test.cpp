@@ -13,6 +13,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,10 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         store.AddFeature(step);
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
+        testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
         host.program = store.m_program;
-        ProbesContext ctx{db, host, session, motion};
+        ProbesContext ctx{db, host, session, motion, run};
 
         std::size_t opened = 0;
         const bool runs = CheckStyliBeforeRun(ctx, [&] {

@@ -181,7 +181,7 @@ BOOL StylusSelect::OnSetActive()
     m_cleanUpArmed = false;
     m_removeArmed = false;
     ShowTip(db.GetCurrentTip());
-    m_promptText = host.IsDccMode() ? LoadString(kSafeProbeChange) : std::string();
+    m_promptText = m_ctx.motion.IsDccMachine() ? LoadString(kSafeProbeChange) : std::string();
     UpdateData(FALSE);
     return TRUE;
 }

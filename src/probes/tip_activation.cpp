@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/ent_tp.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -164,7 +165,7 @@ ActivationState ReadActivationState(ProbesContext& ctx)
     s.runHasFeature = g_runFeature != nullptr;
     s.runFeatureNumber = g_runFeature ? g_runFeature->m_featureNumber : 0;
     s.runFeatureHasPath = g_runFeature && g_runFeature->m_motionPath;
-    s.dccMode = host.IsDccMode();
+    s.dccMode = ctx.motion.IsDccMachine();
     s.dccAligned = host.IsDccAligned();
     s.showMode = GetProfileInt("Showcode", "Showmode", 0) != 0;
     s.noCurrentCommand = ctx.session.Command() == 0;
@@ -199,7 +200,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             motion.Wait(step.value);
             break;
         case ActivationAction::AdvanceRun:
-            host.AdvanceAfterFeature();
+            ctx.run.AdvanceAfterFeature();
             break;
         case ActivationAction::ManualIndexPrompt: {
             const int mode = motion.GetMotionMode();

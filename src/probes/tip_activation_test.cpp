@@ -12,6 +12,7 @@
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +139,9 @@ protected:
     StylusDb m_db;
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesContext m_ctx{m_db, m_host, m_session, m_motion};
+    ProbesContext m_ctx{m_db, m_host, m_session, m_motion, m_run};
     std::uint32_t m_options = 0;
 };
 
@@ -185,7 +187,7 @@ TEST_F(TipActivationTest, UnknownTipIsCreatedAsBallAndSaved)
     EXPECT_EQ(m_db.FindTip(8)->m_probeType, Stylus_tp::kBall);
     EXPECT_EQ(m_db.GetCurrentTipNumber(), 8);
     EXPECT_EQ(m_host.stylusSteps, 1);
-    EXPECT_EQ(m_host.advances, 1);
+    EXPECT_EQ(m_run.advances, 1);
 }
 
 TEST_F(TipActivationTest, ActiveTipAgainOnlyWithForce)
@@ -210,7 +212,7 @@ TEST_F(TipActivationTest, MotorisedHeadTurnsToTheTipWithoutRunInDcc)
 {
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
     g_optionFlags.SetWord(0x20);  // motorised head, no rack
-    m_host.dccMode = true;
+    m_motion.dccMachine = 1;
     m_db.FindTip(1)->m_angleA = 90;
     m_db.FindTip(1)->m_angleB = -45;
     EXPECT_TRUE(ActivateTip(m_ctx, 1, false));

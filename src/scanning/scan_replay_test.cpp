@@ -250,7 +250,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
     m_machine->ClearCallLog();
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
-    const int advances = m_machineHost.m_advances;
+    const int advances = m_run.advances;
     ent_tp recorded(*taught);
     ASSERT_EQ(m_replay.Start(recorded), StepReplay::kWaiting);
     // Each touch sends the next: one probing move is out before the first touch.
@@ -268,7 +268,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
         EXPECT_NEAR(Distance(runHits[i], taughtHits[i]), 0.0, kPairTolerance);
     }
     EXPECT_EQ(m_features.back()->m_subtype, 521);
-    EXPECT_EQ(m_machineHost.m_advances, advances + 1) << "the feature goes on with the run";
+    EXPECT_EQ(m_run.advances, advances + 1) << "the feature goes on with the run";
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_replayHost.hitsToGo.back(), -1);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);

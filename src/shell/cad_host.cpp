@@ -20,11 +20,6 @@
 
 
 
-void CCadHost::AdvanceAfterFeature()
-{
-    m_frame.m_run->engine.AdvanceAfterFeature();
-}
-
 void CCadHost::CopyRunFeatureSettings(ent_tp* feature)
 {
     MeasureCommands::CopyRunFeatureSettings(feature);
@@ -111,6 +106,6 @@ void CCadHost::ShowOfflineMode()
 }
 
 CCadLink::CCadLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs)
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run)
 {
 }

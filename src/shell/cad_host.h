@@ -15,7 +15,6 @@ public:
     explicit CCadHost(CMainFrame& frame);
     ~CCadHost() override;
 
-    void AdvanceAfterFeature() override;
     void CopyRunFeatureSettings(ent_tp* feature) override;
     void SetCurrentCommand(int command) override;
     std::vector<std::uint32_t> GetSelectedPickIds() override;

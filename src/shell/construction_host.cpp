@@ -71,11 +71,6 @@ void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferen
     }
 }
 
-void CConstructionHost::AdvanceAfterFeature()
-{
-    m_frame.m_run->engine.AdvanceAfterFeature();
-}
-
 void CConstructionHost::AskAbortRun()
 {
     if (g_runState > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -123,6 +118,7 @@ int CConstructionHost::ChooseBisector(const ent_tp& first, const ent_tp& second)
 
 CConstructionLink::CConstructionLink(CMainFrame& frame)
     : host(frame, frame.m_services->dialogs),
-      commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+      commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
+               frame.m_services->run)
 {
 }

@@ -19,7 +19,6 @@ public:
     void ClearHits() override;
     IHitSource& GetHits() override;
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
-    void AdvanceAfterFeature() override;
     void AskAbortRun() override;
     char AskNumberPadChoice(int preselection) override;
     char AskNumberPadPlane(bool firstVariant) override;

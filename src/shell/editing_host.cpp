@@ -31,7 +31,7 @@ constexpr unsigned kSelectAxis = 1653;
 
 } // namespace
 
-void CEditingHost::EndMeasurement()
+void CEditingHost::AbandonMeasurement()
 {
     MachineLink& machine = *m_frame.m_machine;
     machine.SetHitsToGo(-1);
@@ -54,20 +54,10 @@ void CEditingHost::EndInsertionMode()
     m_frame.RestoreMainMenu();
 }
 
-bool CEditingHost::IsDccMode()
-{
-    return m_frame.m_machine->Motion().IsDccMachine();
-}
-
 void CEditingHost::RecordUndoAsLastCommand()
 {
     m_frame.m_resultsView->m_lastCommand = static_cast<int>(cmd::kUndo);
     m_frame.m_machine->Session().SetCommand(0);
-}
-
-void CEditingHost::ContinueRunAt(std::int32_t number)
-{
-    (void)m_frame.m_run->engine.ContinueAtFeature(number);
 }
 
 std::int32_t CEditingHost::GetSelectedResultFeature()
@@ -132,11 +122,6 @@ void CRecallHost::BeginCommand(int command)
     m_frame.m_machine->ClearHits();
 }
 
-void CRecallHost::AdvanceAfterFeature()
-{
-    m_frame.m_run->engine.AdvanceAfterFeature();
-}
-
 void CFeatureSelectionHost::GetGraphicSelection(SelectionFilter& filter)
 {
     const GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr;
@@ -171,17 +156,13 @@ void CFeatureSelectionHost::PostCommand(unsigned command)
         m_frame.PostMessage(WM_COMMAND, command, 0);
 }
 
-bool CFeatureSelectionHost::ContinueRunAt(std::int32_t number)
-{
-    return m_frame.m_run->engine.ContinueAtFeature(number);
-}
-
 CEditingLink::CEditingLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->status,
-                            frame.m_machine->Motion()),
+                            frame.m_machine->Motion(), frame.m_services->run),
       recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->dialogs,
-                                frame.m_services->status),
-      selectionHost(frame), selection(selectionHost, frame.m_services->document, frame.m_services->dialogs, commands),
+                                frame.m_services->status, frame.m_services->run),
+      selectionHost(frame),
+      selection(selectionHost, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run, commands),
       motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion())
 {
 }

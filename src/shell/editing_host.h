@@ -16,12 +16,10 @@ class CEditingHost : public IEditingHost {
 public:
     explicit CEditingHost(CMainFrame& frame) : m_frame(frame) {}
 
-    void EndMeasurement() override;
+    void AbandonMeasurement() override;
     void ShowInsertionMode() override;
     void EndInsertionMode() override;
-    bool IsDccMode() override;
     void RecordUndoAsLastCommand() override;
-    void ContinueRunAt(std::int32_t number) override;
     std::int32_t GetSelectedResultFeature() override;
     bool HasMotorisedHead() override;
 
@@ -37,7 +35,6 @@ public:
     bool AskPlaneKey(bool planeKeys, char& key) override;
     char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
     void BeginCommand(int command) override;
-    void AdvanceAfterFeature() override;
 
 private:
     CMainFrame& m_frame;
@@ -51,7 +48,6 @@ public:
     void ClearGraphicPicks() override;
     void RunCommand(unsigned command) override;
     void PostCommand(unsigned command) override;
-    bool ContinueRunAt(std::int32_t number) override;
 
 private:
     CMainFrame& m_frame;

@@ -8,6 +8,7 @@
 #include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/run_host.h"
+#include "shell/services/frame_services.h"
 
 #include "machine/machine_host.h"
 #include "shell/probes_host.h"
@@ -19,7 +20,6 @@ public:
     explicit CFrameMachineHost(CMainFrame& frame) : m_frame(frame) {}
     FeatureStore& GetStore() override { return m_frame.m_store; }
     FeatureComputations& GetComputations() override { return *m_frame.m_computations; }
-    CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     void ShowFeatureResult(ent_tp* feature) override { m_frame.m_resultsView->ShowFeatureResult(feature); }
     void SaveProbeDatabase() override
@@ -28,8 +28,6 @@ public:
             (void)m_frame.m_probes->manager.SaveDatabase();
     }
     CObList* GetRunList() override { return m_frame.m_run->engine.State().runList; }
-    void AdvanceAfterFeature() override { m_frame.m_run->engine.AdvanceAfterFeature(); }
-    void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
     bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
@@ -71,5 +69,5 @@ private:
 
 std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame)
 {
-    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame));
+    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), frame.m_services->run);
 }

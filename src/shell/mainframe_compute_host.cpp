@@ -14,7 +14,6 @@ class CFrameComputeHost : public IComputeHost {
 public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     FeatureStore& GetStore() override { return m_frame.m_store; }
-    IHitSource& GetHits() override { return m_frame.m_machine->Session(); }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
@@ -34,5 +33,6 @@ private:
 
 std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
 {
-    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_machine->Motion());
+    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_machine->Session(),
+                                                 frame.m_machine->Motion());
 }

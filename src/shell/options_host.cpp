@@ -27,38 +27,14 @@ constexpr UINT kGraphicBar = 879;
 } // namespace
 
 CSystemOptionsLink::CSystemOptionsLink(CMainFrame& frame)
-    : host(frame), options(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+    : host(frame), options(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
+              frame.m_machine->Motion())
 {
-}
-
-bool CSystemOptionsHost::GetReverseHitVector()
-{
-    return m_frame.m_machine->m_reverseHitVector;
-}
-
-void CSystemOptionsHost::SetReverseHitVector(bool reverse)
-{
-    m_frame.m_machine->m_reverseHitVector = reverse;
-}
-
-int CSystemOptionsHost::GetDccMachine()
-{
-    return m_frame.m_machine->Motion().GetDccMachine();
-}
-
-void CSystemOptionsHost::SetDccMachine(int dcc)
-{
-    m_frame.m_machine->Motion().SetDccMachine(dcc);
 }
 
 bool CSystemOptionsHost::IsControllerMotorized()
 {
     return m_frame.m_machine->IsControllerMotorized();
-}
-
-int CSystemOptionsHost::GetInterfaceType()
-{
-    return m_frame.m_jostrel ? m_frame.m_jostrel->GetInterfaceType() : 0;
 }
 
 bool CSystemOptionsHost::RunInterfaceDialog()

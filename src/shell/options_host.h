@@ -10,12 +10,7 @@ class CSystemOptionsHost : public ISystemOptionsHost {
 public:
     explicit CSystemOptionsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool GetReverseHitVector() override;
-    void SetReverseHitVector(bool reverse) override;
-    int GetDccMachine() override;
-    void SetDccMachine(int dcc) override;
     bool IsControllerMotorized() override;
-    int GetInterfaceType() override;
     bool RunInterfaceDialog() override;
     void ToggleOnScreenDro() override;
     void SyncDroWindow() override;

@@ -24,7 +24,7 @@
 #include "shell/status_win.h"
 
 CProbesLink::CProbesLink(CMainFrame& frame)
-    : host(frame), manager(g_stylusDb, host, frame.m_machine->Session(), frame.m_machine->Motion())
+    : host(frame), manager(g_stylusDb, host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run)
 {
 }
 
@@ -52,11 +52,6 @@ void CProbesHost::SetBigStatusText(const std::string& text)
 {
     if (m_frame.m_statusWin)
         m_frame.m_statusWin->SetStatusText(text);
-}
-
-bool CProbesHost::IsDccMode()
-{
-    return m_frame.m_machine->Motion().IsDccMachine();
 }
 
 bool CProbesHost::IsDccAligned()
@@ -100,11 +95,6 @@ void CProbesHost::RedrawMainWindow()
 {
     if (m_frame.GetSafeHwnd())
         m_frame.Invalidate();
-}
-
-void CProbesHost::AdvanceAfterFeature()
-{
-    m_frame.m_run->engine.AdvanceAfterFeature();
 }
 
 void CProbesHost::AbortDccPoint()

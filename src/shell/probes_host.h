@@ -17,7 +17,6 @@ public:
     void SetPendingHits(int hits) override;
     void SetStatusText(const std::string& text) override;
     void SetBigStatusText(const std::string& text) override;
-    bool IsDccMode() override;
     bool IsDccAligned() override;
     double RadialFormError(const double centre[3], char planeCode) override;
     bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
@@ -27,7 +26,6 @@ public:
     void SaveRecoveryCopy() override;
     void CloseGenMsgBox() override;
     void RedrawMainWindow() override;
-    void AdvanceAfterFeature() override;
     void AbortDccPoint() override;
     void EndMeasurement() override;
     void ToggleProbeEnable() override;

@@ -28,7 +28,7 @@ std::vector<CReportLink*>& Links()
 CReportLink::CReportLink(CMainFrame& owner)
     : frame(owner),
       commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
-               owner.m_services->dialogs),
+               owner.m_services->dialogs, owner.m_services->run),
       controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document, owner.m_services->dialogs)
 {
     Links().push_back(this);
@@ -47,11 +47,6 @@ ReportCommands* FindReportCommands(const CMainFrame& frame)
 }
 
 
-
-bool CReportHost::IsRunning()
-{
-    return g_runState != 0;
-}
 
 
 bool CReportHost::IsOutOfToleranceFeature(int number)

@@ -12,7 +12,6 @@ class CReportHost : public IReportHost {
 public:
     explicit CReportHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool IsRunning() override;
     bool IsOutOfToleranceFeature(int number) override;
     bool IsPrintSelectedMode() override;
     bool IsSelectedForPrint(std::uint32_t id) override;

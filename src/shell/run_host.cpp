@@ -263,11 +263,6 @@ void CRunFrameHost::ReQualify()
     m_frame.m_machineCommands.OnReQualify();
 }
 
-CJostrel* CRunFrameHost::GetController()
-{
-    return m_frame.m_jostrel;
-}
-
 bool CRunFrameHost::IsHeadMotorised()
 {
     return PathSender::IsMotorisedHead();

@@ -42,7 +42,6 @@ public:
     void PostRunMessage(unsigned message) override;
     void ReQualify() override;
     void PostCompleteFeature() override;
-    CJostrel* GetController() override;
     bool IsHeadMotorised() override;
     bool GetHeadAngles(double& angleA, double& angleB) override;
     void MoveHeadTo(double angleA, double angleB) override;

@@ -4,6 +4,7 @@
 #include "shell/runtime_settings.h"
 
 #include "devices/interface_type.h"
+#include "machine/motion_service.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
@@ -92,7 +93,10 @@ void SetBit(CFlagWord& word, int bit, bool on)
 
 } // namespace
 
-RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host) : m_host(std::move(host)) {}
+RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion)
+    : m_host(std::move(host)), m_motion(motion)
+{
+}
 
 RuntimeSettings::~RuntimeSettings() = default;
 
@@ -132,7 +136,7 @@ void RuntimeSettings::LoadSystemSettings()
     g_formatFlags.ClearBit(formatbit::kModeChange);
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
-    m_host->SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
+    m_motion.SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
 
     g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
 
@@ -160,7 +164,7 @@ void RuntimeSettings::LoadSystemSettings()
 
     // Automatic direction sensing stays on only for controllers that support it and
     // only while it is enabled.
-    const int type = m_host->GetInterfaceType();
+    const int type = m_motion.GetInterfaceType();
     m_host->SetMmController(type == 35);
     if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection
         || !g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
@@ -195,14 +199,14 @@ void RuntimeSettings::LoadCompSettings()
 
 void RuntimeSettings::LoadDccSettings()
 {
-    m_host->SetDccMachine(GetProfileInt(kDcc, "DCC", 0));
+    m_motion.SetDccMachine(GetProfileInt(kDcc, "DCC", 0));
     g_dccStandOff = GetProfileDouble(kDcc, "StandOff", 0.2);
     g_vecPointStandOff = GetProfileDouble(kSystem, "Vec Point SO", 0.15);
     g_dccOverTravel = GetProfileDouble(kDcc, "OverTravel", 0.1);
     g_traverseSpeed = GetProfileDouble(kDcc, "Traverse Speed", 10.0);
     g_probingSpeed = GetProfileDouble(kDcc, "Probing Speed", 0.2);
     g_blending = GetProfileFlag(kDcc, "Blending", 0);
-    m_host->SetMotionRibbon(m_host->GetDccMachine() != 0 && GetProfileBool(kDcc, "Motion Ribbon", false));
+    m_host->SetMotionRibbon(m_motion.GetDccMachine() != 0 && GetProfileBool(kDcc, "Motion Ribbon", false));
 }
 
 void RuntimeSettings::LoadNonLinearComp()
@@ -220,7 +224,7 @@ bool RuntimeSettings::SaveSystemSettings()
     (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
     (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
     (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
-    (void)WriteProfileBool(kSystem, "Vector", m_host->GetReverseHitVector());
+    (void)WriteProfileBool(kSystem, "Vector", m_motion.GetReverseHitVector());
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
             (void)WriteProfileDouble(kSystem, Format(entry.format, n), entry.values[n], 8);
@@ -259,7 +263,7 @@ bool RuntimeSettings::SaveCompSettings()
 bool RuntimeSettings::SaveDccSettings()
 {
     CProfileWriteBatch batch;
-    (void)WriteProfileInt(kDcc, "DCC", m_host->GetDccMachine());
+    (void)WriteProfileInt(kDcc, "DCC", m_motion.GetDccMachine());
     (void)WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
     (void)WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
     (void)WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);

@@ -6,9 +6,12 @@
 
 class IRuntimeSettingsHost;
 
+class IMotionService;
+
 class RuntimeSettings {
 public:
-    explicit RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host);
+    /// The motion service outlives the settings.
+    RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion);
     ~RuntimeSettings();
     RuntimeSettings(const RuntimeSettings&) = delete;
     RuntimeSettings& operator=(const RuntimeSettings&) = delete;
@@ -33,4 +36,5 @@ public:
 
 private:
     std::unique_ptr<IRuntimeSettingsHost> m_host;
+    IMotionService& m_motion;
 };

@@ -6,13 +6,9 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
-CStatisticsLink::CStatisticsLink(CMainFrame& frame) : host(frame), output(host, frame.m_services->document, frame.m_services->dialogs)
+CStatisticsLink::CStatisticsLink(CMainFrame& frame)
+    : host(frame), output(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run)
 {
-}
-
-bool CStatisticsHost::IsRunning()
-{
-    return g_runState != 0;
 }
 
 void CStatisticsHost::ShowGenMsgBox(unsigned stringId)

@@ -1,4 +1,4 @@
-// The statistics output's host over the main frame: the main window, the run state, the
+// The statistics output's host over the main frame: the main window, the
 // general message box and posted commands. The frame owns it with the area's object.
 #pragma once
 #include "statsout/statistics_output.h"
@@ -9,7 +9,6 @@ class CStatisticsHost : public IStatisticsOutputHost {
 public:
     explicit CStatisticsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool IsRunning() override;
     void ShowGenMsgBox(unsigned stringId) override;
     void CloseGenMsgBox() override;
     void PostCommand(unsigned commandId) override;

@@ -8,6 +8,7 @@
 #include "model/option_bits.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
@@ -43,8 +44,8 @@ bool IsPlainFileName(const std::string& name)
 } // namespace
 
 StatisticsOutput::StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document,
-                                   IOperatorDialogs& dialogs)
-    : m_host(host), m_document(document), m_dialogs(dialogs)
+                                   IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -52,7 +53,7 @@ bool StatisticsOutput::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     switch (id) {
     case cmd::kExportAsciiSpcData: case cmd::kSetupGageRr:
-        enabled = !m_host.IsRunning();
+        enabled = !m_run.IsRunning();
         return true;
     case cmd::kRealTimeSpcSetup: case cmd::kRealTimeSpcStart:
         enabled = true;

@@ -10,14 +10,13 @@
 
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class ent_tp;
 
 /// What the statistics output needs of the main window beyond the shared services.
 class IStatisticsOutputHost {
 public:
     virtual ~IStatisticsOutputHost() = default;
-    /// A part-program run is in progress.
-    [[nodiscard]] virtual bool IsRunning() = 0;
     /// The general message box with the string-table text, and closing it.
     virtual void ShowGenMsgBox(unsigned stringId) = 0;
     virtual void CloseGenMsgBox() = 0;
@@ -28,7 +27,8 @@ public:
 class StatisticsOutput : public ICommandArea {
 public:
     /// All outlive the output.
-    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document, IOperatorDialogs& dialogs);
+    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                     IRunProgress& run);
 
     // Commands: 840 Export ASCII SPC Data, 829 Setup Gage R&R, 794 and 1002 the viewer.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -71,5 +71,6 @@ private:
     IStatisticsOutputHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     std::string m_lastMessage;
 };

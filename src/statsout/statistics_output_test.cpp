@@ -31,12 +31,10 @@ namespace fs = std::filesystem;
 
 class ScriptedStatisticsHost : public IStatisticsOutputHost {
 public:
-    bool IsRunning() override { return m_running; }
     void ShowGenMsgBox(unsigned stringId) override { m_genMsgBoxes.push_back(stringId); ++m_open; }
     void CloseGenMsgBox() override { m_open = 0; }
     void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
 
-    bool m_running = false;
     int m_open = 0;
     std::vector<unsigned> m_genMsgBoxes;
     std::vector<unsigned> m_posted;
@@ -82,7 +80,8 @@ protected:
     ScriptedStatisticsHost m_host;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
-    StatisticsOutput m_output{m_host, m_document, m_dialogs};
+    testsupport::FakeRunProgress m_run;
+    StatisticsOutput m_output{m_host, m_document, m_dialogs, m_run};
     ent_tp* m_hole = nullptr;
 };
 
@@ -136,7 +135,7 @@ TEST_F(StatisticsOutputTest, ExportWritesTheProgramsSpcFile)
     EXPECT_TRUE(fs::exists(m_dir + "/spc/spcdata.SPC")) << "an untitled program";
 
     bool enabled = true;
-    m_host.m_running = true;
+    m_run.running = true;
     EXPECT_TRUE(m_output.OnUpdateCommand(cmd::kExportAsciiSpcData, enabled));
     EXPECT_FALSE(enabled) << "not during a run";
 }

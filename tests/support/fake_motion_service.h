@@ -10,9 +10,12 @@ namespace testsupport {
 
 class FakeMotionService : public IMotionService {
 public:
+    CJostrel* GetController() override { return controller; }
     bool IsDccMachine() override { return dccMachine != 0; }
     int GetDccMachine() override { return dccMachine; }
     void SetDccMachine(int dcc) override { dccMachine = dcc; }
+    bool GetReverseHitVector() override { return reverseHitVector; }
+    void SetReverseHitVector(bool reverse) override { reverseHitVector = reverse; }
     bool CanDrive() override { return canDrive; }
     bool BeginProgramMotion() override
     {
@@ -112,7 +115,9 @@ public:
         double tag;
     };
 
+    CJostrel* controller = nullptr; ///< what GetController answers
     int dccMachine = 0; ///< the "DCC" setting; non-zero: DCC
+    bool reverseHitVector = false;
     bool canDrive = false;
     bool ready = true;
     int readinessChecks = 0;

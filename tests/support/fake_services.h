@@ -7,6 +7,7 @@
 #include "model/main_object.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "platform/string_table.h"
 #include "platform/ui/win_constants.h"
@@ -191,6 +192,35 @@ public:
     std::vector<ValueAsk> m_valueAsks;
     std::vector<FileAsk> m_fileAsks;
     std::vector<ent_tp*> m_toleranceSheets; ///< records whose tolerance sheet was shown, in order
+};
+
+/// The run: answers from its fields and counts what the areas asked of it.
+class FakeRunProgress : public IRunProgress {
+public:
+    bool IsRunning() override { return running; }
+    bool IsMachineMoving() override { return moving; }
+    void AdvanceAfterFeature() override
+    {
+        ++advances;
+        if (onAdvance)
+            onAdvance();
+    }
+    void RequestRemeasure() override { remeasureRequest = true; }
+    void SetWaitingForOperator(bool w) override { waiting = w; }
+    bool ContinueRunAt(std::int32_t number) override
+    {
+        continuedAt.push_back(number);
+        return continueFound;
+    }
+
+    bool running = false;              ///< a part program runs
+    bool moving = false;               ///< the machine moves under program control
+    bool waiting = false;              ///< an operator's window holds the run
+    int advances = 0;                  ///< AdvanceAfterFeature calls
+    bool remeasureRequest = false;
+    bool continueFound = true;         ///< what ContinueRunAt answers
+    std::vector<std::int32_t> continuedAt;
+    std::function<void()> onAdvance;   ///< called at each advance, as the run goes on
 };
 
 } // namespace testsupport

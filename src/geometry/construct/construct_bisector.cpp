@@ -183,7 +183,7 @@ void ConstructionCommands::OnConstructBisector()
             const int answer = m_dialogs.AskYesNoCancel(1332);
             if (answer == IDCANCEL) {
                 m_status.SetStatusTextId(0);
-                m_host.AdvanceAfterFeature();
+                m_run.AdvanceAfterFeature();
                 return;
             }
             m_bisectResultKind = answer == IDYES ? 1 : 2;
@@ -238,7 +238,7 @@ void ConstructionCommands::OnConstructBisector()
             if (key == 0) {
                 m_status.SetStatusTextId(0);
                 if (axisGroup)
-                    m_host.AdvanceAfterFeature();
+                    m_run.AdvanceAfterFeature();
                 return;
             }
             g_planeCode = key;
@@ -289,7 +289,7 @@ void ConstructionCommands::OnConstructBisector()
             choice = choose(first, other);
             if (choice == -2) {
                 m_status.SetStatusTextId(0);
-                m_host.AdvanceAfterFeature();
+                m_run.AdvanceAfterFeature();
                 return;
             }
             if (choice != 1 && choice != 2) {
@@ -346,7 +346,7 @@ void ConstructionCommands::OnConstructBisector()
         choice = choose(first, other);
         if (choice == -2) {
             m_status.SetStatusTextId(0);
-            m_host.AdvanceAfterFeature();
+            m_run.AdvanceAfterFeature();
             return;
         }
         if (choice != 1 && choice != 2) {

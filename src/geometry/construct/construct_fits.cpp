@@ -223,7 +223,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
                 m_host.AskAbortRun();
             else
                 m_dialogs.ShowMessage(1242);
-            m_host.AdvanceAfterFeature();
+            m_run.AdvanceAfterFeature();
             return false;
         }
         axisMask |= FitMaskBits(*f);
@@ -262,7 +262,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
                 m_host.AskAbortRun();
             else
                 m_dialogs.ShowMessage(1242);
-            m_host.AdvanceAfterFeature();
+            m_run.AdvanceAfterFeature();
         }
         if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
             EndSelection();
@@ -273,7 +273,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             m_host.AskAbortRun();
         else
             m_dialogs.ShowMessage(1242);
-        m_host.AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
         m_host.ClearHits();
         if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
             EndSelection();
@@ -356,7 +356,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
     m_host.ComputeFit(kind, 'F', usesSelection);
     if (kind == Kind::Plane)
         m_host.ClearHits();
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
     if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
         EndSelection();
 }
@@ -415,7 +415,7 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
     m_host.SetCurrentCommand(0);
     m_status.SetStatusTextId(0);
     if (RunFeature())
-        m_host.AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
 }
 
 void ConstructionCommands::OnConeOffset()
@@ -498,7 +498,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
         for (int i = 1; i <= n; ++i) {
             const double id = bag.GetNthScalar(attr::kReferencedFeature, i, -1.0);
             if (id < 0) {
-                m_host.AdvanceAfterFeature();
+                m_run.AdvanceAfterFeature();
                 return;
             }
             ids.push_back(static_cast<std::uint32_t>(id));
@@ -591,5 +591,5 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
         m_host.FeatureStored(feature);
         m_document.SaveRecoveryCopy();
     }
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
 }

@@ -473,7 +473,7 @@ void ConstructionCommands::OnConstructIntersect()
         if (run && stored != -1) {
             if (stored < 0 || stored > 4 || !c.enabled[stored]) {
                 m_host.AskAbortRun();
-                m_host.AdvanceAfterFeature();
+                m_run.AdvanceAfterFeature();
                 return;
             }
             chosen = stored;
@@ -502,7 +502,7 @@ void ConstructionCommands::OnConstructIntersect()
             chosen = m_host.ChooseIntersectionPoint(texts, c.enabled, c.picture);
             if (chosen < 0 || chosen > 4 || !c.enabled[chosen]) {
                 m_status.SetStatusTextId(0);
-                m_host.AdvanceAfterFeature();
+                m_run.AdvanceAfterFeature();
                 return;
             }
         }

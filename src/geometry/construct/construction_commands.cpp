@@ -288,7 +288,7 @@ void ConstructionCommands::Refuse()
     else
         m_dialogs.ShowMessage(1242);
     m_status.SetStatusTextId(0);
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
 }
 
 void ConstructionCommands::EndSelection()
@@ -322,7 +322,7 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
         }
     }
     m_status.SetStatusTextId(0);
-    m_host.AdvanceAfterFeature();
+    m_run.AdvanceAfterFeature();
     EndSelection();
     m_document.RedrawMainWindow();
 }

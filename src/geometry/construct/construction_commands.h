@@ -4,6 +4,7 @@
 // and the typed-in features. Each stores its feature through the program's feature store,
 // records the operands it used, and is rebuilt by a run through ReplayFeature.
 #pragma once
+#include "model/services/run_progress.h"
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
@@ -20,8 +21,8 @@ class ConstructionCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     ConstructionCommands(IConstructionHost& host, IStatusLine& status, IProgramDocument& document,
-                         IOperatorDialogs& dialogs)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
+                         IOperatorDialogs& dialogs, IRunProgress& run)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run)
     {
     }
 
@@ -98,6 +99,7 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     const ent_tp* m_replay = nullptr;
     int m_bisectResultKind = 0;
 };

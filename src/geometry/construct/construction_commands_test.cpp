@@ -102,7 +102,7 @@ public:
     }
 
     ScriptedConstructionHost host;
-    ConstructionCommands commands{host, host.status, host.document, host.dialogs};
+    ConstructionCommands commands{host, host.status, host.document, host.dialogs, host.run};
 };
 
 TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
@@ -126,7 +126,7 @@ TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
     EXPECT_EQ(a->m_referenceCount, 1);
     EXPECT_EQ(b->m_referenceCount, 1);
     EXPECT_EQ(host.shown.back(), d);
-    EXPECT_EQ(host.advances, 1);
+    EXPECT_EQ(host.run.advances, 1);
     EXPECT_TRUE(host.dialogs.m_messages.empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(ConstructionCommandsTest, RefusalStoresNothingAndGoesOn)
     commands.OnConstructDistance(cmd::kDistance);
     EXPECT_EQ(Count(), before);
     EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
-    EXPECT_EQ(host.advances, 1);
+    EXPECT_EQ(host.run.advances, 1);
 }
 
 TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)

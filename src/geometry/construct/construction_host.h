@@ -33,9 +33,6 @@ public:
     /// selection's ids in the new feature.
     virtual void ComputeFit(std::int16_t kind, char mode, bool addReferences) = 0;
 
-    // The run.
-    /// After every finished or refused construction: a run goes on.
-    virtual void AdvanceAfterFeature() = 0;
     /// During a run, a construction that cannot be built asks whether to abort the run.
     virtual void AskAbortRun() = 0;
 

@@ -49,7 +49,6 @@ public:
         fitModes.push_back(mode);
         fitReferences = addReferences;
     }
-    void AdvanceAfterFeature() override { ++advances; }
     void AskAbortRun() override { ++abortQuestions; }
     char AskNumberPadChoice(int) override { return Next(padKeys, '\0'); }
     char AskNumberPadPlane(bool) override { return Next(padKeys, '\0'); }
@@ -86,6 +85,7 @@ public:
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeOperatorDialogs dialogs;
+    testsupport::FakeRunProgress run;
     std::vector<std::uint32_t> picks;
     std::vector<ent_tp*> shown;
     std::vector<std::array<double, 3>> hits;
@@ -95,7 +95,6 @@ public:
     std::vector<char> fitModes;
     bool fitReferences = false;
     int currentCommand = 0;
-    int advances = 0;
     int abortQuestions = 0;
     unsigned intersectPicture = 0;
     std::array<std::string, 5> intersectTexts;

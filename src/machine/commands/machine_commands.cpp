@@ -14,6 +14,7 @@
 #include "model/hit_copy.h"
 #include "model/option_bits.h"
 #include "model/record_list.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -248,17 +249,17 @@ void MachineCommands::OnFinishReQualify()
     FitSphere(hits, centre, radius);
     const double formError = FeatureComputations::RadialFormError(centre, hits, '9', static_cast<short>(g_currentPcs));
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
-        CComputeHooks* hooks = m_host.GetHooks();
+        CComputeHooks* hooks = m_host.GetComputations().Hooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);
         if (measureAgain) {
             if (!m_link.Motion().IsDccMachine() && g_runState > 0) {
-                m_host.RequestRemeasure();
-                m_host.AdvanceAfterFeature();
+                m_link.Run().RequestRemeasure();
+                m_link.Run().AdvanceAfterFeature();
             }
             return;
         }
     }
-    m_host.AdvanceAfterFeature();
+    m_link.Run().AdvanceAfterFeature();
 
     Stylus_tp* tip = g_stylusDb.GetCurrentTip();
     if (!tip)

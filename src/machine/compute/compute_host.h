@@ -7,14 +7,11 @@
 
 class CComputeHooks;
 class FeatureStore;
-class IHitSource;
 
 class IComputeHost {
 public:
     virtual ~IComputeHost() = default;
     [[nodiscard]] virtual FeatureStore& GetStore() = 0;
-    /// The measured hits the computations fit; a stored feature takes them.
-    [[nodiscard]] virtual IHitSource& GetHits() = 0;
     /// Messages, questions, the tolerance sheet and the result lines; null: silent.
     [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
     /// Writes the recovery copy of the program.

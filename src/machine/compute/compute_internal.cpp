@@ -29,12 +29,12 @@
 
 namespace computestep {
 
-void SetMeasuredFields(IComputeHost& host, FeatureFields& fields, char mode, const double location[3])
+void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, char mode, const double location[3])
 {
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &host.GetHits();
+    fields.hits = &hits;
     fields.sizeCode = GetCircleSizeMode();
     fields.location = location;
 }

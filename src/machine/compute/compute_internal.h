@@ -6,6 +6,7 @@
 #include <span>
 
 class IComputeHost;
+class IHitSource;
 class IMotionService;
 class ent_tp;
 struct FeatureFields;
@@ -33,7 +34,7 @@ void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReference
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// measured hits, the circle size mode, the creation code and the report location.
-void SetMeasuredFields(IComputeHost& host, FeatureFields& fields, char mode, const double location[3]);
+void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, char mode, const double location[3]);
 
 /// Message box with the string table text of the id.
 void Message(IComputeHost& host, unsigned stringId);

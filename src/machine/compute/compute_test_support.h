@@ -71,7 +71,6 @@ public:
 class ScriptedComputeHost : public IComputeHost {
 public:
     FeatureStore& GetStore() override { return store; }
-    IHitSource& GetHits() override { return hits; }
     CComputeHooks* GetHooks() override { return hooks; }
     void SaveRecoveryCopy() override { ++recoveryCopies; }
     void RequestRemeasure() override { remeasureRequest = true; }
@@ -141,7 +140,7 @@ protected:
 
     ScriptedComputeHost m_host;
     testsupport::FakeMotionService m_motion;
-    FeatureComputations m_computations{m_host, m_motion};
+    FeatureComputations m_computations{m_host, m_host.hits, m_motion};
     ScriptedHooks m_hooks;
 };
 

@@ -34,17 +34,22 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 
 } // namespace
 
-FeatureComputations::FeatureComputations(IComputeHost& host, IMotionService& motion)
-    : m_host(host), m_motion(motion)
+FeatureComputations::FeatureComputations(IComputeHost& host, IHitSource& hits, IMotionService& motion)
+    : m_host(host), m_hits(hits), m_motion(motion)
 {
 }
 
-FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IMotionService& motion)
-    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_motion(motion)
+FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IHitSource& hits, IMotionService& motion)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_hits(hits), m_motion(motion)
 {
 }
 
 FeatureComputations::~FeatureComputations() = default;
+
+CComputeHooks* FeatureComputations::Hooks()
+{
+    return m_host.GetHooks();
+}
 
 double FeatureComputations::RadialFormError(const double centre[3], std::span<const hit_tp> points, char code,
                                             short pcs)
@@ -110,7 +115,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     double start[3];
     double end[3];
     // Ends closer than the creator's smallest line get the message instead of a silent refusal.
-    if (FitLine2D(m_host.GetHits().Hits(), start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
+    if (FitLine2D(m_hits.Hits(), start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
         computestep::Message(m_host, kNoLineMessage);
         return;
     }
@@ -137,7 +142,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     double parallel[3] = {0.0, 0.0, 0.0};
     double report[3] = {0.0, 0.0, 0.0};
     LineAxisIntercept(start, end, intercepts, g_planeCode, parallel, report);
-    const double form = computestep::LineStraightness(m_host.GetHits().Hits(), start, end, g_currentPcs, g_planeCode);
+    const double form = computestep::LineStraightness(m_hits.Hits(), start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
     if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, form))
@@ -172,7 +177,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &m_host.GetHits();
+    fields.hits = &m_hits;
     fields.workingPlane = true;
     ent_tp* record = m_host.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, record);
@@ -186,7 +191,7 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     double point[3];
     double sumSquares = 0.0;
     double flatness = 0.0;
-    if (!FitHitPlane(m_host.GetHits().Hits(), normal, point, sumSquares, mode, 0, &flatness))
+    if (!FitHitPlane(m_hits.Hits(), normal, point, sumSquares, mode, 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
     if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, flatness))
@@ -211,7 +216,7 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     fields.pcs = g_currentPcs;
     fields.creationCode = mode;
     fields.format = g_formatFlags;
-    fields.hits = &m_host.GetHits();
+    fields.hits = &m_hits;
     fields.workingPlane = true;
     ent_tp* record = m_host.GetStore().CreatePlaneFeature(fields);
     record = computestep::Store(m_host, record);

@@ -9,15 +9,18 @@
 #include <memory>
 #include <span>
 
+class CComputeHooks;
 class IComputeHost;
+class IHitSource;
 class IMotionService;
 
 class FeatureComputations {
 public:
-    /// The host and the motion service outlive the computations.
-    FeatureComputations(IComputeHost& host, IMotionService& motion);
+    /// The host, the hits and the motion service outlive the computations. The hits are the
+    /// measuring session's; a stored feature takes them.
+    FeatureComputations(IComputeHost& host, IHitSource& hits, IMotionService& motion);
     /// The computations own the host.
-    FeatureComputations(std::unique_ptr<IComputeHost> host, IMotionService& motion);
+    FeatureComputations(std::unique_ptr<IComputeHost> host, IHitSource& hits, IMotionService& motion);
     ~FeatureComputations();
     FeatureComputations(const FeatureComputations&) = delete;
     FeatureComputations& operator=(const FeatureComputations&) = delete;
@@ -42,6 +45,10 @@ public:
     void ComputeCylinder(char mode);
     void ComputeCone(char mode);
 
+    /// What the computations report to (messages, questions, the tolerance sheet, the
+    /// result lines); null: silent. The measure commands store their own features through it.
+    [[nodiscard]] CComputeHooks* Hooks();
+
     /// A line measured in mode 'A' teaches the Auto-Line: its end points, moved onto the
     /// surface (machine coordinates, inches), go here instead of into a stored line.
     /// Without a receiver the line is stored.
@@ -55,5 +62,6 @@ public:
 private:
     std::unique_ptr<IComputeHost> m_ownedHost;
     IComputeHost& m_host;
+    IHitSource& m_hits;
     IMotionService& m_motion;
 };

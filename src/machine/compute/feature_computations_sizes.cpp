@@ -66,7 +66,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     g_planeCode = '2';
     double radius = 0.0;
     double centre[3] = {0.0, 0.0, 0.0};
-    const int fitted = FitCircle(m_host.GetHits().Hits(), radius, centre);
+    const int fitted = FitCircle(m_hits.Hits(), radius, centre);
     if (fitted < 0) {
         // Two hits or fewer give no circle: refused like a circle of no size.
         computestep::Message(m_host, kNoSolution);
@@ -96,7 +96,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
         return;
     }
     if (mode != 'F') {
-        const double form = RadialFormError(centre, m_host.GetHits().Hits(), g_planeCode, g_currentPcs);
+        const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, g_currentPcs);
         if (computestep::RemeasureForForm(m_host, m_motion, form))
             return;
     }
@@ -106,8 +106,8 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     // The arc runs from the first hit to the last, as angles about the centre in the plane.
     double first[3];
     double last[3];
-    HitInPcs(&m_host.GetHits().Hits().front(), g_currentPcs, first);
-    HitInPcs(&m_host.GetHits().Hits().back(), g_currentPcs, last);
+    HitInPcs(&m_hits.Hits().front(), g_currentPcs, first);
+    HitInPcs(&m_hits.Hits().back(), g_currentPcs, last);
     VecSub(first, first, centrePcs, 3);
     VecSub(last, last, centrePcs, 3);
     const double startAngle = std::atan2(first[v], first[u]);
@@ -116,12 +116,12 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
         // The taught circle sits at the hits' mean height along its axis.
         Vec3 taughtCentre = Vec3::FromArray(centrePcs);
         double axial = 0.0;
-        for (const hit_tp& hit : m_host.GetHits().Hits()) {
+        for (const hit_tp& hit : m_hits.Hits()) {
             double p[3];
             HitInPcs(&hit, g_currentPcs, p);
             axial += p[n];
         }
-        taughtCentre[static_cast<std::size_t>(n)] = axial / static_cast<double>(m_host.GetHits().Hits().size());
+        taughtCentre[static_cast<std::size_t>(n)] = axial / static_cast<double>(m_hits.Hits().size());
         const auto degrees = [](double a) {
             const double d = a * 180.0 / std::numbers::pi;
             return d < 0.0 ? d + 360.0 : d;
@@ -131,7 +131,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     }
     const double normal[3] = {0.0, 0.0, 1.0};
     CircleFields fields;
-    computestep::SetMeasuredFields(m_host, fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_hits, fields, mode, centrePcs);
     // A thread location measured again in a run stays a thread location.
     const bool thread = g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::ThreadLocation;
     fields.kind = thread ? Kind::ThreadLocation : Kind::Circle;
@@ -155,7 +155,7 @@ void FeatureComputations::ComputeSphere(char mode)
 {
     double centre[3] = {0.0, 0.0, 0.0};
     double radius = 0.0;
-    FitSphere(m_host.GetHits().Hits(), centre, radius);
+    FitSphere(m_hits.Hits(), centre, radius);
     if (!(radius > 0.0))
         return;
     if (mode == 'M' || mode == 'A') {
@@ -164,7 +164,7 @@ void FeatureComputations::ComputeSphere(char mode)
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
-    const double form = RadialFormError(centre, m_host.GetHits().Hits(), '9', g_currentPcs);
+    const double form = RadialFormError(centre, m_hits.Hits(), '9', g_currentPcs);
     if (computestep::RemeasureForForm(m_host, m_motion, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -173,7 +173,7 @@ void FeatureComputations::ComputeSphere(char mode)
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
     g_planeCode = g_lineAxisCode;
     SphereFields fields;
-    computestep::SetMeasuredFields(m_host, fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_hits, fields, mode, centrePcs);
     fields.centre = centre;
     fields.radius = radius;
     fields.planeCode = '5';
@@ -190,7 +190,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     double direction[3];
     double length = 0.0;
     double form = 0.0;
-    if (FitCylinder(m_host.GetHits().Hits(), diameter, point, direction, length, form) < 0) {
+    if (FitCylinder(m_hits.Hits(), diameter, point, direction, length, form) < 0) {
         computestep::Message(m_host, kNoCylinder);
         return;
     }
@@ -217,7 +217,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
     CylinderFields fields;
-    computestep::SetMeasuredFields(m_host, fields, mode, pierce);
+    computestep::SetMeasuredFields(m_hits, fields, mode, pierce);
     fields.axisPoint1 = e2;
     fields.axisPoint2 = e1;
     fields.radius = radius;
@@ -237,7 +237,7 @@ void FeatureComputations::ComputeCone(char mode)
     double highest[3];
     double length = 0.0;
     double form = 0.0;
-    if (FitCone(m_host.GetHits().Hits(), angle, apex, direction, lowest, highest, length, form) < 0) {
+    if (FitCone(m_hits.Hits(), angle, apex, direction, lowest, highest, length, form) < 0) {
         computestep::Message(m_host, kNoCone);
         return;
     }
@@ -259,7 +259,7 @@ void FeatureComputations::ComputeCone(char mode)
         ends.smallRadius += sign * offset;
     }
     ConeFields fields;
-    computestep::SetMeasuredFields(m_host, fields, mode, pierce);
+    computestep::SetMeasuredFields(m_hits, fields, mode, pierce);
     fields.axisPoint1 = ends.large;
     fields.axisPoint2 = ends.small;
     fields.radius1 = ends.largeRadius;

@@ -3,6 +3,7 @@
 #include "controls/data_entry.h"
 #include "devices/laser_scanner.h"
 #include "machine/compute/compute_hooks.h"
+#include "machine/compute/feature_computations.h"
 #include "machine/controller/jostrel.h"
 #include "machine/laser/laser_config.h"
 #include "machine/machine_host.h"
@@ -218,7 +219,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->AssignId();
     store.AddFeature(record);
-    if (CComputeHooks* hooks = m_link.Host().GetHooks()) {
+    if (CComputeHooks* hooks = m_link.Host().GetComputations().Hooks()) {
         hooks->FeatureStored(record);
         hooks->Refresh();
     }

@@ -375,8 +375,8 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
         record = m_host.GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, code, 'M', m_link.Session().Command()));
-        if (record && m_host.GetHooks())
-            record = m_host.GetHooks()->EditFeatureTolerance(record);
+        if (record && m_host.GetComputations().Hooks())
+            record = m_host.GetComputations().Hooks()->EditFeatureTolerance(record);
         record = m_host.GetStore().AddFeature(record);
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
@@ -388,11 +388,11 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     if (record) {
         if (g_runState != 0)
             CopyRunFeatureSettings(record);
-        if (m_host.GetHooks())
-            m_host.GetHooks()->FeatureStored(record);
+        if (m_host.GetComputations().Hooks())
+            m_host.GetComputations().Hooks()->FeatureStored(record);
     }
-    if (m_host.GetHooks())
-        m_host.GetHooks()->Refresh();
+    if (m_host.GetComputations().Hooks())
+        m_host.GetComputations().Hooks()->Refresh();
     m_host.SaveRecoveryCopy();
     return record;
 }
@@ -434,10 +434,10 @@ void MeasureCommands::CompleteDigitizedPoints()
     }
     CopyRunFeatureSettings(record);
     record = m_host.GetStore().AddFeature(record);
-    if (record && m_host.GetHooks())
-        m_host.GetHooks()->FeatureStored(record);
-    if (m_host.GetHooks())
-        m_host.GetHooks()->Refresh();
+    if (record && m_host.GetComputations().Hooks())
+        m_host.GetComputations().Hooks()->FeatureStored(record);
+    if (m_host.GetComputations().Hooks())
+        m_host.GetComputations().Hooks()->Refresh();
     m_host.SaveRecoveryCopy();
 }
 

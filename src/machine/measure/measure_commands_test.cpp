@@ -538,15 +538,15 @@ TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
     g_runState = 2;
     g_probeDirection = '2';
-    m_machineHost.m_stepFinished = false;
+    m_run.advances = 0;
     m_link.Session().SetCommand(10056);
     m_link.Session().SetRequiredHits(4);
     Take({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}});
     m_link.OnCompleteFeature();
-    EXPECT_FALSE(m_machineHost.m_stepFinished);  // a hit is still missing
+    EXPECT_EQ(m_run.advances, 0);  // a hit is still missing
     Take({{0, 2, 1}});
     m_link.OnCompleteFeature();
-    EXPECT_TRUE(m_machineHost.m_stepFinished);
+    EXPECT_GT(m_run.advances, 0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
     g_runState = 0;

@@ -13,6 +13,7 @@
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/measure_globals.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/vector_math.h"
@@ -106,9 +107,9 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->AssignId();
     m_host.GetStore().AddFeature(record);
     CopyRunFeatureSettings(record);
-    if (m_host.GetHooks()) {
-        m_host.GetHooks()->FeatureStored(record);
-        m_host.GetHooks()->Refresh();
+    if (m_host.GetComputations().Hooks()) {
+        m_host.GetComputations().Hooks()->FeatureStored(record);
+        m_host.GetComputations().Hooks()->Refresh();
     }
     m_host.SaveRecoveryCopy();
     if (g_runState != 0) {
@@ -116,7 +117,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
         m_link.m_probeDisabled = false;
     }
-    m_host.AdvanceAfterFeature();
+    m_link.Run().AdvanceAfterFeature();
     return record;
 }
 

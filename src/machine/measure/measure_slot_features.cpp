@@ -15,6 +15,7 @@
 #include "model/hit_tp.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/vector_math.h"
@@ -88,13 +89,13 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
     ++link.Host().GetStore().m_featureCount;
     ++link.Host().GetStore().m_lastFeatureNumber;
     record->m_featureNumber = link.Host().GetStore().m_lastFeatureNumber;
-    if (link.Host().GetHooks())
-        record = link.Host().GetHooks()->EditFeatureTolerance(record);
+    if (link.Host().GetComputations().Hooks())
+        record = link.Host().GetComputations().Hooks()->EditFeatureTolerance(record);
     link.Host().GetStore().AddFeature(record);
     MeasureCommands::CopyRunFeatureSettings(record);
-    if (link.Host().GetHooks()) {
-        link.Host().GetHooks()->FeatureStored(record);
-        link.Host().GetHooks()->Refresh();
+    if (link.Host().GetComputations().Hooks()) {
+        link.Host().GetComputations().Hooks()->FeatureStored(record);
+        link.Host().GetComputations().Hooks()->Refresh();
     }
     link.Host().SaveRecoveryCopy();
 }
@@ -186,7 +187,7 @@ void MeasureCommands::CompleteFourPointIntersect()
     }
     StoreSlotFeature(m_link, record);
     if (g_runState != 0) {
-        m_host.AdvanceAfterFeature();
+        m_link.Run().AdvanceAfterFeature();
         return;
     }
     if (AutoDirection())
@@ -242,7 +243,7 @@ void MeasureCommands::CompleteSlotWeb()
     }
     StoreSlotFeature(m_link, record);
     if (g_runState != 0) {
-        m_host.AdvanceAfterFeature();
+        m_link.Run().AdvanceAfterFeature();
         return;
     }
     if (AutoDirection())
@@ -286,12 +287,12 @@ void MeasureCommands::CompleteOvalSlot()
         record->m_attributes->SetTriple(925, 925, c1[0], c1[1], c1[2]);
         record->m_attributes->SetTriple(926, 926, c2[0], c2[1], c2[2]);
         StoreSlotFeature(m_link, record);
-    } else if (m_host.GetHooks()) {
+    } else if (m_host.GetComputations().Hooks()) {
         // Three hits that give no circle: the slot cannot be made; measure it again.
-        m_host.GetHooks()->ShowMessage("The least-squares solution did not converge!");
+        m_host.GetComputations().Hooks()->ShowMessage("The least-squares solution did not converge!");
     }
     if (g_runState != 0) {
-        m_host.AdvanceAfterFeature();
+        m_link.Run().AdvanceAfterFeature();
         return;
     }
     m_link.ClearHits();

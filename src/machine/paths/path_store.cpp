@@ -1,6 +1,7 @@
 #include "machine/paths/path_store.h"
 
 #include "machine/compute/compute_hooks.h"
+#include "machine/compute/feature_computations.h"
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
 #include "model/feature_store.h"
@@ -39,7 +40,7 @@ ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record)
     if (!record)
         return nullptr;
     IMachineHost& host = link.Host();
-    CComputeHooks* hooks = host.GetHooks();
+    CComputeHooks* hooks = host.GetComputations().Hooks();
     if (hooks)
         record = hooks->EditFeatureTolerance(record);
     record = host.GetStore().AddFeature(record);

@@ -16,6 +16,7 @@
 #include "model/pmac_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_kinds.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -323,7 +324,7 @@ void MachineLink::OnCompleteFeature()
 
     // The run goes on (or measures again) after every completed feature.
     if (completed)
-        m_host->AdvanceAfterFeature();
+        m_run.AdvanceAfterFeature();
     if (completed && !keepHits)
         ClearHits();
     if (completed && !g_qualificationCompleted)

@@ -68,5 +68,5 @@ TEST_F(RackSetupHooksTest, ASetUpMeasurementCompletesOnThePageOnceItsHitsAreIn)
     m_link.Session().AddHit(hit_tp());
     m_link.OnCompleteFeature();
     EXPECT_EQ(m_page.completed, std::vector<int>{170});
-    EXPECT_EQ(m_machineHost.m_advances, 0) << "no feature was stored";
+    EXPECT_EQ(m_run.advances, 0) << "no feature was stored";
 }

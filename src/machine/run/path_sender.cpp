@@ -63,13 +63,13 @@ CObList* PathSender::RunList() const
 
 bool PathSender::CheckDccReady()
 {
-    m_refused = m_motion.IsDccMachine() && !AskDccReady(m_host.GetController());
+    m_refused = m_motion.IsDccMachine() && !AskDccReady(m_motion.GetController());
     return !m_refused;
 }
 
 void PathSender::SendMove(double x, double y, double z, double tag, int code)
 {
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (!m_motion.IsDccMachine() || !controller)
         return;
     if (g_blending) {
@@ -87,7 +87,7 @@ void PathSender::SendMove(double x, double y, double z, double tag, int code)
 
 void PathSender::ApplyRotary(double angle)
 {
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (std::fabs(angle - g_lastRotaryAngle) >= kRotaryStep - 1e-12 && m_motion.IsDccMachine() && controller) {
         controller->RotateTo(angle);
         g_lastRotaryAngle = angle;
@@ -101,7 +101,7 @@ void PathSender::ApplyAttributes(const CObject* record)
         return;
     g_dccOverTravel = attributes->m_overTravel;
     g_blending = attributes->m_blend != 0 ? 1 : 0;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (m_motion.IsDccMachine() && controller) {
         controller->SetTraverseSpeed(attributes->m_traverseSpeed);
         controller->SetProbeSpeed(attributes->m_probeSpeed);
@@ -176,8 +176,8 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
                 break;
             case CPmacPt::typeMeasured:
                 point->GetMachinePosition(previousPoint ? previousPoint : point, x, y, z, angle);
-                if (m_motion.IsDccMachine() && m_host.GetController())
-                    m_host.GetController()->ProbeAt(x, y, z, tag);
+                if (m_motion.IsDccMachine() && m_motion.GetController())
+                    m_motion.GetController()->ProbeAt(x, y, z, tag);
                 break;
             default:
                 angle = point->m_rotaryAngle;
@@ -284,7 +284,7 @@ void PathSender::RetraceToStandOff(const CPmacArray* path)
     if (!CheckDccReady())
         return;
     const int firstStandOff = path->IndexOfFirstStandOff();
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     for (int i = static_cast<int>(path->GetSize()) - 1; i > firstStandOff; --i) {
         const CObject* record = path->GetAt(i);
         if (const auto* point = dynamic_cast<const CPmacPt*>(record)) {

@@ -45,7 +45,7 @@ protected:
     {
         SetProfileFolder(testsupport::MakeTempDir("path-sender"));
         m_jostrel.Attach(&m_controller);
-        m_host.m_controller = &m_jostrel;
+        m_host.m_motion.controller = &m_jostrel;
         m_host.m_motion.dccMachine = true;
         g_programDcc = 1;
         g_blending = 0;

@@ -118,7 +118,7 @@ bool RunEngine::OnCommand(unsigned id)
     case cmd::kStopAutoRun: OnStopAutoRun(); return true;
     case cmd::kToggleAutoCycle: OnToggleAutoCycle(); return true;
     case cmd::kDccSettings:
-        RunDccSettings(m_dialogs.GetMainWindow(), m_host.GetController(), m_document.GetStore());
+        RunDccSettings(m_dialogs.GetMainWindow(), m_motion.GetController(), m_document.GetStore());
         return true;
     case cmd::kDriveTo: OnDriveTo(); return true;
     case cmd::kPauseContinue: OnPauseContinue(); return true;
@@ -180,7 +180,7 @@ void RunEngine::AdvanceAfterFeature()
         // The Target dialog goes on when the operator reaches the target.
     } else if (m_state.paused) {
         m_status.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
-        if (CJostrel* controller = m_host.GetController())
+        if (CJostrel* controller = m_motion.GetController())
             controller->ModeJOY();
     } else {
         m_state.stepFinished = true;
@@ -189,9 +189,14 @@ void RunEngine::AdvanceAfterFeature()
     }
 }
 
+bool RunEngine::IsRunning()
+{
+    return g_runState != 0;
+}
+
 bool RunEngine::IsMachineMoving()
 {
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     return controller && controller->GetInterfaceType() != 12 && m_motion.IsDccMachine() && controller->GetMode() == 1 &&
            g_runState != 0;
 }
@@ -216,7 +221,7 @@ void RunEngine::RestoreAutoDirection()
 
 void RunEngine::SetSpeeds()
 {
-    if (CJostrel* controller = m_host.GetController()) {
+    if (CJostrel* controller = m_motion.GetController()) {
         controller->SetTraverseSpeed(g_traverseSpeed);
         controller->SetProbeSpeed(g_probingSpeed);
     }
@@ -238,7 +243,7 @@ void RunEngine::OnRunPartProgram()
         return;
     }
     ParkAutoDirection();
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     const bool dcc = m_motion.IsDccMachine() && controller;
     if (dcc && g_programDcc) {
         controller->ResetController();
@@ -341,7 +346,7 @@ bool RunEngine::CheckDccPhaseAtStart()
             if (const auto* attributes = dynamic_cast<const CPmacAttrib*>(record)) {
                 g_dccOverTravel = attributes->m_overTravel;
                 g_blending = attributes->m_blend != 0 ? 1 : 0;
-                if (CJostrel* controller = m_host.GetController()) {
+                if (CJostrel* controller = m_motion.GetController()) {
                     controller->SetTraverseSpeed(attributes->m_traverseSpeed);
                     controller->SetProbeSpeed(attributes->m_probeSpeed);
                 }
@@ -386,7 +391,7 @@ int RunEngine::OnAutoRunStep()
         return 0;
     if (g_runState <= 0)
         return 0;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     const bool dcc = m_motion.IsDccMachine() && controller;
 
     if (m_userPrompt) {
@@ -436,7 +441,7 @@ void RunEngine::OnAutoRunPathDone()
 {
     if (g_runState <= 0 || !g_runFeature)
         return;
-    if (CJostrel* controller = m_host.GetController())
+    if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
     m_host.PostCommand(cmd::kCompleteFeature);
@@ -453,7 +458,7 @@ void RunEngine::RunEnd()
     const std::string title = m_host.GetProgramFileTitle();
     m_host.WriteRunOutputs(title.empty() ? std::string("spcdata.SPC") : title + ".SPC");
     ++m_outputsWritten;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
         m_state.stepFinished = false;
         if (controller)
@@ -516,7 +521,7 @@ void RunEngine::OnStopAutoRun()
 {
     if (m_document.CloseProfiler())
         return;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (m_host.CloseDccErrorDialog() && controller)
         controller->StopMotion();
     if (controller)
@@ -546,7 +551,7 @@ void RunEngine::AbortRun(const std::string& reason)
 {
     if (g_runState == 0)
         return;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (controller) {
         controller->AbortMotion();
         controller->ModeJOY();
@@ -579,7 +584,7 @@ void RunEngine::OnPauseContinue()
     if (m_state.paused)
         return;
     m_state.stepFinished = true;
-    if (CJostrel* controller = m_host.GetController()) {
+    if (CJostrel* controller = m_motion.GetController()) {
         controller->MotorsOn();
         controller->ModeDCC();
     }
@@ -623,7 +628,7 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
     CObList* list = m_state.runList;
     if (g_runState <= 0 || !list)
         return;
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         auto* entry = dynamic_cast<ent_tp*>(list->GetNext(pos));
         if (!entry || entry->m_featureNumber != featureNumber)
@@ -666,7 +671,7 @@ void RunEngine::OnDriveTo()
     }
     m_closedDriveTo.reset();
     m_driveTo = std::make_unique<CDriveToDlg>();
-    m_driveTo->m_controller = m_host.GetController();
+    m_driveTo->m_controller = m_motion.GetController();
     m_driveTo->m_dccMachine = m_motion.IsDccMachine();
     m_driveTo->m_onClose = [this] { m_host.PostCommand(cmd::kDriveTo); };
     if (!m_driveTo->Create(m_dialogs.GetMainWindow())) {

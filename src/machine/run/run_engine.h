@@ -4,10 +4,10 @@
 // and ends each pass with the run's outputs once. Reaches the rest through IRunHost and the
 // shared services.
 #pragma once
-#include "controls/run_prompt_host.h"
 #include "machine/run/path_sender.h"
 #include "machine/run/run_host.h"
 #include "machine/run/run_state.h"
+#include "model/services/run_progress.h"
 #include "model/step_replayers.h"
 #include "platform/ob_list.h"
 #include "platform/ui/command_area.h"
@@ -54,7 +54,7 @@ inline constexpr unsigned kTargetReached = 0x40C;
 ///
 /// A new step is a StepId with its row in the step table and a case in its area's
 /// ReplayStep; the engine and the shell stay as they are.
-class RunEngine : public ICommandArea, private IRunPromptHost {
+class RunEngine : public ICommandArea, public IRunProgress {
 public:
     /// The host and the services outlive the engine.
     RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
@@ -110,10 +110,16 @@ public:
     [[nodiscard]] RunPhase GetPhase() const;
     /// Where the run stands between two steps; the program's other areas read it.
     [[nodiscard]] RunState& State() { return m_state; }
+    // The run as the areas see it.
+    [[nodiscard]] bool IsRunning() override;
+    [[nodiscard]] bool IsMachineMoving() override;
     /// After every finished feature or step: measures again when asked, goes on with the
     /// single steps, waits while the Target dialog or a pause holds the run, else marks
     /// the step finished and, during a run, asks for the next one.
     void AdvanceAfterFeature() override;
+    void RequestRemeasure() override { m_state.remeasureRequest = true; }
+    void SetWaitingForOperator(bool waiting) override { m_state.waitingForOperator = waiting; }
+    bool ContinueRunAt(std::int32_t number) override { return ContinueAtFeature(number); }
     /// Frees the copy of the program a run works on.
     void DeleteRunList();
     [[nodiscard]] PathSender& Paths() { return m_paths; }
@@ -133,9 +139,6 @@ public:
 
 private:
     friend class RunEngineTestAccess;
-    // IRunPromptHost: the operator windows.
-    bool IsMachineMoving() override;
-    void SetWaitingForOperator(bool waiting) override { m_state.waitingForOperator = waiting; }
 
     void RunEnd();
     void StopRunState();

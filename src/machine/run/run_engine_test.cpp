@@ -298,7 +298,7 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     runtest::RecordingController controller;
     CJostrel jostrel;
     jostrel.Attach(&controller);
-    m_host.m_controller = &jostrel;
+    m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
     auto* circle = MeasuredFeature(Kind::Circle, 2, 4);
     circle->m_motionPath = new CPmacArray;
@@ -382,7 +382,7 @@ TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
     runtest::RecordingController controller;
     CJostrel jostrel;
     jostrel.Attach(&controller);
-    m_host.m_controller = &jostrel;
+    m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
     g_programDcc = 0;
     g_pcsTable[0] = view_tp(); // the machine system, not complete
@@ -424,7 +424,7 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         testsupport::FakeMeasuringSession session;
         RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.RegisterReplayers(engine);
-        host.m_controller = &jostrel;
+        host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
         g_programDcc = 0;
         // The origin completes PCS 1; the coordinate systems report it to the run.
@@ -542,7 +542,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
         RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
-        host.m_controller = &jostrel;
+        host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
         g_programDcc = 1;
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
@@ -628,7 +628,7 @@ TEST_F(RunEngineTest, TheLookAheadStopsBeforeARecordedScan)
     runtest::RecordingController controller;
     CJostrel jostrel;
     jostrel.Attach(&controller);
-    m_host.m_controller = &jostrel;
+    m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
     g_programDcc = 1;
     int scans = 0;

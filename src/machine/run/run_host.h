@@ -1,11 +1,10 @@
 // What the run engine asks of the program around it beyond the shared services (status
-// line, program document, operator dialogs, the measuring session): the run list, the measure
-// commands, printing, the controller and the head, the operator's windows and the end-of-run
+// line, program document, operator dialogs, the measuring session, the motion service): the
+// run list, the measure commands, printing, the head, the operator's windows and the end-of-run
 // outputs. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <string>
 
-class CJostrel;
 class CObList;
 
 class IRunHost {
@@ -58,8 +57,6 @@ public:
     /// Posts command 293 to the main window: the current feature is measured again by hand.
     virtual void PostCompleteFeature() = 0;
 
-    // The machine.
-    [[nodiscard]] virtual CJostrel* GetController() = 0;
     /// A motorised head is configured.
     [[nodiscard]] virtual bool IsHeadMotorised() = 0;
     [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;

@@ -368,7 +368,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         ReplayStoredFeature(entry);
         return;
     }
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (controller)
         controller->SetPointCount(static_cast<short>(required));
     if (!prompt.empty())
@@ -441,10 +441,10 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
 
 void RunEngine::ShowUserPrompt(const ent_tp& entry)
 {
-    if (CJostrel* controller = m_host.GetController(); controller && m_motion.IsDccMachine())
+    if (CJostrel* controller = m_motion.GetController(); controller && m_motion.IsDccMachine())
         controller->ModeJOY();
     if (!m_userPrompt)
-        m_userPrompt = std::make_unique<CUserPromptDlg>(static_cast<IRunPromptHost&>(*this));
+        m_userPrompt = std::make_unique<CUserPromptDlg>(static_cast<IRunProgress&>(*this));
     m_userPrompt->SetPromptText(StepText(entry));
     if (!m_userPrompt->GetSafeHwnd())
         m_userPrompt->Create(m_dialogs.GetMainWindow());
@@ -455,7 +455,7 @@ void RunEngine::ShowUserPrompt(const ent_tp& entry)
 void RunEngine::ShowInLineText()
 {
     if (!m_inLineText)
-        m_inLineText = std::make_unique<CInLineText>(static_cast<IRunPromptHost&>(*this));
+        m_inLineText = std::make_unique<CInLineText>(static_cast<IRunProgress&>(*this));
     m_inLineText->m_prompt = LoadString(kInLinePrompt);
     m_inLineText->m_text.clear();
     if (!m_inLineText->GetSafeHwnd())
@@ -743,7 +743,7 @@ void RunEngine::OnRunTargetReached()
         m_status.SetStatusTextId(801);
         return;
     }
-    if (CJostrel* controller = m_host.GetController()) {
+    if (CJostrel* controller = m_motion.GetController()) {
         controller->ModeDCC();
         SetSpeeds();
     }
@@ -763,7 +763,7 @@ void RunEngine::CloseTarget()
 
 void RunEngine::OnPcsOneEstablished()
 {
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     if (g_runState <= 0 || g_programDcc || !m_motion.IsDccMachine() || !controller)
         return;
     if (!g_runFeature) {
@@ -817,7 +817,7 @@ void RunEngine::OnPosition(double x, double y, double z, double r)
 
 void RunEngine::OnPathCode(int code)
 {
-    CJostrel* controller = m_host.GetController();
+    CJostrel* controller = m_motion.GetController();
     const Stylus_tp* active = g_stylusDb.GetCurrentTip();
     switch (code) {
     case PathCode::kNothing:

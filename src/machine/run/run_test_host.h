@@ -160,7 +160,6 @@ public:
     void ReQualify() override { ++m_reQualified; }
     void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
-    CJostrel* GetController() override { return m_controller; }
     bool IsHeadMotorised() override { return false; }
     bool GetHeadAngles(double&, double&) override { return false; }
     void MoveHeadTo(double a, double b) override { m_headMoves.push_back({a, b}); }
@@ -200,7 +199,6 @@ public:
     testsupport::FakeProgramDocument m_document{m_store};
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
-    CJostrel* m_controller = nullptr;
     bool m_headerAnswer = true;
     bool m_styliReady = true;
     bool m_tipsKnown = true;

@@ -6,6 +6,7 @@
 #include "model/main_object.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -88,8 +89,9 @@ private:
 } // namespace
 
 ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
-                               IOperatorDialogs& dialogs)
-    : m_host(std::move(host)), m_status(status), m_document(document), m_dialogs(dialogs), m_printers(GetPrinterNames),
+                               IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(std::move(host)), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run),
+      m_printers(GetPrinterNames),
       m_makePrinter([](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
           return std::make_unique<ReportPrinterDevice>(printer, copies);
       })
@@ -101,7 +103,7 @@ ReportCommands::~ReportCommands() = default;
 bool ReportCommands::CanPrint() const
 {
     const MainObject* program = m_document.GetProgram();
-    return program && program->m_featureList && !program->m_featureList->IsEmpty() && !m_host->IsRunning();
+    return program && program->m_featureList && !program->m_featureList->IsEmpty() && !m_run.IsRunning();
 }
 
 bool ReportCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -170,7 +172,7 @@ bool ReportCommands::PrintReport(int mode)
     const MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return false;
-    if (m_host->IsRunning()) {
+    if (m_run.IsRunning()) {
         // A run's report step prints without asking: on the default printer, or into the
         // report folder when no printer is set up.
         const std::vector<std::string> printers = m_printers ? m_printers() : std::vector<std::string>();

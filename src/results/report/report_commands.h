@@ -14,6 +14,7 @@
 class IReportDevice;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IReportHost;
 class IStatusLine;
 
@@ -24,7 +25,7 @@ class ReportCommands : public ICommandArea {
 public:
     /// The services outlive the commands.
     ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
-                   IOperatorDialogs& dialogs);
+                   IOperatorDialogs& dialogs, IRunProgress& run);
     ~ReportCommands() override;
 
     /// 57607, 606 and 57609: enabled for a program with features while no run is on;
@@ -72,6 +73,7 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     std::string m_lastPath;
     std::function<std::vector<std::string>()> m_printers;
     PrinterDeviceFactory m_makePrinter;

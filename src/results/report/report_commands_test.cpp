@@ -33,13 +33,12 @@ struct ScriptedReportHost : IReportHost {
         statusLine.m_text = "Ready";
         document.m_path = "/parts/FLANGE.PDX";
     }
-    bool running = false;
-    bool IsRunning() override { return running; }
     bool IsOutOfToleranceFeature(int) override { return false; }
     bool IsPrintSelectedMode() override { return false; }
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
     testsupport::FakeStatusLine statusLine;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeRunProgress run;
     testsupport::FakeOperatorDialogs dialogs;
 };
 
@@ -51,7 +50,7 @@ protected:
         auto host = std::make_unique<ScriptedReportHost>();
         m_host = host.get();
         m_commands = std::make_unique<ReportCommands>(std::move(host), m_host->statusLine, m_host->document,
-                                                      m_host->dialogs);
+                                                      m_host->dialogs, m_host->run);
         // No printer unless a test sets some up: the machine's own printers stay out.
         m_commands->SetPrinterSource([] { return std::vector<std::string>(); });
         m_dir = testsupport::MakeTempDir("report_commands");
@@ -96,7 +95,7 @@ TEST_F(ReportCommandsTest, OffersItsCommandsForAProgramWithFeaturesOutsideARun)
     AddCircles(1);
     EXPECT_TRUE(m_commands->OnUpdateCommand(cmd::kFilePrint, enabled));
     EXPECT_TRUE(enabled);
-    m_host->running = true;
+    m_host->run.running = true;
     EXPECT_TRUE(m_commands->OnUpdateCommand(kPrintPreview, enabled));
     EXPECT_FALSE(enabled);
 }
@@ -241,7 +240,7 @@ TEST_F(ReportCommandsTest, RunReportGoesToTheReportFolderWithoutADialog)
     AddCircles(3);
     const std::string folder = m_dir + "/run reports";
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", folder));
-    m_host->running = true;
+    m_host->run.running = true;
     CScriptedDriver script; // any dialog would be an error
     EXPECT_TRUE(m_commands->PrintReport(kFullReport));
     EXPECT_TRUE(script.Errors().empty());
@@ -264,7 +263,7 @@ TEST_F(ReportCommandsTest, RunReportStepGoesToTheDefaultPrinterWhenThereIsOne)
         EXPECT_EQ(copies, 1);
         return std::make_unique<ReportPrinterDevice>(printer, copies, spooled);
     });
-    m_host->running = true;
+    m_host->run.running = true;
     CScriptedDriver script; // any dialog would be an error
     EXPECT_TRUE(m_commands->PrintReportStep(920));
     EXPECT_TRUE(script.Errors().empty());
@@ -372,7 +371,7 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
 {
     AddCircles(2);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", m_dir + "/steps"));
-    m_host->running = true;
+    m_host->run.running = true;
     struct Case {
         int subId;
         bool tagged, outOfTol, spc, concise;

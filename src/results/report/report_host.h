@@ -7,8 +7,6 @@
 class IReportHost {
 public:
     virtual ~IReportHost() = default;
-    /// A part program runs: reports print without a dialog.
-    [[nodiscard]] virtual bool IsRunning() = 0;
     /// The results list's out-of-tolerance set (feature numbers).
     [[nodiscard]] virtual bool IsOutOfToleranceFeature(int number) = 0;
     /// The results list's print-selected mode and set (unique ids).

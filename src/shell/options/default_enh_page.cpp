@@ -117,7 +117,7 @@ void DefaultEnhPage::OnDccMotors()
 void DefaultEnhPage::OnAutoSensing()
 {
     UpdateData(TRUE);
-    if (m_autoSensing && !InterfaceSensesDirection(m_ctx.host.GetInterfaceType()))
+    if (m_autoSensing && !InterfaceSensesDirection(m_ctx.motion.GetInterfaceType()))
         m_autoSensing = 0;
     ShowControls();
 }
@@ -141,7 +141,7 @@ BOOL DefaultEnhPage::OnSetActive()
     CPropertyPage::OnSetActive();
     m_toolTips = Option(optionbit::kToolTips);
     m_fastAccess = Option(optionbit::kFastAccessMenus);
-    m_dccMotors = m_ctx.host.GetDccMachine() != 0 ? 1 : 0;
+    m_dccMotors = m_ctx.motion.GetDccMachine() != 0 ? 1 : 0;
     m_niDio96 = GetProfileBool(kSystemSettings, "NI PCI-DIO-96", false) ? 1 : 0;
     m_pdiso8 = GetProfileBool(kSystemSettings, "PDISO-8", false) ? 1 : 0;
     m_nonLinear = GetProfileBool("COMP SETTINGS", "NonLinear", false) ? 1 : 0;
@@ -162,7 +162,7 @@ BOOL DefaultEnhPage::OnKillActive()
     if (!TakeControls())
         return FALSE;
     ISystemOptionsHost& host = m_ctx.host;
-    host.SetDccMachine(m_dccMotors);
+    m_ctx.motion.SetDccMachine(m_dccMotors);
     SetOption(optionbit::kFastAccessMenus, m_fastAccess);
     SetOption(optionbit::kToolTips, m_toolTips);
     SetOption(optionbit::kNoRecoveryCopy, m_skipRecover);
@@ -186,7 +186,7 @@ BOOL DefaultEnhPage::OnKillActive()
     host.ShowLargeReadout(m_fullDro != 0);
 
     StoreDefaultPage();
-    (void)WriteProfileInt("DCC Settings", "DCC", host.GetDccMachine());
+    (void)WriteProfileInt("DCC Settings", "DCC", m_ctx.motion.GetDccMachine());
     (void)WriteProfileBool("COMP SETTINGS", "NonLinear", g_nonLinearComp);
     (void)WriteProfileBool(kSystemSettings, "PDISO-8", m_pdiso8 != 0);
     (void)WriteProfileBool(kSystemSettings, "NI PCI-DIO-96", m_niDio96 != 0);

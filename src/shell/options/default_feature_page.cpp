@@ -89,7 +89,7 @@ BOOL DefaultFeaturePage::OnSetActive()
     for (const MinHits& m : kMinHits)
         this->*m.member = GetProfileInt(kSystemSettings, m.key, m.defaultValue);
     m_multipointLimit = g_multipointErrorLimit;
-    m_averagingLoaded = m_ctx.host.GetDccMachine() != 0;
+    m_averagingLoaded = m_ctx.motion.GetDccMachine() != 0;
     for (UINT id : {kCycles, kEvalTol})
         if (CWnd* box = GetDlgItem(static_cast<int>(id)))
             box->EnableWindow(m_averagingLoaded);

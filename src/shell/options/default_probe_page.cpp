@@ -310,7 +310,7 @@ BOOL DefaultProbePage::OnSetActive()
     m_probes.ResetContent();
     for (const Head& h : kHeads)
         AddHead(m_heads, h.text, h.code);
-    const int type = m_ctx.host.GetInterfaceType();
+    const int type = m_ctx.motion.GetInterfaceType();
     if (type == 15 || type == 16)
         AddHead(m_heads, "MSP-2", kMsp2Head);
     m_heads.SetCurSel(FindItemByData(m_heads, head));

@@ -124,7 +124,7 @@ TEST_F(SystemOptionsTest, ProbesPageReadsTheStoredChoice)
     ASSERT_TRUE(WriteProfileInt("SCR200", "Rack 0 OnLine", 1));
     ASSERT_TRUE(WriteProfileString("PROBE SYSTEM", "Ref Sphere", "1.0"));
     g_formatFlags.SetBit(0, true);
-    m_host.interfaceType = 15;
+    m_motion.interfaceType = 15;
     Run([&](CDialogScript& d) {
         Show(d, DefaultProbePage::IDD);
         EXPECT_EQ(d.Text(kHeads), "PH10");

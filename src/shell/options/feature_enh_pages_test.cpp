@@ -66,7 +66,7 @@ TEST_F(SystemOptionsTest, FeatureCharacteristicsShowAndStore)
         SetProfileFolder(testsupport::MakeTempDir("feature-page"));
         g_formatFlags.SetWord(c.metric ? 1u : 0u);
         g_multipointErrorLimit = 0.001;
-        m_host.dccMachine = c.dcc;
+        m_motion.dccMachine = c.dcc;
         Run([&](CDialogScript& d) {
             Show(d, DefaultFeaturePage::IDD);
             c.act(d);
@@ -110,7 +110,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         int interfaceType;
         bool metric;
         std::function<void(CDialogScript&)> act;
-        std::function<void(ScriptedOptionsHost&)> check;
+        std::function<void(ScriptedOptionsHost&, testsupport::FakeMotionService&)> check;
     };
     const Case cases[] = {
         {"a motorised controller with DCC motors generates no IP", true, 4, false,
@@ -121,8 +121,8 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_EQ(d.GetCheck(5097), 0);
              EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpGeneration)) << "cleared before leaving";
          },
-         [](ScriptedOptionsHost& host) {
-             EXPECT_EQ(host.dccMachine, 1);
+         [](ScriptedOptionsHost&, testsupport::FakeMotionService& motion) {
+             EXPECT_EQ(motion.dccMachine, 1);
              EXPECT_EQ(GetProfileInt("DCC Settings", "DCC", -1), 1);
          }},
         {"the IP zone has a least value", false, 1, true,
@@ -130,12 +130,12 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_EQ(d.Text(5374), "2.54");
              d.Type(5374, "0.1");
          },
-         [](ScriptedOptionsHost&) {
+         [](ScriptedOptionsHost&, testsupport::FakeMotionService&) {
              EXPECT_DOUBLE_EQ(g_ipGeneration, 0.01);
              EXPECT_EQ(GetProfileString(kSystemSettings, "IP Generation"), "0.01");
          }},
         {"full DRO closes the on-screen read-out", false, 1, false, [](CDialogScript& d) { d.Click(5095); },
-         [](ScriptedOptionsHost& host) {
+         [](ScriptedOptionsHost& host, testsupport::FakeMotionService&) {
              EXPECT_TRUE(host.Called("toggle dro"));
              EXPECT_FALSE(g_droOn);
              EXPECT_EQ(GetProfileInt(kSystemSettings, "DRO On", -1), 0);
@@ -144,7 +144,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_EQ(GetProfileInt(kSystemSettings, "Full DRO", -1), 1);
          }},
         {"a sensing controller keeps auto sensing", false, 1, false, [](CDialogScript& d) { d.Click(5092); },
-         [](ScriptedOptionsHost&) {
+         [](ScriptedOptionsHost&, testsupport::FakeMotionService&) {
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault));
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
          }},
@@ -153,7 +153,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              d.Click(5092);
              EXPECT_EQ(d.GetCheck(5092), 0);
          },
-         [](ScriptedOptionsHost&) {
+         [](ScriptedOptionsHost&, testsupport::FakeMotionService&) {
              EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault));
              EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
          }},
@@ -162,13 +162,15 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_EQ(d.GetCheck(5739), 1);
              d.Click(5739);
          },
-         [](ScriptedOptionsHost&) { EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kGdtReducedPrecision)); }},
+         [](ScriptedOptionsHost&, testsupport::FakeMotionService&) {
+             EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kGdtReducedPrecision));
+         }},
         {"cards, compensation, fixtures and the word", false, 1, false,
          [](CDialogScript& d) {
              for (UINT id : {5088u, 5089u, 5090u, 5094u, 5091u, 304u})
                  d.Click(id);
          },
-         [this](ScriptedOptionsHost&) {
+         [this](ScriptedOptionsHost&, testsupport::FakeMotionService&) {
              EXPECT_EQ(GetProfileInt(kSystemSettings, "NI PCI-DIO-96", -1), 1);
              EXPECT_EQ(GetProfileInt(kSystemSettings, "PDISO-8", -1), 1);
              EXPECT_EQ(GetProfileInt("COMP SETTINGS", "NonLinear", -1), 1);
@@ -191,15 +193,16 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         g_nonLinearComp = false;
         m_host = ScriptedOptionsHost();
         m_document.m_barUpdates.clear();
+        m_motion = testsupport::FakeMotionService();
         m_host.motorized = c.motorized;
-        m_host.interfaceType = c.interfaceType;
+        m_motion.interfaceType = c.interfaceType;
         Run([&](CDialogScript& d) {
             Show(d, DefaultEnhPage::IDD);
             c.act(d);
             Show(d, DefaultStatePage::IDD);
             d.Click(IDCANCEL);
         });
-        c.check(m_host);
+        c.check(m_host, m_motion);
     }
     g_formatFlags.SetWord(0);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include "machine/motion_service.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 
@@ -15,10 +16,14 @@
 
 /// One run of the System Options sheet as its pages share it.
 struct OptionsContext {
-    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d) : host(h), status(s), document(d) {}
+    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d, IMotionService& m)
+        : host(h), status(s), document(d), motion(m)
+    {
+    }
     ISystemOptionsHost& host;
     IStatusLine& status;
     IProgramDocument& document;
+    IMotionService& motion;
     /// A profile write was refused during the run; the command tells the operator at the end.
     bool writeFailed = false;
     /// Records a write's outcome; returns it.

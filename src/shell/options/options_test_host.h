@@ -10,12 +10,7 @@
 
 class ScriptedOptionsHost : public ISystemOptionsHost {
 public:
-    bool GetReverseHitVector() override { return reverseHitVector; }
-    void SetReverseHitVector(bool reverse) override { reverseHitVector = reverse; }
-    int GetDccMachine() override { return dccMachine; }
-    void SetDccMachine(int dcc) override { dccMachine = dcc; }
     bool IsControllerMotorized() override { return motorized; }
-    int GetInterfaceType() override { return interfaceType; }
     bool RunInterfaceDialog() override { calls.push_back("interface"); return interfaceAnswer; }
     void ToggleOnScreenDro() override
     {
@@ -44,10 +39,7 @@ public:
         return false;
     }
 
-    bool reverseHitVector = false;
-    int dccMachine = 0;
     bool motorized = false;
-    int interfaceType = 0;
     bool interfaceAnswer = false;
     int snapAngle = 0;
     std::vector<std::string> calls;

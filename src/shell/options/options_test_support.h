@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/options/options_test_host.h"
 #include "shell/options/system_options.h"
+#include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -67,7 +68,8 @@ protected:
     testsupport::FakeStatusLine m_status = StatusShowing("unset");
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
-    SystemOptions m_options{m_host, m_status, m_document, m_dialogs};
+    testsupport::FakeMotionService m_motion;
+    SystemOptions m_options{m_host, m_status, m_document, m_dialogs, m_motion};
 
 private:
     static testsupport::FakeStatusLine StatusShowing(const std::string& text)

@@ -41,7 +41,7 @@ void SystemOptions::OnSystemOptions()
     if (IsCommandAllowed(GateQuestion::kEditToolsLocked))
         return;
 
-    OptionsContext ctx(m_host, m_status, m_document);
+    OptionsContext ctx(m_host, m_status, m_document, m_motion);
     // The pages outlive the sheet, which lets them go when it is destroyed.
     DefaultStatePage state(ctx);
     DefaultFeaturePage feature(ctx);
@@ -56,7 +56,7 @@ void SystemOptions::OnSystemOptions()
     std::unique_ptr<CPropertyPage> reportConfig = m_host.CreateReportConfigPage();
     std::unique_ptr<CPropertyPage> toleranceCodes = m_host.CreateToleranceCodesPage();
 
-    cmm.LoadSettings(m_host.GetReverseHitVector());
+    cmm.LoadSettings(m_motion.GetReverseHitVector());
     io.LoadSettings();
     spc.LoadSettings();
 
@@ -74,7 +74,7 @@ void SystemOptions::OnSystemOptions()
 
         if (sheet.DoModal() == IDOK) {
             ctx.Note(cmm.StoreSettings());
-            m_host.SetReverseHitVector(cmm.m_vectorReverse > 0);
+            m_motion.SetReverseHitVector(cmm.m_vectorReverse > 0);
             ctx.Note(io.StoreSettings());
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/command_area.h"
 #include "shell/options/system_options_host.h"
 
+class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
@@ -13,8 +14,9 @@ class SystemOptions : public ICommandArea {
 public:
     static constexpr unsigned kCommand = cmd::kSystemOptions;
 
-    SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
+    SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
+                  IMotionService& motion)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_motion(motion)
     {
     }
 
@@ -31,4 +33,5 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMotionService& m_motion;
 };

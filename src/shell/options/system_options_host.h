@@ -12,16 +12,7 @@ class ISystemOptionsHost {
 public:
     virtual ~ISystemOptionsHost() = default;
 
-    // The machine.
-    /// Hits' approach vectors are negated (the "Vector" setting in force).
-    [[nodiscard]] virtual bool GetReverseHitVector() = 0;
-    virtual void SetReverseHitVector(bool reverse) = 0;
-    /// The controller drives the axes ("DCC Settings"/"DCC" in force).
-    [[nodiscard]] virtual int GetDccMachine() = 0;
-    virtual void SetDccMachine(int dcc) = 0;
     [[nodiscard]] virtual bool IsControllerMotorized() = 0;
-    /// The controller's interface type; 0 without a controller.
-    [[nodiscard]] virtual int GetInterfaceType() = 0;
     /// Runs the machine-interface choice; true when it ended with OK.
     virtual bool RunInterfaceDialog() = 0;
 

@@ -83,7 +83,7 @@ TEST_F(SystemOptionsTest, TheReverseVectorChangesOnlyWithOk)
     const Case cases[] = {{"cancel", IDCANCEL, false}, {"ok", IDOK, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host.reverseHitVector = false;
+        m_motion.reverseHitVector = false;
         ASSERT_TRUE(WriteProfileBool(kSystemSettings, "Vector", false));
         Run([&](CDialogScript& d) {
             Show(d, DefaultCMMPage::IDD);
@@ -92,7 +92,7 @@ TEST_F(SystemOptionsTest, TheReverseVectorChangesOnlyWithOk)
             Show(d, DefaultStatePage::IDD);
             d.Click(c.button);
         });
-        EXPECT_EQ(m_host.reverseHitVector, c.stored);
+        EXPECT_EQ(m_motion.reverseHitVector, c.stored);
         EXPECT_EQ(GetProfileBool(kSystemSettings, "Vector", !c.stored), c.stored);
     }
 }

@@ -12,6 +12,7 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
+#include "shell/run_host.h"
 
 std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame)
 {
@@ -182,4 +183,39 @@ bool CFrameOperatorDialogs::PromptFileName(bool open, std::string& path, char fi
 ent_tp* CFrameOperatorDialogs::EditFeatureTolerance(ent_tp* record)
 {
     return m_frame.m_computeHooks ? m_frame.m_computeHooks->EditFeatureTolerance(record) : record;
+}
+
+IRunProgress& CFrameRunProgress::Engine()
+{
+    return m_frame.m_run->engine;
+}
+
+bool CFrameRunProgress::IsRunning()
+{
+    return Engine().IsRunning();
+}
+
+bool CFrameRunProgress::IsMachineMoving()
+{
+    return Engine().IsMachineMoving();
+}
+
+void CFrameRunProgress::AdvanceAfterFeature()
+{
+    Engine().AdvanceAfterFeature();
+}
+
+void CFrameRunProgress::RequestRemeasure()
+{
+    Engine().RequestRemeasure();
+}
+
+void CFrameRunProgress::SetWaitingForOperator(bool waiting)
+{
+    Engine().SetWaitingForOperator(waiting);
+}
+
+bool CFrameRunProgress::ContinueRunAt(std::int32_t number)
+{
+    return Engine().ContinueRunAt(number);
 }

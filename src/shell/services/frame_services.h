@@ -1,8 +1,9 @@
-// The shared services over the main frame: the status line, the program document and the
-// operator's dialogs. The frame owns one of each and hands them to the areas it makes.
+// The shared services over the main frame: the status line, the program document, the
+// operator's dialogs and the run's progress. The frame owns one of each and hands them to the areas it makes.
 #pragma once
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 
 class CMainFrame;
@@ -59,11 +60,29 @@ private:
     CMainFrame& m_frame;
 };
 
-/// The three together, made before the frame's areas, which take them in their constructors.
+/// The run engine's face to the areas, for those made before the engine: each call goes to
+/// the frame's engine.
+class CFrameRunProgress : public IRunProgress {
+public:
+    explicit CFrameRunProgress(CMainFrame& frame) : m_frame(frame) {}
+    bool IsRunning() override;
+    bool IsMachineMoving() override;
+    void AdvanceAfterFeature() override;
+    void RequestRemeasure() override;
+    void SetWaitingForOperator(bool waiting) override;
+    bool ContinueRunAt(std::int32_t number) override;
+
+private:
+    IRunProgress& Engine();
+    CMainFrame& m_frame;
+};
+
+/// The four together, made before the frame's areas, which take them in their constructors.
 /// They reach the frame's parts only when called, so the areas may still be in the making.
 struct CFrameServices {
-    explicit CFrameServices(CMainFrame& frame) : status(frame), document(frame), dialogs(frame) {}
+    explicit CFrameServices(CMainFrame& frame) : status(frame), document(frame), dialogs(frame), run(frame) {}
     CFrameStatusLine status;
     CFrameProgramDocument document;
     CFrameOperatorDialogs dialogs;
+    CFrameRunProgress run;
 };

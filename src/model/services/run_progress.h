@@ -1,0 +1,23 @@
+// The run as the areas see it: whether one is under way, and the calls that let it go on
+// after a feature, a step or an operator's window. The run engine implements it; the areas
+// take it in their constructors instead of asking their hosts.
+#pragma once
+#include <cstdint>
+
+class IRunProgress {
+public:
+    virtual ~IRunProgress() = default;
+    /// A part program runs (also while it is paused or in its manual phase).
+    [[nodiscard]] virtual bool IsRunning() = 0;
+    /// The machine still moves under program control (DCC mode during a run).
+    [[nodiscard]] virtual bool IsMachineMoving() = 0;
+    /// After every finished feature or step: the run goes on, or measures again.
+    virtual void AdvanceAfterFeature() = 0;
+    /// The run measures the current feature again.
+    virtual void RequestRemeasure() = 0;
+    /// An operator's window (user prompt, in-line text, comment) holds the run.
+    virtual void SetWaitingForOperator(bool waiting) = 0;
+    /// The run goes on with the run-list entry numbered `number`; false when the run list
+    /// has none.
+    virtual bool ContinueRunAt(std::int32_t number) = 0;
+};
