@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/object.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class hit_tp : public CObject {
@@ -18,6 +19,12 @@ public:
     /// the machine position is taken into `from` and that result back out of `to`.
     /// Equal numbers change nothing. Returns 1.
     std::int32_t ConvertPcs(std::int16_t from, std::int16_t to);
+
+    /// Hits come from blocks of a few hundred: a program holds hundreds of thousands, and
+    /// one heap allocation each would cost more than reading them. Each is deleted on its
+    /// own as ever; a block is freed with its last hit. Derived classes use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* hit, std::size_t size) noexcept;
 
     /// Fields: hit tag (2 bytes), approach code (1), X, Y, Z (8 each); 27 bytes.
     /// Loading reads the same fields whatever schema the class record names.

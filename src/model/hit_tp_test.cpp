@@ -9,6 +9,9 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 using namespace testsupport;
 
@@ -133,4 +136,92 @@ TEST_F(hit_tpPcsTest, ConvertingToTheSamePcsLeavesThePositionBitForBit)
     const hit_tp before = hit;
     EXPECT_EQ(hit.ConvertPcs(3, 3), 1);
     EXPECT_EQ(std::memcmp(hit.m_position, before.m_position, sizeof hit.m_position), 0);
+}
+
+namespace {
+
+hit_tp* NumberedHit(int n)
+{
+    auto* hit = new hit_tp;
+    hit->m_position[0] = n;
+    hit->m_tag = static_cast<std::int16_t>(n % 1000);
+    return hit;
+}
+
+void ExpectNumbered(const hit_tp* hit, int n)
+{
+    EXPECT_EQ(hit->m_position[0], n);
+    EXPECT_EQ(hit->m_tag, n % 1000);
+}
+
+// A hit with more fields than the blocks' slots hold.
+class CWideHit : public hit_tp {
+public:
+    double m_extra[4] = {1, 2, 3, 4};
+};
+
+} // namespace
+
+TEST(hit_tpTest, HitsFromBlocksLiveAndDieInAnyOrder)
+{
+    // Several blocks' worth, every other one deleted early, then more made: no two live
+    // hits share memory and each keeps its fields until it is deleted.
+    std::vector<hit_tp*> hits;
+    for (int i = 0; i < 2000; ++i)
+        hits.push_back(NumberedHit(i));
+    for (int i = 0; i < 2000; i += 2) {
+        delete hits[static_cast<std::size_t>(i)];
+        hits[static_cast<std::size_t>(i)] = nullptr;
+    }
+    for (int i = 2000; i < 3000; ++i)
+        hits.push_back(NumberedHit(i));
+    std::set<const hit_tp*> live;
+    for (int i = 0; i < 3000; ++i) {
+        const hit_tp* hit = hits[static_cast<std::size_t>(i)];
+        if (!hit)
+            continue;
+        EXPECT_TRUE(live.insert(hit).second);
+        ExpectNumbered(hit, i);
+    }
+    EXPECT_EQ(live.size(), 2000u);
+    for (hit_tp* hit : hits)
+        delete hit;
+}
+
+TEST(hit_tpTest, HitsCrossThreadsAndOutliveTheThreadThatMadeThem)
+{
+    std::vector<hit_tp*> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(NumberedHit(i));
+    });
+    maker.join();
+    ASSERT_EQ(made.size(), 1000u);
+    for (int i = 0; i < 1000; ++i)
+        ExpectNumbered(made[static_cast<std::size_t>(i)], i);
+    for (hit_tp* hit : made)
+        delete hit;
+
+    std::vector<hit_tp*> mine;
+    for (int i = 0; i < 1000; ++i)
+        mine.push_back(NumberedHit(i));
+    std::thread deleter([&mine] {
+        for (hit_tp* hit : mine)
+            delete hit;
+    });
+    deleter.join();
+}
+
+TEST(hit_tpTest, WiderDerivedHitsTakeTheHeap)
+{
+    std::vector<std::unique_ptr<hit_tp>> hits;
+    for (int i = 0; i < 300; ++i) {
+        hits.emplace_back(i % 2 ? static_cast<hit_tp*>(new CWideHit) : NumberedHit(i));
+        hits.back()->m_position[0] = i;
+    }
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)]->m_position[0], i);
+        if (i % 2)
+            EXPECT_EQ(static_cast<CWideHit*>(hits[static_cast<std::size_t>(i)].get())->m_extra[3], 4);
+    }
 }

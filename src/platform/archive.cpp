@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <unordered_map>
 
 static_assert(std::endian::native == std::endian::little, "the archive writes host-order numbers");
 
@@ -220,6 +221,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     if (m_mapCount >= kMaxMapCount)
         Fail(CArchiveException::genericException, "too many objects in one archive");
     m_storedClasses.push_back({cls, m_mapCount++});
+    m_storeIndex.Append(nullptr);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -230,8 +232,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    const std::size_t slot = m_storeIndex.Probe(object);
-    if (const std::uint32_t index = m_storeIndex.At(slot)) {
+    if (const std::uint32_t index = m_storeIndex.Find(object)) {
         if (index < kBigObjectTag)
             *this << static_cast<std::uint16_t>(index);
         else
@@ -241,62 +242,84 @@ void CArchive::WriteObject(const CObject* object)
     const CRuntimeClass* cls = object->GetRuntimeClass();
     if (!cls->m_pfnCreateObject)
         Fail(CArchiveException::badClass, Format("class %s cannot be archived", cls->m_lpszClassName));
-    // Classes have their own list, so the slot stays the object's.
     WriteClass(cls);
     if (m_mapCount >= kMaxMapCount)
         Fail(CArchiveException::genericException, "too many objects in one archive");
-    m_storeIndex.Insert(slot, object, m_mapCount++);
+    m_storeIndex.Append(object);
+    ++m_mapCount;
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
-std::size_t CArchive::StoreIndex::Home(const void* key) const
-{
-    // The page of the address picks a run of 256 slots (Fibonacci hashing: the top bits),
-    // the place in the page the slot in the run. Objects made one after another share a
-    // page, so their slots share a few cache lines instead of each costing a miss; two
-    // objects of one page never meet, being at least 16 bytes apart.
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-    const std::size_t mask = m_keys.size() - 1;
-    const std::uint64_t run = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(m_keys.size()));
-    return static_cast<std::size_t>((run ^ ((address >> 4) & 255)) & mask);
-}
+namespace {
+constexpr unsigned kRegionShift = 20;                                  // 1 MiB of address space
+constexpr std::size_t kRegionWords = (std::size_t{1} << kRegionShift) / 8 / 64; // a bit per 8 bytes
+constexpr std::size_t kLogPage = 8192;                                 // entries of a log page
+} // namespace
 
-std::size_t CArchive::StoreIndex::Probe(const void* key)
-{
-    if (m_keys.empty())
-        Grow();
-    const std::size_t mask = m_keys.size() - 1;
-    std::size_t i = Home(key);
-    while (m_keys[i] && m_keys[i] != key)
-        i = (i + 1) & mask;
-    return i;
-}
+struct CArchive::StoreIndex::Log {
+    // Entry i is what index i names (null for classes and the absent object), in pages
+    // small enough to come from the heap.
+    std::vector<std::unique_ptr<const void*[]>> pages;
+    std::size_t size = 0;
+    // The bitmap of each region of address space met so far, by region number.
+    std::unordered_map<std::uintptr_t, std::unique_ptr<std::uint64_t[]>> regions;
+    // Built from the entries at the first object met again, and kept up from then on.
+    std::unordered_map<const void*, std::uint32_t> indices;
+    bool indexed = false;
+};
 
-void CArchive::StoreIndex::Insert(std::size_t slot, const void* key, std::uint32_t index)
-{
-    m_keys[slot] = key;
-    m_indices[slot] = index;
-    // At most two thirds full keeps the runs of taken slots short.
-    if (3 * ++m_used > 2 * m_keys.size())
-        Grow();
-}
+CArchive::StoreIndex::~StoreIndex() = default;
 
-void CArchive::StoreIndex::Grow()
+std::uint64_t& CArchive::StoreIndex::BitsOf(std::uintptr_t address)
 {
-    std::vector<const void*> keys(std::max<std::size_t>(1024, 2 * m_keys.size()), nullptr);
-    std::vector<std::uint32_t> indices(keys.size());
-    keys.swap(m_keys);
-    indices.swap(m_indices);
-    const std::size_t mask = m_keys.size() - 1;
-    for (std::size_t j = 0; j < keys.size(); ++j) {
-        if (!keys[j])
-            continue;
-        std::size_t i = Home(keys[j]);
-        while (m_keys[i])
-            i = (i + 1) & mask;
-        m_keys[i] = keys[j];
-        m_indices[i] = indices[j];
+    const std::uintptr_t region = address >> kRegionShift;
+    const std::size_t word = (address & ((std::uintptr_t{1} << kRegionShift) - 1)) >> 9;
+    if (!m_lastBits || m_lastRegion != region) {
+        auto& bits = m_log->regions[region];
+        if (!bits)
+            bits = std::make_unique<std::uint64_t[]>(kRegionWords);
+        m_lastRegion = region;
+        m_lastBits = bits.get();
     }
+    return m_lastBits[word];
+}
+
+std::uint32_t CArchive::StoreIndex::Find(const void* key)
+{
+    if (!m_log)
+        return 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(key);
+    if (!(BitsOf(address) & (std::uint64_t{1} << ((address >> 3) & 63))))
+        return 0;
+    Log& log = *m_log;
+    if (!log.indexed) {
+        log.indices.reserve(log.size);
+        for (std::size_t i = 0; i < log.size; ++i)
+            if (const void* entry = log.pages[i / kLogPage][i % kLogPage])
+                log.indices.emplace(entry, static_cast<std::uint32_t>(i));
+        log.indexed = true;
+    }
+    const auto it = log.indices.find(key);
+    return it == log.indices.end() ? 0 : it->second;
+}
+
+void CArchive::StoreIndex::Append(const void* key)
+{
+    if (!m_log) {
+        m_log = std::make_unique<Log>();
+        Append(nullptr); // index 0, the absent object
+    }
+    Log& log = *m_log;
+    if (log.size % kLogPage == 0)
+        log.pages.push_back(std::make_unique_for_overwrite<const void*[]>(kLogPage));
+    log.pages.back()[log.size % kLogPage] = key;
+    if (key) {
+        const auto address = reinterpret_cast<std::uintptr_t>(key);
+        BitsOf(address) |= std::uint64_t{1} << ((address >> 3) & 63);
+        if (log.indexed)
+            log.indices.emplace(key, static_cast<std::uint32_t>(log.size));
+    }
+    ++log.size;
 }
 
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag)

@@ -130,26 +130,31 @@ public:
     static constexpr int kMaxDepth = 64;
 
 private:
-    // The index of every object stored so far, by address: open addressing in two flat
-    // arrays, since a large program enters hundreds of thousands of objects. Freed with
-    // the archive.
+    // Which objects were stored, and at what index. A save enters hundreds of thousands
+    // of objects and almost never meets one again, so the test of "seen" is a bit per
+    // 8 bytes of address in bitmaps of 1 MiB of address space each (the objects of a
+    // program lie close together), and the indices are a list in order, searched through
+    // a map built at the first object met again. Freed with the archive.
     class StoreIndex {
     public:
-        /// The slot of the address: where it is, or where it goes when absent.
-        [[nodiscard]] std::size_t Probe(const void* key);
-        /// The index at a slot Probe gave; 0 when the address is absent.
-        [[nodiscard]] std::uint32_t At(std::size_t slot) const { return m_keys[slot] ? m_indices[slot] : 0; }
-        /// Enters an absent address at the slot Probe gave for it, then grows when due
-        /// (which moves the slots).
-        void Insert(std::size_t slot, const void* key, std::uint32_t index);
+        StoreIndex() = default;
+        ~StoreIndex();
+        StoreIndex(const StoreIndex&) = delete;
+        StoreIndex& operator=(const StoreIndex&) = delete;
+        /// The index of an object stored before; 0 when it was not.
+        [[nodiscard]] std::uint32_t Find(const void* key);
+        /// Enters the next index: an object not stored before, or null for a class.
+        void Append(const void* key);
 
     private:
-        [[nodiscard]] std::size_t Home(const void* key) const;
-        void Grow();
+        struct Region;
+        struct Log;
+        // The bitmap word of the address, made when absent.
+        std::uint64_t& BitsOf(std::uintptr_t address);
 
-        std::vector<const void*> m_keys; // empty until the first probe, then a power of two in size
-        std::vector<std::uint32_t> m_indices;
-        std::size_t m_used = 0;
+        std::unique_ptr<Log> m_log; // made at the first entry, as is everything else
+        std::uintptr_t m_lastRegion = 0;
+        std::uint64_t* m_lastBits = nullptr;
     };
 
     struct StoredClass {

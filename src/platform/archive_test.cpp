@@ -279,6 +279,20 @@ TEST(CArchiveTest, IndicesPastSixteenBitsTakeTheLongForm)
     EXPECT_EQ(in.Remaining(), 0u);
 }
 
+TEST(CArchiveTest, ObjectsMetAgainAfterTheFirstBackReference)
+{
+    // The first object met again builds the search for indices; objects stored after
+    // it must be found as well.
+    CTestItem a(1), b(2), c(3);
+    CArchive out;
+    for (CObject* object : {&a, &b, static_cast<CTestItem*>(&a), &c, &c, &b})
+        out.WriteObject(object);
+    // Index 1 the class, 2 a, 3 b, 4 c.
+    const Bytes expected = Concat({ClassRecord(2, "CTestItem"), Le32(1), {0x01, 0x80}, Le32(2), {0x02, 0x00},
+                                   {0x01, 0x80}, Le32(3), {0x04, 0x00}, {0x03, 0x00}});
+    EXPECT_EQ(out.Buffer(), expected);
+}
+
 TEST(CArchiveTest, SchemaRules)
 {
     struct Case {

@@ -1,6 +1,10 @@
 #include "platform/ob_list.h"
 
 #include "platform/archive.h"
+#include "platform/sanitizer.h"
+
+#include <algorithm>
+#include <new>
 
 struct CObList::Node {
     Node* next;
@@ -8,12 +12,57 @@ struct CObList::Node {
     CObject* data;
 };
 
+// A block's nodes follow its header.
+struct CObList::Block {
+    Block* next;
+    std::size_t nodes;
+};
+
 static CObList::Node* ToNode(POSITION pos) { return reinterpret_cast<CObList::Node*>(pos); }
 static POSITION ToPos(CObList::Node* node) { return reinterpret_cast<POSITION>(node); }
 
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
-CObList::CObList(int) {}
+CObList::CObList(int blockSize) : m_blockSize(std::max(blockSize, 1)) {}
+
+void CObList::AddBlock(std::size_t nodes)
+{
+    void* memory = ::operator new(sizeof(Block) + nodes * sizeof(Node));
+    auto* block = static_cast<Block*>(memory);
+    block->next = m_blocks;
+    block->nodes = nodes;
+    m_blocks = block;
+    // Handed out in address order, so that a walk of the list walks memory.
+    Node* first = reinterpret_cast<Node*>(block + 1);
+    for (std::size_t i = nodes; i-- > 0;) {
+        first[i].next = m_free;
+        m_free = &first[i];
+    }
+    PoisonMemory(first, nodes * sizeof(Node));
+}
+
+CObList::Node* CObList::NewNode(Node* next, Node* prev, CObject* data)
+{
+    if (!m_free)
+        AddBlock(static_cast<std::size_t>(m_blockSize));
+    Node* node = m_free;
+    UnpoisonMemory(node, sizeof(Node));
+    m_free = node->next;
+    node->next = next;
+    node->prev = prev;
+    node->data = data;
+    ++m_count;
+    return node;
+}
+
+void CObList::FreeNode(Node* node)
+{
+    node->next = m_free;
+    m_free = node;
+    PoisonMemory(node, sizeof(Node));
+    if (--m_count == 0)
+        RemoveAll();
+}
 
 CObList::~CObList()
 {
@@ -43,25 +92,23 @@ CObject* CObList::RemoveTail()
 
 POSITION CObList::AddHead(CObject* element)
 {
-    Node* node = new Node{m_head, nullptr, element};
+    Node* node = NewNode(m_head, nullptr, element);
     if (m_head)
         m_head->prev = node;
     else
         m_tail = node;
     m_head = node;
-    ++m_count;
     return ToPos(node);
 }
 
 POSITION CObList::AddTail(CObject* element)
 {
-    Node* node = new Node{nullptr, m_tail, element};
+    Node* node = NewNode(nullptr, m_tail, element);
     if (m_tail)
         m_tail->next = node;
     else
         m_head = node;
     m_tail = node;
-    ++m_count;
     return ToPos(node);
 }
 
@@ -75,12 +122,13 @@ void CObList::AddTail(const CObList* other)
 
 void CObList::RemoveAll()
 {
-    Node* n = m_head;
-    while (n) {
-        Node* next = n->next;
-        delete n;
-        n = next;
+    while (m_blocks) {
+        Block* next = m_blocks->next;
+        UnpoisonMemory(m_blocks + 1, m_blocks->nodes * sizeof(Node));
+        ::operator delete(m_blocks);
+        m_blocks = next;
     }
+    m_free = nullptr;
     m_head = m_tail = nullptr;
     m_count = 0;
 }
@@ -125,8 +173,7 @@ void CObList::RemoveAt(POSITION pos)
         return;
     (node->prev ? node->prev->next : m_head) = node->next;
     (node->next ? node->next->prev : m_tail) = node->prev;
-    delete node;
-    --m_count;
+    FreeNode(node);
 }
 
 POSITION CObList::InsertBefore(POSITION pos, CObject* element)
@@ -134,10 +181,9 @@ POSITION CObList::InsertBefore(POSITION pos, CObject* element)
     Node* at = ToNode(pos);
     if (!at)
         return AddHead(element);
-    Node* node = new Node{at, at->prev, element};
+    Node* node = NewNode(at, at->prev, element);
     (at->prev ? at->prev->next : m_head) = node;
     at->prev = node;
-    ++m_count;
     return ToPos(node);
 }
 
@@ -146,10 +192,9 @@ POSITION CObList::InsertAfter(POSITION pos, CObject* element)
     Node* at = ToNode(pos);
     if (!at)
         return AddTail(element);
-    Node* node = new Node{at->next, at, element};
+    Node* node = NewNode(at->next, at, element);
     (at->next ? at->next->prev : m_tail) = node;
     at->next = node;
-    ++m_count;
     return ToPos(node);
 }
 
@@ -183,8 +228,13 @@ void CObList::Serialize(CArchive& ar)
     const std::size_t count = ar.ReadCount();
     Node* before = m_tail;
     try {
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
+            // The nodes of what is left to read in one block, up to a bound: the count is
+            // only checked against the bytes left, two for each element.
+            if (!m_free)
+                AddBlock(std::min<std::size_t>(count - i, std::size_t{1} << 16));
             AddTail(ar.ReadObject(nullptr));
+        }
     } catch (...) {
         // Each object has one owner in the archive, so what this read made is ours to free.
         while (m_tail != before)

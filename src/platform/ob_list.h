@@ -1,6 +1,8 @@
 // The framework's doubly linked list of object pointers, with its position semantics:
 // a POSITION names a node, GetNext/GetPrev return the element and move the position on,
 // and the position becomes null past either end. The list does not own its elements.
+// Nodes come from blocks the list owns (a block of the block size at a time, one block
+// for all the elements a load reads), freed when the list is emptied or destroyed.
 #pragma once
 #include "platform/object.h"
 
@@ -13,7 +15,7 @@ class CObList : public CObject {
     DECLARE_SERIAL(CObList)
 
 public:
-    /// The block size is the framework's allocation hint; kept for callers, not needed.
+    /// Nodes are allocated blockSize at a time (at least one).
     explicit CObList(int blockSize = 10);
     ~CObList() override;
     CObList(const CObList&) = delete;
@@ -58,7 +60,16 @@ public:
     struct Node; // a POSITION points at one
 
 private:
+    struct Block;
+    Node* NewNode(Node* next, Node* prev, CObject* data);
+    // Unlinked nodes go back to the free list; the last one frees every block.
+    void FreeNode(Node* node);
+    void AddBlock(std::size_t nodes);
+
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     int m_count = 0;
+    int m_blockSize;
+    Node* m_free = nullptr;
+    Block* m_blocks = nullptr;
 };
