@@ -140,7 +140,7 @@ TEST_F(hit_tpPcsTest, ConvertingToTheSamePcsLeavesThePositionBitForBit)
 
 namespace {
 
-hit_tp* NumberedHit(int n)
+hit_tp* NumberedPoolHit(int n)
 {
     auto* hit = new hit_tp;
     hit->m_position[0] = n;
@@ -148,7 +148,7 @@ hit_tp* NumberedHit(int n)
     return hit;
 }
 
-void ExpectNumbered(const hit_tp* hit, int n)
+void ExpectNumberedPoolHit(const hit_tp* hit, int n)
 {
     EXPECT_EQ(hit->m_position[0], n);
     EXPECT_EQ(hit->m_tag, n % 1000);
@@ -168,20 +168,20 @@ TEST(hit_tpTest, HitsFromBlocksLiveAndDieInAnyOrder)
     // hits share memory and each keeps its fields until it is deleted.
     std::vector<hit_tp*> hits;
     for (int i = 0; i < 2000; ++i)
-        hits.push_back(NumberedHit(i));
+        hits.push_back(NumberedPoolHit(i));
     for (int i = 0; i < 2000; i += 2) {
         delete hits[static_cast<std::size_t>(i)];
         hits[static_cast<std::size_t>(i)] = nullptr;
     }
     for (int i = 2000; i < 3000; ++i)
-        hits.push_back(NumberedHit(i));
+        hits.push_back(NumberedPoolHit(i));
     std::set<const hit_tp*> live;
     for (int i = 0; i < 3000; ++i) {
         const hit_tp* hit = hits[static_cast<std::size_t>(i)];
         if (!hit)
             continue;
         EXPECT_TRUE(live.insert(hit).second);
-        ExpectNumbered(hit, i);
+        ExpectNumberedPoolHit(hit, i);
     }
     EXPECT_EQ(live.size(), 2000u);
     for (hit_tp* hit : hits)
@@ -193,18 +193,18 @@ TEST(hit_tpTest, HitsCrossThreadsAndOutliveTheThreadThatMadeThem)
     std::vector<hit_tp*> made;
     std::thread maker([&made] {
         for (int i = 0; i < 1000; ++i)
-            made.push_back(NumberedHit(i));
+            made.push_back(NumberedPoolHit(i));
     });
     maker.join();
     ASSERT_EQ(made.size(), 1000u);
     for (int i = 0; i < 1000; ++i)
-        ExpectNumbered(made[static_cast<std::size_t>(i)], i);
+        ExpectNumberedPoolHit(made[static_cast<std::size_t>(i)], i);
     for (hit_tp* hit : made)
         delete hit;
 
     std::vector<hit_tp*> mine;
     for (int i = 0; i < 1000; ++i)
-        mine.push_back(NumberedHit(i));
+        mine.push_back(NumberedPoolHit(i));
     std::thread deleter([&mine] {
         for (hit_tp* hit : mine)
             delete hit;
@@ -216,7 +216,7 @@ TEST(hit_tpTest, WiderDerivedHitsTakeTheHeap)
 {
     std::vector<std::unique_ptr<hit_tp>> hits;
     for (int i = 0; i < 300; ++i) {
-        hits.emplace_back(i % 2 ? static_cast<hit_tp*>(new CWideHit) : NumberedHit(i));
+        hits.emplace_back(i % 2 ? static_cast<hit_tp*>(new CWideHit) : NumberedPoolHit(i));
         hits.back()->m_position[0] = i;
     }
     for (int i = 0; i < 300; ++i) {

@@ -17,17 +17,17 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ProgramBytes = std::vector<std::uint8_t>;
 
 // Enough objects that the later indices take the long tag form (past 0x7FFE).
-constexpr int kFeatures = 800;
+constexpr int kArchivedFeatures = 800;
 
 // Features of several kinds, some without hits, some with tolerances, labels of each text
 // length form, hit counts that vary: every path of the record writers.
-std::unique_ptr<MainObject> MakeProgram()
+std::unique_ptr<MainObject> MakeArchivedProgram()
 {
     auto program = std::make_unique<MainObject>();
-    for (int f = 0; f < kFeatures; ++f) {
+    for (int f = 0; f < kArchivedFeatures; ++f) {
         auto* e = new ent_tp;
         e->m_kind = f % 3 == 0 ? Kind::Plane : Kind::Circle;
         e->m_creationCode = 'M';
@@ -66,7 +66,7 @@ std::unique_ptr<MainObject> MakeProgram()
     return program;
 }
 
-Bytes Save(const MainObject& program)
+ProgramBytes SaveProgram(const MainObject& program)
 {
     CArchive ar;
     ar.WriteObject(&program);
@@ -74,7 +74,7 @@ Bytes Save(const MainObject& program)
 }
 
 // FNV-1a: a digest of the whole file for the comparison with the earlier release's save.
-std::uint64_t Digest(const Bytes& bytes)
+std::uint64_t ProgramDigest(const ProgramBytes& bytes)
 {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (std::uint8_t b : bytes) {
@@ -88,21 +88,21 @@ std::uint64_t Digest(const Bytes& bytes)
 
 TEST(ProgramArchiveTest, SaveWritesTheBytesOfEarlierReleases)
 {
-    const Bytes bytes = Save(*MakeProgram());
+    const ProgramBytes bytes = SaveProgram(*MakeArchivedProgram());
     // Size and digest of this program as the release before the faster archive saved it.
     EXPECT_EQ(bytes.size(), 850823u);
-    EXPECT_EQ(Digest(bytes), 17322443547663750478ull);
+    EXPECT_EQ(ProgramDigest(bytes), 17322443547663750478ull);
 }
 
 TEST(ProgramArchiveTest, LoadGivesTheProgramBackAndSavesTheSameBytes)
 {
-    const auto source = MakeProgram();
-    const Bytes bytes = Save(*source);
+    const auto source = MakeArchivedProgram();
+    const ProgramBytes bytes = SaveProgram(*source);
     CArchive in(bytes);
     std::unique_ptr<MainObject> loaded(ReadObjectAs<MainObject>(in));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(in.Remaining(), 0u);
-    ASSERT_EQ(loaded->m_featureList->GetCount(), kFeatures);
+    ASSERT_EQ(loaded->m_featureList->GetCount(), kArchivedFeatures);
 
     POSITION a = source->m_featureList->GetHeadPosition();
     POSITION b = loaded->m_featureList->GetHeadPosition();
@@ -126,5 +126,5 @@ TEST(ProgramArchiveTest, LoadGivesTheProgramBackAndSavesTheSameBytes)
                 EXPECT_EQ(k->m_position[i], h->m_position[i]);
         }
     }
-    EXPECT_EQ(Save(*loaded), bytes);
+    EXPECT_EQ(SaveProgram(*loaded), bytes);
 }

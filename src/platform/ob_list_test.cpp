@@ -13,11 +13,11 @@
 
 namespace {
 
-class CListItem : public CObject {
-    DECLARE_SERIAL(CListItem)
+class CObListTestItem : public CObject {
+    DECLARE_SERIAL(CObListTestItem)
 public:
-    CListItem() = default;
-    explicit CListItem(int v) : value(v) {}
+    CObListTestItem() = default;
+    explicit CObListTestItem(int v) : value(v) {}
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring())
@@ -27,9 +27,9 @@ public:
     }
     int value = 0;
 };
-IMPLEMENT_SERIAL(CListItem, CObject, 1)
+IMPLEMENT_SERIAL(CObListTestItem, CObject, 1)
 
-std::vector<CObject*> Walk(const CObList& list)
+std::vector<CObject*> WalkBothWays(const CObList& list)
 {
     std::vector<CObject*> forward;
     for (POSITION pos = list.GetHeadPosition(); pos;)
@@ -50,9 +50,9 @@ TEST(CObListTest, MatchesAModelListThroughInsertsAndRemovalsAcrossBlocks)
         int blockSize;
     };
     const Case cases[] = {{"one node a block", 1}, {"the usual ten", 10}, {"a zero size taken as one", 0}};
-    std::vector<std::unique_ptr<CListItem>> items;
+    std::vector<std::unique_ptr<CObListTestItem>> items;
     for (int i = 0; i < 200; ++i)
-        items.push_back(std::make_unique<CListItem>(i));
+        items.push_back(std::make_unique<CObListTestItem>(i));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CObList list(c.blockSize);
@@ -105,7 +105,7 @@ TEST(CObListTest, MatchesAModelListThroughInsertsAndRemovalsAcrossBlocks)
             }
             ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
         }
-        EXPECT_EQ(Walk(list), std::vector<CObject*>(model.begin(), model.end()));
+        EXPECT_EQ(WalkBothWays(list), std::vector<CObject*>(model.begin(), model.end()));
         EXPECT_EQ(list.Find(items[5].get()) != nullptr,
                   std::find(model.begin(), model.end(), items[5].get()) != model.end());
     }
@@ -113,13 +113,13 @@ TEST(CObListTest, MatchesAModelListThroughInsertsAndRemovalsAcrossBlocks)
 
 TEST(CObListTest, EmptiedListFillsAgain)
 {
-    CListItem a(1), b(2), c(3);
+    CObListTestItem a(1), b(2), c(3);
     CObList list(2);
     for (int round = 0; round < 3; ++round) {
         list.AddTail(&a);
         list.AddTail(&b);
         list.AddTail(&c);
-        EXPECT_EQ(Walk(list), (std::vector<CObject*>{&a, &b, &c}));
+        EXPECT_EQ(WalkBothWays(list), (std::vector<CObject*>{&a, &b, &c}));
         // Removing the last element frees the blocks; the list must work on from empty.
         list.RemoveAt(list.Find(&b));
         EXPECT_EQ(list.RemoveHead(), &a);
@@ -141,16 +141,16 @@ TEST(CObListTest, LoadAppendsAfterWhatTheListHolds)
     // More elements than one load block holds, so the read takes a second block.
     constexpr int kItems = (1 << 16) + 5;
     CObList source;
-    std::vector<std::unique_ptr<CListItem>> items;
+    std::vector<std::unique_ptr<CObListTestItem>> items;
     for (int i = 0; i < kItems; ++i) {
-        items.push_back(std::make_unique<CListItem>(i));
+        items.push_back(std::make_unique<CObListTestItem>(i));
         source.AddTail(items.back().get());
     }
     CArchive out;
     source.Serialize(out);
     const auto bytes = out.TakeBuffer();
 
-    CListItem first(-1);
+    CObListTestItem first(-1);
     CObList loaded;
     loaded.AddTail(&first);
     CArchive in(bytes);
@@ -159,7 +159,7 @@ TEST(CObListTest, LoadAppendsAfterWhatTheListHolds)
     EXPECT_EQ(loaded.RemoveHead(), &first);
     int expected = 0;
     for (POSITION pos = loaded.GetHeadPosition(); pos; ++expected)
-        EXPECT_EQ(static_cast<CListItem*>(loaded.GetNext(pos))->value, expected);
+        EXPECT_EQ(static_cast<CObListTestItem*>(loaded.GetNext(pos))->value, expected);
     EXPECT_EQ(expected, kItems);
     while (!loaded.IsEmpty())
         delete loaded.RemoveHead();
