@@ -22,9 +22,8 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
-#include "platform/ui/recording_dc.h"
-#include "results/report/report_device.h"
 #include "results/report/report_renderer.h"
+#include "results/report/report_test_support.h"
 #include "results/report/report_settings.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -61,31 +60,6 @@ constexpr const char* kBlockFile = "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.
                                    "M:TOP FACE\n10.5 11 2 0 0 1\n13 10.8 2 0 0 1\n"
                                    "M:LEFT SIDE\nI:7.5 11 3\n8 11 1 -1 0 0\nI:7.5 9.5 3\n"
                                    "11 10 1 0 -1 0\nSTOP\n";
-
-// The printed report's pages as drawing operations.
-class RecordedReport : public IReportDevice {
-public:
-    CDC& GetDC() override { return m_dc; }
-    bool StartDoc(const std::string&) override { return true; }
-    bool StartPage() override
-    {
-        m_dc.Clear();
-        return true;
-    }
-    bool EndPage() override
-    {
-        for (const DrawOp& op : m_dc.Ops())
-            if (op.kind == DrawOp::Kind::Text)
-                texts.push_back(op.text);
-        return true;
-    }
-    bool EndDoc() override { return true; }
-    void AbortDoc() override {}
-    std::vector<std::string> texts;
-
-private:
-    CRecordingDC m_dc{600};
-};
 
 class VectorPointsEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -198,11 +172,12 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
         deviationLines += list->GetText(i).find("N Dev.") != std::string::npos ? 1 : 0;
     EXPECT_EQ(deviationLines, 4);
     // The printed report lists each point with its normal deviation.
-    RecordedReport report;
+    std::vector<std::string> printed;
+    reporttest::TextRecordingDevice report(printed);
     ReportRenderer renderer(m_frame->m_store.m_program, ReportSettings{}, ReportHeader{}, {});
     (void)renderer.Print(report, kFullReport);
     int reported = 0;
-    for (const std::string& text : report.texts)
+    for (const std::string& text : printed)
         reported += text.find("N Dev.") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reported, 4);
     m_frame->m_graphicWin->GetGraphics()->ZoomToFit();

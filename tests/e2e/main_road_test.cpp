@@ -22,9 +22,8 @@
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
-#include "platform/ui/recording_dc.h"
 #include "results/report/report_commands.h"
-#include "results/report/report_device.h"
+#include "results/report/report_test_support.h"
 #include "results/report/report_print_dialog.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -51,32 +50,6 @@ constexpr double kNoise = 0.0001; // inches, per axis
 // Four standard deviations of a value fitted from few hits: the geometry within it.
 constexpr double kWithinNoise = 4.0 * kNoise;
 constexpr double kClearZ = 7.5;   // above every example part
-
-// The printer: each printed page's texts in drawing order.
-class RecordedPrinter : public IReportDevice {
-public:
-    explicit RecordedPrinter(std::vector<std::string>& texts) : m_texts(texts) {}
-    CDC& GetDC() override { return m_dc; }
-    bool StartDoc(const std::string&) override { return true; }
-    bool StartPage() override
-    {
-        m_dc.Clear();
-        return true;
-    }
-    bool EndPage() override
-    {
-        for (const DrawOp& op : m_dc.Ops())
-            if (op.kind == DrawOp::Kind::Text)
-                m_texts.push_back(op.text);
-        return true;
-    }
-    bool EndDoc() override { return true; }
-    void AbortDoc() override {}
-
-private:
-    std::vector<std::string>& m_texts;
-    CRecordingDC m_dc{600};
-};
 
 class MainRoadTest : public testsupport::MainFrameTest {
 protected:
@@ -344,7 +317,7 @@ TEST_F(MainRoadTest, QualifyMeasureAlignConstructAndPrintAsAnOperator)
         if (auto* report = dynamic_cast<ReportCommands*>(area)) {
             report->SetPrinterSource([] { return std::vector<std::string>{"Shop printer"}; });
             report->SetPrinterDeviceFactory([&printed](const std::string&, int) {
-                return std::make_unique<RecordedPrinter>(printed);
+                return std::make_unique<reporttest::TextRecordingDevice>(printed);
             });
         }
     m_script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {

@@ -65,6 +65,33 @@ private:
     CRecordingDC m_dc{600};
 };
 
+/// A printer that keeps only the printed texts, in drawing order, in a list that outlives
+/// it (the report commands delete their device when the job ends).
+class TextRecordingDevice : public IReportDevice {
+public:
+    explicit TextRecordingDevice(std::vector<std::string>& texts) : m_texts(texts) {}
+    CDC& GetDC() override { return m_dc; }
+    bool StartDoc(const std::string&) override { return true; }
+    bool StartPage() override
+    {
+        m_dc.Clear();
+        return true;
+    }
+    bool EndPage() override
+    {
+        for (const DrawOp& op : m_dc.Ops())
+            if (op.kind == DrawOp::Kind::Text)
+                m_texts.push_back(op.text);
+        return true;
+    }
+    bool EndDoc() override { return true; }
+    void AbortDoc() override {}
+
+private:
+    std::vector<std::string>& m_texts;
+    CRecordingDC m_dc{600};
+};
+
 /// A program that owns its features.
 struct Program {
     MainObject object;
