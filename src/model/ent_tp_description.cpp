@@ -274,11 +274,10 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
     if ((subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326))
         extras.referenceList = false;
     switch (subId) {
-    case 100: case 101: case 102: case 104: case 105: case 110: case 120: case 452: case 710: case 711:
-    case 750: case 754: case 756: case 770: case 771: case 772: case 773:
-        return StepText(f);
+    case 100: case 101: case 102: case 104: case 105: case 110: case 120:
     case 131: case 132: case 133: case 134: case 135: case 136: case 137: // the origins
     case 138: case 139: case 140: case 141: case 142: case 143:
+    case 452: case 710: case 711: case 750: case 754: case 756: case 770: case 771: case 772: case 773:
         return StepText(f);
     case 103: {
         const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? g_pcsTable[f.m_pcsNumber].m_serial : 0;

@@ -142,18 +142,14 @@ TEST_F(EntTpDescriptionTest, ProgramSteps)
         SetToleranceReference(*f, c.type, c.axis, c.datum);
         EXPECT_EQ(Plain(*f), c.text);
     }
-    // The origin and coordinate-system steps read as the text they were stored with.
-    for (const int subId : {100, 110, 120, 131, 134, 137, 138, 139, 140, 143, 452, 711, 770, 773}) {
+    // The origin and coordinate-system steps read as the text they were stored with; their
+    // neighbours do not.
+    for (const int subId : {100, 110, 120, 131, 134, 137, 138, 139, 140, 143, 452, 711, 770, 773, 130, 144, 453, 774}) {
         SCOPED_TRACE(subId);
         auto step = MakeStep(subId);
         std::strcpy(step->m_geometry.step.text, "Z Origin Set");
-        EXPECT_EQ(Plain(*step), "Z Origin Set");
-    }
-    for (const int subId : {130, 144, 453, 774}) {
-        SCOPED_TRACE(subId);
-        auto step = MakeStep(subId);
-        std::strcpy(step->m_geometry.step.text, "Z Origin Set");
-        EXPECT_EQ(Plain(*step), "");
+        const bool keepsText = subId != 130 && subId != 144 && subId != 453 && subId != 774;
+        EXPECT_EQ(Plain(*step), keepsText ? "Z Origin Set" : "");
     }
     auto prompt = MakeStep(755);
     std::strcpy(prompt->m_geometry.step.text, "Load part");
