@@ -14,13 +14,17 @@
 #include <memory>
 
 class CDccErrorDlg;
+class IOperatorDialogs;
+class IProgramDocument;
 class IRunProgress;
+class IStatusLine;
 class MeasureCommands;
 
 class MachineLink {
 public:
-    /// The link owns its host; the run outlives it.
-    MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run);
+    /// The link owns its host; the run and the shared services outlive it.
+    MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run, IStatusLine& status, IProgramDocument& document,
+                IOperatorDialogs& dialogs);
     ~MachineLink();
     MachineLink(const MachineLink&) = delete;
     MachineLink& operator=(const MachineLink&) = delete;
@@ -28,6 +32,11 @@ public:
     [[nodiscard]] IMachineHost& Host() { return *m_host; }
     /// The run, told when a feature or step is finished.
     [[nodiscard]] IRunProgress& Run() { return m_run; }
+    /// The operator prompt; the part program with its recovery copy and views; the
+    /// operator's dialogs and their owner window.
+    [[nodiscard]] IStatusLine& Status() { return m_status; }
+    [[nodiscard]] IProgramDocument& Document() { return m_document; }
+    [[nodiscard]] IOperatorDialogs& Dialogs() { return m_dialogs; }
     /// The measuring session the controller's hits go to.
     [[nodiscard]] IMeasuringSession& Session() { return m_session; }
     [[nodiscard]] const IMeasuringSession& Session() const { return m_session; }
@@ -160,6 +169,9 @@ private:
     bool HandVectorPointPlane(int command);
     std::unique_ptr<IMachineHost> m_host;
     IRunProgress& m_run;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
     MeasuringSession m_session;
     MachineMotion m_motion{*this};
     int m_hitsToGo = -1;

@@ -1,6 +1,6 @@
 // The machine area over a scripted host for its tests: the link and the measure commands
-// as the main frame holds them, and a host with its own program, computations and status
-// line that records what the area asked of it.
+// as the main frame holds them, the shared services' fakes (the document over the host's
+// program) and a host with its computations that records what the area asked of it.
 #pragma once
 #include "machine/compute/compute_host.h"
 #include "machine/compute/feature_computations.h"
@@ -21,42 +21,31 @@
 
 namespace machinetest {
 
-/// Stands in for the main frame: the program, the computations over it, the status line
-/// (an empty prompt clears the hits-to-go number, as on the main window), the run flags.
+/// Stands in for the main frame: the program (the test document's store), the
+/// computations over it, the run flags.
 class ScriptedMachineHost : public IMachineHost, private IComputeHost {
 public:
-    FeatureStore& GetStore() override { return m_store; }
+    explicit ScriptedMachineHost(FeatureStore& store) : m_store(store) {}
     FeatureComputations& GetComputations() override { return *m_computations; }
     CComputeHooks* GetHooks() override { return m_computeHooks; }
-    void SaveRecoveryCopy() override { ++m_recoveryCopies; }
-    void ShowFeatureResult(ent_tp* feature) override { m_shownResults.push_back(feature); }
     void SaveProbeDatabase() override { ++m_probeDatabaseSaves; }
     CObList* GetRunList() override { return m_runList; }
     bool IsSingleStepMode() override { return m_singleStepMode; }
     void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
     CJostrel* GetController() override { return m_jostrel; }
     CPivorel* GetHead() override { return m_head; }
-    void SetStatusText(const std::string& text) override
-    {
-        m_statusText = text;
-        if (text.empty() && m_link)
-            m_link->SetHitsToGo(-1);
-    }
-    void SetStatusTextId(unsigned id) override { SetStatusText(id ? LoadString(id) : std::string()); }
     void UpdateReadouts(double /*rotaryAngle*/) override { ++m_readoutUpdates; }
-    CWnd* GetMainWindow() override { return nullptr; }
-    void RedrawMainWindow() override { ++m_redraws; }
     bool StartTimer(std::uintptr_t, unsigned) override { return false; }
     void StopTimer(std::uintptr_t) override {}
 
-    [[nodiscard]] const std::string& GetStatusText() const { return m_statusText; }
-    void MakeComputations(IHitSource& hits, IMotionService& motion)
+    void MakeComputations(IProgramDocument& document, IHitSource& hits, IMotionService& motion)
     {
-        m_computations = std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), hits, motion);
+        m_computations =
+            std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), document, hits, motion);
     }
 
     MachineLink* m_link = nullptr;
-    FeatureStore m_store;
+    FeatureStore& m_store;
     /// Made over the link's motion service once the link exists.
     std::unique_ptr<FeatureComputations> m_computations;
     CComputeHooks* m_computeHooks = nullptr;
@@ -65,18 +54,12 @@ public:
     CObList* m_runList = nullptr;
     bool m_singleStepMode = false;
     bool m_remeasureRequest = false;
-    std::vector<std::uint32_t> m_selectedIds;
-    std::string m_statusText;
-    int m_recoveryCopies = 0;
-    std::vector<ent_tp*> m_shownResults;
     int m_probeDatabaseSaves = 0;
     int m_readoutUpdates = 0;
-    int m_redraws = 0;
 
 private:
     // The computations' host, over the same program and the link's direction sums.
     void RequestRemeasure() override { m_remeasureRequest = true; }
-    const std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
     double* GetDirectionSum() override { return m_link->m_directionSum; }
     double* GetOffsetHit() override { return m_link->m_offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -86,19 +69,26 @@ private:
 };
 
 /// The link and the measure commands over a scripted host; a test fixture derives from it
-/// beside its test base.
+/// beside its test base. An empty prompt clears the hits-to-go number, as on the main window.
 class ScriptedMachine {
 public:
     ScriptedMachine()
-        : m_link(std::make_unique<ScriptedMachineHost>(), m_run),
+        : m_link(std::make_unique<ScriptedMachineHost>(m_document.GetStore()), m_run, m_status, m_document, m_dialogs),
           m_machineHost(static_cast<ScriptedMachineHost&>(m_link.Host())),
           m_measure(m_link)
     {
         m_machineHost.m_link = &m_link;
-        m_machineHost.MakeComputations(m_link.Session(), m_link.Motion());
+        m_machineHost.MakeComputations(m_document, m_link.Session(), m_link.Motion());
+        m_status.m_onShow = [this](const std::string& text) {
+            if (text.empty())
+                m_link.SetHitsToGo(-1);
+        };
     }
 
     testsupport::FakeRunProgress m_run;
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
     MachineLink m_link;
     ScriptedMachineHost& m_machineHost;
     MeasureCommands m_measure;

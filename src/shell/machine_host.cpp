@@ -1,11 +1,9 @@
-// The machine area reaches the main frame through this host: the program and its
-// computations, the run, the controller, the status line and the window's timers.
+// The machine area reaches the main frame through this host: the computations, the run,
+// the controller, the read-outs and the window's timers.
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
-#include "results/results_view.h"
-#include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/run_host.h"
 #include "shell/services/frame_services.h"
@@ -18,10 +16,7 @@ namespace {
 class CFrameMachineHost : public IMachineHost {
 public:
     explicit CFrameMachineHost(CMainFrame& frame) : m_frame(frame) {}
-    FeatureStore& GetStore() override { return m_frame.m_store; }
     FeatureComputations& GetComputations() override { return *m_frame.m_computations; }
-    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
-    void ShowFeatureResult(ent_tp* feature) override { m_frame.m_resultsView->ShowFeatureResult(feature); }
     void SaveProbeDatabase() override
     {
         if (m_frame.m_probes)
@@ -32,8 +27,6 @@ public:
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
     CJostrel* GetController() override { return m_frame.m_jostrel; }
     CPivorel* GetHead() override { return m_frame.m_pivorel; }
-    void SetStatusText(const std::string& text) override { m_frame.SetStatusText(text); }
-    void SetStatusTextId(unsigned id) override { m_frame.SetStatusTextId(id); }
     void UpdateReadouts(double rotaryAngle) override
     {
         m_frame.m_readouts->UpdateReadouts(rotaryAngle);
@@ -41,12 +34,6 @@ public:
         if (m_frame.m_hWnd)
             if (auto* motors = dynamic_cast<CMotorStatus*>(m_frame.GetControlBar(CMotorStatus::kTemplate)))
                 motors->Refresh();
-    }
-    CWnd* GetMainWindow() override { return &m_frame; }
-    void RedrawMainWindow() override
-    {
-        if (m_frame.m_hWnd)
-            m_frame.Invalidate();
     }
     bool StartTimer(std::uintptr_t id, unsigned milliseconds) override
     {
@@ -69,5 +56,7 @@ private:
 
 std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame)
 {
-    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), frame.m_services->run);
+    CFrameServices& services = *frame.m_services;
+    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), services.run, services.status,
+                                         services.document, services.dialogs);
 }

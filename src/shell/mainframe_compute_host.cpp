@@ -1,23 +1,20 @@
-// The feature computations reach the main frame through this host: its store, hooks,
-// picks, run flags and the hit link's direction sums.
+// The feature computations reach the main frame through this host: its hooks, run flags
+// and the hit link's direction sums.
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
 
 #include "machine/compute/compute_host.h"
 #include "machine/compute/feature_computations.h"
 #include "machine/machine_link.h"
-#include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
 class CFrameComputeHost : public IComputeHost {
 public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
-    FeatureStore& GetStore() override { return m_frame.m_store; }
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
-    void SaveRecoveryCopy() override { m_frame.m_files->SaveRecoveryCopy(); }
     void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
-    const std::vector<std::uint32_t>& GetSelectedIds() override { return m_frame.m_selectedIds; }
     double* GetDirectionSum() override { return m_frame.m_machine->m_directionSum; }
     double* GetOffsetHit() override { return m_frame.m_machine->m_offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -33,6 +30,7 @@ private:
 
 std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
 {
-    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_machine->Session(),
+    return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_services->document,
+                                                 frame.m_machine->Session(),
                                                  frame.m_machine->Motion());
 }

@@ -29,6 +29,8 @@ public:
         m_text = text;
         m_textId = 0;
         m_history.push_back(text);
+        if (m_onShow)
+            m_onShow(text);
     }
     /// Shows the string-table text as the frame does and remembers the id.
     void SetStatusTextId(unsigned id) override
@@ -40,6 +42,7 @@ public:
     std::string m_text;                 ///< the text now shown; empty: the ready text
     unsigned m_textId = 0;              ///< the string id now shown; 0 for a plain text
     std::vector<std::string> m_history; ///< every text in the order shown
+    std::function<void(const std::string&)> m_onShow; ///< called with each text shown, as the window shows it
 };
 
 class FakeProgramDocument : public IProgramDocument {

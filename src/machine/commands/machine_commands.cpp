@@ -23,6 +23,8 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 #include <cmath>
 #include <cstring>
@@ -236,7 +238,7 @@ void MachineCommands::OnReQualify()
     } else {
         m_link.Session().SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
     }
-    m_host.SetStatusText(LoadString(kReQualifyPrompt));
+    m_link.Status().SetStatusText(LoadString(kReQualifyPrompt));
     m_link.SetHitsToGo(m_link.Session().RequiredHits());
 }
 
@@ -274,7 +276,7 @@ void MachineCommands::OnFinishReQualify()
     g_stylusDb.SetActiveTip(tip->m_tipNumber, tip->m_probeType);
     m_host.SaveProbeDatabase();
 
-    FeatureStore& store = m_host.GetStore();
+    FeatureStore& store = m_link.Document().GetStore();
     ent_tp* step = store.CreateSpecialRecord(kReQualifyRecord, std::string(), 0, 'C', g_formatFlags);
     step->m_reportOffsets[0] = newDiameter;
     step->m_reportOffsets[1] = newDiameter - oldDiameter;
@@ -284,7 +286,7 @@ void MachineCommands::OnFinishReQualify()
         step->m_location[i] = oldCentre[i] - centre[i];
     std::memcpy(step->m_geometry.bytes + 248, &formError, sizeof formError);
     store.AddFeature(step);
-    m_host.ShowFeatureResult(step);
-    m_host.SetStatusText(std::string());
+    m_link.Document().ShowFeatureResult(step);
+    m_link.Status().SetStatusText(std::string());
     m_link.ClearHits();
 }

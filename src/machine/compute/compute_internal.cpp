@@ -4,6 +4,7 @@
 #include "machine/compute/compute_host.h"
 #include "machine/motion_service.h"
 #include "model/hit_source.h"
+#include "model/services/program_document.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -51,27 +52,27 @@ bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formErr
     return true;
 }
 
-ent_tp* Store(IComputeHost& host, ent_tp* record)
+ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record)
 {
     if (!record)
         return nullptr;
     if (host.GetHooks())
         record = host.GetHooks()->EditFeatureTolerance(record);
-    return host.GetStore().AddFeature(record);
+    return document.GetStore().AddFeature(record);
 }
 
-void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReferences)
+void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, char mode, bool addReferences)
 {
     if (!record)
         return;
     if (mode == 'F')
         record->m_stepParameter = g_constructCount;
-    if (addReferences && g_runState <= 0 && host.GetStore().m_program) {
-        for (const std::uint32_t id : host.GetSelectedIds()) {
+    if (addReferences && g_runState <= 0 && document.GetStore().m_program) {
+        for (const std::uint32_t id : document.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;
             record->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(id));
-            if (ent_tp* source = host.GetStore().m_program->FindById(id))
+            if (ent_tp* source = document.GetStore().m_program->FindById(id))
                 source->AddReference();
         }
     }
@@ -85,11 +86,11 @@ void Message(IComputeHost& host, unsigned stringId)
         host.GetHooks()->ShowMessage(LoadString(stringId));
 }
 
-void Refresh(IComputeHost& host)
+void Refresh(IComputeHost& host, IProgramDocument& document)
 {
     if (host.GetHooks())
         host.GetHooks()->Refresh();
-    host.SaveRecoveryCopy();
+    document.SaveRecoveryCopy();
 }
 
 int EvaluateSizeAveraging(IComputeHost& host, double& radius)

@@ -8,6 +8,7 @@
 class IComputeHost;
 class IHitSource;
 class IMotionService;
+class IProgramDocument;
 class ent_tp;
 struct FeatureFields;
 
@@ -25,12 +26,12 @@ inline constexpr int kAutoDirectionBit = 17;
 [[nodiscard]] bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formError);
 
 /// A new record through the tolerance sheet into the feature list; null for null.
-ent_tp* Store(IComputeHost& host, ent_tp* record);
+ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);
 
 /// After storing: construct count in mode 'F'; with addReferences outside a run, the
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
-void AfterStore(IComputeHost& host, ent_tp* record, char mode, bool addReferences = false);
+void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, char mode, bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// measured hits, the circle size mode, the creation code and the report location.
@@ -40,7 +41,7 @@ void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, char mode, const
 void Message(IComputeHost& host, unsigned stringId);
 
 /// Graphics and window through the hooks, then the recovery copy, after a computation.
-void Refresh(IComputeHost& host);
+void Refresh(IComputeHost& host, IProgramDocument& document);
 
 /// Size averaging of a run; -1 (no averaging) without hooks.
 [[nodiscard]] int EvaluateSizeAveraging(IComputeHost& host, double& radius);

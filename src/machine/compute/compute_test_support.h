@@ -21,6 +21,7 @@
 #include "model/pcs_transform.h"
 
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,8 @@ public:
 
 class ScriptedComputeHost : public IComputeHost {
 public:
-    FeatureStore& GetStore() override { return store; }
     CComputeHooks* GetHooks() override { return hooks; }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
     void RequestRemeasure() override { remeasureRequest = true; }
-    const std::vector<std::uint32_t>& GetSelectedIds() override { return selectedIds; }
     double* GetDirectionSum() override { return directionSum; }
     double* GetOffsetHit() override { return offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -87,12 +85,10 @@ public:
         return DirectionCode(pcs);
     }
 
-    FeatureStore store;
+    FeatureStore store;                 ///< the program, behind the test's document
     HitBuffer hits;
     CComputeHooks* hooks = nullptr;
-    int recoveryCopies = 0;
     bool remeasureRequest = false;
-    std::vector<std::uint32_t> selectedIds;
     double directionSum[3] = {};
     double offsetHit[3] = {};
 };
@@ -139,8 +135,9 @@ protected:
     }
 
     ScriptedComputeHost m_host;
+    testsupport::FakeProgramDocument m_computeDocument{m_host.store};
     testsupport::FakeMotionService m_motion;
-    FeatureComputations m_computations{m_host, m_host.hits, m_motion};
+    FeatureComputations m_computations{m_host, m_computeDocument, m_host.hits, m_motion};
     ScriptedHooks m_hooks;
 };
 

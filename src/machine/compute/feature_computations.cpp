@@ -12,6 +12,7 @@
 #include "model/hit_source.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/services/program_document.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -34,13 +35,15 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 
 } // namespace
 
-FeatureComputations::FeatureComputations(IComputeHost& host, IHitSource& hits, IMotionService& motion)
-    : m_host(host), m_hits(hits), m_motion(motion)
+FeatureComputations::FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits,
+                                         IMotionService& motion)
+    : m_host(host), m_document(document), m_hits(hits), m_motion(motion)
 {
 }
 
-FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IHitSource& hits, IMotionService& motion)
-    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_hits(hits), m_motion(motion)
+FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document,
+                                         IHitSource& hits, IMotionService& motion)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_document(document), m_hits(hits), m_motion(motion)
 {
 }
 
@@ -179,10 +182,10 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
-    ent_tp* record = m_host.GetStore().CreateLineOrPlaneFeature(fields);
-    record = computestep::Store(m_host, record);
-    computestep::AfterStore(m_host, record, mode, addReferences);
-    computestep::Refresh(m_host);
+    ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
+    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::Refresh(m_host, m_document);
 }
 
 void FeatureComputations::ComputePlane(char mode, bool addReferences)
@@ -218,8 +221,8 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
-    ent_tp* record = m_host.GetStore().CreatePlaneFeature(fields);
-    record = computestep::Store(m_host, record);
+    ent_tp* record = m_document.GetStore().CreatePlaneFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
     if (record) {
         if (mode == 'F')
             record->m_planeCode = '5';
@@ -228,6 +231,6 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
             (void)FitScanPlane(*record);
         }
     }
-    computestep::AfterStore(m_host, record, mode, addReferences);
-    computestep::Refresh(m_host);
+    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::Refresh(m_host, m_document);
 }

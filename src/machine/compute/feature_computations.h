@@ -12,15 +12,17 @@
 class CComputeHooks;
 class IComputeHost;
 class IHitSource;
+class IProgramDocument;
 class IMotionService;
 
 class FeatureComputations {
 public:
-    /// The host, the hits and the motion service outlive the computations. The hits are the
-    /// measuring session's; a stored feature takes them.
-    FeatureComputations(IComputeHost& host, IHitSource& hits, IMotionService& motion);
+    /// The host, the document, the hits and the motion service outlive the computations.
+    /// The hits are the measuring session's; a stored feature takes them.
+    FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits, IMotionService& motion);
     /// The computations own the host.
-    FeatureComputations(std::unique_ptr<IComputeHost> host, IHitSource& hits, IMotionService& motion);
+    FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document, IHitSource& hits,
+                        IMotionService& motion);
     ~FeatureComputations();
     FeatureComputations(const FeatureComputations&) = delete;
     FeatureComputations& operator=(const FeatureComputations&) = delete;
@@ -62,6 +64,7 @@ public:
 private:
     std::unique_ptr<IComputeHost> m_ownedHost;
     IComputeHost& m_host;
+    IProgramDocument& m_document;
     IHitSource& m_hits;
     IMotionService& m_motion;
 };

@@ -97,7 +97,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_EQ(g_lineAxisCode, '2');
     // The computation ends with the graphics refresh and the recovery copy.
     EXPECT_EQ(m_hooks.refreshes, 1);
-    EXPECT_EQ(m_host.recoveryCopies, 1);
+    EXPECT_EQ(m_computeDocument.m_recoveryCopies, 1);
 }
 
 TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
@@ -141,7 +141,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
         m_host.store.AddFeature(source);
         sources.push_back(source);
     }
-    m_host.selectedIds = {41, 42};
+    m_computeDocument.m_selectedIds = {41, 42};
     g_constructCount = 2;
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {4, 1, 0}});

@@ -13,6 +13,7 @@
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/services/program_document.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -143,12 +144,12 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     fields.count = fitPcs;
     fields.planeCode = g_planeCode;
     fields.axisCode = 'C';
-    ent_tp* record = m_host.GetStore().CreateCircleFeature(fields);
-    record = computestep::Store(m_host, record);
+    ent_tp* record = m_document.GetStore().CreateCircleFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
     if (record && mode == 'F')
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
-    computestep::AfterStore(m_host, record, mode, addReferences);
-    computestep::Refresh(m_host);
+    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::Refresh(m_host, m_document);
 }
 
 void FeatureComputations::ComputeSphere(char mode)
@@ -177,10 +178,10 @@ void FeatureComputations::ComputeSphere(char mode)
     fields.centre = centre;
     fields.radius = radius;
     fields.planeCode = '5';
-    ent_tp* record = m_host.GetStore().CreateSphereFeature(fields);
-    record = computestep::Store(m_host, record);
-    computestep::AfterStore(m_host, record, mode);
-    computestep::Refresh(m_host);
+    ent_tp* record = m_document.GetStore().CreateSphereFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
+    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::Refresh(m_host, m_document);
 }
 
 void FeatureComputations::ComputeCylinder(char mode)
@@ -222,10 +223,10 @@ void FeatureComputations::ComputeCylinder(char mode)
     fields.axisPoint2 = e1;
     fields.radius = radius;
     fields.planeCode = axisPlane;
-    ent_tp* record = m_host.GetStore().CreateCylinderFeature(fields);
-    record = computestep::Store(m_host, record);
-    computestep::AfterStore(m_host, record, mode);
-    computestep::Refresh(m_host);
+    ent_tp* record = m_document.GetStore().CreateCylinderFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
+    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::Refresh(m_host, m_document);
 }
 
 void FeatureComputations::ComputeCone(char mode)
@@ -266,8 +267,8 @@ void FeatureComputations::ComputeCone(char mode)
     fields.radius2 = ends.smallRadius;
     fields.planeCode = axisPlane;
     fields.includedAngle = angle * kDegreesPerRadian;
-    ent_tp* record = m_host.GetStore().CreateConeFeature(fields);
-    record = computestep::Store(m_host, record);
-    computestep::AfterStore(m_host, record, mode);
-    computestep::Refresh(m_host);
+    ent_tp* record = m_document.GetStore().CreateConeFeature(fields);
+    record = computestep::Store(m_host, m_document, record);
+    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::Refresh(m_host, m_document);
 }

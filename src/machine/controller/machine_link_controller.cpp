@@ -19,6 +19,8 @@
 #include "platform/ob_list.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ bool MachineLink::OnJostrelError(short code, double tag)
         for (MotionCall call : text.calls)
             call == MotionCall::Stop ? m_host->GetController()->StopMotion() : m_host->GetController()->AbortMotion();
 
-    m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(m_host->GetMainWindow()), &DeleteDccErrorDlg);
+    m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(m_dialogs.GetMainWindow()), &DeleteDccErrorDlg);
     CDccErrorDlg& dialog = *m_dccErrorDlg;
     dialog.SetError(code, tag);
     dialog.m_continueHandler = [this](int errorCode, int flag, int feature, int step) {
@@ -82,7 +84,7 @@ bool MachineLink::OnJostrelButton(short code)
                               0.0, 1.0);
         } else if (g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
             g_optionFlags.SetBit(optionbit::kIpCapture, !g_optionFlags.IsBitSet(optionbit::kIpCapture));
-            m_host->RedrawMainWindow();
+            m_document.RedrawMainWindow();
         }
         break;
     case 1051: // OK

@@ -25,6 +25,8 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 
 #include <cmath>
 
@@ -201,7 +203,7 @@ bool LaserCommands::OnCollectScanLine()
 
 ent_tp* LaserCommands::StoreLine()
 {
-    FeatureStore& store = m_link.Host().GetStore();
+    FeatureStore& store = m_link.Document().GetStore();
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
     record->m_subtype = kPolyLine;
@@ -223,13 +225,13 @@ ent_tp* LaserCommands::StoreLine()
         hooks->FeatureStored(record);
         hooks->Refresh();
     }
-    m_link.Host().SaveRecoveryCopy();
+    m_link.Document().SaveRecoveryCopy();
     return record;
 }
 
 void LaserCommands::OnSetLaserExposure()
 {
-    CDataEntry entry(m_link.Host().GetMainWindow());
+    CDataEntry entry(m_link.Dialogs().GetMainWindow());
     entry.Setup(kLeastExposure, g_laserExposure, kMostExposure, 5, static_cast<int>(kExposurePrompt),
                 static_cast<int>(kExposureTitle), false);
     if (entry.DoModal() != IDOK)
@@ -354,7 +356,7 @@ void LaserCommands::StepLaserScan()
         return;
     }
     int& passes = m_link.m_refPointState;
-    m_link.Host().RedrawMainWindow();
+    m_link.Document().RedrawMainWindow();
     if (std::abs(passes) > 1) {
         const double shift = passes < 0 ? -kPassOffset : kPassOffset;
         m_link.m_refPoint1[0] += shift;
@@ -383,6 +385,6 @@ int LaserCommands::CountValidPoints()
 
 void LaserCommands::OnLaserConfiguration()
 {
-    CLDUConfig dialog(*this, m_link.Host().GetMainWindow());
+    CLDUConfig dialog(*this, m_link.Dialogs().GetMainWindow());
     (void)dialog.DoModal();
 }

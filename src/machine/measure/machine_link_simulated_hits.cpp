@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/stylus_db.h"
 #include "platform/ui/message_box.h"
+#include "model/services/status_line.h"
 
 void MachineLink::OnSimulateHits()
 {
@@ -21,7 +22,7 @@ void MachineLink::OnSimulateHits()
         PartTestPress(m_host->GetController() ? m_host->GetController()->GetControl() : nullptr, command, wanted);
     if (press.readings.empty()) {
         MessageBeep(MB_ICONEXCLAMATION);
-        m_host->SetStatusText(press.refusal);
+        m_status.SetStatusText(press.refusal);
         return;
     }
     for (const SSimulatedReading& r : press.readings)

@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "model/services/operator_dialogs.h"
 
 #include <algorithm>
 
@@ -103,7 +104,7 @@ void CSelvane::OnOK()
     m_link.Session().SetCommand(kSelvaneCommand);
     m_link.m_probeDisabled = true;
     m_link.m_tracingSpacing = m_continuous ? kContinuousSpacing : m_distance / UnitScale();
-    if (CWnd* main = m_link.Host().GetMainWindow(); main && main->GetSafeHwnd())
+    if (CWnd* main = m_link.Dialogs().GetMainWindow(); main && main->GetSafeHwnd())
         main->Invalidate(TRUE);
     EndDialog(IDOK);
 }

@@ -30,6 +30,8 @@
 #include "machine/compute/compute_hooks.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 #include <algorithm>
 #include <limits>
@@ -271,7 +273,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         const bool automatic = g_optionFlags.IsBitSet(17);
         switch (SetupPadOf(id, kind)) {
         case SetupPad::kPointType: {
-            m_host.SetStatusTextId(kSelectDirection);
+            m_link.Status().SetStatusTextId(kSelectDirection);
             char key = 'E';
             if (!automatic) {
                 if (CNumberPad::AskDirection(id, true) == -1)
@@ -289,7 +291,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             break;
         }
         case SetupPad::kDirection:
-            m_host.SetStatusTextId(kSelectDirection);
+            m_link.Status().SetStatusTextId(kSelectDirection);
             if (automatic) {
                 g_probeDirection = 'E';
                 g_planeCode = 0;
@@ -301,7 +303,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             }
             break;
         case SetupPad::kSizeMode:
-            m_host.SetStatusTextId(kSelectSizeMode);
+            m_link.Status().SetStatusTextId(kSelectSizeMode);
             if (automatic) {
                 SetSizeModeFromPad('E');
                 g_planeCode = 0;
@@ -314,7 +316,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             break;
         case SetupPad::kNone:
             if (id == cmd::kDigitizedSurfacePoints) {
-                m_host.SetStatusTextId(kSurfaceDigitizing);
+                m_link.Status().SetStatusTextId(kSurfaceDigitizing);
                 g_planeCode = '5';
             } else if (id == cmd::kAutoThread) {
                 g_insideFeature = true;
@@ -326,7 +328,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
 
     if (cancelled) {
         m_link.Session().SetCommand(0);
-        m_host.SetStatusText("");
+        m_link.Status().SetStatusText("");
         return TRUE;
     }
     m_link.OnCompleteFeature();
@@ -374,16 +376,16 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
-        record = m_host.GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, code, 'M', m_link.Session().Command()));
+        record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, code, 'M', m_link.Session().Command()));
         if (record && m_host.GetComputations().Hooks())
             record = m_host.GetComputations().Hooks()->EditFeatureTolerance(record);
-        record = m_host.GetStore().AddFeature(record);
+        record = m_link.Document().GetStore().AddFeature(record);
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
         MachineToPcsVector(approach, m_link.m_approachVector, g_currentPcs);
-        record = m_host.GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
-        record = m_host.GetStore().AddFeature(record);
+        record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
+        record = m_link.Document().GetStore().AddFeature(record);
     }
     if (record) {
         if (g_runState != 0)
@@ -393,7 +395,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     }
     if (m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->Refresh();
-    m_host.SaveRecoveryCopy();
+    m_link.Document().SaveRecoveryCopy();
     return record;
 }
 
@@ -411,7 +413,7 @@ void MeasureCommands::CompleteDigitizedPoints()
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();
     fields.planeCode = '5';
-    ent_tp* record = m_host.GetStore().CreateDigitizedPointsFeature(fields);
+    ent_tp* record = m_link.Document().GetStore().CreateDigitizedPointsFeature(fields);
     if (!record)
         return;
     if (record->m_hitList && record->m_hitList->GetCount() > 1) {
@@ -433,12 +435,12 @@ void MeasureCommands::CompleteDigitizedPoints()
         record->m_attributes->SetTripleById(5643, low[0], low[1], low[2]);
     }
     CopyRunFeatureSettings(record);
-    record = m_host.GetStore().AddFeature(record);
+    record = m_link.Document().GetStore().AddFeature(record);
     if (record && m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->FeatureStored(record);
     if (m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->Refresh();
-    m_host.SaveRecoveryCopy();
+    m_link.Document().SaveRecoveryCopy();
 }
 
 void MeasureCommands::CopyRunFeatureSettings(ent_tp* record)

@@ -8,6 +8,7 @@
 
 #include "model/command_ids.h"
 #include "model/globals.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool EndWaitingCommandOnEscape(MachineLink& link)
     link.CloseGenMsgBox();
     link.Session().SetCommand(0);
     link.ClearHits();
-    link.Host().SetStatusText(std::string());
+    link.Status().SetStatusText(std::string());
     return true;
 }
 

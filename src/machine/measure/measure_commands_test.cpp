@@ -149,7 +149,7 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
             EXPECT_EQ(record->m_kind, c.kind);
             EXPECT_EQ(StoredCount(), 1);
         }
-        EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
+        EXPECT_EQ(m_status.m_text, c.prompt);
         EXPECT_EQ(m_link.Session().Command(), c.commandAfter);
         EXPECT_EQ(HitCount(), c.hitsAfter);
         EXPECT_EQ(m_link.Session().HitCount(), c.hitsAfter);
@@ -191,7 +191,7 @@ TEST_F(MeasureCommandsTest, EndMeasurementCompletesWithTheHitsTaken)
     m_link.Session().SetRequiredHits(1);
     m_link.OnEndMeasurement();
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Point");
+    EXPECT_EQ(m_status.m_text, "Measure  -Z Point");
 }
 
 TEST_F(MeasureCommandsTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
@@ -217,10 +217,10 @@ TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
     g_probeDirection = '1';
     m_link.Session().SetCommand(10050);
     m_link.Session().SetRequiredHits(1);
-    m_machineHost.SetStatusText("Measure  -Y Point");
+    m_status.SetStatusText("Measure  -Y Point");
     ASSERT_TRUE(m_measure.OnMeasureCommand(10188));
     EXPECT_EQ(m_link.Session().Command(), 0);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "");
+    EXPECT_EQ(m_status.m_text, "");
 
     g_runState = 1;
     m_link.Session().SetCommand(10050);
@@ -296,7 +296,7 @@ TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
     EXPECT_EQ(m_link.Session().Command(), 10052);
     EXPECT_EQ(m_link.Session().RequiredHits(), 2);
     EXPECT_EQ(g_probeDirection, '2');
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  -Z Line");
+    EXPECT_EQ(m_status.m_text, "Measure  -Z Line");
     Take({{0, 0, 1}});
 
     // The same key again, no pad: one more hit, the hit kept.
@@ -339,7 +339,7 @@ TEST_F(MeasureCommandsTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNoCo
     EXPECT_EQ(m_link.Session().Command(), 10055);
     EXPECT_EQ(m_link.Session().RequiredHits(), 9);
     EXPECT_EQ(GetCircleSizeMode(), '6');
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  OD Circle");
+    EXPECT_EQ(m_status.m_text, "Measure  OD Circle");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
     m_measure.OnMeasureFeature(10059);
@@ -354,13 +354,13 @@ TEST_F(MeasureCommandsTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
     g_planeCode = 0;
     m_link.Session().SetCommand(10052);
     m_link.Session().SetRequiredHits(2);
-    m_machineHost.SetStatusText("before");
+    m_status.SetStatusText("before");
     Take({{0, 0, 1}, {1, 0, 1}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(HitCount(), 2);
     EXPECT_EQ(m_link.Session().Command(), 10052);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "before");
+    EXPECT_EQ(m_status.m_text, "before");
 }
 
 TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
@@ -392,7 +392,7 @@ TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
         EXPECT_EQ(g_planeCode, c.planeCode);
         EXPECT_EQ(m_link.Session().Command(), c.command);
         EXPECT_EQ(m_link.Session().RequiredHits(), 1);
-        EXPECT_EQ(m_machineHost.GetStatusText(), c.prompt);
+        EXPECT_EQ(m_status.m_text, c.prompt);
         EXPECT_TRUE(script.Errors().empty());
     }
     EXPECT_FALSE(m_measure.OnMeasurePointType(40010));
@@ -404,7 +404,7 @@ TEST_F(MeasureCommandsTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
     m_measure.OnMeasurePointType(40017);
     EXPECT_EQ(g_probeDirection, 'E');
     EXPECT_EQ(m_link.Session().Command(), 10050);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  Auto-Dir Point");
+    EXPECT_EQ(m_status.m_text, "Measure  Auto-Dir Point");
 }
 
 TEST_F(MeasureCommandsTest, TakingBackTheLastHit)
@@ -417,7 +417,7 @@ TEST_F(MeasureCommandsTest, TakingBackTheLastHit)
     EXPECT_EQ(HitCount(), 0);
     EXPECT_EQ(m_link.Session().HitCount(), 0);
     EXPECT_EQ(m_link.HitsToGo(), 4);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  ID Circle");
+    EXPECT_EQ(m_status.m_text, "Measure  ID Circle");
 
     // Of three hits exactly the last goes.
     Take({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
@@ -608,7 +608,7 @@ TEST_F(MeasureCommandsTest, ReferenceSphereRecoveryAsksFirst)
     EXPECT_EQ(m_link.HitsToGo(), 5);
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
     EXPECT_FALSE(g_insideFeature);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Qualify Stylus (Ball)");
+    EXPECT_EQ(m_status.m_text, "Qualify Stylus (Ball)");
 }
 
 TEST_F(MeasureCommandsTest, PointFromTheMenuTakesItsDirectionFromThePad)
@@ -619,7 +619,7 @@ TEST_F(MeasureCommandsTest, PointFromTheMenuTakesItsDirectionFromThePad)
     EXPECT_EQ(m_link.Session().Command(), 10050);
     EXPECT_EQ(g_probeDirection, '8');
     EXPECT_EQ(m_link.Session().RequiredHits(), 1);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure  +Z Point");
+    EXPECT_EQ(m_status.m_text, "Measure  +Z Point");
 
     // A cancelled pad leaves no command.
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -651,7 +651,7 @@ TEST_F(MeasureCommandsTest, EveryFittedKindMeasuresAsItsRowSays)
         EXPECT_EQ(m_link.Session().RequiredHits(), kind.defaultHits + 3);
         // The prompt names the kind's word after its label.
         const std::string word = LoadResString(kind.wordId);
-        const std::string prompt = m_machineHost.GetStatusText();
+        const std::string prompt = m_status.m_text;
         EXPECT_EQ(prompt, "Measure  " + std::string(kind.measureLabel == KindLabel::kSizeMode ? "ID" : "-Z") + " " + word);
         m_link.AbortCommand();
     }

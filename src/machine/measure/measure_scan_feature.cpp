@@ -24,6 +24,9 @@
 #include "machine/compute/compute_hooks.h"
 #include "machine/measure/manual_scan_setups.h"
 #include "model/command_ids.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -41,9 +44,9 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_axisCode = g_probeDirection;
     record->m_planeCode = g_planeCode;
     record->m_directionCode = g_planeCode;
-    ++m_host.GetStore().m_featureCount;
-    ++m_host.GetStore().m_lastFeatureNumber;
-    record->m_featureNumber = m_host.GetStore().m_lastFeatureNumber;
+    ++m_link.Document().GetStore().m_featureCount;
+    ++m_link.Document().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = m_link.Document().GetStore().m_lastFeatureNumber;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
@@ -53,11 +56,11 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     if (g_runState == 0) {
-        if (m_host.GetStore().m_taughtPoints) {
-            m_host.GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = m_host.GetStore().m_taughtPoints;
-            m_host.GetStore().m_taughtPathTarget = m_host.GetStore().m_taughtPoints;
-            m_host.GetStore().m_taughtPoints = nullptr;
+        if (m_link.Document().GetStore().m_taughtPoints) {
+            m_link.Document().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = m_link.Document().GetStore().m_taughtPoints;
+            m_link.Document().GetStore().m_taughtPathTarget = m_link.Document().GetStore().m_taughtPoints;
+            m_link.Document().GetStore().m_taughtPoints = nullptr;
         }
         record->m_constructionCode = command;
     } else {
@@ -105,13 +108,13 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     }
 
     record->AssignId();
-    m_host.GetStore().AddFeature(record);
+    m_link.Document().GetStore().AddFeature(record);
     CopyRunFeatureSettings(record);
     if (m_host.GetComputations().Hooks()) {
         m_host.GetComputations().Hooks()->FeatureStored(record);
         m_host.GetComputations().Hooks()->Refresh();
     }
-    m_host.SaveRecoveryCopy();
+    m_link.Document().SaveRecoveryCopy();
     if (g_runState != 0) {
         m_link.m_probeDisabled = true;
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
@@ -126,7 +129,7 @@ void MeasureCommands::OnContourAutoScan()
     m_link.Session().SetCommand(526);
     m_link.Session().SetRequiredHits(1);
     g_probeDirection = 'D';
-    m_host.SetStatusText(LoadResString(526));
+    m_link.Status().SetStatusText(LoadResString(526));
     m_link.SetHitsToGo(1);
     VecZero(m_link.m_directionSum, 3);
 }
@@ -137,22 +140,22 @@ void MeasureCommands::OnPerformSurfaceTracing()
     m_link.Session().SetRequiredHits(0);
     g_probeDirection = 'D';
     VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
-    m_host.SetStatusText(LoadResString(711));
+    m_link.Status().SetStatusText(LoadResString(711));
     m_link.SetHitsToGo(0);
 }
 
 void MeasureCommands::OnSelvane()
 {
-    CSelvane dialog(m_link, m_host.GetMainWindow());
+    CSelvane dialog(m_link, m_link.Dialogs().GetMainWindow());
     (void)dialog.DoModal();
 }
 
 void MeasureCommands::OnCindral()
 {
-    CCindral dialog(m_link, m_host.GetMainWindow());
+    CCindral dialog(m_link, m_link.Dialogs().GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
-    if (CWnd* main = m_host.GetMainWindow(); main && main->GetSafeHwnd())
+    if (CWnd* main = m_link.Dialogs().GetMainWindow(); main && main->GetSafeHwnd())
         main->PostMessage(WM_COMMAND, cmd::kPerformSurfaceTracing);
     else
         OnPerformSurfaceTracing();

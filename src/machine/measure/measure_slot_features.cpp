@@ -25,6 +25,8 @@
 #include "platform/ui/win_constants.h"
 #include "machine/compute/compute_hooks.h"
 #include "controls/number_pad.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 #include <cmath>
 
@@ -75,29 +77,29 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 void StoreSlotFeature(MachineLink& link, ent_tp* record)
 {
     if (g_runState == 0) {
-        if (link.Host().GetStore().m_taughtPoints) {
-            link.Host().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = link.Host().GetStore().m_taughtPoints;
-            link.Host().GetStore().m_taughtPathTarget = link.Host().GetStore().m_taughtPoints;
-            link.Host().GetStore().m_taughtPoints = nullptr;
+        if (link.Document().GetStore().m_taughtPoints) {
+            link.Document().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
+            record->m_motionPath = link.Document().GetStore().m_taughtPoints;
+            link.Document().GetStore().m_taughtPathTarget = link.Document().GetStore().m_taughtPoints;
+            link.Document().GetStore().m_taughtPoints = nullptr;
         }
     } else if (g_runFeature && g_runFeature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
         *record->m_motionPath = *g_runFeature->m_motionPath;
     }
     record->AssignId();
-    ++link.Host().GetStore().m_featureCount;
-    ++link.Host().GetStore().m_lastFeatureNumber;
-    record->m_featureNumber = link.Host().GetStore().m_lastFeatureNumber;
+    ++link.Document().GetStore().m_featureCount;
+    ++link.Document().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = link.Document().GetStore().m_lastFeatureNumber;
     if (link.Host().GetComputations().Hooks())
         record = link.Host().GetComputations().Hooks()->EditFeatureTolerance(record);
-    link.Host().GetStore().AddFeature(record);
+    link.Document().GetStore().AddFeature(record);
     MeasureCommands::CopyRunFeatureSettings(record);
     if (link.Host().GetComputations().Hooks()) {
         link.Host().GetComputations().Hooks()->FeatureStored(record);
         link.Host().GetComputations().Hooks()->Refresh();
     }
-    link.Host().SaveRecoveryCopy();
+    link.Document().SaveRecoveryCopy();
 }
 
 void RestartFourPointIntersect(MachineLink& link)
@@ -105,7 +107,7 @@ void RestartFourPointIntersect(MachineLink& link)
     link.Session().SetCommand(kFourPointIntersect);
     link.Session().SetRequiredHits(4);
     link.SetHitsToGo(4);
-    link.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
+    link.Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
                                link.Session().HitCount() + 1, static_cast<int>(link.Session().RequiredHits())));
 }
 
@@ -114,7 +116,7 @@ void RestartSlotWeb(MachineLink& link)
     link.ClearHits();
     link.Session().SetRequiredHits(2);
     link.Session().SetCommand(kSlotWeb);
-    link.Host().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
+    link.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
     link.SetHitsToGo(2);
     VecZero(link.m_directionSum, 3);
 }
@@ -124,7 +126,7 @@ void RestartOvalSlot(MachineLink& link)
     g_hitDirectionMask.m_mask = 0;
     link.Session().SetRequiredHits(6);
     link.Session().SetCommand(kOvalSlot);
-    link.Host().SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
+    link.Status().SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
     link.SetHitsToGo(6);
     VecZero(link.m_directionSum, 3);
 }
@@ -144,13 +146,13 @@ void MeasureCommands::OnFourPointIntersect()
     m_link.Session().SetRequiredHits(4);
     VecZero(m_link.m_directionSum, 3);
     m_link.ClearHits();
-    m_host.SetStatusTextId(1245);
+    m_link.Status().SetStatusTextId(1245);
     const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (first) {
         g_probeDirection = g_numberPad.m_result;
         g_planeCode = 0;
     }
-    m_host.SetStatusTextId(343);
+    m_link.Status().SetStatusTextId(343);
     const bool second = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (second) {
         g_secondProbeDirection = g_numberPad.m_result;
@@ -158,7 +160,7 @@ void MeasureCommands::OnFourPointIntersect()
     }
     if (!first || !second) {
         m_link.Session().SetCommand(0);
-        m_host.SetStatusText("");
+        m_link.Status().SetStatusText("");
         return;
     }
     RestartFourPointIntersect(m_link);
@@ -202,7 +204,7 @@ void MeasureCommands::OnSlotWeb()
     if (AutoDirection()) {
         g_probeDirection = g_secondProbeDirection = 'E';
     } else {
-        m_host.SetStatusTextId(1245);
+        m_link.Status().SetStatusTextId(1245);
         if (CNumberPad::AskDirection(kSlotWeb, false) != -1) {
             g_probeDirection = g_numberPad.m_result;
             g_planeCode = 0;
@@ -210,7 +212,7 @@ void MeasureCommands::OnSlotWeb()
         g_secondProbeDirection = FacingDirection(g_probeDirection);
         if (g_secondProbeDirection == 0) {
             m_link.Session().SetCommand(0);
-            m_host.SetStatusText("");
+            m_link.Status().SetStatusText("");
             return;
         }
     }
@@ -230,7 +232,7 @@ void MeasureCommands::CompleteSlotWeb()
     } else {
         m_link.ClearHits();
         m_link.Session().SetCommand(0);
-        m_host.SetStatusText("");
+        m_link.Status().SetStatusText("");
         return;
     }
     ent_tp* record = NewSlotFeature(m_link, 'W');
@@ -253,7 +255,7 @@ void MeasureCommands::CompleteSlotWeb()
 
 void MeasureCommands::OnOvalSlot()
 {
-    m_host.SetStatusTextId(1246);
+    m_link.Status().SetStatusTextId(1246);
     if (CNumberPad::AskSizeMode() != -1) {
         SetCircleSizeMode(g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
         g_planeCode = 0;

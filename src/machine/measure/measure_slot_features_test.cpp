@@ -59,7 +59,7 @@ TEST_F(MeasureSlotFeaturesTest, FourPointIntersectInTheYzPlane)
     EXPECT_EQ(m_link.Session().Command(), 342);
     EXPECT_EQ(g_probeDirection, '9');
     EXPECT_EQ(g_secondProbeDirection, '8');
-    EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +Y [ 1 of 4 ]");
+    EXPECT_EQ(m_status.m_text, "4 Point Intersect, Probe +Y [ 1 of 4 ]");
     EXPECT_EQ(m_link.HitsToGo(), 4);
 
     // Two lines at x = 3: along Y at z = 0, and along Z at y = 5.
@@ -122,7 +122,7 @@ TEST_F(MeasureSlotFeaturesTest, SlotWebNeedsOpposingWalls)
         if (c.command) {
             EXPECT_EQ(g_secondProbeDirection, c.second);
             EXPECT_EQ(m_link.Session().RequiredHits(), 2);
-            EXPECT_EQ(m_machineHost.GetStatusText(),
+            EXPECT_EQ(m_status.m_text,
                       "Slot / Web [ " + ApproachDirText(g_probeDirection) + " ]");
         }
     }

@@ -26,6 +26,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "model/services/program_document.h"
 
 #include <cstdlib>
 
@@ -300,7 +301,7 @@ bool CAutoLine::CreateLine()
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();
     fields.workingPlane = true;
-    ent_tp* record = m_link.Host().GetStore().CreateLineOrPlaneFeature(fields);
+    ent_tp* record = m_link.Document().GetStore().CreateLineOrPlaneFeature(fields);
     if (record)
         record->m_hitCount = static_cast<std::int16_t>(m_hits);
     StoreGeneratedFeature(m_link, record);

@@ -25,6 +25,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "model/services/program_document.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -262,7 +263,7 @@ void CAutoThread::OnOK()
     fields.axisCode = m_rotationCode;
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();
-    ent_tp* record = m_link.Host().GetStore().CreateCircleFeature(fields);
+    ent_tp* record = m_link.Document().GetStore().CreateCircleFeature(fields);
     if (record)
         record->m_hitCount = static_cast<std::int16_t>(1 + m_threads * (m_hitsPerThread - 1));
     StoreGeneratedFeature(m_link, record);

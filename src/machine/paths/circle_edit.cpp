@@ -29,6 +29,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/slider_ctrl.h"
+#include "model/services/program_document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,7 +303,7 @@ bool CCircleEdit::BuildPath()
         AfxMessageBox(kTooFewHits, MB_ICONEXCLAMATION);
         return false;
     }
-    FeatureStore& store = m_link.Host().GetStore();
+    FeatureStore& store = m_link.Document().GetStore();
     if (store.m_taughtPoints) {
         store.m_taughtPoints->DeleteAll();
         delete store.m_taughtPoints;
@@ -469,7 +470,7 @@ void CCircleEdit::OnOK()
         stop += 360.0;
     const double startRadians = start * std::numbers::pi / 180.0;
     const double stopRadians = stop * std::numbers::pi / 180.0;
-    FeatureStore& store = m_link.Host().GetStore();
+    FeatureStore& store = m_link.Document().GetStore();
     if (m_editing && m_feature) {
         if (!m_feature->m_motionPath)
             m_feature->m_motionPath = new CPmacArray;
@@ -566,7 +567,7 @@ void CCircleEdit::DrawPreview(CDC& dc, int c, int d) const
     dc.SelectObject(&dotted);
     circle((inside ? radius - m_standOff : radius + m_standOff) * scale);
 
-    const FeatureStore& store = const_cast<MachineLink&>(m_link).Host().GetStore();
+    const FeatureStore& store = const_cast<MachineLink&>(m_link).Document().GetStore();
     const CPmacArray* path = store.m_taughtPoints;
     if (!path)
         return;

@@ -19,6 +19,8 @@
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "platform/ui/message_box.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/status_line.h"
 
 MachinePaths::MachinePaths(MachineLink& link, IProgramDocument& document)
     : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link)),
@@ -106,7 +108,7 @@ void EndUnfinishedTeach(MachineLink& link, unsigned command)
     if (link.Session().Command() == static_cast<int>(command)) {
         link.Session().SetCommand(0);
         link.ClearHits();
-        link.Host().SetStatusText(std::string());
+        link.Status().SetStatusText(std::string());
     }
 }
 
@@ -120,7 +122,7 @@ void MachinePaths::OnAutoLine()
 
 void MachinePaths::OnAutoThread()
 {
-    m_autoThread->PrepareNew(m_link.Host().GetStore().m_lastFeatureNumber + 1);
+    m_autoThread->PrepareNew(m_link.Document().GetStore().m_lastFeatureNumber + 1);
     (void)m_autoThread->DoModal();
     EndUnfinishedTeach(m_link, cmd::kAutoThread);
 }
@@ -136,7 +138,7 @@ bool MachinePaths::EditCircleMeasurement(ent_tp& circle)
 {
     CCircleEdit editor(m_link);
     if (!editor.LoadFromFeature(&circle)) {
-        m_link.Host().SetStatusText(kNoCirclePath);
+        m_link.Status().SetStatusText(kNoCirclePath);
         return false;
     }
     return editor.DoModal() == IDOK;
@@ -144,7 +146,7 @@ bool MachinePaths::EditCircleMeasurement(ent_tp& circle)
 
 void MachinePaths::OnHomeTheSystem()
 {
-    CHome dialog(m_link.Host().GetController(), m_link.Host().GetMainWindow());
+    CHome dialog(m_link.Host().GetController(), m_link.Dialogs().GetMainWindow());
     (void)dialog.DoModal();
 }
 
@@ -175,26 +177,26 @@ void MachinePaths::OnAutoIpGeneration()
         g_optionFlags.ClearBit(optionbit::kIpCapture);
         return;
     }
-    m_autoIp = std::make_unique<CAutoIpControl>(m_link.Host().GetMainWindow());
+    m_autoIp = std::make_unique<CAutoIpControl>(m_link.Dialogs().GetMainWindow());
     if (!m_autoIp->Open())
         m_autoIp.reset();
 }
 
 void MachinePaths::OnDataPointViewer()
 {
-    CHitPointViewer viewer(m_document.GetProgram(), m_link.Host().GetMainWindow());
+    CHitPointViewer viewer(m_document.GetProgram(), m_link.Dialogs().GetMainWindow());
     (void)viewer.DoModal();
 }
 
 void MachinePaths::OnMotionMapViewer()
 {
-    CMotionMapViewer viewer(m_link.Host().GetStore().m_taughtPoints, m_link.Host().GetMainWindow());
+    CMotionMapViewer viewer(m_link.Document().GetStore().m_taughtPoints, m_link.Dialogs().GetMainWindow());
     (void)viewer.DoModal();
 }
 
 void MachinePaths::OnManualStepEntry()
 {
     CManStep dialog(
-        m_document, [this](int command) { m_link.Session().SetCommand(command); }, m_link.Host().GetMainWindow());
+        m_document, [this](int command) { m_link.Session().SetCommand(command); }, m_link.Dialogs().GetMainWindow());
     (void)dialog.DoModal();
 }

@@ -518,7 +518,7 @@ TEST_F(MachinePathsTest, CircleMeasurementEditFromTheResultsList)
     byHand.m_kind = Kind::Circle;
     byHand.m_creationCode = 'M';
     EXPECT_FALSE(m_paths.EditCircleMeasurement(byHand));
-    EXPECT_NE(m_machineHost.GetStatusText().find("no DCC path"), std::string::npos);
+    EXPECT_NE(m_status.m_text.find("no DCC path"), std::string::npos);
 
     m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
         d.Type(CCircleEdit::kCentreX, "2");

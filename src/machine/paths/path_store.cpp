@@ -9,6 +9,7 @@
 #include "model/pcs_transform.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
+#include "model/services/program_document.h"
 
 void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryAngle, bool inMachineCoordinates)
 {
@@ -29,7 +30,7 @@ void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryA
 
 CPmacArray& TaughtPath(MachineLink& link)
 {
-    FeatureStore& store = link.Host().GetStore();
+    FeatureStore& store = link.Document().GetStore();
     if (!store.m_taughtPoints)
         store.m_taughtPoints = new CPmacArray;
     return *store.m_taughtPoints;
@@ -43,12 +44,12 @@ ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record)
     CComputeHooks* hooks = host.GetComputations().Hooks();
     if (hooks)
         record = hooks->EditFeatureTolerance(record);
-    record = host.GetStore().AddFeature(record);
+    record = link.Document().GetStore().AddFeature(record);
     if (record && hooks)
         hooks->FeatureStored(record);
     link.ClearHits();
     if (hooks)
         hooks->Refresh();
-    host.SaveRecoveryCopy();
+    link.Document().SaveRecoveryCopy();
     return record;
 }

@@ -28,6 +28,7 @@
 #include "controls/number_pad.h"
 #include "geometry/fit/hit_list_fits.h"
 #include "model/vector_math.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ void MachineLink::OnCompleteFeature()
                 return;
             m_session.SetCommand(0);
             ClearHits();
-            m_host->SetStatusText("");
+            m_status.SetStatusText("");
             return;
         }
     }
@@ -335,7 +336,7 @@ void MachineLink::OnCompleteFeature()
         m_session.Complete();
     }
     m_session.Publish();
-    m_host->SetStatusText(prompt);
+    m_status.SetStatusText(prompt);
     if (vectorPoint && m_vectorPointEvents)
         m_vectorPointEvents->OnVectorPointStored(*vectorPoint, command);
 }

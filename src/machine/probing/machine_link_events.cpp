@@ -25,6 +25,8 @@
 #include "model/vector_math.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 #include <cmath>
 
@@ -184,12 +186,12 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (!runActive && m_vectorPointEvents && m_vectorPointEvents->OnVectorPointSignal(command, code, point))
         return true;
     if (!runActive) {
-        if (!m_host->GetStore().m_taughtPoints)
-            m_host->GetStore().m_taughtPoints = new CPmacArray;
+        if (!m_document.GetStore().m_taughtPoints)
+            m_document.GetStore().m_taughtPoints = new CPmacArray;
         if (m_session.Command() == kClipPlaneLowerZ) {
             m_session.SetCommand(0);
             m_hitsToGo = -1;
-            m_host->SetStatusText("");
+            m_status.SetStatusText("");
             return true;
         }
         if (code == kTrigger) {
@@ -220,7 +222,7 @@ namespace {
 
 void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 {
-    CPmacArray& path = *f.Host().GetStore().m_taughtPoints;
+    CPmacArray& path = *f.Document().GetStore().m_taughtPoints;
     const int command = f.Session().Command();
     if (TeachesNothing(command))
         return;
@@ -279,7 +281,7 @@ void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle
     VecCopy(f.m_ipLatest, point, 3);
     double pcs[3];
     ToPcs(point, pcs);
-    AppendTaughtPoint(*f.Host().GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
+    AppendTaughtPoint(*f.Document().GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
 }
 
 void KeepHitDirection(MachineLink& f, const double point[3], double i, double j, double k)
@@ -314,7 +316,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case kScanDataCloud:
     case kExcludeBoundary:
         f.SetHitsToGo(f.Session().HitCount());
-        f.Host().SetStatusText(LoadResString(static_cast<unsigned>(command)));
+        f.Status().SetStatusText(LoadResString(static_cast<unsigned>(command)));
         if (f.m_scanEvents)
             f.m_scanEvents->OnScanTouch(command, point);
         return true;
@@ -334,7 +336,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
                 direction = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
             if (f.Session().HitCount() == 2)
                 VecZero(f.m_directionSum, 3);
-            f.Host().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.Session().HitCount() + 1,
+            f.Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.Session().HitCount() + 1,
                                  static_cast<int>(f.Session().RequiredHits())));
         } else {
             f.Measure().CompleteFourPointIntersect();
@@ -350,7 +352,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
                         f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
                 shown = g_secondProbeDirection;
             }
-            f.Host().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
+            f.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
             VecZero(f.m_directionSum, 3);
         } else {
             if (AutoDirection())
@@ -369,7 +371,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case 571:
         if (missing) {
             f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
-            f.Host().SetStatusText(LoadResString(713));
+            f.Status().SetStatusText(LoadResString(713));
         } else if (command == 521 && g_runState != 0 && f.Session().RequiredHits() > 0) {
             // A replayed scan is done when its stored number of points is in.
             f.Measure().CreateScanFeature(521);
@@ -389,7 +391,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
     case kReferenceSphereRecovery:
         if (missing) {
             f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
-            f.Host().SetStatusText(LoadResString(f.Session().Command() == kReferenceSphereRecovery ? 1035u
+            f.Status().SetStatusText(LoadResString(f.Session().Command() == kReferenceSphereRecovery ? 1035u
                                                                                       : static_cast<unsigned>(f.Session().Command())));
         } else if (command != kReferenceSphereRecovery && f.m_scanEvents) {
             f.m_scanEvents->OnScanTouch(command, point);
@@ -397,7 +399,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
         return true;
     case kScanningProbe2D:
         f.SetHitsToGo(f.Session().HitCount());
-        f.Host().SetStatusText(LoadResString(711));
+        f.Status().SetStatusText(LoadResString(711));
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
         if (f.Session().HitCount() >= f.m_analogueScan.pointLimit) {
@@ -414,7 +416,7 @@ bool DispatchHit(MachineLink& f, const double point[3])
         g_probeDirection = 'D';
         f.ClearHits();
         f.SetHitsToGo(1);
-        f.Host().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
+        f.Status().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
         VecZero(f.m_directionSum, 3);
         return false;
     }
@@ -435,7 +437,7 @@ void MachineLink::ShowOvalSlotPrompt()
     const int taken = m_session.HitCount();
     m_hitsToGo = m_session.RequiredHits() - taken;
     const char* label = taken >= 0 && taken <= 5 ? kLabels[taken] : kLabels[0];
-    m_host->SetStatusText(Format(LoadResString(442).c_str(), label));
+    m_status.SetStatusText(Format(LoadResString(442).c_str(), label));
 }
 
 bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryAngle)
@@ -461,18 +463,18 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);
-        if (!m_host->GetStore().m_taughtPoints)
-            m_host->GetStore().m_taughtPoints = new CPmacArray;
+        if (!m_document.GetStore().m_taughtPoints)
+            m_document.GetStore().m_taughtPoints = new CPmacArray;
         double pcs[3];
         ToPcs(point, pcs);
-        AppendTaughtPoint(*m_host->GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
+        AppendTaughtPoint(*m_document.GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
     }
 
     if (m_session.Command() == kSurfaceTracing && !m_probeDisabled &&
         PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
         AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
         m_hitsToGo = m_session.HitCount();
-        m_host->SetStatusText(LoadResString(kSurfaceTracing));
+        m_status.SetStatusText(LoadResString(kSurfaceTracing));
         VecCopy(m_refPoint1, point, 3);
         // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.
     }

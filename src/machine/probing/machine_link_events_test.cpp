@@ -511,7 +511,7 @@ TEST_F(MachineLinkEventsTest, HitWithoutCommandIsCompletedAndCleared)
     EXPECT_TRUE(m_link.Session().Hits().empty());
     EXPECT_EQ(m_link.Session().HitCount(), 0);
     EXPECT_EQ(m_link.Session().Command(), 0);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "");
+    EXPECT_EQ(m_status.m_text, "");
     EXPECT_EQ(m_link.HitsToGo(), -1);
     EXPECT_EQ(profiler.rebuilt, 2);  // once from the clear, once after the dispatch
     m_link.Session().Unsubscribe(profiler);
@@ -529,11 +529,11 @@ TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
     EXPECT_EQ(g_probeDirection, 'D');
     EXPECT_TRUE(m_link.Session().Hits().empty());
     EXPECT_EQ(m_link.HitsToGo(), 1);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Capture Start Point");
+    EXPECT_EQ(m_status.m_text, "Capture Start Point");
     EXPECT_EQ(profiler.rebuilt, 1);  // from the clear only: the row ends the handler
     Hit({4, 5, 6});
     ExpectPoint(m_link.m_refPoint1, {4, 5, 6});
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Capture the End Point");
+    EXPECT_EQ(m_status.m_text, "Capture the End Point");
     m_link.Session().Unsubscribe(profiler);
 }
 
@@ -541,19 +541,19 @@ TEST_F(MachineLinkEventsTest, OvalSlotPromptNamesTheNextHit)
 {
     Measure(441, 6);
     m_link.ShowOvalSlotPrompt();
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
+    EXPECT_EQ(m_status.m_text, "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
     const char* labels[] = {"Rad 1 (2/3)", "Rad 1 (3/3)", "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
         Hit({static_cast<double>(n), 0, 0});
-        EXPECT_EQ(m_machineHost.GetStatusText(), std::string("Measure Keyhole / Slot [ ") + labels[n] + " ]");
+        EXPECT_EQ(m_status.m_text, std::string("Measure Keyhole / Slot [ ") + labels[n] + " ]");
         EXPECT_EQ(m_link.HitsToGo(), 5 - n);
     }
     for (int n = 0; n < 2; ++n)
         m_link.Session().AddHit(hit_tp());  // 7 counted
     m_link.Session().SetRequiredHits(9);
     m_link.ShowOvalSlotPrompt();
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
+    EXPECT_EQ(m_status.m_text, "Measure Keyhole / Slot [ Rad 1 (1/3) ]");
 }
 
 TEST_F(MachineLinkEventsTest, FourPointIntersectPromptsEachLine)
@@ -562,10 +562,10 @@ TEST_F(MachineLinkEventsTest, FourPointIntersectPromptsEachLine)
     g_secondProbeDirection = '6';
     Measure(342, 4);
     Hit({1, 0, 0});
-    EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe -Y [ 2 of 4 ]");
+    EXPECT_EQ(m_status.m_text, "4 Point Intersect, Probe -Y [ 2 of 4 ]");
     EXPECT_EQ(m_link.HitsToGo(), 3);
     Hit({2, 0, 0});
-    EXPECT_EQ(m_machineHost.GetStatusText(), "4 Point Intersect, Probe +X [ 3 of 4 ]");
+    EXPECT_EQ(m_status.m_text, "4 Point Intersect, Probe +X [ 3 of 4 ]");
 }
 
 TEST_F(MachineLinkEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
@@ -647,7 +647,7 @@ TEST_F(MachineLinkEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
     ASSERT_EQ(HitCount(), 1);
     EXPECT_EQ(HitAt(0).m_approachCode, '5');
     EXPECT_EQ(m_link.HitsToGo(), 1);
-    EXPECT_EQ(m_machineHost.GetStatusText(), "Perform surface tracing.");
+    EXPECT_EQ(m_status.m_text, "Perform surface tracing.");
     ExpectPoint(m_link.m_refPoint1, {0.6, 0, 0});
     m_link.OnJostrelPosition(0.9, 0, 0, 0);
     EXPECT_EQ(HitCount(), 1);

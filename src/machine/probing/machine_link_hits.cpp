@@ -13,6 +13,7 @@
 #include "model/vector_math.h"
 #include "platform/sound.h"
 #include "controls/number_pad.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void MachineLink::ClearHits()
     g_hitDirectionMask.m_mask = 0;
     m_session.Complete();
     m_session.Publish();
-    m_host->SetStatusText("");
+    m_status.SetStatusText("");
 }
 
 void MachineLink::BeginCommand(std::int32_t command)

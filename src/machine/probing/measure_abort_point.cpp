@@ -17,6 +17,8 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -43,12 +45,12 @@ void MeasureCommands::OnAbortDccPoint()
     switch (m_link.Session().Command()) {
     case 278:
         m_link.SetHitsToGo(m_link.Session().RequiredHits() - m_link.Session().HitCount());
-        m_host.SetStatusText(" ");
+        m_link.Status().SetStatusText(" ");
         break;
     case 77:
     case 115:
         m_link.SetHitsToGo(m_link.Session().HitCount());
-        m_host.SetStatusText(" ");
+        m_link.Status().SetStatusText(" ");
         break;
     case 441:
         m_link.ShowOvalSlotPrompt();
@@ -58,17 +60,17 @@ void MeasureCommands::OnAbortDccPoint()
         break;
     }
 
-    if (m_host.GetStore().m_taughtPoints && m_host.GetStore().m_taughtPoints->GetSize() > 0) {
+    if (m_link.Document().GetStore().m_taughtPoints && m_link.Document().GetStore().m_taughtPoints->GetSize() > 0) {
         DebugTrace("Aborting DCC Pt Start\n");
         const bool programMotion = m_link.Motion().BeginProgramMotion();
         // The measured point, its two stand-off points and the item before them.
         // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
-        while (m_host.GetStore().m_taughtPoints->GetSize() > 0 && counted < 3) {
-            const auto* next = dynamic_cast<const CPmacPt*>(m_host.GetStore().m_taughtPoints->GetAt(m_host.GetStore().m_taughtPoints->GetUpperBound()));
+        while (m_link.Document().GetStore().m_taughtPoints->GetSize() > 0 && counted < 3) {
+            const auto* next = dynamic_cast<const CPmacPt*>(m_link.Document().GetStore().m_taughtPoints->GetAt(m_link.Document().GetStore().m_taughtPoints->GetUpperBound()));
             if (next && next->GetType() == 1 && counted > 0)
                 break;
-            CObject* item = TakeLast(*m_host.GetStore().m_taughtPoints);
+            CObject* item = TakeLast(*m_link.Document().GetStore().m_taughtPoints);
             if (auto* point = dynamic_cast<CPmacPt*>(item)) {
                 if (point->GetType() == 1) {
                     ++counted;
@@ -92,11 +94,11 @@ void MeasureCommands::OnAbortDccPoint()
 
 void MeasureCommands::OnAbortDccIntermediatePoint()
 {
-    if (!m_host.GetStore().m_taughtPoints || m_host.GetStore().m_taughtPoints->GetSize() == 0)
+    if (!m_link.Document().GetStore().m_taughtPoints || m_link.Document().GetStore().m_taughtPoints->GetSize() == 0)
         return;
     DebugTrace("Aborting DCC IP Start\n");
     const bool drive = m_link.Motion().BeginProgramMotion();
-    CObject* last = m_host.GetStore().m_taughtPoints->GetAt(m_host.GetStore().m_taughtPoints->GetUpperBound());
+    CObject* last = m_link.Document().GetStore().m_taughtPoints->GetAt(m_link.Document().GetStore().m_taughtPoints->GetUpperBound());
     if (auto* point = dynamic_cast<CPmacPt*>(last)) {
         if (point->GetType() == 0) {
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
@@ -106,10 +108,10 @@ void MeasureCommands::OnAbortDccIntermediatePoint()
                 const double target[3] = {x, y, z};
                 m_link.Motion().MoveBlended(target);
             }
-            delete TakeLast(*m_host.GetStore().m_taughtPoints);
+            delete TakeLast(*m_link.Document().GetStore().m_taughtPoints);
         }
     } else {
-        delete TakeLast(*m_host.GetStore().m_taughtPoints);
+        delete TakeLast(*m_link.Document().GetStore().m_taughtPoints);
     }
     if (drive)
         m_link.Motion().EndProgramMotion();

@@ -19,6 +19,7 @@
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
 #include "machine/probing/stylus_prompt.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
         LoadResString(1031) + " " + ApproachDirText(g_probeDirection) + " " + LoadResString(word);
     if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(17))
         g_probeDirection = 'E';
-    m_host.SetStatusText(prompt);
+    m_link.Status().SetStatusText(prompt);
     m_link.OnCompleteFeature();
     return true;
 }
@@ -170,7 +171,7 @@ void MeasureCommands::OnRecoverRefSphere()
     g_planeCode = 0;
     m_link.Session().SetRequiredHits(5);
     m_link.Session().SetCommand(1483);
-    m_host.SetStatusTextId(1035);
+    m_link.Status().SetStatusTextId(1035);
     m_link.SetHitsToGo(5);
     for (double& v : m_link.m_directionSum)
         v = 0.0;
