@@ -3,12 +3,25 @@
 // it, and a redraw, a pick and a rebuild with a CAD model of 100,000 triangles.
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
+#include "model/services/operator_dialogs.h"
+#include "platform/ui/win_constants.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace {
+
+// Nothing the benchmark does asks the operator anything: a question answers Cancel.
+class QuietDialogs : public IOperatorDialogs {
+public:
+    CWnd* GetMainWindow() override { return nullptr; }
+    void ShowMessage(unsigned) override {}
+    int AskYesNoCancel(unsigned) override { return IDCANCEL; }
+    bool AskValue(double, double, double, int, unsigned, unsigned, double&) override { return false; }
+    bool PromptFileName(bool, std::string&, char) override { return false; }
+    ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
+};
 
 void FillProgram(ScriptedGraphicsHost& host, int count)
 {
@@ -84,7 +97,8 @@ struct Scene {
         graphics.ZoomToFit();
     }
     ScriptedGraphicsHost host;
-    GraphicsManager graphics{host};
+    QuietDialogs dialogs;
+    GraphicsManager graphics{host, dialogs};
 };
 
 void BM_Redraw1000Features(benchmark::State& state)

@@ -16,6 +16,8 @@
 #include "results/results_view_host.h"
 
 #include "bench_program.h"
+#include "support/fake_measuring_session.h"
+#include "support/fake_motion_service.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +30,7 @@
 
 namespace {
 
-class QuietHost : public IResultsViewHost {
-public:
-    std::int32_t GetCurrentCommand() override { return 0; }
-    void ClearCurrentCommand() override {}
-    bool IsDccMachine() override { return false; }
-};
+class QuietHost : public IResultsViewHost {};
 
 // The document over the benchmark's store: its path, and nothing else to do.
 class QuietDocument : public IProgramDocument {
@@ -116,7 +113,9 @@ void BM_RebuildResultList(benchmark::State& state)
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));
     QuietDocument document(store);
-    ResultsView view(store, std::make_unique<QuietHost>(), document);
+    testsupport::FakeMeasuringSession session;
+    testsupport::FakeMotionService motion;
+    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
     CResultWin list;
     view.AttachResultList(&list);
     int lines = 0;
@@ -138,7 +137,9 @@ void BM_RebuildResultListWindow(benchmark::State& state)
     FeatureStore store;
     store.m_program = MakeProgram(static_cast<int>(state.range(0)));
     QuietDocument document(store);
-    ResultsView view(store, std::make_unique<QuietHost>(), document);
+    testsupport::FakeMeasuringSession session;
+    testsupport::FakeMotionService motion;
+    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
     CFrameWnd frame;
     frame.Create(nullptr, "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0);
     CResultWin list;

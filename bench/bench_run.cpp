@@ -77,11 +77,11 @@ void BM_RunEngineStep(benchmark::State& state)
         jostrel.Attach(&machine);
         runtest::ScriptedRunHost host;
         MeasuringSession session;
-        RunEngine engine(host, session);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         HitCounter counter(engine);
         machine.SetEventSink(&counter);
-        host.m_controller = &jostrel;
-        host.m_dcc = true;
+        host.m_motion.controller = &jostrel;
+        host.m_motion.dccMachine = 1;
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         for (int n = 1; n <= kFeatures; ++n)
             host.m_store.AddFeature(Feature(n));

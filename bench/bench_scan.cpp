@@ -46,7 +46,6 @@ public:
 class ReplayHost : public IScanHost {
 public:
     ReplayHost(MeasureCommands& measure, ent_tp*& feature) : m_measure(measure), m_feature(feature) {}
-    bool IsDccMachine() override { return true; }
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         return m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
@@ -84,7 +83,7 @@ public:
         m_machine->SetEventSink(&m_sink);
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
-        m_machineHost.m_dccMachine = 1;
+        m_link.Motion().SetDccMachine(1);
         m_link.m_scanEvents = this;
         m_clock.RunUntilIdle();
     }
@@ -94,14 +93,14 @@ public:
         m_jostrel.Attach(nullptr);
     }
 
-    /// A side x side grid over 1 x 1 inch of the top face, clear of the bore and the ball.
+    /// A side x side grid over 1 x 1 inch of the top face behind the bores, clear of them and of the ball.
     void PlanGrid()
     {
         const double step = 1.0 / (kSide - 1);
         std::vector<Vec3> path;
         for (int i = 0; i < kSide; ++i)
             for (int j = 0; j < kSide; ++j)
-                path.push_back({10.4 + (i % 2 ? kSide - 1 - j : j) * step, 10.5 + i * step, kTopFace});
+                path.push_back({10.0 + (i % 2 ? kSide - 1 - j : j) * step, 12.5 + i * step, kTopFace});
         ScanRunSettings settings;
         settings.grid = step;
         settings.offset = {0, 0, kTipRadius + 0.1};

@@ -5,6 +5,7 @@
 #include "graphics/graphics_test_support.h"
 #include "graphics/stored_views.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 

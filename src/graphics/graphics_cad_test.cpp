@@ -12,6 +12,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/image_file.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

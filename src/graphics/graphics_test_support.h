@@ -6,7 +6,6 @@
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
-#include "support/fake_services.h"
 
 #include <functional>
 #include <memory>

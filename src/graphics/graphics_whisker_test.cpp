@@ -5,6 +5,7 @@
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "platform/image_file.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
