@@ -86,7 +86,10 @@ bool EditCommands::OnCommand(unsigned id)
     case cmd::kInsertFeatures: OnInsertFeature(); break;
     case cmd::kToggleDeleteFeature: OnToggleDeleteFeature(); break;
     case cmd::kUndeleteFeature:
-        if (const std::int32_t selected = m_host.GetSelectedResultFeature(); selected > 0)
+        // The results list's context menu names its feature; else the selected line's.
+        if (const std::int32_t context = m_document.GetContextFeatureNumber(); context > 0)
+            ToggleFeatureDeleted(context);
+        else if (const std::int32_t selected = m_host.GetSelectedResultFeature(); selected > 0)
             ToggleFeatureDeleted(selected);
         else
             OnToggleDeleteFeature();

@@ -458,6 +458,13 @@ TEST_F(EditCommandsTest, ResultsListSelectionIsToggledByUndeleteNumber)
     EXPECT_TRUE(m_commands.OnCommand(cmd::kUndeleteFeature));
     EXPECT_TRUE(LinesOf(m_store.m_program)[1].deleted);
     EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
+
+    // The results list's context menu names its own feature, whatever line is selected.
+    m_document.m_contextFeatureNumber = 1;
+    EXPECT_TRUE(m_commands.OnCommand(cmd::kUndeleteFeature));
+    EXPECT_TRUE(LinesOf(m_store.m_program)[0].deleted);
+    EXPECT_TRUE(LinesOf(m_store.m_program)[1].deleted);
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
 }
 
 // Mixed edit sequences: after every step the results list and the 3-D view show the

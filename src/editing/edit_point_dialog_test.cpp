@@ -259,6 +259,19 @@ TEST_F(EditPointDialogTest, SingleStepAndRunFeatureDriveTheSimulatedMachine)
     editor.OnCancel();
 }
 
+TEST_F(EditPointDialogTest, TheResultsMenuOpensTheEditorOnItsFeature)
+{
+    m_document.m_contextFeatureNumber = 4;
+    EXPECT_TRUE(m_commands.OnCommand(cmd::kEditMotionPoints));
+    CEditPointDialog* editor = m_commands.GetEditor();
+    ASSERT_TRUE(editor && editor->IsOpen());
+    EXPECT_TRUE(m_dialogs.m_valueAsks.empty()) << "the menu's feature is not asked for";
+    ASSERT_NE(editor->GetFeature(), nullptr);
+    EXPECT_EQ(editor->GetFeature()->m_featureNumber, 4);
+    EXPECT_EQ(editor->GetDlgItemText(CEditPointDialog::kDescription), "last");
+    editor->OnCancel();
+}
+
 TEST_F(EditPointDialogTest, NothingOpensWithoutAFeature)
 {
     m_dialogs.m_values.push_back(9);

@@ -42,8 +42,9 @@ bool MotionPointCommands::OnCommand(unsigned id)
     bool enabled = false;
     if (!OnUpdateCommand(id, enabled))
         return false;
+    // From the results list's context menu its feature; else the operator names one.
     if (enabled)
-        EditMotionPoints(0);
+        EditMotionPoints(m_document.GetContextFeatureNumber());
     return true;
 }
 

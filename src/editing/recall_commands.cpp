@@ -44,6 +44,10 @@ bool RecallCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kRecallFeature:
         enabled = CanEdit() && m_document.GetStore().m_lastFeatureNumber >= 1;
         return true;
+    case cmd::kRecallAs3dPoint:
+        // Only the results list's context menu recalls as a 3-D point: it names the feature.
+        enabled = CanEdit() && m_document.GetContextFeatureNumber() > 0;
+        return true;
     case cmd::kRecallPcsBaseComponents:
         enabled = CanEdit();
         return true;
@@ -59,7 +63,13 @@ bool RecallCommands::OnCommand(unsigned id)
         return false;
     if (!enabled)
         return true;
-    if (id == cmd::kRecallFeature)
+    if (const int context = m_document.GetContextFeatureNumber();
+        context > 0 && (id == cmd::kRecallFeature || id == cmd::kRecallAs3dPoint)) {
+        RecallRequest request;
+        request.number = context;
+        request.mode = id == cmd::kRecallAs3dPoint ? static_cast<int>(id) : 0;
+        (void)RecallFeature(request);
+    } else if (id == cmd::kRecallFeature)
         OnRecallFeature();
     else
         OnRecallPcsBaseComponents();

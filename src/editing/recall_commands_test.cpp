@@ -328,6 +328,33 @@ TEST_F(RecallCommandsTest, TheCommandTakesTheDialogsFeatureAndChoice)
     EXPECT_EQ(Count(), 3) << "cancelled";
 }
 
+TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)
+{
+    AddPoint('6', 1.0, 2.0, 3.0);
+    AddPoint('8', 4.0, 5.0, 6.0);
+    bool enabled = true;
+    EXPECT_TRUE(m_recall.OnUpdateCommand(cmd::kRecallAs3dPoint, enabled));
+    EXPECT_FALSE(enabled) << "only the results menu names a feature to recall as a 3-D point";
+    m_document.m_contextFeatureNumber = 1;
+    EXPECT_TRUE(m_recall.OnUpdateCommand(cmd::kRecallAs3dPoint, enabled));
+    EXPECT_TRUE(enabled);
+
+    EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallAs3dPoint));
+    ASSERT_EQ(Count(), 3);
+    const auto* as3d = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(as3d->m_planeCode, '5');
+    EXPECT_EQ(as3d->m_constructionCode, 560);
+    EXPECT_EQ(m_host.m_dialogLast, 0) << "no recall dialog";
+
+    m_document.m_contextFeatureNumber = 2;
+    EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
+    ASSERT_EQ(Count(), 4);
+    const auto* recalled = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    EXPECT_EQ(recalled->m_planeCode, '8');
+    ExpectNear3(recalled->m_location, 4.0, 5.0, 6.0 + kTipRadius);
+    EXPECT_EQ(m_host.m_dialogLast, 0);
+}
+
 TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
 {
     g_pcsSerial = 1;

@@ -3,6 +3,7 @@
 // commands and the machine kind. The frame installs its own; tests script one.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ent_tp;
@@ -24,6 +25,14 @@ public:
     virtual bool EditCirclePath(ent_tp& circle)
     {
         (void)circle;
+        return false;
+    }
+    /// The comment dialog titled with the string-table text, holding text; true with the
+    /// operator's text in it unless cancelled.
+    virtual bool EditComment(std::string& text, unsigned titleId)
+    {
+        (void)text;
+        (void)titleId;
         return false;
     }
     /// Sends a command to the main frame (718 feature selection, 10012 report header).

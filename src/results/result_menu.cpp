@@ -69,7 +69,12 @@ bool IsResultCommandServed(unsigned id)
     case cmd::kApplyReportOffset: case cmd::kFeatureLabel: case cmd::kFeatureTags: case cmd::kViewDataAttribute:
     case cmd::kEditVpProfile: case cmd::kConvertToFeature: case cmd::kRealtimeSpc:
     case cmd::kFeatureProfiler: case cmd::kCircularProfile: case cmd::kActivateProfiler:
-    case cmd::kDeactivateProfiler:
+    case cmd::kDeactivateProfiler: case cmd::kEditCircleMeasurementPoints: case cmd::kChangeRequiredHits:
+    case cmd::kBuildVectors: case cmd::kEditFitFeature: case cmd::kPointDirectionPlusX: case cmd::kPointDirectionMinusX:
+    case cmd::kPointDirectionPlusY: case cmd::kPointDirectionMinusY: case cmd::kPointDirectionPlusZ:
+    case cmd::kPointDirectionMinusZ: case cmd::kRecallAs3dPoint: case cmd::kRecallFeature: case cmd::kUndeleteFeature:
+    case cmd::kEditMotionPoints: case cmd::kConeOffset: case cmd::kConeDiameter: case cmd::kConfigureFeatureAveraging:
+    case cmd::kInsertComment:
         return true;
     default:
         return false;

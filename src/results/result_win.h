@@ -91,7 +91,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     /// The feature the last context menu was for, and its number.
     ent_tp* m_chosenFeature = nullptr;
-    std::int16_t m_menuFeatureNumber = 0;
+    std::int32_t m_menuFeatureNumber = 0;
 
     // Command handlers of the context menu.
     void OnInch();
@@ -127,6 +127,23 @@ public:
     /// 443: the circle path editor on the chosen circle; OK refreshes the list and the
     /// graphic window.
     void OnEditCircleMeasurement();
+    /// 587: the number of features a fitted feature is fitted through.
+    void OnEditFitFeature();
+    /// 5406 to 5411: a measured single-axis point takes the direction +X, -X, +Y, -Y, +Z
+    /// or -Z; its position is compensated again for the tip along that axis.
+    void OnPointDirection(UINT id);
+    /// 560 (as a 3-D point) and 10080: every picked feature recalled at the program's end.
+    void OnRecallFeature(UINT id);
+    /// 10118: the chosen feature deleted, or brought back.
+    void OnToggleDeleted();
+    /// 40019: the motion points of the chosen feature.
+    void OnEditMotionPoints();
+    /// 40181, 40182: the cone offset and cone diameter of the main window.
+    void OnConeCommand(UINT id);
+    /// 780: the averaging of the chosen feature over repeated runs.
+    void OnFeatureAveraging();
+    /// 10108: the text of a comment step.
+    void OnEditComment();
     /// Prints the report of the picked features only (each unique id once): the list is
     /// rebuilt with only them, the main window prints, and the list comes back.
     void PrintSelectedItems();
@@ -137,8 +154,15 @@ public:
     /// (report offsets, feature name, feature tags): the menu feature number stays set
     /// while the main window handles them (IsMenuCommandActive).
     BOOL OnForwardCommand(UINT id);
+    /// Has the main window carry out the command for that feature number.
+    void ForwardCommand(UINT id, std::int32_t featureNumber);
     /// True while a command of this list's context menu is being carried out elsewhere.
     [[nodiscard]] bool IsMenuCommandActive() const { return m_menuCommandActive; }
+    /// The feature number that command is for; 0 while none is being carried out.
+    [[nodiscard]] std::int32_t GetContextFeatureNumber() const
+    {
+        return m_menuCommandActive ? m_contextFeatureNumber : 0;
+    }
     /// Editing is locked (the program's edit lock or a run): the list refuses the
     /// commands that change the program or its reported values.
     [[nodiscard]] static bool IsEditingLocked();
@@ -170,6 +194,9 @@ private:
     /// Applies one command to one feature; false stops the command for the remaining picks.
     bool ApplyResultCommand(UINT id, ent_tp& feature);
     void ShowContextMenu(CPoint point);
+    /// The number entry for a count from minimum up to 32767, preset to value; false
+    /// when cancelled.
+    bool AskWholeNumber(int minimum, unsigned messageId, unsigned promptId, double& value);
 
     std::vector<Line> m_lines;
     int m_topIndex = 0;
@@ -181,4 +208,5 @@ private:
     std::unique_ptr<IResultListHost> m_host;
     IProgramDocument* m_document = nullptr; ///< set with m_host
     bool m_menuCommandActive = false;
+    std::int32_t m_contextFeatureNumber = 0; ///< while m_menuCommandActive
 };

@@ -3,6 +3,7 @@
 #include "results/result_win.h"
 
 #include "geometry/construct/fit_dialog.h"
+#include "controls/data_entry.h"
 #include "geometry/fit/scan_plane_fit.h"
 #include "model/attribute_ids.h"
 #include "model/cad_model.h"
@@ -11,22 +12,89 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/pcs_transform.h"
 #include "model/settings_globals.h"
+#include "model/stylus_db.h"
 #include "platform/ob_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "model/services/program_document.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
+#include "results/program_step_table.h"
 #include "results/result_selection.h"
 #include "scanning/vp_edit_profile.h"
 #include "tolerance/tolerance_items.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr std::uint32_t kPickScale = 10000;
+constexpr int kMaxRequiredHits = 32767;
+constexpr unsigned kChangeHitsMessage = 773;
+constexpr unsigned kNumberOfHitsPrompt = 1136;
+constexpr unsigned kNumberOfFeaturesMessage = 1406;
+constexpr unsigned kEnterNewValuePrompt = 624;
+constexpr unsigned kCommentTitle = 1570;
+/// The direction codes of + X, - X, + Y, - Y, + Z, -Z.
+constexpr char kPointDirectionCodes[6] = {'6', '4', '9', '1', '8', '2'};
+
+/// The fewest hits a measured feature of the kind can be measured with; 0: not asked.
+int MinimumRequiredHits(int kind)
+{
+    switch (kind) {
+    case Kind::Point: return 1;
+    case Kind::Line: return 2;
+    case Kind::Circle: return 3;
+    case Kind::Plane: return 4;
+    case Kind::Cylinder: return 6;
+    case Kind::Cone: return 7;
+    case Kind::Sphere: return 5;
+    default: return 0;
+    }
+}
+
+/// The fewest features a fitted feature of the kind can be fitted through; 0: not asked.
+int MinimumFitFeatures(int kind)
+{
+    switch (kind) {
+    case Kind::Line: return 2;
+    case Kind::Circle: return 3;
+    case Kind::Plane: return 3;
+    case Kind::Cylinder: return 6;
+    case Kind::Cone: return 7;
+    case Kind::Sphere: return 4;
+    default: return 0;
+    }
+}
+
+/// The point and its last hit take the direction; the ball centre is compensated again
+/// along it with the point's own tip, in its own coordinate system.
+void ApplyPointDirection(ent_tp& point, char code)
+{
+    point.m_planeCode = code;
+    if (point.m_hitList && !point.m_hitList->IsEmpty())
+        if (auto* last = dynamic_cast<hit_tp*>(point.m_hitList->GetTail()))
+            last->m_approachCode = code;
+    PointGeometry& g = point.m_geometry.point;
+    double compensated[3] = {g.position2[0], g.position2[1], g.position2[2]};
+    const auto pcs = static_cast<short>(point.m_pcsNumber);
+    g_stylusDb.CompensateTipRadius(compensated, pcs, point.m_probeNumber, code, point.m_subtype);
+    std::copy(compensated, compensated + 3, g.position);
+    MachineToPcs(point.m_location, compensated, pcs, true);
+}
+
+void SetStepText(StepGeometry& step, const std::string& text)
+{
+    const std::size_t length = std::min(text.size(), kProgramStepTextMax);
+    std::memcpy(step.text, text.data(), length);
+    step.text[length] = '\0';
+}
 
 int PresetColumn()
 {
@@ -61,6 +129,17 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_COMMAND_EX(cmd::kLowerBoundaryPlane, OnResultCommand)
     ON_COMMAND_EX(cmd::kProjectionAngles, OnResultCommand)
     ON_COMMAND_EX(cmd::kThetaAngle, OnResultCommand)
+    ON_COMMAND_EX(cmd::kChangeRequiredHits, OnResultCommand)
+    ON_COMMAND_EX(cmd::kBuildVectors, OnResultCommand)
+    ON_COMMAND(cmd::kEditFitFeature, OnEditFitFeature)
+    ON_COMMAND_RANGE(cmd::kPointDirectionPlusX, cmd::kPointDirectionMinusZ, OnPointDirection)
+    ON_COMMAND_RANGE(cmd::kRecallAs3dPoint, cmd::kRecallAs3dPoint, OnRecallFeature)
+    ON_COMMAND_RANGE(cmd::kRecallFeature, cmd::kRecallFeature, OnRecallFeature)
+    ON_COMMAND(cmd::kUndeleteFeature, OnToggleDeleted)
+    ON_COMMAND(cmd::kEditMotionPoints, OnEditMotionPoints)
+    ON_COMMAND_RANGE(cmd::kConeOffset, cmd::kConeDiameter, OnConeCommand)
+    ON_COMMAND(cmd::kConfigureFeatureAveraging, OnFeatureAveraging)
+    ON_COMMAND(cmd::kInsertComment, OnEditComment)
     ON_COMMAND(cmd::kSwitchArcFullCircle, OnSwitchArcFullCircle)
     ON_COMMAND(cmd::kEditVpProfile, OnEditVpProfile)
     ON_COMMAND(cmd::kRealtimeSpc, OnRealtimeSpc)
@@ -136,6 +215,13 @@ BOOL CResultWin::OnResultCommand(UINT id)
     case cmd::kHideFeature:
         if (m_host)
             m_document->RedrawGraphics();
+        break;
+    case cmd::kBuildVectors:
+        // The picture of a scanned cloud follows its switches: whiskers or hits.
+        if (m_host) {
+            m_document->RebuildResultList(true);
+            m_document->RefreshGraphics();
+        }
         break;
     default:
         break;
@@ -233,9 +319,36 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
     case cmd::kSwitchArcFullCircle:
         Bag(f).SetInt(attr::kArcOrFullCircle, Bag(f).GetInt(attr::kArcOrFullCircle) == 747 ? 10054 : 747);
         return true;
+    case cmd::kChangeRequiredHits: {
+        if (!f.IsMeasured())
+            return false;
+        const int minimum = MinimumRequiredHits(f.m_kind);
+        if (minimum == 0)
+            return true;
+        double value = f.m_hitCount;
+        if (AskWholeNumber(minimum, kChangeHitsMessage, kNumberOfHitsPrompt, value))
+            f.m_hitCount = static_cast<std::int16_t>(value);
+        return true;
+    }
+    case cmd::kBuildVectors:
+        // Vectors are built against the CAD model: without one the command does nothing.
+        if (GetCadModel() == nullptr)
+            return false;
+        (void)Bag(f).EditProfileBand(format.IsBitSet(formatbit::kMetric));
+        return true;
     default:
         return true;
     }
+}
+
+bool CResultWin::AskWholeNumber(int minimum, unsigned messageId, unsigned promptId, double& value)
+{
+    CDataEntry entry(this);
+    entry.Setup(minimum, value, kMaxRequiredHits, 0, static_cast<int>(messageId), static_cast<int>(promptId), false);
+    if (entry.DoModal() != IDOK)
+        return false;
+    value = std::clamp(entry.m_value, static_cast<double>(minimum), static_cast<double>(kMaxRequiredHits));
+    return true;
 }
 
 void CResultWin::OnInch()
@@ -466,6 +579,98 @@ void CResultWin::OnEditCircleMeasurement()
     m_document->RedrawGraphics();
 }
 
+void CResultWin::OnEditFitFeature()
+{
+    if (IsEditingLocked() || !m_chosenFeature)
+        return;
+    const int minimum = MinimumFitFeatures(m_chosenFeature->m_kind);
+    if (minimum == 0)
+        return;
+    double value = m_chosenFeature->m_hitCount;
+    if (AskWholeNumber(minimum, kNumberOfFeaturesMessage, kEnterNewValuePrompt, value))
+        m_chosenFeature->m_hitCount = static_cast<std::int16_t>(value);
+}
+
+void CResultWin::OnPointDirection(UINT id)
+{
+    if (IsEditingLocked() || !m_chosenFeature || m_chosenFeature->m_kind != Kind::Point)
+        return;
+    if (m_host)
+        m_document->CloseProfiler();
+    ApplyPointDirection(*m_chosenFeature, kPointDirectionCodes[id - cmd::kPointDirectionPlusX]);
+    Refresh();
+    if (m_host)
+        m_document->RedrawGraphics();
+}
+
+void CResultWin::OnRecallFeature(UINT id)
+{
+    if (IsEditingLocked() || !m_host)
+        return;
+    m_document->CloseProfiler();
+    SetRedraw(FALSE);
+    MainObject* program = m_document->GetProgram();
+    std::uint32_t previous = 0;
+    for (std::uint32_t pick : m_host->GetPickNames()) {
+        const std::uint32_t unique = pick / kPickScale;
+        if (unique == previous)
+            continue;
+        previous = unique;
+        if (const ent_tp* f = program ? program->FindById(unique) : nullptr)
+            ForwardCommand(id, f->m_featureNumber);
+    }
+    SetRedraw(TRUE);
+    SetSel(-1, FALSE);
+    m_document->RebuildResultList(true);
+}
+
+void CResultWin::OnToggleDeleted()
+{
+    if (IsEditingLocked() || !m_host || m_menuFeatureNumber <= 0)
+        return;
+    ForwardCommand(cmd::kUndeleteFeature, m_menuFeatureNumber);
+    g_runFeature = nullptr;
+    Refresh();
+    m_document->RedrawGraphics();
+}
+
+void CResultWin::OnEditMotionPoints()
+{
+    if (IsEditingLocked() || !m_host || !m_chosenFeature)
+        return;
+    ForwardCommand(cmd::kEditMotionPoints, m_chosenFeature->m_featureNumber);
+    SelectPickedLines(*this, m_document->GetProgram(), {});
+}
+
+void CResultWin::OnConeCommand(UINT id)
+{
+    if (IsEditingLocked() || !m_host)
+        return;
+    ForwardCommand(id, m_menuFeatureNumber);
+    if (id == cmd::kConeDiameter)
+        SelectPickedLines(*this, m_document->GetProgram(), {});
+}
+
+void CResultWin::OnFeatureAveraging()
+{
+    // The tolerancing area edits the picked feature and refreshes the list on OK.
+    if (!IsEditingLocked() && m_host)
+        ForwardCommand(cmd::kConfigureFeatureAveraging, m_menuFeatureNumber);
+}
+
+void CResultWin::OnEditComment()
+{
+    if (IsEditingLocked() || !m_host || !m_chosenFeature || m_chosenFeature->m_kind != Kind::ProgramStep)
+        return;
+    m_document->CloseProfiler();
+    StepGeometry& step = m_chosenFeature->m_geometry.step;
+    std::string text = step.text;
+    if (!m_host->EditComment(text, kCommentTitle))
+        return;
+    SetStepText(step, text);
+    Refresh();
+}
+
 void CResultWin::PrintSelectedItems()
 {
     if (!m_host)
@@ -500,13 +705,21 @@ void CResultWin::PrintOutOfToleranceReport()
 
 BOOL CResultWin::OnForwardCommand(UINT id)
 {
+    if (m_host)
+        ForwardCommand(id, m_menuFeatureNumber);
+    return TRUE;
+}
+
+void CResultWin::ForwardCommand(UINT id, std::int32_t featureNumber)
+{
     if (!m_host)
-        return TRUE;
+        return;
     m_document->CloseProfiler();
     m_menuCommandActive = true;
+    m_contextFeatureNumber = featureNumber;
     m_host->SendFrameCommand(id);
     m_menuCommandActive = false;
-    return TRUE;
+    m_contextFeatureNumber = 0;
 }
 
 void CResultWin::OnMouseMove(UINT flags, CPoint point)
@@ -555,7 +768,7 @@ void CResultWin::ShowContextMenu(CPoint point)
     const int picks = static_cast<int>(m_host->GetPickNames().size());
     const bool dcc = m_host->IsDccMachine();
     const ResultMenuFlags flags = ComputeResultMenuFlags(f, picks, dcc);
-    m_menuFeatureNumber = static_cast<std::int16_t>(f.m_featureNumber);
+    m_menuFeatureNumber = f.m_featureNumber;
     if (flags.closesProfiler)
         m_document->CloseProfiler();
     ClientToScreen(&point);

@@ -3,10 +3,21 @@
 // and the display commands applied to every picked feature.
 #include "results/result_win.h"
 
+#include "controls/data_entry.h"
+#include "geometry/coordsys/pcs_frames.h"
+#include "kernel/brep.h"
+#include "model/attribute_ids.h"
+#include "model/cad_model.h"
+#include "model/data_array.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/profile_band_hook.h"
+#include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/frame_wnd.h"
@@ -22,8 +33,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace resulttest;
 
@@ -49,6 +62,14 @@ public:
         circleEdits.push_back(circle.m_featureNumber);
         return circleEditTaken;
     }
+    bool EditComment(std::string& text, unsigned titleId) override
+    {
+        commentEdits.emplace_back(text, titleId);
+        if (!commentTyped)
+            return false;
+        text = *commentTyped;
+        return true;
+    }
 
     std::vector<std::uint32_t> picks;
     std::vector<unsigned> frameCommands;
@@ -57,6 +78,8 @@ public:
     std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
     std::vector<int> circleEdits;              ///< feature numbers given to the circle editor
     bool circleEditTaken = true;
+    std::vector<std::pair<std::string, unsigned>> commentEdits; ///< text shown, title
+    std::optional<std::string> commentTyped;                    ///< none: Cancel
 };
 
 class CResultWinTest : public ResultsTestBase {
@@ -313,10 +336,10 @@ TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
         // Check marks follow the feature's own format.
         EXPECT_TRUE(popup->GetMenuState(40157, MF_BYCOMMAND) & MF_CHECKED);
         EXPECT_FALSE(popup->GetMenuState(40156, MF_BYCOMMAND) & MF_CHECKED);
-        // Served commands are enabled; the others wait greyed.
+        // Every command of the menu is served, so none is greyed outside the edit lock.
         EXPECT_FALSE(popup->GetMenuState(40155, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(popup->GetMenuState(432, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(popup->GetMenuState(10080, MF_BYCOMMAND) & MF_GRAYED); // Recall Feature
+        EXPECT_FALSE(popup->GetMenuState(10080, MF_BYCOMMAND) & MF_GRAYED); // Recall Feature
         EXPECT_FALSE(popup->GetMenuState(345, MF_BYCOMMAND) & MF_GRAYED);
         // No point direction for these kinds.
         EXPECT_EQ(popup->GetMenuState(5406, MF_BYCOMMAND), kMenuItemMissing);
@@ -683,4 +706,211 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         EXPECT_EQ(m_document.m_graphicsRedraws, c.refreshes);
         g_optionFlags.ClearBit(optionbit::kEditLock);
     }
+}
+
+TEST_F(CResultWinTest, RequiredHitsAndFitCountsAreEnteredFromTheirMinimum)
+{
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::int16_t kind;
+        char creation;
+        const char* typed; ///< null: Cancel; "": no dialog expected
+        const char* minimum;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {"hits of a measured circle", cmd::kChangeRequiredHits, Kind::Circle, 'M', "8", "3", 8},
+        {"hits of a measured cone", cmd::kChangeRequiredHits, Kind::Cone, 'M', "9", "7", 9},
+        {"below the minimum is held to it", cmd::kChangeRequiredHits, Kind::Plane, 'M', "2", "4", 5},
+        {"hits cancelled", cmd::kChangeRequiredHits, Kind::Sphere, 'M', nullptr, "5", 5},
+        {"a constructed circle is not asked", cmd::kChangeRequiredHits, Kind::Circle, 'C', "", "", 5},
+        {"a distance is not asked", cmd::kChangeRequiredHits, Kind::Distance, 'M', "", "", 5},
+        {"features of a fitted sphere", cmd::kEditFitFeature, Kind::Sphere, 'F', "6", "4", 6},
+        {"features of a fitted plane", cmd::kEditFitFeature, Kind::Plane, 'F', "12", "3", 12},
+        {"an angle has no fit count", cmd::kEditFitFeature, Kind::Angle, 'F', "", "", 5},
+    };
+    std::uint32_t id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        ent_tp& f = Add(MakeFeature(c.kind, static_cast<int>(id), '2'), id);
+        f.m_creationCode = c.creation;
+        f.m_hitCount = 5;
+        m_host->picks = {id * 10000};
+        m_list.m_chosenFeature = &f;
+        CScriptedDriver script;
+        int dialogs = 0;
+        if (c.typed && *c.typed == '\0') {
+            // Any dialog would be a script error.
+        } else {
+            script.OnDialog(CDataEntry::IDD, [&](CDialogScript& d) {
+                ++dialogs;
+                EXPECT_EQ(d.Text(CDataEntry::kMinimum), c.minimum);
+                EXPECT_EQ(d.Text(CDataEntry::kMaximum), "32767");
+                EXPECT_EQ(d.Text(CDataEntry::kEntry), "5");
+                if (!c.typed) {
+                    d.Click(IDCANCEL);
+                    return;
+                }
+                d.Type(CDataEntry::kEntry, c.typed);
+                d.Click(IDOK);
+                if (d.IsOpen()) // below the minimum: the entry stays open until it is within
+                {
+                    d.Type(CDataEntry::kEntry, "5");
+                    d.Click(IDOK);
+                }
+            });
+        }
+        m_list.SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(dialogs, c.typed && *c.typed == '\0' ? 0 : 1);
+        EXPECT_EQ(f.m_hitCount, c.expected);
+    }
+}
+
+TEST_F(CResultWinTest, PointDirectionCompensatesTheBallCentreAlongTheNewAxis)
+{
+    ResetPcsTable(false);
+    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+    tip->m_diameter = 0.2;
+    g_stylusDb.ReplaceTip(tip);
+    struct Case {
+        const char* name;
+        unsigned command;
+        char code;
+        double expected[3];
+    };
+    const Case cases[] = {
+        {"+ X", cmd::kPointDirectionPlusX, '6', {1.1, 2.0, 3.0}},
+        {"- X", cmd::kPointDirectionMinusX, '4', {0.9, 2.0, 3.0}},
+        {"+ Y", cmd::kPointDirectionPlusY, '9', {1.0, 2.1, 3.0}},
+        {"- Y", cmd::kPointDirectionMinusY, '1', {1.0, 1.9, 3.0}},
+        {"+ Z", cmd::kPointDirectionPlusZ, '8', {1.0, 2.0, 3.1}},
+        {"-Z", cmd::kPointDirectionMinusZ, '2', {1.0, 2.0, 2.9}},
+    };
+    std::uint32_t id = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        ent_tp& point = Add(MakeFeature(Kind::Point, static_cast<int>(id), '8'), id);
+        point.m_probeNumber = 1;
+        const double centre[3] = {1.0, 2.0, 3.0};
+        std::copy(centre, centre + 3, point.m_geometry.point.position2);
+        point.m_hitList = new CObList;
+        auto* first = new hit_tp;
+        first->m_approachCode = '8';
+        auto* last = new hit_tp;
+        last->m_approachCode = '8';
+        point.m_hitList->AddTail(first);
+        point.m_hitList->AddTail(last);
+        m_host->picks = {id * 10000};
+        m_list.m_chosenFeature = &point;
+        m_document.m_rebuilds.clear();
+        m_list.SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(point.m_planeCode, c.code);
+        EXPECT_EQ(last->m_approachCode, c.code);
+        EXPECT_EQ(first->m_approachCode, '8');
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(point.m_geometry.point.position[i], c.expected[i], 1e-12) << i;
+            EXPECT_NEAR(point.m_location[i], c.expected[i], 1e-12) << i; // PCS 0 is the machine's
+            EXPECT_DOUBLE_EQ(point.m_geometry.point.position2[i], centre[i]) << i;
+        }
+        EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
+    }
+}
+
+TEST_F(CResultWinTest, FrameCommandsOfTheMenuCarryTheirFeatureNumber)
+{
+    ent_tp& first = Add(MakeFeature(Kind::Circle, 3, '2'), 41);
+    ent_tp& second = Add(MakeFeature(Kind::Cone, 4, '2'), 42);
+    std::vector<std::pair<unsigned, int>> seen; ///< command, context number while it runs
+    m_host->onFrameCommand = [&](unsigned id) { seen.emplace_back(id, m_list.GetContextFeatureNumber()); };
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::vector<std::pair<unsigned, int>> expected;
+    };
+    const Case cases[] = {
+        {"recall each pick once", cmd::kRecallFeature, {{10080, 3}, {10080, 4}}},
+        {"recall as 3-D points", cmd::kRecallAs3dPoint, {{560, 3}, {560, 4}}},
+        {"(un)delete the menu's feature", cmd::kUndeleteFeature, {{10118, 4}}},
+        {"motion points of the chosen feature", cmd::kEditMotionPoints, {{40019, 4}}},
+        {"cone offset", cmd::kConeOffset, {{40181, 4}}},
+        {"cone diameter", cmd::kConeDiameter, {{40182, 4}}},
+        {"feature averaging", cmd::kConfigureFeatureAveraging, {{780, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host->picks = {410000, 410001, 420000};
+        m_list.m_chosenFeature = &second;
+        m_list.m_menuFeatureNumber = second.m_featureNumber;
+        seen.clear();
+        m_list.SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(m_list.GetContextFeatureNumber(), 0) << "only while the command runs";
+    }
+    (void)first;
+
+    // Under the edit lock none of them reaches the main window.
+    g_optionFlags.SetBit(optionbit::kEditLock);
+    seen.clear();
+    for (const Case& c : cases)
+        m_list.SendMessage(WM_COMMAND, c.command);
+    EXPECT_TRUE(seen.empty());
+    g_optionFlags.ClearBit(optionbit::kEditLock);
+}
+
+TEST_F(CResultWinTest, EditCommentChangesTheStepTextUnlessCancelled)
+{
+    ent_tp& step = Add(MakeFeature(Kind::ProgramStep, 0, 0), 51);
+    step.m_geometry.step.subId = 750;
+    std::snprintf(step.m_geometry.step.text, sizeof step.m_geometry.step.text, "%s", "first text");
+    m_host->picks = {510000};
+    m_list.m_chosenFeature = &step;
+
+    m_host->commentTyped.reset();
+    m_list.SendMessage(WM_COMMAND, cmd::kInsertComment);
+    ASSERT_EQ(m_host->commentEdits.size(), 1u);
+    EXPECT_EQ(m_host->commentEdits[0], std::make_pair(std::string("first text"), 1570u));
+    EXPECT_STREQ(step.m_geometry.step.text, "first text");
+    EXPECT_TRUE(m_document.m_rebuilds.empty());
+
+    // A text longer than a step keeps is cut to what it keeps.
+    m_host->commentTyped = std::string(100, 'x');
+    m_list.SendMessage(WM_COMMAND, cmd::kInsertComment);
+    EXPECT_EQ(std::string(step.m_geometry.step.text), std::string(80, 'x'));
+    EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
+}
+
+namespace {
+bool g_bandEdited = false;
+bool ScriptedBandEditor(ProfileBandSettings& settings)
+{
+    g_bandEdited = true;
+    settings.displayAnalysis = !settings.displayAnalysis;
+    return true;
+}
+} // namespace
+
+TEST_F(CResultWinTest, BuildVectorsEditsTheCloudSwitchesOnlyWithACadModel)
+{
+    const ProfileBandEditor previous = SetProfileBandEditor(&ScriptedBandEditor);
+    ent_tp& cloud = Add(MakeFeature(Kind::PointCloud, 6, '5'), 61);
+    m_host->picks = {610000};
+    m_list.m_chosenFeature = &cloud;
+
+    g_bandEdited = false;
+    m_list.SendMessage(WM_COMMAND, cmd::kBuildVectors);
+    EXPECT_FALSE(g_bandEdited) << "no CAD model: nothing to build vectors against";
+
+    auto model = IwBrep::CreateEmpty();
+    SetCadModel(model.get());
+    m_list.SendMessage(WM_COMMAND, cmd::kBuildVectors);
+    EXPECT_TRUE(g_bandEdited);
+    EXPECT_TRUE(cloud.m_attributes && cloud.m_attributes->HasId(attr::kBuildVectors));
+    EXPECT_EQ(m_document.m_graphicsRefreshes, 1) << "the cloud is drawn again with its whiskers";
+    EXPECT_FALSE(m_document.m_rebuilds.empty());
+    SetCadModel(nullptr);
+    SetProfileBandEditor(previous);
 }

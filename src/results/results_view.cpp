@@ -54,6 +54,10 @@ public:
     {
         return m_view.m_editCirclePath && m_view.m_editCirclePath(circle);
     }
+    bool EditComment(std::string& text, unsigned titleId) override
+    {
+        return m_view.m_editComment && m_view.m_editComment(text, titleId);
+    }
     // The list's parent is the main window: its router takes the command to the area.
     void SendFrameCommand(unsigned id) override
     {

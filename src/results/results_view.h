@@ -86,6 +86,9 @@ public:
     /// The circle path editor on a measured circle (true on OK); set while the machine
     /// paths area exists.
     std::function<bool(ent_tp&)> m_editCirclePath;
+    /// The comment dialog on a text the list keeps, under the string-table prompt; true
+    /// with the new text unless cancelled.
+    std::function<bool(std::string&, unsigned)> m_editComment;
 
 private:
     void ShowInList(ent_tp& feature, const ResultListSettings& settings);

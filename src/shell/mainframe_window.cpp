@@ -366,6 +366,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_resultsView->m_editCirclePath = [&paths = parts.paths](ent_tp& circle) {
         return paths.EditCircleMeasurement(circle);
     };
+    m_resultsView->m_editComment = [&text = parts.dialogs.programText.commands](std::string& comment, unsigned prompt) {
+        return text.EditText(comment, prompt);
+    };
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -507,6 +510,7 @@ void CMainFrame::OnDestroy()
         m_run->engine.Replayers().Unregister(StepArea::kProfiles);
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_editCirclePath = nullptr;
+        m_resultsView->m_editComment = nullptr;
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;

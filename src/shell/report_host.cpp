@@ -87,12 +87,6 @@ int CReportControlHost::GetHighestFeatureNumber()
     return m_frame.m_store.m_lastFeatureNumber;
 }
 
-int CReportControlHost::GetContextFeatureNumber()
-{
-    const CResultWin* list = ResultList(m_frame);
-    return list && list->IsMenuCommandActive() ? list->m_menuFeatureNumber : 0;
-}
-
 int CReportControlHost::GetResultTopIndex()
 {
     const CResultWin* list = ResultList(m_frame);

@@ -27,7 +27,6 @@ public:
 
     bool IsRunning() override;
     int GetHighestFeatureNumber() override;
-    int GetContextFeatureNumber() override;
     int GetResultTopIndex() override;
     void SetResultTopIndex(int index) override;
     void ClearOutOfToleranceSet() override;

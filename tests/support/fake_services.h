@@ -56,6 +56,7 @@ public:
     MainObject* GetProgram() override { return m_program ? m_program : m_store->m_program; }
     std::string GetProgramPath() override { return m_path; }
     std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
+    std::int32_t GetContextFeatureNumber() override { return m_contextFeatureNumber; }
     std::string GetProgramFileName() override { return m_path.substr(m_path.find_last_of("/\\") + 1); }
     bool IsModified() override { return GetProgram() && GetProgram()->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
@@ -105,6 +106,7 @@ public:
     MainObject* m_program = nullptr;    ///< when set, the program reported instead of the store's
     std::string m_path;                 ///< the program path the document reports
     std::vector<std::uint32_t> m_selectedIds; ///< the operator's selection for the next construction
+    std::int32_t m_contextFeatureNumber = 0;  ///< the results list's context-menu feature
     int m_recoveryCopies = 0;
     int m_titleUpdates = 0;
     int m_headerStores = 0;

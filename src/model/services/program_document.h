@@ -23,6 +23,9 @@ public:
     /// The features (unique ids) the operator selected for the next construction or fit;
     /// the command that takes them empties the list.
     [[nodiscard]] virtual std::vector<std::uint32_t>& GetSelectedIds() = 0;
+    /// The number of the feature a command of the results list's context menu is for,
+    /// while another area carries that command out; 0 at any other time.
+    [[nodiscard]] virtual std::int32_t GetContextFeatureNumber() = 0;
     /// The file name with extension of the program path; empty for a new program.
     [[nodiscard]] virtual std::string GetProgramFileName() = 0;
     /// A record went in since the program was last saved; false without a program.

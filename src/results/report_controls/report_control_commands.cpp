@@ -37,7 +37,7 @@ bool ReportControlCommands::HasFeatures() const
 
 int ReportControlCommands::TargetNumber() const
 {
-    const int context = m_host->GetContextFeatureNumber();
+    const int context = m_document.GetContextFeatureNumber();
     return context > 0 ? context : m_host->GetHighestFeatureNumber();
 }
 

@@ -121,7 +121,7 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
     point.m_reportOffsets[2] = 0.3; // from an earlier display mode
     ent_tp& deleted = Add(MakeFeature(Kind::Circle, 2, '2'));
     deleted.m_formatFlags.SetBit(formatbit::kDeleted);
-    m_host->context = 1;
+    m_document.m_contextFeatureNumber = 1;
     m_host->highest = 3; // feature 3 is not in the program
     m_host->top = 7;
     using D = CApplyOffset;
@@ -194,7 +194,7 @@ TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
 {
     ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'));
     circle.m_label = "BORE";
-    m_host->context = 1;
+    m_document.m_contextFeatureNumber = 1;
     struct Case {
         const char* name;
         const char* typed; ///< null: Remove
@@ -361,7 +361,7 @@ TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
     deleted.m_formatFlags.SetBit(formatbit::kDeleted);
     ent_tp& circle = Add(MakeFeature(Kind::Circle, 5, '2'));
     circle.m_formatFlags.SetBit(formatbit::kBilateral);
-    m_host->context = 1;
+    m_document.m_contextFeatureNumber = 1;
     using D = CPrintException;
     CScriptedDriver script;
     script.OnDialog(D::IDD, [&](CDialogScript& d) {

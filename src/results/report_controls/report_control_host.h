@@ -15,9 +15,6 @@ public:
     [[nodiscard]] virtual bool IsRunning() = 0;
     /// The highest feature number of the program (the frame's feature counter).
     [[nodiscard]] virtual int GetHighestFeatureNumber() = 0;
-    /// The number of the feature the results list's context menu was opened on, while a
-    /// command of that menu is carried out; 0 for a command of the main window.
-    [[nodiscard]] virtual int GetContextFeatureNumber() = 0;
     [[nodiscard]] virtual int GetResultTopIndex() = 0;
     virtual void SetResultTopIndex(int index) = 0;
     /// Empties the results list's out-of-tolerance set (a rebuild refills it).

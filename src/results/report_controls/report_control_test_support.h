@@ -11,13 +11,11 @@ namespace reporttest {
 struct ScriptedControlHost : IReportControlHost {
     bool running = false;
     int highest = 0;
-    int context = 0;
     int zooms = 0, prints = 0, ootClears = 0;
     int top = 0;
     std::vector<int> steps;
     bool IsRunning() override { return running; }
     int GetHighestFeatureNumber() override { return highest; }
-    int GetContextFeatureNumber() override { return context; }
     int GetResultTopIndex() override { return top; }
     void SetResultTopIndex(int index) override { top = index; }
     void ClearOutOfToleranceSet() override { ++ootClears; }

@@ -56,3 +56,15 @@ void ProgramTextCommands::RunComment(int currentCommand, unsigned promptId)
     // commands' hits as if a measurement were still running.
     m_host.SetCurrentCommand(0);
 }
+
+bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)
+{
+    CComment dialog(m_host, m_parent);
+    dialog.m_prompt = LoadString(promptId);
+    dialog.m_comment = text;
+    dialog.m_editOnly = true;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    text = dialog.m_comment;
+    return true;
+}

@@ -4,6 +4,8 @@
 #include "platform/ui/command_area.h"
 #include "shell/dialogs/comment_host.h"
 
+#include <string>
+
 class CWnd;
 
 class ProgramTextCommands : public ICommandArea {
@@ -16,6 +18,9 @@ public:
     void OnInsertComment();
     void OnInsertUserPrompt();
     void OnInsertActiveComment();
+    /// The comment dialog on a text that the caller keeps (no step is recorded), under
+    /// the string-table prompt; true with the operator's text unless cancelled.
+    bool EditText(std::string& text, unsigned promptId);
 
 private:
     /// Sets the current command, runs the dialog with the prompt, then ends the command.

@@ -8,6 +8,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
@@ -57,6 +58,12 @@ std::string CFrameProgramDocument::GetProgramPath()
 std::vector<std::uint32_t>& CFrameProgramDocument::GetSelectedIds()
 {
     return m_frame.m_selectedIds;
+}
+
+std::int32_t CFrameProgramDocument::GetContextFeatureNumber()
+{
+    const CResultWin* list = m_frame.m_resultsView ? m_frame.m_resultsView->m_resultWin : nullptr;
+    return list ? list->GetContextFeatureNumber() : 0;
 }
 
 std::string CFrameProgramDocument::GetProgramFileName()

@@ -25,6 +25,7 @@ public:
     MainObject* GetProgram() override;
     std::string GetProgramPath() override;
     std::vector<std::uint32_t>& GetSelectedIds() override;
+    std::int32_t GetContextFeatureNumber() override;
     std::string GetProgramFileName() override;
     bool IsModified() override;
     void SaveRecoveryCopy() override;
