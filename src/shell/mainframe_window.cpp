@@ -10,6 +10,7 @@
 #include "shell/simulated_probe_hardware.h"
 #include "model/command_ids.h"
 #include "model/comp_table.h"
+#include "model/feature_lookup.h"
 #include "model/feature_store.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
@@ -369,6 +370,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     m_resultsView->m_editComment = [&text = parts.dialogs.programText.commands](std::string& comment, unsigned prompt) {
         return text.EditText(comment, prompt);
     };
+    // The feature texts name referenced features ("RCL 2") by the open program's numbers.
+    SetFeatureNumberLookup([&store = m_store](std::uint32_t id) {
+        return store.m_program ? store.m_program->GetNumberById(id) : -1;
+    });
     m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };
@@ -511,6 +516,7 @@ void CMainFrame::OnDestroy()
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_editCirclePath = nullptr;
         m_resultsView->m_editComment = nullptr;
+        SetFeatureNumberLookup(nullptr);
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;
