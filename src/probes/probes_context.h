@@ -1,17 +1,24 @@
-// What the stylus pages share: the database they edit, the host around them, the
-// measuring session their qualification hits go to, the motion service that moves the
-// machine and the head, and the run that goes on after a stylus change.
+// What the stylus pages share: the database they edit, the host around them, the status
+// line, the program document and the operator's dialogs, the measuring session their
+// qualification hits go to, the motion service that moves the machine and the head, and
+// the run that goes on after a stylus change.
 #pragma once
 
 class IMeasuringSession;
 class IMotionService;
+class IOperatorDialogs;
 class IProbesHost;
+class IProgramDocument;
 class IRunProgress;
+class IStatusLine;
 class StylusDb;
 
 struct ProbesContext {
     StylusDb& db;
     IProbesHost& host;
+    IStatusLine& status;
+    IProgramDocument& document;
+    IOperatorDialogs& dialogs;
     IMeasuringSession& session;
     IMotionService& motion;
     IRunProgress& run;

@@ -1,11 +1,10 @@
-// What the probes area asks of the program around it: the measure commands, the status
-// lines, the run, the laser, the part program. The measuring state and the machine's
-// motion come through the measuring session and the motion service. The shell implements
+// What the probes area asks of the program around it: the measure commands, the large
+// status line, the laser, the part program. The measuring state, the machine's motion, the
+// status line, the recovery copy and the main window come through the shared services. The shell implements
 // it over the main frame; tests script one.
 #pragma once
 #include <string>
 
-class CWnd;
 class MainObject;
 class Stylus_tp;
 
@@ -13,16 +12,11 @@ class IProbesHost {
 public:
     virtual ~IProbesHost() = default;
 
-    /// The main window, parent of the manager's sheet and dialogs; may be null.
-    [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
-
     // The measure commands.
     /// Starts a measure or qualification command (sets the command and the required hits).
     virtual void StartMeasure(unsigned command) = 0;
     /// The pending-hit display; -1 none.
     virtual void SetPendingHits(int hits) = 0;
-    /// The main line of the status window; empty shows the ready text.
-    virtual void SetStatusText(const std::string& text) = 0;
     /// The status window's large line; empty restores the previous one.
     virtual void SetBigStatusText(const std::string& text) = 0;
     /// The program has a complete part coordinate system for automatic motion.
@@ -38,9 +32,6 @@ public:
     [[nodiscard]] virtual bool AskFormLimitExceeded(double formError) = 0;
     /// The last accepted form error, display units.
     virtual void SetLastFormError(double formError) = 0;
-    virtual void SaveRecoveryCopy() = 0;
-    virtual void CloseGenMsgBox() = 0;
-    virtual void RedrawMainWindow() = 0;
     /// The F2, F5, Space and Insert keys of the capture page.
     virtual void AbortDccPoint() = 0;
     virtual void EndMeasurement() = 0;

@@ -25,6 +25,8 @@
 #include "probes/stylus_select.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 
 namespace {
 
@@ -34,9 +36,10 @@ constexpr std::uint32_t kEditLockOption = 0x10;
 
 } // namespace
 
-ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion,
+ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IStatusLine& status, IProgramDocument& document,
+                             IOperatorDialogs& dialogs, IMeasuringSession& session, IMotionService& motion,
                              IRunProgress& run)
-    : m_ctx{db, host, session, motion, run}
+    : m_ctx{db, host, status, document, dialogs, session, motion, run}
 {
 }
 
@@ -59,7 +62,7 @@ void ProbesManager::RunRackBays()
         return;
     }
     StylusSCR200 bays(m_ctx, false);
-    ProbeSheet sheet("SCR200/MCR20 Bay Assignments", m_ctx.host.GetMainWindow(), m_ctx);
+    ProbeSheet sheet("SCR200/MCR20 Bay Assignments", m_ctx.dialogs.GetMainWindow(), m_ctx);
     sheet.AddPage(&bays);
     sheet.SetWizardMode();
     sheet.DoModal();
@@ -75,7 +78,7 @@ void ProbesManager::RunHead()
     }
     StylusPH9Ctrl head(m_ctx);
     head.m_command = kHead;
-    ProbeSheet sheet("PH9 Controls", m_ctx.host.GetMainWindow(), m_ctx);
+    ProbeSheet sheet("PH9 Controls", m_ctx.dialogs.GetMainWindow(), m_ctx);
     sheet.AddPage(&head);
     sheet.SetWizardMode();
     sheet.DoModal();
@@ -91,7 +94,7 @@ void ProbesManager::RunRackSetup(unsigned headCommand)
     SCR200DefGeo defaults(m_ctx);
     StylusSCR200Geo paths(m_ctx);
     StylusSCR200SetUp measure(m_ctx);
-    ProbeSheet sheet(headCommand == kHeadRackScr200 ? "SCR200 Setup" : "MCR20 Setup", m_ctx.host.GetMainWindow(),
+    ProbeSheet sheet(headCommand == kHeadRackScr200 ? "SCR200 Setup" : "MCR20 Setup", m_ctx.dialogs.GetMainWindow(),
                      m_ctx);
     if (IsHeadMotorised())
         sheet.AddPage(&head);
@@ -120,7 +123,7 @@ bool ProbesManager::RunProbeManager(unsigned id)
         StylusPH9Ctrl head(m_ctx);
         head.m_command = 10028;
         {
-            ProbeSheet sheet(kCaption, m_ctx.host.GetMainWindow(), m_ctx);
+            ProbeSheet sheet(kCaption, m_ctx.dialogs.GetMainWindow(), m_ctx);
             for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&select, &qualify, &laser, &capture,
                                                                              &enterDiameter, &reQualify})
                 sheet.AddPage(page);
@@ -189,7 +192,7 @@ void ProbesManager::EnterDiameterTip()
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
     m_ctx.session.SetCommand(0);
-    m_ctx.host.RedrawMainWindow();
+    m_ctx.document.RedrawMainWindow();
     ActivateTip(m_ctx, 1, false);
 }
 
@@ -212,7 +215,7 @@ bool ProbesManager::OpenProbeManager(unsigned)
 
 void ProbesManager::OnStylusDbManager()
 {
-    CStylusName dialog(m_ctx, m_ctx.host.GetMainWindow());
+    CStylusName dialog(m_ctx, m_ctx.dialogs.GetMainWindow());
     dialog.DoModal();
 }
 

@@ -12,8 +12,11 @@
 
 class IMeasuringSession;
 class IMotionService;
+class IOperatorDialogs;
 class IProbesHost;
+class IProgramDocument;
 class IRunProgress;
+class IStatusLine;
 class StylusDb;
 class ent_tp;
 
@@ -27,9 +30,9 @@ public:
         kHeadRackScr200 = 234, kHeadRackMcr20 = 284
     };
 
-    /// Host, session and motion service outlive the manager.
-    ProbesManager(StylusDb& db, IProbesHost& host, IMeasuringSession& session, IMotionService& motion,
-                  IRunProgress& run);
+    /// The host and the services outlive the manager.
+    ProbesManager(StylusDb& db, IProbesHost& host, IStatusLine& status, IProgramDocument& document,
+                  IOperatorDialogs& dialogs, IMeasuringSession& session, IMotionService& motion, IRunProgress& run);
 
     /// Reads the database file (start-up): a damaged file is set aside and reported.
     void LoadDatabase();

@@ -63,7 +63,10 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesManager m_manager{m_db, m_host, m_session, m_motion, m_run};
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    ProbesManager m_manager{m_db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
 };
 
 TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
@@ -93,7 +96,10 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
-        ProbesManager manager(db, host, session, motion, run);
+        testsupport::FakeStatusLine status;
+        testsupport::FakeProgramDocument document;
+        testsupport::FakeOperatorDialogs dialogs;
+        ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
         CScriptedDriver script;
         std::string prompt;
         script.OnDialog([&](CDialogScript& d) {
@@ -161,7 +167,10 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
-        ProbesManager manager(db, host, session, motion, run);
+        testsupport::FakeStatusLine status;
+        testsupport::FakeProgramDocument document;
+        testsupport::FakeOperatorDialogs dialogs;
+        ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
         g_formatFlags.SetBit(0, c.metric);
         CScriptedDriver script;
         script.OnDialog([&](CDialogScript& d) {

@@ -12,14 +12,12 @@ public:
     /// The session outlives the host.
     explicit ScriptedProbesHost(IMeasuringSession& session) : m_session(session) {}
 
-    CWnd* GetMainWindow() override { return nullptr; }
     void StartMeasure(unsigned command) override
     {
         started.push_back(command);
         m_session.Begin(static_cast<std::int32_t>(command));
     }
     void SetPendingHits(int hits) override { pendingHits = hits; }
-    void SetStatusText(const std::string& text) override { statusText = text; }
     void SetBigStatusText(const std::string& text) override { bigStatusText = text; }
     bool IsDccAligned() override { return dccAligned; }
     bool AskFormLimitExceeded(double formError) override
@@ -38,9 +36,6 @@ public:
         return true;
     }
     void SetLastFormError(double formError) override { lastFormError = formError; }
-    void SaveRecoveryCopy() override { ++recoveryCopies; }
-    void CloseGenMsgBox() override { ++closedMessages; }
-    void RedrawMainWindow() override {}
     void AbortDccPoint() override { keys.push_back("F2"); }
     void EndMeasurement() override { keys.push_back("F5"); }
     void ToggleProbeEnable() override { keys.push_back("Space"); }
@@ -71,14 +66,11 @@ public:
 
     std::vector<unsigned> started;
     int pendingHits = -1;
-    std::string statusText;
     std::string bigStatusText;
     bool dccAligned = false;
     bool measureAgain = false;
     double askedFormError = -1.0;
     double lastFormError = 0.0;
-    int recoveryCopies = 0;
-    int closedMessages = 0;
     std::vector<std::string> keys;
     MainObject* program = nullptr;
     int featureCounter = 0;

@@ -21,6 +21,9 @@
 #include "probes/stylus_db_store.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,8 +104,8 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
     host.SetPendingHits(-1);
     if (storeResult)
         StoreQualification(ctx, fit.centre, diameter);
-    host.SaveRecoveryCopy();
-    host.CloseGenMsgBox();
+    ctx.document.SaveRecoveryCopy();
+    ctx.dialogs.CloseGenMsgBox();
     return storeResult;
 }
 
@@ -128,7 +131,7 @@ void StoreQualification(ProbesContext& ctx, const double centre[3], double diame
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
     ctx.session.SetCommand(0);
-    host.SetStatusText(std::string());
+    ctx.status.SetStatusText(std::string());
 }
 
 std::vector<ProbeMove> AutoSpherePlan(double sphereRadius, const double probingDirection[3], const double hit[3],

@@ -90,7 +90,10 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesContext m_ctx{m_db, m_host, m_session, m_motion, m_run};
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    ProbesContext m_ctx{m_db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
 };
 
 TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
@@ -109,7 +112,7 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     EXPECT_EQ(m_db.m_qualifyTip, nullptr);
     EXPECT_EQ(m_session.Command(), 0);
     EXPECT_EQ(m_host.pendingHits, -1);
-    EXPECT_EQ(m_host.recoveryCopies, 1);
+    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.formErrorPlane, '9');
     StylusDb saved;
     EXPECT_EQ(LoadStylusDb(saved), StylusLoad::Loaded);

@@ -63,7 +63,10 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
     ScriptedProbesHost m_host{m_session};
-    ProbesContext m_ctx{m_db, m_host, m_session, m_motion, m_run};
+    testsupport::FakeStatusLine m_status;
+    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeOperatorDialogs m_dialogs;
+    ProbesContext m_ctx{m_db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
 };
 
 } // namespace

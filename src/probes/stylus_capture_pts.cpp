@@ -20,6 +20,7 @@
 #include "probes/qualification.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -130,9 +131,8 @@ BOOL StylusCapturePts::OnKillActive()
 
 void StylusCapturePts::OnCancel()
 {
-    IProbesHost& host = m_ctx.host;
     m_ctx.session.SetCommand(0);
-    host.SetStatusText(std::string());
+    m_ctx.status.SetStatusText(std::string());
     StylusDb& db = m_ctx.db;
     if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
         delete db.m_qualifyTip;
@@ -143,7 +143,7 @@ void StylusCapturePts::OnCancel()
 LRESULT StylusCapturePts::OnWizardBack()
 {
     m_ctx.session.SetCommand(0);
-    m_ctx.host.SetStatusText(std::string());
+    m_ctx.status.SetStatusText(std::string());
     const Stylus_tp* tip = m_ctx.db.m_qualifyTip;
     if (tip && tip->m_tipNumber != -1)
         return probe_page::kReQualify;
@@ -215,7 +215,7 @@ void StylusCapturePts::OnAutoCalibrate()
     IProbesHost& host = m_ctx.host;
     m_promptText = LoadString(kAlongNormal);
     m_ctx.session.SetCommand(kAlongNormalCommand);
-    host.SetStatusText(m_promptText);
+    m_ctx.status.SetStatusText(m_promptText);
     m_ctx.session.SetRequiredHits(1);
     host.SetPendingHits(1);
     host.SetBigStatusText(std::string());

@@ -33,7 +33,10 @@ TEST(ProbesManagerReplayTest, ARunsStylusChangesPickEachTipUpFromItsBay)
     testsupport::FakeMotionService motion;
     testsupport::FakeRunProgress run;
     ScriptedProbesHost host(session);
-    ProbesManager manager(db, host, session, motion, run);
+    testsupport::FakeStatusLine status;
+    testsupport::FakeProgramDocument document;
+    testsupport::FakeOperatorDialogs dialogs;
+    ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
     CScriptedDriver script;
 
     ent_tp change;

@@ -64,7 +64,10 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         testsupport::FakeRunProgress run;
         ScriptedProbesHost host(session);
         host.program = store.m_program;
-        ProbesContext ctx{db, host, session, motion, run};
+        testsupport::FakeStatusLine status;
+        testsupport::FakeProgramDocument document;
+        testsupport::FakeOperatorDialogs dialogs;
+        ProbesContext ctx{db, host, status, document, dialogs, session, motion, run};
 
         std::size_t opened = 0;
         const bool runs = CheckStyliBeforeRun(ctx, [&] {

@@ -21,6 +21,7 @@
 #include "probes/tip_activation.h"
 #include "probes/tip_list.h"
 #include "probes/stylus_texts.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -164,10 +165,9 @@ void StylusSelect::Refill()
 BOOL StylusSelect::OnSetActive()
 {
     CPropertyPage::OnSetActive();
-    IProbesHost& host = m_ctx.host;
     if (m_ctx.session.HitCount() == 0) {
         m_ctx.session.SetCommand(0);
-        host.SetStatusText(std::string());
+        m_ctx.status.SetStatusText(std::string());
     }
     if (m_ctx.session.Command() == 0)
         SetButtons(PSWIZB_NEXT);

@@ -17,6 +17,9 @@
 #include "probes/probes_host.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_texts.h"
+#include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 
 namespace {
 
@@ -207,7 +210,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             if (mode == 1)
                 motion.SetMotionMode(0);
             host.SetPromptOpen(true);
-            host.RedrawMainWindow();
+            ctx.document.RedrawMainWindow();
             AfxMessageBox(Format(LoadString(kManualIndexChange).c_str(), tipNumber,
                                  TipLabelText(tip).c_str()),
                           MB_OK | MB_ICONEXCLAMATION);
@@ -219,12 +222,12 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
         case ActivationAction::StylusStep:
             if (tip && !host.AddStylusChangeStep(*tip))
                 return false;
-            host.CloseGenMsgBox();
-            host.SetStatusText(std::string());
+            ctx.dialogs.CloseGenMsgBox();
+            ctx.status.SetStatusText(std::string());
             break;
         case ActivationAction::RecoveryCopy:
-            host.SaveRecoveryCopy();
-            host.RedrawMainWindow();
+            ctx.document.SaveRecoveryCopy();
+            ctx.document.RedrawMainWindow();
             break;
         case ActivationAction::HardProbeNotice:
             if (tip)

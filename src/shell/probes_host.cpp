@@ -24,13 +24,10 @@
 #include "shell/status_win.h"
 
 CProbesLink::CProbesLink(CMainFrame& frame)
-    : host(frame), manager(g_stylusDb, host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run)
+    : host(frame),
+      manager(g_stylusDb, host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
+              frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run)
 {
-}
-
-CWnd* CProbesHost::GetMainWindow()
-{
-    return m_frame.GetSafeHwnd() ? &m_frame : nullptr;
 }
 
 void CProbesHost::StartMeasure(unsigned command)
@@ -41,11 +38,6 @@ void CProbesHost::StartMeasure(unsigned command)
 void CProbesHost::SetPendingHits(int hits)
 {
     m_frame.m_machine->SetHitsToGo(hits);
-}
-
-void CProbesHost::SetStatusText(const std::string& text)
-{
-    m_frame.SetStatusText(text);
 }
 
 void CProbesHost::SetBigStatusText(const std::string& text)
@@ -79,22 +71,6 @@ bool CProbesHost::AskFormLimitExceeded(double formError)
 void CProbesHost::SetLastFormError(double formError)
 {
     g_lastFormError = formError;
-}
-
-void CProbesHost::SaveRecoveryCopy()
-{
-    m_frame.m_files->SaveRecoveryCopy();
-}
-
-void CProbesHost::CloseGenMsgBox()
-{
-    m_frame.m_machine->CloseGenMsgBox();
-}
-
-void CProbesHost::RedrawMainWindow()
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.Invalidate();
 }
 
 void CProbesHost::AbortDccPoint()

@@ -1,5 +1,5 @@
 // The probes area's host over the main frame: the measure commands, the program, the
-// status lines. The frame owns it with the area's object, which also takes the machine
+// large status line. The frame owns it with the area's object, which also takes the machine
 // link's measuring session and motion service.
 #pragma once
 #include "probes/probes_host.h"
@@ -12,10 +12,8 @@ class CProbesHost : public IProbesHost {
 public:
     explicit CProbesHost(CMainFrame& frame) : m_frame(frame) {}
 
-    CWnd* GetMainWindow() override;
     void StartMeasure(unsigned command) override;
     void SetPendingHits(int hits) override;
-    void SetStatusText(const std::string& text) override;
     void SetBigStatusText(const std::string& text) override;
     bool IsDccAligned() override;
     double RadialFormError(const double centre[3], char planeCode) override;
@@ -23,9 +21,6 @@ public:
                   double& value) override;
     bool AskFormLimitExceeded(double formError) override;
     void SetLastFormError(double formError) override;
-    void SaveRecoveryCopy() override;
-    void CloseGenMsgBox() override;
-    void RedrawMainWindow() override;
     void AbortDccPoint() override;
     void EndMeasurement() override;
     void ToggleProbeEnable() override;

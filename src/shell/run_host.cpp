@@ -331,11 +331,6 @@ void CRunFrameHost::SetHitDisplay(int hits)
         m_frame.m_statusWin->Invalidate();
 }
 
-void CRunFrameHost::CloseGenMsgBox()
-{
-    m_frame.m_machine->CloseGenMsgBox();
-}
-
 bool CRunFrameHost::IsProfilerOpen()
 {
     return m_frame.m_profiler != nullptr;

@@ -51,7 +51,6 @@ public:
     bool HasTaughtPath() override;
     void ClearTaughtPath() override;
     void SetHitDisplay(int hits) override;
-    void CloseGenMsgBox() override;
     bool IsProfilerOpen() override;
     void ClearSelections() override;
     void WriteRunOutputs(const std::string& spcFileName) override;

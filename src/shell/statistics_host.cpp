@@ -11,16 +11,6 @@ CStatisticsLink::CStatisticsLink(CMainFrame& frame)
 {
 }
 
-void CStatisticsHost::ShowGenMsgBox(unsigned stringId)
-{
-    m_frame.m_machine->ShowGenMsgBox(stringId, 0, false, false);
-}
-
-void CStatisticsHost::CloseGenMsgBox()
-{
-    m_frame.m_machine->CloseGenMsgBox();
-}
-
 void CStatisticsHost::PostCommand(unsigned commandId)
 {
     if (m_frame.GetSafeHwnd())

@@ -9,8 +9,6 @@ class CStatisticsHost : public IStatisticsOutputHost {
 public:
     explicit CStatisticsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    void ShowGenMsgBox(unsigned stringId) override;
-    void CloseGenMsgBox() override;
     void PostCommand(unsigned commandId) override;
 
 private:

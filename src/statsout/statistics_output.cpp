@@ -190,12 +190,12 @@ void StatisticsOutput::OnSetupGageStudy()
 
 void StatisticsOutput::OnRealTimeSpcSetup(unsigned id)
 {
-    m_host.ShowGenMsgBox(kLoadingVarnoq);
+    m_dialogs.ShowGenMsgBox(kLoadingVarnoq, 0, false, false);
     CVarnoqFeatTag viewer(m_dialogs.GetMainWindow());
     viewer.m_databasePath = StatisticsDatabasePath(m_document.GetProgramPath());
-    viewer.m_loaded = [this] { m_host.CloseGenMsgBox(); };
+    viewer.m_loaded = [this] { m_dialogs.CloseGenMsgBox(); };
     viewer.DoModal();
-    m_host.CloseGenMsgBox();
+    m_dialogs.CloseGenMsgBox();
     if (id == cmd::kRealTimeSpcStart)
         m_host.PostCommand(cmd::kFileNew);
 }

@@ -17,9 +17,6 @@ class ent_tp;
 class IStatisticsOutputHost {
 public:
     virtual ~IStatisticsOutputHost() = default;
-    /// The general message box with the string-table text, and closing it.
-    virtual void ShowGenMsgBox(unsigned stringId) = 0;
-    virtual void CloseGenMsgBox() = 0;
     /// Posts a command to the main window.
     virtual void PostCommand(unsigned commandId) = 0;
 };

@@ -31,12 +31,8 @@ namespace fs = std::filesystem;
 
 class ScriptedStatisticsHost : public IStatisticsOutputHost {
 public:
-    void ShowGenMsgBox(unsigned stringId) override { m_genMsgBoxes.push_back(stringId); ++m_open; }
-    void CloseGenMsgBox() override { m_open = 0; }
     void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
 
-    int m_open = 0;
-    std::vector<unsigned> m_genMsgBoxes;
     std::vector<unsigned> m_posted;
 };
 

@@ -136,6 +136,16 @@ public:
     /// Tests run without a main window.
     CWnd* GetMainWindow() override { return nullptr; }
     void ShowMessage(unsigned stringId) override { m_messages.push_back(stringId); }
+    void ShowGenMsgBox(unsigned textId1, unsigned /*textId2*/, bool /*beep*/, bool /*autoClose*/) override
+    {
+        m_genMsgBoxes.push_back(textId1);
+        m_genMsgBoxOpen = true;
+    }
+    void CloseGenMsgBox() override
+    {
+        ++m_genMsgBoxCloses;
+        m_genMsgBoxOpen = false;
+    }
     /// The next scripted answer; an unscripted question fails the test and cancels.
     int AskYesNoCancel(unsigned stringId) override
     {
@@ -193,6 +203,9 @@ public:
     std::deque<double> m_values;        ///< typed values, in the order asked
     std::deque<std::string> m_files;    ///< chosen paths, in the order asked
     std::vector<unsigned> m_messages;   ///< string ids of the messages shown
+    std::vector<unsigned> m_genMsgBoxes; ///< first-line string ids of the self-closing boxes shown
+    bool m_genMsgBoxOpen = false;       ///< a self-closing box is shown now
+    int m_genMsgBoxCloses = 0;          ///< close requests, also with no box open
     std::vector<unsigned> m_questions;  ///< string ids of the questions asked
     std::vector<ValueAsk> m_valueAsks;
     std::vector<FileAsk> m_fileAsks;

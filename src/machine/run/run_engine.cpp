@@ -485,7 +485,7 @@ void RunEngine::RunEnd()
         m_session.SetCommand(0);
         m_status.SetStatusTextId(kProgramComplete);
         RestoreAutoDirection();
-        m_host.CloseGenMsgBox();
+        m_dialogs.CloseGenMsgBox();
         m_host.ShowRestartOptions();
         return;
     }
@@ -541,7 +541,7 @@ void RunEngine::OnStopAutoRun()
     m_host.ClearSelections();
     m_session.SetCommand(0);
     m_host.ClearHits();
-    m_host.CloseGenMsgBox();
+    m_dialogs.CloseGenMsgBox();
     // Said last, so that the operator sees why the run ended.
     if (running)
         m_status.SetStatusTextId(kProgramStopped);
@@ -560,7 +560,7 @@ void RunEngine::AbortRun(const std::string& reason)
     StopRunState();
     m_session.SetCommand(0);
     m_host.ClearHits();
-    m_host.CloseGenMsgBox();
+    m_dialogs.CloseGenMsgBox();
     m_lastReport = reason;
     m_status.SetStatusText(reason.empty() ? LoadString(kProgramStopped) : reason);
     m_aborted = true;

@@ -74,7 +74,6 @@ public:
     // The screen.
     /// The status window's hits-to-go display; -1 shows none.
     virtual void SetHitDisplay(int hits) = 0;
-    virtual void CloseGenMsgBox() = 0;
     [[nodiscard]] virtual bool IsProfilerOpen() = 0;
     /// Results and graphic selections cleared.
     virtual void ClearSelections() = 0;

@@ -174,7 +174,6 @@ public:
     void ClearTaughtPath() override {}
 
     void SetHitDisplay(int) override {}
-    void CloseGenMsgBox() override {}
     bool IsProfilerOpen() override { return m_profilerOpen; }
     void ClearSelections() override {}
 

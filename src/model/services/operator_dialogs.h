@@ -1,5 +1,5 @@
-// What the operator is asked and told: message boxes, questions, value entry, file choice
-// and the tolerance sheet, all owned by the main window. The shell implements it once; tests script it.
+// What the operator is asked and told: message boxes (also the self-closing one of a
+// measurement), questions, value entry, file choice and the tolerance sheet, all owned by the main window. The shell implements it once; tests script it.
 #pragma once
 #include <string>
 
@@ -13,6 +13,11 @@ public:
     [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// Message box with the string-table text and an exclamation icon.
     virtual void ShowMessage(unsigned stringId) = 0;
+    /// The self-closing message box with two string-table lines (id 0: an empty line), a
+    /// beep and closing by itself as asked; a box already open is closed first.
+    virtual void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose) = 0;
+    /// Closes that box when one is open.
+    virtual void CloseGenMsgBox() = 0;
     /// Yes, No or Cancel to the string-table question: IDYES, IDNO or IDCANCEL.
     virtual int AskYesNoCancel(unsigned stringId) = 0;
     /// The number entry dialog, limited to minimum ... maximum and shown with the decimals,

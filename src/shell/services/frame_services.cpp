@@ -2,6 +2,7 @@
 
 #include "controls/data_entry.h"
 #include "graphics/graphics_manager.h"
+#include "machine/machine_link.h"
 #include "machine/compute/compute_hooks.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
@@ -164,6 +165,16 @@ CWnd* CFrameOperatorDialogs::GetMainWindow()
 void CFrameOperatorDialogs::ShowMessage(unsigned stringId)
 {
     AfxMessageBox(LoadString(stringId), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFrameOperatorDialogs::ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose)
+{
+    m_frame.m_machine->ShowGenMsgBox(textId1, textId2, beep, autoClose);
+}
+
+void CFrameOperatorDialogs::CloseGenMsgBox()
+{
+    m_frame.m_machine->CloseGenMsgBox();
 }
 
 int CFrameOperatorDialogs::AskYesNoCancel(unsigned stringId)

@@ -51,6 +51,8 @@ public:
     explicit CFrameOperatorDialogs(CMainFrame& frame) : m_frame(frame) {}
     CWnd* GetMainWindow() override;
     void ShowMessage(unsigned stringId) override;
+    void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose) override;
+    void CloseGenMsgBox() override;
     int AskYesNoCancel(unsigned stringId) override;
     bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
                   unsigned promptId, double& value) override;
