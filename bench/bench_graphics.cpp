@@ -17,6 +17,8 @@ class QuietDialogs : public IOperatorDialogs {
 public:
     CWnd* GetMainWindow() override { return nullptr; }
     void ShowMessage(unsigned) override {}
+    void ShowGenMsgBox(unsigned, unsigned, bool, bool) override {}
+    void CloseGenMsgBox() override {}
     int AskYesNoCancel(unsigned) override { return IDCANCEL; }
     bool AskValue(double, double, double, int, unsigned, unsigned, double&) override { return false; }
     bool PromptFileName(bool, std::string&, char) override { return false; }
