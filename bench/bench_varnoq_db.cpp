@@ -1,7 +1,10 @@
 // Opening and saving a statistics database of 200 headers with 5,000 measurements each,
 // through a file as Varnoq does it; throughput in bytes of the file. Then 1,000,000
 // values opened in Varnoq's window (load, working copy, tree, chart) beside the anchor,
-// reading the file's bytes, and the peak memory of that open.
+// reading the file's bytes, and the peak memory of that open. The last benchmark takes the
+// three in turn in each iteration, so that a machine whose load changes meanwhile gives the
+// ratios of one moment; "faults" counts the fresh pages an iteration touched (on a loaded
+// virtual machine each costs tens of microseconds, and reading the bytes is mostly that).
 #include "platform/file_io.h"
 #include "platform/profile.h"
 #include "statsout/varnoq_db.h"
@@ -12,11 +15,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,9 +162,32 @@ long StatusKb(const char* key)
 CVarnoqDlg* g_window = nullptr;
 std::string g_bigPath;
 
+long Faults()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Counts the page faults of the timed iterations, per iteration.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : m_state(state), m_start(Faults()) {}
+    ~FaultCounter()
+    {
+        m_state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(Faults() - m_start), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    long m_start;
+};
+
 // The codec alone: the file read and its records made.
 void BM_LoadMillionValues(benchmark::State& state)
 {
+    const FaultCounter faults(state);
     for (auto _ : state) {
         CVarnoqDb db;
         if (!db.Load(g_bigPath).ok())
@@ -171,6 +200,7 @@ void BM_LoadMillionValues(benchmark::State& state)
 
 void BM_OpenMillionValuesInTheWindow(benchmark::State& state)
 {
+    const FaultCounter faults(state);
     for (auto _ : state) {
         g_window->OpenCommandLineDatabase(g_bigPath);
         benchmark::DoNotOptimize(g_window);
@@ -182,10 +212,46 @@ void BM_OpenMillionValuesInTheWindow(benchmark::State& state)
 // Anchor: the bytes of the same file read into memory.
 void BM_AnchorReadTheBytes(benchmark::State& state)
 {
+    const FaultCounter faults(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadFileBytes(g_bigPath));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
+}
+
+// Load, open and the anchor in turn; the counters are the medians in milliseconds and the
+// ratios of load and open to the anchor.
+void BM_MillionValuesBesideTheAnchor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> load, open, read;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            CVarnoqDb db;
+            if (!db.Load(g_bigPath).ok())
+                state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(db.GetHeaders());
+        }
+        load.push_back(ms(Clock::now() - start));
+        start = Clock::now();
+        g_window->OpenCommandLineDatabase(g_bigPath);
+        open.push_back(ms(Clock::now() - start));
+        start = Clock::now();
+        benchmark::DoNotOptimize(ReadFileBytes(g_bigPath));
+        read.push_back(ms(Clock::now() - start));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double l = median(load), o = median(open), r = median(read);
+    state.counters["load_ms"] = l;
+    state.counters["open_ms"] = o;
+    state.counters["read_ms"] = r;
+    state.counters["load/read"] = r > 0 ? l / r : 0.0;
+    state.counters["open/read"] = r > 0 ? o / r : 0.0;
 }
 
 } // namespace
@@ -196,6 +262,7 @@ BENCHMARK(BM_StoreAndParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_LoadMillionValues)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenMillionValuesInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AnchorReadTheBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MillionValuesBesideTheAnchor)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv)
 {
