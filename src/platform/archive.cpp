@@ -23,14 +23,30 @@ constexpr std::size_t kMaxClassName = 63;
 
 CArchive::CArchive() : m_loading(false) {}
 
-CArchive::CArchive(std::span<const std::uint8_t> data) : m_loading(true), m_in(data)
+CArchive::CArchive(std::span<const std::uint8_t> data) : m_loading(true), m_in(data), m_size(data.size())
 {
     m_loaded.push_back(0);
 }
 
+CArchive::CArchive(std::size_t size, Source source, std::size_t window)
+    : m_loading(true), m_size(size), m_source(std::move(source)), m_windowSize(std::min(std::max<std::size_t>(window, 1), size))
+{
+    m_window = std::make_unique_for_overwrite<std::uint8_t[]>(m_windowSize);
+    m_in = {m_window.get(), std::size_t{0}};
+    m_loaded.push_back(0);
+}
+
+void CArchive::SetSharedObjectsAllowed(bool allowed)
+{
+    // The objects read so far were not kept for back references.
+    if (allowed && !m_sharedAllowed && m_loading && m_mapCount > 1)
+        Fail(CArchiveException::genericException, "shared objects allowed after the first object was read");
+    m_sharedAllowed = allowed;
+}
+
 void CArchive::Fail(CArchiveException::Cause cause, const std::string& what) const
 {
-    const std::size_t at = m_loading ? m_pos : BytesWritten();
+    const std::size_t at = m_loading ? Position() : BytesWritten();
     throw CArchiveException(cause, Format("at byte %zu: %s", at, what.c_str()));
 }
 
@@ -108,9 +124,40 @@ void CArchive::Read(void* data, std::size_t size)
         Fail(CArchiveException::writeOnly, "read from a storing archive");
     if (size > Remaining())
         Fail(CArchiveException::endOfFile, Format("%zu bytes wanted, %zu left", size, Remaining()));
+    if (m_in.size() - m_pos < size)
+        Refill(size);
     if (size)
         std::memcpy(data, m_in.data() + m_pos, size);
     m_pos += size;
+}
+
+void CArchive::Refill(std::size_t size)
+{
+    const std::size_t kept = m_in.size() - m_pos;
+    if (size > m_windowSize) { // a text longer than the window
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        if (kept)
+            std::memcpy(larger.get(), m_in.data() + m_pos, kept);
+        m_window = std::move(larger);
+        m_windowSize = size;
+    } else if (kept) {
+        std::memmove(m_window.get(), m_in.data() + m_pos, kept);
+    }
+    m_base += m_pos;
+    m_pos = 0;
+    m_in = {m_window.get(), kept};
+    const std::size_t want = std::min(m_windowSize, m_size - m_base);
+    std::size_t have = kept;
+    while (have < want) {
+        const std::size_t n = m_source ? m_source(m_window.get() + have, want - have) : 0;
+        if (n == 0 || n > want - have)
+            break;
+        have += n;
+        m_in = {m_window.get(), have};
+    }
+    if (have < size)
+        Fail(CArchiveException::endOfFile,
+             Format("the input ended %zu bytes before the %zu it was to hold", m_size - m_base - have, m_size));
 }
 
 CArchive& CArchive::operator<<(const std::string& text)
@@ -134,7 +181,7 @@ CArchive& CArchive::operator>>(std::string& text)
     return *this;
 }
 
-std::string_view CArchive::ReadTextView()
+std::string_view CArchive::ReadTextViewSlowly()
 {
     std::uint8_t b = 0;
     *this >> b;
@@ -153,6 +200,8 @@ std::string_view CArchive::ReadTextView()
     }
     if (n > Remaining())
         Fail(CArchiveException::endOfFile, Format("text of %zu characters, %zu bytes left", n, Remaining()));
+    if (m_in.size() - m_pos < n)
+        Refill(n);
     const std::string_view text(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
     m_pos += n;
     return text;
@@ -173,6 +222,8 @@ std::string CArchive::ReadFixedText(std::size_t size)
 {
     if (size > Remaining())
         Fail(CArchiveException::endOfFile, Format("text field of %zu bytes, %zu left", size, Remaining()));
+    if (m_in.size() - m_pos < size)
+        Refill(size);
     const char* field = reinterpret_cast<const char*>(m_in.data() + m_pos);
     m_pos += size;
     const void* zero = std::memchr(field, 0, size);
@@ -358,17 +409,18 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uin
         m_objectSchema = schema;
         if (m_mapCount >= kMaxMapCount)
             Fail(CArchiveException::genericException, "too many objects in one archive");
-        m_loaded.push_back(1 + 2 * std::uintptr_t{m_loadedClasses.size()});
-        m_loadedClasses.push_back({cls, schema});
+        if (m_sharedAllowed)
+            m_loaded.push_back(1 + 2 * std::uintptr_t{m_loadedClasses.size()});
+        m_loadedClasses.push_back({m_mapCount, cls, schema});
         ++m_mapCount;
     } else {
         const std::uint32_t index = obTag & ~kBigClassTag;
-        if (index >= m_loaded.size() || !(m_loaded[index] & 1))
+        const LoadedClass* loaded = LoadedClassAt(index);
+        if (!loaded)
             Fail(CArchiveException::badIndex, Format("class reference %u names no class", index));
-        const LoadedClass& loaded = m_loadedClasses[m_loaded[index] >> 1];
-        cls = loaded.cls;
+        cls = loaded->cls;
         // Every object of a class reads with the schema its first class record stored.
-        m_objectSchema = loaded.schema;
+        m_objectSchema = loaded->schema;
     }
     if (required && !cls->IsDerivedFrom(required))
         Fail(CArchiveException::badClass,
@@ -387,11 +439,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
     if (!cls) {
         if (objectTag == kNullTag)
             return nullptr;
+        if (!m_sharedAllowed) {
+            if (!NamesObject(objectTag))
+                Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
+            Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
+        }
         CObject* object = LoadedObject(objectTag);
         if (!object)
             Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
-        if (!m_sharedAllowed)
-            Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
         if (required && !object->IsKindOf(required))
             Fail(CArchiveException::badClass,
                  Format("%s where %s is required", object->GetRuntimeClass()->m_lpszClassName,
@@ -408,14 +463,16 @@ CObject* CArchive::ReadNewObject(const CRuntimeClass* cls)
         Fail(CArchiveException::genericException, "objects nested too deeply");
     std::unique_ptr<CObject> object(cls->CreateObject());
     const std::size_t index = m_loaded.size();
-    m_loaded.push_back(reinterpret_cast<std::uintptr_t>(object.get()));
+    if (m_sharedAllowed)
+        m_loaded.push_back(reinterpret_cast<std::uintptr_t>(object.get()));
     ++m_mapCount;
     ++m_depth;
     try {
         object->Serialize(*this);
     } catch (...) {
         // The object frees what it had attached; the archive is finished.
-        m_loaded[index] = 0;
+        if (m_sharedAllowed)
+            m_loaded[index] = 0;
         m_failed = true;
         --m_depth;
         throw;
@@ -448,7 +505,7 @@ bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
     if (!cls) {
         if (objectTag == kNullTag)
             return false;
-        if (!LoadedObject(objectTag))
+        if (!NamesObject(objectTag))
             Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
         Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
     }
@@ -469,10 +526,7 @@ bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
     }
     if (m_depth >= kMaxDepth)
         Fail(CArchiveException::genericException, "objects nested too deeply");
-    // Stands for the list among the objects read, so that a second reference to it is refused.
-    static CObList readInPlace;
-    const std::size_t index = m_loaded.size();
-    m_loaded.push_back(reinterpret_cast<std::uintptr_t>(&readInPlace));
+    // The list takes its index, so that a second reference to it is refused.
     ++m_mapCount;
     ++m_depth;
     try {
@@ -485,13 +539,26 @@ bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
             DeleteArchivedObject(elements.back());
             elements.pop_back();
         }
-        m_loaded[index] = 0;
         m_failed = true;
         --m_depth;
         throw;
     }
     --m_depth;
     return true;
+}
+
+const CArchive::LoadedClass* CArchive::LoadedClassAt(std::uint32_t index) const
+{
+    const auto it = std::lower_bound(m_loadedClasses.begin(), m_loadedClasses.end(), index,
+                                     [](const LoadedClass& c, std::uint32_t i) { return c.index < i; });
+    return it != m_loadedClasses.end() && it->index == index ? &*it : nullptr;
+}
+
+bool CArchive::NamesObject(std::uint32_t index) const
+{
+    // Every index below the count is a class or an object; one whose read failed cannot be
+    // named, as nothing is read after a failure.
+    return index != 0 && index < m_mapCount && !LoadedClassAt(index);
 }
 
 CObject* CArchive::LoadedObject(std::uint32_t index) const

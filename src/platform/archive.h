@@ -1,7 +1,8 @@
 // The framework's persistent object format, byte for byte: little-endian numbers,
 // length-prefixed texts, and object and class references with a shared index counter.
-// A storing archive fills a byte buffer; a loading archive reads from a byte span whose
-// every count and length is checked against the bytes that remain.
+// A storing archive fills a byte buffer; a loading archive reads from a byte span, or from
+// a source in pieces through a window of its own, and checks every count and length
+// against the bytes that remain.
 #pragma once
 #include "platform/exceptions.h"
 #include "platform/object.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +28,14 @@ public:
     explicit CArchive(std::span<const std::uint8_t> data);
     /// The bytes must outlive the archive: a temporary buffer would dangle.
     explicit CArchive(std::vector<std::uint8_t>&&) = delete;
+    /// Fills `buffer` with up to `size` bytes of the input and returns how many; 0 only at
+    /// its end. Errors are thrown and pass through the archive's reads.
+    using Source = std::function<std::size_t(std::uint8_t* buffer, std::size_t size)>;
+    /// A loading archive over `size` bytes that `source` gives in turn, kept a window of
+    /// `window` bytes (or the longest text) at a time: a large file is read without a copy
+    /// of it in fresh memory. A source that ends early fails the read with endOfFile.
+    CArchive(std::size_t size, Source source, std::size_t window = kDefaultWindow);
+    static constexpr std::size_t kDefaultWindow = std::size_t{256} << 10;
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -36,8 +46,8 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& Buffer() const;
     [[nodiscard]] std::vector<std::uint8_t> TakeBuffer();
     /// Read position and bytes left (loading archives).
-    [[nodiscard]] std::size_t Position() const { return m_pos; }
-    [[nodiscard]] std::size_t Remaining() const { return m_in.size() - m_pos; }
+    [[nodiscard]] std::size_t Position() const { return m_base + m_pos; }
+    [[nodiscard]] std::size_t Remaining() const { return m_size - m_base - m_pos; }
 
     // Raw bytes. Read throws endOfFile when fewer bytes remain.
     void Write(const void* data, std::size_t size);
@@ -75,8 +85,21 @@ public:
     /// 0xFF, 0xFFFF and 32 bits; then the characters without terminator.
     CArchive& operator<<(const std::string& text);
     CArchive& operator>>(std::string& text);
-    /// The next text as a view into the loading archive's bytes (valid while they are).
-    [[nodiscard]] std::string_view ReadTextView();
+    /// The next text as a view into the loading archive's bytes (valid while they are,
+    /// and for an archive reading a source until its next read). Inline for the short
+    /// texts at hand, as records hold several each.
+    [[nodiscard]] std::string_view ReadTextView()
+    {
+        if (m_pos < m_in.size()) {
+            const std::size_t n = m_in[m_pos];
+            if (n < 0xFF && m_in.size() - m_pos - 1 >= n) {
+                const std::string_view text(reinterpret_cast<const char*>(m_in.data() + m_pos + 1), n);
+                m_pos += 1 + n;
+                return text;
+            }
+        }
+        return ReadTextViewSlowly();
+    }
 
     /// A fixed-size, zero-terminated text field of `size` bytes: written padded with
     /// zeros (cut to size-1 characters); read and cut at the first zero or the field end.
@@ -121,7 +144,8 @@ public:
 
     /// Back references to objects read earlier are refused by default: the system's
     /// files give each object one owner, and two owners of one object would free it twice.
-    void SetSharedObjectsAllowed(bool allowed) { m_sharedAllowed = allowed; }
+    /// Allowing them is asked before the first object is read (genericException after).
+    void SetSharedObjectsAllowed(bool allowed);
 
     /// Throws CArchiveException with the cause, adding the read or write offset.
     [[noreturn]] void Fail(CArchiveException::Cause cause, const std::string& what) const;
@@ -162,10 +186,13 @@ private:
         std::uint32_t index;
     };
     struct LoadedClass {
+        std::uint32_t index; // rising: searched by halves
         const CRuntimeClass* cls;
         unsigned schema; // the schema the class record stored
     };
 
+    // ReadTextView for long texts, the end of the window and a storing archive.
+    [[nodiscard]] std::string_view ReadTextViewSlowly();
     // Makes room for `size` more bytes of output.
     void Reserve(std::size_t size);
     [[nodiscard]] std::size_t BytesWritten() const;
@@ -177,7 +204,12 @@ private:
     // Returns the class of a new object, or null with `objectTag` set for a reference.
     const CRuntimeClass* ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag);
     [[nodiscard]] CObject* LoadedObject(std::uint32_t index) const;
-
+    // Whether a back reference names an object read before (or being read).
+    [[nodiscard]] bool NamesObject(std::uint32_t index) const;
+    [[nodiscard]] const LoadedClass* LoadedClassAt(std::uint32_t index) const;
+    // Moves the unread bytes to the front of the window and reads until at least `size`
+    // are there (a source's archive), or fails with endOfFile.
+    void Refill(std::size_t size);
     bool m_loading;
     // Storing: the bytes go into chunks that never move, joined when the buffer is asked
     // for. One growing buffer would copy the file over and over into fresh memory, and
@@ -190,15 +222,22 @@ private:
     std::uint8_t* m_cursor = nullptr;
     std::uint8_t* m_chunkEnd = nullptr;
     mutable std::vector<std::uint8_t> m_out;
-    std::span<const std::uint8_t> m_in;
-    std::size_t m_pos = 0;
+    std::span<const std::uint8_t> m_in; // the bytes, or the window on a source's bytes
+    std::size_t m_pos = 0;              // in m_in
+    std::size_t m_base = 0;             // where m_in starts in the input
+    std::size_t m_size = 0;             // of the whole input
+    Source m_source;
+    std::unique_ptr<std::uint8_t[]> m_window;
+    std::size_t m_windowSize = 0;
 
     std::uint32_t m_mapCount = 1; // index 0 is the absent object
     StoreIndex m_storeIndex;
     std::vector<StoredClass> m_storedClasses; // a few: searched in turn
-    // Loading: per index the object read, or for a class record 1 + 2 x its place in
-    // m_loadedClasses (objects are aligned, so the low bit tells them apart); 0 for the
-    // absent object and for objects whose read failed.
+    // Loading with shared objects allowed: per index the object read, or for a class
+    // record 1 + 2 x its place in m_loadedClasses (objects are aligned, so the low bit
+    // tells them apart); 0 for the absent object and for objects whose read failed.
+    // Without shared objects no object is named twice: the classes alone are kept, and a
+    // file of a million records keeps no word for each.
     std::vector<std::uintptr_t> m_loaded;
     std::vector<LoadedClass> m_loadedClasses;
     unsigned m_objectSchema = 0xFFFFFFFFu;

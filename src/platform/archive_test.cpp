@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -230,6 +233,42 @@ TEST(CArchiveTest, AbsentObjectAndBackReference)
     EXPECT_EQ(shared.ReadObject(nullptr), nullptr);
     std::unique_ptr<CObject> one(shared.ReadObject(nullptr));
     EXPECT_EQ(shared.ReadObject(nullptr), one.get());
+
+    // Allowed only before the first object: the objects read before were not kept.
+    CArchive late(expected);
+    EXPECT_EQ(late.ReadObject(nullptr), nullptr);
+    std::unique_ptr<CObject> early(late.ReadObject(nullptr));
+    EXPECT_THROW(late.SetSharedObjectsAllowed(true), CArchiveException);
+}
+
+TEST(CArchiveTest, BackReferencesWithoutSharingNameTheirFault)
+{
+    struct Case {
+        const char* name;
+        Bytes tag;
+        const char* message;
+    };
+    // Index 1 is the class, 2 the item; 3 is not given yet.
+    const Case cases[] = {
+        {"the item again", {0x02, 0x00}, "object 2 is referenced a second time"},
+        {"the class as an object", {0x01, 0x00}, "object reference 1 names no object"},
+        {"an index not given", {0x03, 0x00}, "object reference 3 names no object"},
+        {"a long index not given", {0xFF, 0x7F, 0x40, 0x9C, 0x00, 0x00}, "object reference 40000 names no object"},
+        {"a class reference to the item", {0x02, 0x80}, "class reference 2 names no class"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = Concat({ClassRecord(2, "CTestItem"), Le32(3), c.tag, Le32(0)});
+        CArchive in(bytes);
+        std::unique_ptr<CObject> first(in.ReadObject(nullptr));
+        try {
+            std::unique_ptr<CObject> second(in.ReadObject(nullptr));
+            ADD_FAILURE() << "accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 // Past index 0x7FFE the tags take the long form: 0x7FFF, then 32 bits, with the top bit
@@ -405,4 +444,129 @@ TEST(CArchiveTest, FixedTextFieldsAreCutAndPadded)
     const Bytes unterminated = {'a', 'b', 'c', 'd'};
     CArchive in(unterminated);
     EXPECT_EQ(in.ReadFixedText(4), "abcd");
+}
+
+namespace {
+
+// A source of the first `available` of the bytes, at most `piece` bytes a call.
+CArchive::Source PiecesOf(const Bytes& bytes, std::size_t piece, std::size_t available)
+{
+    auto at = std::make_shared<std::size_t>(0);
+    return [&bytes, piece, available, at](std::uint8_t* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, piece, available - *at});
+        std::memcpy(buffer, bytes.data() + *at, n);
+        *at += n;
+        return n;
+    };
+}
+
+Bytes OwnedTree()
+{
+    CTestOwner owner;
+    owner.list = new CObList;
+    for (int i = 0; i < 5; ++i)
+        owner.list->AddTail(new CTestItem(10 + i));
+    CArchive out;
+    out.WriteObject(&owner);
+    return out.Buffer();
+}
+
+} // namespace
+
+TEST(CArchiveTest, ASourceReadInPiecesReadsAsTheWholeBytes)
+{
+    CArchive out;
+    out << std::string() << std::string(254, 'a') << std::string(300, 'b'); // the last longer than small windows
+    out.WriteFixedText("fixed", 8);
+    const Bytes tree = OwnedTree();
+    out.Write(tree.data(), tree.size());
+    out << std::int32_t{-7} << 2.5;
+    const Bytes bytes = out.Buffer();
+
+    struct Case {
+        const char* name;
+        std::size_t window;
+        std::size_t piece;
+    };
+    const Case cases[] = {
+        {"a byte at a time", 1, 1},
+        {"a window of 7 filled 3 bytes a call", 7, 3},
+        {"a window of 64", 64, 64},
+        {"the default window", CArchive::kDefaultWindow, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(bytes.size(), PiecesOf(bytes, c.piece, bytes.size()), c.window);
+        std::string empty, a, b;
+        in >> empty >> a >> b;
+        EXPECT_EQ(empty, "");
+        EXPECT_EQ(a, std::string(254, 'a'));
+        EXPECT_EQ(b, std::string(300, 'b'));
+        EXPECT_EQ(in.ReadFixedText(8), "fixed");
+        EXPECT_EQ(in.Position(), bytes.size() - tree.size() - 12);
+        std::unique_ptr<CTestOwner> back(ReadObjectAs<CTestOwner>(in));
+        ASSERT_TRUE(back && back->list);
+        ASSERT_EQ(back->list->GetCount(), 5);
+        EXPECT_EQ(static_cast<CTestItem*>(back->list->GetTail())->value, 14);
+        std::int32_t i = 0;
+        double d = 0;
+        in >> i >> d;
+        EXPECT_EQ(i, -7);
+        EXPECT_EQ(d, 2.5);
+        EXPECT_EQ(in.Position(), bytes.size());
+        EXPECT_EQ(in.Remaining(), 0u);
+        EXPECT_THROW(in >> i, CArchiveException);
+    }
+}
+
+TEST(CArchiveTest, ASourceThatEndsEarlyOrFailsFailsTheRead)
+{
+    const Bytes full = OwnedTree();
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        SCOPED_TRACE(n);
+        // Cut where the span ends: the same error at the same byte.
+        std::string spanError, sourceError;
+        try {
+            CArchive cut(std::span<const std::uint8_t>(full.data(), n));
+            std::unique_ptr<CObject> object(cut.ReadObject(nullptr));
+        } catch (const CArchiveException& e) {
+            spanError = e.what();
+        }
+        try {
+            CArchive cut(n, PiecesOf(full, 3, n), 4);
+            std::unique_ptr<CObject> object(cut.ReadObject(nullptr));
+        } catch (const CArchiveException& e) {
+            sourceError = e.what();
+        }
+        EXPECT_FALSE(spanError.empty());
+        EXPECT_EQ(sourceError, spanError);
+
+        // The whole size promised and fewer bytes given, as a file cut while it is read.
+        CArchive shorter(full.size(), PiecesOf(full, 5, n), 4);
+        try {
+            std::unique_ptr<CObject> object(shorter.ReadObject(nullptr));
+            ADD_FAILURE() << "read past what the source gave";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            EXPECT_NE(std::string(e.what()).find("the input ended"), std::string::npos) << e.what();
+        }
+    }
+
+    // An error of the source reaches the caller, with nothing read left allocated.
+    auto failAfter = [&full](std::size_t given) {
+        auto at = std::make_shared<std::size_t>(0);
+        return [&full, given, at](std::uint8_t* buffer, std::size_t size) -> std::size_t {
+            if (*at >= given)
+                throw CFileException(CFileException::hardIO, "tree", EIO, "cannot read tree");
+            const std::size_t n = std::min(size, given - *at);
+            std::memcpy(buffer, full.data() + *at, n);
+            *at += n;
+            return n;
+        };
+    };
+    for (std::size_t given : {std::size_t{0}, std::size_t{9}, full.size() - 1}) {
+        SCOPED_TRACE(given);
+        CArchive failing(full.size(), failAfter(given), 4);
+        EXPECT_THROW(std::unique_ptr<CObject>(failing.ReadObject(nullptr)), CFileException);
+    }
 }

@@ -41,34 +41,44 @@ CFileException::Cause CFileException::CauseFromErrno(int error)
                          Format("%s %s: %s", action, path.c_str(), std::strerror(error)));
 }
 
+CFileReader::CFileReader(std::string path) : m_path(std::move(path))
+{
+    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowFile(m_path, errno, "cannot open");
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(m_fd);
+        ThrowFile(m_path, error ? error : EINVAL, "cannot read");
+    }
+    m_size = static_cast<std::size_t>(st.st_size);
+}
+
+CFileReader::~CFileReader()
+{
+    ::close(m_fd);
+}
+
+std::size_t CFileReader::Read(void* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            ThrowFile(m_path, errno, "cannot read");
+    }
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowFile(path, errno, "cannot open");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        ThrowFile(path, error ? error : EINVAL, "cannot read");
-    }
+    CFileReader file(path);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(file.GetSize());
     std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            ThrowFile(path, error, "cannot read");
-        }
-        if (n == 0)
-            break;
+    while (const std::size_t n = file.Read(chunk, sizeof chunk))
         bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    ::close(fd);
     return bytes;
 }
 

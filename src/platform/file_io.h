@@ -2,6 +2,7 @@
 // same folder, flushed to disk and renamed over the old one, so the last good copy
 // survives any failure. Errors are CFileException with the framework's cause codes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,25 @@
 
 /// The whole file; throws CFileException (fileNotFound, accessDenied, hardIO ...).
 [[nodiscard]] std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+/// A regular file read in pieces, as ReadFileBytes reads it; throws CFileException as it does.
+class CFileReader {
+public:
+    explicit CFileReader(std::string path);
+    ~CFileReader();
+    CFileReader(const CFileReader&) = delete;
+    CFileReader& operator=(const CFileReader&) = delete;
+
+    /// The size when the file was opened.
+    [[nodiscard]] std::size_t GetSize() const { return m_size; }
+    /// Up to `size` of the next bytes; 0 at the end.
+    std::size_t Read(void* buffer, std::size_t size);
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::size_t m_size = 0;
+};
 
 /// A new temporary file beside a target (unique name, created exclusively, so never
 /// through a planted link), open for writing; Commit puts it in the target's place.

@@ -51,19 +51,25 @@ namespace {
 
 enum TextField { kComment, kOperator, kSerial, kFixture1, kFixture2, kFixture3, kTextFields };
 
-// A text read from the file shares the previous record's text of that field when it is the
-// same: a million records then hold one copy of their operator's name.
-void ReadText(CArchive& ar, VarnoqText& text, TextField field)
+// The texts of the record read last on this thread, by field.
+VarnoqText* PreviousTexts()
 {
     thread_local VarnoqText previous[kTextFields];
+    return previous;
+}
+
+// A text read from the file shares the previous record's text of that field when it is the
+// same: a million records then hold one copy of their operator's name.
+void ReadText(CArchive& ar, VarnoqText& text, VarnoqText& previous)
+{
     const std::string_view read = ar.ReadTextView();
     if (read.empty()) {
         text = VarnoqText();
-    } else if (previous[field].str() == read) {
-        text = previous[field];
+    } else if (previous.str() == read) {
+        text = previous;
     } else {
         text = VarnoqText(read);
-        previous[field] = text;
+        previous = text;
     }
 }
 
@@ -81,17 +87,18 @@ void CVarnoqData::Serialize(CArchive& ar)
     if (schema > kSchema)
         ar.Fail(CArchiveException::badSchema,
                 Format("measurement schema %u is newer than this program reads (%u)", schema, kSchema));
+    VarnoqText* previous = PreviousTexts();
     ar >> m_notIncluded >> m_value;
-    ReadText(ar, m_comment, kComment);
+    ReadText(ar, m_comment, previous[kComment]);
     if (!std::isfinite(m_value))
         ar.Fail(CArchiveException::genericException,
                 Format("a measurement's value is %s, not a number", std::isnan(m_value) ? "NaN" : "infinite"));
     SerializeTimeStamp(ar, m_timeStamp);
-    ReadText(ar, m_operator, kOperator);
-    ReadText(ar, m_serialNumber, kSerial);
-    ReadText(ar, m_fixture1, kFixture1);
-    ReadText(ar, m_fixture2, kFixture2);
-    ReadText(ar, m_fixture3, kFixture3);
+    ReadText(ar, m_operator, previous[kOperator]);
+    ReadText(ar, m_serialNumber, previous[kSerial]);
+    ReadText(ar, m_fixture1, previous[kFixture1]);
+    ReadText(ar, m_fixture2, previous[kFixture2]);
+    ReadText(ar, m_fixture3, previous[kFixture3]);
     if (schema >= 1)
         ar >> m_runIndex;
 }

@@ -211,9 +211,18 @@ std::string StatisticsDatabasePath(const std::string& programPath)
 
 VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers)
 {
-    CObList read;
     try {
         CArchive ar(bytes);
+        return ParseVarnoqDatabase(ar, headers);
+    } catch (const std::bad_alloc&) {
+        return {"not enough memory to read the file"};
+    }
+}
+
+VarnoqResult ParseVarnoqDatabase(CArchive& ar, CObList& headers)
+{
+    CObList read;
+    try {
         read.Serialize(ar);
         int index = 0;
         for (POSITION pos = read.GetHeadPosition(); pos; ++index) {
@@ -234,6 +243,10 @@ VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& h
         while (!read.IsEmpty())
             DeleteArchivedObject(read.RemoveHead());
         return {"not enough memory to read the file"};
+    } catch (...) {
+        while (!read.IsEmpty())
+            DeleteArchivedObject(read.RemoveHead());
+        throw;
     }
     while (!read.IsEmpty())
         headers.AddTail(read.RemoveHead());
@@ -266,16 +279,19 @@ namespace {
 // The file's headers; a missing file reads as none. False with the error otherwise.
 bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error)
 {
-    std::vector<std::uint8_t> bytes;
+    // Read in pieces as it is parsed: a database of a million measurements is not first
+    // copied whole into fresh memory.
+    VarnoqResult result;
     try {
-        bytes = ReadFileBytes(path);
+        CFileReader file(path);
+        CArchive ar(file.GetSize(), [&file](std::uint8_t* buffer, std::size_t size) { return file.Read(buffer, size); });
+        result = ParseVarnoqDatabase(ar, read);
     } catch (const CFileException& e) {
         if (e.m_cause == CFileException::fileNotFound)
             return true;
         error = Format("The statistics database %s could not be read (%s).", path.c_str(), e.what());
         return false;
     }
-    VarnoqResult result = ParseVarnoqDatabase(bytes, read);
     if (!result.ok()) {
         error = Format("The statistics database %s is damaged or not a statistics database, and was not "
                        "opened: %s.",
@@ -320,6 +336,12 @@ void CVarnoqDb::Remember(const std::string& path, const CObList* fileHeaders)
     m_disk.seen.clear();
     if (!fileHeaders)
         return;
+    std::size_t prints = 0;
+    for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
+        const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
+        prints += 1 + (h.m_data ? h.m_data->size() : 0);
+    }
+    m_disk.seen.reserve(prints);
     for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
         const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
         m_disk.seen.push_back(HeaderPrint(h));

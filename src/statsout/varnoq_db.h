@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CVarnoqObject;
 
 /// What a read or write of the database came to; the error names the cause and, for a
@@ -22,6 +23,9 @@ struct VarnoqResult {
 /// (CVarnoqObject records the caller then owns); on any failure, including bytes left
 /// after the last header, `headers` is unchanged. Never throws.
 [[nodiscard]] VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers);
+/// The same from a loading archive, which may read its bytes in pieces from a file: an
+/// error its source throws (CFileException) passes on, with nothing handed over.
+[[nodiscard]] VarnoqResult ParseVarnoqDatabase(CArchive& ar, CObList& headers);
 
 /// The file image of a header list (null: no list), newest schemas. Throws
 /// CArchiveException only when the list holds something that is not a header.

@@ -14,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -288,6 +292,44 @@ TEST(VarnoqDbTest, RefusesEveryTruncationAndSurvivesEveryBitFlip)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+// Read in pieces as a file is read: a file cut while it is read is refused at the cut, and
+// a read error reaches the caller; neither hands over a header.
+TEST(VarnoqDbTest, DatabaseReadInPiecesRefusesACutAndPassesAReadError)
+{
+    const Bytes golden = ExampleDatabase();
+    // The first `given` bytes, three a call; then the end, or a read error.
+    auto source = [&golden](std::size_t given, bool fail) {
+        auto at = std::make_shared<std::size_t>(0);
+        return [&golden, given, fail, at](std::uint8_t* buffer, std::size_t size) -> std::size_t {
+            if (*at >= given && fail)
+                throw CFileException(CFileException::hardIO, "db.VNQ", EIO, "cannot read db.VNQ");
+            const std::size_t n = std::min({size, std::size_t{3}, given - *at});
+            std::memcpy(buffer, golden.data() + *at, n);
+            *at += n;
+            return n;
+        };
+    };
+    {
+        CArchive whole(golden.size(), source(golden.size(), false), 16);
+        HeaderList headers;
+        ASSERT_TRUE(ParseVarnoqDatabase(whole, headers.list).ok());
+        EXPECT_EQ(StoreVarnoqDatabase(&headers.list), golden);
+    }
+    for (std::size_t n = 0; n < golden.size(); ++n) {
+        SCOPED_TRACE(n);
+        HeaderList cutHeaders;
+        CArchive cut(golden.size(), source(n, false), 16);
+        const VarnoqResult result = ParseVarnoqDatabase(cut, cutHeaders.list);
+        EXPECT_NE(result.error.find("the input ended"), std::string::npos) << result.error;
+        EXPECT_TRUE(cutHeaders.list.IsEmpty());
+
+        HeaderList failedHeaders;
+        CArchive failing(golden.size(), source(n, true), 16);
+        EXPECT_THROW((void)ParseVarnoqDatabase(failing, failedHeaders.list), CFileException);
+        EXPECT_TRUE(failedHeaders.list.IsEmpty());
+    }
 }
 
 TEST(VarnoqDbTest, TextLengthPrefixSwitchesAt255Characters)
