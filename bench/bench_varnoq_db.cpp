@@ -219,15 +219,24 @@ void BM_AnchorReadTheBytes(benchmark::State& state)
                             static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
 }
 
-// Load, open and the anchor in turn; the counters are the medians in milliseconds and the
-// ratios of load and open to the anchor.
+double UserMs()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
+}
+
+// Load, open and the anchor in turn; the counters are the medians in milliseconds, the
+// ratios of load and open to the anchor, and the time each spent in the program itself
+// ("user": without the kernel's page faults and reads, nor the wait for a busy core).
 void BM_MillionValuesBesideTheAnchor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> load, open, read;
+    std::vector<double> load, open, read, loadUser, openUser, readUser;
     for (auto _ : state) {
         auto start = Clock::now();
+        double user = UserMs();
         {
             CVarnoqDb db;
             if (!db.Load(g_bigPath).ok())
@@ -235,12 +244,17 @@ void BM_MillionValuesBesideTheAnchor(benchmark::State& state)
             benchmark::DoNotOptimize(db.GetHeaders());
         }
         load.push_back(ms(Clock::now() - start));
+        loadUser.push_back(UserMs() - user);
         start = Clock::now();
+        user = UserMs();
         g_window->OpenCommandLineDatabase(g_bigPath);
         open.push_back(ms(Clock::now() - start));
+        openUser.push_back(UserMs() - user);
         start = Clock::now();
+        user = UserMs();
         benchmark::DoNotOptimize(ReadFileBytes(g_bigPath));
         read.push_back(ms(Clock::now() - start));
+        readUser.push_back(UserMs() - user);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -252,6 +266,9 @@ void BM_MillionValuesBesideTheAnchor(benchmark::State& state)
     state.counters["read_ms"] = r;
     state.counters["load/read"] = r > 0 ? l / r : 0.0;
     state.counters["open/read"] = r > 0 ? o / r : 0.0;
+    state.counters["load_user_ms"] = median(loadUser);
+    state.counters["open_user_ms"] = median(openUser);
+    state.counters["read_user_ms"] = median(readUser);
 }
 
 } // namespace

@@ -16,8 +16,23 @@ public:
     explicit VarnoqText(std::string_view text);
     VarnoqText(const VarnoqText& other) noexcept : m_shared(other.m_shared) { Retain(); }
     VarnoqText(VarnoqText&& other) noexcept : m_shared(other.m_shared) { other.m_shared = nullptr; }
-    VarnoqText& operator=(const VarnoqText& other) noexcept;
-    VarnoqText& operator=(VarnoqText&& other) noexcept;
+    // Inline, as are the retain and release: a record has six texts, a file a million records.
+    VarnoqText& operator=(const VarnoqText& other) noexcept
+    {
+        other.Retain(); // first, so that assigning a text to itself keeps it
+        Release();
+        m_shared = other.m_shared;
+        return *this;
+    }
+    VarnoqText& operator=(VarnoqText&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_shared = other.m_shared;
+            other.m_shared = nullptr;
+        }
+        return *this;
+    }
     ~VarnoqText() { Release(); }
 
     [[nodiscard]] const std::string& str() const { return m_shared ? m_shared->text : Empty(); }
@@ -42,13 +57,23 @@ private:
         std::atomic<int> references{1};
         std::string text;
     };
-    static const std::string& Empty();
+    static const std::string& Empty()
+    {
+        static const std::string empty;
+        return empty;
+    }
     void Retain() const
     {
         if (m_shared)
             m_shared->references.fetch_add(1, std::memory_order_relaxed);
     }
-    void Release();
+    void Release()
+    {
+        if (m_shared)
+            ReleaseShared();
+    }
+    // Drops this holder's reference, deleting the text with the last one.
+    void ReleaseShared();
 
     Shared* m_shared = nullptr;
 };

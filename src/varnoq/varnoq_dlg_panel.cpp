@@ -83,25 +83,40 @@ void CVarnoqDlg::FillFixtureFilters()
         return;
     const RecordFilter& filter = m_document.Filter();
     const CVarnoqDb* open = m_document.Open();
+    CComboBox* combos[3] = {};
     for (int k = 0; k < 3; ++k) {
-        CComboBox* combo = Combo(m_panelBar, B::kFixture1 + static_cast<UINT>(k));
-        if (!combo)
+        combos[k] = Combo(m_panelBar, B::kFixture1 + static_cast<UINT>(k));
+        if (!combos[k])
             continue;
-        combo->ResetContent();
-        combo->AddString("NONE");
-        combo->AddString("ANY");
-        const CObList* headers = open ? open->GetHeaders() : nullptr;
-        for (POSITION pos = headers ? headers->GetHeadPosition() : nullptr; pos;) {
-            const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
-            for (const CVarnoqData* d : MeasurementsOf(*header)) {
-                const std::string& text = k == 0 ? d->m_fixture1 : k == 1 ? d->m_fixture2 : d->m_fixture3;
-                if (!text.empty() && combo->FindStringExact(-1, text) == CB_ERR)
-                    combo->AddString(text);
+        combos[k]->ResetContent();
+        combos[k]->AddString("NONE");
+        combos[k]->AddString("ANY");
+    }
+    // One pass over the measurements for the three lists. Fixtures mostly repeat the
+    // measurement before, and a text just found or added is there still: only a text that
+    // differs from the last one is looked up.
+    const std::string* last[3] = {};
+    const CObList* headers = open ? open->GetHeaders() : nullptr;
+    for (POSITION pos = headers ? headers->GetHeadPosition() : nullptr; pos;) {
+        const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
+        for (const CVarnoqData* d : MeasurementsOf(*header)) {
+            const std::string* texts[3] = {&d->m_fixture1.str(), &d->m_fixture2.str(), &d->m_fixture3.str()};
+            for (int k = 0; k < 3; ++k) {
+                const std::string& text = *texts[k];
+                if (!combos[k] || text.empty() || (last[k] && (last[k] == &text || *last[k] == text)))
+                    continue;
+                if (combos[k]->FindStringExact(-1, text) == CB_ERR)
+                    combos[k]->AddString(text);
+                last[k] = &text;
             }
         }
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!combos[k])
+            continue;
         const std::string chosen = filter.fixtures[k].empty() ? "ANY" : filter.fixtures[k];
-        const int index = combo->FindStringExact(-1, chosen);
-        combo->SetCurSel(index == CB_ERR ? 1 : index);
+        const int index = combos[k]->FindStringExact(-1, chosen);
+        combos[k]->SetCurSel(index == CB_ERR ? 1 : index);
     }
 }
 

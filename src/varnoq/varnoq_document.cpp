@@ -66,9 +66,13 @@ void VarnoqDocument::RebuildWorking()
         copy->SetDateRange(from, to, m_filter.dateOn);
         // The working copy shows the open database's records, it does not copy them: a
         // million values would otherwise be held twice.
-        for (const CVarnoqData* data : MeasurementsOf(header))
-            if (copy->IsInDateRange(data->m_timeStamp) && m_filter.PassesFixtures(*data))
-                copy->AddBorrowed(data);
+        for (const CVarnoqData* data : MeasurementsOf(header)) {
+            if (!copy->IsInDateRange(data->m_timeStamp) || !m_filter.PassesFixtures(*data))
+                continue;
+            copy->AddBorrowed(data);
+            if (copy->m_data->size() == 1) // room for all at once, not doubled step by step
+                copy->m_data->reserve(static_cast<std::size_t>(header.GetCount()));
+        }
         m_working->AddHeader(copy);
     }
 }
