@@ -102,21 +102,21 @@ std::uint64_t HeaderSeed(const std::string& header)
     return Fingerprint('M').Add(header).Value();
 }
 
+// Two chains over the fields, joined at the end: each step of a chain waits for the one
+// before, and two chains run side by side.
 std::uint64_t MeasurementPrint(std::uint64_t headerSeed, const CVarnoqData& d)
 {
-    return WordPrint(headerSeed)
-        .Double(d.m_value)
-        .Double(d.m_timeStamp.m_dt)
+    WordPrint a(headerSeed);
+    WordPrint b(headerSeed ^ 0xD6E8FEB86659FD93ull);
+    a.Double(d.m_value).Text(d.m_comment).Text(d.m_serialNumber).Text(d.m_fixture2);
+    b.Double(d.m_timeStamp.m_dt)
         .Word(static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
               static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_notIncluded)) << 32)
         .Word(static_cast<std::uint32_t>(d.m_runIndex))
-        .Text(d.m_comment)
         .Text(d.m_operator)
-        .Text(d.m_serialNumber)
         .Text(d.m_fixture1)
-        .Text(d.m_fixture2)
-        .Text(d.m_fixture3)
-        .Value();
+        .Text(d.m_fixture3);
+    return a.Word(b.Value()).Value();
 }
 
 template <typename F>
