@@ -22,7 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -313,17 +314,9 @@ QWidget* kxui::CreateControlWidget(WndKind kind, DWORD style, const std::string&
         w = combo;
         break;
     }
-    case WndKind::ListBox: {
-        auto* list = new QListWidget(parent);
-        if (style & LBS_EXTENDEDSEL)
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        else if (style & LBS_MULTIPLESEL)
-            list->setSelectionMode(QAbstractItemView::MultiSelection);
-        else
-            list->setSelectionMode(QAbstractItemView::SingleSelection);
-        w = list;
+    case WndKind::ListBox:
+        w = CreateListBoxWidget(style, parent);
         break;
-    }
     case WndKind::ListCtrl:
         w = CreateListCtrlWidget(style, parent);
         break;
@@ -415,12 +408,13 @@ void kxui::ConnectControl(HWND h)
         break;
     }
     case WndKind::ListBox: {
-        auto* list = qobject_cast<QListWidget*>(w);
+        auto* list = qobject_cast<QListView*>(w);
         AddEventSource(h, list->viewport());
         if (p->style & LBS_NOTIFY) {
-            QObject::connect(list, &QListWidget::itemSelectionChanged, list, [h] { NotifyParent(h, LBN_SELCHANGE); });
-            QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                             [h](QListWidgetItem*) { NotifyParent(h, LBN_DBLCLK); });
+            QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                             [h] { NotifyParent(h, LBN_SELCHANGE); });
+            QObject::connect(list, &QAbstractItemView::doubleClicked, list,
+                             [h](const QModelIndex&) { NotifyParent(h, LBN_DBLCLK); });
         }
         break;
     }

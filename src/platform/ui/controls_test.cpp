@@ -15,8 +15,15 @@
 #include "platform/ui/spin_button_ctrl.h"
 #include "platform/ui/tool_tip_ctrl.h"
 #include "platform/ui/tree_ctrl.h"
+#include "platform/ui/wnd_internal.h"
+
+#include <QFontMetrics>
+#include <QListView>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +129,73 @@ TEST(CListBoxTest, SortsAndReportsTheOperatorsChoiceOnly)
         EXPECT_EQ(list->DeleteString(0), 2);
         EXPECT_EQ(list->GetText(0), "Line");
     });
+}
+
+// A long list holds no widget per line: each line still shows its own text whole (the
+// lines follow one another at least a line of the font tall, each at least as wide as its
+// text), in a fixed-pitch and in a proportional font and after the font changes, and the
+// program's choices, item data and scrolling keep to their lines.
+TEST(CListBoxTest, ALongListShowsEveryLineWholeAndKeepsItsChoices)
+{
+    struct Case {
+        const char* name;
+        const char* face;
+    };
+    for (const Case& c : {Case{"fixed pitch", "Courier New"}, Case{"proportional", "Arial"}}) {
+        SCOPED_TRACE(c.name);
+        CWnd parent;
+        ASSERT_TRUE(parent.Create(nullptr, "Parent", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        CListBox list;
+        ASSERT_TRUE(list.Create(WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_EXTENDEDSEL, CRect(0, 0, 380, 280), &parent, 1));
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(100, c.face));
+        list.SetFont(&font);
+        constexpr int kLines = 20000, kMarked = 7, kLongest = 12345;
+        std::vector<std::string> texts;
+        std::vector<DWORD_PTR> data;
+        for (int i = 0; i < kLines; ++i) {
+            texts.push_back(i == 0 ? std::string() : "line " + std::to_string(i));
+            data.push_back(static_cast<DWORD_PTR>(i) * 10);
+        }
+        texts[kMarked] = "\xA7 \x95 \xBB \xAB \x8B +10\xB0 0' 0\"";
+        texts[kLongest] = std::string(90, 'W') + " +10\xB0";
+        list.SetContent(texts, data);
+        ASSERT_EQ(list.GetCount(), kLines);
+        auto* view = kxui::WidgetAs<QListView>(&list);
+        ASSERT_NE(view, nullptr);
+        CFont large;
+        ASSERT_TRUE(large.CreatePointFont(200, c.face));
+        for (CFont* shown : {&font, &large}) {
+            list.SetFont(shown);
+            const QFontMetrics metrics(view->font());
+            for (int row : {0, 1, kMarked, kLongest, kLines - 1}) {
+                SCOPED_TRACE(row);
+                const QModelIndex index = view->model()->index(row, 0);
+                EXPECT_EQ(index.data().toString(), kxui::ToQt(texts[static_cast<size_t>(row)]));
+                const QRect line = view->visualRect(index);
+                EXPECT_GE(line.height(), metrics.height());
+                EXPECT_GE(line.width(), metrics.horizontalAdvance(index.data().toString()));
+                if (row + 1 < kLines)
+                    EXPECT_EQ(view->visualRect(view->model()->index(row + 1, 0)).top(), line.bottom() + 1);
+            }
+        }
+        EXPECT_EQ(list.GetText(kLongest), texts[kLongest]);
+        EXPECT_EQ(list.GetItemData(kLongest), DWORD_PTR{123450});
+        list.SetSel(kMarked);
+        list.SetSel(kLines - 1);
+        EXPECT_EQ(list.GetSelItems(), (std::vector<int>{kMarked, kLines - 1}));
+        EXPECT_EQ(list.GetSel(kLongest), 0);
+        list.SetTopIndex(15000);
+        EXPECT_EQ(list.GetTopIndex(), 15000);
+        // A line taken out moves the later ones up, their choices with them.
+        EXPECT_EQ(list.DeleteString(0), kLines - 1);
+        EXPECT_EQ(list.GetText(kLongest - 1), texts[kLongest]);
+        EXPECT_EQ(list.GetItemData(kLongest - 1), DWORD_PTR{123450});
+        EXPECT_EQ(list.GetSelItems(), (std::vector<int>{kMarked - 1, kLines - 2}));
+        list.SetSel(-1, FALSE);
+        EXPECT_TRUE(list.GetSelItems().empty());
+        parent.DestroyWindow();
+    }
 }
 
 TEST(CSliderCtrlTest, OperatorMovesComeAsHorizontalScrolls)

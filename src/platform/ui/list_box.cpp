@@ -2,7 +2,14 @@
 
 #include "platform/ui/wnd_internal.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QFontInfo>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <utility>
 
 using namespace kxui;
 
@@ -10,35 +17,198 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 
+// The entries of a list box: Windows-1252 texts with their item data. The toolkit asks for
+// the texts of the lines in view only, so a list of many thousand lines holds no toolkit
+// object per line.
+class LineModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : Count();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= Count())
+            return {};
+        const auto row = static_cast<size_t>(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQt(m_texts[row]);
+        if (role == kDataRole)
+            return QVariant::fromValue<qulonglong>(m_data[row]);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    [[nodiscard]] int Count() const { return static_cast<int>(m_texts.size()); }
+    [[nodiscard]] const std::string& Text(int row) const { return m_texts[static_cast<size_t>(row)]; }
+    [[nodiscard]] DWORD_PTR Data(int row) const { return m_data[static_cast<size_t>(row)]; }
+    void SetData(int row, DWORD_PTR data) { m_data[static_cast<size_t>(row)] = data; }
+
+    void Insert(int row, const std::string& text)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        m_texts.insert(m_texts.begin() + row, text);
+        m_data.insert(m_data.begin() + row, 0);
+        Changed();
+        endInsertRows();
+    }
+    void Remove(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_texts.erase(m_texts.begin() + row);
+        m_data.erase(m_data.begin() + row);
+        Changed();
+        endRemoveRows();
+    }
+    void Replace(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data)
+    {
+        beginResetModel();
+        m_texts = texts;
+        m_data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), texts.size())));
+        m_data.resize(m_texts.size(), 0);
+        Changed();
+        endResetModel();
+    }
+
+    /// Moves on with every change of the texts.
+    [[nodiscard]] unsigned Revision() const { return m_revision; }
+    /// The row of the text of most characters (-1 for an empty list).
+    [[nodiscard]] int LongestRow() const
+    {
+        if (m_longestRow == kUnknown) {
+            m_longestRow = -1;
+            size_t longest = 0;
+            for (size_t i = 0; i < m_texts.size(); ++i)
+                if (m_longestRow < 0 || m_texts[i].size() > longest) {
+                    longest = m_texts[i].size();
+                    m_longestRow = static_cast<int>(i);
+                }
+        }
+        return m_longestRow;
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+    void Changed()
+    {
+        ++m_revision;
+        m_longestRow = kUnknown;
+    }
+
+    std::vector<std::string> m_texts;
+    std::vector<DWORD_PTR> m_data;
+    unsigned m_revision = 0;
+    mutable int m_longestRow = kUnknown;
+};
+
+// Every entry is one line of text in the list's font, so the toolkit's size of one entry,
+// measured for the widest line, stands for every entry. Measuring each entry (a text layout
+// apiece) made laying out a list of many thousand lines take most of a second.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const LineModel*>(index.model());
+        if (!model)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const bool fontChanged = option.font != m_font || option.decorationSize != m_decorationSize;
+        if (fontChanged)
+            m_fixedPitch = QFontInfo(option.font).fixedPitch();
+        // In a fixed-pitch font the line of most characters is the widest; otherwise every
+        // line is measured when any changes. The first line stands for an empty one's height.
+        const int longestRow = model->LongestRow();
+        if (longestRow < 0)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const size_t longest = model->Text(longestRow).size();
+        const bool stale = m_fixedPitch ? longest != m_longest : model->Revision() != m_revision;
+        if (fontChanged || stale || !m_size.isValid()) {
+            m_font = option.font;
+            m_decorationSize = option.decorationSize;
+            m_revision = model->Revision();
+            m_longest = longest;
+            m_size = QStyledItemDelegate::sizeHint(option, model->index(0, 0));
+            if (m_fixedPitch)
+                m_size = m_size.expandedTo(QStyledItemDelegate::sizeHint(option, model->index(longestRow, 0)));
+            else
+                for (int row = 1; row < model->Count(); ++row)
+                    m_size = m_size.expandedTo(QStyledItemDelegate::sizeHint(option, model->index(row, 0)));
+        }
+        return m_size;
+    }
+
+private:
+    mutable QFont m_font;
+    mutable QSize m_decorationSize;
+    mutable bool m_fixedPitch = false;
+    mutable unsigned m_revision = 0;
+    mutable size_t m_longest = 0;
+    mutable QSize m_size;
+};
+
 struct Quiet {
     explicit Quiet(const CWnd* w) : p(Peer(w)) { if (p) ++p->suppressNotify; }
     ~Quiet() { if (p) --p->suppressNotify; }
     HWND__* p;
 };
 
-int Find(const QListWidget* list, int startAfter, const std::string& text, bool exact)
+QListView* View(const CWnd* w)
 {
-    const int count = list->count();
+    return WidgetAs<QListView>(w);
+}
+
+LineModel* Model(const CWnd* w)
+{
+    QListView* view = View(w);
+    return view ? static_cast<LineModel*>(view->model()) : nullptr;
+}
+
+int Find(const LineModel* model, int startAfter, const std::string& text, bool exact)
+{
+    const int count = model->Count();
     if (count == 0)
         return LB_ERR;
     const QString wanted = ToQt(text);
     const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
     for (int n = 0; n < count; ++n) {
         const int i = (first + n) % count;
-        const QString item = list->item(i)->text();
+        const QString item = ToQt(model->Text(i));
         if (exact ? item.compare(wanted, Qt::CaseInsensitive) == 0 : item.startsWith(wanted, Qt::CaseInsensitive))
             return i;
     }
     return LB_ERR;
 }
 
-QListWidgetItem* ItemAt(const CWnd* w, int index)
+bool ValidRow(const LineModel* model, int index)
 {
-    auto* list = WidgetAs<QListWidget>(w);
-    return list && index >= 0 && index < list->count() ? list->item(index) : nullptr;
+    return model && index >= 0 && index < model->Count();
 }
 
 } // namespace
+
+QWidget* kxui::CreateListBoxWidget(DWORD style, QWidget* parent)
+{
+    auto* view = new QListView(parent);
+    auto* model = new LineModel(view);
+    view->setModel(model);
+    view->setItemDelegate(new LineDelegate(view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every line has the one size the delegate gives; the view need not ask it line by line.
+    view->setUniformItemSizes(true);
+    if (style & LBS_EXTENDEDSEL)
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (style & LBS_MULTIPLESEL)
+        view->setSelectionMode(QAbstractItemView::MultiSelection);
+    else
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    return view;
+}
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
@@ -49,14 +219,14 @@ BOOL CListBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 
 int CListBox::AddString(const std::string& text)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
+    LineModel* model = Model(this);
+    if (!model)
         return LB_ERR;
-    int index = list->count();
+    int index = model->Count();
     if (GetStyle() & LBS_SORT) {
         const QString t = ToQt(text);
         index = 0;
-        while (index < list->count() && list->item(index)->text().compare(t, Qt::CaseInsensitive) <= 0)
+        while (index < model->Count() && ToQt(model->Text(index)).compare(t, Qt::CaseInsensitive) <= 0)
             ++index;
     }
     return InsertString(index, text);
@@ -64,162 +234,157 @@ int CListBox::AddString(const std::string& text)
 
 int CListBox::InsertString(int index, const std::string& text)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list || index > list->count())
+    LineModel* model = Model(this);
+    if (!model || index > model->Count())
         return LB_ERR;
     Quiet quiet(this);
     if (index < 0)
-        index = list->count();
-    auto* item = new QListWidgetItem(ToQt(text));
-    item->setData(kDataRole, QVariant::fromValue<qulonglong>(0));
-    list->insertItem(index, item);
+        index = model->Count();
+    model->Insert(index, text);
     return index;
 }
 
 int CListBox::DeleteString(UINT index)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list || static_cast<int>(index) >= list->count())
+    LineModel* model = Model(this);
+    if (!model || static_cast<int>(index) >= model->Count())
         return LB_ERR;
     Quiet quiet(this);
-    delete list->takeItem(static_cast<int>(index));
-    return list->count();
+    model->Remove(static_cast<int>(index));
+    return model->Count();
 }
 
 void CListBox::ResetContent()
 {
-    if (auto* list = WidgetAs<QListWidget>(this)) {
+    if (LineModel* model = Model(this)) {
         Quiet quiet(this);
-        list->clear();
+        model->Replace({}, {});
     }
 }
 
 void CListBox::SetContent(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
-        return;
-    Quiet quiet(this);
-    list->clear();
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts)
-        shown.push_back(ToQt(text));
-    // One insertion for the whole list; the data goes onto the items afterwards, which
-    // lays nothing out again.
-    list->addItems(shown);
-    for (size_t i = 0; i < texts.size() && i < data.size(); ++i)
-        if (data[i] != 0)
-            list->item(static_cast<int>(i))->setData(kDataRole, QVariant::fromValue<qulonglong>(data[i]));
+    if (LineModel* model = Model(this)) {
+        Quiet quiet(this);
+        model->Replace(texts, data);
+    }
 }
 
 int CListBox::GetCount() const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    return list ? list->count() : LB_ERR;
+    const LineModel* model = Model(this);
+    return model ? model->Count() : LB_ERR;
 }
 
 int CListBox::GetCurSel() const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
+    QListView* view = View(this);
+    if (!view)
         return LB_ERR;
-    if (list->selectionMode() != QAbstractItemView::SingleSelection)
-        return list->currentRow() >= 0 ? list->currentRow() : LB_ERR;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? LB_ERR : list->row(selected.front());
+    if (view->selectionMode() != QAbstractItemView::SingleSelection)
+        return view->currentIndex().isValid() ? view->currentIndex().row() : LB_ERR;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? LB_ERR : selected.front().row();
 }
 
 int CListBox::SetCurSel(int index)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
+    QListView* view = View(this);
+    if (!view)
         return LB_ERR;
     Quiet quiet(this);
-    if (index < 0 || index >= list->count()) {
-        list->clearSelection();
+    if (!ValidRow(Model(this), index)) {
+        view->clearSelection();
         return LB_ERR;
     }
-    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    view->selectionModel()->setCurrentIndex(view->model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
     return index;
 }
 
 std::string CListBox::GetText(int index) const
 {
-    QListWidgetItem* item = ItemAt(this, index);
-    return item ? FromQt(item->text()) : std::string();
+    const LineModel* model = Model(this);
+    return ValidRow(model, index) ? model->Text(index) : std::string();
 }
 
 int CListBox::GetTextLen(int index) const
 {
-    return ItemAt(this, index) ? static_cast<int>(GetText(index).size()) : LB_ERR;
+    const LineModel* model = Model(this);
+    return ValidRow(model, index) ? static_cast<int>(model->Text(index).size()) : LB_ERR;
 }
 
 DWORD_PTR CListBox::GetItemData(int index) const
 {
-    QListWidgetItem* item = ItemAt(this, index);
-    return item ? static_cast<DWORD_PTR>(item->data(kDataRole).toULongLong()) : static_cast<DWORD_PTR>(LB_ERR);
+    const LineModel* model = Model(this);
+    return ValidRow(model, index) ? model->Data(index) : static_cast<DWORD_PTR>(LB_ERR);
 }
 
 int CListBox::SetItemData(int index, DWORD_PTR data)
 {
-    QListWidgetItem* item = ItemAt(this, index);
-    if (!item)
+    LineModel* model = Model(this);
+    if (!ValidRow(model, index))
         return LB_ERR;
-    item->setData(kDataRole, QVariant::fromValue<qulonglong>(data));
+    model->SetData(index, data);
     return 0;
 }
 
 int CListBox::GetSel(int index) const
 {
-    QListWidgetItem* item = ItemAt(this, index);
-    return item ? (item->isSelected() ? 1 : 0) : LB_ERR;
+    QListView* view = View(this);
+    if (!ValidRow(Model(this), index))
+        return LB_ERR;
+    return view->selectionModel()->isSelected(view->model()->index(index, 0)) ? 1 : 0;
 }
 
 int CListBox::SetSel(int index, BOOL select)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
+    QListView* view = View(this);
+    LineModel* model = Model(this);
+    if (!view)
         return LB_ERR;
     Quiet quiet(this);
+    const auto command = select != FALSE ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
     if (index == -1) {
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setSelected(select != FALSE);
+        if (model->Count() > 0)
+            view->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(model->Count() - 1, 0)),
+                                           command);
         return 0;
     }
-    QListWidgetItem* item = ItemAt(this, index);
-    if (!item)
+    if (!ValidRow(model, index))
         return LB_ERR;
-    item->setSelected(select != FALSE);
+    view->selectionModel()->select(model->index(index, 0), command);
     return 0;
 }
 
 int CListBox::GetSelCount() const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    return list ? static_cast<int>(list->selectedItems().size()) : LB_ERR;
+    QListView* view = View(this);
+    return view ? static_cast<int>(GetSelItems().size()) : LB_ERR;
 }
 
 std::vector<int> CListBox::GetSelItems() const
 {
     std::vector<int> rows;
-    if (auto* list = WidgetAs<QListWidget>(this))
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->isSelected())
-                rows.push_back(i);
+    if (QListView* view = View(this)) {
+        for (const QItemSelectionRange& range : view->selectionModel()->selection())
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.push_back(row);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
     return rows;
 }
 
 int CListBox::FindString(int startAfter, const std::string& text) const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    return list ? Find(list, startAfter, text, false) : LB_ERR;
+    const LineModel* model = Model(this);
+    return model ? Find(model, startAfter, text, false) : LB_ERR;
 }
 
 int CListBox::FindStringExact(int startAfter, const std::string& text) const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    return list ? Find(list, startAfter, text, true) : LB_ERR;
+    const LineModel* model = Model(this);
+    return model ? Find(model, startAfter, text, true) : LB_ERR;
 }
 
 int CListBox::SelectString(int startAfter, const std::string& text)
@@ -232,34 +397,34 @@ int CListBox::SelectString(int startAfter, const std::string& text)
 
 int CListBox::GetTopIndex() const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list)
+    QListView* view = View(this);
+    if (!view)
         return LB_ERR;
-    QListWidgetItem* item = list->itemAt(1, 1);
-    return item ? list->row(item) : 0;
+    const QModelIndex top = view->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
 }
 
 int CListBox::SetTopIndex(int index)
 {
-    QListWidgetItem* item = ItemAt(this, index);
-    if (!item)
+    LineModel* model = Model(this);
+    if (!ValidRow(model, index))
         return LB_ERR;
-    WidgetAs<QListWidget>(this)->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    View(this)->scrollTo(model->index(index, 0), QAbstractItemView::PositionAtTop);
     return 0;
 }
 
 int CListBox::GetCaretIndex() const
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    return list ? list->currentRow() : LB_ERR;
+    QListView* view = View(this);
+    return view ? view->currentIndex().row() : LB_ERR;
 }
 
 int CListBox::SetCaretIndex(int index, BOOL)
 {
-    auto* list = WidgetAs<QListWidget>(this);
-    if (!list || !ItemAt(this, index))
+    QListView* view = View(this);
+    if (!ValidRow(Model(this), index))
         return LB_ERR;
     Quiet quiet(this);
-    list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    view->selectionModel()->setCurrentIndex(view->model()->index(index, 0), QItemSelectionModel::NoUpdate);
     return 0;
 }

@@ -18,7 +18,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -240,8 +241,8 @@ void CDialogScript::Select(UINT id, int index)
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else if (auto* list = qobject_cast<QListView*>(w)) {
+        list->selectionModel()->setCurrentIndex(list->model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
     } else if (auto* view = qobject_cast<QTreeWidget*>(w)) {
         if (QTreeWidgetItem* item = view->topLevelItem(index)) {
             view->setCurrentItem(item);

@@ -132,6 +132,7 @@ void ConnectControl(HWND hWnd);
 bool PaintControl(HWND hWnd, QWidget* widget);
 
 /// The widgets of the larger controls, made by their own files.
+QWidget* CreateListBoxWidget(DWORD style, QWidget* parent);
 QWidget* CreateListCtrlWidget(DWORD style, QWidget* parent);
 void ConnectListCtrl(HWND hWnd);
 QWidget* CreateTreeCtrlWidget(DWORD style, QWidget* parent);
