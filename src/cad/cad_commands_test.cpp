@@ -257,8 +257,9 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
             m_driver.AnswerMessageBox(answer);
         EXPECT_TRUE(m_commands.OnCommand(cmd::kExportFittedClouds));
         EXPECT_EQ(std::filesystem::exists(c.path), c.written);
-        if (!c.answers.empty())
+        if (!c.answers.empty()) {
             EXPECT_NE(m_driver.LastMessage().find(c.path), std::string::npos) << m_driver.LastMessage();
+        }
         ExpectScriptDone();
     }
     g_runState = 0;

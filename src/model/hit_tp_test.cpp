@@ -221,7 +221,8 @@ TEST(hit_tpTest, WiderDerivedHitsTakeTheHeap)
     }
     for (int i = 0; i < 300; ++i) {
         EXPECT_EQ(hits[static_cast<std::size_t>(i)]->m_position[0], i);
-        if (i % 2)
+        if (i % 2) {
             EXPECT_EQ(static_cast<CWideHit*>(hits[static_cast<std::size_t>(i)].get())->m_extra[3], 4);
+        }
     }
 }

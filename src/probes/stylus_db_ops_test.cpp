@@ -81,8 +81,9 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(opened, c.visits.size());
         ASSERT_EQ(script.MessageBoxes().size(), c.visits.size());
-        if (c.firstMessage != 0)
+        if (c.firstMessage != 0) {
             EXPECT_EQ(script.MessageBoxes().front().text, LoadString(c.firstMessage));
+        }
     }
 }
 

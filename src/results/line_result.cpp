@@ -131,7 +131,6 @@ void OrdinaryLine(FeatureFormat& ff)
 {
     ent_tp& f = ff.f;
     const char code = f.m_creationCode;
-    const CreationCode creation = CreationOf(f);
     const short pcs = static_cast<short>(f.m_pcsNumber);
     double p1[3];
     double p2[3];
@@ -198,7 +197,6 @@ void OrdinaryLine(FeatureFormat& ff)
 
 void FormatLineResult(ResultLineBuilder& builder, ent_tp& feature)
 {
-    const char code = feature.m_creationCode;
     const CreationCode creation = CreationOf(feature);
     if (creation == CreationCode::kPcsOrigin)
         return; // never listed

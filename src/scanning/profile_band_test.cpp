@@ -97,8 +97,9 @@ TEST(ProfileBandFieldsTest, PercentFieldReadsANumberWithOrWithoutTheSign)
         SCOPED_TRACE(c.text);
         const auto value = ReadPercentField(c.text);
         ASSERT_EQ(value.has_value(), c.number);
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(*value, c.value);
+        }
     }
 }
 

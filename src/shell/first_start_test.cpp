@@ -63,10 +63,12 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("first-start") + "/profile");
-        if (*c.showPendant)
+        if (*c.showPendant) {
             ASSERT_TRUE(WriteProfileString("Simulator", "Show Pendant", c.showPendant));
-        if (*c.partFile)
+        }
+        if (*c.partFile) {
             ASSERT_TRUE(WriteProfileString("Simulator", "Part File", c.partFile));
+        }
         // Referenced from the start: the new program asks nothing about homing.
         ASSERT_TRUE(WriteProfileInt("Simulator", "Start Homed", 1));
         CScriptedDriver script;

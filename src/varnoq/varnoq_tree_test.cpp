@@ -68,8 +68,9 @@ TEST_F(VarnoqTreeTest, MeasurementsWithACommentAreBold)
         tree.Expand(m, TVE_EXPAND);
         const HTREEITEM first = tree.GetChildItem(m);
         ASSERT_NE(first, nullptr);
-        if (commented)
+        if (commented) {
             EXPECT_EQ(tree.GetItemText(first), comments[index]);
+        }
         for (HTREEITEM d = first; d; d = tree.GetNextSiblingItem(d))
             EXPECT_EQ(tree.GetItemState(d, TVIS_BOLD), 0u) << tree.GetItemText(d);
     }

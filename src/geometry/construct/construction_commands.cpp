@@ -216,7 +216,6 @@ bool ConstructionCommands::OnCommand(unsigned id)
 
 unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
 {
-    const char code = stored.m_creationCode;
     const CreationCode creation = CreationOf(stored);
     if (stored.m_kind == Kind::Distance) {
         if (creation == CreationCode::kVectorPoint)

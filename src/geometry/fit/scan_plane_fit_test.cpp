@@ -59,8 +59,9 @@ TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
         EXPECT_NEAR(feature.m_geometry.plane.point[2], c.expectedZ, 1e-15);
         EXPECT_NEAR(feature.m_location[2], c.expectedZ, 1e-15);
         EXPECT_EQ(feature.m_geometry.plane.normal[0], c.fittedNormal ? 0.0 : 1.0);
-        if (c.fittedNormal)
+        if (c.fittedNormal) {
             EXPECT_NEAR(feature.m_geometry.plane.normal[2], 1.0, 1e-12);
+        }
     }
 }
 

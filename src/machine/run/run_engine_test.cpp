@@ -447,8 +447,9 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         host.Deliver(engine, 4);
         EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after)) << script.LastMessage();
         EXPECT_EQ(script.Remaining(), 0u);
-        if (c.answer == IDYES)
+        if (c.answer == IDYES) {
             EXPECT_EQ(host.m_measured, (std::vector<unsigned>{10055})) << "the circle by hand";
+        }
         engine.AbortRun();
         jostrel.Attach(nullptr);
     }
@@ -554,8 +555,9 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         EXPECT_EQ(g_runState > 0, c.runs);
         EXPECT_EQ(host.m_store.m_program != nullptr && engine.State().runList == nullptr, !c.runs)
             << "a refused run leaves the program as it was";
-        if (!c.runs)
+        if (!c.runs) {
             EXPECT_NE(host.m_statusLine.m_text.find("did not start"), std::string::npos) << host.m_statusLine.m_text;
+        }
         engine.AbortRun();
         jostrel.Attach(nullptr);
         g_programDcc = 0;

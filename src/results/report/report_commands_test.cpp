@@ -154,8 +154,9 @@ TEST_F(ReportCommandsTest, PageRangeOfferedSpansTheWholeReport)
         EXPECT_EQ(from, "1");
         const int pages = PdfPages(path);
         EXPECT_EQ(to, std::to_string(pages)) << "the range taken as offered prints every page";
-        if (c.severalPages)
+        if (c.severalPages) {
             EXPECT_GT(pages, 1);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
 #include "machine/compute/compute_hooks.h"
+#include "machine/hit_observer.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
 #include "platform/string_table.h"
