@@ -13,6 +13,7 @@
 #include <vector>
 
 class ICadHost;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 class ent_tp;
@@ -22,7 +23,7 @@ public:
     /// backupFolder: where the model's backup goes (empty: the program's data folder). The
     /// host and the services outlive the commands.
     CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
-                std::string backupFolder = {});
+                IMeasuredCommand& measured, std::string backupFolder = {});
     ~CadCommands() override;
     CadCommands(const CadCommands&) = delete;
     CadCommands& operator=(const CadCommands&) = delete;
@@ -109,6 +110,7 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
+    IMeasuredCommand& m_measured;
     CadModelStore m_store;
     int m_unitChoice = 0; ///< IGES unit flag chosen for the file being read; 0: the file's own
     std::string m_confirmedCloudPath; ///< a run's fitted-cloud file the operator accepted

@@ -83,7 +83,7 @@ protected:
     std::string m_folder;
     CScriptedDriver m_driver;
     ScriptedCadHost m_host;
-    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.run, testsupport::MakeTempDir("cadbackup")};
+    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.run, m_host.measured, testsupport::MakeTempDir("cadbackup")};
 };
 
 IwVector3d Low(const IwBrep* model)
@@ -418,7 +418,7 @@ TEST_F(CadCommandsTest, FeaturesFromCadTakeTheFacesAndCurvesGeometry)
         ASSERT_NE(f->m_attributes, nullptr);
         EXPECT_EQ(f->m_attributes->GetScalar(attr::kCadFeature), static_cast<double>(c.pick));
         EXPECT_EQ(f->m_attributes->GetInt(attr::kCadFeatureCommand), static_cast<int>(c.command));
-        EXPECT_EQ(m_host.currentCommand, 0);
+        EXPECT_EQ(m_host.measured.command, 0);
         switch (c.kind) {
         case Kind::Plane:
             EXPECT_EQ(f->m_axisCode, '8');

@@ -5,6 +5,7 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/attribute_ids.h"
@@ -224,7 +225,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
             m_document.ShowFeatureResult(feature);
         }
     }
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
     m_document.RefreshGraphics();
     return true;
 }

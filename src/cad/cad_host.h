@@ -14,7 +14,6 @@ public:
 
     /// During a run: the stored feature's settings into the new one.
     virtual void CopyRunFeatureSettings(ent_tp* feature) = 0;
-    virtual void SetCurrentCommand(int command) = 0;
 
     /// The graphic window's selected pick ids.
     [[nodiscard]] virtual std::vector<std::uint32_t> GetSelectedPickIds() = 0;

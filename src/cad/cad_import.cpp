@@ -68,8 +68,9 @@ std::string Resolved(const std::string& path)
 } // namespace
 
 CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
-                         std::string backupFolder)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_store(std::move(backupFolder))
+                         IMeasuredCommand& measured, std::string backupFolder)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_measured(measured),
+      m_store(std::move(backupFolder))
 {
 }
 

@@ -22,6 +22,7 @@ public:
     ScriptedCadHost()
     {
         document.m_path = "PART.PDX";
+        measured.command = -1; // a command the area must end
         document.m_makeStep = [this](int code, double value, const std::string& text) {
             return MakeStep(code, value, text);
         };
@@ -36,7 +37,6 @@ public:
         return store.AddFeature(step);
     }
     void CopyRunFeatureSettings(ent_tp*) override {}
-    void SetCurrentCommand(int command) override { currentCommand = command; }
     std::vector<std::uint32_t> GetSelectedPickIds() override { return picks; }
     void CadModelChanged(bool) override { ++modelChanges; }
     void SetGraphicCaption(const std::string& text) override { caption = text; }
@@ -59,13 +59,13 @@ public:
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeRunProgress run;
+    testsupport::FakeMeasuredCommand measured;
     std::vector<std::uint32_t> picks;
     std::vector<Step> steps;
     std::string caption;
     int busyBoxes = 0;          ///< open busy boxes: 0 whenever a command has returned
     std::vector<int> progress;  ///< the shares the reads reported
     bool cancelImports = false; ///< the operator stops every read
-    int currentCommand = -1;
     int modelChanges = 0;
     unsigned accelerators = 0;
     std::vector<bool> barImages; ///< the mode each bar reload found: true off-line

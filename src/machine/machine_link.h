@@ -18,7 +18,22 @@ class IOperatorDialogs;
 class IProgramDocument;
 class IRunProgress;
 class IStatusLine;
+class MachineLink;
 class MeasureCommands;
+
+/// The session of the link: clearing its hits also starts the prompt and the hit directions
+/// over; a measure command starts, and F2 takes a point back, through the link's measure
+/// commands.
+class LinkSession final : public MeasuringSession {
+public:
+    explicit LinkSession(MachineLink& link) : m_link(link) {}
+    void ClearHits() override;
+    void StartMeasure(unsigned command) override;
+    void AbortDccPoint() override;
+
+private:
+    MachineLink& m_link;
+};
 
 class MachineLink {
 public:
@@ -96,8 +111,8 @@ public:
     void ShowOvalSlotPrompt();
 
     /// The number beside the prompt: hits still to take, or taken; -1 shows none.
-    [[nodiscard]] int HitsToGo() const { return m_hitsToGo; }
-    void SetHitsToGo(int hits) { m_hitsToGo = hits; }
+    [[nodiscard]] int HitsToGo() const { return m_session.HitsToGo(); }
+    void SetHitsToGo(int hits) { m_session.SetHitsToGo(hits); }
 
     // Completion.
     /// Command 293: completes the current measurement when its hits are in.
@@ -172,8 +187,7 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
-    MeasuringSession m_session;
+    LinkSession m_session{*this};
     MachineMotion m_motion{*this};
-    int m_hitsToGo = -1;
     MeasureCommands* m_measure = nullptr;
 };

@@ -63,6 +63,25 @@ void MeasuringSession::Abort()
 }
 
 
+void MeasuringSession::AbortDccPoint()
+{
+    if (m_command == 0 || m_hitCount <= 0)
+        return;
+    (void)TakeBackHit();
+    Publish();
+}
+
+void MeasuringSession::ClearHits()
+{
+    Complete();
+    Publish();
+}
+
+void MeasuringSession::StartMeasure(unsigned command)
+{
+    Begin(static_cast<std::int32_t>(command));
+}
+
 void MeasuringSession::Subscribe(IHitObserver& observer)
 {
     if (std::find(m_observers.begin(), m_observers.end(), &observer) == m_observers.end())

@@ -2,7 +2,7 @@
 // hits themselves. Manual measuring, probes qualification and runs drive it the same way;
 // the computations read its hits as one span and observers follow them.
 #pragma once
-#include "model/hit_source.h"
+#include "model/services/measured_command.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,10 +12,8 @@
 class CProfiler;
 class IHitObserver;
 
-class IMeasuringSession : public IHitSource {
+class IMeasuringSession : public IMeasuredCommand {
 public:
-    /// Command id of the measurement in progress; 0 none.
-    [[nodiscard]] virtual std::int32_t Command() const = 0;
     /// Hits counted for the current command. A stored feature taking the hits (ReleaseHits)
     /// leaves the count; Begin, Complete and Abort set it to 0.
     [[nodiscard]] virtual int HitCount() const = 0;
@@ -25,11 +23,7 @@ public:
     /// Starts measuring the command: earlier hits are thrown away and counting starts at
     /// 0. The required hits stay as they were until SetRequiredHits.
     virtual void Begin(std::int32_t command) = 0;
-    /// Goes on with another command over the hits taken so far; 0 leaves no command.
-    virtual void SetCommand(std::int32_t command) = 0;
     virtual void SetRequiredHits(int hits) = 0;
-    /// Appends the hit and counts it.
-    virtual void AddHit(const hit_tp& hit) = 0;
     /// Counts one hit fewer and, when the session holds one, removes the last hit and
     /// returns it.
     virtual std::optional<hit_tp> TakeBackHit() = 0;
@@ -41,6 +35,9 @@ public:
     virtual void Complete() = 0;
     /// Ends the command: no command, no hits, count 0.
     virtual void Abort() = 0;
+    /// F2: takes the last hit of the feature back and tells the observers; nothing without
+    /// a command or hits.
+    virtual void AbortDccPoint() = 0;
 
     /// Observers are told when the session publishes, never in between: after a hit was
     /// handled, after hits were thrown away or taken back. The observer must unsubscribe
@@ -58,6 +55,12 @@ public:
     void ReleaseHits() override { m_hits.clear(); }
 
     [[nodiscard]] std::int32_t Command() const override { return m_command; }
+    [[nodiscard]] int HitsToGo() const override { return m_hitsToGo; }
+    void SetHitsToGo(int hits) override { m_hitsToGo = hits; }
+    /// Complete, then the observers are told.
+    void ClearHits() override;
+    /// Begin: a session of its own has no measure commands to set up.
+    void StartMeasure(unsigned command) override;
     [[nodiscard]] int HitCount() const override { return m_hitCount; }
     [[nodiscard]] int RequiredHits() const override { return m_requiredHits; }
 
@@ -69,6 +72,7 @@ public:
     void MarkLastHit(std::int16_t tag, char approachCode) override;
     void Complete() override;
     void Abort() override;
+    void AbortDccPoint() override;
 
     void Subscribe(IHitObserver& observer) override;
     void Unsubscribe(IHitObserver& observer) override;
@@ -79,6 +83,7 @@ private:
     std::int32_t m_command = 0;
     std::int16_t m_hitCount = 0;
     std::int16_t m_requiredHits = 0;
+    int m_hitsToGo = -1;
     std::vector<hit_tp> m_hits;
     std::vector<IHitObserver*> m_observers;
 };

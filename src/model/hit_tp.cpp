@@ -129,6 +129,16 @@ void hit_tp::operator delete(void* hit, std::size_t size) noexcept
 
 hit_tp::hit_tp() : m_position{0.0, 0.0, 0.0}, m_tag(-1), m_approachCode(0) {}
 
+hit_tp MakeHit(const double point[3], char approachCode, std::int16_t tag)
+{
+    hit_tp hit;
+    hit.m_tag = tag;
+    hit.m_approachCode = approachCode;
+    for (int i = 0; i < 3; ++i)
+        hit.m_position[i] = point[i];
+    return hit;
+}
+
 void hit_tp::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -34,3 +34,6 @@ public:
     std::int16_t m_tag;     ///< 0 for ordinary probe hits
     char m_approachCode;    ///< keypad direction code of the approach ('5' for 3-D)
 };
+
+/// A hit at the point (machine inches) with its stylus tag and approach or plane code.
+[[nodiscard]] hit_tp MakeHit(const double point[3], char approachCode, std::int16_t tag);

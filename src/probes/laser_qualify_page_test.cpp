@@ -51,7 +51,7 @@ protected:
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
@@ -107,8 +107,8 @@ TEST_F(LaserQualifyPageTest, ShowsTheSettingsAndNextSendsTheQualificationExposur
         EXPECT_DOUBLE_EQ(g_laserExposure, std::stod(c.exposure));
         using Call = ScriptedProbesHost::LaserCall;
         EXPECT_EQ(m_host.laserCalls, (std::vector<Call>{{8, -1, 5000}, {9, -1, 5000}, {32, -1, c.lineMode}}));
-        ASSERT_FALSE(m_host.started.empty());
-        EXPECT_EQ(m_host.started.back(), 543u) << "the capture page measures the sphere with the laser";
+        ASSERT_FALSE(m_session.started.empty());
+        EXPECT_EQ(m_session.started.back(), 543u) << "the capture page measures the sphere with the laser";
     }
 }
 

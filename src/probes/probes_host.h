@@ -1,7 +1,7 @@
-// What the probes area asks of the program around it: the measure commands, the large
-// status line, the laser, the part program. The measuring state, the machine's motion, the
-// status line, the recovery copy and the main window come through the shared services. The shell implements
-// it over the main frame; tests script one.
+// What the probes area asks of the program around it: the measure keys, the large status
+// line, the laser, the part program. The measuring state, the measure commands' start, the
+// machine's motion, the status line, the recovery copy and the main window come through the
+// shared services. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <string>
 
@@ -12,11 +12,6 @@ class IProbesHost {
 public:
     virtual ~IProbesHost() = default;
 
-    // The measure commands.
-    /// Starts a measure or qualification command (sets the command and the required hits).
-    virtual void StartMeasure(unsigned command) = 0;
-    /// The pending-hit display; -1 none.
-    virtual void SetPendingHits(int hits) = 0;
     /// The status window's large line; empty restores the previous one.
     virtual void SetBigStatusText(const std::string& text) = 0;
     /// The program has a complete part coordinate system for automatic motion.
@@ -32,8 +27,7 @@ public:
     [[nodiscard]] virtual bool AskFormLimitExceeded(double formError) = 0;
     /// The last accepted form error, display units.
     virtual void SetLastFormError(double formError) = 0;
-    /// The F2, F5, Space and Insert keys of the capture page.
-    virtual void AbortDccPoint() = 0;
+    /// The F5, Space and Insert keys of the capture page (F2 is the session's).
     virtual void EndMeasurement() = 0;
     virtual void ToggleProbeEnable() = 0;
     virtual void CollectScanLine() = 0;

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
@@ -95,7 +96,7 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
-        ScriptedProbesHost host(session);
+        ScriptedProbesHost host;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document;
         testsupport::FakeOperatorDialogs dialogs;
@@ -131,7 +132,7 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
             EXPECT_EQ(db.GetCount(), 1);
         }
         if (c.started) {
-            EXPECT_EQ(host.started.at(0), c.started);
+            EXPECT_EQ(session.started.at(0), c.started);
         }
         if (c.entry == -1) {
             EXPECT_NE(prompt.find("select the Type"), std::string::npos);
@@ -166,7 +167,7 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
-        ScriptedProbesHost host(session);
+        ScriptedProbesHost host;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document;
         testsupport::FakeOperatorDialogs dialogs;
@@ -225,7 +226,7 @@ TEST_F(ProbesManagerTest, RequalifyingAPrequalifiedBallGoesToCaptureAsBall)
     m_manager.RunProbeManager(ProbesManager::kStylusManager);
     EXPECT_NE(masterPrompt.find("Primary Tip"), std::string::npos);
     EXPECT_EQ(m_db.FindTip(2)->m_probeType, Stylus_tp::kBall);
-    EXPECT_EQ(m_host.started.back(), 10017u);
+    EXPECT_EQ(m_session.started.back(), 10017u);
 }
 
 TEST_F(ProbesManagerTest, RemoveAllActsOnTheSecondPress)
@@ -440,8 +441,10 @@ TEST_F(ProbesManagerTest, CapturePageTakesItsKeysInItsOwnWindowAndCountsDown)
         d.Click(IDCANCEL);
     });
     m_manager.RunProbeManager(ProbesManager::kStylusManager);
-    const std::vector<std::string> expected = {"F2", "F5", "Space"};
+    const std::vector<std::string> expected = {"F5", "Space"};
     EXPECT_EQ(m_host.keys, expected) << "Insert only for a laser tip";
+    EXPECT_EQ(std::count(m_session.calls.begin(), m_session.calls.end(), "AbortDccPoint"), 1)
+        << "F2 takes the point back in the session";
 }
 
 } // namespace

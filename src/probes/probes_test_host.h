@@ -1,7 +1,6 @@
 // A scripted host for the probes area's tests: records what the area asks of the main
-// window and answers from its fields. Measure commands start in the session it is given.
+// window and answers from its fields.
 #pragma once
-#include "machine/measuring_session.h"
 #include "probes/probes_host.h"
 
 #include <string>
@@ -9,15 +8,6 @@
 
 class ScriptedProbesHost : public IProbesHost {
 public:
-    /// The session outlives the host.
-    explicit ScriptedProbesHost(IMeasuringSession& session) : m_session(session) {}
-
-    void StartMeasure(unsigned command) override
-    {
-        started.push_back(command);
-        m_session.Begin(static_cast<std::int32_t>(command));
-    }
-    void SetPendingHits(int hits) override { pendingHits = hits; }
     void SetBigStatusText(const std::string& text) override { bigStatusText = text; }
     bool IsDccAligned() override { return dccAligned; }
     bool AskFormLimitExceeded(double formError) override
@@ -36,7 +26,6 @@ public:
         return true;
     }
     void SetLastFormError(double formError) override { lastFormError = formError; }
-    void AbortDccPoint() override { keys.push_back("F2"); }
     void EndMeasurement() override { keys.push_back("F5"); }
     void ToggleProbeEnable() override { keys.push_back("Space"); }
     void CollectScanLine() override { keys.push_back("Insert"); }
@@ -64,8 +53,6 @@ public:
         bool operator==(const LaserCall&) const = default;
     };
 
-    std::vector<unsigned> started;
-    int pendingHits = -1;
     std::string bigStatusText;
     bool dccAligned = false;
     bool measureAgain = false;
@@ -83,7 +70,4 @@ public:
     std::vector<int> activatedTypes; ///< the probe type of each tip made active
     std::vector<double> answers;  ///< the value entry dialog's answers, in order; none: cancelled
     std::vector<std::vector<double>> askedValues;
-
-private:
-    IMeasuringSession& m_session;
 };

@@ -101,7 +101,7 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
     if (!(fit.radius > 0.0))
         return false;
     const double diameter = QualifiedTipDiameter(fit.radius, sphereDiameter);
-    host.SetPendingHits(-1);
+    ctx.session.SetHitsToGo(-1);
     if (storeResult)
         StoreQualification(ctx, fit.centre, diameter);
     ctx.document.SaveRecoveryCopy();
@@ -184,7 +184,7 @@ int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingD
     const int total = moves.GetTotalPoints();
     ctx.session.Begin(kAutoCalibrateBall);
     ctx.session.SetRequiredHits(total);
-    host.SetPendingHits(total);
+    ctx.session.SetHitsToGo(total);
     host.SetBigStatusText(std::string());
     if (AfxMessageBox("Press OK to start Auto Calibration", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
         (void)moves.Run(ctx.motion);

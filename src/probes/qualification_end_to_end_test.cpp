@@ -210,7 +210,7 @@ protected:
     testsupport::FakeRunProgress m_run;
     HitCollector m_hits{m_session};
     std::unique_ptr<CSimulatedMachine> m_machine;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;

@@ -89,7 +89,7 @@ protected:
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
@@ -111,7 +111,7 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     EXPECT_EQ(m_db.GetCurrentTip(), tip);
     EXPECT_EQ(m_db.m_qualifyTip, nullptr);
     EXPECT_EQ(m_session.Command(), 0);
-    EXPECT_EQ(m_host.pendingHits, -1);
+    EXPECT_EQ(m_session.HitsToGo(), -1);
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.formErrorPlane, '9');
     StylusDb saved;
@@ -200,7 +200,7 @@ TEST_F(QualificationTest, AutoCalibrateArmsThirteenHitsAndMovesOnlyOnOk)
         EXPECT_EQ(m_session.calls, std::vector<std::string>{"Begin 10016"}) << "earlier hits thrown away";
         EXPECT_EQ(m_session.Command(), 10016);
         EXPECT_EQ(m_session.RequiredHits(), 13);
-        EXPECT_EQ(m_host.pendingHits, 13);
+        EXPECT_EQ(m_session.HitsToGo(), 13);
         EXPECT_TRUE(m_motion.probingMoves.empty()) << "Cancel: the command stays armed for manual hits";
         EXPECT_TRUE(m_motion.calls.empty());
         EXPECT_EQ(script.LastMessage(), "Press OK to start Auto Calibration");

@@ -62,7 +62,7 @@ protected:
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
@@ -85,11 +85,11 @@ TEST_F(RackSetupPageTest, TheStepsEndWithTheFrameStored)
 
     page.StoreStagingPoint(5.5, 18.0, 6.0);
     EXPECT_EQ(GetProfileDouble("SCR200", "Rack 0 Y Staging", 0.0), 18.0);
-    EXPECT_EQ(m_host.started.back(), 170u);
+    EXPECT_EQ(m_session.started.back(), 170u);
     EXPECT_EQ(m_session.RequiredHits(), 4);
     Touch({{3.4, -kFront, -0.1}, {4.0, -kFront, -0.1}, {4.0, -kFront, -0.4}, {3.4, -kFront, -0.4}}, '9');
     page.CompleteRackStep(170);
-    EXPECT_EQ(m_host.started.back(), 171u);
+    EXPECT_EQ(m_session.started.back(), 171u);
     m_session.Begin(171);
     Touch({{-0.9, -0.5, -kUnder}, {8.2, -0.5, -kUnder}}, '8');
     page.CompleteRackStep(171);
@@ -100,7 +100,7 @@ TEST_F(RackSetupPageTest, TheStepsEndWithTheFrameStored)
     m_session.Begin(177);
     Touch({{-0.3, 0.0, -0.3}}, '4');
     page.CompleteRackStep(177);
-    EXPECT_EQ(m_host.started.back(), 174u);
+    EXPECT_EQ(m_session.started.back(), 174u);
     m_session.Begin(174);
     Touch({{0.3, 0.0, -0.3}}, '6');
     page.CompleteRackStep(174);

@@ -97,19 +97,19 @@ BOOL StylusCapturePts::OnSetActive()
         autoCalibrate->ShowWindow(m_ctx.motion.IsDccMachine() ? SW_SHOW : SW_HIDE);
     switch (type) {
     case Stylus_tp::kBall:
-        host.StartMeasure(10017);
+        m_ctx.session.StartMeasure(10017);
         m_promptText = LoadString(kBallPrompt);
         break;
     case probe_type::kCylinder:
-        host.StartMeasure(10021);
+        m_ctx.session.StartMeasure(10021);
         m_promptText = LoadString(kCylinderPrompt);
         break;
     case probe_type::kVideo:
-        host.StartMeasure(145);
+        m_ctx.session.StartMeasure(145);
         m_promptText = LoadString(kCylinderPrompt);
         break;
     case Stylus_tp::kLaser:
-        host.StartMeasure(543);
+        m_ctx.session.StartMeasure(543);
         m_promptText = LoadString(kLaserPrompt);
         break;
     default:
@@ -162,7 +162,7 @@ BOOL StylusCapturePts::PreTranslateMessage(MSG* pMsg)
     IProbesHost& host = m_ctx.host;
     if (pMsg->message == WM_KEYDOWN) {
         switch (pMsg->wParam) {
-        case VK_F2: host.AbortDccPoint(); return TRUE;
+        case VK_F2: m_ctx.session.AbortDccPoint(); return TRUE;
         case VK_F5: host.EndMeasurement(); return TRUE;
         case VK_INSERT:
             if (m_laserTip)
@@ -200,9 +200,9 @@ void StylusCapturePts::OnSphereImage()
     if (!tip)
         return;
     if (tip->m_probeType == Stylus_tp::kBall)
-        m_ctx.host.StartMeasure(10018);
+        m_ctx.session.StartMeasure(10018);
     else if (tip->m_probeType == probe_type::kCylinder)
-        m_ctx.host.StartMeasure(10022);
+        m_ctx.session.StartMeasure(10022);
 }
 
 void StylusCapturePts::OnCaptureScan()
@@ -217,7 +217,7 @@ void StylusCapturePts::OnAutoCalibrate()
     m_ctx.session.SetCommand(kAlongNormalCommand);
     m_ctx.status.SetStatusText(m_promptText);
     m_ctx.session.SetRequiredHits(1);
-    host.SetPendingHits(1);
+    m_ctx.session.SetHitsToGo(1);
     host.SetBigStatusText(std::string());
     SetDlgItemText(static_cast<int>(kPrompt), m_promptText);
     SetHitCount(1);
@@ -231,7 +231,7 @@ void StylusCapturePts::OnSetDefaultPoints()
     m_hitsShown = static_cast<int>(value);
     m_ctx.session.SetRequiredHits(m_hitsShown);
     (void)WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", m_hitsShown);
-    m_ctx.host.StartMeasure(10017);
+    m_ctx.session.StartMeasure(10017);
     Invalidate();
 }
 

@@ -32,7 +32,7 @@ TEST(ProbesManagerReplayTest, ARunsStylusChangesPickEachTipUpFromItsBay)
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
     testsupport::FakeRunProgress run;
-    ScriptedProbesHost host(session);
+    ScriptedProbesHost host;
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;

@@ -62,7 +62,7 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         testsupport::FakeMeasuringSession session;
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
-        ScriptedProbesHost host(session);
+        ScriptedProbesHost host;
         host.program = store.m_program;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document;

@@ -148,7 +148,7 @@ void StylusSCR200SetUp::Measure(int command, int hits, const std::string& prompt
     m_prompt = prompt;
     m_marked = marked;
     m_guide = guide;
-    m_ctx.host.StartMeasure(static_cast<unsigned>(command));
+    m_ctx.session.StartMeasure(static_cast<unsigned>(command));
     m_ctx.session.SetRequiredHits(hits);
     Show();
 }

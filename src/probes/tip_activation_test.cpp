@@ -140,7 +140,7 @@ protected:
     testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    ScriptedProbesHost m_host{m_session};
+    ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;

@@ -199,7 +199,7 @@ void CRadiusScan::OnTeach()
         store.m_taughtPoints = new CPmacArray;
     m_ctx.session.Begin(kTeachCommand);
     m_ctx.session.SetRequiredHits(3);
-    m_ctx.host.SetHitsToGo(3);
+    m_ctx.session.SetHitsToGo(3);
     m_ctx.status.SetStatusTextId(kTeachCommand);
     ShowMembers();
 }
@@ -294,7 +294,7 @@ bool CRadiusScan::OnTeachCaptured()
     m_stopText = Format("%.2lf", m_stopSweep);
     m_taught = true;
     m_ctx.session.Abort();
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());
     // What the teach's touches added to the recorded path is no path of the scan.
     FeatureStore& store = m_ctx.document.GetStore();
@@ -360,7 +360,7 @@ void CRadiusScan::OnOK()
         m_ctx.session.Begin(kScanCommand);
         m_ctx.session.SetRequiredHits(plan.points);
         m_ctx.motion.SetPointCount(plan.points);
-        m_ctx.host.SetHitsToGo(plan.points);
+        m_ctx.session.SetHitsToGo(plan.points);
         m_ctx.status.SetStatusTextId(kScanCommand);
     }
     const ArcAxes axes = ArcAxesOf(g_probeDirection);
@@ -408,7 +408,7 @@ void CRadiusScan::OnScanCaptured()
 {
     m_ctx.host.CreateScanFeature(kScanCommand, false, 0.0);
     m_ctx.session.SetCommand(0);
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());
     m_ctx.motion.EndProgramMotion();
 }

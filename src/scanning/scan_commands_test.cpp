@@ -41,8 +41,6 @@ public:
         return nullptr;
     }
     void FeedPointEvent(Vec3 p) override { pointEvents.push_back(p); }
-    void SetHitsToGo(int hits) override { hitsToGo = hits; }
-    void AbortDccPoint() override { ++aborts; }
     void StopAutoRun() override { ++stops; }
     double Now() override { return now; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
@@ -59,8 +57,6 @@ public:
     std::vector<Vec3> pointEvents;
     std::vector<unsigned> posted;
     std::vector<AnalogueScanSetup> analogueScans;
-    int hitsToGo = 0;
-    int aborts = 0;
     int stops = 0;
     double now = 0.0;
 };

@@ -22,10 +22,6 @@ public:
     /// A point event that is not a touch at the machine position, through the hit handler:
     /// it becomes the next point of the recorded motion path.
     virtual void FeedPointEvent(Vec3 machine) = 0;
-    /// The number beside the status line; -1 shows none.
-    virtual void SetHitsToGo(int hits) = 0;
-    /// F2: backs the probe off the current DCC point.
-    virtual void AbortDccPoint() = 0;
     /// Esc: stops a running inspection.
     virtual void StopAutoRun() = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).

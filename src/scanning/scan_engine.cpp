@@ -3,6 +3,7 @@
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
 #include "model/services/status_line.h"
+#include "scanning/scan_context.h"
 #include "model/stylus_db.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -44,7 +45,7 @@ bool ScanEngine::Prepare()
     m_index = 0;
     m_paused = false;
     m_running = true;
-    m_host.SetHitsToGo(-1);
+    m_session.SetHitsToGo(-1);
     return true;
 }
 
@@ -68,7 +69,7 @@ bool ScanEngine::Step()
         // The operator did not let the machine move: nothing goes out, the scan waits
         // paused for Continue or Restart.
         m_paused = true;
-        m_pauseTime = m_host.Now();
+        m_pauseTime = m_scan.Now();
         m_host.ShowPrompt(kPausedPrompt);
         return false;
     }
@@ -76,13 +77,13 @@ bool ScanEngine::Step()
         m_motion.SetMotionMode(1);
     if (m_index == 0) {
         m_session.Begin(kScanning);
-        m_startTime = m_host.Now();
+        m_startTime = m_scan.Now();
         // The controller expects the scan's probe points, or a path queued ahead of it
         // would keep its probing moves waiting.
         m_motion.SetPointCount(static_cast<int>(m_path.size()));
     }
     m_session.SetCommand(kScanning);
-    m_host.SetHitsToGo(m_session.RequiredHits());
+    m_session.SetHitsToGo(m_session.RequiredHits());
     m_status.SetStatusTextId(kScanDataCloud);
     if (m_index >= static_cast<int>(m_path.size())) {
         Finish();
@@ -163,7 +164,7 @@ void ScanEngine::SendPathFrom(std::size_t first)
 
 void ScanEngine::UpdateEstimate()
 {
-    const double perPoint = (m_host.Now() - m_startTime) / m_index;
+    const double perPoint = (m_scan.Now() - m_startTime) / m_index;
     m_pauseTime = m_startTime + perPoint * static_cast<double>(m_path.size());
     m_host.ShowEstimate(m_pauseTime);
 }
@@ -188,9 +189,9 @@ void ScanEngine::EndScan(bool endMotion)
 {
     m_running = false;
     const bool grid = m_settings.linear == LinearDirection::kNone;
-    m_host.CreateScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
+    m_scan.CreateScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
     m_session.SetCommand(0);
-    m_host.SetHitsToGo(-1);
+    m_session.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());
     if (endMotion)
         m_motion.EndProgramMotion();
@@ -202,7 +203,7 @@ void ScanEngine::Pause()
     if (!m_running)
         return;
     m_paused = true;
-    m_pauseTime = m_host.Now();
+    m_pauseTime = m_scan.Now();
     m_host.ShowPrompt(kPausedPrompt);
 }
 
@@ -211,7 +212,7 @@ void ScanEngine::Continue()
     if (!m_running || !m_paused)
         return;
     m_paused = false;
-    m_startTime += m_host.Now() - m_pauseTime;
+    m_startTime += m_scan.Now() - m_pauseTime;
     Step();
 }
 

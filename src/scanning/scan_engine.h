@@ -12,25 +12,20 @@
 
 class IMeasuringSession;
 class IMotionService;
+class IScanHost;
 class IStatusLine;
 
-/// What a running scan needs of the program besides the machine and the session.
+/// What a running scan needs of its dialog; the machine, the session, the scanned-points
+/// feature and the clock come from the services and the scanning area's host.
 class IScanEngineHost {
 public:
     virtual ~IScanEngineHost() = default;
-    /// The scanned-points feature (kind 2, subtype 521) from the session's hits; hits
-    /// whose Z is below clipZ are dropped when clip is set.
-    virtual void CreateScanFeature(int code, bool clip, double clipZ) = 0;
     /// A stand-off position the scan drives to becomes the next point of its motion path.
     virtual void RecordStandOff(Vec3 machine) = 0;
     /// The scan dialog's prompt line (a string-table text).
     virtual void ShowPrompt(unsigned stringId) = 0;
-    /// The number beside the status line; -1 shows none.
-    virtual void SetHitsToGo(int hits) = 0;
     /// The estimated completion time, seconds on the host's clock.
     virtual void ShowEstimate(double completionSeconds) = 0;
-    /// The host's clock, seconds.
-    [[nodiscard]] virtual double Now() = 0;
     /// The scan is over (done, or completed early): its dialog closes.
     virtual void ScanEnded() = 0;
 };
@@ -57,9 +52,11 @@ public:
     static constexpr int kScanning = 111;
     static constexpr int kScannedPoints = 521;
 
-    /// The services must outlive the engine.
-    ScanEngine(IMotionService& motion, IMeasuringSession& session, IStatusLine& status, IScanEngineHost& host)
-        : m_motion(motion), m_session(session), m_status(status), m_host(host) {}
+    /// The services must outlive the engine. The scanning area's host makes the
+    /// scanned-points feature and keeps the clock.
+    ScanEngine(IMotionService& motion, IMeasuringSession& session, IStatusLine& status, IScanHost& scan,
+               IScanEngineHost& host)
+        : m_motion(motion), m_session(session), m_status(status), m_scan(scan), m_host(host) {}
 
     /// The path to run (machine coordinates) and how.
     void SetPath(std::vector<Vec3> path, const ScanRunSettings& settings);
@@ -112,6 +109,7 @@ private:
     IMotionService& m_motion;
     IMeasuringSession& m_session;
     IStatusLine& m_status;
+    IScanHost& m_scan;
     IScanEngineHost& m_host;
     std::vector<Vec3> m_path;
     ScanRunSettings m_settings;

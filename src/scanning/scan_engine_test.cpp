@@ -14,6 +14,7 @@
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
 #include "platform/ui/scripted_driver.h"
+#include "scanning/scan_context.h"
 #include "support/fake_services.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ SSimulatedMachineSettings Settings(bool ready)
 class ScanEngineTest : public ::testing::Test,
                        protected machinetest::ScriptedMachine,
                        private IScanEngineHost,
+                       private IScanHost,
                        private IScanEvents {
 protected:
     void Connect(bool ready, SSimVector start = {10.5, 13.0, 4.0})
@@ -104,21 +106,29 @@ protected:
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
     testsupport::FakeStatusLine m_status;
-    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, *this};
+    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, static_cast<IScanHost&>(*this),
+                        static_cast<IScanEngineHost&>(*this)};
     ent_tp* m_feature = nullptr;
     int m_ended = 0;
     std::vector<unsigned> m_prompts;
 
 private:
-    void CreateScanFeature(int code, bool clip, double clipZ) override
+    // The scanning area's host: the feature through the measure commands, the test's clock.
+    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
+        return m_feature;
     }
+    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
+    void FeedPointEvent(Vec3) override {}
+    void StopAutoRun() override {}
+    void PostCommand(unsigned) override {}
+    void BeginAnalogueScan(const AnalogueScanSetup&) override {}
+
+    // The engine's host.
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
     void ShowPrompt(unsigned id) override { m_prompts.push_back(id); }
-    void SetHitsToGo(int hits) override { m_link.SetHitsToGo(hits); }
     void ShowEstimate(double) override {}
-    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void ScanEnded() override { ++m_ended; }
 
     void OnScanTouch(int command, const double[3]) override

@@ -88,7 +88,7 @@ StepReplay ScanReplay::Start(const ent_tp& entry)
     m_running = true;
     m_session.Begin(kScanning);
     m_session.SetRequiredHits(m_touches);
-    m_host.SetHitsToGo(m_touches);
+    m_session.SetHitsToGo(m_touches);
     m_status.SetStatusText(LoadString(kPerformScan));
     m_motion.BeginProgramMotion();
     m_motion.SetProbeSpeed(g_probingSpeed);
@@ -102,13 +102,13 @@ void ScanReplay::OnTouch()
     if (!m_running)
         return;
     const int taken = m_session.HitCount();
-    m_host.SetHitsToGo(m_touches - taken);
+    m_session.SetHitsToGo(m_touches - taken);
     SendUpToNextTouch();
     if (taken < m_touches)
         return;
     m_running = false;
     m_session.SetCommand(0);
-    m_host.SetHitsToGo(-1);
+    m_session.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());
     m_host.CreateScanFeature(kScannedPoints, false, 0.0);
 }
@@ -144,7 +144,7 @@ bool ScanReplay::ResumeAfterError(bool pointMissed)
         }
     }
     const int taken = m_session.HitCount();
-    m_host.SetHitsToGo(m_touches - taken);
+    m_session.SetHitsToGo(m_touches - taken);
     m_motion.SetProbeSpeed(g_probingSpeed);
     m_motion.SetPointCount(m_touches - taken);
     if (taken >= m_touches) {

@@ -89,28 +89,30 @@ TEST(BuildScanReplayMovesTest, TakesMovesAndTouchesInTheirOrder)
     }
 }
 
-/// The replay's host: the feature through the measure commands, as the main window makes it.
+/// The scanning area's host of the replay and the engine: the feature through the measure
+/// commands, as the main window makes it, and the test's clock.
 class ReplayHost : public IScanHost {
 public:
-    explicit ReplayHost(MeasureCommands& measure, std::vector<ent_tp*>& features) : m_measure(measure), m_features(features) {}
+    ReplayHost(MeasureCommands& measure, std::vector<ent_tp*>& features, const CManualScheduler& clock)
+        : m_measure(measure), m_features(features), m_clock(clock)
+    {
+    }
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
         return m_features.back();
     }
     void FeedPointEvent(Vec3) override {}
-    void SetHitsToGo(int hits) override { hitsToGo.push_back(hits); }
-    void AbortDccPoint() override {}
     void StopAutoRun() override {}
-    double Now() override { return 0.0; }
+    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void PostCommand(unsigned) override {}
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
-    std::vector<int> hitsToGo;
 
 private:
     MeasureCommands& m_measure;
     std::vector<ent_tp*>& m_features;
+    const CManualScheduler& m_clock;
 };
 
 class ScanReplayTest : public ::testing::Test,
@@ -187,22 +189,16 @@ protected:
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
     testsupport::FakeStatusLine m_status;
-    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, static_cast<IScanEngineHost&>(*this)};
     std::vector<ent_tp*> m_features;
-    ReplayHost m_replayHost{m_measure, m_features};
+    ReplayHost m_replayHost{m_measure, m_features, m_clock};
+    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, m_replayHost,
+                        static_cast<IScanEngineHost&>(*this)};
     ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status, m_replayHost};
-    int m_hitsToGo = 0;
 
 private:
-    void CreateScanFeature(int code, bool clip, double clipZ) override
-    {
-        m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
-    }
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
     void ShowPrompt(unsigned) override {}
-    void SetHitsToGo(int hits) override { m_hitsToGo = hits; }
     void ShowEstimate(double) override {}
-    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void ScanEnded() override {}
 
     void OnScanTouch(int command, const double[3]) override
@@ -270,7 +266,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
     EXPECT_EQ(m_features.back()->m_subtype, 521);
     EXPECT_EQ(m_run.advances, advances + 1) << "the feature goes on with the run";
     EXPECT_EQ(m_link.Session().Command(), 0);
-    EXPECT_EQ(m_replayHost.hitsToGo.back(), -1);
+    EXPECT_EQ(m_link.HitsToGo(), -1);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);
 }
 

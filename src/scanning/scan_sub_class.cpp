@@ -59,7 +59,7 @@ std::vector<Vec3> HitPoints(const IMeasuringSession& session)
 
 CScanSubClass::CScanSubClass(UINT templateId, ScanContext& context, int dialogCommand)
     : CDialogDefault(templateId), m_ctx(context), m_dialogCommand(dialogCommand),
-      m_engine(context.motion, context.session, context.status, *this)
+      m_engine(context.motion, context.session, context.status, context.host, *this)
 {
 }
 
@@ -80,7 +80,7 @@ BOOL CScanSubClass::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
         if (pMsg->wParam == VK_F2) {
-            m_ctx.host.AbortDccPoint();
+            m_ctx.session.AbortDccPoint();
             return TRUE;
         }
         if (pMsg->wParam == VK_F5 && m_dialogCommand != kLinearCommand) {
@@ -126,7 +126,7 @@ void CScanSubClass::ShowCloudSize(int count)
 void CScanSubClass::EndTeach()
 {
     m_ctx.session.Abort();
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());
 }
 
@@ -144,7 +144,7 @@ void CScanSubClass::StartTeach(int teachCommand)
         m_ctx.session.SetRequiredHits(4);
         ShowPrompt(kCornersPrompt);
     }
-    m_ctx.host.SetHitsToGo(m_ctx.session.RequiredHits());
+    m_ctx.session.SetHitsToGo(m_ctx.session.RequiredHits());
     m_ctx.status.SetStatusTextId(teachCommand == kTeachRadial ? 77u : kCapture4);
 }
 
@@ -285,7 +285,7 @@ void CScanSubClass::OnTeachCircleZone()
     m_boxZoneMode = false;
     m_ctx.session.Begin(kTeachCircleZone);
     m_ctx.session.SetRequiredHits(0);
-    m_ctx.host.SetHitsToGo(0);
+    m_ctx.session.SetHitsToGo(0);
     m_ctx.status.SetStatusTextId(kTeachCircleZone);
     ShowPrompt(kCircleZonePrompt);
 }
@@ -299,7 +299,7 @@ void CScanSubClass::OnTeachBoxZone()
     m_boxZone = FourCornerArea{};
     m_ctx.session.Begin(kTeachCorners);
     m_ctx.session.SetRequiredHits(4);
-    m_ctx.host.SetHitsToGo(4);
+    m_ctx.session.SetHitsToGo(4);
     m_ctx.status.SetStatusTextId(kCapture4);
     ShowPrompt(kCornersPrompt);
 }
@@ -313,7 +313,7 @@ void CScanSubClass::OnTeachTouch(int command)
         OnHitCaptured();
         return;
     }
-    m_ctx.host.SetHitsToGo(required - m_ctx.session.HitCount());
+    m_ctx.session.SetHitsToGo(required - m_ctx.session.HitCount());
     m_ctx.status.SetStatusTextId(m_dialogCommand == kLinearCommand ? 13u : kCapture4);
 }
 
@@ -410,11 +410,11 @@ void CScanSubClass::OnClippingPlane()
     m_clipSet = false;
     if (m_ctx.session.Command() == kTeachClipPlane) {
         m_ctx.session.SetCommand(0);
-        m_ctx.host.SetHitsToGo(-1);
+        m_ctx.session.SetHitsToGo(-1);
         m_ctx.status.SetStatusText(std::string());
         m_clipZ = kClipCleared;
     } else {
-        m_ctx.host.SetHitsToGo(-1);
+        m_ctx.session.SetHitsToGo(-1);
         m_ctx.status.SetStatusTextId(kTeachClipPlane);
         m_ctx.session.SetCommand(kTeachClipPlane);
         ShowPrompt(kClipPrompt);
@@ -427,7 +427,7 @@ void CScanSubClass::OnClipPoint(const double machine[3])
     m_clipZ = ClipZFromTouch(machine[2]);
     m_clipSet = true;
     m_ctx.session.SetCommand(0);
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());
     ShowClipPlane();
 }
@@ -438,19 +438,9 @@ void CScanSubClass::ShowClipPlane()
         SetDlgItemText(kClipText, m_clipSet ? Format("%.*lf", 4, m_clipZ * UnitFactor()) : std::string("Not Set"));
 }
 
-void CScanSubClass::CreateScanFeature(int code, bool clip, double clipZ)
-{
-    m_ctx.host.CreateScanFeature(code, clip, clipZ);
-}
-
 void CScanSubClass::RecordStandOff(Vec3 machine)
 {
     m_ctx.host.FeedPointEvent(machine);
-}
-
-void CScanSubClass::SetHitsToGo(int hits)
-{
-    m_ctx.host.SetHitsToGo(hits);
 }
 
 void CScanSubClass::ShowEstimate(double completionSeconds)
@@ -463,11 +453,6 @@ void CScanSubClass::ShowEstimate(double completionSeconds)
     char text[64];
     std::strftime(text, sizeof text, "%x %X", std::localtime(&at));
     SetDlgItemText(kEstimateText, text);
-}
-
-double CScanSubClass::Now()
-{
-    return m_ctx.host.Now();
 }
 
 void CScanSubClass::ScanEnded()

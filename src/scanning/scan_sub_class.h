@@ -122,11 +122,8 @@ protected:
 
 private:
     // The engine's host.
-    void CreateScanFeature(int code, bool clip, double clipZ) override;
     void RecordStandOff(Vec3 machine) override;
-    void SetHitsToGo(int hits) override;
     void ShowEstimate(double completionSeconds) override;
-    double Now() override;
     void ScanEnded() override;
 
     int m_dialogCommand;

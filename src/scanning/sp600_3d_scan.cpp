@@ -83,7 +83,7 @@ void CSP600_3DScanning::OnStartSetup()
     ShowCaptures();
     m_ctx.session.Begin(kCaptureEnd);
     m_ctx.session.SetRequiredHits(1);
-    m_ctx.host.SetHitsToGo(1);
+    m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kCaptureEndText));
     if (GetSafeHwnd())
         SetDlgItemText(kPrompt, LoadString(kCaptureEndText));
@@ -97,14 +97,14 @@ void CSP600_3DScanning::OnCaptured(int command, const double point[3])
         // Then the start position.
         m_ctx.session.Begin(kCaptureStart);
         m_ctx.session.SetRequiredHits(1);
-        m_ctx.host.SetHitsToGo(1);
+        m_ctx.session.SetHitsToGo(1);
         m_ctx.status.SetStatusText(LoadString(kCaptureStartText));
         if (GetSafeHwnd())
             SetDlgItemText(kPrompt, LoadString(kCaptureStartText));
     } else if (command == kCaptureStart && m_ctx.session.Command() == kCaptureStart) {
         m_start = Vec3::FromArray(point);
         m_startCaptured = true;
-        m_ctx.host.SetHitsToGo(0);
+        m_ctx.session.SetHitsToGo(0);
         if (GetSafeHwnd())
             SetDlgItemText(kPrompt, "Both positions are taken: press <OK> to scan from the start to the end.");
     }
@@ -148,7 +148,7 @@ void CSP600_3DScanning::OnOK()
     m_ctx.host.BeginAnalogueScan(setup);
     m_ctx.session.Begin(kScanCommand);
     m_ctx.session.SetRequiredHits(0);
-    m_ctx.host.SetHitsToGo(0);
+    m_ctx.session.SetHitsToGo(0);
     m_ctx.status.SetStatusText("Scanning: the scan closes at its end position (<F5> closes it sooner).");
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
     EndDialog(IDOK);
@@ -159,7 +159,7 @@ void CSP600_3DScanning::OnCancel()
     const int command = m_ctx.session.Command();
     if (command == kCaptureStart || command == kCaptureEnd) {
         m_ctx.session.Abort();
-        m_ctx.host.SetHitsToGo(-1);
+        m_ctx.session.SetHitsToGo(-1);
         m_ctx.status.SetStatusText("");
     }
     CDialog::OnCancel();

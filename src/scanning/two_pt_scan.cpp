@@ -123,7 +123,7 @@ void C2PtScan::OnTeach()
     m_path.clear();
     m_ctx.session.Begin(kTeachCorners);
     m_ctx.session.SetRequiredHits(2);
-    m_ctx.host.SetHitsToGo(2);
+    m_ctx.session.SetHitsToGo(2);
     m_ctx.status.SetStatusTextId(kCapture2);
     ShowPrompt(kTeachPrompt);
 }

@@ -2,20 +2,16 @@
 
 #include "machine/probing/gen_msg_box.h"
 #include "model/global_data.h"
-#include "model/stylus_db.h"
 #include "machine/machine_link.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 #include "shell/program_files.h"
 
-namespace {
-
-constexpr char kPolylineHitCode = 53;
-
-} // namespace
-
-CAsciiImportLink::CAsciiImportLink(CMainFrame& frame) : host(frame), import(host, frame.m_services->status) {}
+CAsciiImportLink::CAsciiImportLink(CMainFrame& frame)
+    : host(frame), import(host, frame.m_services->status, frame.m_machine->Session())
+{
+}
 
 bool CAsciiImportHost::PromptImportFile(std::string& path)
 {
@@ -38,26 +34,6 @@ void CAsciiImportHost::SetProgressLine(const std::string& line2)
 void CAsciiImportHost::CloseProgress()
 {
     m_frame.m_machine->CloseGenMsgBox();
-}
-
-bool CAsciiImportHost::IsMeasureCommandActive()
-{
-    return m_frame.m_machine->Session().Command() != 0;
-}
-
-void CAsciiImportHost::AddHit(const double point[3])
-{
-    m_frame.m_machine->AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), kPolylineHitCode, point, false);
-}
-
-IHitSource& CAsciiImportHost::GetHits()
-{
-    return m_frame.m_machine->Session();
-}
-
-void CAsciiImportHost::ClearHits()
-{
-    m_frame.m_machine->ClearHits();
 }
 
 FeatureStore& CAsciiImportHost::GetFeatureStore()

@@ -14,10 +14,6 @@ public:
     void ShowProgress(const std::string& line1) override;
     void SetProgressLine(const std::string& line2) override;
     void CloseProgress() override;
-    bool IsMeasureCommandActive() override;
-    void AddHit(const double point[3]) override;
-    void ClearHits() override;
-    IHitSource& GetHits() override;
     FeatureStore& GetFeatureStore() override;
     void FeaturesAdded() override;
 

@@ -25,11 +25,6 @@ void CCadHost::CopyRunFeatureSettings(ent_tp* feature)
     MeasureCommands::CopyRunFeatureSettings(feature);
 }
 
-void CCadHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->Session().SetCommand(command);
-}
-
 std::vector<std::uint32_t> CCadHost::GetSelectedPickIds()
 {
     // The CAD entities picked in the graphic window. Feature names are left out: feature 1
@@ -106,6 +101,7 @@ void CCadHost::ShowOfflineMode()
 }
 
 CCadLink::CCadLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run)
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run,
+               frame.m_machine->Session())
 {
 }

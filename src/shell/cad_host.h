@@ -16,7 +16,6 @@ public:
     ~CCadHost() override;
 
     void CopyRunFeatureSettings(ent_tp* feature) override;
-    void SetCurrentCommand(int command) override;
     std::vector<std::uint32_t> GetSelectedPickIds() override;
     void CadModelChanged(bool fitView) override;
     void SetGraphicCaption(const std::string& text) override;

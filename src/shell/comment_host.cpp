@@ -14,17 +14,7 @@ constexpr std::uint32_t kPrintExceptionBit = 0x1000;
 
 } // namespace
 
-CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, &frame) {}
-
-int CCommentHost::GetCurrentCommand()
-{
-    return m_frame.m_machine->Session().Command();
-}
-
-void CCommentHost::SetCurrentCommand(int id)
-{
-    m_frame.m_machine->Session().SetCommand(id);
-}
+CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, frame.m_machine->Session(), &frame) {}
 
 void CCommentHost::SetWaitingForOperator(bool waiting)
 {

@@ -36,27 +36,6 @@ void CConstructionHost::FeatureStored(ent_tp* record)
 }
 
 
-void CConstructionHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->Session().SetCommand(command);
-}
-
-
-void CConstructionHost::AddHit(const double point[3], char code, std::int16_t probe)
-{
-    m_frame.m_machine->AddHit(probe, code, point, false);
-}
-
-IHitSource& CConstructionHost::GetHits()
-{
-    return m_frame.m_machine->Session();
-}
-
-void CConstructionHost::ClearHits()
-{
-    m_frame.m_machine->ClearHits();
-}
-
 void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferences)
 {
     FeatureComputations& fits = *m_frame.m_computations;
@@ -119,6 +98,6 @@ int CConstructionHost::ChooseBisector(const ent_tp& first, const ent_tp& second)
 CConstructionLink::CConstructionLink(CMainFrame& frame)
     : host(frame, frame.m_services->dialogs),
       commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
-               frame.m_services->run)
+               frame.m_services->run, frame.m_machine->Session())
 {
 }

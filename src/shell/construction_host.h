@@ -1,5 +1,5 @@
 // The construction area's host over the main frame: the program, the selection and the
-// picks, the hit list and the fits, the results list, the run and the operator's dialogs.
+// picks, the fits, the results list, the run and the operator's dialogs.
 // The frame owns it with the area's object.
 #pragma once
 #include "geometry/construct/construction_commands.h"
@@ -14,10 +14,6 @@ public:
 
     std::vector<std::uint32_t> GetPickCodes() override;
     void FeatureStored(ent_tp* record) override;
-    void SetCurrentCommand(int command) override;
-    void AddHit(const double point[3], char code, std::int16_t probe) override;
-    void ClearHits() override;
-    IHitSource& GetHits() override;
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
     void AskAbortRun() override;
     char AskNumberPadChoice(int preselection) override;

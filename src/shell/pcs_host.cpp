@@ -20,7 +20,8 @@
 #include <algorithm>
 
 CPcsLink::CPcsLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
+    : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
+               frame.m_machine->Session())
 {
     AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }
@@ -39,24 +40,9 @@ PcsCommands* FindPcsCommands(CMainFrame& frame)
 }
 
 
-int CPcsHost::GetCurrentCommand()
-{
-    return m_frame.m_machine->Session().Command();
-}
-
-void CPcsHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->Session().SetCommand(command);
-}
-
 int CPcsHost::GetPreviousCommand()
 {
     return m_frame.m_resultsView->m_lastCommand;
-}
-
-void CPcsHost::SetPendingHits(int hits)
-{
-    m_frame.m_machine->SetHitsToGo(hits);
 }
 
 
@@ -86,16 +72,6 @@ void CPcsHost::PostCommand(unsigned id)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.PostMessage(WM_COMMAND, id, 0);
-}
-
-void CPcsHost::ClearHits()
-{
-    m_frame.m_machine->ClearHits();
-}
-
-void CPcsHost::StartMeasure(unsigned command)
-{
-    m_frame.m_measure.OnMeasureFeature(command);
 }
 
 void CPcsHost::RebuildResults()

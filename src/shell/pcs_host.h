@@ -1,5 +1,5 @@
-// The coordinate-system commands' host over the main frame: the measuring state, program
-// steps, the results list and the controller. The frame owns it with the area's object.
+// The coordinate-system commands' host over the main frame: program steps, the results
+// list and the controller. The frame owns it with the area's object.
 #pragma once
 #include "geometry/coordsys/pcs_commands.h"
 #include "geometry/coordsys/pcs_host.h"
@@ -10,15 +10,10 @@ class CPcsHost : public IPcsHost {
 public:
     explicit CPcsHost(CMainFrame& frame) : m_frame(frame) {}
 
-    int GetCurrentCommand() override;
-    void SetCurrentCommand(int command) override;
     int GetPreviousCommand() override;
-    void SetPendingHits(int hits) override;
     void ShowStep(ent_tp* step) override;
     void RedrawAndZoom() override;
     void PostCommand(unsigned id) override;
-    void ClearHits() override;
-    void StartMeasure(unsigned command) override;
     void RebuildResults() override;
     std::vector<ent_tp*> GetSelectedFeatures() override;
     void SetJoystickMatrix(const double rows[9]) override;

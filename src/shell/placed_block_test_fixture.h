@@ -8,6 +8,7 @@
 #include "devices/simulated_machine.h"
 #include "geometry/coordsys/pcs_commands.h"
 #include "machine/controller/jostrel_event_sink.h"
+#include "machine/machine_link.h"
 #include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
@@ -154,7 +155,8 @@ protected:
     CResultWin m_list;
     std::unique_ptr<CProgramComputeHooks> m_hooks;
     CPcsHost m_host{m_frame};
-    PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->dialogs};
+    PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->dialogs,
+                      m_frame.m_machine->Session()};
 };
 
 } // namespace testsupport

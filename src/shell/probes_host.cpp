@@ -30,16 +30,6 @@ CProbesLink::CProbesLink(CMainFrame& frame)
 {
 }
 
-void CProbesHost::StartMeasure(unsigned command)
-{
-    m_frame.m_measure.OnMeasureFeature(command);
-}
-
-void CProbesHost::SetPendingHits(int hits)
-{
-    m_frame.m_machine->SetHitsToGo(hits);
-}
-
 void CProbesHost::SetBigStatusText(const std::string& text)
 {
     if (m_frame.m_statusWin)
@@ -71,11 +61,6 @@ bool CProbesHost::AskFormLimitExceeded(double formError)
 void CProbesHost::SetLastFormError(double formError)
 {
     g_lastFormError = formError;
-}
-
-void CProbesHost::AbortDccPoint()
-{
-    m_frame.m_measure.OnAbortDccPoint();
 }
 
 void CProbesHost::EndMeasurement()

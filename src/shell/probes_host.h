@@ -12,8 +12,6 @@ class CProbesHost : public IProbesHost {
 public:
     explicit CProbesHost(CMainFrame& frame) : m_frame(frame) {}
 
-    void StartMeasure(unsigned command) override;
-    void SetPendingHits(int hits) override;
     void SetBigStatusText(const std::string& text) override;
     bool IsDccAligned() override;
     double RadialFormError(const double centre[3], char planeCode) override;
@@ -21,7 +19,6 @@ public:
                   double& value) override;
     bool AskFormLimitExceeded(double formError) override;
     void SetLastFormError(double formError) override;
-    void AbortDccPoint() override;
     void EndMeasurement() override;
     void ToggleProbeEnable() override;
     void CollectScanLine() override;

@@ -169,11 +169,6 @@ void CRunFrameHost::PostCommand(unsigned commandId)
         m_frame.PostMessage(WM_COMMAND, commandId);
 }
 
-void CRunFrameHost::ClearHits()
-{
-    m_frame.m_machine->ClearHits();
-}
-
 void CRunFrameHost::ResetHitDirections()
 {
     for (double& v : m_frame.m_machine->m_directionSum)

@@ -36,7 +36,6 @@ public:
     bool SaveProgramAs(std::string& path) override;
     void MeasureFeature(unsigned commandId) override;
     void PostCommand(unsigned commandId) override;
-    void ClearHits() override;
     void ResetHitDirections() override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;

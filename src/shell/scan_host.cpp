@@ -21,16 +21,6 @@ void CScanHost::FeedPointEvent(Vec3 p)
     m_frame.m_machine->OnJostrelProbeHit(p.x, p.y, p.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0);
 }
 
-void CScanHost::SetHitsToGo(int hits)
-{
-    m_frame.m_machine->SetHitsToGo(hits);
-}
-
-void CScanHost::AbortDccPoint()
-{
-    m_frame.m_measure.OnAbortDccPoint();
-}
-
 void CScanHost::StopAutoRun()
 {
     PostCommand(cmd::kStopAutoRun);

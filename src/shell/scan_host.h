@@ -12,8 +12,6 @@ public:
 
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
     void FeedPointEvent(Vec3 machine) override;
-    void SetHitsToGo(int hits) override;
-    void AbortDccPoint() override;
     void StopAutoRun() override;
     double Now() override;
     void PostCommand(unsigned id) override;

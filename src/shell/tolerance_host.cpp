@@ -51,11 +51,6 @@ void CToleranceHost::SetMenuCheck(unsigned commandId, bool checked)
         menu->CheckMenuItem(commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CToleranceHost::SetCurrentCommand(int command)
-{
-    m_frame.m_machine->Session().SetCommand(command);
-}
-
 void CToleranceHost::RefreshStatus()
 {
     if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
@@ -83,7 +78,8 @@ void CGdtHost::ShowNotice(const std::string& text)
 }
 
 CToleranceLink::CToleranceLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs), gdtHost(frame),
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Session()),
+      gdtHost(frame),
       gdt(gdtHost, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs)
 {
 }

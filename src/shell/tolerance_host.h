@@ -16,7 +16,6 @@ public:
     void RepaintMainWindow() override;
     void RefreshResults() override;
     void SetMenuCheck(unsigned commandId, bool checked) override;
-    void SetCurrentCommand(int command) override;
     void RefreshStatus() override;
 
 private:

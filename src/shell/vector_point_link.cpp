@@ -25,11 +25,6 @@ void CVectorPointHost::CompleteFeature()
     m_frame.m_machine->OnCompleteFeature();
 }
 
-void CVectorPointHost::SetHitsToGo(int hits)
-{
-    m_frame.m_machine->SetHitsToGo(hits);
-}
-
 std::vector<std::uint32_t> CVectorPointHost::SelectedPickIds()
 {
     std::vector<std::uint32_t> ids;

@@ -13,7 +13,6 @@ public:
     void SetVectorPointNormal(Vec3 machine) override;
     void SetCadNominal(Vec3 pcs) override;
     void CompleteFeature() override;
-    void SetHitsToGo(int hits) override;
     std::vector<std::uint32_t> SelectedPickIds() override;
     void ToggleInchMetric() override;
     bool ConfirmFileUnit(bool& metric) override;

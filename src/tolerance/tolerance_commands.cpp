@@ -1,6 +1,7 @@
 #include "tolerance/tolerance_commands.h"
 
 #include "model/command_ids.h"
+#include "model/services/measured_command.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -148,7 +149,7 @@ void ToleranceCommands::OnChooseToleranceFormat()
     const int steps[4] = {kStepBilateral, kStepMmc, kStepLmc, kStepRfs};
     const int choice = dialog.m_choice >= 0 && dialog.m_choice < 4 ? dialog.m_choice : 0;
     SetProgramFormat(bits[choice]);
-    m_host.SetCurrentCommand(steps[choice]);
+    m_measured.SetCommand(steps[choice]);
     AddShownStep(steps[choice], 0.0);
     m_host.RefreshStatus();
 }

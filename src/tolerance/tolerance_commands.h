@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/ui/command_area.h"
 
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 class IToleranceHost;
@@ -12,8 +13,9 @@ class ent_tp;
 class ToleranceCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
-        : m_host(host), m_document(document), m_dialogs(dialogs)
+    ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+                      IMeasuredCommand& measured)
+        : m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured)
     {
     }
 
@@ -52,4 +54,5 @@ private:
     IToleranceHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMeasuredCommand& m_measured;
 };

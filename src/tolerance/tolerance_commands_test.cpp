@@ -50,16 +50,15 @@ public:
     void RepaintMainWindow() override {}
     void RefreshResults() override { ++refreshes; }
     void SetMenuCheck(unsigned id, bool checked) override { checks[id] = checked; }
-    void SetCurrentCommand(int command) override { currentCommand = command; }
     void RefreshStatus() override { ++statusRefreshes; }
     int statusRefreshes = 0;
 
     ent_tp* chosen = nullptr;
     std::vector<int> steps;
     int refreshes = 0;
-    int currentCommand = 0;
     std::map<unsigned, bool> checks;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeMeasuredCommand measured;
     testsupport::FakeOperatorDialogs dialogs;
 
 private:
@@ -105,7 +104,7 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedToleranceHost m_host;
-    ToleranceCommands m_commands{m_host, m_host.document, m_host.dialogs};
+    ToleranceCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.measured};
     ent_tp m_circle;
 };
 
@@ -377,7 +376,7 @@ TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
     });
     m_commands.OnCommand(cmd::kChooseToleranceFormat);
     EXPECT_EQ(m_host.steps.back(), 1230);
-    EXPECT_EQ(m_host.currentCommand, 1230);
+    EXPECT_EQ(m_host.measured.command, 1230);
     EXPECT_EQ(m_host.statusRefreshes, 4);
     EXPECT_EQ(g_formatFlags.GetWord() & Bitflags::kToleranceFormats, 1u << formatbit::kRfs);
 

@@ -18,8 +18,6 @@ public:
     virtual void RefreshResults() = 0;
     /// Sets or clears the check mark of a menu command of the main window.
     virtual void SetMenuCheck(unsigned commandId, bool checked) = 0;
-    /// The current command of the main window (the format dialog sets it to its step id).
-    virtual void SetCurrentCommand(int command) = 0;
     /// The status strip redrawn: it names the tolerancing state and format.
     virtual void RefreshStatus() = 0;
 };

@@ -26,7 +26,6 @@ public:
     void SetVectorPointNormal(Vec3 machine) override { normal = machine; }
     void SetCadNominal(Vec3) override {}
     void CompleteFeature() override { ++completions; }
-    void SetHitsToGo(int) override {}
     std::vector<std::uint32_t> SelectedPickIds() override { return {}; }
     void ToggleInchMetric() override {}
     bool ConfirmFileUnit(bool& metric) override

@@ -536,7 +536,7 @@ void VectorPointCommands::EndOfBlock()
 {
     m_autorun = false;
     m_ctx.session.SetCommand(0);
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText("");
     m_entry = 0;
     m_done = 0;
@@ -662,7 +662,7 @@ bool VectorPointCommands::MeasureTargetedPoint(Vec3 surfacePcs, Vec3 normalPcs, 
     UpdatePrompt();
     if (!m_autorun)
         m_driveDlg->ShowWindow(SW_SHOWNOACTIVATE);
-    m_ctx.host.SetHitsToGo(1);
+    m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kMeasureText) + " " + LoadString(kVectorPointWord));
     if (!m_autorun && dcc)
         m_ctx.motion.SetMotionMode(0);
@@ -902,7 +902,7 @@ bool VectorPointCommands::OnVectorPointPlane(int command, const double normal[3]
         m_ctx.session.SetCommand(238);
         m_ctx.session.SetRequiredHits(1);
         g_probeDirection = ApproachDirectionKey(ToPcs(n, false));
-        m_ctx.host.SetHitsToGo(1);
+        m_ctx.session.SetHitsToGo(1);
         m_ctx.status.SetStatusText(LoadString(kMeasureText) + " " + LoadString(kVectorPointWord));
         return true;
     }
@@ -946,7 +946,7 @@ void VectorPointCommands::StartCadModel()
     m_ctx.session.Begin(938);
     m_ctx.session.SetRequiredHits(1);
     g_probeDirection = '5';
-    m_ctx.host.SetHitsToGo(1);
+    m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kCadCommandText));
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd())
         m_defaultsDlg->ShowWindow(SW_HIDE);
@@ -989,7 +989,7 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     m_target.reset();
     ClosePositioning();
     m_ctx.session.SetCommand(0);
-    m_ctx.host.SetHitsToGo(-1);
+    m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText("");
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd()) {
         if (auto* bar = dynamic_cast<CProgressCtrl*>(m_defaultsDlg->GetDlgItem(static_cast<int>(CVectorDCCPoint::kProgress))))

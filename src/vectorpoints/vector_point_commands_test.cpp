@@ -32,7 +32,6 @@ public:
     void SetVectorPointNormal(Vec3 machine) override { normal = machine; }
     void SetCadNominal(Vec3 pcs) override { cadNominal = pcs; }
     void CompleteFeature() override { ++completions; }
-    void SetHitsToGo(int hits) override { hitsToGo = hits; }
     std::vector<std::uint32_t> SelectedPickIds() override { return picks; }
     void ToggleInchMetric() override
     {
@@ -49,7 +48,6 @@ public:
     Vec3 normal;
     Vec3 cadNominal;
     int completions = 0;
-    int hitsToGo = 0;
     int unitToggles = 0;
     int unitQuestions = 0;
     bool confirmMetric = false;

@@ -21,8 +21,6 @@ public:
     virtual void SetCadNominal(Vec3 pcs) = 0;
     /// The shell's completion of the current command (with no hits it shows the count).
     virtual void CompleteFeature() = 0;
-    /// The number beside the status line; -1 shows none.
-    virtual void SetHitsToGo(int hits) = 0;
     /// The pick ids selected in the graphic window.
     [[nodiscard]] virtual std::vector<std::uint32_t> SelectedPickIds() = 0;
     /// Switches the display unit between inch and metric, recording the unit step.

@@ -25,6 +25,16 @@ public:
         calls.push_back("Abort");
         MeasuringSession::Abort();
     }
+    void StartMeasure(unsigned command) override
+    {
+        started.push_back(command);
+        MeasuringSession::StartMeasure(command);
+    }
+    void AbortDccPoint() override
+    {
+        calls.push_back("AbortDccPoint");
+        MeasuringSession::AbortDccPoint();
+    }
     void ReleaseHits() override
     {
         calls.push_back("ReleaseHits");
@@ -43,6 +53,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<unsigned> started; ///< measure commands started, in order
 };
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #pragma once
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -239,6 +240,37 @@ public:
     bool continueFound = true;         ///< what ContinueRunAt answers
     std::vector<std::int32_t> continuedAt;
     std::function<void()> onAdvance;   ///< called at each advance, as the run goes on
+};
+
+/// The command being measured: plain state, and a count of what the areas asked of it.
+class FakeMeasuredCommand : public IMeasuredCommand {
+public:
+    std::span<const hit_tp> Hits() const override { return hits; }
+    void ReleaseHits() override { hits.clear(); }
+    std::int32_t Command() const override { return command; }
+    void SetCommand(std::int32_t c) override { command = c; }
+    int HitsToGo() const override { return hitsToGo; }
+    void SetHitsToGo(int h) override { hitsToGo = h; }
+    void AddHit(const hit_tp& hit) override
+    {
+        hits.push_back(hit);
+        added.push_back(hit);
+    }
+    void ClearHits() override
+    {
+        hits.clear();
+        added.clear();
+        ++clears;
+    }
+    /// Records the command; the measure commands' set-up is not here.
+    void StartMeasure(unsigned c) override { started.push_back(c); }
+
+    std::int32_t command = 0;          ///< the current command
+    int hitsToGo = -1;                 ///< the number beside the prompt
+    std::vector<hit_tp> hits;          ///< the hits taken, in order
+    std::vector<hit_tp> added;         ///< the hits added since the last ClearHits, kept when a feature took them
+    int clears = 0;                    ///< ClearHits calls
+    std::vector<unsigned> started;     ///< measure commands started, in order
 };
 
 } // namespace testsupport

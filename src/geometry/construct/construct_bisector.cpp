@@ -6,6 +6,7 @@
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -161,7 +162,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
 
 void ConstructionCommands::OnConstructBisector()
 {
-    m_host.SetCurrentCommand(static_cast<int>(cmd::kBisector));
+    m_measured.SetCommand(static_cast<int>(cmd::kBisector));
     m_status.SetStatusTextId(1099);
     const Operands ops = ChooseOperands();
     if (!ops.Usable() || !CanConstructBisector(ops.a, ops.b)) {

@@ -1,6 +1,8 @@
 // Features fitted through features, the cone report copies and the math functions.
 #include "geometry/construct/construct_operands.h"
 
+#include "model/hit_tp.h"
+#include "model/services/measured_command.h"
 #include "model/creation_code.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
@@ -186,7 +188,7 @@ char CodeOfAxisSet(unsigned axes)
 bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCount, std::uint32_t& axisMask,
                                                 bool fromSelection)
 {
-    m_host.ClearHits();
+    m_measured.ClearHits();
     axisMask = 0;
     const ent_tp* run = RunFeature();
     FeatureStore& store = m_document.GetStore();
@@ -229,7 +231,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
         axisMask |= FitMaskBits(*f);
         double point[3];
         if (FitPoint(*f, point))
-            m_host.AddHit(point, f->m_kind == Kind::Point ? f->m_planeCode : '\0', f->m_probeNumber);
+            m_measured.AddHit(MakeHit(point, f->m_kind == Kind::Point ? f->m_planeCode : '\0', f->m_probeNumber));
     }
     return true;
 }
@@ -252,7 +254,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
     default: defaultCount = 4; kind = Kind::Sphere; break;
     }
     if (commandId != cmd::kConstructLine)
-        m_host.SetCurrentCommand(static_cast<int>(commandId));
+        m_measured.SetCommand(static_cast<int>(commandId));
     // Cylinders, cones and spheres take the selection only through a run's references.
     const bool usesSelection = selection && (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane);
     std::uint32_t mask = 0;
@@ -274,7 +276,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         else
             m_dialogs.ShowMessage(1242);
         m_run.AdvanceAfterFeature();
-        m_host.ClearHits();
+        m_measured.ClearHits();
         if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
             EndSelection();
     };
@@ -355,7 +357,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
     }
     m_host.ComputeFit(kind, 'F', usesSelection);
     if (kind == Kind::Plane)
-        m_host.ClearHits();
+        m_measured.ClearHits();
     m_run.AdvanceAfterFeature();
     if (kind == Kind::Line || kind == Kind::Circle || kind == Kind::Plane)
         EndSelection();
@@ -365,7 +367,7 @@ void ConstructionCommands::OnConvertToFeature()
 {
     CFitDialog dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK) {
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         m_status.SetStatusTextId(0);
         return;
     }
@@ -412,7 +414,7 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
         m_host.FeatureStored(record);
         m_document.SaveRecoveryCopy();
     }
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
     m_status.SetStatusTextId(0);
     if (RunFeature())
         m_run.AdvanceAfterFeature();

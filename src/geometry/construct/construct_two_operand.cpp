@@ -5,6 +5,7 @@
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_commands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -90,7 +91,7 @@ std::string FormatLength(double value, int decimals)
 
 void ConstructionCommands::OnConstructDistance(unsigned commandId)
 {
-    m_host.SetCurrentCommand(static_cast<int>(commandId));
+    m_measured.SetCommand(static_cast<int>(commandId));
     const Operands ops = ChooseOperands();
     if (!ops.Usable() || !IsShapeFeature(*ops.a) || !IsShapeFeature(*ops.b)
         || !CanConstructDistance(ops.a, ops.b, g_currentPcs) || ops.a->m_pcsNumber != ops.b->m_pcsNumber) {
@@ -220,7 +221,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
 
 void ConstructionCommands::OnConstructAngle()
 {
-    m_host.SetCurrentCommand(static_cast<int>(cmd::kAngle));
+    m_measured.SetCommand(static_cast<int>(cmd::kAngle));
     const Operands ops = ChooseOperands();
     if (!ops.Usable() || !CanConstructAngle(ops.a, ops.b)) {
         Refuse();
@@ -317,7 +318,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
 
 void ConstructionCommands::OnConstructIntersect()
 {
-    m_host.SetCurrentCommand(static_cast<int>(cmd::kIntersect));
+    m_measured.SetCommand(static_cast<int>(cmd::kIntersect));
     m_status.SetStatusTextId(1098);
     const Operands ops = ChooseOperands();
     if (!ops.Usable() || !CanConstructIntersect(ops.a, ops.b)) {

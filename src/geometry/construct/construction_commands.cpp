@@ -1,5 +1,6 @@
 #include "geometry/construct/construction_commands.h"
 
+#include "model/services/measured_command.h"
 #include "model/creation_code.h"
 
 #include "geometry/construct/construct_operands.h"
@@ -379,8 +380,8 @@ bool ConstructionCommands::OnCreateFeature(unsigned commandId)
     case cmd::kCreateCylinder: kind = Kind::Cylinder; break;
     default: return false;
     }
-    m_host.SetCurrentCommand(0);
-    CCreateGeometry dialog(m_host, m_document, m_dialogs, m_dialogs.GetMainWindow());
+    m_measured.SetCommand(0);
+    CCreateGeometry dialog(m_host, m_document, m_dialogs, m_measured, m_dialogs.GetMainWindow());
     dialog.SetKind(kind);
     dialog.SetKindLabels();
     dialog.DoModal();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class IConstructionHost;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
@@ -21,8 +22,8 @@ class ConstructionCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     ConstructionCommands(IConstructionHost& host, IStatusLine& status, IProgramDocument& document,
-                         IOperatorDialogs& dialogs, IRunProgress& run)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run)
+                         IOperatorDialogs& dialogs, IRunProgress& run, IMeasuredCommand& measured)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run), m_measured(measured)
     {
     }
 
@@ -100,6 +101,7 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
+    IMeasuredCommand& m_measured;
     const ent_tp* m_replay = nullptr;
     int m_bisectResultKind = 0;
 };

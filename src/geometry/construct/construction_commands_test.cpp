@@ -102,7 +102,7 @@ public:
     }
 
     ScriptedConstructionHost host;
-    ConstructionCommands commands{host, host.status, host.document, host.dialogs, host.run};
+    ConstructionCommands commands{host, host.status, host.document, host.dialogs, host.run, host.measured};
 };
 
 TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)
@@ -403,8 +403,8 @@ TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
     host.padKeys = {'2'};
     commands.OnConstructFit(cmd::kConstructLine);
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Line});
-    ASSERT_EQ(host.hits.size(), 2u);
-    EXPECT_EQ(host.hits[0][0], 3.0) << "the last feature first";
+    ASSERT_EQ(host.measured.added.size(), 2u);
+    EXPECT_EQ(host.measured.added[0].m_position[0], 3.0) << "the last feature first";
     EXPECT_EQ(g_constructCount, 2);
 
     AddPoint(0, 0, 1, '6');
@@ -413,7 +413,7 @@ TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
     commands.OnConstructFit(cmd::kConstructLine);
     EXPECT_EQ(host.fits.size(), 1u) << "points along X and Y make no line";
     EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1242});
-    EXPECT_TRUE(host.hits.empty());
+    EXPECT_TRUE(host.measured.added.empty());
 }
 
 TEST_F(ConstructionCommandsTest, FitCircleAndSphereMasks)

@@ -1,13 +1,12 @@
 // What the construction area asks of the program around it besides the shared services:
-// the selection and picks, the tolerance sheet, the fits through the hit list, the run and
-// the operator's construction-specific choices. The shell implements it over the main
+// the selection and picks, the fits over the measured hits, the run and the operator's
+// construction-specific choices. The shell implements it over the main
 // frame; tests script one.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class IHitSource;
 class ent_tp;
 struct AxisButtonLabels;
 
@@ -20,14 +19,6 @@ public:
     /// A stored record: the run's settings for it, then its result lines.
     virtual void FeatureStored(ent_tp* record) = 0;
 
-    // The measuring state.
-    virtual void SetCurrentCommand(int command) = 0;
-    /// Appends a hit (machine inches) with its point code to the measured hits, as if
-    /// probed, without sound.
-    virtual void AddHit(const double point[3], char code, std::int16_t probe) = 0;
-    virtual void ClearHits() = 0;
-    /// The measured hits that AddHit appends to, for a feature stored from them.
-    [[nodiscard]] virtual IHitSource& GetHits() = 0;
     /// The computation of the kind (2, 4, 8, 16, 32, 64) over the hit list, with creation
     /// code mode ('F' through features, 'C' typed in); addReferences records the
     /// selection's ids in the new feature.

@@ -24,25 +24,6 @@ class ScriptedConstructionHost : public IConstructionHost {
 public:
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
     void FeatureStored(ent_tp* record) override { shown.push_back(record); }
-    void SetCurrentCommand(int command) override { currentCommand = command; }
-    void AddHit(const double point[3], char code, std::int16_t probe) override
-    {
-        hits.push_back({point[0], point[1], point[2]});
-        hitCodes.push_back(code);
-        hit_tp hit;
-        hit.m_tag = probe;
-        hit.m_approachCode = code;
-        for (int i = 0; i < 3; ++i)
-            hit.m_position[i] = point[i];
-        measured.Add(hit);
-    }
-    void ClearHits() override
-    {
-        hits.clear();
-        hitCodes.clear();
-        measured.ReleaseHits();
-    }
-    IHitSource& GetHits() override { return measured; }
     void ComputeFit(std::int16_t kind, char mode, bool addReferences) override
     {
         fits.push_back(kind);
@@ -88,13 +69,10 @@ public:
     testsupport::FakeRunProgress run;
     std::vector<std::uint32_t> picks;
     std::vector<ent_tp*> shown;
-    std::vector<std::array<double, 3>> hits;
-    HitBuffer measured;  ///< the hits AddHit took, as a stored feature takes them
-    std::vector<char> hitCodes;
+    testsupport::FakeMeasuredCommand measured;
     std::vector<std::int16_t> fits;
     std::vector<char> fitModes;
     bool fitReferences = false;
-    int currentCommand = 0;
     int abortQuestions = 0;
     unsigned intersectPicture = 0;
     std::array<std::string, 5> intersectTexts;

@@ -2,6 +2,7 @@
 
 #include "geometry/coordsys/pcs_host.h"
 #include "geometry/coordsys/pcs_layer.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -24,8 +25,10 @@ constexpr const char* kTableFull =
 
 } // namespace
 
-PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_store(document.GetStore())
+PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
+                         IMeasuredCommand& measured)
+    : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_measured(measured),
+      m_store(document.GetStore())
 {
 }
 
@@ -188,7 +191,8 @@ ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& tex
 void PcsCommands::OnPcsLayers()
 {
     const int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
-    CPcsLayer dialog(m_host, m_document, m_status, m_host.GetPcsLayerFilter(), current, m_dialogs.GetMainWindow());
+    CPcsLayer dialog(m_host, m_document, m_status, m_measured, m_host.GetPcsLayerFilter(), current,
+                     m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK)
         m_host.ShowPcsLayer(dialog.m_viewFilter);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class FeatureStore;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IPcsHost;
 class IProgramDocument;
@@ -21,7 +22,8 @@ class ent_tp;
 class PcsCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
+    PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
+                IMeasuredCommand& measured);
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -143,6 +145,7 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMeasuredCommand& m_measured;
     FeatureStore& m_store; ///< the document's
     const ent_tp* m_replayStep = nullptr; ///< the step being replayed outside a run
 };

@@ -8,6 +8,7 @@
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -292,15 +293,15 @@ void PcsCommands::RecordDatumFeatures(ent_tp& step, const ent_tp* first, const e
 ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned keep2, unsigned keep3, int& entry)
 {
     entry = -1;
-    const int current = m_host.GetCurrentCommand();
+    const int current = m_measured.Command();
     const bool macro = current != 0 && (static_cast<unsigned>(current) == keep1 ||
                                         static_cast<unsigned>(current) == keep2 || static_cast<unsigned>(current) == keep3);
     if (!macro)
-        m_host.SetCurrentCommand(static_cast<int>(commandId));
+        m_measured.SetCommand(static_cast<int>(commandId));
     // A replay repeats what the program holds; only the operator can repeat by mistake,
     // and not with a selection, which names the feature taken (Origin on one feature, then
     // on another).
-    if (Prompting() && m_host.GetPreviousCommand() == m_host.GetCurrentCommand() && m_host.GetSelectedFeatures().empty()) {
+    if (Prompting() && m_host.GetPreviousCommand() == m_measured.Command() && m_host.GetSelectedFeatures().empty()) {
         AfxMessageBox(1306, MB_ICONEXCLAMATION);
         return nullptr;
     }
@@ -323,7 +324,7 @@ void PcsCommands::FinishDatum(unsigned macro, unsigned fromMacro, unsigned postM
     m_document.SaveRecoveryCopy();
     if (macro == fromMacro && postMacro != 0)
         m_host.PostCommand(postMacro);
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
 }
 
 // ---- Orient ----
@@ -334,7 +335,7 @@ void PcsCommands::OnPcsOrient()
     ent_tp* last = BeginDatum(cmd::kOrient, 506, 0, 0, n);
     if (!last)
         return;
-    const unsigned macro = static_cast<unsigned>(m_host.GetCurrentCommand());
+    const unsigned macro = static_cast<unsigned>(m_measured.Command());
     char axisCode = 0;
     ent_tp* before = DatumFeature(-2);
     Vec3 a{};
@@ -373,7 +374,7 @@ void PcsCommands::OnPcsOrient()
     }
     if (!usable) {
         Release(kNoFeatures);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return;
     }
     const std::int16_t oldCurrent = g_currentPcs;
@@ -382,7 +383,7 @@ void PcsCommands::OnPcsOrient()
     const int k = OrientRows(g_pcsTable[n], g_pcsTable[g_currentPcs], b - a);
     if (k < 0) {
         Release(kNoFeatures);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return;
     }
     g_formatFlags.SetBit(formatbit::kPcsPending);
@@ -393,7 +394,7 @@ void PcsCommands::OnPcsOrient()
         g_currentPcs = oldCurrent;
         g_activePcs = oldActive;
         Release(0);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return;
     }
     step->m_stepParameter = count;
@@ -436,7 +437,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
 {
     const bool pivot = id == cmd::kPivotAlign;
     const bool offsetAlign = id == cmd::kOffsetAlign;
-    m_host.SetPendingHits(-1);
+    m_measured.SetHitsToGo(-1);
     if (pivot && !g_pcsTable[g_currentPcs].IsComplete()) {
         AfxMessageBox(kNeedCompletePcs, MB_ICONEXCLAMATION);
         return true;
@@ -445,10 +446,10 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     ent_tp* last = BeginDatum(cmd::kAlign, 510, 0, 0, n);
     if (!last)
         return true;
-    const unsigned macro = static_cast<unsigned>(m_host.GetCurrentCommand());
+    const unsigned macro = static_cast<unsigned>(m_measured.Command());
     auto refuse = [&](unsigned message) {
         Release(message);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return true;
     };
     g_pcsTable[n] = g_pcsTable[g_currentPcs];
@@ -639,8 +640,8 @@ bool PcsCommands::OnPcsAlign(unsigned id)
             CDataEntry entry(m_dialogs.GetMainWindow());
             entry.Setup(-32767.0, 0.0, 32767.0, g_displayPrecision, 10116, 153, false);
             if (entry.DoModal() != IDOK) {
-                m_host.SetCurrentCommand(0);
-                m_host.ClearHits();
+                m_measured.SetCommand(0);
+                m_measured.ClearHits();
                 Release(0);
                 return true;
             }
@@ -712,7 +713,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     m_document.SaveRecoveryCopy();
     if (macro == 510)
         m_host.PostCommand(513);
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
     return true;
 }
 
@@ -720,12 +721,12 @@ bool PcsCommands::OnPcsAlign(unsigned id)
 
 void PcsCommands::EstablishOrigin(int mask)
 {
-    m_host.SetPendingHits(-1);
+    m_measured.SetHitsToGo(-1);
     int n = -1;
     ent_tp* last = BeginDatum(cmd::kOrigin, 507, 512, 513, n);
     if (!last)
         return;
-    const unsigned macro = static_cast<unsigned>(m_host.GetCurrentCommand());
+    const unsigned macro = static_cast<unsigned>(m_measured.Command());
     g_pcsTable[n] = g_pcsTable[g_currentPcs];
     const short entry = static_cast<short>(n);
     double w[3] = {};
@@ -792,7 +793,7 @@ void PcsCommands::EstablishOrigin(int mask)
     const int stepMask = (x ? 1 : 0) | (y ? 2 : 0) | (z ? 4 : 0);
     if (stepMask == 0) {
         Release(0);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return;
     }
     view_tp& made = g_pcsTable[n];
@@ -819,7 +820,7 @@ void PcsCommands::EstablishOrigin(int mask)
         g_currentPcs = oldCurrent;
         g_activePcs = oldActive;
         Release(0);
-        m_host.SetCurrentCommand(0);
+        m_measured.SetCommand(0);
         return;
     }
     RecordDatumFeatures(*step, last, nullptr);

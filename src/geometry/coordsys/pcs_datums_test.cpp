@@ -78,7 +78,7 @@ public:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs, m_host.measured};
 };
 
 struct DatumCase {
@@ -157,7 +157,7 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
             EXPECT_EQ(m_host.status.m_text, "PCS 1 Established");
         }
         EXPECT_EQ(StepCodes(), c.steps);
-        EXPECT_EQ(m_host.currentCommand, 0);
+        EXPECT_EQ(m_host.measured.command, 0);
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
              t.m_host.steps.clear();
              g_maxPcs = 8;
              g_currentPcs = 0;
-             t.m_host.currentCommand = cmd::kOrient;
+             t.m_host.measured.command = cmd::kOrient;
              script.AnswerMessageBox(IDOK);
              t.Run(cmd::kOrient);
          },
@@ -309,7 +309,7 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
         SetUp();
         m_host.steps.clear();
         m_host.previousCommand = 0;
-        m_host.currentCommand = 0;
+        m_host.measured.command = 0;
         const size_t shownBefore = m_script.MessageBoxes().size();
         c.run(*this, m_store, m_script);
         const std::int16_t maxBefore = c.name[0] == 'a' && c.name[2] == 'f' ? kMaxPcsNumber : 8;

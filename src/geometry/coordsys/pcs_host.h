@@ -12,21 +12,14 @@ class IPcsHost {
 public:
     virtual ~IPcsHost() = default;
 
-    [[nodiscard]] virtual int GetCurrentCommand() = 0;
-    virtual void SetCurrentCommand(int command) = 0;
     /// The command of the last step shown in the results list.
     [[nodiscard]] virtual int GetPreviousCommand() = 0;
-    /// The hits-to-go display; -1 blank.
-    virtual void SetPendingHits(int hits) = 0;
     /// Lists the step in the results list; the current command becomes the previous one.
     virtual void ShowStep(ent_tp* step) = 0;
     /// Invalidates the main window and zooms the graphic window to fit.
     virtual void RedrawAndZoom() = 0;
     /// Posts a command message to the main window (the Quick PCS macro's next step).
     virtual void PostCommand(unsigned id) = 0;
-    virtual void ClearHits() = 0;
-    /// Starts a measure command (Quick PCS).
-    virtual void StartMeasure(unsigned command) = 0;
     /// The results list rebuilt, so that every line shows its values in the current PCS.
     virtual void RebuildResults() = 0;
     /// The features the operator selected in the results list or the 3-D view, in the

@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/main_object.h"
+#include "model/services/measured_command.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
@@ -111,10 +112,10 @@ BEGIN_MESSAGE_MAP(CPcsLayer, CDialogDefault)
     ON_BN_CLICKED(CPcsLayer::kCloudsOnly, OnCloudsOnly)
 END_MESSAGE_MAP()
 
-CPcsLayer::CPcsLayer(IPcsHost& host, IProgramDocument& document, IStatusLine& status, int viewFilter, int master,
-                     CWnd* parent)
+CPcsLayer::CPcsLayer(IPcsHost& host, IProgramDocument& document, IStatusLine& status, IMeasuredCommand& measured,
+                     int viewFilter, int master, CWnd* parent)
     : CDialogDefault(IDD, parent), m_master(master), m_viewFilter(viewFilter), m_host(host), m_document(document),
-      m_status(status)
+      m_status(status), m_measured(measured)
 {
 }
 
@@ -218,7 +219,7 @@ void CPcsLayer::OnSetMaster()
     m_master = serial;
     g_currentPcs = static_cast<std::int16_t>(entry);
     g_activePcs = static_cast<std::int16_t>(entry);
-    m_host.SetCurrentCommand(kPcsNowUsed);
+    m_measured.SetCommand(kPcsNowUsed);
     ent_tp* step = m_document.AddProgramStep(kPcsNowUsed, entry, Format(LoadString(kPcsNowUsed).c_str(), serial));
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();

@@ -101,7 +101,7 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs, m_host.measured};
     int m_entry = 0;
     ent_tp* m_point = nullptr;
     ent_tp* m_cloud = nullptr;
@@ -153,7 +153,7 @@ TEST_F(PcsLayerTest, SetMasterMakesTheChosenPcsCurrentWithAStep)
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 1213);
     EXPECT_EQ(m_host.steps[0].value, m_entry);
-    EXPECT_EQ(m_host.currentCommand, 1213);
+    EXPECT_EQ(m_host.measured.command, 1213);
     EXPECT_EQ(m_host.layerShows, 0) << "Cancel leaves the graphic window's layer";
 }
 

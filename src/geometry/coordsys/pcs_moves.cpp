@@ -4,6 +4,7 @@
 
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -162,7 +163,7 @@ void PcsCommands::OnIcsToPcs()
 {
     if (g_pcsTable[g_currentPcs].IsComplete() && g_pcsSerial != 0)
         return;
-    m_host.SetCurrentCommand(cmd::kIcsToPcs);
+    m_measured.SetCommand(cmd::kIcsToPcs);
     if (Prompting() && m_host.GetPreviousCommand() == cmd::kIcsToPcs) {
         AfxMessageBox(1306, MB_ICONEXCLAMATION);
         return;
@@ -178,7 +179,7 @@ void PcsCommands::OnIcsToPcs()
         return;
     m_host.RedrawAndZoom();
     m_document.SaveRecoveryCopy();
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
 }
 
 void PcsCommands::OnQuickPcs(unsigned id)
@@ -186,14 +187,14 @@ void PcsCommands::OnQuickPcs(unsigned id)
     if (id < cmd::kQuickPcsFirst || id > cmd::kQuickPcsLast)
         return;
     m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
-    m_host.SetCurrentCommand(static_cast<int>(id));
+    m_measured.SetCommand(static_cast<int>(id));
     switch (id) {
     case 505: case 508: case 509: case 511: case 512:
         // Measuring steps; their completion posts the macro's next step.
         if (id == 512)
             m_host.PostCommand(cmd::kOrigin);
         else
-            m_host.StartMeasure(id);
+            m_measured.StartMeasure(id);
         break;
     case 506: m_host.PostCommand(cmd::kOrient); break;
     case 507: case 513: m_host.PostCommand(cmd::kOrigin); break;
@@ -268,6 +269,6 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
     }
     m_host.RedrawAndZoom();
     m_document.SaveRecoveryCopy();
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "geometry/coordsys/fcs_manager.h"
 #include "geometry/coordsys/fcs_store.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -79,7 +80,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
         recalled.m_axisFlags[i] = 1;
         recalled.m_originFlags[i] = 1;
     }
-    m_host.SetCurrentCommand(1213);
+    m_measured.SetCommand(1213);
     ent_tp* step = m_document.AddProgramStep(1213, entry, std::string());
     if (!step)
         return false;
@@ -98,7 +99,7 @@ void PcsCommands::ApplyWcsState(bool on)
     else
         g_wcs.m_active = 0;
     const int code = on ? 189 : 190;
-    m_host.SetCurrentCommand(code);
+    m_measured.SetCommand(code);
     if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
         m_host.ShowStep(step);
     m_host.RedrawAndZoom();
@@ -140,7 +141,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     StoreFrame(*step, entry);
     m_host.ShowStep(step);
     g_formatFlags.ClearBit(formatbit::kPcsPending);
-    m_host.SetCurrentCommand(1597);
+    m_measured.SetCommand(1597);
     m_host.RebuildResults();
     return true;
 }

@@ -27,10 +27,7 @@ public:
         double value;
     };
 
-    int GetCurrentCommand() override { return currentCommand; }
-    void SetCurrentCommand(int command) override { currentCommand = command; }
     int GetPreviousCommand() override { return previousCommand; }
-    void SetPendingHits(int hits) override { pendingHits = hits; }
     /// Steps go into the store with the sub-id of their code; the codes a test uses only.
     ent_tp* MakeStep(int code, double value, const std::string& text)
     {
@@ -59,13 +56,11 @@ public:
     void ShowStep(ent_tp* step) override
     {
         if (step)
-            previousCommand = currentCommand;
+            previousCommand = measured.command;
     }
     std::vector<ent_tp*> GetSelectedFeatures() override { return selected; }
     void RedrawAndZoom() override { ++redraws; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
-    void ClearHits() override { ++hitsCleared; }
-    void StartMeasure(unsigned command) override { measures.push_back(command); }
     void RebuildResults() override { ++rebuilds; }
     void SetJoystickMatrix(const double rows[9]) override
     {
@@ -96,22 +91,19 @@ public:
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    int currentCommand = 0;
+    testsupport::FakeMeasuredCommand measured;
     int layerFilter = -1;
     int layerShows = 0;
     int cloudsMade = 0;
     std::vector<std::string> placementsRead;
     std::vector<std::string> placementsWritten;
     int previousCommand = 0;
-    int pendingHits = 0;
     bool refuseSteps = false;
     std::vector<Step> steps;
     std::vector<ent_tp*> selected; ///< what the operator selected
     int redraws = 0;
-    int hitsCleared = 0;
     int rebuilds = 0;
     std::vector<unsigned> posted;
-    std::vector<unsigned> measures;
     std::vector<double> joystick;
 
 private:

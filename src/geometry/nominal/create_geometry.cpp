@@ -1,6 +1,7 @@
 #include "geometry/nominal/create_geometry.h"
 
 #include "geometry/construct/construction_host.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -99,8 +100,8 @@ BEGIN_MESSAGE_MAP(CCreateGeometry, CDialog)
 END_MESSAGE_MAP()
 
 CCreateGeometry::CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                                 CWnd* parent)
-    : CDialog(IDD, parent), m_host(host), m_document(document), m_dialogs(dialogs)
+                                 IMeasuredCommand& measured, CWnd* parent)
+    : CDialog(IDD, parent), m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured)
 {
 }
 
@@ -297,7 +298,7 @@ bool CCreateGeometry::BuildNominalFeatures()
     e.referenceOrigin = e.absolute ? Vec3{} : m_referenceOrigin;
     e.arraySet = m_arraySet;
     e.array = m_array;
-    return ::BuildNominalFeatures(e, m_host, m_document, m_dialogs);
+    return ::BuildNominalFeatures(e, m_host, m_document, m_dialogs, m_measured);
 }
 
 BOOL CCreateGeometry::OnInitDialog()

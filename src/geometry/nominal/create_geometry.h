@@ -8,6 +8,7 @@
 #include <string>
 
 class IConstructionHost;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 
@@ -17,7 +18,7 @@ class CCreateGeometry : public CDialog {
 public:
     static constexpr UINT IDD = 175;
     CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                    CWnd* parent = nullptr);
+                    IMeasuredCommand& measured, CWnd* parent = nullptr);
 
     /// The kind (1, 2, 4, 8, 16, 32, 64) and the matching radio.
     void SetKind(std::int16_t kind);
@@ -68,4 +69,5 @@ private:
     IConstructionHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMeasuredCommand& m_measured;
 };

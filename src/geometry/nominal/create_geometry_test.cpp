@@ -16,7 +16,7 @@ protected:
     void SetUp() override { ResetProgramGlobals(); }
     void TearDown() override
     {
-        host.ClearHits();
+        host.measured.ClearHits();
         EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
         ResetProgramGlobals();
     }
@@ -43,7 +43,7 @@ TEST_F(CreateGeometryTest, TypedPointInTheZxPlane)
         d.Click(IDOK);
         EXPECT_FALSE(d.IsOpen());
     });
-    CCreateGeometry dialog(host, host.document, host.dialogs);
+    CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
     dialog.SetKind(Kind::Point);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(Count(), 1);
@@ -65,7 +65,7 @@ TEST_F(CreateGeometryTest, TooSmallARadiusKeepsTheDialogOpenWithMessage1387)
         EXPECT_TRUE(d.IsOpen());
         d.Click(IDCANCEL);
     });
-    CCreateGeometry dialog(host, host.document, host.dialogs);
+    CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
     dialog.SetKind(Kind::Circle);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1387});

@@ -2,6 +2,8 @@
 
 #include "geometry/construct/construct_geometry.h"
 #include "geometry/construct/construction_host.h"
+#include "model/hit_tp.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/angle_math.h"
@@ -66,15 +68,17 @@ Vec3 Planar(int plane, double first, double second)
 
 class Builder {
 public:
-    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
-        : m_e(entry), m_host(host), m_document(document), m_dialogs(dialogs), m_store(document.GetStore()),
+    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+            IMeasuredCommand& measured)
+        : m_e(entry), m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured),
+          m_store(document.GetStore()),
           m_scale(UnitScale())
     {
     }
 
     bool Run()
     {
-        m_host.ClearHits();
+        m_measured.ClearHits();
         bool built = true;
         switch (m_e.kind) {
         case Kind::Point: built = Point(); break;
@@ -159,12 +163,12 @@ private:
         Vec3 m = m_e.mcs ? p : ToMachine(p);
         SetFormatBits();
         for (int i = 0; i < Items(); ++i) {
-            m_host.ClearHits();
+            m_measured.ClearHits();
             double mArray[3];
             double pArray[3];
             m.ToArray(mArray);
             p.ToArray(pArray);
-            m_host.AddHit(mArray, g_probeDirection, 0);
+            m_measured.AddHit(MakeHit(mArray, g_probeDirection, 0));
             const double up[3] = {0.0, 0.0, 1.0};
             PointFields f;
             f.location = pArray;
@@ -175,7 +179,7 @@ private:
             f.creationCode = 'M';
             f.planeCode = m_e.mcs ? '5' : code;
             f.format = g_formatFlags;
-            f.hits = &m_host.GetHits();
+            f.hits = &m_measured;
             Finish(m_store.CreatePointFeature(f));
             if (Polar()) {
                 p = PolarPosition(i + 1, rho, start);
@@ -233,7 +237,7 @@ private:
         SetFormatBits();
         const int required = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Line", 2);
         for (int i = 0; i < Items(); ++i) {
-            m_host.ClearHits();
+            m_measured.ClearHits();
             double a[3];
             double b[3];
             double la[3];
@@ -241,7 +245,7 @@ private:
             p2.ToArray(b);
             l.ToArray(la);
             for (int h = 0; h < required; ++h)
-                m_host.AddHit(h == 0 ? a : b, code, 0);
+                m_measured.AddHit(MakeHit(h == 0 ? a : b, code, 0));
             LineFields f;
             f.kind = Kind::Line;
             f.first = a;
@@ -251,7 +255,7 @@ private:
             f.creationCode = 'M';
             f.workingPlane = true;
             f.format = g_formatFlags;
-            f.hits = &m_host.GetHits();
+            f.hits = &m_measured;
             Finish(m_store.CreateLineOrPlaneFeature(f));
             if (m_e.arraySet) {
                 p1 = ToMachine(ToPcs(p1) + Increment());
@@ -282,7 +286,7 @@ private:
             c = ToMachine(c);
         double hit[3];
         c.ToArray(hit);
-        m_host.AddHit(hit, code, 0);
+        m_measured.AddHit(MakeHit(hit, code, 0));
         SetFormatBits();
         for (int i = 0; i < Items(); ++i) {
             double centre[3];
@@ -326,7 +330,7 @@ private:
             // The plane computation reads hits as machine coordinates.
             double hit[3];
             (m_e.mcs ? p : ToMachine(p)).ToArray(hit);
-            m_host.AddHit(hit, '5', 0);
+            m_measured.AddHit(MakeHit(hit, '5', 0));
         }
         SetFormatBits();
         m_host.ComputeFit(Kind::Plane, 'C', false);
@@ -347,7 +351,7 @@ private:
         for (Vec3 end : {p1, p2}) {
             double hit[3];
             (m_e.mcs ? end : ToMachine(end)).ToArray(hit);
-            m_host.AddHit(hit, '5', 0);
+            m_measured.AddHit(MakeHit(hit, '5', 0));
         }
         double direction[3];
         double turned[3];
@@ -420,7 +424,7 @@ private:
             c = ToMachine(c);
         double hit[3];
         c.ToArray(hit);
-        m_host.AddHit(hit, '5', 0);
+        m_measured.AddHit(MakeHit(hit, '5', 0));
         SetFormatBits();
         for (int i = 0; i < Items(); ++i) {
             double centre[3];
@@ -449,6 +453,7 @@ private:
     IConstructionHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IMeasuredCommand& m_measured;
     FeatureStore& m_store;
     double m_scale;
 };
@@ -456,7 +461,7 @@ private:
 } // namespace
 
 bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
-                          IOperatorDialogs& dialogs)
+                          IOperatorDialogs& dialogs, IMeasuredCommand& measured)
 {
-    return Builder(entry, host, document, dialogs).Run();
+    return Builder(entry, host, document, dialogs, measured).Run();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IConstructionHost;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 
@@ -43,4 +44,4 @@ struct NominalEntry {
 /// below 0.01 inch. Typed points, plane points and cylinder ends become hits in machine
 /// coordinates, so a typed feature is right while a PCS is active.
 [[nodiscard]] bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
-                                        IOperatorDialogs& dialogs);
+                                        IOperatorDialogs& dialogs, IMeasuredCommand& measured);

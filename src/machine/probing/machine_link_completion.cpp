@@ -154,7 +154,7 @@ void MachineLink::OnCompleteFeature()
     const int command = m_session.Command();
 
     if (command == 149 || command == 111) {
-        m_hitsToGo = m_session.HitCount();
+        SetHitsToGo(m_session.HitCount());
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual
         // machine to change it by hand.
@@ -169,9 +169,9 @@ void MachineLink::OnCompleteFeature()
         }
         const int taken = m_session.HitCount();
         const int required = m_session.RequiredHits();
-        m_hitsToGo = taken < required ? required - taken : required;
+        SetHitsToGo(taken < required ? required - taken : required);
         if (m_session.LiveProfile())
-            m_hitsToGo = m_session.HitCount();
+            SetHitsToGo(m_session.HitCount());
     }
 
     const bool in = m_session.HitCount() >= m_session.RequiredHits();
@@ -329,10 +329,10 @@ void MachineLink::OnCompleteFeature()
     if (completed && !keepHits)
         ClearHits();
     if (completed && !g_qualificationCompleted)
-        m_hitsToGo = m_session.RequiredHits();
+        SetHitsToGo(m_session.RequiredHits());
     if (completed && IsPointCommand(command)) {
         // Each hit of a point command is one point.
-        m_hitsToGo = 1;
+        SetHitsToGo(1);
         m_session.Complete();
     }
     m_session.Publish();

@@ -190,7 +190,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
             m_document.GetStore().m_taughtPoints = new CPmacArray;
         if (m_session.Command() == kClipPlaneLowerZ) {
             m_session.SetCommand(0);
-            m_hitsToGo = -1;
+            SetHitsToGo(-1);
             m_status.SetStatusText("");
             return true;
         }
@@ -435,7 +435,7 @@ void MachineLink::ShowOvalSlotPrompt()
     static constexpr const char* kLabels[6] = {"Rad 1 (1/3)", "Rad 1 (2/3)", "Rad 1 (3/3)",
                                                "Rad 2 (1/3)", "Rad 2 (2/3)", "Rad 2 (3/3)"};
     const int taken = m_session.HitCount();
-    m_hitsToGo = m_session.RequiredHits() - taken;
+    SetHitsToGo(m_session.RequiredHits() - taken);
     const char* label = taken >= 0 && taken <= 5 ? kLabels[taken] : kLabels[0];
     m_status.SetStatusText(Format(LoadResString(442).c_str(), label));
 }
@@ -473,7 +473,7 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
     if (m_session.Command() == kSurfaceTracing && !m_probeDisabled &&
         PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
         AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
-        m_hitsToGo = m_session.HitCount();
+        SetHitsToGo(m_session.HitCount());
         m_status.SetStatusText(LoadResString(kSurfaceTracing));
         VecCopy(m_refPoint1, point, 3);
         // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.

@@ -70,12 +70,26 @@ char MachineLink::DominantAxisCode(double i, double j, double k, bool reset)
     return DirectionCode(pcs);
 }
 
-void MachineLink::ClearHits()
+void LinkSession::ClearHits()
 {
     g_hitDirectionMask.m_mask = 0;
-    m_session.Complete();
-    m_session.Publish();
-    m_status.SetStatusText("");
+    MeasuringSession::ClearHits();
+    m_link.Status().SetStatusText("");
+}
+
+void LinkSession::StartMeasure(unsigned command)
+{
+    m_link.Measure().OnMeasureFeature(command);
+}
+
+void LinkSession::AbortDccPoint()
+{
+    m_link.Measure().OnAbortDccPoint();
+}
+
+void MachineLink::ClearHits()
+{
+    m_session.ClearHits();
 }
 
 void MachineLink::BeginCommand(std::int32_t command)

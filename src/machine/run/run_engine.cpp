@@ -168,7 +168,7 @@ void RunEngine::AdvanceAfterFeature()
             m_host.ReQualify();
         } else if (g_runState > 0 && g_programDcc && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
-            m_host.ClearHits();
+            m_session.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
         } else {
             m_host.PostCompleteFeature();
@@ -540,7 +540,7 @@ void RunEngine::OnStopAutoRun()
     }
     m_host.ClearSelections();
     m_session.SetCommand(0);
-    m_host.ClearHits();
+    m_session.ClearHits();
     m_dialogs.CloseGenMsgBox();
     // Said last, so that the operator sees why the run ended.
     if (running)
@@ -559,7 +559,7 @@ void RunEngine::AbortRun(const std::string& reason)
     // An aborted run ends fully, so the measure commands work again at once.
     StopRunState();
     m_session.SetCommand(0);
-    m_host.ClearHits();
+    m_session.ClearHits();
     m_dialogs.CloseGenMsgBox();
     m_lastReport = reason;
     m_status.SetStatusText(reason.empty() ? LoadString(kProgramStopped) : reason);

@@ -40,7 +40,6 @@ public:
     virtual void MeasureFeature(unsigned commandId) = 0;
     /// Posts a command to the main window.
     virtual void PostCommand(unsigned commandId) = 0;
-    virtual void ClearHits() = 0;
     /// Zeroes the direction sum of the hits and the direction mask.
     virtual void ResetHitDirections() = 0;
 

@@ -133,7 +133,6 @@ public:
 
     void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
     void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
-    void ClearHits() override { m_hitCount = 0; }
     void ResetHitDirections() override {}
 
     bool PrintReport(unsigned commandId) override
@@ -202,7 +201,6 @@ public:
     bool m_styliReady = true;
     bool m_tipsKnown = true;
     bool m_profilerOpen = false;
-    int m_hitCount = 0;
     int m_restartOptions = 0;
     int m_reQualified = 0;
     StepReplay m_constructionReplay = StepReplay::kNotBuilt;

@@ -1,6 +1,7 @@
 #include "shell/dialogs/comment.h"
 
 #include "model/command_ids.h"
+#include "model/services/measured_command.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/ui/data_exchange.h"
@@ -32,7 +33,10 @@ BEGIN_MESSAGE_MAP(CComment, CDialogDefault)
     ON_BN_CLICKED(CComment::kStage, OnStage)
 END_MESSAGE_MAP()
 
-CComment::CComment(ICommentHost& host, CWnd* parent) : CDialogDefault(kTemplate, parent), m_host(host) {}
+CComment::CComment(ICommentHost& host, const IMeasuredCommand& measured, CWnd* parent)
+    : CDialogDefault(kTemplate, parent), m_host(host), m_measured(measured)
+{
+}
 
 void CComment::DoDataExchange(CDataExchange* pDX)
 {
@@ -48,7 +52,7 @@ BOOL CComment::OnInitDialog()
         edit->LimitText(kMaxChars);
     m_toolTips.AddTool(GetDlgItem(kText), kTextTip);
     m_toolTips.AddTool(GetDlgItem(kPrintException), kPrintExceptionTip);
-    const int command = m_host.GetCurrentCommand();
+    const int command = m_measured.Command();
     GetDlgItem(kPrintException)->ShowWindow(command == kCommentCommand ? SW_SHOW : SW_HIDE);
     if (command == static_cast<int>(cmd::kInsertUserPrompt))
         m_host.SetWaitingForOperator(true);
@@ -67,7 +71,7 @@ bool CComment::AddStep(bool printException)
     if (m_comment.empty())
         return false;
     if (!m_editOnly)
-        m_host.AddTextStep(m_host.GetCurrentCommand(), m_comment, printException);
+        m_host.AddTextStep(m_measured.Command(), m_comment, printException);
     m_editOnly = false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class ICommentHost;
+class IMeasuredCommand;
 
 class CComment : public CDialogDefault {
     DECLARE_MESSAGE_MAP()
@@ -21,7 +22,7 @@ public:
     /// As many characters as the program step keeps, so nothing typed is cut off.
     static constexpr int kMaxChars = static_cast<int>(kProgramStepTextMax);
 
-    explicit CComment(ICommentHost& host, CWnd* parent = nullptr);
+    CComment(ICommentHost& host, const IMeasuredCommand& measured, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,4 +42,5 @@ private:
     bool AddStep(bool printException);
 
     ICommentHost& m_host;
+    const IMeasuredCommand& m_measured; ///< its command is the step's kind
 };

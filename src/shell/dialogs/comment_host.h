@@ -1,5 +1,5 @@
-// What the comment dialog and the text-step commands need of the rest of the program:
-// the command in progress, the operator-wait flag and the program's text steps. The shell
+// What the comment dialog and the text-step commands need of the rest of the program
+// besides the measured command: the operator-wait flag and the program's text steps. The shell
 // implements it over the main frame; tests give a scripted one.
 #pragma once
 #include <string>
@@ -8,9 +8,6 @@ class ICommentHost {
 public:
     virtual ~ICommentHost() = default;
 
-    /// The command id of the step in progress (`m_currentCommand`), 0 for none.
-    [[nodiscard]] virtual int GetCurrentCommand() = 0;
-    virtual void SetCurrentCommand(int id) = 0;
     /// A user prompt waits for the operator.
     virtual void SetWaitingForOperator(bool waiting) = 0;
     /// Adds a text step of the command's kind with the text and shows its result lines;

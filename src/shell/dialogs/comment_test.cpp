@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/dialogs/comment_host.h"
 #include "shell/dialogs/program_text_commands.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ constexpr int kCommentCode = 1148; // the step code of Measure > Text
 
 class ScriptedCommentHost : public ICommentHost {
 public:
-    int GetCurrentCommand() override { return command; }
-    void SetCurrentCommand(int id) override { command = id; }
     void SetWaitingForOperator(bool w) override { waiting = w; waitingSeen = waitingSeen || w; }
     bool AddTextStep(int code, const std::string& text, bool printException) override
     {
@@ -32,7 +31,7 @@ public:
         std::string text;
         bool printException;
     };
-    int command = 0;
+    testsupport::FakeMeasuredCommand measured;
     bool waiting = false;
     bool waitingSeen = false;
     bool allowed = true;
@@ -43,7 +42,7 @@ class CommentTest : public ::testing::Test {
 protected:
     CScriptedDriver m_script;
     ScriptedCommentHost m_host;
-    ProgramTextCommands m_commands{m_host};
+    ProgramTextCommands m_commands{m_host, m_host.measured};
 };
 
 TEST_F(CommentTest, EachCommandRecordsItsStepKindWithThePrompt)
@@ -79,7 +78,7 @@ TEST_F(CommentTest, EachCommandRecordsItsStepKindWithThePrompt)
         EXPECT_EQ(m_host.steps[0].code, c.code);
         EXPECT_EQ(m_host.steps[0].text, "Check the fixture");
         EXPECT_FALSE(m_host.steps[0].printException);
-        EXPECT_EQ(m_host.command, 0);
+        EXPECT_EQ(m_host.measured.command, 0);
         EXPECT_FALSE(m_host.waiting);
     }
 }
@@ -131,8 +130,8 @@ TEST_F(CommentTest, AUserPromptWaitsForTheOperatorUntilConfirmed)
 
 TEST_F(CommentTest, StageModeOnlyShowsAMessage)
 {
-    m_host.command = 0;
-    CComment dialog(m_host);
+    m_host.measured.command = 0;
+    CComment dialog(m_host, m_host.measured);
     dialog.m_stageMode = true;
     dialog.m_prompt = "Load the stylus from bay 2";
     m_script.OnDialog(CComment::kTemplate, [](CDialogScript& d) {
@@ -148,7 +147,7 @@ TEST_F(CommentTest, StageModeOnlyShowsAMessage)
 
 TEST_F(CommentTest, EditOnlyGivesTheTextBackWithoutAStep)
 {
-    CComment dialog(m_host);
+    CComment dialog(m_host, m_host.measured);
     dialog.m_editOnly = true;
     dialog.m_comment = "old";
     m_script.OnDialog(CComment::kTemplate, [](CDialogScript& d) {

@@ -1,6 +1,7 @@
 #include "shell/dialogs/program_text_commands.h"
 
 #include "model/command_ids.h"
+#include "model/services/measured_command.h"
 #include "platform/string_table.h"
 #include "shell/dialogs/comment.h"
 
@@ -47,14 +48,14 @@ void ProgramTextCommands::OnInsertActiveComment()
 
 void ProgramTextCommands::RunComment(int currentCommand, unsigned promptId)
 {
-    m_host.SetCurrentCommand(currentCommand);
-    CComment dialog(m_host, m_parent);
+    m_measured.SetCommand(currentCommand);
+    CComment dialog(m_host, m_measured, m_parent);
     dialog.m_prompt = LoadString(promptId);
     dialog.m_comment.clear();
     dialog.DoModal();
     // A text step is finished with its dialog; left set, it would hold the measure
     // commands' hits as if a measurement were still running.
-    m_host.SetCurrentCommand(0);
+    m_measured.SetCommand(0);
 }
 
 bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)

@@ -7,10 +7,15 @@
 #include <string>
 
 class CWnd;
+class IMeasuredCommand;
 
 class ProgramTextCommands : public ICommandArea {
 public:
-    explicit ProgramTextCommands(ICommentHost& host, CWnd* parent = nullptr) : m_host(host), m_parent(parent) {}
+    /// The host and the measured command outlive the commands.
+    ProgramTextCommands(ICommentHost& host, IMeasuredCommand& measured, CWnd* parent = nullptr)
+        : m_host(host), m_measured(measured), m_parent(parent)
+    {
+    }
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -27,5 +32,6 @@ private:
     void RunComment(int currentCommand, unsigned promptId);
 
     ICommentHost& m_host;
+    IMeasuredCommand& m_measured;
     CWnd* m_parent;
 };

@@ -1,5 +1,6 @@
 #include "shell/import/ascii_import.h"
 
+#include "model/services/measured_command.h"
 #include "model/services/status_line.h"
 
 #include "model/ent_tp.h"
@@ -8,7 +9,9 @@
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/hit_source.h"
+#include "model/hit_tp.h"
 #include "model/option_bits.h"
+#include "model/stylus_db.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -23,6 +26,7 @@
 
 namespace {
 
+constexpr char kPolylineHitCode = 53;           // the approach code of an imported point
 constexpr unsigned kNotVectorPointFile = 272; // "This is not a properly formatted Vector Point data file."
 constexpr unsigned kCounting = 520;           // "Counting No. of Entities.."
 constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the features
@@ -135,7 +139,8 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
             kept.push_back(&polyline);
     }
     int number = 0;
-    const bool toCommand = m_host.IsMeasureCommandActive();
+    const bool toCommand = m_measured.Command() != 0;
+    const auto tip = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     for (const ParsedPolyline* polylineIn : kept) {
         const ParsedPolyline& polyline = *polylineIn;
         if (!toCommand && m_host.GetFeatureStore().m_lastFeatureNumber >= INT16_MAX) {
@@ -148,12 +153,12 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
         for (const Vec3& p : polyline.points) {
             double point[3];
             p.ToArray(point);
-            m_host.AddHit(point);
+            m_measured.AddHit(MakeHit(point, kPolylineHitCode, tip));
         }
         if (toCommand)
             continue;
-        AddPolylineFeature(m_host.GetFeatureStore(), m_host.GetHits());
-        m_host.ClearHits();
+        AddPolylineFeature(m_host.GetFeatureStore(), m_measured);
+        m_measured.ClearHits();
     }
     g_optionFlags.SetBit(optionbit::kFourPointPlane, fourPointPlane);
     std::stable_sort(file.errors.begin(), file.errors.end(),

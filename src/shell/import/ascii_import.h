@@ -18,11 +18,17 @@ class ent_tp;
 /// the store. Sets the "from hits" bit of `g_formatFlags`. Null when there are no hits.
 ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits);
 
+class IMeasuredCommand;
 class IStatusLine;
 
 class AsciiImport : public ICommandArea {
 public:
-    AsciiImport(IAsciiImportHost& host, IStatusLine& status) : m_host(host), m_status(status) {}
+    /// The imported points become hits of the measured command: while a command is being
+    /// measured they stay its hits, else each polyline's hits make its feature.
+    AsciiImport(IAsciiImportHost& host, IStatusLine& status, IMeasuredCommand& measured)
+        : m_host(host), m_status(status), m_measured(measured)
+    {
+    }
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -38,5 +44,6 @@ public:
 private:
     IAsciiImportHost& m_host;
     IStatusLine& m_status;
+    IMeasuredCommand& m_measured;
     std::string m_lastReport;
 };

@@ -1,11 +1,10 @@
-// What the ASCII polyline import needs of the rest of the program: the file prompt, the
-// progress box, the hit list and the feature store. The shell implements it over the
+// What the ASCII polyline import needs of the rest of the program besides the measured
+// command: the file prompt, the progress box and the feature store. The shell implements it over the
 // main frame; tests give a scripted one.
 #pragma once
 #include <string>
 
 class FeatureStore;
-class IHitSource;
 class ent_tp;
 
 class IAsciiImportHost {
@@ -20,14 +19,6 @@ public:
     virtual void SetProgressLine(const std::string& line2) = 0;
     virtual void CloseProgress() = 0;
 
-    /// A measure command is collecting hits: imported points go to it, no feature is made.
-    [[nodiscard]] virtual bool IsMeasureCommandActive() = 0;
-    /// Appends a point (inches, machine frame) to the measured hits with the active tip's number.
-    virtual void AddHit(const double point[3]) = 0;
-    /// Empties the measured hits.
-    virtual void ClearHits() = 0;
-    /// The measured hits AddHit appends to, for the polyline feature made of them.
-    [[nodiscard]] virtual IHitSource& GetHits() = 0;
     [[nodiscard]] virtual FeatureStore& GetFeatureStore() = 0;
     /// After the features went in: the results list shows them and the recovery copy follows.
     virtual void FeaturesAdded() = 0;

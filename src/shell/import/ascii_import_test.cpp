@@ -33,27 +33,15 @@ public:
     void ShowProgress(const std::string& line1) override { progress.push_back(line1); }
     void SetProgressLine(const std::string& line2) override { progress.push_back(line2); }
     void CloseProgress() override { ++closed; }
-    bool IsMeasureCommandActive() override { return commandActive; }
-    void AddHit(const double point[3]) override
-    {
-        hit_tp hit;
-        hit.m_position[0] = point[0];
-        hit.m_position[1] = point[1];
-        hit.m_position[2] = point[2];
-        hits.Add(hit);
-    }
-    void ClearHits() override { hits.ReleaseHits(); }
-    IHitSource& GetHits() override { return hits; }
     FeatureStore& GetFeatureStore() override { return store; }
     void FeaturesAdded() override { ++added; }
 
     std::string file;
-    bool commandActive = false;
     std::vector<std::string> progress;
     int closed = 0;
     int added = 0;
     FeatureStore store;
-    HitBuffer hits;
+    testsupport::FakeMeasuredCommand measured;
 };
 
 class AsciiImportTest : public ::testing::Test {
@@ -74,7 +62,7 @@ protected:
     CScriptedDriver m_script;
     ScriptedImportHost m_host;
     testsupport::FakeStatusLine m_status = StatusShowing("before");
-    AsciiImport m_import{m_host, m_status};
+    AsciiImport m_import{m_host, m_status, m_host.measured};
 
     static testsupport::FakeStatusLine StatusShowing(const std::string& text)
     {
@@ -105,7 +93,7 @@ TEST_F(AsciiImportTest, EachPolylineBecomesOneCloudFeatureOfItsHits)
     EXPECT_EQ(features[1]->m_hitCount, 2);
     EXPECT_EQ(features[1]->m_featureNumber, first.m_featureNumber + 1);
     EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kFromHits));
-    EXPECT_TRUE(m_host.hits.Hits().empty());
+    EXPECT_TRUE(m_host.measured.Hits().empty());
     EXPECT_TRUE(m_import.GetLastReport().empty());
     EXPECT_EQ(m_host.progress.back(), "Building Entity - POLYLINE (2 of 2)");
 }
@@ -146,7 +134,7 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
         SCOPED_TRACE(c.name);
         ScriptedImportHost host;
         testsupport::FakeStatusLine status;
-        AsciiImport import(host, status);
+        AsciiImport import(host, status, host.measured);
         host.store.m_lastFeatureNumber = c.lastNumber;
         std::string text = "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n";
         for (int i = 0; i < c.points; ++i)
@@ -170,10 +158,10 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
 
 TEST_F(AsciiImportTest, WithAMeasureCommandActiveThePointsBecomeItsHits)
 {
-    m_host.commandActive = true;
+    m_host.measured.command = cmd::kMeasurePoint;
     m_import.ReadPolylines("POLYLINE\n1,1,1\n2,2,2\nPOLYLINE_END\nPOLYLINE\n3,3,3\nPOLYLINE_END\n", "POLYLINE");
     EXPECT_TRUE(Features().empty());
-    EXPECT_EQ(m_host.hits.Hits().size(), 3u);
+    EXPECT_EQ(m_host.measured.Hits().size(), 3u);
 }
 
 TEST_F(AsciiImportTest, LeavesTheFourPointPlaneOptionAsItWas)
