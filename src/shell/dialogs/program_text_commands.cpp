@@ -60,7 +60,7 @@ void ProgramTextCommands::RunComment(int currentCommand, unsigned promptId)
 
 bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)
 {
-    CComment dialog(m_host, m_parent);
+    CComment dialog(m_host, m_measured, m_parent);
     dialog.m_prompt = LoadString(promptId);
     dialog.m_comment = text;
     dialog.m_editOnly = true;
