@@ -436,25 +436,26 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required)
         Fail(CArchiveException::genericException, "read after a failed read");
     std::uint32_t objectTag = 0;
     const CRuntimeClass* cls = ReadClass(required, objectTag);
-    if (!cls) {
-        if (objectTag == kNullTag)
-            return nullptr;
-        if (!m_sharedAllowed) {
-            if (!NamesObject(objectTag))
-                Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
-            Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
-        }
-        CObject* object = LoadedObject(objectTag);
-        if (!object)
-            Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
-        if (required && !object->IsKindOf(required))
-            Fail(CArchiveException::badClass,
-                 Format("%s where %s is required", object->GetRuntimeClass()->m_lpszClassName,
-                        required->m_lpszClassName));
-        return object;
-    }
+    return cls ? ReadNewObject(cls) : ReadReference(objectTag, required);
+}
 
-    return ReadNewObject(cls);
+CObject* CArchive::ReadReference(std::uint32_t objectTag, const CRuntimeClass* required)
+{
+    if (objectTag == kNullTag)
+        return nullptr;
+    if (!m_sharedAllowed) {
+        if (!NamesObject(objectTag))
+            Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
+        Fail(CArchiveException::badIndex, Format("object %u is referenced a second time", objectTag));
+    }
+    CObject* object = LoadedObject(objectTag);
+    if (!object)
+        Fail(CArchiveException::badIndex, Format("object reference %u names no object", objectTag));
+    if (required && !object->IsKindOf(required))
+        Fail(CArchiveException::badClass,
+             Format("%s where %s is required", object->GetRuntimeClass()->m_lpszClassName,
+                    required->m_lpszClassName));
+    return object;
 }
 
 CObject* CArchive::ReadNewObject(const CRuntimeClass* cls)
@@ -494,6 +495,14 @@ void CArchive::WriteListHeader(std::size_t count)
 
 bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
 {
+    std::size_t firstOther = 0;
+    return ReadObjectList(elements, nullptr, firstOther);
+}
+
+bool CArchive::ReadObjectList(std::vector<CObject*>& elements, const CRuntimeClass* elementClass,
+                              std::size_t& firstOther)
+{
+    firstOther = 0;
     if (!m_loading)
         Fail(CArchiveException::writeOnly, "read from a storing archive");
     if (m_failed)
@@ -522,6 +531,13 @@ bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
         }
         while (!list->IsEmpty())
             elements.push_back(list->RemoveHead());
+        firstOther = elements.size() - before;
+        if (elementClass)
+            for (std::size_t i = before; i < elements.size(); ++i)
+                if (!elements[i] || !elements[i]->IsKindOf(elementClass)) {
+                    firstOther = i - before;
+                    break;
+                }
         return true;
     }
     if (m_depth >= kMaxDepth)
@@ -532,8 +548,15 @@ bool CArchive::ReadObjectList(std::vector<CObject*>& elements)
     try {
         const std::size_t count = ReadCount();
         elements.reserve(before + count);
-        for (std::size_t i = 0; i < count; ++i)
-            elements.push_back(ReadObject(nullptr));
+        firstOther = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t objectTag = 0;
+            const CRuntimeClass* cls = ReadClass(nullptr, objectTag);
+            elements.push_back(cls ? ReadNewObject(cls) : ReadReference(objectTag, nullptr));
+            if (elementClass && firstOther == count &&
+                (!cls || (cls != elementClass && !cls->IsDerivedFrom(elementClass))))
+                firstOther = i;
+        }
     } catch (...) {
         while (elements.size() > before) {
             DeleteArchivedObject(elements.back());

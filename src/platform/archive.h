@@ -137,6 +137,11 @@ public:
     /// counts the list and its elements as ReadObject does, and on any exception nothing
     /// read by this call is left allocated. Not for archives that allow shared objects.
     bool ReadObjectList(std::vector<CObject*>& elements);
+    /// The same, and `firstOther` tells where the first element that is absent or not of
+    /// `elementClass` (or derived) lies among those appended: their count when there is
+    /// none. The list is read whole either way; the caller decides. The classes are known
+    /// as the elements are read, so a list of a million is not gone through again.
+    bool ReadObjectList(std::vector<CObject*>& elements, const CRuntimeClass* elementClass, std::size_t& firstOther);
 
     /// The schema stored in the class record of the object being read, once; later
     /// calls give 0xFFFFFFFF, as the framework does.
@@ -204,6 +209,8 @@ private:
     // Returns the class of a new object, or null with `objectTag` set for a reference.
     const CRuntimeClass* ReadClass(const CRuntimeClass* required, std::uint32_t& objectTag);
     [[nodiscard]] CObject* LoadedObject(std::uint32_t index) const;
+    // The object a tag names that is no new object: the absent one, or one read before.
+    CObject* ReadReference(std::uint32_t objectTag, const CRuntimeClass* required);
     // Whether a back reference names an object read before (or being read).
     [[nodiscard]] bool NamesObject(std::uint32_t index) const;
     [[nodiscard]] const LoadedClass* LoadedClassAt(std::uint32_t index) const;

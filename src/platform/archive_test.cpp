@@ -570,3 +570,41 @@ TEST(CArchiveTest, ASourceThatEndsEarlyOrFailsFailsTheRead)
         EXPECT_THROW(std::unique_ptr<CObject>(failing.ReadObject(nullptr)), CFileException);
     }
 }
+
+TEST(CArchiveTest, AListReadIntoPlaceTellsItsFirstElementOfAnotherClass)
+{
+    CTestItem a(1), b(2);
+    CTestVersioned v;
+    struct Case {
+        const char* name;
+        std::vector<CObject*> elements;
+        const CRuntimeClass* elementClass;
+        std::size_t firstOther;
+    };
+    const Case cases[] = {
+        {"all of the class", {&a, &b}, RUNTIME_CLASS(CTestItem), 2},
+        {"an absent element", {&a, nullptr, &b}, RUNTIME_CLASS(CTestItem), 1},
+        {"another class, then the absent one", {&a, &v, nullptr}, RUNTIME_CLASS(CTestItem), 1},
+        {"derived from the class asked", {&a, &v}, RUNTIME_CLASS(CObject), 2},
+        {"the empty list", {}, RUNTIME_CLASS(CTestItem), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObList list;
+        for (CObject* element : c.elements)
+            list.AddTail(element);
+        CArchive out;
+        out.WriteObject(&list);
+        CArchive in(out.Buffer());
+        std::vector<CObject*> read = {nullptr}; // appended to: positions count from what was there
+        std::size_t other = 99;
+        ASSERT_TRUE(in.ReadObjectList(read, c.elementClass, other));
+        EXPECT_EQ(other, c.firstOther);
+        ASSERT_EQ(read.size(), 1 + c.elements.size());
+        for (std::size_t i = 1; i < read.size(); ++i) {
+            EXPECT_EQ(read[i] == nullptr, c.elements[i - 1] == nullptr) << i;
+            delete read[i];
+        }
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+}

@@ -63,20 +63,19 @@ bool SameRecord(const CVarnoqData& a, const CVarnoqData& b)
 void CVarnoqObject::ReadMeasurements(CArchive& ar)
 {
     std::vector<CObject*> read;
-    const bool listed = ar.ReadObjectList(read);
+    std::size_t other = 0;
+    const bool listed = ar.ReadObjectList(read, RUNTIME_CLASS(CVarnoqData), other);
     auto freeRead = [&read] {
         for (CObject* element : read)
             DeleteArchivedObject(element);
         read.clear();
     };
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const CObject* element = read[i];
-        if (!element || !element->IsKindOf(RUNTIME_CLASS(CVarnoqData))) {
-            const std::string what = Format("measurement %zu is %s, not CVarnoqData", i + 1,
-                                            element ? element->GetRuntimeClass()->m_lpszClassName : "empty");
-            freeRead();
-            ar.Fail(CArchiveException::badClass, what);
-        }
+    if (other < read.size()) {
+        const CObject* element = read[other];
+        const std::string what = Format("measurement %zu is %s, not CVarnoqData", other + 1,
+                                        element ? element->GetRuntimeClass()->m_lpszClassName : "empty");
+        freeRead();
+        ar.Fail(CArchiveException::badClass, what);
     }
     if (!listed)
         return;
