@@ -1,6 +1,7 @@
 // Rebuilding the results list: every feature's lines composed and added to the list, as
 // after a filter, an offset or a format change (no window), and as when a program opens
-// with the list shown in a real (offscreen) window, painted once afterwards.
+// with the list shown in a real (offscreen) window, painted once afterwards. The anchor:
+// the same lines' texts copied into a vector, the least a list holding its own lines does.
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
@@ -18,6 +19,7 @@
 #include "bench_program.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
+#include "support/fake_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,38 +29,15 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 class QuietHost : public IResultsViewHost {};
 
-// The document over the benchmark's store: its path, and nothing else to do.
-class QuietDocument : public IProgramDocument {
-public:
-    explicit QuietDocument(FeatureStore& store) : m_store(store) {}
-    FeatureStore& GetStore() override { return m_store; }
-    MainObject* GetProgram() override { return m_store.m_program; }
-    std::string GetProgramPath() override { return "/parts/BENCH.PDX"; }
-    std::vector<std::uint32_t>& GetSelectedIds() override { return m_selected; }
-    std::string GetProgramFileName() override { return "BENCH.PDX"; }
-    bool IsModified() override { return false; }
-    void SaveRecoveryCopy() override {}
-    void UpdateTitle() override {}
-    void StoreReportHeader() override {}
-    ent_tp* AddProgramStep(int, double, const std::string&) override { return nullptr; }
-    void ShowFeatureResult(ent_tp*) override {}
-    void RebuildResultList(bool) override {}
-    void RefreshGraphics() override {}
-    void RedrawGraphics() override {}
-    void RedrawMainWindow() override {}
-    void ArrangeChildWindows() override {}
-    void UpdateToolBarImages(unsigned) override {}
-    void RestoreMainMenu() override {}
-    bool CloseProfiler() override { return false; }
-
-private:
-    FeatureStore& m_store;
-    std::vector<std::uint32_t> m_selected;
+// The document over the benchmark's store, with the path of the program it shows.
+struct QuietDocument : testsupport::FakeProgramDocument {
+    explicit QuietDocument(FeatureStore& store) : FakeProgramDocument(store) { m_path = "/parts/BENCH.PDX"; }
 };
 
 // A profile of the size an installed system has (a dozen sections of forty entries, the
@@ -162,6 +141,36 @@ void BM_RebuildResultListWindow(benchmark::State& state)
     store.m_program = nullptr;
 }
 BENCHMARK(BM_RebuildResultListWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor: the texts of the 10,000 features' lines, made once, copied into a new vector.
+void BM_AnchorCopyResultLines(benchmark::State& state)
+{
+    UseInstalledProfile();
+    FeatureStore store;
+    store.m_program = MakeProgram(static_cast<int>(state.range(0)));
+    QuietDocument document(store);
+    testsupport::FakeMeasuringSession session;
+    testsupport::FakeMotionService motion;
+    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
+    CResultWin list;
+    view.AttachResultList(&list);
+    view.RebuildResultList(false, false);
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        texts.push_back(list.GetText(i));
+    view.AttachResultList(nullptr);
+    delete store.m_program;
+    store.m_program = nullptr;
+    for (auto _ : state) {
+        std::vector<std::string> copy;
+        copy.reserve(texts.size());
+        for (const std::string& text : texts)
+            copy.push_back(text);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.counters["lines"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_AnchorCopyResultLines)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -84,10 +84,19 @@ std::string FormatFixed(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 6;
-    // 309 integer digits at most, plus sign, point and the decimals.
-    std::string out(static_cast<size_t>(decimals) + 320, '\0');
-    const auto result = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
-    out.resize(result.ec == std::errc() ? static_cast<size_t>(result.ptr - out.data()) : 0);
+    // The usual short numbers are written on the stack: the text then needs no heap block
+    // of the longest size, which the results list paid for every value it shows.
+    std::string out;
+    char small[64];
+    if (const auto result = std::to_chars(small, small + sizeof small, value, std::chars_format::fixed, decimals);
+        result.ec == std::errc()) {
+        out.assign(small, result.ptr);
+    } else {
+        // 309 integer digits at most, plus sign, point and the decimals.
+        out.assign(static_cast<size_t>(decimals) + 320, '\0');
+        const auto large = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
+        out.resize(large.ec == std::errc() ? static_cast<size_t>(large.ptr - out.data()) : 0);
+    }
     // A small negative value rounded to zero is shown as zero, without the sign.
     if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos)
         out.erase(0, 1);

@@ -6,6 +6,7 @@
 #include "results/result_list_host.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CResultWin, CListBox)
 
@@ -38,7 +39,7 @@ void CResultWin::FillWindow()
         texts.push_back(line.text);
         data.push_back(static_cast<DWORD_PTR>(line.itemData));
     }
-    CListBox::SetContent(texts, data);
+    CListBox::SetContent(std::move(texts), std::move(data));
     for (size_t i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].selected)
             CListBox::SetSel(static_cast<int>(i), TRUE);

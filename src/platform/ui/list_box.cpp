@@ -65,11 +65,11 @@ public:
         Changed();
         endRemoveRows();
     }
-    void Replace(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data)
+    void Replace(std::vector<std::string> texts, std::vector<DWORD_PTR> data)
     {
         beginResetModel();
-        m_texts = texts;
-        m_data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), texts.size())));
+        m_texts = std::move(texts);
+        m_data = std::move(data);
         m_data.resize(m_texts.size(), 0);
         Changed();
         endResetModel();
@@ -262,11 +262,11 @@ void CListBox::ResetContent()
     }
 }
 
-void CListBox::SetContent(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data)
+void CListBox::SetContent(std::vector<std::string> texts, std::vector<DWORD_PTR> data)
 {
     if (LineModel* model = Model(this)) {
         Quiet quiet(this);
-        model->Replace(texts, data);
+        model->Replace(std::move(texts), std::move(data));
     }
 }
 

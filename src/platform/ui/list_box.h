@@ -15,7 +15,7 @@ public:
     void ResetContent();
     /// Replaces every entry by texts with their item data (data may be shorter: 0 for
     /// the rest), laid out once: for lists of many thousand lines.
-    void SetContent(const std::vector<std::string>& texts, const std::vector<DWORD_PTR>& data);
+    void SetContent(std::vector<std::string> texts, std::vector<DWORD_PTR> data);
     [[nodiscard]] int GetCount() const;
     /// Single-selection lists: the selected index or LB_ERR.
     [[nodiscard]] int GetCurSel() const;
