@@ -7,23 +7,22 @@ function(kalvex_test_target target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
 endfunction()
 
-# kalvex_test_sources(<target> <test files>...)
-# Test files are compiled KALVEX_TEST_BATCH at a time: a batch is one translation unit that
+# kalvex_batch_sources(<target> <files per unit> <files>...)
+# Compiles the files <files per unit> at a time: a batch is one translation unit that
 # includes its files, so the headers they share are parsed once per batch instead of once
 # per file (16 files take about a fifth of the compile time they take one by one). Batches
 # name their files by the path under the source folder, not an absolute one as CMake's own
 # unity build does, so that a clone in another folder takes them from the compile cache.
-# Names at file scope (anonymous namespaces and using-directives included) must therefore
-# differ between the test files of a program.
-set(KALVEX_TEST_BATCH 16 CACHE STRING "Test files per translation unit of a test program (1: each file alone)")
-function(kalvex_test_sources target)
+# Names at file scope (anonymous namespaces, statics, using-directives and macros included)
+# must therefore differ between the files of a batch.
+function(kalvex_batch_sources target size)
   set(files "")
   foreach(file IN LISTS ARGN)
     get_filename_component(file ${file} ABSOLUTE)
     list(APPEND files ${file})
   endforeach()
   list(SORT files)
-  if(KALVEX_TEST_BATCH LESS_EQUAL 1)
+  if(size LESS_EQUAL 1)
     target_sources(${target} PRIVATE ${files})
     return()
   endif()
@@ -37,7 +36,7 @@ function(kalvex_test_sources target)
     string(APPEND text "#include \"${path}\"\n")
     math(EXPR taken "${taken} + 1")
     math(EXPR done "${done} + 1")
-    if(taken EQUAL KALVEX_TEST_BATCH OR done EQUAL count)
+    if(taken EQUAL size OR done EQUAL count)
       set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
       target_sources(${target} PRIVATE ${unit})
@@ -50,22 +49,49 @@ function(kalvex_test_sources target)
   set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${files})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  # A test derives from its fixture in the file's anonymous namespace, which GCC accepts
-  # silently only in the file it compiles, not in a file that file includes.
+  # A class that uses a type of the file's anonymous namespace (a test deriving from its
+  # fixture there, say) is accepted silently by GCC only in the file it compiles, not in a
+  # file that file includes.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# kalvex_area(<name> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+# kalvex_test_sources(<target> <test files>...): test files, KALVEX_TEST_BATCH at a time.
+set(KALVEX_TEST_BATCH 16 CACHE STRING "Test files per translation unit of a test program (1: each file alone)")
+function(kalvex_test_sources target)
+  kalvex_batch_sources(${target} ${KALVEX_TEST_BATCH} ${ARGN})
+endfunction()
+
+# Library files per translation unit (1: each file alone); an area may set its own with BATCH.
+set(KALVEX_LIBRARY_BATCH 8 CACHE STRING "Library files per translation unit of an area (1: each file alone)")
+
+# kalvex_area(<name> [BATCH n] [ALONE files...] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
 # One static library kx_<name> from every .cpp of the folder (subfolders included),
-# and one test program <name>_tests from the *_test.cpp files beside them.
+# and one test program <name>_tests from the *_test.cpp files beside them. The library's
+# files are compiled in batches of BATCH (default KALVEX_LIBRARY_BATCH), except the ALONE
+# files (paths relative to the folder), compiled one by one.
 function(kalvex_area name)
-  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "BATCH" "ALONE;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
   if(sources)
-    add_library(kx_${name} STATIC ${sources})
+    if(NOT DEFINED A_BATCH)
+      set(A_BATCH ${KALVEX_LIBRARY_BATCH})
+    endif()
+    set(alone "")
+    foreach(file IN LISTS A_ALONE)
+      get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      if(NOT file IN_LIST sources)
+        message(FATAL_ERROR "kalvex_area(${name}): ALONE file ${file} is not a source of the area")
+      endif()
+      list(APPEND alone ${file})
+    endforeach()
+    if(alone)
+      list(REMOVE_ITEM sources ${alone})
+    endif()
+    add_library(kx_${name} STATIC ${alone})
+    kalvex_batch_sources(kx_${name} ${A_BATCH} ${sources})
     target_include_directories(kx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(kx_${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   else()

@@ -9,7 +9,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CAutoQualDlg::kTemplateName, [] {
+const CDialogTemplateRegistration kAutoQualDlgTemplate(CAutoQualDlg::kTemplateName, [] {
     using namespace dlg;
     return CDialogTemplate(CAutoQualDlg::IDD, "Auto-Qualification Parameter Setup", Column{
         Row{Label("Standoff Distance").Width(170), Edit(CAutoQualDlg::kStandoffEdit).Width(90)},

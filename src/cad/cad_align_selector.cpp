@@ -9,7 +9,7 @@ namespace {
 constexpr int kActions[6] = {CCadAlignSelector::kOriginX, CCadAlignSelector::kOriginY, CCadAlignSelector::kOriginZ,
                              CCadAlignSelector::kAlignX,  CCadAlignSelector::kAlignY,  CCadAlignSelector::kAlignZ};
 
-const CDialogTemplateRegistration kTemplate(CCadAlignSelector::IDD, [] {
+const CDialogTemplateRegistration kCadAlignSelectorTemplate(CCadAlignSelector::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CCadAlignSelector::IDD, "CAD Align", Column{
         Row{Group("Choose Origin", Column{Check(CCadAlignSelector::kOriginX, "X Axis Origin"),

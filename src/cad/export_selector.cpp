@@ -20,7 +20,7 @@ namespace {
 constexpr std::int32_t kScannedPolyline = 521;
 const char* const kSection = "SYSTEM SETTINGS";
 
-const CDialogTemplateRegistration kTemplate(CExportSelector::IDD, [] {
+const CDialogTemplateRegistration kExportSelectorTemplate(CExportSelector::IDD, [] {
     using namespace dlg;
     using S = CExportSelector;
     return CDialogTemplate(S::IDD, "Export Selector", Column{

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CAbortPrintJob::kTemplate, [] {
+const CDialogTemplateRegistration kAbortPrintJobTemplate(CAbortPrintJob::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CAbortPrintJob::kTemplate, "Abort Printing...", Column{
         Row{Label("Now Printing: "), Static(CAbortPrintJob::kLine1).Width(240)},

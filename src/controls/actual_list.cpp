@@ -14,7 +14,7 @@ constexpr int kDefaultRows = 5;
 constexpr int kMinRows = 2;
 constexpr int kMaxRows = 25;
 
-const CDialogTemplateRegistration kTemplate(CActualList::kTemplate, [] {
+const CDialogTemplateRegistration kActualListTemplate(CActualList::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CActualList::kTemplate, "Feature Averaging", Column{
         ListBox(CActualList::kList, LBS_NOINTEGRALHEIGHT).Size(260, 96),

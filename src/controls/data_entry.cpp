@@ -17,7 +17,7 @@ namespace {
 constexpr UINT kOutOfRange = 1175; // "Enter a value between the valid ranges listed."
 constexpr UINT kNotOdd = 647;      // "The entry required must be an odd integer (3,7,etc.)"
 
-const CDialogTemplateRegistration kTemplate(CDataEntry::IDD, [] {
+const CDialogTemplateRegistration kDataEntryTemplate(CDataEntry::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CDataEntry::IDD, "Enter Values", Column{
         Group("", Row{Static(CDataEntry::kPrompt).Right().Stretch(), Edit(CDataEntry::kEntry).Width(110)}),

@@ -8,7 +8,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate("ImportProgress", [] {
+const CDialogTemplateRegistration kImportProgressTemplate("ImportProgress", [] {
     using namespace dlg;
     return CDialogTemplate{0, "", Column{
         Static(CImportProgress::kLine1).Center().Width(324),

@@ -11,7 +11,7 @@ namespace {
 constexpr UINT kNotApplicable = 59145; // "&%d: N/A"
 constexpr UINT kButtons[] = {1000, 5001, 5002, 5003, 5004};
 
-const CDialogTemplateRegistration kTemplate(CIntersectDialog::IDD, [] {
+const CDialogTemplateRegistration kIntersectDialogTemplate(CIntersectDialog::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CIntersectDialog::IDD, "Choose Intersection Point", Row{
         Picture(CIntersectDialog::kPicture, 160, 160),

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kPictureSize = 31;
 
-const CDialogTemplateRegistration kTemplate(CNumberPad::IDD, [] {
+const CDialogTemplateRegistration kNumberPadTemplate(CNumberPad::IDD, [] {
     using namespace dlg;
     auto key = [](UINT id, const char* text) { return Push(id, text).Size(35, 35).Style(BS_BITMAP); };
     return CDialogTemplate(CNumberPad::IDD, "", Grid(3, {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT kProcessing = 36; // "Processing %d of %d"
 
-const CDialogTemplateRegistration kTemplate(CProgress::IDD, [] {
+const CDialogTemplateRegistration kProgressTemplate(CProgress::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CProgress::IDD, "", Column{
         Static(CProgress::kCount).Center(),

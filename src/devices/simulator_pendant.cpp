@@ -30,7 +30,7 @@ const SDirection kDirections[] = {
     {"+X (right)", {1, 0, 0}}, {"-Y (to front)", {0, -1, 0}}, {"+Y (to back)", {0, 1, 0}},
 };
 
-const CDialogTemplateRegistration kTemplate(kTemplateName, [] {
+const CDialogTemplateRegistration kSimulatorPendantTemplate(kTemplateName, [] {
     using namespace dlg;
     using P = CSimulatorPendant;
     auto readout = [](UINT id) { return Static(id, "0.0000").Right().Width(110); };

@@ -32,7 +32,7 @@ constexpr unsigned kNewStandOffHint = 914;
 constexpr unsigned kEnterNewValue = 624;
 constexpr double kTargetTolerance = 0.25;
 
-const CDialogTemplateRegistration kTemplate(CEditPointDialog::IDD, [] {
+const CDialogTemplateRegistration kEditPointDialogTemplate(CEditPointDialog::IDD, [] {
     using namespace dlg;
     using D = CEditPointDialog;
     return CDialogTemplate(D::IDD, "Edit Motion Points", Column{

@@ -33,7 +33,7 @@ constexpr unsigned kShowFiles = 1419;
 constexpr unsigned kDefaultTitle = 143;
 constexpr int kTabLabelLength = 20;
 
-const CDialogTemplateRegistration kTemplate(CFastStart::IDD, [] {
+const CDialogTemplateRegistration kFastStartTemplate(CFastStart::IDD, [] {
     using namespace dlg;
     auto fileButton = [](int k) {
         return Push(CFastStart::kFirstFileButton + static_cast<UINT>(k), Format("&%d", k + 1)).Width(60);

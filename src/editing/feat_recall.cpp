@@ -19,7 +19,7 @@ constexpr unsigned kNumberHint = 1087;
 constexpr unsigned kNameHint = 91;
 constexpr unsigned kSliderTip = 1127;
 
-const CDialogTemplateRegistration kTemplate(CFeatRecall::IDD, [] {
+const CDialogTemplateRegistration kFeatRecallTemplate(CFeatRecall::IDD, [] {
     using namespace dlg;
     using D = CFeatRecall;
     auto rows = [](const UINT* labels, const UINT* values) {

@@ -55,7 +55,7 @@ constexpr COLORREF kIconMask = RGB(255, 0, 255);
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 24;
 
-const CDialogTemplateRegistration kTemplate(CFeatureSelection::IDD, [] {
+const CDialogTemplateRegistration kFeatureSelectionTemplate(CFeatureSelection::IDD, [] {
     using namespace dlg;
     using D = CFeatureSelection;
     return CDialogTemplate(D::IDD, "Pordan ~ Feature Selection", Column{

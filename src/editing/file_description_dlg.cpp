@@ -5,7 +5,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CFileDescriptionDlg::IDD, [] {
+const CDialogTemplateRegistration kFileDescriptionDlgTemplate(CFileDescriptionDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CFileDescriptionDlg::IDD, "File Description", Column{
         Label("Enter Description for this file:"),

@@ -16,7 +16,7 @@ constexpr unsigned kTypeColumn = 1464;
 constexpr unsigned kVariationColumn = 1465;
 constexpr unsigned kLoseChanges = 1469;
 
-const CDialogTemplateRegistration kTemplate(CFilePrefix::IDD, [] {
+const CDialogTemplateRegistration kFilePrefixTemplate(CFilePrefix::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CFilePrefix::IDD, "Haxter\xA9 ~ File Prefix Builder", Column{
         ListView(CFilePrefix::kList, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(380, 200),

@@ -17,7 +17,7 @@ constexpr unsigned kDefaultTitle = 143;
 constexpr unsigned kRecord = 1421;
 constexpr unsigned kSlotTip = 2040;
 
-const CDialogTemplateRegistration kTemplate(Page1Dlg::IDD, [] {
+const CDialogTemplateRegistration kPage1DlgTemplate(Page1Dlg::IDD, [] {
     using namespace dlg;
     auto row = [](int k) {
         return Row{Static(Page1Dlg::kFirstLabel + static_cast<UINT>(k)).Width(90),

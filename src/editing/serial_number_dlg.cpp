@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned kInvalidEntry = 1481;
 
-const CDialogTemplateRegistration kTemplate(CSerialNumberDlg::IDD, [] {
+const CDialogTemplateRegistration kSerialNumberDlgTemplate(CSerialNumberDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CSerialNumberDlg::IDD, "Serial Number", Column{
         Label("Enter the Serial Number\nfor this inspection").Center(),

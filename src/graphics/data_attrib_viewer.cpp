@@ -24,7 +24,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CDataAttribViewer::IDD, [] {
+const CDialogTemplateRegistration kDataAttribViewerTemplate(CDataAttribViewer::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CDataAttribViewer::IDD, "Feature Attributes",
                            Column{ListBox(CDataAttribViewer::kList, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CGraphRes::IDD, [] {
+const CDialogTemplateRegistration kGraphResTemplate(CGraphRes::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CGraphRes::IDD, "Graphic Resolution",
                            Column{Group("Resolution", Column{Radio(CGraphRes::kLow, "Low").Group(),

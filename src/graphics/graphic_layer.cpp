@@ -10,7 +10,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CGraphicLayer::IDD, [] {
+const CDialogTemplateRegistration kGraphicLayerTemplate(CGraphicLayer::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         CGraphicLayer::IDD, "Graphic Views Control",

@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT kMoveToTabBase = 0x7000; // popup ids of the tabs an entry can move to
 
-const CDialogTemplateRegistration kTemplate(CLibraryDialog::IDD, [] {
+const CDialogTemplateRegistration kLibraryDialogTemplate(CLibraryDialog::IDD, [] {
     using namespace dlg;
     using D = CLibraryDialog;
     return CDialogTemplate(D::IDD, "Library", Column{

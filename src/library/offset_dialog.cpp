@@ -8,7 +8,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(COffsetDialog::IDD, [] {
+const CDialogTemplateRegistration kOffsetDialogTemplate(COffsetDialog::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(COffsetDialog::IDD, "Library Offset", Column{
         Grid{2, {Label("X Offset :"), Edit(COffsetDialog::kX).Width(100),

@@ -13,7 +13,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CSelectRangeDialog::IDD, [] {
+const CDialogTemplateRegistration kSelectRangeDialogTemplate(CSelectRangeDialog::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CSelectRangeDialog::IDD, "Select Range", Column{
         Row{Label("Library Name:"), Edit(CSelectRangeDialog::kName).Stretch()},

@@ -22,7 +22,7 @@ constexpr double kLeastExposure = 0.000001;
 constexpr double kMostExposure = 0.0166;
 constexpr unsigned kOutOfRange = 551;
 
-const CDialogTemplateRegistration kTemplate(LDI::IDD, [] {
+const CDialogTemplateRegistration kLaserQualifyPageTemplate(LDI::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         LDI::IDD, "Laser Design Scanning Laser Qualification",

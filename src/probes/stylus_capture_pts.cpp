@@ -24,7 +24,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(StylusCapturePts::IDD, [] {
+const CDialogTemplateRegistration kStylusCapturePtsTemplate(StylusCapturePts::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         StylusCapturePts::IDD, "Qualification of Touch Probes",

@@ -13,7 +13,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CStylusName::IDD, [] {
+const CDialogTemplateRegistration kStylusNameTemplate(CStylusName::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         CStylusName::IDD, "Stylus DataBase",

@@ -25,7 +25,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(StylusSelect::IDD, [] {
+const CDialogTemplateRegistration kStylusSelectTemplate(StylusSelect::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         StylusSelect::IDD, "Probes / Sensor Database",

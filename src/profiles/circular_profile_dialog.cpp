@@ -27,11 +27,11 @@
 
 namespace {
 
-using D = CCircularProfileDialog;
 constexpr const char* kSection = "Circle Profile";
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kCircularProfileDialogTemplate(CCircularProfileDialog::IDD, [] {
     using namespace dlg;
+    using D = CCircularProfileDialog;
     return CDialogTemplate(D::IDD, "Circular Profile", Column{
         Row{Label("Feature:"), Static(D::kFeatureText).Width(420).Stretch()},
         Row{

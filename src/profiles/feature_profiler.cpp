@@ -44,7 +44,7 @@ using P = CFeatureProfiler;
 constexpr const char* kSection = "SYSTEM SETTINGS";
 constexpr int kLaserTip = 7;
 
-const CDialogTemplateRegistration kTemplate(P::IDD, [] {
+const CDialogTemplateRegistration kFeatureProfilerTemplate(P::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(P::IDD, "Feature Profile", Row{
         Custom(P::kPlotArea, 560, 470).Stretch(),

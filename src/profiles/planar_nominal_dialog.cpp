@@ -8,7 +8,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CPlanarNomValues::IDD, [] {
+const CDialogTemplateRegistration kPlanarNominalDialogTemplate(CPlanarNomValues::IDD, [] {
     using namespace dlg;
     using D = CPlanarNomValues;
     return CDialogTemplate(D::IDD, "Planar profile Nominal Values", Column{

@@ -13,7 +13,7 @@ constexpr UINT kIds[4] = {D::kTop, D::kBottom, D::kLeft, D::kRight};
 constexpr const char* kNames[4] = {"top", "bottom", "left", "right"};
 constexpr double kMaxMarginInches = 3.0;
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kProfilePageSetupTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Page Setup", Column{
         Group("Margins (inches)", Grid(4, {

@@ -12,7 +12,7 @@ constexpr unsigned kTaughtPrompt = 141;
 constexpr unsigned kBuiltPrompt = 142;
 constexpr unsigned kZonePrompt = 151;
 
-const CDialogTemplateRegistration kTemplate(C4PtScan::IDD, [] {
+const CDialogTemplateRegistration kFourPtScanTemplate(C4PtScan::IDD, [] {
     using namespace dlg;
     using D = C4PtScan;
     return CDialogTemplate(D::IDD, "4 Point Boundary Scan", Column{

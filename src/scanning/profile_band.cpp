@@ -29,7 +29,7 @@ using D = CProfileBand;
 constexpr const char* kSection = "TOLERANCE";
 constexpr double kMinClippingPercent = 500.0;
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kProfileBandTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "WhiskerPlot - Profile Band", Column{
         Group("Profile Band Settings", Grid(2, {

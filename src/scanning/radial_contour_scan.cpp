@@ -18,7 +18,7 @@ constexpr unsigned kBuiltPrompt = 142;
 constexpr unsigned kZonePrompt = 151;
 constexpr unsigned kCentrePrompt = 83;
 
-const CDialogTemplateRegistration kTemplate(CRadialContourScan::IDD, [] {
+const CDialogTemplateRegistration kRadialContourScanTemplate(CRadialContourScan::IDD, [] {
     using namespace dlg;
     using D = CRadialContourScan;
     return CDialogTemplate(D::IDD, "Radial Contour Scan", Column{

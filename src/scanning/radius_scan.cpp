@@ -46,7 +46,7 @@ constexpr const char* kDirectionLabels[6] = {"+ X", "- X", "+ Y", "- Y", "+ Z", 
 constexpr char kDirectionCodes[6] = {'6', '4', '9', '1', '8', '2'};
 constexpr const char* kDirectionTexts[6] = {"[+X]", "[-X]", "[+Y]", "[-Y]", "[+Z]", "[-Z]"};
 
-const CDialogTemplateRegistration kTemplate(CRadiusScan::IDD, [] {
+const CDialogTemplateRegistration kRadiusScanTemplate(CRadiusScan::IDD, [] {
     using namespace dlg;
     using D = CRadiusScan;
     return CDialogTemplate(D::IDD, "Polyline ~ Radial Scanning Parameters", Column{

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CRestartContinue::IDD, [] {
+const CDialogTemplateRegistration kRestartContinueTemplate(CRestartContinue::IDD, [] {
     using namespace dlg;
     using D = CRestartContinue;
     return CDialogTemplate(D::IDD, "(Re)Start",

@@ -23,7 +23,7 @@ constexpr Method kMethods[CSelectScan::kMethodCount] = {
 
 constexpr int kDefaultMethod = 566;
 
-const CDialogTemplateRegistration kTemplate(CSelectScan::IDD, [] {
+const CDialogTemplateRegistration kSelectScanTemplate(CSelectScan::IDD, [] {
     using namespace dlg;
     Column radios{};
     for (int i = 0; i < CSelectScan::kMethodCount; ++i) {

@@ -25,7 +25,7 @@ namespace {
 constexpr unsigned kApproachFormat = 822;
 constexpr double kMmPerInch = 25.4;
 
-const CDialogTemplateRegistration kTemplate(CSP600_2DScan::IDD, [] {
+const CDialogTemplateRegistration kSp6002dScanTemplate(CSP600_2DScan::IDD, [] {
     using namespace dlg;
     using D = CSP600_2DScan;
     return CDialogTemplate(D::IDD, "Setup 2D Scan", Column{

@@ -20,12 +20,12 @@
 
 namespace {
 
-using D = CSP600_3DScanning;
 constexpr double kMmPerInch = 25.4;
 constexpr unsigned kOpeningPrompt = 1008, kCaptureStartText = 526, kCaptureEndText = 527;
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kSp6003dScanTemplate(CSP600_3DScanning::IDD, [] {
     using namespace dlg;
+    using D = CSP600_3DScanning;
     return CDialogTemplate(D::IDD, "Setup SP600 3D Scanning Parameters", Column{
         Static(D::kPrompt).Width(360),
         Row{Push(D::kStartSetup, "Start Setup"), Stretch()},

@@ -22,7 +22,7 @@ constexpr unsigned kBuiltPrompt = 142;
 constexpr unsigned kCapture2 = 13;
 constexpr UINT kNoDirection = 1257;
 
-const CDialogTemplateRegistration kTemplate(C2PtScan::IDD, [] {
+const CDialogTemplateRegistration kTwoPtScanTemplate(C2PtScan::IDD, [] {
     using namespace dlg;
     using D = C2PtScan;
     return CDialogTemplate(D::IDD, "2 Point Linear Scan", Column{

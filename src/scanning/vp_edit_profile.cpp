@@ -9,10 +9,9 @@
 
 namespace {
 
-using D = CVPEditProfile;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kVpEditProfileTemplate(CVPEditProfile::IDD, [] {
     using namespace dlg;
+    using D = CVPEditProfile;
     return CDialogTemplate(D::IDD, "Vector Point Profile Adjustment", Column{
         Row{Label("Feature Number :"), Static(D::kNumber).Width(80), Stretch()},
         Grid{3, {Label(""), Label("Actual"), Label("Nominal"),

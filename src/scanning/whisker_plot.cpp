@@ -14,7 +14,7 @@ namespace {
 using D = CWhiskerPlot;
 constexpr const char* kSection = "Profile Eval";
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kWhiskerPlotTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Profile Evaluator", Column{
         Group("Default Settings", Grid(2, {

@@ -24,7 +24,7 @@ bool IsOffered(int index)
     return index != 16 || FindControllerEntry(index) != nullptr;
 }
 
-const CDialogTemplateRegistration kTemplate(CCmmInterface::kTemplate, [] {
+const CDialogTemplateRegistration kCmmInterfaceTemplate(CCmmInterface::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CCmmInterface::kTemplate, "CMM Interface", Column{
         Row{

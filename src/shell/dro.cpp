@@ -29,7 +29,7 @@ int CurrentViewCode(const CWnd* parent)
     return frame && frame->m_graphicWin ? frame->m_graphicWin->GetViewCode() : 1;
 }
 
-const CDialogTemplateRegistration kTemplate(CDro::kTemplate, [] {
+const CDialogTemplateRegistration kDroTemplate(CDro::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CDro::kTemplate, "DRO", Column{
         Grid(2, {Static(2136, "X :"), Static(2139).Right().Width(150),

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr UINT kValueIds[4] = {1001, 1002, 381, 382};
 
-const CDialogTemplateRegistration kTemplate(CFullDro::kTemplate, [] {
+const CDialogTemplateRegistration kFullDroTemplate(CFullDro::kTemplate, [] {
     using namespace dlg;
     auto value = [](UINT id) { return Static(id, "0.000").Right().Size(300, 80); };
     return CDialogTemplate(CFullDro::kTemplate, "", Column{

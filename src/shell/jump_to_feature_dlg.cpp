@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT kToolTip = 33;
 
-const CDialogTemplateRegistration kTemplate(CJumpToFeatureDlg::IDD, [] {
+const CDialogTemplateRegistration kJumpToFeatureDlgTemplate(CJumpToFeatureDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CJumpToFeatureDlg::IDD, "Jump To Feature Number", Column{
         Row{Label("Feature #:"), Edit(CJumpToFeatureDlg::kNumber).Width(80)},

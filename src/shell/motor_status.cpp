@@ -10,7 +10,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CMotorStatus::kTemplate, [] {
+const CDialogTemplateRegistration kMotorStatusTemplate(CMotorStatus::kTemplate, [] {
     using namespace dlg;
     using B = CMotorStatus;
     return CDialogTemplate(B::kTemplate, "", Row{

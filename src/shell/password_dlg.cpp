@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kNotAuthorised = 1467;
 constexpr UINT kSettingPassword = 1472;
 
-const CDialogTemplateRegistration kTemplate(CPasswordDlg::IDD, [] {
+const CDialogTemplateRegistration kPasswordDlgTemplate(CPasswordDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CPasswordDlg::IDD, "Password Validation", Column{
         Row{Label("Password ->"), Edit(CPasswordDlg::kPasswordEdit, ES_PASSWORD | ES_AUTOHSCROLL).Width(180)},

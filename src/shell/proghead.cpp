@@ -26,7 +26,7 @@ constexpr UINT kNoFeatures = 1242;
 constexpr int kOpenByName = 2204;
 constexpr int kOpenWithDialog = 5084;
 
-const CDialogTemplateRegistration kTemplate(CProghead::IDD, [] {
+const CDialogTemplateRegistration kProgheadTemplate(CProghead::IDD, [] {
     using namespace dlg;
     auto labelled = [](const char* label, UINT id) { return Row{Label(label).Width(80), Edit(id).Width(260)}; };
     return CDialogTemplate(CProghead::IDD, "Inspection Report Header", Row{

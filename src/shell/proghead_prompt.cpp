@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned kStartOrNew = 10001;
 
-const CDialogTemplateRegistration kTemplate(CProgheadPrompt::IDD, [] {
+const CDialogTemplateRegistration kProgheadPromptTemplate(CProgheadPrompt::IDD, [] {
     using namespace dlg;
     auto labelled = [](const char* label, Item edit) { return Row{Label(label).Width(80), edit.Width(260)}; };
     return CDialogTemplate(CProgheadPrompt::IDD, "", Column{

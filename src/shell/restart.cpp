@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned kStillInDcc = 44;
 constexpr unsigned kStartFromLauncher = 10001;
 
-const CDialogTemplateRegistration kTemplate(CRestart::IDD, [] {
+const CDialogTemplateRegistration kRestartTemplate(CRestart::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CRestart::IDD, "Restart Options", Column{
         Row{Push(CRestart::kRestart, "&Restart").Width(110), Static(CRestart::kFileName).Width(300)},

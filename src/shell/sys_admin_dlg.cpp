@@ -20,7 +20,7 @@ constexpr UINT kNotAuthorised = 1467;
 constexpr UINT kEditToolsTip = 1047;
 constexpr UINT kPasswordLockTip = 1048;
 
-const CDialogTemplateRegistration kTemplate(CSysAdminDlg::IDD, [] {
+const CDialogTemplateRegistration kSysAdminDlgTemplate(CSysAdminDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CSysAdminDlg::IDD, "Haxter\xA9 ~ System Admin Mode Settings", Column{
         Group("", Column{Check(CSysAdminDlg::kEditToolsLock, "Lock &Edit Tools"),

@@ -12,7 +12,7 @@ namespace {
 constexpr UINT kInch = 5021;
 constexpr UINT kMetric = 5022;
 
-const CDialogTemplateRegistration kTemplate(CUOMConfirmation::kTemplate, [] {
+const CDialogTemplateRegistration kUomConfirmationTemplate(CUOMConfirmation::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CUOMConfirmation::kTemplate, "Confirm UOM", Column{
         Label("Confirm your selection of Inch or Metric values for this Vector Point file.").Width(320),

@@ -16,7 +16,6 @@
 
 namespace {
 
-using D = CGageStudy;
 constexpr char kSection[] = "Gage RR";
 
 constexpr char kOperatorsHelp[] = "Enter the Number of Operators for this gage R&&R Study.";
@@ -27,8 +26,9 @@ constexpr char kNameHelp[] = "Enter the name of the operator.";
 constexpr char kInvalidHelp[] = "With only 2 operators selected, you can only choose 8-10 for the number of parts! "
                                 "Please select a new value!";
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kGageStudyTemplate(CGageStudy::IDD, [] {
     using namespace dlg;
+    using D = CGageStudy;
     return CDialogTemplate(D::IDD, "Gage R & R Setup", Column{
         Grid{2, {Label("Number of Operators:"), Combo(D::kOperators).Width(60),
                  Label("Number of Trials:"), Combo(D::kTrials).Width(60),

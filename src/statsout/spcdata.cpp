@@ -16,13 +16,12 @@
 
 namespace {
 
-using D = spcdata;
-
 constexpr char kAuto[] = "< Auto >";
 constexpr char kNotCapturing[] = "Varnoq is not capturing this feature attribute.";
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kSpcdataTemplate(spcdata::IDD, [] {
     using namespace dlg;
+    using D = spcdata;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Data Characteristics", Column{
         Row{Label("Characteristic Name:"), Edit(D::kName).Width(160), Static(D::kLabel).Width(60), Stretch()},
         Grid{3, {Label("Nominal Value"), Label("(+) Plus"), Label("(-) minus"),

@@ -11,13 +11,12 @@
 
 namespace {
 
-using D = CVarnoqFeatTag;
-
 constexpr char kNotSaved[] = "Before you can edit Varnoq data files, you must save your Part Program under a unique "
                              "name.\nVarnoq will use this name + VNQ as the data point file.";
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kVarnoqFeatTagTemplate(CVarnoqFeatTag::IDD, [] {
     using namespace dlg;
+    using D = CVarnoqFeatTag;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Feature Selection", Column{
         Tree(D::kTree, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS).Size(360, 320),
         Row{Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel")},

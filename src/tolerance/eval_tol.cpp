@@ -23,7 +23,7 @@ constexpr int kFewestTries = 2, kMostTries = 25;
 constexpr unsigned kLimitMessage = 782, kTriesMessage = 783;
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 
-const CDialogTemplateRegistration kTemplate(CEvalTol::IDD, [] {
+const CDialogTemplateRegistration kEvalTolTemplate(CEvalTol::IDD, [] {
     using namespace dlg;
     using D = CEvalTol;
     return CDialogTemplate(

@@ -12,7 +12,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(COutOfTol::IDD, [] {
+const CDialogTemplateRegistration kOutOfTolTemplate(COutOfTol::IDD, [] {
     using namespace dlg;
     using D = COutOfTol;
     return CDialogTemplate(D::IDD, "Out of Form Error",

@@ -19,7 +19,7 @@ constexpr std::int32_t kZones[3] = {attr::kZoneA, attr::kZoneB, attr::kZoneC};
 constexpr unsigned kPlusIds[3] = {CTolCode::kPlusA, CTolCode::kPlusB, CTolCode::kPlusC};
 constexpr unsigned kMinusIds[3] = {CTolCode::kMinusA, CTolCode::kMinusB, CTolCode::kMinusC};
 
-const CDialogTemplateRegistration kTemplate(CTolCode::IDD, [] {
+const CDialogTemplateRegistration kTolCodeTemplate(CTolCode::IDD, [] {
     using namespace dlg;
     using D = CTolCode;
     return CDialogTemplate(

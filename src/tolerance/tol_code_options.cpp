@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSection = "TOLERANCE";
 constexpr unsigned kOutOfRange = 599, kHelpA = 594, kHelpB = 595, kHelpC = 596, kHelpWhat = 601;
 
-const CDialogTemplateRegistration kTemplate(CTolCodeOptions::IDD, [] {
+const CDialogTemplateRegistration kTolCodeOptionsTemplate(CTolCodeOptions::IDD, [] {
     using namespace dlg;
     using P = CTolCodeOptions;
     return CDialogTemplate(

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CAboutDlg::IDD, [] {
+const CDialogTemplateRegistration kAboutDlgTemplate(CAboutDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CAboutDlg::IDD, "About Varnoq", Column{
         Label("Varnoq\xA9 SPC  version 2.0"),

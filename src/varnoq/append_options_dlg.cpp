@@ -6,7 +6,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CAppendOptionsDlg::IDD, [] {
+const CDialogTemplateRegistration kAppendOptionsDlgTemplate(CAppendOptionsDlg::IDD, [] {
     using namespace dlg;
     using D = CAppendOptionsDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Database Append Options", Column{

@@ -15,15 +15,15 @@
 
 namespace {
 
-using D = CAutoUpdateDlg;
 constexpr DWORD_PTR kLinkBase = 0x10000; // link items: kLinkBase * header number + link number
 
 // Help topics of the buttons and the tree in help mode.
 enum HelpTopic { kExpandTopic = 0, kCollapseTopic, kAddTopic, kNextTopic, kRemoveTopic, kQuickInsertTopic,
                  kClearTopic, kRebuildTopic, kTreeTopic, kOkTopic = 11 };
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kAutoUpdateDlgTemplate(CAutoUpdateDlg::IDD, [] {
     using namespace dlg;
+    using D = CAutoUpdateDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Auto Update - Data Path Links", Column{
         Row{Label("Characteristic Name:"), Static(D::kName).Width(260)},
         Row{Tree(D::kTree).Size(420, 260),

@@ -6,10 +6,9 @@
 
 namespace {
 
-using D = CBatchPrintDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kBatchPrintDlgTemplate(CBatchPrintDlg::IDD, [] {
     using namespace dlg;
+    using D = CBatchPrintDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 - Batch Print", Column{
         Static(D::kPrompt).Center().Width(320),
         Group(D::kGroup, "", Grid(2, {Check(D::kFirstCheck, "Histogram"), Check(D::kFirstCheck + 1, "Moving Average"),

@@ -16,10 +16,9 @@
 
 namespace {
 
-using D = CDataEntryDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kDataEntryDlgTemplate(CDataEntryDlg::IDD, [] {
     using namespace dlg;
+    using D = CDataEntryDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 - Data Entry", Column{
         Row{Label("Feature ID :"), Static(D::kFeatureId).Width(220)},
         Static(D::kPrompt, VarnoqString(168)),

@@ -21,7 +21,7 @@ constexpr std::size_t kKeyBytes = 32;
 constexpr char kSection[] = "Varnoq";
 constexpr char kEntry[] = "Dlg1";
 
-const CDialogTemplateRegistration kTemplate(CEditPasswordDlg::IDD, [] {
+const CDialogTemplateRegistration kEditLockTemplate(CEditPasswordDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CEditPasswordDlg::IDD, "Enter Password", Column{
         Group("Enter Password to activate edit tools",

@@ -9,7 +9,7 @@ namespace {
 
 using D = CExportFilterDlg;
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kExportFilterDlgTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 SPC Export Filter", Column{
         Group("Select Attributes", Column{Check(D::kFeatureId, "Feature &ID"), Check(D::kDate, "&Date / Time"),

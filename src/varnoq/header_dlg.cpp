@@ -16,10 +16,9 @@
 
 namespace {
 
-using D = CVarnoqHeaderDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kHeaderDlgTemplate(CVarnoqHeaderDlg::IDD, [] {
     using namespace dlg;
+    using D = CVarnoqHeaderDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Data Characteristics", Column{
         Grid(2, {Label("Characteristic Name:"), Edit(D::kName).Width(220),
                  Label("Measurement Points:"), Edit(D::kCount).ReadOnly().Width(80),

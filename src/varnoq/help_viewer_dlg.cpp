@@ -9,10 +9,9 @@
 
 namespace {
 
-using D = CHelpViewerDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kHelpViewerDlgTemplate(CHelpViewerDlg::IDD, [] {
     using namespace dlg;
+    using D = CHelpViewerDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Help", Column{
         Row{Tree(D::kTopics).Size(200, 320), EditBox(D::kText, 20, ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY).Size(420, 320)},
         Row{Push(D::kDisplayTopic, "Display Topic"), Stretch(), DefPush(IDOK, "Close")},

@@ -7,10 +7,9 @@
 
 namespace {
 
-using D = CNotesDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kNotesDlgTemplate(CNotesDlg::IDD, [] {
     using namespace dlg;
+    using D = CNotesDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Cause and Effect Notes DataBase", Column{
         Static(D::kLabel, VarnoqString(178)),
         ListView(D::kList, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL).Size(240, 180),

@@ -10,13 +10,13 @@
 
 namespace {
 
-using D = CPageSetupDlg;
 const char* const kNames[4] = {"left", "top", "right", "bottom"};
 const char* const kPaperNames[] = {"Letter (8.5 x 11 in)", "Legal (8.5 x 14 in)", "A4 (210 x 297 mm)"};
 const PaperSize kPapers[] = {PaperSize::Letter, PaperSize::Legal, PaperSize::A4};
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kPageSetupDlgTemplate(CPageSetupDlg::IDD, [] {
     using namespace dlg;
+    using D = CPageSetupDlg;
     return CDialogTemplate(D::IDD, "Page Setup", Column{
         Group("Margins (inches)", Grid(4, {Label("Left:"), Edit(D::kLeft).Width(80), Label("Right:"),
                                            Edit(D::kLeft + 2).Width(80), Label("Top:"), Edit(D::kLeft + 1).Width(80),

@@ -10,10 +10,9 @@
 
 namespace {
 
-using D = CProgressDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kProgressDlgTemplate(CProgressDlg::IDD, [] {
     using namespace dlg;
+    using D = CProgressDlg;
     return CDialogTemplate(D::IDD, "", Column{
         Static(D::kMessage).Width(380),
         Row{Static(D::kLow), Stretch(), Static(D::kHigh)},

@@ -12,10 +12,9 @@
 
 namespace {
 
-using D = CValueEntryDlg;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kValueEntryDlgTemplate(CValueEntryDlg::IDD, [] {
     using namespace dlg;
+    using D = CValueEntryDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Data Entry", Column{
         Group("Data Entry", Row{Static(D::kPrompt).Right().Width(110), Edit(D::kValue).Width(140)}),
         Group("Valid Range", Row{Static(D::kMinimum).Right().Width(110), Label("To :"), Static(D::kMaximum).Width(110)}),

@@ -16,7 +16,7 @@ dlg::Item PanelRow(int r)
                Static(B::kRightLabel + row).Right().Width(190), Static(B::kRightValue + row).Width(210)};
 }
 
-const CDialogTemplateRegistration kTemplate(B::kTemplate, [] {
+const CDialogTemplateRegistration kVarnoqPanelBarTemplate(B::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(B::kTemplate, "", Column{
         Static(B::kTitle).Center().Height(26).Stretch(),

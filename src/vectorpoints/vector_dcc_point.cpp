@@ -18,7 +18,7 @@ dlg::Item FieldEdit(D::Field f)
     return dlg::Edit(D::kFieldIds[f]).Width(90);
 }
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kVectorDccPointTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Setup ~ Vector Point Defaults", Column{
         Static(D::kHelp).Size(460, 48),

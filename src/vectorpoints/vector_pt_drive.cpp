@@ -13,10 +13,9 @@
 
 namespace {
 
-using D = CVectorPtDrive;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kVectorPtDriveTemplate(CVectorPtDrive::IDD, [] {
     using namespace dlg;
+    using D = CVectorPtDrive;
     return CDialogTemplate(D::IDD, "Vector Point Positioning", Column{
         Row{Group("Target Position", Grid{2, {Label("X:"), Static(D::kAxisText[0]).Width(110), Label("Y:"),
                                              Static(D::kAxisText[1]).Width(110), Label("Z:"),

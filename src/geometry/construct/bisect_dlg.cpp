@@ -39,7 +39,7 @@ dlg::Item ColumnItems(int c)
     };
 }
 
-const CDialogTemplateRegistration kTemplate(CBisectDlg::IDD, [] {
+const CDialogTemplateRegistration kBisectDlgTemplate(CBisectDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CBisectDlg::IDD, "Bisect", Column{
         Row{Column{Radio(kRadio1, "Item 1").Group(), ColumnItems(0)}, Column{Radio(kRadio2, "Item 2"), ColumnItems(1)}},

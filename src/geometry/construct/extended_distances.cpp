@@ -30,7 +30,7 @@ constexpr UINT kHoverEdits[4] = {2040, 2041, 2042, 2043};
 constexpr UINT kPrompt = 5147;
 constexpr int kPickTolerance = 10;
 
-const CDialogTemplateRegistration kTemplate(CExtendedDistances::IDD, [] {
+const CDialogTemplateRegistration kExtendedDistancesTemplate(CExtendedDistances::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CExtendedDistances::IDD, "Extended Distances", Column{
         Static(kPrompt).Width(640),

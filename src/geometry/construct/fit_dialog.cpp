@@ -24,7 +24,7 @@ constexpr KindButton kKinds[] = {
     {2205, cmd::kConstructCone, 962, 1071},     {2206, cmd::kConstructSphere, 965, 1085},
 };
 
-const CDialogTemplateRegistration kTemplate(CFitDialog::IDD, [] {
+const CDialogTemplateRegistration kFitDialogTemplate(CFitDialog::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CFitDialog::IDD, "Fit features", Column{
         Static(5282, "Select Fit Feature"),

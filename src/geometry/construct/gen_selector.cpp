@@ -11,7 +11,7 @@ constexpr UINT kList = 5230;
 constexpr UINT kFormula = 5147;
 constexpr UINT kExplanation = 5282;
 
-const CDialogTemplateRegistration kTemplate(CGenSelector::IDD, [] {
+const CDialogTemplateRegistration kGenSelectorTemplate(CGenSelector::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CGenSelector::IDD, "Select Math Function", Column{
         ListBox(kList).Size(260, 110),

@@ -11,7 +11,7 @@
 
 namespace {
 
-void RegisterTemplate()
+void RegisterCsDetailsTemplate()
 {
     static const CDialogTemplateRegistration registration(CCsDetails::IDD, [] {
         using namespace dlg;
@@ -42,7 +42,7 @@ std::string Shown(double value)
 
 CCsDetails::CCsDetails(CWnd* parent) : CDialogDefault(IDD, parent)
 {
-    RegisterTemplate();
+    RegisterCsDetailsTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CCsDetails, CDialogDefault)

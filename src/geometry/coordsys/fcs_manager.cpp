@@ -15,7 +15,7 @@
 
 namespace {
 
-void RegisterTemplate()
+void RegisterFcsManagerTemplate()
 {
     static const CDialogTemplateRegistration registration(CFcs::IDD, [] {
         using namespace dlg;
@@ -36,7 +36,7 @@ void RegisterTemplate()
 
 CFcs::CFcs(PcsCommands& commands, CWnd* parent) : CDialogDefault(IDD, parent), m_commands(commands)
 {
-    RegisterTemplate();
+    RegisterFcsManagerTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CFcs, CDialogDefault)

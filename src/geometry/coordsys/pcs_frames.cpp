@@ -8,7 +8,7 @@
 
 namespace {
 
-Vec3 Row(const double rows[3][3], int i)
+Vec3 RowOf(const double rows[3][3], int i)
 {
     return Vec3::FromArray(rows[i]);
 }
@@ -16,7 +16,7 @@ Vec3 Row(const double rows[3][3], int i)
 // Current-PCS components of a machine direction.
 Vec3 InRows(const double rows[3][3], Vec3 d)
 {
-    return {Dot(Row(rows, 0), d), Dot(Row(rows, 1), d), Dot(Row(rows, 2), d)};
+    return {Dot(RowOf(rows, 0), d), Dot(RowOf(rows, 1), d), Dot(RowOf(rows, 2), d)};
 }
 
 int MaxAbsIndex(Vec3 v)
@@ -31,7 +31,7 @@ int MaxAbsIndex(Vec3 v)
 // Row j from the other two so that X x Y = Z holds.
 void CompleteRightHanded(double rows[3][3], int j)
 {
-    const Vec3 third = Unit(Cross(Row(rows, (j + 1) % 3), Row(rows, (j + 2) % 3)));
+    const Vec3 third = Unit(Cross(RowOf(rows, (j + 1) % 3), RowOf(rows, (j + 2) % 3)));
     third.ToArray(rows[j]);
 }
 
@@ -80,7 +80,7 @@ int OrientRows(view_tp& entry, const view_tp& current, Vec3 d)
     const int r = k == 2 ? 0 : 2;
     const int j = 3 - k - r;
     // The reference axis with its part along d removed; it keeps its side of the old one.
-    const Vec3 q = Row(current.m_axes, r);
+    const Vec3 q = RowOf(current.m_axes, r);
     Vec3 reference = Unit(q - Dot(q, d) * d);
     if (Norm(reference) == 0.0)
         return -1;
@@ -107,7 +107,7 @@ int AlignRows(view_tp& entry, const view_tp& current, Vec3 d, int m)
 {
     if (m < 0 || m > 2)
         return -1;
-    const Vec3 normal = Row(current.m_axes, m);
+    const Vec3 normal = RowOf(current.m_axes, m);
     // The alignment direction lies in the plane normal to axis m.
     Vec3 inPlane = d - Dot(d, normal) * normal;
     Vec3 dp = InRows(current.m_axes, inPlane);
@@ -151,7 +151,7 @@ void RotateRows(double out[3][3], const double current[3][3], int axis, double a
     for (int i = 0; i < 3; ++i) {
         Vec3 row{};
         for (int j = 0; j < 3; ++j)
-            row += m[i][j] * Row(current, j);
+            row += m[i][j] * RowOf(current, j);
         Unit(row).ToArray(result[i]);
     }
     for (int i = 0; i < 3; ++i)

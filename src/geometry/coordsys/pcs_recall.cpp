@@ -18,7 +18,7 @@ namespace {
 
 constexpr UINT kNoSuchPcs = 1574;
 
-void RegisterTemplate()
+void RegisterPcsRecallTemplate()
 {
     static const CDialogTemplateRegistration registration(CPcsRecall::IDD, [] {
         using namespace dlg;
@@ -41,7 +41,7 @@ void RegisterTemplate()
 
 CPcsRecall::CPcsRecall(PcsCommands& commands, CWnd* parent) : CDialogDefault(IDD, parent), m_commands(commands)
 {
-    RegisterTemplate();
+    RegisterPcsRecallTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CPcsRecall, CDialogDefault)

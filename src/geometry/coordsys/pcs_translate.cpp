@@ -20,7 +20,7 @@
 
 namespace {
 
-void RegisterTemplate()
+void RegisterPcsTranslateTemplate()
 {
     static const CDialogTemplateRegistration registration(CPcsTranslate::IDD, [] {
         using namespace dlg;
@@ -46,7 +46,7 @@ void RegisterTemplate()
 
 CPcsTranslate::CPcsTranslate(FeatureStore* store, CWnd* parent) : CDialogDefault(IDD, parent), m_store(store)
 {
-    RegisterTemplate();
+    RegisterPcsTranslateTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CPcsTranslate, CDialogDefault)

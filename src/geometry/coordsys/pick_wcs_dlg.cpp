@@ -11,7 +11,7 @@
 
 namespace {
 
-void RegisterTemplate()
+void RegisterPickWcsDlgTemplate()
 {
     static const CDialogTemplateRegistration registration(CPickWCSDlg::IDD, [] {
         using namespace dlg;
@@ -31,7 +31,7 @@ void RegisterTemplate()
 
 CPickWCSDlg::CPickWCSDlg(CWnd* parent) : CDialogDefault(IDD, parent)
 {
-    RegisterTemplate();
+    RegisterPickWcsDlgTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CPickWCSDlg, CDialogDefault)

@@ -10,7 +10,7 @@
 
 namespace {
 
-void RegisterTemplate()
+void RegisterRotateBoxTemplate()
 {
     static const CDialogTemplateRegistration registration(CRotateBox::IDD, [] {
         using namespace dlg;
@@ -41,7 +41,7 @@ double LeadingNumber(const std::string& text)
 
 CRotateBox::CRotateBox(CWnd* parent) : CDialogDefault(IDD, parent)
 {
-    RegisterTemplate();
+    RegisterRotateBoxTemplate();
 }
 
 BEGIN_MESSAGE_MAP(CRotateBox, CDialogDefault)

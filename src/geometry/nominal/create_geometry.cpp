@@ -57,7 +57,7 @@ dlg::Item EntryRow(int r)
                Edit(kRowEdit[i][2]).Width(90)};
 }
 
-const CDialogTemplateRegistration kTemplate(CCreateGeometry::IDD, [] {
+const CDialogTemplateRegistration kCreateGeometryTemplate(CCreateGeometry::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CCreateGeometry::IDD, "Create Geometry", Row{
         Column{Group("Feature", Column{Radio(2201, "&Point").Group(), Radio(2202, "&Line"), Radio(2203, "&Circle"),

@@ -17,7 +17,7 @@ constexpr UINT kLabels[3] = {2039, 2040, 2041};
 constexpr UINT kEdits[3] = {2043, 2044, 2045};
 constexpr UINT kCount = 2046;
 
-const CDialogTemplateRegistration kTemplate(CGeometryArrayBuilder::IDD, [] {
+const CDialogTemplateRegistration kGeometryArrayBuilderTemplate(CGeometryArrayBuilder::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CGeometryArrayBuilder::IDD, "Geometry Array Builder", Column{
         Group("Select Method", Row{Radio(kCartesian, "Cartesian").Group(), Radio(kPolar, "Polar")}),

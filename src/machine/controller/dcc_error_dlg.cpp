@@ -9,7 +9,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CDccErrorDlg::IDD, [] {
+const CDialogTemplateRegistration kDccErrorDlgTemplate(CDccErrorDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CDccErrorDlg::IDD, "DCC Error", Column{
         Static(CDccErrorDlg::kTitle).Center().Width(360),

@@ -24,7 +24,7 @@ constexpr unsigned kExposurePrompt = 552;
 constexpr unsigned kSearching = 553;
 constexpr const char* kBadRasterStep = "The raster step must be a length greater than 0.";
 
-const CDialogTemplateRegistration kTemplate(CLDUConfig::IDD, [] {
+const CDialogTemplateRegistration kLaserConfigTemplate(CLDUConfig::IDD, [] {
     using namespace dlg;
     using D = CLDUConfig;
     return CDialogTemplate(D::IDD, "RPS-150 Configuration", Column{

@@ -10,7 +10,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CTestPoint::IDD, [] {
+const CDialogTemplateRegistration kTestPointTemplate(CTestPoint::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CTestPoint::IDD, "Manual Test Points", Column{
         Grid(2, {Label("X:").Right(), Edit(CTestPoint::kX).Width(110), Label("Y:").Right(),

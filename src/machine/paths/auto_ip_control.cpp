@@ -11,7 +11,7 @@ namespace {
 constexpr unsigned kActive = 450;
 constexpr unsigned kSuspended = 451;
 
-const CDialogTemplateRegistration kTemplate(CAutoIpControl::IDD, [] {
+const CDialogTemplateRegistration kAutoIpControlTemplate(CAutoIpControl::IDD, [] {
     using namespace dlg;
     using D = CAutoIpControl;
     return CDialogTemplate(D::IDD, "IP Generation Control", Column{

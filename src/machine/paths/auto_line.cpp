@@ -44,7 +44,7 @@ struct DirectionItem {
 };
 constexpr DirectionItem kDirections[] = {{"+ X", '6'}, {"- X", '4'}, {"+ Y", '9'}, {"- Y", '1'}, {"+ Z", '8'}, {"- Z", '2'}};
 
-const CDialogTemplateRegistration kTemplate(CAutoLine::IDD, [] {
+const CDialogTemplateRegistration kAutoLineTemplate(CAutoLine::IDD, [] {
     using namespace dlg;
     using D = CAutoLine;
     return CDialogTemplate(D::IDD, "Haxter\xA9 ~ Auto-Line Parameters", Column{

@@ -39,7 +39,7 @@ constexpr unsigned kAnglesTooClose = 2123;
 constexpr unsigned kDiameterLabel = 1088;
 constexpr int kMostHits = 32767;
 
-const CDialogTemplateRegistration kTemplate(CAutoThread::IDD, [] {
+const CDialogTemplateRegistration kAutoThreadTemplate(CAutoThread::IDD, [] {
     using namespace dlg;
     using D = CAutoThread;
     return CDialogTemplate(D::IDD, "Haxter\xA9 ~ Auto Thread Parameters", Column{

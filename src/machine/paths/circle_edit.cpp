@@ -48,7 +48,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kDarkBlue = RGB(0, 0, 192);
 constexpr COLORREF kDarkRed = RGB(192, 0, 0);
 
-const CDialogTemplateRegistration kTemplate(CCircleEdit::IDD, [] {
+const CDialogTemplateRegistration kCircleEditTemplate(CCircleEdit::IDD, [] {
     using namespace dlg;
     using D = CCircleEdit;
     return CDialogTemplate(D::IDD, "Haxter\xA9 ~ Auto-Circle Parameters", Column{

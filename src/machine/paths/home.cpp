@@ -17,7 +17,7 @@ constexpr unsigned kOff = 1565;
 constexpr unsigned kMotorsOffForHoming = 59211;
 constexpr unsigned kSafePosition = 1552;
 
-const CDialogTemplateRegistration kTemplate(CHome::IDD, [] {
+const CDialogTemplateRegistration kHomeTemplate(CHome::IDD, [] {
     using namespace dlg;
     using D = CHome;
     return CDialogTemplate(D::IDD, "Motor Controls", Column{

@@ -17,7 +17,7 @@ constexpr unsigned kValueColumns = 1628;
 // The record's print word: a manual step leaves room for the values written by hand.
 constexpr int kManualStepPrintBit = 12;
 
-const CDialogTemplateRegistration kTemplate(CManStep::IDD, [] {
+const CDialogTemplateRegistration kManStepTemplate(CManStep::IDD, [] {
     using namespace dlg;
     using D = CManStep;
     return CDialogTemplate(D::IDD, "Manual Insertion of Measured Features", Column{

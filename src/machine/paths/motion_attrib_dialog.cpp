@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kMaxEntry = 1.0e6;
 
-const CDialogTemplateRegistration kTemplate(CMotionAttribDialog::IDD, [] {
+const CDialogTemplateRegistration kMotionAttribDialogTemplate(CMotionAttribDialog::IDD, [] {
     using namespace dlg;
     using D = CMotionAttribDialog;
     return CDialogTemplate(D::IDD, "Motion Attributes", Column{

@@ -12,7 +12,7 @@ CGenMsgBox* g_genMsgBox = nullptr;
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate("GenMsgBox", [] {
+const CDialogTemplateRegistration kGenMsgBoxTemplate("GenMsgBox", [] {
     using namespace dlg;
     return CDialogTemplate{0, "", Column{
         Static(CGenMsgBox::kLine1, "Message").Center().Size(324, 46),

@@ -18,7 +18,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CLinearComp::IDD, [] {
+const CDialogTemplateRegistration kLinearCompTemplate(CLinearComp::IDD, [] {
     using namespace dlg;
     return CDialogTemplate{CLinearComp::IDD, "Linear Error Compensation Data", Row{
         ListView(CLinearComp::kList, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL).Size(320, 300),

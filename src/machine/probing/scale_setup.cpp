@@ -7,7 +7,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CScaleSetup::IDD, [] {
+const CDialogTemplateRegistration kScaleSetupTemplate(CScaleSetup::IDD, [] {
     using namespace dlg;
     auto axisRow = [](const char* name, int axis) {
         return Row{Label(name).Width(50), Edit(CScaleSetup::kReferenceIds[axis]).Width(110),

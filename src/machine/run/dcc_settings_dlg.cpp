@@ -24,7 +24,7 @@ constexpr double kDefaultOverTravel = 0.1;
 constexpr double kDefaultStandOff = 0.2;
 constexpr double kDefaultBackOff = 0.2;
 
-const CDialogTemplateRegistration kTemplate(CDccSettingsDlg::IDD, [] {
+const CDialogTemplateRegistration kDccSettingsDlgTemplate(CDccSettingsDlg::IDD, [] {
     using namespace dlg;
     using D = CDccSettingsDlg;
     return CDialogTemplate(D::IDD, "DCC Settings", Column{

@@ -11,7 +11,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CDccTarget::IDD, [] {
+const CDialogTemplateRegistration kDccTargetTemplate(CDccTarget::IDD, [] {
     using namespace dlg;
     using D = CDccTarget;
     return CDialogTemplate(D::IDD, "Target", Column{

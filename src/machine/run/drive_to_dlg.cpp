@@ -28,7 +28,7 @@ constexpr unsigned kManualPrompt = 259;
 constexpr unsigned kCurrentCaption = 260;
 constexpr unsigned kRelativeCaption = 261;
 
-const CDialogTemplateRegistration kTemplate(CDriveToDlg::IDD, [] {
+const CDialogTemplateRegistration kDriveToDlgTemplate(CDriveToDlg::IDD, [] {
     using namespace dlg;
     using D = CDriveToDlg;
     return CDialogTemplate(D::IDD, "Drive To...", Column{

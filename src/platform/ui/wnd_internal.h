@@ -20,6 +20,7 @@
 namespace dlg {
 struct Item;
 }
+class CControlBar;
 class QButtonGroup;
 class QEvent;
 class QEventLoop;
@@ -148,7 +149,7 @@ BOOL CreateWindowFor(CWnd* wnd, WndKind kind, const std::string& text, DWORD sty
 
 /// Registers a control bar's widget under its parent: in a frame's bar areas, or along
 /// the top or bottom edge of any other window.
-BOOL CreateControlBar(class CControlBar* bar, QWidget* widget, WndKind kind, CWnd* parent, DWORD style, UINT id);
+BOOL CreateControlBar(::CControlBar* bar, QWidget* widget, WndKind kind, CWnd* parent, DWORD style, UINT id);
 
 /// A widget whose painting is its window object's WM_PAINT.
 QWidget* CreatePaintedWidget(QWidget* parent);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CReportPageSetupDialog::IDD, [] {
+const CDialogTemplateRegistration kReportPageSetupDialogTemplate(CReportPageSetupDialog::IDD, [] {
     using namespace dlg;
     using D = CReportPageSetupDialog;
     return CDialogTemplate(D::IDD, "Page Setup", Column{

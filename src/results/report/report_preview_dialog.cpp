@@ -7,7 +7,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CReportPreviewDialog::IDD, [] {
+const CDialogTemplateRegistration kReportPreviewDialogTemplate(CReportPreviewDialog::IDD, [] {
     using namespace dlg;
     using D = CReportPreviewDialog;
     return CDialogTemplate(D::IDD, "Print Preview", Column{

@@ -11,7 +11,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CReportPrintDialog::IDD, [] {
+const CDialogTemplateRegistration kReportPrintDialogTemplate(CReportPrintDialog::IDD, [] {
     using namespace dlg;
     using D = CReportPrintDialog;
     return CDialogTemplate(D::IDD, "Print Report", Column{

@@ -31,7 +31,7 @@ dlg::Item GroupRow(int i)
                Edit(D::kOffset[i]).Width(90), Static(D::kReported[i]).Width(90)};
 }
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kApplyOffsetTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Haxter\xA9 ~ Offset Values used in Reporting", Row{
         Column{

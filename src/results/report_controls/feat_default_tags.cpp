@@ -26,7 +26,7 @@ dlg::Item KindRow(const char* caption, const char* position, const char* size, c
     return Row{Label(caption).Width(130), Cell(position), Cell(size), Cell(attitudes)};
 }
 
-const CDialogTemplateRegistration kTemplate(CFeatDefaultTags::IDD, [] {
+const CDialogTemplateRegistration kFeatDefaultTagsTemplate(CFeatDefaultTags::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CFeatDefaultTags::IDD, "Feature Tag Defaults", Column{
         Row{Label("").Width(130), Label("Position").Width(70), Label("Size").Width(70), Label("Attitudes").Width(70)},

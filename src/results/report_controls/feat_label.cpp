@@ -9,7 +9,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kTemplate(CFeatLabel::IDD, [] {
+const CDialogTemplateRegistration kFeatLabelTemplate(CFeatLabel::IDD, [] {
     using namespace dlg;
     using D = CFeatLabel;
     return CDialogTemplate(D::IDD, "Feature Name", Column{

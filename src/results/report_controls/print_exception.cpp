@@ -50,7 +50,7 @@ dlg::Item Half(int first)
                   RowItem(first + 4), RowItem(first + 5), RowItem(first + 6)};
 }
 
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kPrintExceptionTemplate(D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Feature Tags: PE-Print Exception, SPC Export and Varnoq Realtime SPC", Column{
         Row{Group(D::kCaptionGroup, "", Half(0)), Group("", Half(7))},

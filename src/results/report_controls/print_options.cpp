@@ -10,10 +10,9 @@
 
 namespace {
 
-using D = CPrintOptions;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kPrintOptionsTemplate(CPrintOptions::IDD, [] {
     using namespace dlg;
+    using D = CPrintOptions;
     return CDialogTemplate(D::IDD, "Haxter\xA9 ~ Report Control Center", Row{
         Group("Available Options", Column{Check(D::kFullReport, "&Full Report"), Check(D::kTags, "Print &Tags"),
                                           Check(D::kSpcTags, "&SPC Tags"), Check(D::kOutOfTolerance, "&Out of Tolerance")}),

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 
-const CDialogTemplateRegistration kTemplate(CReportConfig::IDD, [] {
+const CDialogTemplateRegistration kReportConfigTemplate(CReportConfig::IDD, [] {
     using namespace dlg;
     using P = CReportConfig;
     return CDialogTemplate(

@@ -7,10 +7,9 @@
 
 namespace {
 
-using D = CReportFilter;
-
-const CDialogTemplateRegistration kTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kReportFilterTemplate(CReportFilter::IDD, [] {
     using namespace dlg;
+    using D = CReportFilter;
     return CDialogTemplate(D::IDD, "Report Filter", Column{
         Group("Select Features", Row{
             Column{Check(D::kBox[0], "Points"), Check(D::kBox[1], "Lines"), Check(D::kBox[2], "Circles"),

@@ -16,7 +16,7 @@ constexpr int kCommentCommand = 1148; // the current command of Measure > Text
 constexpr UINT kTextTip = 1032;       // "Enter text to place on report here."
 constexpr UINT kPrintExceptionTip = 281;
 
-const CDialogTemplateRegistration kTemplate(CComment::kTemplate, [] {
+const CDialogTemplateRegistration kCommentTemplate(CComment::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(CComment::kTemplate, "Enter Comment", Column{
         Static(CComment::kPrompt).Width(360).Height(40),

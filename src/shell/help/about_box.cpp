@@ -8,7 +8,7 @@ namespace {
 constexpr UINT kVersionText = 1; // "v.5.00.001.001"
 constexpr UINT kNotAvailable = 1257;
 
-const CDialogTemplateRegistration kTemplate(CAboutBox::kTemplate, [] {
+const CDialogTemplateRegistration kAboutBoxTemplate(CAboutBox::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(0, "About", Column{
         Static(CAboutBox::kTitle).Width(300),

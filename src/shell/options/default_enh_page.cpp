@@ -32,7 +32,7 @@ constexpr UINT kFullPrecision = 5739;
 constexpr UINT kFeatureBar = 310;
 constexpr double kSmallestIpZone = 0.01; // inches
 
-const CDialogTemplateRegistration kTemplate(DefaultEnhPage::IDD, [] {
+const CDialogTemplateRegistration kDefaultEnhPageTemplate(DefaultEnhPage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultEnhPage::IDD, "Enhanced Features",

@@ -32,7 +32,7 @@ const MinHits kMinHits[] = {
     {5370, "Min. Pts Cone", 7, 99, &DefaultFeaturePage::m_minPtsCone},
 };
 
-const CDialogTemplateRegistration kTemplate(DefaultFeaturePage::IDD, [] {
+const CDialogTemplateRegistration kDefaultFeaturePageTemplate(DefaultFeaturePage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultFeaturePage::IDD, "Feature Characteristics",

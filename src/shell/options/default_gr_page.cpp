@@ -29,7 +29,7 @@ constexpr UINT kFeatureBar = 310;
 constexpr int kCustomColours = 16;
 constexpr double kWhite = 16777215.0;
 
-const CDialogTemplateRegistration kTemplate(DefaultGrPage::IDD, [] {
+const CDialogTemplateRegistration kDefaultGrPageTemplate(DefaultGrPage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultGrPage::IDD, "Graphic Controls",

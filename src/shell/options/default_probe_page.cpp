@@ -78,7 +78,7 @@ bool IndexingHead(int head)
     return (head >= 8 && head <= 11) || head == 15;
 }
 
-const CDialogTemplateRegistration kTemplate(DefaultProbePage::IDD, [] {
+const CDialogTemplateRegistration kDefaultProbePageTemplate(DefaultProbePage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultProbePage::IDD, "Probes / Sensors",

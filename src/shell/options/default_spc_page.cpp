@@ -21,7 +21,7 @@ constexpr UINT kRealTimeRecord = 5690;
 // Option n's box, in the order of the keys "SPC Opt001" to "SPC Opt005".
 constexpr UINT kOptionBox[5] = {5686, 5688, 5687, 5689, kResultsOnly};
 
-const CDialogTemplateRegistration kTemplate(DefaultSPCPage::IDD, [] {
+const CDialogTemplateRegistration kDefaultSpcPageTemplate(DefaultSPCPage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultSPCPage::IDD, "SPC Formats",

@@ -18,7 +18,7 @@ constexpr int kMaxFontSize = 360;
 constexpr UINT kUpdate = 2003;
 constexpr UINT kFontNote = 705;
 
-const CDialogTemplateRegistration kTemplate(DefaultStatePage::IDD, [] {
+const CDialogTemplateRegistration kDefaultStatePageTemplate(DefaultStatePage::IDD, [] {
     using namespace dlg;
     auto pair = [](const char* title, UINT first, const char* a, UINT second, const char* b) {
         return Group(title, Column{Radio(first, a).Group(), Radio(second, b)});

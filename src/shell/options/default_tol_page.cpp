@@ -106,7 +106,7 @@ void ValidateLimit(CDataExchange* pDX, int id, const std::string& text, bool ang
         DDV_MinMaxDouble(pDX, value, smallest, largest);
 }
 
-const CDialogTemplateRegistration kTemplate(DefaultTolPage::IDD, [] {
+const CDialogTemplateRegistration kDefaultTolPageTemplate(DefaultTolPage::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(
         DefaultTolPage::IDD, "Tolerance",

@@ -43,7 +43,7 @@ const FolderRow kFolderRows[FileLocPage::kRows] = {
 constexpr UINT kReset = 3;
 constexpr UINT kBrowseTip = 283;
 
-const CDialogTemplateRegistration kTemplate(FileLocPage::IDD, [] {
+const CDialogTemplateRegistration kFileLocPageTemplate(FileLocPage::IDD, [] {
     using namespace dlg;
     Item grid = Grid(3, {});
     for (const FolderRow& r : kFolderRows) {

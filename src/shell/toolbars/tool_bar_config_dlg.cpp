@@ -10,7 +10,7 @@ using D = CToolBarConfigDlg;
 constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementEntry = "ToolControlPos";
 
-const CDialogTemplateRegistration kTemplate(D::kTemplate, [] {
+const CDialogTemplateRegistration kToolBarConfigDlgTemplate(D::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(D::kTemplate, "ToolBar Configuration", Column{
         Group("Tool Bars", Column{
