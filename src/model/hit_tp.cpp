@@ -45,6 +45,25 @@ struct Cursor {
 };
 thread_local Cursor t_cursor;
 
+// Deletes count against a block here and reach its shared count when a delete meets
+// another block: a list's hits share blocks, and one atomic step for each hit would cost
+// more than the rest of its delete. Until then the block outlives its last hit.
+struct Pending {
+    BlockHeader* block = nullptr;
+    std::size_t count = 0;
+};
+thread_local Pending t_pending;
+
+void Settle(Pending& pending)
+{
+    if (!pending.block)
+        return;
+    BlockHeader* block = pending.block;
+    const std::size_t count = pending.count;
+    pending = Pending{};
+    Release(block, count);
+}
+
 void Retire(Cursor& cursor)
 {
     if (!cursor.block)
@@ -63,8 +82,16 @@ struct Retirer {
     {
         t_cursor.threadEnding = true;
         Retire(t_cursor);
+        Settle(t_pending);
     }
 };
+
+// Made in each thread that takes or returns hits, so that the thread's end gives up its block.
+void EnsureRetirer()
+{
+    static thread_local Retirer retirer;
+    (void)retirer;
+}
 
 void NewBlock(Cursor& cursor)
 {
@@ -94,8 +121,7 @@ void* AllocateHit()
             Retire(single);
             return hit;
         }
-        static thread_local Retirer retirer;
-        (void)retirer;
+        EnsureRetirer();
         Retire(cursor);
         NewBlock(cursor);
     }
@@ -124,7 +150,20 @@ void hit_tp::operator delete(void* hit, std::size_t size) noexcept
     }
     PoisonMemory(hit, sizeof(hit_tp));
     auto* block = reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uintptr_t>(hit) & ~(kBlockBytes - 1));
-    Release(block, 1);
+    Pending& pending = t_pending;
+    if (pending.block == block) {
+        ++pending.count;
+        return;
+    }
+    if (t_cursor.threadEnding) {
+        // Past the thread's end nothing settles later.
+        Settle(pending);
+        Release(block, 1);
+        return;
+    }
+    Settle(pending);
+    EnsureRetirer();
+    pending = Pending{block, 1};
 }
 
 hit_tp::hit_tp() : m_position{0.0, 0.0, 0.0}, m_tag(-1), m_approachCode(0) {}

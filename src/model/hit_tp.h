@@ -22,7 +22,8 @@ public:
 
     /// Hits come from blocks of a few hundred: a program holds hundreds of thousands, and
     /// one heap allocation each would cost more than reading them. Each is deleted on its
-    /// own as ever; a block is freed with its last hit. Derived classes use the heap.
+    /// own as ever; a block is freed after its last hit (a thread's deletes are counted
+    /// against a block in one step when it moves on to another). Derived classes use the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* hit, std::size_t size) noexcept;
 
