@@ -1,5 +1,6 @@
 // Saving and loading a large part program through the object archive: 10,000 and 100,000
-// features of 50 hits each, into memory and through a file. Beside them, at each size,
+// features of 50 hits each, into memory (the whole image) and through a file (as the
+// program saves and opens one). Beside them, at each size,
 // their anchors: the same bytes read from and written to the file as they stand. Each
 // figure follows a warm-up run, and "faults" counts the fresh pages an iteration touched
 // (on a loaded virtual machine each costs tens of microseconds).
@@ -7,6 +8,7 @@
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "platform/archive.h"
+#include "platform/archive_file.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
 
@@ -147,12 +149,15 @@ void BM_SaveToFile(benchmark::State& state)
     FaultCounter faults(state);
     for (auto _ : state) {
         faults.Start();
-        const auto buffer = Store(*program);
-        bytes = buffer.size();
-        WriteFileAtomically(path, buffer);
+        // As the program saves: a chunk at a time into the temporary file that replaces the old.
+        StoreArchiveFile(path, [&](CArchive& ar) { ar.WriteObject(program.get()); });
         faults.Stop();
     }
+    const auto written = ReadFileBytes(path);
     std::remove(path.c_str());
+    if (written != Store(*program))
+        state.SkipWithError("the file differs from the archive's bytes");
+    bytes = written.size();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }

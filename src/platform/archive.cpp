@@ -23,6 +23,8 @@ constexpr std::size_t kMaxClassName = 63;
 
 CArchive::CArchive() : m_loading(false) {}
 
+CArchive::CArchive(CArchiveSink& sink) : m_loading(false), m_sink(&sink) {}
+
 CArchive::CArchive(std::span<const std::uint8_t> data) : m_loading(true), m_in(data), m_size(data.size())
 {
     m_loaded.push_back(0);
@@ -57,7 +59,7 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 
 std::size_t CArchive::BytesWritten() const
 {
-    std::size_t total = 0;
+    std::size_t total = m_flushed;
     for (std::size_t i = 0; i + 1 < m_chunks.size(); ++i)
         total += m_chunks[i].used;
     if (!m_chunks.empty())
@@ -95,12 +97,37 @@ std::vector<std::uint8_t> CArchive::TakeBuffer()
     return out;
 }
 
+void CArchive::Flush()
+{
+    if (!m_sink || m_chunks.empty())
+        return;
+    std::uint8_t* start = m_chunks.back().bytes.get();
+    const std::span<const std::uint8_t> bytes(start, static_cast<std::size_t>(m_cursor - start));
+    // Counted as written before the sink can throw, so a failure reports where it stopped.
+    m_cursor = start;
+    m_flushed += bytes.size();
+    if (!bytes.empty())
+        m_sink->Put(bytes);
+}
+
 void CArchive::Reserve(std::size_t size)
 {
     if (m_loading)
         Fail(CArchiveException::readOnly, "write to a loading archive");
     if (static_cast<std::size_t>(m_chunkEnd - m_cursor) >= size)
         return;
+    if (m_sink) {
+        Flush();
+        if (static_cast<std::size_t>(m_chunkEnd - m_cursor) >= size)
+            return;
+        // The first chunk, or a write larger than the chunk: one chunk of the size needed.
+        const std::size_t chunk = std::max(size, kChunkSize);
+        m_chunks.clear();
+        m_chunks.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(chunk), 0});
+        m_cursor = m_chunks.back().bytes.get();
+        m_chunkEnd = m_cursor + chunk;
+        return;
+    }
     if (!m_chunks.empty())
         m_chunks.back().used = static_cast<std::size_t>(m_cursor - m_chunks.back().bytes.get());
     // Small archives stay small: the first chunk is 4 KiB.

@@ -18,12 +18,26 @@
 #include <type_traits>
 #include <vector>
 
+/// Where a storing archive can send its bytes as it goes.
+class CArchiveSink {
+public:
+    /// Takes the next bytes; may throw, which ends the archive's use.
+    virtual void Put(std::span<const std::uint8_t> bytes) = 0;
+
+protected:
+    ~CArchiveSink() = default;
+};
+
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
     /// A storing archive writing into its own buffer (see Buffer()).
     CArchive();
+    /// A storing archive handing its bytes to the sink a chunk at a time, and the rest at
+    /// Flush: a large file is written without its whole image in memory. Buffer() holds
+    /// only what the sink has not been given yet.
+    explicit CArchive(CArchiveSink& sink);
     /// A loading archive over bytes that must outlive it.
     explicit CArchive(std::span<const std::uint8_t> data);
     /// The bytes must outlive the archive: a temporary buffer would dangle.
@@ -45,6 +59,8 @@ public:
     /// The bytes written so far (storing archives).
     [[nodiscard]] const std::vector<std::uint8_t>& Buffer() const;
     [[nodiscard]] std::vector<std::uint8_t> TakeBuffer();
+    /// Gives the sink every byte written so far (storing archives with a sink).
+    void Flush();
     /// Read position and bytes left (loading archives).
     [[nodiscard]] std::size_t Position() const { return m_base + m_pos; }
     [[nodiscard]] std::size_t Remaining() const { return m_size - m_base - m_pos; }
@@ -226,6 +242,8 @@ private:
         std::size_t used; // set when the next chunk starts
     };
     std::vector<Chunk> m_chunks;
+    CArchiveSink* m_sink = nullptr; // with a sink there is one chunk, emptied into it
+    std::size_t m_flushed = 0;      // bytes given to the sink
     std::uint8_t* m_cursor = nullptr;
     std::uint8_t* m_chunkEnd = nullptr;
     mutable std::vector<std::uint8_t> m_out;

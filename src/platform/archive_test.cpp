@@ -608,3 +608,68 @@ TEST(CArchiveTest, AListReadIntoPlaceTellsItsFirstElementOfAnotherClass)
         EXPECT_EQ(in.Remaining(), 0u);
     }
 }
+
+namespace {
+
+// Keeps what a storing archive hands over, and can refuse a hand-over.
+class CollectingArchiveSink final : public CArchiveSink {
+public:
+    void Put(std::span<const std::uint8_t> bytes) override
+    {
+        if (m_failAt == m_puts.size())
+            throw CFileException(CFileException::diskFull, "sink.dat", 28, "the sink is full");
+        m_puts.emplace_back(bytes.begin(), bytes.end());
+    }
+    [[nodiscard]] Bytes All() const
+    {
+        Bytes all;
+        for (const Bytes& put : m_puts)
+            all.insert(all.end(), put.begin(), put.end());
+        return all;
+    }
+    std::vector<Bytes> m_puts;
+    std::size_t m_failAt = static_cast<std::size_t>(-1);
+};
+
+// Many small objects, one text longer than a chunk, and more objects.
+void StoreSinkSample(CArchive& ar, const std::vector<std::unique_ptr<CTestItem>>& items, const std::string& text)
+{
+    for (std::size_t i = 0; i < items.size() / 2; ++i)
+        ar.WriteObject(items[i].get());
+    ar << text;
+    for (std::size_t i = items.size() / 2; i < items.size(); ++i)
+        ar.WriteObject(items[i].get());
+}
+
+} // namespace
+
+TEST(CArchiveTest, ASinkGetsTheBytesOfTheBufferAChunkAtATime)
+{
+    std::vector<std::unique_ptr<CTestItem>> items;
+    for (int i = 0; i < 60000; ++i)
+        items.push_back(std::make_unique<CTestItem>(i));
+    const std::string text(100000, 't');
+    CArchive whole;
+    StoreSinkSample(whole, items, text);
+    const Bytes expected = whole.Buffer();
+
+    CollectingArchiveSink sink;
+    CArchive out(sink);
+    StoreSinkSample(out, items, text);
+    EXPECT_GT(sink.m_puts.size(), 3u);
+    EXPECT_FALSE(out.Buffer().empty()); // the tail waits for Flush
+    out.Flush();
+    EXPECT_TRUE(out.Buffer().empty());
+    EXPECT_EQ(sink.All(), expected);
+    for (std::size_t i = 0; i + 1 < sink.m_puts.size(); ++i)
+        EXPECT_GE(sink.m_puts[i].size(), std::size_t{1} << 15) << "hand-over " << i << " is small";
+
+    // A refused hand-over reaches the caller; the bytes before it were handed over whole.
+    CollectingArchiveSink full;
+    full.m_failAt = 2;
+    CArchive refused(full);
+    EXPECT_THROW(StoreSinkSample(refused, items, text), CFileException);
+    ASSERT_EQ(full.m_puts.size(), 2u);
+    const Bytes before = full.All();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), expected.begin()));
+}

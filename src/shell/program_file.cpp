@@ -5,6 +5,7 @@
 #include "model/main_object.h"
 #include "model/view_tp.h"
 #include "platform/archive.h"
+#include "platform/archive_file.h"
 #include "platform/ob_list.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
@@ -40,17 +41,41 @@ void CheckStateSteps(const MainObject& program, CArchive& ar)
 
 } // namespace
 
-std::vector<std::uint8_t> WriteInspectionFile(const InspectionFileHeader& header, std::span<const view_tp> pcsTable,
-                                              const MainObject* program)
+namespace {
+
+bool CanWrite(const InspectionFileHeader& header, std::span<const view_tp> pcsTable)
 {
-    KX_ASSERT(IsTableIndex(header.maxPcs) && pcsTable.size() > static_cast<std::size_t>(header.maxPcs), return {});
-    CArchive ar;
+    return IsTableIndex(header.maxPcs) && pcsTable.size() > static_cast<std::size_t>(header.maxPcs);
+}
+
+void StoreInspection(CArchive& ar, const InspectionFileHeader& header, std::span<const view_tp> pcsTable,
+                     const MainObject* program)
+{
     ar << static_cast<std::uint16_t>(header.activePcs) << static_cast<std::uint16_t>(header.maxPcs)
        << static_cast<std::uint16_t>(header.currentPcs) << static_cast<std::uint16_t>(header.pcsSerial);
     for (int i = 0; i <= header.maxPcs; ++i)
         const_cast<view_tp&>(pcsTable[i]).Serialize(ar); // storing leaves the entry as it is
     ar.WriteObject(program);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> WriteInspectionFile(const InspectionFileHeader& header, std::span<const view_tp> pcsTable,
+                                              const MainObject* program)
+{
+    KX_ASSERT(CanWrite(header, pcsTable), return {});
+    CArchive ar;
+    StoreInspection(ar, header, pcsTable, program);
     return ar.TakeBuffer();
+}
+
+void SaveInspectionFile(const std::string& path, const InspectionFileHeader& header,
+                        std::span<const view_tp> pcsTable, const MainObject* program)
+{
+    if (!CanWrite(header, pcsTable))
+        throw CArchiveException(CArchiveException::badIndex,
+                                Format("highest coordinate system %d is outside the table", header.maxPcs));
+    StoreArchiveFile(path, [&](CArchive& ar) { StoreInspection(ar, header, pcsTable, program); });
 }
 
 LoadedInspection ReadInspectionFile(std::span<const std::uint8_t> bytes)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 class MainObject;
@@ -39,6 +40,13 @@ struct LoadedInspection {
 [[nodiscard]] std::vector<std::uint8_t> WriteInspectionFile(const InspectionFileHeader& header,
                                                             std::span<const view_tp> pcsTable,
                                                             const MainObject* program);
+
+/// Writes the file at `path` as WriteInspectionFile makes it, a chunk at a time into a
+/// temporary file beside it that then replaces it: a failure leaves the old file as it
+/// was. Throws CFileException, and CArchiveException (also for a table as
+/// WriteInspectionFile refuses it).
+void SaveInspectionFile(const std::string& path, const InspectionFileHeader& header,
+                        std::span<const view_tp> pcsTable, const MainObject* program);
 
 /// Reads a whole file. Throws CArchiveException for a damaged or foreign file: a table
 /// index (maxPcs, active or current PCS, or the PCS of a coordinate-system state step)

@@ -5,8 +5,10 @@
 #include "model/main_object.h"
 #include "model/view_tp.h"
 #include "platform/archive.h"
+#include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "support/byte_writer.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,10 @@ TEST(InspectionFileTest, WritesWordsTableEntriesAndFeatureList)
         const InspectionFileHeader header{1, static_cast<std::int16_t>(maxPcs), 0, 4};
         const std::vector<std::uint8_t> bytes = WriteInspectionFile(header, table, &program);
         EXPECT_EQ(bytes, FileWithTable(maxPcs));
+        // Saved to a file, the same bytes.
+        const std::string path = testsupport::MakeTempDir("inspection_file") + "/saved.PDX";
+        SaveInspectionFile(path, header, table, &program);
+        EXPECT_EQ(ReadFileBytes(path), bytes);
         // 8 + 162 bytes before the feature list for one entry, 8 + 648 for four.
         ASSERT_GT(bytes.size(), InspectionHeaderSize(maxPcs) + 2);
         EXPECT_EQ(InspectionHeaderSize(maxPcs), maxPcs == 0 ? 170u : 656u);

@@ -236,9 +236,8 @@ bool ProgramFiles::SaveProgram(bool askForName)
     const InspectionFileHeader header{g_activePcs, g_maxPcs, g_currentPcs, g_pcsSerial};
     std::string reason;
     try {
-        const std::vector<std::uint8_t> bytes = WriteInspectionFile(
-            header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1), m_store.m_program);
-        WriteFileAtomically(path, bytes);
+        SaveInspectionFile(path, header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1),
+                           m_store.m_program);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
         reason = FileErrorText(e);
