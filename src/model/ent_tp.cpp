@@ -137,7 +137,7 @@ static CObList* ReadRecordList(CArchive& ar, const CRuntimeClass* elementClass, 
     auto* list = static_cast<CObList*>(object);
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const CObject* element = list->GetNext(pos);
-        if (!element || !element->IsKindOf(elementClass)) {
+        if (!element || (element->GetRuntimeClass() != elementClass && !element->IsKindOf(elementClass))) {
             const std::string name = element ? element->GetRuntimeClass()->m_lpszClassName : "absent object";
             DeleteArchivedObject(list);
             ar.Fail(CArchiveException::badClass, Format("%s holds a %s", what, name.c_str()));

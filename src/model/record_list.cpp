@@ -9,8 +9,9 @@ void FreeRecordList(CObList** list, char /*kind*/)
     if (!list || !*list)
         return;
     CObList* owned = *list;
-    while (!owned->IsEmpty())
-        delete owned->RemoveHead();
+    // Records own nothing the list holds: free them in one walk, then the nodes at once.
+    for (POSITION pos = owned->GetHeadPosition(); pos;)
+        delete owned->GetNext(pos);
     owned->RemoveAll();
     delete owned;
     *list = nullptr;
