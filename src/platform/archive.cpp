@@ -331,19 +331,48 @@ void CArchive::WriteObject(const CObject* object)
 namespace {
 constexpr unsigned kRegionShift = 20;                                  // 1 MiB of address space
 constexpr std::size_t kRegionWords = (std::size_t{1} << kRegionShift) / 8 / 64; // a bit per 8 bytes
-constexpr std::size_t kLogPage = 8192;                                 // entries of a log page
+constexpr std::size_t kLogPage = 16384;                                // entries of a log page
+// A log entry names an object in 32 bits: the number of its region in the order the
+// regions were met, then its 8-byte step in the region. The last region number is
+// kNoObject's, which classes and the absent object take.
+constexpr unsigned kStepBits = kRegionShift - 3;
+constexpr std::uint32_t kStepMask = (std::uint32_t{1} << kStepBits) - 1;
+constexpr std::uint32_t kRegionNumbers = (std::uint32_t{1} << (32 - kStepBits)) - 1;
+constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
+static_assert(alignof(CObject) >= 8, "objects are told apart by their 8-byte step");
 } // namespace
 
+struct CArchive::StoreIndex::Region {
+    std::unique_ptr<std::uint64_t[]> bits;
+    std::uint32_t number;
+};
+
 struct CArchive::StoreIndex::Log {
-    // Entry i is what index i names (null for classes and the absent object), in pages
-    // small enough to come from the heap.
-    std::vector<std::unique_ptr<const void*[]>> pages;
+    // Entry i names what index i names, in pages small enough to come from the heap.
+    std::vector<std::unique_ptr<std::uint32_t[]>> pages;
     std::size_t size = 0;
-    // The bitmap of each region of address space met so far, by region number.
-    std::unordered_map<std::uintptr_t, std::unique_ptr<std::uint64_t[]>> regions;
-    // Built from the entries at the first object met again, and kept up from then on.
+    // The bitmap and number of each region of address space met so far, by region.
+    std::unordered_map<std::uintptr_t, Region> regions;
+    std::vector<std::uintptr_t> regionOf; // by number
+    std::uint32_t lastNumber = 0;         // of the region BitsOf looked at last
+    // Built from the entries at the first object met again (or when the region numbers
+    // run out), and kept up from then on.
     std::unordered_map<const void*, std::uint32_t> indices;
     bool indexed = false;
+
+    void BuildIndex()
+    {
+        indices.reserve(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint32_t entry = pages[i / kLogPage][i % kLogPage];
+            if (entry == kNoObject)
+                continue;
+            const std::uintptr_t address = (regionOf[entry >> kStepBits] << kRegionShift) |
+                                           (std::uintptr_t{entry & kStepMask} << 3);
+            indices.emplace(reinterpret_cast<const void*>(address), static_cast<std::uint32_t>(i));
+        }
+        indexed = true;
+    }
 };
 
 CArchive::StoreIndex::~StoreIndex() = default;
@@ -353,11 +382,16 @@ std::uint64_t& CArchive::StoreIndex::BitsOf(std::uintptr_t address)
     const std::uintptr_t region = address >> kRegionShift;
     const std::size_t word = (address & ((std::uintptr_t{1} << kRegionShift) - 1)) >> 9;
     if (!m_lastBits || m_lastRegion != region) {
-        auto& bits = m_log->regions[region];
-        if (!bits)
-            bits = std::make_unique<std::uint64_t[]>(kRegionWords);
+        Log& log = *m_log;
+        Region& met = log.regions[region];
+        if (!met.bits) {
+            met.bits = std::make_unique<std::uint64_t[]>(kRegionWords);
+            met.number = static_cast<std::uint32_t>(log.regionOf.size());
+            log.regionOf.push_back(region);
+        }
         m_lastRegion = region;
-        m_lastBits = bits.get();
+        m_lastBits = met.bits.get();
+        log.lastNumber = met.number;
     }
     return m_lastBits[word];
 }
@@ -370,13 +404,8 @@ std::uint32_t CArchive::StoreIndex::Find(const void* key)
     if (!(BitsOf(address) & (std::uint64_t{1} << ((address >> 3) & 63))))
         return 0;
     Log& log = *m_log;
-    if (!log.indexed) {
-        log.indices.reserve(log.size);
-        for (std::size_t i = 0; i < log.size; ++i)
-            if (const void* entry = log.pages[i / kLogPage][i % kLogPage])
-                log.indices.emplace(entry, static_cast<std::uint32_t>(i));
-        log.indexed = true;
-    }
+    if (!log.indexed)
+        log.BuildIndex();
     const auto it = log.indices.find(key);
     return it == log.indices.end() ? 0 : it->second;
 }
@@ -389,14 +418,19 @@ void CArchive::StoreIndex::Append(const void* key)
     }
     Log& log = *m_log;
     if (log.size % kLogPage == 0)
-        log.pages.push_back(std::make_unique_for_overwrite<const void*[]>(kLogPage));
-    log.pages.back()[log.size % kLogPage] = key;
+        log.pages.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogPage));
+    std::uint32_t entry = kNoObject;
     if (key) {
         const auto address = reinterpret_cast<std::uintptr_t>(key);
         BitsOf(address) |= std::uint64_t{1} << ((address >> 3) & 63);
+        if (!log.indexed && log.lastNumber >= kRegionNumbers)
+            log.BuildIndex();
         if (log.indexed)
             log.indices.emplace(key, static_cast<std::uint32_t>(log.size));
+        else
+            entry = (log.lastNumber << kStepBits) | static_cast<std::uint32_t>((address >> 3) & kStepMask);
     }
+    log.pages.back()[log.size % kLogPage] = entry;
     ++log.size;
 }
 
@@ -404,6 +438,15 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uin
 {
     std::uint16_t tag = 0;
     *this >> tag;
+    // Most records name the class the one before named: that path stays short.
+    if ((tag & kClassTag) && tag != kNewClassTag && m_lastClass < m_loadedClasses.size()) [[likely]] {
+        const LoadedClass& last = m_loadedClasses[m_lastClass];
+        if (last.index == static_cast<std::uint32_t>(tag & ~kClassTag) &&
+            (!required || last.cls == required || last.cls->IsDerivedFrom(required))) [[likely]] {
+            m_objectSchema = last.schema;
+            return last.cls;
+        }
+    }
     std::uint32_t obTag = 0;
     if (tag == kBigObjectTag)
         *this >> obTag;
@@ -439,12 +482,14 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uin
         if (m_sharedAllowed)
             m_loaded.push_back(1 + 2 * std::uintptr_t{m_loadedClasses.size()});
         m_loadedClasses.push_back({m_mapCount, cls, schema});
+        m_lastClass = m_loadedClasses.size() - 1;
         ++m_mapCount;
     } else {
         const std::uint32_t index = obTag & ~kBigClassTag;
         const LoadedClass* loaded = LoadedClassAt(index);
         if (!loaded)
             Fail(CArchiveException::badIndex, Format("class reference %u names no class", index));
+        m_lastClass = static_cast<std::size_t>(loaded - m_loadedClasses.data());
         cls = loaded->cls;
         // Every object of a class reads with the schema its first class record stored.
         m_objectSchema = loaded->schema;

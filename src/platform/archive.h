@@ -265,6 +265,7 @@ private:
     // file of a million records keeps no word for each.
     std::vector<std::uintptr_t> m_loaded;
     std::vector<LoadedClass> m_loadedClasses;
+    std::size_t m_lastClass = 0; // the one the last class record or reference named
     unsigned m_objectSchema = 0xFFFFFFFFu;
     bool m_sharedAllowed = false;
     int m_depth = 0;

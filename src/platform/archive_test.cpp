@@ -673,3 +673,33 @@ TEST(CArchiveTest, ASinkGetsTheBytesOfTheBufferAChunkAtATime)
     const Bytes before = full.All();
     EXPECT_TRUE(std::equal(before.begin(), before.end(), expected.begin()));
 }
+
+TEST(CArchiveTest, ClassReferencesTakeTheClassTheyName)
+{
+    // Index 1 CTestItem, 2 an item, 3 CTestVersioned, 4 a versioned record; then records
+    // naming the two classes in turn, each object read with the class and schema its
+    // reference names, and a class another requires refused.
+    const Bytes bytes = Concat({ClassRecord(2, "CTestItem"), Le32(10), ClassRecord(5, "CTestVersioned"),
+                                {0x01, 0x80}, Le32(11), {0x03, 0x80}, {0x03, 0x80}, {0x01, 0x80}, Le32(12),
+                                {0x01, 0x80}, Le32(13)});
+    CArchive in(bytes);
+    const CRuntimeClass* item = RUNTIME_CLASS(CTestItem);
+    const CRuntimeClass* versioned = RUNTIME_CLASS(CTestVersioned);
+    const std::pair<const CRuntimeClass*, int> expected[] = {{item, 10},     {versioned, 5}, {item, 11},
+                                                             {versioned, 5}, {versioned, 5}, {item, 12}};
+    for (const auto& [cls, value] : expected) {
+        std::unique_ptr<CObject> object(in.ReadObject(nullptr));
+        ASSERT_TRUE(object);
+        ASSERT_EQ(object->GetRuntimeClass(), cls);
+        if (cls == item)
+            EXPECT_EQ(static_cast<CTestItem*>(object.get())->value, value);
+        else
+            EXPECT_EQ(static_cast<CTestVersioned*>(object.get())->schema, static_cast<unsigned>(value));
+    }
+    try {
+        std::unique_ptr<CObject> wrong(in.ReadObject(versioned));
+        ADD_FAILURE() << "an item was read where a versioned record is required";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass) << e.what();
+    }
+}
