@@ -7,15 +7,21 @@
 
 class FeatureStore;
 
-/// What insertion asks of the program around it.
-class ILibraryInsertHost {
+/// The steps of an entry that other areas carry out as it goes in: its stylus changes and
+/// its coordinate systems. The library's host around it is one.
+class ILibraryStepHost {
 public:
-    virtual ~ILibraryInsertHost() = default;
+    virtual ~ILibraryStepHost() = default;
     /// Makes the stylus of that number the active one before its records go in.
     virtual void ActivateStylus(int probeNumber) = 0;
     /// Replays a coordinate-system step (sub-ids 101 to 139) of the entry: the PCS command
     /// builds the system from the features just inserted and records its own step.
     virtual void ReplayPcsStep(const ent_tp& step) = 0;
+};
+
+/// What insertion asks of the program around it.
+class ILibraryInsertHost : public ILibraryStepHost {
+public:
     /// Recovery copy, results list, status line and graphics after the last copy.
     virtual void AfterInsertion() = 0;
 };
