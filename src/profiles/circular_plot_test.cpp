@@ -137,7 +137,6 @@ class Host : public IProfileCommandsHost {
 public:
     std::span<const hit_tp> LiveHits() override { return {}; }
     int CurrentCommand() override { return 0; }
-    bool IsRunning() override { return true; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return nullptr; }
     IMeasuringSession* Session() override { return nullptr; }
@@ -239,7 +238,9 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     Host host;
     testsupport::FakeStatusLine status;
     testsupport::FakeOperatorDialogs dialogs;
-    ProfileCommands commands(host, document, status, dialogs);
+    testsupport::FakeRunProgress run;
+    run.running = true;
+    ProfileCommands commands(host, document, status, dialogs, run);
     setenv("HOME", MakeTempDir("circle-run").c_str(), 1);
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
     EXPECT_TRUE(host.m_messages.empty());

@@ -138,9 +138,9 @@ BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
 END_MESSAGE_MAP()
 
 CFeatureProfiler::CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status,
-                                   ent_tp* feature, CWnd* parent)
+                                   IRunProgress& run, ent_tp* feature, CWnd* parent)
     : CDialogDefault(IDD, parent), m_boundFeature(feature), m_bound(feature != nullptr), m_host(host),
-      m_document(document), m_status(status)
+      m_document(document), m_status(status), m_run(run)
 {
     // Other parts read the plane code of the feature on show.
     if (feature)

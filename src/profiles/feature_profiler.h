@@ -16,6 +16,7 @@
 
 class IProfileHost;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class IReportDevice;
 class ent_tp;
@@ -52,7 +53,8 @@ public:
     static constexpr UINT kProfileEvaluator = 8779;
 
     /// Bound viewer when feature is not null, else the live viewer.
-    CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status, ent_tp* feature,
+    CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status, IRunProgress& run,
+                     ent_tp* feature,
                      CWnd* parent);
     ~CFeatureProfiler() override;
 
@@ -152,6 +154,7 @@ private:
     IProfileHost& m_host;
     IProgramDocument& m_document;
     IStatusLine& m_status;
+    IRunProgress& m_run;
     std::string m_rowLabel[6];
     std::string m_rowValue[6];
     bool m_windowCreated = false;

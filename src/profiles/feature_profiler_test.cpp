@@ -44,7 +44,6 @@ class ScriptedProfileHost : public IProfileCommandsHost {
 public:
     std::span<const hit_tp> LiveHits() override { return m_hits; }
     int CurrentCommand() override { return m_command; }
-    bool IsRunning() override { return m_running; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return m_whiskers; }
     IMeasuringSession* Session() override { return nullptr; }
@@ -60,7 +59,6 @@ public:
 
     std::vector<hit_tp> m_hits;
     int m_command = 0;
-    bool m_running = false;
     std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
@@ -153,6 +151,7 @@ struct ProfilerTest : ::testing::Test {
     FakeProgramDocument document{store};
     ScriptedProfileHost host;
     testsupport::FakeStatusLine status;
+    testsupport::FakeRunProgress run;
     testsupport::FakeOperatorDialogs dialogs;
     ent_tp* plane = nullptr;
 };
@@ -161,7 +160,7 @@ struct ProfilerTest : ::testing::Test {
 
 TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -183,7 +182,7 @@ TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 {
     host.m_hits = kPlaneHits;
     host.m_command = static_cast<int>(cmd::kMeasurePlane);
-    CFeatureProfiler viewer(host, document, status, nullptr, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -202,7 +201,7 @@ TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 
 TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 {
-    CFeatureProfiler viewer(host, document, status, nullptr, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_EQ(viewer.RowLabel(4), "Points in Profile");
     EXPECT_EQ(viewer.RowValue(4), "0");
@@ -211,7 +210,7 @@ TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 
 TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_unitFactor = 25.4;
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
@@ -223,7 +222,7 @@ TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 {
     CScriptedDriver script;
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
     struct Case {
@@ -251,7 +250,7 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 
 TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_upperLimit = viewer.m_lowerLimit = 0.0;
     viewer.m_showTails = true;
@@ -269,7 +268,7 @@ TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 
 TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
     viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
@@ -296,7 +295,7 @@ TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 
 TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     const PlotPoint& p = viewer.m_data.points[1];
     // The pixel where the point lands at 96 dpi, 4 pixels in from the bottom left.
@@ -321,7 +320,7 @@ TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 
 TEST_F(ProfilerTest, LegendListsSixEntries)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     CRecordingDC dc(100, CSize(400, 400));
     DrawProfileLegend(dc, viewer.MakeView(), 200, 130);
     EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"Highest Point", "Lowest Point", "In Profile - Low",
@@ -336,7 +335,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
     const Case cases[] = {{"1-Up", 0, 1}, {"2-Up", 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFeatureProfiler viewer(host, document, status, plane, nullptr);
+        CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         viewer.m_layout = c.layout;
         viewer.m_upperView = 1;
@@ -362,7 +361,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
 
 TEST_F(ProfilerTest, FailedPrintStartRestoresTheViewAndSaysSo)
 {
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     RefusingDevice device;
     EXPECT_FALSE(viewer.PrintTo(device));
@@ -404,7 +403,7 @@ TEST(PrintStepTest, SettingsRoundTripThroughTheRecord)
 
 TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
 {
-    ProfileCommands commands(host, document, status, dialogs);
+    ProfileCommands commands(host, document, status, dialogs, run);
     ASSERT_TRUE(commands.OpenProfile(*plane));
     CFeatureProfiler* viewer = commands.GetViewer();
     ASSERT_NE(viewer, nullptr);
@@ -419,7 +418,7 @@ TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
     // The run prints without asking: with no printer, to a PDF in the report folder.
     const std::string reports = MakeTempDir("profile-reports");
     setenv("HOME", reports.c_str(), 1);
-    host.m_running = true;
+    run.running = true;
     EXPECT_EQ(commands.ReplayStep(*step), StepReplay::kDone);
     EXPECT_EQ(host.m_slot, nullptr);
     EXPECT_NE(status.m_text.find(".pdf"), std::string::npos) << status.m_text;
@@ -432,8 +431,8 @@ TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
     step.m_kind = Kind::PlanarProfileStep;
     step.m_referenceNumber = 9999;
     step.m_featureNumber = 5;
-    ProfileCommands commands(host, document, status, dialogs);
-    host.m_running = true;
+    ProfileCommands commands(host, document, status, dialogs, run);
+    run.running = true;
     EXPECT_EQ(commands.ReplayStep(step), StepReplay::kDone);
     ASSERT_EQ(host.m_messages.size(), 1u);
     EXPECT_NE(host.m_messages[0].find("skipped"), std::string::npos);
@@ -505,7 +504,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     ResetProfileCache();
     FrameSpan before, after;
     {
-        CFeatureProfiler viewer(host, document, status, plane, nullptr);
+        CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         RecordingDevice first;
         ASSERT_TRUE(viewer.PrintTo(first));
@@ -536,7 +535,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     EXPECT_EQ(after.width, 650);
     EXPECT_EQ(after.corner.x - before.corner.x, 50);
     // A new viewer prints with the margins the last one kept.
-    CFeatureProfiler reopened(host, document, status, plane, nullptr);
+    CFeatureProfiler reopened(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(reopened.CreateWindowed(nullptr));
     EXPECT_EQ(reopened.m_margins[2], 1000.0);
     RecordingDevice third;
@@ -557,7 +556,7 @@ TEST_F(ProfilerTest, ProfileEvaluatorFromTheMenuDrivesTheView)
         int clears = 0;
     } display;
     host.m_whiskers = &display;
-    CFeatureProfiler viewer(host, document, status, plane, nullptr);
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CScriptedDriver script;
     script.OnDialog(CWhiskerPlot::IDD, [](CDialogScript& d) {

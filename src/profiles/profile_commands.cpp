@@ -9,6 +9,7 @@
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/unit_scale.h"
+#include "model/services/run_progress.h"
 #include "platform/text.h"
 #include "platform/ui/win_constants.h"
 #include "profiles/circular_profile_dialog.h"
@@ -25,8 +26,8 @@
 #include "profiles/profile_print.h"
 
 ProfileCommands::ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
-                                 IOperatorDialogs& dialogs)
-    : m_host(host), m_document(document), m_status(status), m_dialogs(dialogs)
+                                 IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(host), m_document(document), m_status(status), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -36,7 +37,7 @@ bool ProfileCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kFeatureProfiler && id != cmd::kCircularProfile)
         return false;
-    enabled = !m_host.IsRunning();
+    enabled = !m_run.IsRunning();
     return true;
 }
 
@@ -83,7 +84,8 @@ ent_tp* ReferencedFeature(MainObject* program, const ent_tp& step)
 CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
-    auto viewer = std::make_unique<CFeatureProfiler>(m_host, m_document, m_status, feature, m_dialogs.GetMainWindow());
+    auto viewer =
+        std::make_unique<CFeatureProfiler>(m_host, m_document, m_status, m_run, feature, m_dialogs.GetMainWindow());
     IMeasuringSession* session = m_host.Session();
     if (!feature && session) {
         session->Subscribe(*viewer);

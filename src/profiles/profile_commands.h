@@ -9,13 +9,14 @@ class CFeatureProfiler;
 class IProfileCommandsHost;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class ent_tp;
 
 class ProfileCommands : public ICommandArea {
 public:
     ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
-                    IOperatorDialogs& dialogs);
+                    IOperatorDialogs& dialogs, IRunProgress& run);
     ~ProfileCommands() override;
 
     // Command 452: the live viewer, on and off; 40057: the circular profile.
@@ -53,4 +54,5 @@ private:
     IProgramDocument& m_document;
     IStatusLine& m_status;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
 };

@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
+#include "model/services/run_progress.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dc_mapping.h"
@@ -73,7 +74,7 @@ bool CFeatureProfiler::OnFilePrint()
     const std::vector<std::string> printers = GetPrinterNames();
     std::unique_ptr<IReportDevice> device;
     std::string where;
-    if (m_host.IsRunning()) {
+    if (m_run.IsRunning()) {
         // A run prints without asking: the default printer, else a PDF in the report folder.
         where = printers.empty() ? RunPdfPath() : printers.front();
         device = printers.empty() ? std::unique_ptr<IReportDevice>(std::make_unique<ReportPdfDevice>(where))

@@ -10,7 +10,7 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
-CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document, frame.m_services->status, frame.m_services->dialogs)
+CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document, frame.m_services->status, frame.m_services->dialogs, frame.m_services->run)
 {
 }
 
@@ -42,11 +42,6 @@ std::span<const hit_tp> CProfileFrameHost::LiveHits()
 int CProfileFrameHost::CurrentCommand()
 {
     return m_frame.m_machine ? m_frame.m_machine->Session().Command() : 0;
-}
-
-bool CProfileFrameHost::IsRunning()
-{
-    return g_runState != 0;
 }
 
 void CProfileFrameHost::FocusMainWindow()

@@ -24,7 +24,6 @@ public:
 
     std::span<const hit_tp> LiveHits() override;
     int CurrentCommand() override;
-    bool IsRunning() override;
     void FocusMainWindow() override;
     IMeasuringSession* Session() override;
     CProfiler*& ProfilerSlot() override;

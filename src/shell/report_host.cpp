@@ -29,7 +29,8 @@ CReportLink::CReportLink(CMainFrame& owner)
     : frame(owner),
       commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
                owner.m_services->dialogs, owner.m_services->run),
-      controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document, owner.m_services->dialogs)
+      controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document, owner.m_services->dialogs,
+               owner.m_services->run)
 {
     Links().push_back(this);
 }
@@ -75,11 +76,6 @@ CResultWin* ResultList(CMainFrame& frame)
 }
 
 } // namespace
-
-bool CReportControlHost::IsRunning()
-{
-    return g_runState != 0;
-}
 
 int CReportControlHost::GetHighestFeatureNumber()
 {

@@ -25,7 +25,6 @@ class CReportControlHost : public IReportControlHost {
 public:
     CReportControlHost(CMainFrame& frame, ReportCommands& report) : m_frame(frame), m_report(report) {}
 
-    bool IsRunning() override;
     int GetHighestFeatureNumber() override;
     int GetResultTopIndex() override;
     void SetResultTopIndex(int index) override;

@@ -8,6 +8,7 @@
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -106,9 +107,9 @@ BEGIN_MESSAGE_MAP(CPrintException, CDialogDefault)
     ON_CONTROL_RANGE(BN_CLICKED, 5704, 5705, OnRealTimeButton)
 END_MESSAGE_MAP()
 
-CPrintException::CPrintException(IReportControlHost& host, IProgramDocument& document, int number, int last,
-                                 CWnd* parent)
-    : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host),
+CPrintException::CPrintException(IReportControlHost& host, IProgramDocument& document, IRunProgress& run,
+                                 int number, int last, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host), m_run(run),
       m_document(document)
 {
 }
@@ -157,7 +158,7 @@ void CPrintException::LoadDatabase()
         m_database = std::make_unique<CVarnoqDb>();
     m_databasePath = StatisticsDatabasePath(m_document.GetProgramPath());
     if (m_databasePath.empty()) {
-        if (!m_host.IsRunning())
+        if (!m_run.IsRunning())
             AfxMessageBox("Before you can edit Varnoq data files, you must save your Part Program under a unique "
                           "name.\nVarnoq will use this name + VNQ as the data point file.",
                           MB_ICONEXCLAMATION);

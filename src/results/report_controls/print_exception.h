@@ -14,6 +14,7 @@
 class CVarnoqDb;
 class IProgramDocument;
 class IReportControlHost;
+class IRunProgress;
 
 class CPrintException : public CDialogDefault {
     DECLARE_DYNAMIC(CPrintException)
@@ -50,7 +51,7 @@ public:
                                                      5705, 386, 387, 388, 389, 390, 0};
 
     /// Opens on feature number; last: the highest number (the slider's end).
-    CPrintException(IReportControlHost& host, IProgramDocument& document, int number, int last,
+    CPrintException(IReportControlHost& host, IProgramDocument& document, IRunProgress& run, int number, int last,
                     CWnd* parent = nullptr);
     ~CPrintException() override;
 
@@ -98,6 +99,7 @@ private:
     void SetExpanded(bool expanded);
 
     IReportControlHost& m_host;
+    IRunProgress& m_run;
     IProgramDocument& m_document;
     ent_tp* m_feature = nullptr;
     TagRowSet m_rows;

@@ -42,7 +42,7 @@ protected:
         m_host = host.get();
         m_document.m_path = m_folder + "/PART7.PDX";
         m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs);
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs, m_run);
     }
     void TearDown() override
     {
@@ -88,6 +88,7 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
     reporttest::ScriptedControlHost* m_host = nullptr;
+    testsupport::FakeRunProgress m_run;
     std::unique_ptr<ReportControlCommands> m_commands;
 };
 

@@ -7,6 +7,7 @@
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/option_bits.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "results/report_controls/apply_offset.h"
 #include "results/report_controls/feat_default_tags.h"
@@ -17,8 +18,8 @@
 #include "results/report_controls/report_filter.h"
 
 ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                                             IOperatorDialogs& dialogs)
-    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs)
+                                             IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -26,7 +27,7 @@ ReportControlCommands::~ReportControlCommands() = default;
 
 bool ReportControlCommands::IsEditingLocked() const
 {
-    return m_host->IsRunning() || g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return m_run.IsRunning() || g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool ReportControlCommands::HasFeatures() const
@@ -52,7 +53,7 @@ bool ReportControlCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = m_document.GetProgram() != nullptr && !IsEditingLocked();
         return true;
     case cmd::kApplyFilters: case cmd::kReportControlCenter:
-        enabled = !m_host->IsRunning();
+        enabled = !m_run.IsRunning();
         return true;
     case cmd::kFeatureTagDefaults:
         enabled = true; // the defaults live in the profile, not in the program
@@ -105,7 +106,7 @@ void ReportControlCommands::OnEditFeatureLabel()
 
 void ReportControlCommands::OnApplyFilters()
 {
-    if (m_host->IsRunning())
+    if (m_run.IsRunning())
         return;
     CReportFilter dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
@@ -116,7 +117,7 @@ void ReportControlCommands::OnApplyFilters()
 
 void ReportControlCommands::OnReportControlCenter()
 {
-    if (m_host->IsRunning()) {
+    if (m_run.IsRunning()) {
         // A run asks nothing: the full report.
         g_printOutOfTolOnly = false;
         g_printTaggedOnly = false;
@@ -151,7 +152,7 @@ void ReportControlCommands::OnFeatureTags()
         return;
     m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     const int last = m_host->GetHighestFeatureNumber();
-    CPrintException dialog(*m_host, m_document, TargetNumber(), last, m_dialogs.GetMainWindow());
+    CPrintException dialog(*m_host, m_document, m_run, TargetNumber(), last, m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDCANCEL)
         return;
     m_document.SaveRecoveryCopy();

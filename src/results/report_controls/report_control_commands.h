@@ -12,12 +12,13 @@
 class IOperatorDialogs;
 class IProgramDocument;
 class IReportControlHost;
+class IRunProgress;
 class ent_tp;
 
 class ReportControlCommands : public ICommandArea {
 public:
     ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                          IOperatorDialogs& dialogs);
+                          IOperatorDialogs& dialogs, IRunProgress& run);
     ~ReportControlCommands() override;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -51,4 +52,5 @@ private:
     std::unique_ptr<IReportControlHost> m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
 };

@@ -43,7 +43,7 @@ protected:
         auto host = std::make_unique<ScriptedControlHost>();
         m_host = host.get();
         m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs);
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs, m_run);
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
     }
     void TearDown() override
@@ -68,6 +68,7 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
     ScriptedControlHost* m_host = nullptr;
+    testsupport::FakeRunProgress m_run;
     std::unique_ptr<ReportControlCommands> m_commands;
 };
 
@@ -87,7 +88,7 @@ TEST_F(ReportControlCommandsTest, ChangingCommandsAreRefusedUnderTheEditLockAndI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        m_host->running = c.running;
+        m_run.running = c.running;
         for (unsigned id : {cmd::kApplyReportOffset, cmd::kFeatureLabel, cmd::kConciseReport, cmd::kInsertSaveStep,
                             cmd::kInsertSaveStepAlt}) {
             bool enabled = !c.changing;
@@ -311,7 +312,7 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
 
     // During a run no dialog: a full-report step; the SPC switch stays.
     g_printTaggedOnly = g_printSpcTaggedOnly = true;
-    m_host->running = true;
+    m_run.running = true;
     m_commands->OnReportControlCenter();
     EXPECT_EQ(m_host->steps.back(), 1423);
     EXPECT_FALSE(g_printTaggedOnly);

@@ -1,5 +1,5 @@
-// What the report controls ask of the program around them beyond the program document and
-// the operator's dialogs: the run, the results list (scroll position, the feature its
+// What the report controls ask of the program around them beyond the program document, the
+// operator's dialogs and the run: the results list (scroll position, the feature its
 // context menu was opened on, the out-of-tolerance set), program steps and the graphic
 // window. The shell implements it over the main frame; tests script one.
 #pragma once
@@ -11,8 +11,6 @@ class ent_tp;
 class IReportControlHost {
 public:
     virtual ~IReportControlHost() = default;
-    /// A part program runs.
-    [[nodiscard]] virtual bool IsRunning() = 0;
     /// The highest feature number of the program (the frame's feature counter).
     [[nodiscard]] virtual int GetHighestFeatureNumber() = 0;
     [[nodiscard]] virtual int GetResultTopIndex() = 0;

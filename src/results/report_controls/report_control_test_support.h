@@ -9,12 +9,10 @@
 namespace reporttest {
 
 struct ScriptedControlHost : IReportControlHost {
-    bool running = false;
     int highest = 0;
     int zooms = 0, prints = 0, ootClears = 0;
     int top = 0;
     std::vector<int> steps;
-    bool IsRunning() override { return running; }
     int GetHighestFeatureNumber() override { return highest; }
     int GetResultTopIndex() override { return top; }
     void SetResultTopIndex(int index) override { top = index; }
