@@ -3,7 +3,9 @@
 // it, and a redraw, a pick and a rebuild with a CAD model of 100,000 triangles.
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
+#include "model/feature_store.h"
 #include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "platform/ui/win_constants.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,37 @@ public:
     bool AskValue(double, double, double, int, unsigned, unsigned, double&) override { return false; }
     bool PromptFileName(bool, std::string&, char) override { return false; }
     ent_tp* EditFeatureTolerance(ent_tp* record) override { return record; }
+};
+
+// The graphic window hands no command to the main window while it draws and picks.
+class QuietDocument : public IProgramDocument {
+public:
+    FeatureStore& GetStore() override { return m_store; }
+    MainObject* GetProgram() override { return m_store.m_program; }
+    std::string GetProgramPath() override { return {}; }
+    std::vector<std::uint32_t>& GetSelectedIds() override { return m_selected; }
+    std::int32_t GetContextFeatureNumber() override { return 0; }
+    std::string GetProgramFileName() override { return {}; }
+    bool IsModified() override { return false; }
+    void SaveRecoveryCopy() override {}
+    void UpdateTitle() override {}
+    void StoreReportHeader() override {}
+    ent_tp* AddProgramStep(int, double, const std::string&) override { return nullptr; }
+    void ShowFeatureResult(ent_tp*) override {}
+    void RebuildResultList(bool) override {}
+    void RefreshGraphics() override {}
+    void RedrawGraphics() override {}
+    void RedrawMainWindow() override {}
+    void ArrangeChildWindows() override {}
+    void UpdateToolBarImages(unsigned) override {}
+    void RestoreMainMenu() override {}
+    void PostCommand(unsigned) override {}
+    void SendCommand(unsigned) override {}
+    bool CloseProfiler() override { return false; }
+
+private:
+    FeatureStore m_store;
+    std::vector<std::uint32_t> m_selected;
 };
 
 void FillProgram(ScriptedGraphicsHost& host, int count)
@@ -99,8 +132,9 @@ struct Scene {
         graphics.ZoomToFit();
     }
     ScriptedGraphicsHost host;
+    QuietDocument document;
     QuietDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
 };
 
 void BM_Redraw1000Features(benchmark::State& state)

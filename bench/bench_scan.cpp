@@ -55,7 +55,6 @@ public:
     void AbortDccPoint() override {}
     void StopAutoRun() override {}
     double Now() override { return 0.0; }
-    void PostCommand(unsigned) override {}
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 private:

@@ -392,7 +392,7 @@ void CFeatureSelection::OnMathFunctions()
         return;
     CollectSelection();
     if (selector.m_chosenId != 0)
-        m_host.PostCommand(static_cast<unsigned>(selector.m_chosenId));
+        m_document.PostCommand(static_cast<unsigned>(selector.m_chosenId));
 }
 
 void CFeatureSelection::OnOK()

@@ -1,6 +1,6 @@
 // What the Feature Selection dialog and its commands ask of the program around them: the
-// graphic window's selection, the main window's feature-selection array, the commands the
-// constructions run by, and the run a restart continues. The shell implements it over the
+// graphic window's selection and the commands the constructions run by; the selection
+// array and the math functions' posted commands go through the program document. The shell implements it over the
 // main frame; tests script one.
 #pragma once
 #include <cstdint>
@@ -19,6 +19,4 @@ public:
     virtual void ClearGraphicPicks() = 0;
     /// Carries out a construction command (10067-10075) now, as the menu does.
     virtual void RunCommand(unsigned command) = 0;
-    /// Posts a command (803-806) to the main window as a menu command.
-    virtual void PostCommand(unsigned command) = 0;
 };

@@ -45,13 +45,11 @@ public:
         m_run.push_back(command);
         m_idsAtRun.push_back(m_document.GetSelectedIds());
     }
-    void PostCommand(unsigned command) override { m_posted.push_back(command); }
 
     std::vector<std::uint32_t> m_picked;
     std::vector<std::uint32_t> m_cadPicks;
     std::vector<unsigned> m_run;
     std::vector<std::vector<std::uint32_t>> m_idsAtRun;
-    std::vector<unsigned> m_posted;
     int m_picksCleared = 0;
 
 private:
@@ -227,7 +225,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
     m_script.OnDialog(CFeatureSelection::IDD, [this](CDialogScript& d) {
         SelectRows(d, {0});
         d.Click(CFeatureSelection::kMathFunctions); // one row: nothing opens
-        EXPECT_TRUE(m_host.m_posted.empty());
+        EXPECT_TRUE(m_document.m_postedCommands.empty());
         SelectRows(d, {0, 1, 3});
         m_script.OnDialog(CGenSelector::IDD, [](CDialogScript& m) {
             m.Select(5230, 1); // Min
@@ -235,11 +233,11 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
         });
         d.Click(CFeatureSelection::kMathFunctions);
         ASSERT_TRUE(d.IsOpen()) << "the dialog stays open after a math function";
-        EXPECT_EQ(m_host.m_posted, std::vector<unsigned>{804});
+        EXPECT_EQ(m_document.m_postedCommands, std::vector<unsigned>{804});
         EXPECT_EQ(m_document.m_selectedIds, (std::vector<std::uint32_t>{IdOf(1), IdOf(2), IdOf(4)}));
         m_script.OnDialog(CGenSelector::IDD, [](CDialogScript& m) { m.Click(IDCANCEL); });
         d.Click(CFeatureSelection::kMathFunctions);
-        EXPECT_EQ(m_host.m_posted.size(), 1u) << "cancelled: nothing posted";
+        EXPECT_EQ(m_document.m_postedCommands.size(), 1u) << "cancelled: nothing posted";
         d.Click(IDCANCEL);
     });
     m_commands.OnViewFeatureSelection();

@@ -7,6 +7,7 @@
 #include "graphics/data_attrib_viewer.h"
 #include "graphics/graphics_host.h"
 #include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -148,7 +149,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
     case cmd::kViewFeatureSelection:
     case cmd::kCadOrient:
     case cmd::kCadAlign:
-    case cmd::kCadOrigin: m_host.SendFrameCommand(command); break;
+    case cmd::kCadOrigin: m_document.SendCommand(command); break;
     case cmd::kSetCrossHatch: {
         double value = m_crossHatch;
         if (m_dialogs.AskValue(0, m_crossHatch, 16, 0, 937, 624, value))
@@ -257,7 +258,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
     case Ending::Refresh: RefreshGraphics(); break;
     case Ending::RebuildCad: RebuildCad(); break;
     case Ending::MainView:
-        m_host.SendFrameCommand(command);
+        m_document.SendCommand(command);
         RefreshGraphics();
         break;
     case Ending::None: break;

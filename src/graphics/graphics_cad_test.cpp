@@ -111,8 +111,9 @@ protected:
     std::string m_path;
     CadMesh m_mesh;
     ModelHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
 };
 
 } // namespace

@@ -24,8 +24,9 @@ protected:
         graphics.RefreshGraphics();
     }
     ScriptedGraphicsHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
 };
 
 TEST_F(GraphicsCommandsTest, ResolutionCommands)
@@ -198,7 +199,7 @@ TEST_F(GraphicsCommandsTest, ContextMenuCommandsForTheFrameGoThere)
     graphics.ExecuteCommand(cmd::kViewFeatureSelection);
     graphics.ExecuteCommand(cmd::kCadAlign);
     graphics.ExecuteCommand(cmd::kViewIsometric);
-    EXPECT_EQ(host.frameCommands, (std::vector<unsigned>{cmd::kViewFeatureSelection, cmd::kCadAlign, cmd::kViewIsometric}));
+    EXPECT_EQ(document.m_sentCommands, (std::vector<unsigned>{cmd::kViewFeatureSelection, cmd::kCadAlign, cmd::kViewIsometric}));
 }
 
 TEST_F(GraphicsCommandsTest, ZoomCommandsScaleTheHalfSize)

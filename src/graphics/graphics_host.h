@@ -75,8 +75,6 @@ public:
     /// Replaces the pick set and selects the picked features' lines in the results list.
     virtual void SetResultPicks(const std::vector<std::uint32_t>& picks) = 0;
 
-    /// Sends a command to the main frame window (718, 920-922, 974, 975 ...).
-    virtual void SendFrameCommand(unsigned id) = 0;
     /// Builds a part coordinate system from the three CAD pick points (972) or moves the
     /// origin to the first (978); false when the frame cannot.
     virtual bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) = 0;

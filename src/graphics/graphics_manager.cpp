@@ -100,7 +100,10 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
 
 } // namespace
 
-GraphicsManager::GraphicsManager(IGraphicsHost& host, IOperatorDialogs& dialogs) : m_host(host), m_dialogs(dialogs) {}
+GraphicsManager::GraphicsManager(IGraphicsHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
+    : m_host(host), m_document(document), m_dialogs(dialogs)
+{
+}
 
 GraphicsManager::~GraphicsManager() = default;
 

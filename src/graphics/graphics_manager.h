@@ -21,6 +21,7 @@
 
 class IGraphicsHost;
 class IOperatorDialogs;
+class IProgramDocument;
 class ent_tp;
 
 /// Mouse and key flags of a mouse message, as the window layer passes them.
@@ -38,8 +39,9 @@ struct GraphicLabel {
 
 class GraphicsManager : public ICommandArea {
 public:
-    /// The dialogs service parents the area's dialogs and asks for values.
-    GraphicsManager(IGraphicsHost& host, IOperatorDialogs& dialogs);
+    /// The dialogs service parents the area's dialogs and asks for values; the document
+    /// takes the commands the area hands to the main window. Both outlive the manager.
+    GraphicsManager(IGraphicsHost& host, IProgramDocument& document, IOperatorDialogs& dialogs);
     ~GraphicsManager() override;
     GraphicsManager(const GraphicsManager&) = delete;
     GraphicsManager& operator=(const GraphicsManager&) = delete;
@@ -215,6 +217,7 @@ private:
     void SetSolidColors();
 
     IGraphicsHost& m_host;
+    IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     COffscreenGl m_gl;
     bool m_created = false;

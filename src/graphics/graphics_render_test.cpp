@@ -100,8 +100,9 @@ protected:
     }
 
     ScriptedGraphicsHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
 };
 
 TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)
@@ -238,8 +239,9 @@ TEST_F(GraphicsRenderTest, FilteredKindAndRemovedFeatureLoseTheirLists)
 TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
 {
     ScriptedGraphicsHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
     // A scan along the top face of the example block, far from the origin.
     ent_tp& scan = host.Add(Kind::Line);
     scan.m_subtype = 521;
@@ -321,8 +323,9 @@ TEST_F(GraphicsRenderTest, ProbeAsksForARedrawOnlyWhenItMovesOnScreen)
 TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
 {
     ScriptedGraphicsHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
     graphics.OnCreate();
     graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ResetGraphics();

@@ -21,7 +21,6 @@ public:
     void SetSelectionStatus(const std::string& text) override { status = text; }
     std::vector<std::uint32_t> GetResultPicks() override { return resultPicks; }
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override { resultPicks = picks; }
-    void SendFrameCommand(unsigned id) override { frameCommands.push_back(id); }
     bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override
     {
         pcsFromCad.push_back({code, {slots[0], slots[1], slots[2]}});
@@ -63,7 +62,6 @@ public:
     int currentCommand = 0;
     std::string status;
     std::vector<std::uint32_t> resultPicks;
-    std::vector<unsigned> frameCommands;
     int invalidations = 0;
     int timer = -1;
     std::unique_ptr<CadMesh> cad;

@@ -59,8 +59,9 @@ protected:
     }
 
     ScriptedGraphicsHost host;
+    testsupport::FakeProgramDocument document;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, dialogs};
+    GraphicsManager graphics{host, document, dialogs};
     ent_tp* scan = nullptr;
 };
 

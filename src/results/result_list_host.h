@@ -1,6 +1,6 @@
 // What the results list asks of the main frame around it beyond the program document: the
-// graphic window's pick set, the feature profiler, the circle path editor, the frame's
-// commands and the machine kind. The frame installs its own; tests script one.
+// graphic window's pick set, the feature profiler, the circle path editor and the machine
+// kind. The frame installs its own; tests script one.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,8 +35,6 @@ public:
         (void)titleId;
         return false;
     }
-    /// Sends a command to the main frame (718 feature selection, 10012 report header).
-    virtual void SendFrameCommand(unsigned id) = 0;
     /// The machine drives its axes (DCC).
     [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// Fits a new feature through the feature's hits: each hit goes to the hit list again,

@@ -467,7 +467,7 @@ void CResultWin::OnSwitchArcFullCircle()
 void CResultWin::OnRealtimeSpc()
 {
     if (m_host)
-        m_host->SendFrameCommand(cmd::kRunVarnoq);
+        m_document->SendCommand(cmd::kRunVarnoq);
 }
 
 void CResultWin::OnOpenProfile(UINT id)
@@ -565,7 +565,7 @@ void CResultWin::OnEditTolerance()
         return;
     // The tolerancing area edits the picked feature and refreshes the list.
     if (m_host)
-        m_host->SendFrameCommand(cmd::kEditTolerance);
+        m_document->SendCommand(cmd::kEditTolerance);
 }
 
 void CResultWin::OnEditCircleMeasurement()
@@ -685,7 +685,7 @@ void CResultWin::PrintSelectedItems()
     SetPrintSelection(ids);
     m_printSelectedMode = true;
     m_document->RebuildResultList(true);
-    m_host->SendFrameCommand(cmd::kFilePrint);
+    m_document->SendCommand(cmd::kFilePrint);
     m_printSelectedMode = false;
     m_document->RebuildResultList(true);
 }
@@ -698,7 +698,7 @@ void CResultWin::PrintOutOfToleranceReport()
     ClearOotFeatures();
     g_printOutOfTolOnly = true;
     m_document->RebuildResultList(true); // refills the out-of-tolerance set
-    m_host->SendFrameCommand(cmd::kFilePrint);
+    m_document->SendCommand(cmd::kFilePrint);
     g_printOutOfTolOnly = false;
     m_document->RebuildResultList(true);
 }
@@ -717,7 +717,7 @@ void CResultWin::ForwardCommand(UINT id, std::int32_t featureNumber)
     m_document->CloseProfiler();
     m_menuCommandActive = true;
     m_contextFeatureNumber = featureNumber;
-    m_host->SendFrameCommand(id);
+    m_document->SendCommand(id);
     m_menuCommandActive = false;
     m_contextFeatureNumber = 0;
 }
@@ -742,14 +742,14 @@ BOOL CResultWin::PreTranslateMessage(MSG* msg)
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     if (msg->message == WM_LBUTTONDBLCLK) {
         if (picks.empty() && m_host)
-            m_host->SendFrameCommand(cmd::kReportHeader);
+            m_document->SendCommand(cmd::kReportHeader);
         return CListBox::PreTranslateMessage(msg);
     }
     if (msg->message != WM_RBUTTONDOWN)
         return CListBox::PreTranslateMessage(msg);
     if (picks.empty()) {
         if (m_host)
-            m_host->SendFrameCommand(cmd::kViewFeatureSelection);
+            m_document->SendCommand(cmd::kViewFeatureSelection);
         return CListBox::PreTranslateMessage(msg);
     }
     MainObject* program = m_document->GetProgram();

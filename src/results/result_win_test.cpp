@@ -46,12 +46,6 @@ namespace {
 class ScriptedHost : public IResultListHost {
 public:
     std::vector<std::uint32_t> GetPickNames() override { return picks; }
-    void SendFrameCommand(unsigned id) override
-    {
-        frameCommands.push_back(id);
-        if (onFrameCommand)
-            onFrameCommand(id);
-    }
     bool IsDccMachine() override { return dcc; }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
@@ -72,8 +66,6 @@ public:
     }
 
     std::vector<std::uint32_t> picks;
-    std::vector<unsigned> frameCommands;
-    std::function<void(unsigned)> onFrameCommand;
     bool dcc = false;
     std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
     std::vector<int> circleEdits;              ///< feature numbers given to the circle editor
@@ -371,14 +363,14 @@ TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
     m_list.PreTranslateMessage(&msg);
     msg.message = WM_LBUTTONDBLCLK;
     m_list.PreTranslateMessage(&msg);
-    EXPECT_EQ(m_host->frameCommands, (std::vector<unsigned>{718, 10012}));
+    EXPECT_EQ(m_document.m_sentCommands, (std::vector<unsigned>{718, 10012}));
 
     // While a run is active the list leaves the clicks alone.
     g_runState = 1;
-    m_host->frameCommands.clear();
+    m_document.m_sentCommands.clear();
     msg.message = WM_RBUTTONDOWN;
     EXPECT_FALSE(m_list.PreTranslateMessage(&msg));
-    EXPECT_TRUE(m_host->frameCommands.empty());
+    EXPECT_TRUE(m_document.m_sentCommands.empty());
 }
 
 TEST_F(CResultWinTest, TurnsSelectedLinesIntoPicksAndBack)
@@ -408,7 +400,7 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
     Add(MakeFeature(Kind::Circle, 3, '2'), 43);
     m_host->picks = {410000, 410001, 430000}; // two sub-elements of one feature
     bool modeAtPrint = false, firstAtPrint = false, secondAtPrint = true, thirdAtPrint = false;
-    m_host->onFrameCommand = [&](unsigned id) {
+    m_document.m_onSendCommand = [&](unsigned id) {
         ASSERT_EQ(id, 57607u);
         modeAtPrint = m_list.m_printSelectedMode;
         firstAtPrint = m_list.IsSelectedForPrint(41);
@@ -416,7 +408,7 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
         thirdAtPrint = m_list.IsSelectedForPrint(43);
     };
     m_list.SendMessage(WM_COMMAND, 432);
-    EXPECT_EQ(m_host->frameCommands, std::vector<unsigned>{57607});
+    EXPECT_EQ(m_document.m_sentCommands, std::vector<unsigned>{57607});
     EXPECT_TRUE(modeAtPrint);
     EXPECT_TRUE(firstAtPrint);
     EXPECT_FALSE(secondAtPrint);
@@ -435,13 +427,13 @@ TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
             m_list.AddOotFeature(2);
     };
     bool switchAtPrint = false, staleAtPrint = true, freshAtPrint = false;
-    m_host->onFrameCommand = [&](unsigned) {
+    m_document.m_onSendCommand = [&](unsigned) {
         switchAtPrint = g_printOutOfTolOnly;
         staleAtPrint = m_list.IsOotFeature(9);
         freshAtPrint = m_list.IsOotFeature(2);
     };
     m_list.SendMessage(WM_COMMAND, 5774);
-    EXPECT_EQ(m_host->frameCommands, std::vector<unsigned>{57607});
+    EXPECT_EQ(m_document.m_sentCommands, std::vector<unsigned>{57607});
     EXPECT_TRUE(switchAtPrint);
     EXPECT_FALSE(staleAtPrint);
     EXPECT_TRUE(freshAtPrint);
@@ -629,7 +621,7 @@ TEST_F(CResultWinTest, ConvertToFeatureFitsTheChosenKindThroughTheHits)
     }
     // Realtime SPC opens the statistics program through the main window.
     m_list.SendMessage(WM_COMMAND, 345);
-    EXPECT_EQ(m_host->frameCommands, (std::vector<unsigned>{1186}));
+    EXPECT_EQ(m_document.m_sentCommands, (std::vector<unsigned>{1186}));
     // A feature without hits changes nothing; the dialog's Cancel neither.
     m_host->fits.clear();
     m_list.m_chosenFeature = &empty;
@@ -825,7 +817,7 @@ TEST_F(CResultWinTest, FrameCommandsOfTheMenuCarryTheirFeatureNumber)
     ent_tp& first = Add(MakeFeature(Kind::Circle, 3, '2'), 41);
     ent_tp& second = Add(MakeFeature(Kind::Cone, 4, '2'), 42);
     std::vector<std::pair<unsigned, int>> seen; ///< command, context number while it runs
-    m_host->onFrameCommand = [&](unsigned id) { seen.emplace_back(id, m_list.GetContextFeatureNumber()); };
+    m_document.m_onSendCommand = [&](unsigned id) { seen.emplace_back(id, m_list.GetContextFeatureNumber()); };
     struct Case {
         const char* name;
         unsigned command;

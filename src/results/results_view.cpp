@@ -58,13 +58,6 @@ public:
     {
         return m_view.m_editComment && m_view.m_editComment(text, titleId);
     }
-    // The list's parent is the main window: its router takes the command to the area.
-    void SendFrameCommand(unsigned id) override
-    {
-        CWnd* frame = m_view.m_resultWin ? m_view.m_resultWin->GetParent() : nullptr;
-        if (frame && frame->GetSafeHwnd())
-            frame->SendMessage(WM_COMMAND, id);
-    }
     bool IsDccMachine() override { return m_motion.IsDccMachine(); }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {

@@ -12,6 +12,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/services/operator_dialogs.h"
+#include "model/services/program_document.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "scanning/radius_scan.h"
@@ -78,7 +79,7 @@ bool ScanCommands::OnCommand(unsigned id)
     case cmd::kSelectScanMethod: OnSelectScanningMethod(); break;
     case cmd::kPerformSelectedScan:
         if (const unsigned command = SelectedScanCommand())
-            m_ctx.host.PostCommand(command);
+            m_ctx.document.PostCommand(command);
         break;
     case cmd::kSp600TwoDScan: OnSp600TwoDScan(); break;
     case cmd::kSp600ThreeDScan: OnSp600ThreeDScan(); break;

@@ -43,7 +43,6 @@ public:
     void FeedPointEvent(Vec3 p) override { pointEvents.push_back(p); }
     void StopAutoRun() override { ++stops; }
     double Now() override { return now; }
-    void PostCommand(unsigned id) override { posted.push_back(id); }
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
 
     struct Feature {
@@ -55,7 +54,6 @@ public:
     IMeasuringSession* session = nullptr;
     std::vector<Feature> features;
     std::vector<Vec3> pointEvents;
-    std::vector<unsigned> posted;
     std::vector<AnalogueScanSetup> analogueScans;
     int stops = 0;
     double now = 0.0;
@@ -132,7 +130,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
         // A key or a posted command while refused does nothing.
         if (!c.enabled && c.id == 568) {
             EXPECT_TRUE(m_area.OnCommand(c.id));
-            EXPECT_TRUE(m_host.posted.empty());
+            EXPECT_TRUE(m_document.m_postedCommands.empty());
         }
     }
     g_runState = 0;
@@ -157,10 +155,10 @@ TEST_F(ScanCommandsTest, PerformSelectedScanPostsARealScanCommand)
         if (c.stored)
             WriteProfileInt("SYSTEM SETTINGS", "Last Scan Method", c.stored);
         m_motion.dccMachine = c.dcc;
-        m_host.posted.clear();
+        m_document.m_postedCommands.clear();
         EXPECT_TRUE(m_area.OnCommand(568));
-        ASSERT_EQ(m_host.posted.size(), 1u);
-        EXPECT_EQ(m_host.posted[0], c.posted);
+        ASSERT_EQ(m_document.m_postedCommands.size(), 1u);
+        EXPECT_EQ(m_document.m_postedCommands[0], c.posted);
     }
 }
 

@@ -26,8 +26,6 @@ public:
     virtual void StopAutoRun() = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).
     [[nodiscard]] virtual double Now() = 0;
-    /// Posts the command to the main window.
-    virtual void PostCommand(unsigned id) = 0;
     /// An analogue scan starts: the hit handler closes it at its point limit, and the
     /// feature of a 3-D scan keeps its set-up.
     virtual void BeginAnalogueScan(const AnalogueScanSetup& setup) = 0;

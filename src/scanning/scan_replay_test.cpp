@@ -105,7 +105,6 @@ public:
     void FeedPointEvent(Vec3) override {}
     void StopAutoRun() override {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
-    void PostCommand(unsigned) override {}
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 

@@ -150,12 +150,6 @@ void CFeatureSelectionHost::RunCommand(unsigned command)
         m_frame.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
 }
 
-void CFeatureSelectionHost::PostCommand(unsigned command)
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.PostMessage(WM_COMMAND, command, 0);
-}
-
 CEditingLink::CEditingLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->status,
                             frame.m_machine->Motion(), frame.m_services->run),

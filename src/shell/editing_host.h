@@ -47,7 +47,6 @@ public:
     void GetGraphicSelection(SelectionFilter& filter) override;
     void ClearGraphicPicks() override;
     void RunCommand(unsigned command) override;
-    void PostCommand(unsigned command) override;
 
 private:
     CMainFrame& m_frame;

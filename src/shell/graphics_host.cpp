@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-CGraphicsLink::CGraphicsLink(CMainFrame& frame) : host(frame), manager(host, frame.m_services->dialogs) {}
+CGraphicsLink::CGraphicsLink(CMainFrame& frame) : host(frame), manager(host, frame.m_services->document, frame.m_services->dialogs) {}
 
 CGraphicsHost::~CGraphicsHost()
 {
@@ -57,12 +57,6 @@ void CGraphicsHost::SetResultPicks(const std::vector<std::uint32_t>& picks)
 {
     m_frame.m_resultsView->m_pickNames = picks;
     m_frame.m_resultsView->SyncResultSelection();
-}
-
-void CGraphicsHost::SendFrameCommand(unsigned id)
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.SendMessage(WM_COMMAND, id, 0);
 }
 
 bool CGraphicsHost::CreatePcsFromCadPick(int code, const CadPickSlot slots[3])

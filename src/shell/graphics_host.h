@@ -21,7 +21,6 @@ public:
     void SetSelectionStatus(const std::string& text) override;
     std::vector<std::uint32_t> GetResultPicks() override;
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override;
-    void SendFrameCommand(unsigned id) override;
     bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override;
     void InvalidateGraphicWindow() override;
     void SetRotateTimer(int milliseconds) override;

@@ -67,13 +67,6 @@ void CPcsHost::RedrawAndZoom()
         m_frame.m_graphicWin->Invalidate(TRUE);
 }
 
-
-void CPcsHost::PostCommand(unsigned id)
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.PostMessage(WM_COMMAND, id, 0);
-}
-
 void CPcsHost::RebuildResults()
 {
     m_frame.m_resultsView->RebuildResultList(true, false);

@@ -163,12 +163,6 @@ void CRunFrameHost::MeasureFeature(unsigned commandId)
     m_frame.m_measure.OnMeasureFeature(commandId);
 }
 
-void CRunFrameHost::PostCommand(unsigned commandId)
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.PostMessage(WM_COMMAND, commandId);
-}
-
 void CRunFrameHost::ResetHitDirections()
 {
     for (double& v : m_frame.m_machine->m_directionSum)

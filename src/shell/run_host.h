@@ -35,7 +35,6 @@ public:
     bool SaveProgram(bool askForName) override;
     bool SaveProgramAs(std::string& path) override;
     void MeasureFeature(unsigned commandId) override;
-    void PostCommand(unsigned commandId) override;
     void ResetHitDirections() override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;

@@ -23,7 +23,7 @@ void CScanHost::FeedPointEvent(Vec3 p)
 
 void CScanHost::StopAutoRun()
 {
-    PostCommand(cmd::kStopAutoRun);
+    m_frame.m_services->document.PostCommand(cmd::kStopAutoRun);
 }
 
 double CScanHost::Now()
@@ -32,12 +32,6 @@ double CScanHost::Now()
         return static_cast<double>(clock->SimulatedMs()) / 1000.0;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void CScanHost::PostCommand(unsigned id)
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.PostMessage(WM_COMMAND, id);
 }
 
 void CScanHost::BeginAnalogueScan(const AnalogueScanSetup& setup)

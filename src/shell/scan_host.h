@@ -14,7 +14,6 @@ public:
     void FeedPointEvent(Vec3 machine) override;
     void StopAutoRun() override;
     double Now() override;
-    void PostCommand(unsigned id) override;
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
 
 private:

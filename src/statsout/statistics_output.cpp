@@ -43,9 +43,8 @@ bool IsPlainFileName(const std::string& name)
 
 } // namespace
 
-StatisticsOutput::StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document,
-                                   IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run)
+StatisticsOutput::StatisticsOutput(IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_document(document), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -197,5 +196,5 @@ void StatisticsOutput::OnRealTimeSpcSetup(unsigned id)
     viewer.DoModal();
     m_dialogs.CloseGenMsgBox();
     if (id == cmd::kRealTimeSpcStart)
-        m_host.PostCommand(cmd::kFileNew);
+        m_document.PostCommand(cmd::kFileNew);
 }

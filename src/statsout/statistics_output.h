@@ -1,7 +1,7 @@
 // The statistics and SPC output of Kalvex: the end-of-run append to the statistics
 // database, the SPC file, the real-time record, the Gage R&R set-up and the statistics
 // viewer, with their commands. Reaches the rest through the program document, the
-// operator's dialogs and a small host of its own.
+// operator's dialogs and the run.
 #pragma once
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
@@ -13,19 +13,10 @@ class IProgramDocument;
 class IRunProgress;
 class ent_tp;
 
-/// What the statistics output needs of the main window beyond the shared services.
-class IStatisticsOutputHost {
-public:
-    virtual ~IStatisticsOutputHost() = default;
-    /// Posts a command to the main window.
-    virtual void PostCommand(unsigned commandId) = 0;
-};
-
 class StatisticsOutput : public ICommandArea {
 public:
     /// All outlive the output.
-    StatisticsOutput(IStatisticsOutputHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                     IRunProgress& run);
+    StatisticsOutput(IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run);
 
     // Commands: 840 Export ASCII SPC Data, 829 Setup Gage R&R, 794 and 1002 the viewer.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -65,7 +56,6 @@ private:
     /// The program's file name without folder and extension; empty when untitled.
     [[nodiscard]] std::string ProgramTitle();
 
-    IStatisticsOutputHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;

@@ -29,13 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptedStatisticsHost : public IStatisticsOutputHost {
-public:
-    void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
-
-    std::vector<unsigned> m_posted;
-};
-
 std::string ReadOutputText(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
@@ -73,11 +66,10 @@ protected:
     }
 
     std::string m_dir;
-    ScriptedStatisticsHost m_host;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeRunProgress m_run;
-    StatisticsOutput m_output{m_host, m_document, m_dialogs, m_run};
+    StatisticsOutput m_output{m_document, m_dialogs, m_run};
     ent_tp* m_hole = nullptr;
 };
 

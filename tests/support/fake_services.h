@@ -92,6 +92,13 @@ public:
     void ArrangeChildWindows() override { ++m_arrangements; }
     void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
     void RestoreMainMenu() override { ++m_menuRestores; }
+    void PostCommand(unsigned commandId) override { m_postedCommands.push_back(commandId); }
+    void SendCommand(unsigned commandId) override
+    {
+        m_sentCommands.push_back(commandId);
+        if (m_onSendCommand)
+            m_onSendCommand(commandId);
+    }
     /// Closes the viewer the test says is open.
     bool CloseProfiler() override
     {
@@ -113,6 +120,9 @@ public:
     int m_headerStores = 0;
     std::function<void()> m_onStoreReportHeader; ///< called at each header store
     int m_menuRestores = 0;
+    std::vector<unsigned> m_postedCommands; ///< commands posted to the main window, in order
+    std::vector<unsigned> m_sentCommands;   ///< commands sent to the main window, in order
+    std::function<void(unsigned)> m_onSendCommand; ///< called at each sent command, as the window carries it out
     int m_profilerCloses = 0;
     bool m_profilerOpen = false;        ///< a feature profile viewer is open
     std::vector<Step> m_steps;          ///< program steps asked for, in order

@@ -323,7 +323,7 @@ void PcsCommands::FinishDatum(unsigned macro, unsigned fromMacro, unsigned postM
     m_host.RedrawAndZoom();
     m_document.SaveRecoveryCopy();
     if (macro == fromMacro && postMacro != 0)
-        m_host.PostCommand(postMacro);
+        m_document.PostCommand(postMacro);
     m_measured.SetCommand(0);
 }
 
@@ -712,7 +712,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
         before->AddReference();
     m_document.SaveRecoveryCopy();
     if (macro == 510)
-        m_host.PostCommand(513);
+        m_document.PostCommand(513);
     m_measured.SetCommand(0);
     return true;
 }
@@ -831,7 +831,7 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     FinishDatum(macro, 507, 508);
     if (macro == 513)
-        m_host.PostCommand(511);
+        m_document.PostCommand(511);
 }
 
 void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z)

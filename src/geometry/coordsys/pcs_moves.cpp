@@ -192,13 +192,13 @@ void PcsCommands::OnQuickPcs(unsigned id)
     case 505: case 508: case 509: case 511: case 512:
         // Measuring steps; their completion posts the macro's next step.
         if (id == 512)
-            m_host.PostCommand(cmd::kOrigin);
+            m_document.PostCommand(cmd::kOrigin);
         else
             m_measured.StartMeasure(id);
         break;
-    case 506: m_host.PostCommand(cmd::kOrient); break;
-    case 507: case 513: m_host.PostCommand(cmd::kOrigin); break;
-    case 510: m_host.PostCommand(cmd::kAlign); break;
+    case 506: m_document.PostCommand(cmd::kOrient); break;
+    case 507: case 513: m_document.PostCommand(cmd::kOrigin); break;
+    case 510: m_document.PostCommand(cmd::kAlign); break;
     default: break;
     }
 }
@@ -208,10 +208,10 @@ void PcsCommands::OnMacroFeatureStored(int command)
     if (g_runState != 0)
         return;
     switch (command) {
-    case 505: m_host.PostCommand(506); break;
-    case 508: m_host.PostCommand(509); break;
-    case 509: m_host.PostCommand(510); break;
-    case 511: m_host.PostCommand(512); break;
+    case 505: m_document.PostCommand(506); break;
+    case 508: m_document.PostCommand(509); break;
+    case 509: m_document.PostCommand(510); break;
+    case 511: m_document.PostCommand(512); break;
     default: break;
     }
 }

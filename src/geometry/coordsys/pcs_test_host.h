@@ -60,7 +60,6 @@ public:
     }
     std::vector<ent_tp*> GetSelectedFeatures() override { return selected; }
     void RedrawAndZoom() override { ++redraws; }
-    void PostCommand(unsigned id) override { posted.push_back(id); }
     void RebuildResults() override { ++rebuilds; }
     void SetJoystickMatrix(const double rows[9]) override
     {
@@ -103,7 +102,6 @@ public:
     std::vector<ent_tp*> selected; ///< what the operator selected
     int redraws = 0;
     int rebuilds = 0;
-    std::vector<unsigned> posted;
     std::vector<double> joystick;
 
 private:

@@ -444,7 +444,7 @@ void RunEngine::OnAutoRunPathDone()
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
-    m_host.PostCommand(cmd::kCompleteFeature);
+    m_document.PostCommand(cmd::kCompleteFeature);
     if (g_runFeature->m_attributes && g_runFeature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
         m_paths.RetraceToStandOff(g_runFeature->m_motionPath);
     m_paths.SendFeaturePath(g_runFeature->m_motionPath, g_runFeature->m_featureNumber, 0, false, -1, false, true);
@@ -470,7 +470,7 @@ void RunEngine::RunEnd()
         g_runFeature = nullptr;
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
-        m_host.PostCommand(cmd::kFileNew);
+        m_document.PostCommand(cmd::kFileNew);
         return;
     }
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
@@ -673,7 +673,7 @@ void RunEngine::OnDriveTo()
     m_driveTo = std::make_unique<CDriveToDlg>();
     m_driveTo->m_controller = m_motion.GetController();
     m_driveTo->m_dccMachine = m_motion.IsDccMachine();
-    m_driveTo->m_onClose = [this] { m_host.PostCommand(cmd::kDriveTo); };
+    m_driveTo->m_onClose = [this] { m_document.PostCommand(cmd::kDriveTo); };
     if (!m_driveTo->Create(m_dialogs.GetMainWindow())) {
         m_driveTo.reset();
         return;

@@ -38,8 +38,6 @@ public:
     // Measuring.
     /// Starts the measure command for the run feature (`g_runFeature`).
     virtual void MeasureFeature(unsigned commandId) = 0;
-    /// Posts a command to the main window.
-    virtual void PostCommand(unsigned commandId) = 0;
     /// Zeroes the direction sum of the hits and the direction mask.
     virtual void ResetHitDirections() = 0;
 

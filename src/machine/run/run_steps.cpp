@@ -286,7 +286,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     }
     if (entry.m_kind == Kind::Point) {
         if (creation == CreationCode::kMinimum || creation == CreationCode::kAverage || creation == CreationCode::kMaximum) {
-            m_host.PostCommand(creation == CreationCode::kMinimum ? 804 : creation == CreationCode::kAverage ? 803 : 805);
+            m_document.PostCommand(creation == CreationCode::kMinimum ? 804 : creation == CreationCode::kAverage ? 803 : 805);
             return;
         }
         if (creation == CreationCode::kVectorPoint) {
@@ -350,7 +350,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         return;
     }
     if (command == 711) {
-        m_host.PostCommand(711);
+        m_document.PostCommand(711);
         return;
     }
     if (command == 342 || command == 436 || command == 441) {
@@ -823,12 +823,12 @@ void RunEngine::OnPathCode(int code)
     case PathCode::kNothing:
         break;
     case PathCode::kZeroScannerWindow:
-        m_host.PostCommand(547);
+        m_document.PostCommand(547);
         if (controller)
             controller->ModeJOY();
         break;
     case PathCode::kLaserLineReady:
-        m_host.PostCommand(538);
+        m_document.PostCommand(538);
         break;
     case PathCode::kManualHeadChange: {
         // The sender put the tip to change to in g_stylusChangeTip.

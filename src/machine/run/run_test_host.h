@@ -132,7 +132,6 @@ public:
     }
 
     void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
-    void PostCommand(unsigned commandId) override { m_posted.push_back(commandId); }
     void ResetHitDirections() override {}
 
     bool PrintReport(unsigned commandId) override

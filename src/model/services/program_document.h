@@ -56,6 +56,10 @@ public:
     virtual void ArrangeChildWindows() = 0;
     /// The main menu and keys back after a special mode (an insertion).
     virtual void RestoreMainMenu() = 0;
+    /// The main window carries out the command once the current one has returned.
+    virtual void PostCommand(unsigned commandId) = 0;
+    /// The main window carries out the command before this call returns.
+    virtual void SendCommand(unsigned commandId) = 0;
     /// Closes the feature profile viewer; true when one was open.
     virtual bool CloseProfiler() = 0;
     /// The tool bar (310 feature palette, 312 construction) loads the pictures of the mode

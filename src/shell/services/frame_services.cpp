@@ -149,6 +149,18 @@ void CFrameProgramDocument::RestoreMainMenu()
     m_frame.RestoreMainMenu();
 }
 
+void CFrameProgramDocument::PostCommand(unsigned commandId)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.PostMessage(WM_COMMAND, commandId, 0);
+}
+
+void CFrameProgramDocument::SendCommand(unsigned commandId)
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.SendMessage(WM_COMMAND, commandId, 0);
+}
+
 bool CFrameProgramDocument::CloseProfiler()
 {
     if (!m_frame.m_profiler)

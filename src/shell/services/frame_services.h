@@ -40,6 +40,8 @@ public:
     void ArrangeChildWindows() override;
     void UpdateToolBarImages(unsigned barId) override;
     void RestoreMainMenu() override;
+    void PostCommand(unsigned commandId) override;
+    void SendCommand(unsigned commandId) override;
     bool CloseProfiler() override;
 
 private:
