@@ -45,21 +45,23 @@ public:
 /// The replay's host: the feature through the measure commands, as the main window makes it.
 class ReplayHost : public IScanHost {
 public:
-    ReplayHost(MeasureCommands& measure, ent_tp*& feature) : m_measure(measure), m_feature(feature) {}
+    ReplayHost(MeasureCommands& measure, ent_tp*& feature, CManualScheduler& clock)
+        : m_measure(measure), m_feature(feature), m_clock(clock)
+    {
+    }
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
     {
         return m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
     }
     void FeedPointEvent(Vec3) override {}
-    void SetHitsToGo(int) override {}
-    void AbortDccPoint() override {}
     void StopAutoRun() override {}
-    double Now() override { return 0.0; }
+    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 private:
     MeasureCommands& m_measure;
     ent_tp*& m_feature;
+    CManualScheduler& m_clock;
 };
 
 /// The machine, the link and both scan drivers, wired as the main window wires them.
@@ -122,13 +124,9 @@ public:
     ent_tp* Feature() const { return m_feature; }
 
 private:
-    // Both scan drivers make the feature through the measure commands.
-    void CreateScanFeature(int code, bool clip, double clipZ) override { m_feature = m_measure.CreateScanFeature(code, clip, clipZ); }
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
     void ShowPrompt(unsigned) override {}
-    void SetHitsToGo(int) override {}
     void ShowEstimate(double) override {}
-    double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void ScanEnded() override {}
     void OnScanTouch(int command, const double[3]) override
     {
@@ -152,9 +150,10 @@ private:
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
     NullStatus m_status;
-    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, static_cast<IScanEngineHost&>(*this)};
     ent_tp* m_feature = nullptr;
-    ReplayHost m_replayHost{m_measure, m_feature};
+    // Both scan drivers make the feature through the measure commands.
+    ReplayHost m_replayHost{m_measure, m_feature, m_clock};
+    ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, m_replayHost, static_cast<IScanEngineHost&>(*this)};
     ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status, m_replayHost};
 };
 
