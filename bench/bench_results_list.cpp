@@ -79,22 +79,35 @@ void UseInstalledProfile()
     static const InstalledProfile profile;
 }
 
-MainObject* MakeProgram(int count)
-{
-    auto* program = new MainObject;
-    bench::FillProgram(*program, count);
-    return program;
-}
+/// A program of count features and the results view over it, with quiet services; the
+/// program goes with it.
+struct ProgramView {
+    explicit ProgramView(int count)
+    {
+        store.m_program = new MainObject;
+        bench::FillProgram(*store.m_program, count);
+    }
+    ~ProgramView()
+    {
+        view.AttachResultList(nullptr);
+        delete store.m_program;
+        store.m_program = nullptr;
+    }
+    ProgramView(const ProgramView&) = delete;
+    ProgramView& operator=(const ProgramView&) = delete;
+
+    FeatureStore store;
+    QuietDocument document{store};
+    testsupport::FakeMeasuringSession session;
+    testsupport::FakeMotionService motion;
+    ResultsView view{store, std::make_unique<QuietHost>(), document, session, motion};
+};
 
 void BM_RebuildResultList(benchmark::State& state)
 {
     UseInstalledProfile();
-    FeatureStore store;
-    store.m_program = MakeProgram(static_cast<int>(state.range(0)));
-    QuietDocument document(store);
-    testsupport::FakeMeasuringSession session;
-    testsupport::FakeMotionService motion;
-    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
+    ProgramView program(static_cast<int>(state.range(0)));
+    ResultsView& view = program.view;
     CResultWin list;
     view.AttachResultList(&list);
     int lines = 0;
@@ -104,8 +117,6 @@ void BM_RebuildResultList(benchmark::State& state)
     }
     state.counters["lines"] = lines;
     view.AttachResultList(nullptr);
-    delete store.m_program;
-    store.m_program = nullptr;
 }
 BENCHMARK(BM_RebuildResultList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,12 +124,8 @@ void BM_RebuildResultListWindow(benchmark::State& state)
 {
     UseInstalledProfile();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FeatureStore store;
-    store.m_program = MakeProgram(static_cast<int>(state.range(0)));
-    QuietDocument document(store);
-    testsupport::FakeMeasuringSession session;
-    testsupport::FakeMotionService motion;
-    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
+    ProgramView program(static_cast<int>(state.range(0)));
+    ResultsView& view = program.view;
     CFrameWnd frame;
     frame.Create(nullptr, "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0);
     CResultWin list;
@@ -137,8 +144,6 @@ void BM_RebuildResultListWindow(benchmark::State& state)
     view.AttachResultList(nullptr);
     list.DestroyWindow();
     frame.DestroyWindow();
-    delete store.m_program;
-    store.m_program = nullptr;
 }
 BENCHMARK(BM_RebuildResultListWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -146,12 +151,8 @@ BENCHMARK(BM_RebuildResultListWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(
 void BM_AnchorCopyResultLines(benchmark::State& state)
 {
     UseInstalledProfile();
-    FeatureStore store;
-    store.m_program = MakeProgram(static_cast<int>(state.range(0)));
-    QuietDocument document(store);
-    testsupport::FakeMeasuringSession session;
-    testsupport::FakeMotionService motion;
-    ResultsView view(store, std::make_unique<QuietHost>(), document, session, motion);
+    ProgramView program(static_cast<int>(state.range(0)));
+    ResultsView& view = program.view;
     CResultWin list;
     view.AttachResultList(&list);
     view.RebuildResultList(false, false);
@@ -159,8 +160,6 @@ void BM_AnchorCopyResultLines(benchmark::State& state)
     for (int i = 0; i < list.GetCount(); ++i)
         texts.push_back(list.GetText(i));
     view.AttachResultList(nullptr);
-    delete store.m_program;
-    store.m_program = nullptr;
     for (auto _ : state) {
         std::vector<std::string> copy;
         copy.reserve(texts.size());
