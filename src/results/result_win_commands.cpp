@@ -628,10 +628,12 @@ void CResultWin::OnToggleDeleted()
 {
     if (IsEditingLocked() || !m_host || m_menuFeatureNumber <= 0)
         return;
+    // The editing area rebuilds the list and the pictures and writes the recovery copy;
+    // the list only keeps its place.
+    const int top = GetTopIndex();
     ForwardCommand(cmd::kUndeleteFeature, m_menuFeatureNumber);
     g_runFeature = nullptr;
-    Refresh();
-    m_document->RedrawGraphics();
+    SetTopIndex(top);
 }
 
 void CResultWin::OnEditMotionPoints()
