@@ -136,7 +136,7 @@ void CDro::OnCancel()
     CWindowPlacement placement = GetWindowPlacementOf(*this);
     WriteWindowPlacement(placement, "Settings", "DRO");
     if (auto* frame = dynamic_cast<CMainFrame*>(m_parent))
-        frame->m_readouts->OnToggleOnScreenDro();
+        frame->m_readouts->ToggleOnScreenDro();
 }
 
 void CDro::OnSetDecimals(UINT id)

@@ -28,7 +28,7 @@ constexpr UINT kGraphicBar = 879;
 
 CSystemOptionsLink::CSystemOptionsLink(CMainFrame& frame)
     : host(frame), options(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
-              frame.m_machine->Motion())
+              frame.m_machine->Motion(), *frame.m_readouts)
 {
 }
 
@@ -43,25 +43,12 @@ bool CSystemOptionsHost::RunInterfaceDialog()
     return dialog.DoModal() == IDOK;
 }
 
-void CSystemOptionsHost::ToggleOnScreenDro()
-{
-    m_frame.m_readouts->OnToggleOnScreenDro();
-}
-
-void CSystemOptionsHost::SyncDroWindow()
-{
-    m_frame.m_readouts->SyncDroWindow();
-}
-
-void CSystemOptionsHost::ShowLargeReadout(bool show)
+void CSystemOptionsHost::ShowGraphicToolBar(bool show)
 {
     if (!m_frame.m_hWnd)
         return;
-    if (m_frame.m_fullDro)
-        m_frame.ShowControlBar(m_frame.m_fullDro, show, FALSE);
-    // As at start-up: the large read-out stands where the graphic tools were.
     if (CControlBar* graphicBar = m_frame.GetControlBar(kGraphicBar))
-        m_frame.ShowControlBar(graphicBar, !show, FALSE);
+        m_frame.ShowControlBar(graphicBar, show, FALSE);
 }
 
 void CSystemOptionsHost::SyncIpGeneration()

@@ -12,9 +12,7 @@ public:
 
     bool IsControllerMotorized() override;
     bool RunInterfaceDialog() override;
-    void ToggleOnScreenDro() override;
-    void SyncDroWindow() override;
-    void ShowLargeReadout(bool show) override;
+    void ShowGraphicToolBar(bool show) override;
     void SyncIpGeneration() override;
     void RefreshMotorStatus() override;
     void ShowResultsFullScreen() override;

@@ -38,6 +38,7 @@
 #include "shell/dro.h"
 #include "platform/file_error_text.h"
 #include "shell/program_file.h"
+#include "shell/readout_display.h"
 #include "shell/recent_file_list.h"
 
 #include <cstring>
@@ -91,8 +92,9 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
     return untitled ? hasFeatures : modified;
 }
 
-ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document)
-    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document)
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+                           IReadoutDisplay& readouts)
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_readouts(readouts)
 {
 }
 
@@ -536,7 +538,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     if (m_host->Results().m_resultWin)
         m_host->Results().m_resultWin->RemoveAllLines();
     m_host->Results().RebuildResultList(true, false);
-    m_host->SyncDroWindow();
+    m_readouts.SyncDroWindow();
     if (g_dro)
         g_dro->UpdateReadout();
     m_host->OfferHoming();

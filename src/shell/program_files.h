@@ -12,6 +12,7 @@ class CCmdUI;
 class CMenu;
 class FeatureStore;
 class IProgramDocument;
+class IReadoutDisplay;
 class IStatusLine;
 class MachineLink;
 class ResultsView;
@@ -38,7 +39,6 @@ public:
     /// The system, DCC, compensation and rack settings back from the profile.
     virtual void LoadSettings() = 0;
     virtual void ResetCoordinateSystems() = 0;
-    virtual void SyncDroWindow() = 0;
     /// Offers the home sequence when the machine is not homed.
     virtual void OfferHoming() = 0;
     /// The report header dialog for a new program.
@@ -56,8 +56,9 @@ public:
 
 class ProgramFiles : public ICommandArea {
 public:
-    /// The status line and the document outlive the commands.
-    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document);
+    /// The status line, the document and the read-outs outlive the commands.
+    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+                 IReadoutDisplay& readouts);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
     ProgramFiles& operator=(const ProgramFiles&) = delete;
@@ -136,5 +137,6 @@ private:
     FeatureStore& m_store; ///< the frame's, which outlives this
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IReadoutDisplay& m_readouts;
     std::string m_title;
 };

@@ -45,7 +45,6 @@ public:
         m_frame.m_runtimeSettings->LoadProbeRackSettings();
     }
     void ResetCoordinateSystems() override { m_frame.ResetCoordinateSystems(); }
-    void SyncDroWindow() override { m_frame.m_readouts->SyncDroWindow(); }
     void OfferHoming() override
     {
         if (m_frame.m_parts)
@@ -71,5 +70,5 @@ private:
 std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame)
 {
     return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame), frame.m_services->status,
-                                          frame.m_services->document);
+                                          frame.m_services->document, *frame.m_readouts);
 }

@@ -48,7 +48,7 @@ bool Readouts::OnUpdateCommand(unsigned id, bool& enabled) const
 bool Readouts::OnCommand(unsigned id)
 {
     switch (id) {
-    case cmd::kOnScreenDro: OnToggleOnScreenDro(); return true;
+    case cmd::kOnScreenDro: ToggleOnScreenDro(); return true;
     case cmd::kZeroDroX: OnZeroDroX(); return true;
     case cmd::kZeroDroY: OnZeroDroY(); return true;
     case cmd::kZeroDroZ: OnZeroDroZ(); return true;
@@ -86,13 +86,33 @@ void Readouts::SyncDroWindow()
     }
 }
 
-void Readouts::OnToggleOnScreenDro()
+void Readouts::ToggleOnScreenDro()
 {
     if (g_optionFlags.IsBitSet(optionbit::kLargeReadout))
         g_droOn = false;
     else
         g_droOn = !g_droOn;
     SyncDroWindow();
+}
+
+bool Readouts::CloseOnScreenReadout()
+{
+    if (!g_droOn)
+        return false;
+    g_droOn = false;
+    SyncDroWindow();
+    return true;
+}
+
+bool Readouts::IsLargeReadoutVisible() const
+{
+    const CFullDro* bar = m_host->GetFullDro();
+    return bar && bar->GetSafeHwnd() && bar->IsWindowVisible();
+}
+
+void Readouts::ShowLargeReadout(bool show)
+{
+    m_host->ShowFullDro(show);
 }
 
 void Readouts::ZeroAxis(int axis)

@@ -3,6 +3,7 @@
 // reaches the window through its host.
 #pragma once
 #include "platform/ui/command_area.h"
+#include "shell/readout_display.h"
 
 #include <memory>
 
@@ -18,12 +19,14 @@ public:
     /// The large read-out bar and the status strip, while the window exists.
     [[nodiscard]] virtual CFullDro* GetFullDro() = 0;
     [[nodiscard]] virtual CStatusWin* GetStatusWin() = 0;
+    /// Shows or hides the large read-out bar while the window exists.
+    virtual void ShowFullDro(bool show) = 0;
     /// Asks the main window to call `FreeRetiredDro` once the current message is done;
     /// false when there is no window to ask.
     virtual bool PostRetireDro() = 0;
 };
 
-class Readouts : public ICommandArea {
+class Readouts : public ICommandArea, public IReadoutDisplay {
 public:
     /// The dialogs service gives the owner of the on-screen read-out.
     Readouts(std::unique_ptr<IReadoutsHost> host, IOperatorDialogs& dialogs);
@@ -34,11 +37,12 @@ public:
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
 
-    /// Makes the on-screen DRO match `g_droOn`.
-    void SyncDroWindow();
-    /// Command 10141 (Ctrl+D): the on-screen DRO on or off; always off with the large
-    /// read-out option.
-    void OnToggleOnScreenDro();
+    void SyncDroWindow() override;
+    /// Also command 10141 (Ctrl+D).
+    void ToggleOnScreenDro() override;
+    bool CloseOnScreenReadout() override;
+    [[nodiscard]] bool IsLargeReadoutVisible() const override;
+    void ShowLargeReadout(bool show) override;
     /// 40234, 40235: the large read-out (and the on-screen one) between machine and part
     /// coordinates; "Full DRO in MCS" keeps the choice.
     void OnToggleFullDroMcs();

@@ -1,6 +1,7 @@
 // The read-outs reach the main window through this host.
 #include "shell/mainframe.h"
 
+#include "shell/full_dro.h"
 #include "shell/readouts.h"
 #include "shell/services/frame_services.h"
 
@@ -11,6 +12,11 @@ public:
     explicit CFrameReadoutsHost(CMainFrame& frame) : m_frame(frame) {}
     CFullDro* GetFullDro() override { return m_frame.m_fullDro; }
     CStatusWin* GetStatusWin() override { return m_frame.m_statusWin; }
+    void ShowFullDro(bool show) override
+    {
+        if (m_frame.m_hWnd && m_frame.m_fullDro && m_frame.m_fullDro->GetSafeHwnd())
+            m_frame.ShowControlBar(m_frame.m_fullDro, show, FALSE);
+    }
     bool PostRetireDro() override
     {
         return m_frame.m_hWnd && m_frame.PostMessage(CMainFrame::kRetireDroMessage);

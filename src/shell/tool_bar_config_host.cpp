@@ -1,8 +1,6 @@
 #include "shell/tool_bar_config_host.h"
 
-#include "model/global_data.h"
 #include "platform/ui/control_bar.h"
-#include "shell/full_dro.h"
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/readouts.h"
@@ -15,6 +13,11 @@ bool IsShown(const CControlBar* bar)
 }
 
 } // namespace
+
+CToolBarConfigLink::CToolBarConfigLink(CMainFrame& frame, bool& controllerStrip)
+    : host(frame, controllerStrip), commands(host, *frame.m_readouts)
+{
+}
 
 CWnd* CToolBarConfigFrameHost::DialogParent()
 {
@@ -32,17 +35,6 @@ void CToolBarConfigFrameHost::ShowToolBar(unsigned barId, bool show)
         m_frame.ShowControlBar(bar, show, FALSE);
 }
 
-bool CToolBarConfigFrameHost::IsLargeReadoutVisible() const
-{
-    return IsShown(m_frame.m_fullDro);
-}
-
-void CToolBarConfigFrameHost::ShowLargeReadout(bool show)
-{
-    if (m_frame.m_fullDro && m_frame.m_fullDro->GetSafeHwnd())
-        m_frame.ShowControlBar(m_frame.m_fullDro, show, FALSE);
-}
-
 bool CToolBarConfigFrameHost::IsMotorControlsVisible() const
 {
     return IsShown(m_frame.GetControlBar(CMotorStatus::kTemplate));
@@ -53,15 +45,6 @@ void CToolBarConfigFrameHost::SetMotorControls(bool show)
     m_frame.m_motionRibbon = show;
     if (CControlBar* bar = m_frame.GetControlBar(CMotorStatus::kTemplate))
         m_frame.ShowControlBar(bar, show, FALSE);
-}
-
-bool CToolBarConfigFrameHost::CloseOnScreenReadout()
-{
-    if (!g_droOn)
-        return false;
-    g_droOn = false;
-    m_frame.m_readouts->SyncDroWindow();
-    return true;
 }
 
 void CToolBarConfigFrameHost::Relayout()

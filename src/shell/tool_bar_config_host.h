@@ -13,13 +13,10 @@ public:
     CWnd* DialogParent() override;
     [[nodiscard]] bool IsToolBarVisible(unsigned barId) const override;
     void ShowToolBar(unsigned barId, bool show) override;
-    [[nodiscard]] bool IsLargeReadoutVisible() const override;
-    void ShowLargeReadout(bool show) override;
     [[nodiscard]] bool IsControllerStripVisible() const override { return m_strip; }
     void ShowControllerStrip(bool show) override { m_strip = show; }
     [[nodiscard]] bool IsMotorControlsVisible() const override;
     void SetMotorControls(bool show) override;
-    bool CloseOnScreenReadout() override;
     void Relayout() override;
 
 private:
@@ -29,7 +26,7 @@ private:
 
 /// System > Tool Bar Status in the frame: its host and its object.
 struct CToolBarConfigLink {
-    CToolBarConfigLink(CMainFrame& frame, bool& controllerStrip) : host(frame, controllerStrip), commands(host) {}
+    CToolBarConfigLink(CMainFrame& frame, bool& controllerStrip);
     CToolBarConfigFrameHost host;
     ToolBarConfigCommands commands;
 };

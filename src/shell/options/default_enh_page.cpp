@@ -179,11 +179,13 @@ BOOL DefaultEnhPage::OnKillActive()
 
     CProfileWriteBatch batch;
     if (m_fullDro && g_droOn) {
-        host.ToggleOnScreenDro();
+        m_ctx.readouts.ToggleOnScreenDro();
         (void)WriteProfileBool(kSystemSettings, "DRO On", g_droOn);
     }
     SetOption(optionbit::kLargeReadout, m_fullDro);
-    host.ShowLargeReadout(m_fullDro != 0);
+    m_ctx.readouts.ShowLargeReadout(m_fullDro != 0);
+    // As at start-up: the large read-out stands where the graphic tools were.
+    host.ShowGraphicToolBar(m_fullDro == 0);
 
     StoreDefaultPage();
     (void)WriteProfileInt("DCC Settings", "DCC", m_ctx.motion.GetDccMachine());

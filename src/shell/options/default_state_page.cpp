@@ -137,7 +137,7 @@ void DefaultStatePage::OnUpdate()
     g_droOn = m_droOn != 0;
     g_resultsFullScreen = m_display != 0;
     m_ctx.document.ArrangeChildWindows();
-    m_ctx.host.SyncDroWindow();
+    m_ctx.readouts.SyncDroWindow();
     m_ctx.status.SetStatusText("");
     WarnFontSizeChange();
 }

@@ -140,6 +140,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_FALSE(g_droOn);
              EXPECT_EQ(GetProfileInt(kSystemSettings, "DRO On", -1), 0);
              EXPECT_TRUE(host.Called("large readout on"));
+             EXPECT_TRUE(host.Called("graphic bar off"));
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kLargeReadout));
              EXPECT_EQ(GetProfileInt(kSystemSettings, "Full DRO", -1), 1);
          }},

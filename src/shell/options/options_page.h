@@ -10,20 +10,22 @@
 #include "machine/motion_service.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
+#include "shell/readout_display.h"
 
 #include <utility>
 #include <vector>
 
 /// One run of the System Options sheet as its pages share it.
 struct OptionsContext {
-    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d, IMotionService& m)
-        : host(h), status(s), document(d), motion(m)
+    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d, IMotionService& m, IReadoutDisplay& r)
+        : host(h), status(s), document(d), motion(m), readouts(r)
     {
     }
     ISystemOptionsHost& host;
     IStatusLine& status;
     IProgramDocument& document;
     IMotionService& motion;
+    IReadoutDisplay& readouts;
     /// A profile write was refused during the run; the command tells the operator at the end.
     bool writeFailed = false;
     /// Records a write's outcome; returns it.

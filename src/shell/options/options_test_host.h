@@ -4,11 +4,12 @@
 #include "model/global_data.h"
 #include "platform/ui/property_page.h"
 #include "shell/options/system_options_host.h"
+#include "shell/readout_display.h"
 
 #include <string>
 #include <vector>
 
-class ScriptedOptionsHost : public ISystemOptionsHost {
+class ScriptedOptionsHost : public ISystemOptionsHost, public IReadoutDisplay {
 public:
     bool IsControllerMotorized() override { return motorized; }
     bool RunInterfaceDialog() override { calls.push_back("interface"); return interfaceAnswer; }
@@ -18,7 +19,20 @@ public:
         g_droOn = !g_droOn;
     }
     void SyncDroWindow() override { calls.push_back("sync dro"); }
-    void ShowLargeReadout(bool show) override { calls.push_back(show ? "large readout on" : "large readout off"); }
+    bool CloseOnScreenReadout() override
+    {
+        calls.push_back("close dro");
+        const bool was = g_droOn;
+        g_droOn = false;
+        return was;
+    }
+    bool IsLargeReadoutVisible() const override { return largeReadout; }
+    void ShowLargeReadout(bool show) override
+    {
+        largeReadout = show;
+        calls.push_back(show ? "large readout on" : "large readout off");
+    }
+    void ShowGraphicToolBar(bool show) override { calls.push_back(show ? "graphic bar on" : "graphic bar off"); }
     void SyncIpGeneration() override { calls.push_back("ip generation"); }
     void RefreshMotorStatus() override { calls.push_back("motor status"); }
     void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
@@ -42,5 +56,6 @@ public:
     bool motorized = false;
     bool interfaceAnswer = false;
     int snapAngle = 0;
+    bool largeReadout = false;
     std::vector<std::string> calls;
 };

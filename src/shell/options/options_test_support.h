@@ -69,7 +69,7 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
-    SystemOptions m_options{m_host, m_status, m_document, m_dialogs, m_motion};
+    SystemOptions m_options{m_host, m_status, m_document, m_dialogs, m_motion, m_host};
 
 private:
     static testsupport::FakeStatusLine StatusShowing(const std::string& text)

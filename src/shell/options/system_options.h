@@ -8,6 +8,7 @@
 class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IReadoutDisplay;
 class IStatusLine;
 
 class SystemOptions : public ICommandArea {
@@ -15,8 +16,9 @@ public:
     static constexpr unsigned kCommand = cmd::kSystemOptions;
 
     SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
-                  IMotionService& motion)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_motion(motion)
+                  IMotionService& motion, IReadoutDisplay& readouts)
+        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_motion(motion),
+          m_readouts(readouts)
     {
     }
 
@@ -34,4 +36,5 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IMotionService& m_motion;
+    IReadoutDisplay& m_readouts;
 };

@@ -1,5 +1,5 @@
 // What the System Options sheet needs of the rest of the program: the main window's
-// switches, its bars and windows, the results list, the graphic window and the probe
+// switches, its bars and windows (the read-outs are their own service), the results list, the graphic window and the probe
 // manager. The shell implements it over the main frame; tests give a scripted one.
 #pragma once
 #include <memory>
@@ -17,12 +17,8 @@ public:
     virtual bool RunInterfaceDialog() = 0;
 
     // The main window's layout and bars.
-    /// Switches the on-screen read-out on or off (`g_droOn` follows).
-    virtual void ToggleOnScreenDro() = 0;
-    /// Makes the on-screen read-out match `g_droOn`.
-    virtual void SyncDroWindow() = 0;
-    /// Shows the large read-out bar (and hides the graphic bar) or the reverse.
-    virtual void ShowLargeReadout(bool show) = 0;
+    /// Shows or hides the graphic tool bar, whose place the large read-out takes.
+    virtual void ShowGraphicToolBar(bool show) = 0;
     /// Creates or closes the IP generation window by option bit 23.
     virtual void SyncIpGeneration() = 0;
     /// The motor status bar shows the switches now in force (when it is shown).

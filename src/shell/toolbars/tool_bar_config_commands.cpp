@@ -32,7 +32,7 @@ bool ToolBarConfigCommands::OnCommand(unsigned id)
 void ToolBarConfigCommands::FillDialog(CToolBarConfigDlg& dialog) const
 {
     using namespace toolbar_id;
-    const bool largeReadout = m_host.IsLargeReadoutVisible();
+    const bool largeReadout = m_readouts.IsLargeReadoutVisible();
     dialog.m_fullDro = largeReadout ? 1 : 0;
     if (largeReadout)
         dialog.m_graphicTools = GetProfileFlag(kSystem, "GrFull", 1) ? 2 : 0;
@@ -58,19 +58,19 @@ void ToolBarConfigCommands::Apply(const CToolBarConfigDlg& dialog, bool largeRea
     m_host.ShowToolBar(kGraphic, dialog.m_graphicTools != 0);
     m_host.SetMotorControls(dialog.m_motionRibbon != 0);
     const bool fullDro = dialog.m_fullDro != 0;
-    m_host.ShowLargeReadout(fullDro);
+    m_readouts.ShowLargeReadout(fullDro);
     m_host.ShowControllerStrip(dialog.m_interfaceStrip != 0);
-    if (fullDro && m_host.CloseOnScreenReadout())
+    if (fullDro && m_readouts.CloseOnScreenReadout())
         (void)WriteProfileBool(kSystem, "DRO On", g_droOn);
     g_optionFlags.SetBit(optionbit::kLargeReadout, fullDro);
     if (fullDro) {
         // The graphic view gives way to the large read-out: its bar goes too, and comes
         // back as it was when the mode ends.
-        m_host.ShowLargeReadout(true);
+        m_readouts.ShowLargeReadout(true);
         (void)WriteProfileFlag(kSystem, "GrFull", m_host.IsToolBarVisible(kGraphic) ? 1 : 0);
         m_host.ShowToolBar(kGraphic, false);
     } else {
-        m_host.ShowLargeReadout(false);
+        m_readouts.ShowLargeReadout(false);
         g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
         if (largeReadoutBefore)
             m_host.ShowToolBar(kGraphic, GetProfileFlag(kSystem, "GrFull", 1) != 0);

@@ -3,13 +3,14 @@
 // state when the window closes.
 #pragma once
 #include "platform/ui/command_area.h"
+#include "shell/readout_display.h"
 #include "shell/toolbars/tool_bar_config_host.h"
 
 class CToolBarConfigDlg;
 
 class ToolBarConfigCommands : public ICommandArea {
 public:
-    explicit ToolBarConfigCommands(IToolBarConfigHost& host) : m_host(host) {}
+    ToolBarConfigCommands(IToolBarConfigHost& host, IReadoutDisplay& readouts) : m_host(host), m_readouts(readouts) {}
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -22,4 +23,5 @@ public:
 
 private:
     IToolBarConfigHost& m_host;
+    IReadoutDisplay& m_readouts;
 };

@@ -21,15 +21,11 @@ public:
     virtual CWnd* DialogParent() = 0;
     [[nodiscard]] virtual bool IsToolBarVisible(unsigned barId) const = 0;
     virtual void ShowToolBar(unsigned barId, bool show) = 0;
-    [[nodiscard]] virtual bool IsLargeReadoutVisible() const = 0;
-    virtual void ShowLargeReadout(bool show) = 0;
     [[nodiscard]] virtual bool IsControllerStripVisible() const = 0;
     virtual void ShowControllerStrip(bool show) = 0;
     [[nodiscard]] virtual bool IsMotorControlsVisible() const = 0;
     /// The frame's motor-controls flag, then the bar shown or hidden by it.
     virtual void SetMotorControls(bool show) = 0;
-    /// Closes the on-screen read-out window when it is open; true when it was.
-    virtual bool CloseOnScreenReadout() = 0;
     /// Lays the frame's children out again at the next paint.
     virtual void Relayout() = 0;
 };

@@ -19,7 +19,7 @@ namespace {
 
 using D = CToolBarConfigDlg;
 
-class ScriptedToolBarHost : public IToolBarConfigHost {
+class ScriptedToolBarHost : public IToolBarConfigHost, public IReadoutDisplay {
 public:
     CWnd* DialogParent() override { return nullptr; }
     bool IsToolBarVisible(unsigned barId) const override
@@ -41,6 +41,8 @@ public:
         return was;
     }
     void Relayout() override { ++relayouts; }
+    void SyncDroWindow() override {}
+    void ToggleOnScreenDro() override { g_droOn = !g_droOn; }
 
     std::map<unsigned, bool> bars = {{879, true}, {308, true}, {310, true}, {312, false}, {314, false}, {316, false}};
     bool largeReadout = false;
@@ -66,7 +68,7 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedToolBarHost m_host;
-    ToolBarConfigCommands m_commands{m_host};
+    ToolBarConfigCommands m_commands{m_host, m_host};
 };
 
 TEST_F(ToolBarConfigTest, BoxesOpenAsTheBarsAreAndOkAppliesThem)
