@@ -14,7 +14,6 @@
 #include "platform/ui/wnd.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
-#include "results/results_view_host.h"
 
 #include "bench_program.h"
 #include "support/fake_measuring_session.h"
@@ -32,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-class QuietHost : public IResultsViewHost {};
 
 // The document over the benchmark's store, with the path of the program it shows.
 struct QuietDocument : testsupport::FakeProgramDocument {
@@ -100,7 +97,7 @@ struct ProgramView {
     QuietDocument document{store};
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
-    ResultsView view{store, std::make_unique<QuietHost>(), document, session, motion};
+    ResultsView view{store, document, session, motion, nullptr};
 };
 
 void BM_RebuildResultList(benchmark::State& state)

@@ -7,7 +7,6 @@
 #include "model/main_object.h"
 #include "results/result_test_support.h"
 #include "results/results_view.h"
-#include "results/results_view_host.h"
 #include "platform/profile.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
@@ -279,14 +278,13 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     EXPECT_EQ(shown, 2 + 2 + kAdded);
     EXPECT_EQ(g_lastFeatureId, 100u + kAdded - 1);
 
-    class Host : public IResultsViewHost {};
     FeatureStore store;
     store.m_program = &m_program;
     testsupport::FakeProgramDocument document(store);
     document.m_path = "/parts/BIG.PDX";
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
-    ResultsView view(store, std::make_unique<Host>(), document, session, motion);
+    ResultsView view(store, document, session, motion, nullptr);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.m_elementCount, 5 + kAdded);

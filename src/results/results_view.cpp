@@ -2,6 +2,7 @@
 // and the zone counters, and the commands on the list as a whole.
 #include "results/results_view.h"
 
+#include "machine/compute/feature_computations.h"
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
 #include "model/command_ids.h"
@@ -9,6 +10,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
@@ -24,13 +26,14 @@
 #include "results/result_list_host.h"
 #include "results/result_selection.h"
 #include "results/result_win.h"
-#include "results/results_view_host.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kPage = 15;
+// The approach code of hits handed to a fit as a polyline's points.
+constexpr char kPolylineHitCode = 53;
 
 int PresetColumn()
 {
@@ -40,8 +43,7 @@ int PresetColumn()
 // What the results list asks of the view, and through it of the program around it.
 class CViewResultHost : public IResultListHost {
 public:
-    CViewResultHost(ResultsView& view, IMotionService& motion, IResultsViewHost& host)
-        : m_view(view), m_motion(motion), m_host(host)
+    CViewResultHost(ResultsView& view, IMotionService& motion) : m_view(view), m_motion(motion)
     {
     }
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
@@ -61,20 +63,19 @@ public:
     bool IsDccMachine() override { return m_motion.IsDccMachine(); }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
-        m_host.FitFeatureFromHits(feature, measureCommand);
+        m_view.FitFeatureFromHits(feature, measureCommand);
     }
 
 private:
     ResultsView& m_view;
     IMotionService& m_motion;
-    IResultsViewHost& m_host;
 };
 
 } // namespace
 
-ResultsView::ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document,
-                         IMeasuringSession& session, IMotionService& motion)
-    : m_store(store), m_host(std::move(host)), m_document(document), m_session(session), m_motion(motion)
+ResultsView::ResultsView(FeatureStore& store, IProgramDocument& document, IMeasuringSession& session,
+                         IMotionService& motion, FeatureComputations* computations)
+    : m_store(store), m_document(document), m_session(session), m_motion(motion), m_computations(computations)
 {
 }
 
@@ -141,7 +142,7 @@ void ResultsView::AttachResultList(CResultWin* list)
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this, m_motion, *m_host), &m_document);
+    list->SetHost(std::make_unique<CViewResultHost>(*this, m_motion), &m_document);
     list->SetZoneCounters(m_zoneCounters);
 }
 
@@ -339,4 +340,34 @@ bool ResultsView::OnReportFontSize(unsigned id)
         AfxMessageBox(705, MB_ICONEXCLAMATION | MB_OKCANCEL);
     WriteProfileInt("SYSTEM SETTINGS", "Dspl font size", size);
     return true;
+}
+
+void ResultsView::FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand)
+{
+    if (!m_computations || !feature.m_hitList || feature.m_hitList->IsEmpty())
+        return;
+    // Hits of a measurement in progress are the operator's: they are not mixed in.
+    if (!m_session.Hits().empty())
+        return;
+    // A copy first: the fit may add to the program while the hits are read.
+    std::vector<hit_tp> hits;
+    hits.reserve(static_cast<std::size_t>(feature.m_hitList->GetCount()));
+    for (POSITION pos = feature.m_hitList->GetHeadPosition(); pos;)
+        hits.push_back(*static_cast<const hit_tp*>(feature.m_hitList->GetNext(pos)));
+    for (const hit_tp& taken : hits)
+        m_session.AddHit(MakeHit(taken.m_position, kPolylineHitCode, 0));
+    const std::int32_t previous = m_session.Command();
+    m_session.SetCommand(static_cast<std::int32_t>(measureCommand));
+    switch (measureCommand) {
+    case cmd::kMeasureLine: m_computations->ComputeLine('F', false); break;
+    case cmd::kMeasureCircle: m_computations->ComputeCircle('F', false); break;
+    case cmd::kMeasureSphere: m_computations->ComputeSphere('F'); break;
+    case cmd::kMeasureCylinder: m_computations->ComputeCylinder('F'); break;
+    case cmd::kMeasureCone: m_computations->ComputeCone('F'); break;
+    default: break;
+    }
+    // The copies the new feature did not keep (or a refused fit left) go, so that they
+    // neither block the next convert nor join the operator's next measurement.
+    m_session.ClearHits();
+    m_session.SetCommand(previous);
 }

@@ -13,19 +13,20 @@
 #include <vector>
 
 class CResultWin;
+class FeatureComputations;
 class FeatureStore;
 class IMeasuringSession;
 class IMotionService;
 class IProgramDocument;
-class IResultsViewHost;
 class ent_tp;
 
 class ResultsView : public ICommandArea {
 public:
-    /// The document is the one whose results it shows; it outlives the view.
-    /// The document, the session and the motion service outlive the view.
-    ResultsView(FeatureStore& store, std::unique_ptr<IResultsViewHost> host, IProgramDocument& document,
-                IMeasuringSession& session, IMotionService& motion);
+    /// The document is the one whose results it shows. The document, the session, the
+    /// motion service and the computations outlive the view; without computations the
+    /// list's convert commands fit nothing.
+    ResultsView(FeatureStore& store, IProgramDocument& document, IMeasuringSession& session, IMotionService& motion,
+                FeatureComputations* computations);
     ~ResultsView() override;
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -54,6 +55,10 @@ public:
     void OnResultListSelChange();
     /// Selects the first line of each picked feature.
     void SyncResultSelection();
+    /// The list's convert commands: a new feature of the measure command's kind (line,
+    /// circle, sphere, cylinder, cone) fitted through the feature's hits, stored and shown
+    /// as a measured one. Nothing while the operator's own hits are being taken.
+    void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand);
 
     /// 40205 up, 40206 down, 40207 page up, 40208 page down, 40209 top, 1005 end. True.
     bool OnScrollResults(unsigned id);
@@ -96,8 +101,8 @@ private:
     void SwitchMode(int bit, int stepWhenOn, int stepWhenOff);
 
     FeatureStore& m_store;
-    std::unique_ptr<IResultsViewHost> m_host;
     IProgramDocument& m_document;
     IMeasuringSession& m_session;
     IMotionService& m_motion;
+    FeatureComputations* m_computations;
 };
