@@ -3,9 +3,15 @@
 #include "platform/archive.h"
 #include "platform/text.h"
 #include "statsout/time_stamp_io.h"
+#include "statsout/varnoq_prints.h"
 #include "statsout/varnoq_record_pool.h"
 
 #include <cmath>
+
+namespace {
+enum TextField { kComment, kOperator, kSerial, kFixture1, kFixture2, kFixture3, kTextFields };
+
+} // namespace
 
 // As IMPLEMENT_SERIAL, except that a record made for reading skips the clock: its time
 // stamp is read from the file at once, and asking the clock and the time zone took a good
@@ -33,6 +39,22 @@ void CVarnoqData::operator delete(void* record, std::size_t size) noexcept
     varnoqpool::Free(record, size);
 }
 
+void CVarnoqData::DeleteAll(std::span<CVarnoqData* const> records) noexcept
+{
+    VarnoqTextRelease texts[kTextFields];
+    for (CVarnoqData* record : records) {
+        if (!record)
+            continue;
+        texts[kComment].Release(record->m_comment);
+        texts[kOperator].Release(record->m_operator);
+        texts[kSerial].Release(record->m_serialNumber);
+        texts[kFixture1].Release(record->m_fixture1);
+        texts[kFixture2].Release(record->m_fixture2);
+        texts[kFixture3].Release(record->m_fixture3);
+        delete record;
+    }
+}
+
 void CVarnoqData::Copy(const CVarnoqData& other)
 {
     m_notIncluded = other.m_notIncluded;
@@ -49,28 +71,17 @@ void CVarnoqData::Copy(const CVarnoqData& other)
 
 namespace {
 
-enum TextField { kComment, kOperator, kSerial, kFixture1, kFixture2, kFixture3, kTextFields };
-
-// The texts of the record read last on this thread, by field.
-VarnoqText* PreviousTexts()
+// The texts of the records read on this thread, by field: a million records then hold one
+// copy of their operator's name.
+VarnoqTextRepeat* PreviousTexts()
 {
-    thread_local VarnoqText previous[kTextFields];
+    thread_local VarnoqTextRepeat previous[kTextFields];
     return previous;
 }
 
-// A text read from the file shares the previous record's text of that field when it is the
-// same: a million records then hold one copy of their operator's name.
-void ReadText(CArchive& ar, VarnoqText& text, VarnoqText& previous)
+void ReadText(CArchive& ar, VarnoqText& text, VarnoqTextRepeat& previous)
 {
-    const std::string_view read = ar.ReadTextView();
-    if (read.empty()) {
-        text = VarnoqText();
-    } else if (previous.str() == read) {
-        text = previous;
-    } else {
-        text = VarnoqText(read);
-        previous = text;
-    }
+    previous.Assign(text, ar.ReadTextView());
 }
 
 } // namespace
@@ -87,7 +98,7 @@ void CVarnoqData::Serialize(CArchive& ar)
     if (schema > kSchema)
         ar.Fail(CArchiveException::badSchema,
                 Format("measurement schema %u is newer than this program reads (%u)", schema, kSchema));
-    VarnoqText* previous = PreviousTexts();
+    VarnoqTextRepeat* previous = PreviousTexts();
     ar >> m_notIncluded >> m_value;
     ReadText(ar, m_comment, previous[kComment]);
     if (!std::isfinite(m_value))
@@ -101,6 +112,8 @@ void CVarnoqData::Serialize(CArchive& ar)
     ReadText(ar, m_fixture3, previous[kFixture3]);
     if (schema >= 1)
         ar >> m_runIndex;
+    if (VarnoqReadPrints* prints = VarnoqReadPrints::Active())
+        prints->Measurement(*this); // while the record is at hand
 }
 
 std::string CVarnoqData::FormatValue(int decimals) const

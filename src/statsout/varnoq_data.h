@@ -7,9 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
-class CVarnoqData : public CObject {
+class CVarnoqData final : public CObject {
     DECLARE_SERIAL(CVarnoqData)
 
 public:
@@ -28,6 +29,10 @@ private:
     explicit CVarnoqData(ForReading) {}
 
 public:
+    /// Deletes the records, all of which were made with new: what a header owns goes a
+    /// million at a time, its texts counted down together.
+    static void DeleteAll(std::span<CVarnoqData* const> records) noexcept;
+
     /// Copies the ten stored fields; the display precision stays.
     void Copy(const CVarnoqData& other);
 

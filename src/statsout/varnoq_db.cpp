@@ -10,11 +10,13 @@
 #include "platform/ui/message_box.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
+#include "statsout/varnoq_prints.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,99 +26,9 @@ namespace {
 
 constexpr unsigned kDefaultDataFolder = 7; // the SPC data folder
 
-// FNV-1a over the fields that identify a header (its name) or a measurement (its header,
-// value, time stamp, texts and run index).
-class Fingerprint {
-public:
-    explicit Fingerprint(char kind) { Add(&kind, 1); }
-    Fingerprint& Add(const void* data, std::size_t n)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i)
-            m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
-        return *this;
-    }
-    Fingerprint& Add(const std::string& text)
-    {
-        const std::uint64_t n = text.size();
-        Add(&n, sizeof n);
-        return Add(text.data(), text.size());
-    }
-    template <typename T>
-    Fingerprint& AddValue(T value)
-    {
-        return Add(&value, sizeof value);
-    }
-    [[nodiscard]] std::uint64_t Value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 14695981039346656037ull;
-};
-
 std::uint64_t HeaderPrint(const CVarnoqObject& h)
 {
-    return Fingerprint('H').Add(h.GetName()).Value();
-}
-
-// The measurements' prints live in memory only and are made for every measurement a file
-// holds, a million at a time: eight bytes a step, the header's name hashed once.
-class WordPrint {
-public:
-    explicit WordPrint(std::uint64_t seed) : m_hash(seed) {}
-    WordPrint& Word(std::uint64_t w)
-    {
-        m_hash = (m_hash ^ w) * 0x9E3779B97F4A7C15ull;
-        m_hash ^= m_hash >> 32;
-        return *this;
-    }
-    WordPrint& Double(double v)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        return Word(bits);
-    }
-    WordPrint& Text(const std::string& text)
-    {
-        Word(text.size());
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, 8);
-            Word(w);
-        }
-        if (i < text.size()) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, text.size() - i);
-            Word(w);
-        }
-        return *this;
-    }
-    [[nodiscard]] std::uint64_t Value() const { return m_hash ^ (m_hash >> 29); }
-
-private:
-    std::uint64_t m_hash;
-};
-
-std::uint64_t HeaderSeed(const std::string& header)
-{
-    return Fingerprint('M').Add(header).Value();
-}
-
-// Two chains over the fields, joined at the end: each step of a chain waits for the one
-// before, and two chains run side by side.
-std::uint64_t MeasurementPrint(std::uint64_t headerSeed, const CVarnoqData& d)
-{
-    WordPrint a(headerSeed);
-    WordPrint b(headerSeed ^ 0xD6E8FEB86659FD93ull);
-    a.Double(d.m_value).Text(d.m_comment).Text(d.m_serialNumber).Text(d.m_fixture2);
-    b.Double(d.m_timeStamp.m_dt)
-        .Word(static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
-              static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_notIncluded)) << 32)
-        .Word(static_cast<std::uint32_t>(d.m_runIndex))
-        .Text(d.m_operator)
-        .Text(d.m_fixture1)
-        .Text(d.m_fixture3);
-    return a.Word(b.Value()).Value();
+    return VarnoqHeaderPrint(h.GetName());
 }
 
 template <typename F>
@@ -205,7 +117,7 @@ std::string StatisticsDatabasePath(const std::string& programPath)
     } else if (const auto known = lastFolderOfName.find(full.string()); known != lastFolderOfName.end()) {
         full = known->second;
     }
-    const std::uint64_t key = Fingerprint('P').Add(full.lexically_normal().string()).Value();
+    const std::uint64_t key = VarnoqTextPrint('P', full.lexically_normal().string());
     return folder + name + Format("-%012llx", static_cast<unsigned long long>(key & 0xFFFFFFFFFFFFull)) + ".VNQ";
 }
 
@@ -276,8 +188,14 @@ CVarnoqDb::~CVarnoqDb()
 }
 
 namespace {
-// The file's headers; a missing file reads as none. False with the error otherwise.
-bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error)
+// The fewest bytes a stored measurement takes: its class tag, included flag, value, time
+// stamp and six empty texts.
+constexpr std::size_t kLeastMeasurementBytes = 2 + 4 + 8 + 12 + 6;
+
+// The file's headers; a missing file reads as none. False with the error otherwise. With
+// `prints`, the prints of what was read are added to it.
+bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error,
+                      std::vector<std::uint64_t>* prints = nullptr)
 {
     // Read in pieces as it is parsed: a database of a million measurements is not first
     // copied whole into fresh memory.
@@ -285,6 +203,15 @@ bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error
     try {
         CFileReader file(path);
         CArchive ar(file.GetSize(), [&file](std::uint8_t* buffer, std::size_t size) { return file.Read(buffer, size); });
+        std::optional<VarnoqReadPrints> collecting;
+        if (prints) {
+            try {
+                prints->reserve(file.GetSize() / kLeastMeasurementBytes + 1);
+            } catch (const std::bad_alloc&) {
+                // the prints grow as they come
+            }
+            collecting.emplace(*prints);
+        }
         result = ParseVarnoqDatabase(ar, read);
     } catch (const CFileException& e) {
         if (e.m_cause == CFileException::fileNotFound)
@@ -314,7 +241,8 @@ VarnoqResult CVarnoqDb::Load(const std::string& path)
     const FileIdentity identity = IdentityOf(path);
     CObList read;
     std::string error;
-    if (!ReadDatabaseFile(path, read, error))
+    std::vector<std::uint64_t> prints; // what the file held, made as it is read
+    if (!ReadDatabaseFile(path, read, error, &prints))
         return {error};
     m_disk.path = path;
     m_disk.known = true;
@@ -323,7 +251,8 @@ VarnoqResult CVarnoqDb::Load(const std::string& path)
     m_disk.inode = identity.inode;
     m_disk.size = identity.size;
     m_disk.modifiedNs = identity.modifiedNs;
-    Remember(path, &read);
+    m_disk.seen = std::move(prints);
+    m_disk.sorted = false; // see Remember
     CObList& headers = Headers();
     while (!read.IsEmpty())
         headers.AddTail(read.RemoveHead());
@@ -345,8 +274,8 @@ void CVarnoqDb::Remember(const std::string& path, const CObList* fileHeaders)
     for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
         const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
         m_disk.seen.push_back(HeaderPrint(h));
-        const std::uint64_t seed = HeaderSeed(h.GetName());
-        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(MeasurementPrint(seed, d)); });
+        const std::uint64_t seed = VarnoqHeaderSeed(h.GetName());
+        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(VarnoqMeasurementPrint(seed, d)); });
     }
     // Sorted when a merge first asks: most databases are never changed by another program
     // while open, and sorting a million prints took a good part of opening them.
@@ -372,9 +301,9 @@ void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
         // Measurements the other program added to a header we have (or removed: its new
         // measurements come back with it rather than being lost).
         std::vector<const CVarnoqData*> added;
-        const std::uint64_t seed = HeaderSeed(theirs->GetName());
+        const std::uint64_t seed = VarnoqHeaderSeed(theirs->GetName());
         ForEachMeasurement(*theirs, [&](const CVarnoqData& d) {
-            if (!seen(MeasurementPrint(seed, d)))
+            if (!seen(VarnoqMeasurementPrint(seed, d)))
                 added.push_back(&d);
         });
         if (!ours && !added.empty()) {
@@ -384,10 +313,10 @@ void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
         }
         if (ours) {
             std::vector<std::uint64_t> have;
-            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(MeasurementPrint(seed, d)); });
+            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(VarnoqMeasurementPrint(seed, d)); });
             std::sort(have.begin(), have.end());
             for (const CVarnoqData* d : added)
-                if (!std::binary_search(have.begin(), have.end(), MeasurementPrint(seed, *d)))
+                if (!std::binary_search(have.begin(), have.end(), VarnoqMeasurementPrint(seed, *d)))
                     ours->AddCopy(*d);
         }
         delete theirs;

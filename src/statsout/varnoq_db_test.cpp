@@ -739,6 +739,50 @@ TEST(VarnoqDbTest, TwoHoldersOfOneFileKeepEachOthersAdditions)
     EXPECT_EQ(check.FindHeader("A1")->GetCount(), 1);
 }
 
+// What a holder removed of what it loaded stays removed when another program saved the
+// file meanwhile; what the other one added comes in.
+TEST(VarnoqDbTest, WhatAHolderRemovedStaysRemovedWhenAnotherSavedMeanwhile)
+{
+    const std::string path = testsupport::MakeTempDir("varnoq_db") + "/removed.VNQ";
+    {
+        CVarnoqDb first;
+        for (const char* name : {"BORE", "OLD"}) {
+            auto* h = new CVarnoqObject;
+            h->m_name = name;
+            // Records that differ in one field each, the last one only in its third fixture.
+            h->AddMeasurement(1.0, "", 0, COleDateTime(1.0), "Ann", "", "", "", "", 1);
+            h->AddMeasurement(1.0, "C", 0, COleDateTime(1.0), "Ann", "", "", "", "", 1);
+            h->AddMeasurement(1.0, "", 0, COleDateTime(1.0), "Ann", "", "", "", "", 2);
+            h->AddMeasurement(1.0, "", 0, COleDateTime(1.0), "Ann", "", "", "", "F3", 1);
+            first.AddHeader(h);
+        }
+        ASSERT_TRUE(first.Save(path).ok());
+    }
+    CVarnoqDb a, b;
+    ASSERT_TRUE(a.Load(path).ok());
+    ASSERT_TRUE(b.Load(path).ok());
+    ASSERT_TRUE(a.RemoveHeader("OLD"));
+    VarnoqMeasurements& bore = *a.FindHeader("BORE")->m_data;
+    delete bore[3];
+    delete bore[1];
+    bore.erase(bore.begin() + 3);
+    bore.erase(bore.begin() + 1);
+    b.FindHeader("BORE")->AddMeasurement(5.0, "", 0, COleDateTime(5.0), "Bo", "", "", "", "", 3);
+    ASSERT_TRUE(b.Save(path).ok());
+    ASSERT_TRUE(a.Save(path).ok());
+
+    CVarnoqDb check;
+    ASSERT_TRUE(check.Load(path).ok());
+    ASSERT_EQ(check.GetHeaderCount(), 1);
+    const CVarnoqObject& h = *check.FindHeader("BORE");
+    ASSERT_EQ(h.GetCount(), 3);
+    EXPECT_EQ(h.GetMeasurement(0)->m_runIndex, 1);
+    EXPECT_EQ(h.GetMeasurement(0)->m_comment, "");
+    EXPECT_EQ(h.GetMeasurement(0)->m_fixture3, "");
+    EXPECT_EQ(h.GetMeasurement(1)->m_runIndex, 2);
+    EXPECT_EQ(h.GetMeasurement(2)->m_operator, "Bo");
+}
+
 // Both writers load, add one header and save, over and over at the same time.
 TEST(VarnoqDbTest, ConcurrentLoadAddSaveCyclesLoseNothing)
 {

@@ -6,6 +6,7 @@
 #include "statsout/time_stamp_io.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_paths.h"
+#include "statsout/varnoq_prints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,25 @@ bool SameRecord(const CVarnoqData& a, const CVarnoqData& b)
 
 void CVarnoqObject::ReadMeasurements(CArchive& ar)
 {
-    std::vector<CObject*> read;
+    // The list is read into memory this thread keeps from one header to the next, then
+    // copied into the header's own: a list of a quarter million takes fresh pages once, not
+    // twice. A header inside a damaged list reads into a list of its own.
+    thread_local std::vector<CObject*> kept;
+    thread_local bool keptInUse = false;
+    std::vector<CObject*> own;
+    const bool useKept = !keptInUse;
+    std::vector<CObject*>& read = useKept ? kept : own;
+    keptInUse = keptInUse || useKept;
+    struct Done {
+        std::vector<CObject*>& read;
+        bool kept;
+        ~Done()
+        {
+            read.clear();
+            if (kept)
+                keptInUse = false;
+        }
+    } done{read, useKept};
     std::size_t other = 0;
     const bool listed = ar.ReadObjectList(read, RUNTIME_CLASS(CVarnoqData), other);
     auto freeRead = [&read] {
@@ -176,6 +195,8 @@ void CVarnoqObject::Serialize(CArchive& ar)
         SerializeTimeStamp(ar, m_created);
     if (schema >= 2)
         ar >> m_notCaptured;
+    if (VarnoqReadPrints* prints = VarnoqReadPrints::Active())
+        prints->Header(m_name);
     ReadMeasurements(ar);
     switch (schema) {
     case 3: {
@@ -364,8 +385,7 @@ std::int32_t CVarnoqObject::GetLastRunIndex() const
 void CVarnoqObject::RemoveAllMeasurements()
 {
     if (m_data && !m_dataBorrowed) // borrowed records stay with their owner
-        for (CVarnoqData* data : *m_data)
-            delete data;
+        CVarnoqData::DeleteAll(*m_data);
     m_data.reset();
     m_dataBorrowed = false;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace varnoqpool {
 namespace {
@@ -21,21 +22,19 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-struct FreeSlot {
-    FreeSlot* next;
-};
-
-constexpr std::size_t kAlign = alignof(CVarnoqData) > alignof(FreeSlot) ? alignof(CVarnoqData) : alignof(FreeSlot);
-constexpr std::size_t kSlot = (std::max(sizeof(CVarnoqData), sizeof(FreeSlot)) + kAlign - 1) / kAlign * kAlign;
+constexpr std::size_t kAlign = alignof(CVarnoqData);
+constexpr std::size_t kSlot = (sizeof(CVarnoqData) + kAlign - 1) / kAlign * kAlign;
 constexpr std::size_t kBatch = 256;            // slots a thread takes or gives at once
 constexpr std::size_t kSlotsPerBlock = 16384;  // 1.5 MB blocks
 
-// The slots no thread holds, and the block being carved.
+// Free slots are kept as arrays of their addresses, never as a chain through the slots
+// themselves: the slots of a database freed a million at a time are cold, and following a
+// chain through them waited on memory once a record, while addresses in an array are read
+// in order and the records written to them can be fetched ahead.
 struct Shared {
     std::mutex lock;
-    FreeSlot* free = nullptr;
-    std::size_t freeCount = 0;
-    std::byte* next = nullptr;
+    std::vector<void*> free;
+    std::byte* next = nullptr; // the block being carved
     std::byte* end = nullptr;
 };
 
@@ -46,56 +45,43 @@ Shared& Global()
     return *shared;
 }
 
-// Moves up to `count` slots from the shared list (or a block) onto `list`.
-std::size_t TakeBatch(FreeSlot*& list, std::size_t count)
+// Puts up to `count` free slots into `slots`, from the shared list, then from the block;
+// returns how many (at least one: a new block that cannot be had throws bad_alloc).
+std::size_t TakeBatch(void** slots, std::size_t count)
 {
     Shared& g = Global();
     const std::lock_guard guard(g.lock);
-    std::size_t taken = 0;
-    while (taken < count && g.free) {
-        FreeSlot* slot = g.free;
-        g.free = slot->next;
-        --g.freeCount;
-        slot->next = list;
-        list = slot;
-        ++taken;
-    }
-    while (taken < count) {
+    const std::size_t reused = std::min(count, g.free.size());
+    std::copy(g.free.end() - static_cast<std::ptrdiff_t>(reused), g.free.end(), slots);
+    g.free.resize(g.free.size() - reused);
+    for (std::size_t i = reused; i < count; ++i) {
         if (g.next == g.end) {
+            if (i > 0)
+                return i; // the next batch starts the next block
             g.next = static_cast<std::byte*>(::operator new(kSlot * kSlotsPerBlock, std::align_val_t(kAlign)));
             g.end = g.next + kSlot * kSlotsPerBlock;
         }
-        auto* slot = reinterpret_cast<FreeSlot*>(g.next);
+        slots[i] = g.next;
         g.next += kSlot;
-        slot->next = list;
-        list = slot;
-        ++taken;
     }
-    return taken;
+    return count;
 }
 
-// Hands `count` slots from the head of `list` to the shared list.
-void GiveBatch(FreeSlot*& list, std::size_t count)
+// Hands `count` slots to the shared list; false when it has no room for them (nothing taken).
+bool GiveBatch(void* const* slots, std::size_t count) noexcept
 {
-    if (!list || count == 0)
-        return;
-    FreeSlot* first = list;
-    FreeSlot* last = first;
-    std::size_t given = 1;
-    while (given < count && last->next) {
-        last = last->next;
-        ++given;
-    }
-    list = last->next;
     Shared& g = Global();
     const std::lock_guard guard(g.lock);
-    last->next = g.free;
-    g.free = first;
-    g.freeCount += given;
+    try {
+        g.free.insert(g.free.end(), slots, slots + count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 struct Cache {
-    FreeSlot* free = nullptr;
+    void* slots[2 * kBatch];
     std::size_t count = 0;
     ~Cache();
 };
@@ -106,10 +92,10 @@ thread_local bool t_cacheGone = false;
 
 Cache::~Cache()
 {
-    GiveBatch(free, count);
-    free = nullptr;
-    count = 0;
     t_cacheGone = true;
+    if (!GiveBatch(slots, count))
+        return; // the slots stay with the process, unused
+    count = 0;
 }
 
 } // namespace
@@ -129,17 +115,14 @@ void* Allocate(std::size_t size)
     if (!kPooled || size > kSlot)
         return ::operator new(size);
     if (t_cacheGone) { // a record made while the thread ends: straight from the shared list
-        FreeSlot* one = nullptr;
-        TakeBatch(one, 1);
+        void* one = nullptr;
+        TakeBatch(&one, 1);
         return one;
     }
     Cache& cache = t_cache;
-    if (!cache.free)
-        cache.count += TakeBatch(cache.free, kBatch);
-    FreeSlot* slot = cache.free;
-    cache.free = slot->next;
-    --cache.count;
-    return slot;
+    if (cache.count == 0)
+        cache.count = TakeBatch(cache.slots, kBatch);
+    return cache.slots[--cache.count];
 }
 
 void Free(void* slot, std::size_t size) noexcept
@@ -150,20 +133,17 @@ void Free(void* slot, std::size_t size) noexcept
         ::operator delete(slot);
         return;
     }
-    auto* freed = static_cast<FreeSlot*>(slot);
-    freed->next = nullptr;
     if (t_cacheGone) {
-        FreeSlot* one = freed;
-        GiveBatch(one, 1);
+        (void)GiveBatch(&slot, 1); // without room the slot stays with the process, unused
         return;
     }
     Cache& cache = t_cache;
-    freed->next = cache.free;
-    cache.free = freed;
-    if (++cache.count > 2 * kBatch) {
-        GiveBatch(cache.free, kBatch);
-        cache.count -= kBatch;
+    if (cache.count == 2 * kBatch) {
+        if (!GiveBatch(cache.slots + kBatch, kBatch))
+            return; // no room to list it: the slot stays with the process, unused
+        cache.count = kBatch;
     }
+    cache.slots[cache.count++] = slot;
 }
 
 } // namespace varnoqpool

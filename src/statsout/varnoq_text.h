@@ -53,6 +53,8 @@ public:
     friend std::string operator+(const VarnoqText& a, const char* b) { return a.str() + b; }
 
 private:
+    friend class VarnoqTextRepeat;
+    friend class VarnoqTextRelease;
     struct Shared {
         std::atomic<int> references{1};
         std::string text;
@@ -79,3 +81,72 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const VarnoqText& text);
+
+/// Gives one text to many holders in a row, its references counted in batches ahead: the
+/// records of a file mostly repeat the text of the record before, and counting each share
+/// on its own was a locked instruction a record. The references not handed out go back
+/// when another text comes or the repeat ends, so a text is never freed early.
+class VarnoqTextRepeat {
+public:
+    VarnoqTextRepeat() = default;
+    ~VarnoqTextRepeat() { Forget(); }
+    VarnoqTextRepeat(const VarnoqTextRepeat&) = delete;
+    VarnoqTextRepeat& operator=(const VarnoqTextRepeat&) = delete;
+
+    /// Makes `out` hold `text`: the text given last when equal, else a new one.
+    void Assign(VarnoqText& out, std::string_view text)
+    {
+        if (text.empty()) {
+            out = VarnoqText();
+        } else if (m_last && m_last->text == text) {
+            if (m_spare == 0) {
+                m_last->references.fetch_add(kAhead, std::memory_order_relaxed);
+                m_spare = kAhead;
+            }
+            --m_spare;
+            out.Release();
+            out.m_shared = m_last;
+        } else {
+            AssignNew(out, text);
+        }
+    }
+
+private:
+    static constexpr int kAhead = 4096;
+    void AssignNew(VarnoqText& out, std::string_view text);
+    // Gives back this repeat's own reference and the spare ones.
+    void Forget();
+
+    VarnoqText::Shared* m_last = nullptr; // holds one reference, and m_spare more
+    int m_spare = 0;
+};
+
+/// Releases the texts of many records, the releases of one text in a row counted down at
+/// once (see VarnoqTextRepeat); the last ones go when it ends.
+class VarnoqTextRelease {
+public:
+    VarnoqTextRelease() = default;
+    ~VarnoqTextRelease() { Settle(); }
+    VarnoqTextRelease(const VarnoqTextRelease&) = delete;
+    VarnoqTextRelease& operator=(const VarnoqTextRelease&) = delete;
+
+    /// Empties `text`, its reference counted down with the others of that text.
+    void Release(VarnoqText& text) noexcept
+    {
+        VarnoqText::Shared* shared = text.m_shared;
+        if (!shared)
+            return;
+        text.m_shared = nullptr;
+        if (shared != m_last) {
+            Settle();
+            m_last = shared;
+        }
+        ++m_pending;
+    }
+
+private:
+    void Settle() noexcept;
+
+    VarnoqText::Shared* m_last = nullptr;
+    int m_pending = 0; // references of m_last given up but not yet counted down
+};
