@@ -1,7 +1,6 @@
 // The main window's panel below the chart: the statistics texts, the record filters
 // (fixtures and date range), the tree buttons, the selection-control settings, and the
 // printing of chart pages (current chart, X-bar and range, batch) with their margins.
-#include "varnoq/measurement_list.h"
 #include "varnoq/varnoq_dlg.h"
 
 #include "platform/text.h"
@@ -82,7 +81,6 @@ void CVarnoqDlg::FillFixtureFilters()
     if (!m_panelBar.m_hWnd)
         return;
     const RecordFilter& filter = m_document.Filter();
-    const CVarnoqDb* open = m_document.Open();
     CComboBox* combos[3] = {};
     for (int k = 0; k < 3; ++k) {
         combos[k] = Combo(m_panelBar, B::kFixture1 + static_cast<UINT>(k));
@@ -92,25 +90,13 @@ void CVarnoqDlg::FillFixtureFilters()
         combos[k]->AddString("NONE");
         combos[k]->AddString("ANY");
     }
-    // One pass over the measurements for the three lists. Fixtures mostly repeat the
-    // measurement before, and a text just found or added is there still: only a text that
-    // differs from the last one is looked up.
-    const std::string* last[3] = {};
-    const CObList* headers = open ? open->GetHeaders() : nullptr;
-    for (POSITION pos = headers ? headers->GetHeadPosition() : nullptr; pos;) {
-        const auto* header = static_cast<const CVarnoqObject*>(headers->GetNext(pos));
-        for (const CVarnoqData* d : MeasurementsOf(*header)) {
-            const std::string* texts[3] = {&d->m_fixture1.str(), &d->m_fixture2.str(), &d->m_fixture3.str()};
-            for (int k = 0; k < 3; ++k) {
-                const std::string& text = *texts[k];
-                if (!combos[k] || text.empty() || (last[k] && (last[k] == &text || *last[k] == text)))
-                    continue;
+    // The document gathers the texts as it rebuilds the working copy, in one pass over the
+    // measurements with its own.
+    for (int k = 0; k < 3; ++k)
+        if (combos[k])
+            for (const std::string& text : m_document.FixtureTexts()[static_cast<std::size_t>(k)])
                 if (combos[k]->FindStringExact(-1, text) == CB_ERR)
                     combos[k]->AddString(text);
-                last[k] = &text;
-            }
-        }
-    }
     for (int k = 0; k < 3; ++k) {
         if (!combos[k])
             continue;

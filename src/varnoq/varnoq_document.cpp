@@ -3,7 +3,8 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
-#include "varnoq/measurement_list.h"
+
+#include <unordered_set>
 
 
 bool RecordFilter::PassesFixtures(const CVarnoqData& data) const
@@ -35,18 +36,56 @@ void VarnoqDocument::ReplaceOpen(std::unique_ptr<CVarnoqDb> db)
 {
     m_working.reset(); // it shows the records of the database going away
     m_open = std::move(db);
+    for (auto& texts : m_fixtureTexts)
+        texts.clear();
 }
 
 void VarnoqDocument::Free()
 {
     m_working.reset();
     m_open.reset();
+    for (auto& texts : m_fixtureTexts)
+        texts.clear();
 }
+
+namespace {
+// Collects the distinct fixture texts in the order they first occur. Fixtures mostly repeat
+// the measurement before: only a text that differs from the last one is looked up.
+class FixtureTextCollector {
+public:
+    explicit FixtureTextCollector(std::array<std::vector<std::string>, 3>& texts) : m_texts(texts)
+    {
+        for (auto& list : m_texts)
+            list.clear();
+    }
+    void Add(const CVarnoqData& data)
+    {
+        Add(0, data.m_fixture1.str());
+        Add(1, data.m_fixture2.str());
+        Add(2, data.m_fixture3.str());
+    }
+
+private:
+    void Add(int k, const std::string& text)
+    {
+        if (text.empty() || &text == m_last[k] || (m_last[k] && *m_last[k] == text))
+            return;
+        m_last[k] = &text;
+        if (m_seen[k].insert(text).second)
+            m_texts[k].push_back(text);
+    }
+
+    std::array<std::vector<std::string>, 3>& m_texts;
+    std::array<std::unordered_set<std::string>, 3> m_seen;
+    std::array<const std::string*, 3> m_last{};
+};
+} // namespace
 
 void VarnoqDocument::RebuildWorking()
 {
     m_working = std::make_unique<CVarnoqDb>();
     m_working->Headers();
+    FixtureTextCollector fixtures(m_fixtureTexts);
     if (!m_open || !m_open->GetHeaders())
         return;
     // The end day counts to its last second: dates are entered without a time of day.
@@ -65,14 +104,17 @@ void VarnoqDocument::RebuildWorking()
         }
         copy->SetDateRange(from, to, m_filter.dateOn);
         // The working copy shows the open database's records, it does not copy them: a
-        // million values would otherwise be held twice.
-        for (const CVarnoqData* data : MeasurementsOf(header)) {
-            if (!copy->IsInDateRange(data->m_timeStamp) || !m_filter.PassesFixtures(*data))
-                continue;
-            copy->AddBorrowed(data);
-            if (copy->m_data->size() == 1) // room for all at once, not doubled step by step
-                copy->m_data->reserve(static_cast<std::size_t>(header.GetCount()));
-        }
+        // million values would otherwise be held twice. The same pass gathers the fixture
+        // texts, each record being read once.
+        if (header.m_data)
+            for (const CVarnoqData* data : *header.m_data) {
+                fixtures.Add(*data);
+                if (!copy->IsInDateRange(data->m_timeStamp) || !m_filter.PassesFixtures(*data))
+                    continue;
+                copy->AddBorrowed(data);
+                if (copy->m_data->size() == 1) // room for all at once, not doubled step by step
+                    copy->m_data->reserve(header.m_data->size());
+            }
         m_working->AddHeader(copy);
     }
 }

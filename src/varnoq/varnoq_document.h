@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CVarnoqData;
 
@@ -43,6 +44,10 @@ public:
     /// it after every change of the open database's measurements.
     void RebuildWorking();
     [[nodiscard]] bool IsModified() const { return m_open && m_open->m_modified; }
+    /// The distinct non-empty texts of fixtures 1 to 3 among all the open database's
+    /// measurements, in the order they first occur, as of the last RebuildWorking; none
+    /// once the open database is replaced or freed.
+    [[nodiscard]] const std::array<std::vector<std::string>, 3>& FixtureTexts() const { return m_fixtureTexts; }
 
     [[nodiscard]] const RecordFilter& Filter() const { return m_filter; }
     /// Takes effect at the next RebuildWorking.
@@ -52,4 +57,5 @@ private:
     std::unique_ptr<CVarnoqDb> m_open;
     std::unique_ptr<CVarnoqDb> m_working;
     RecordFilter m_filter;
+    std::array<std::vector<std::string>, 3> m_fixtureTexts;
 };

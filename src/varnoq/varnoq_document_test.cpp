@@ -79,3 +79,41 @@ TEST(VarnoqDocumentTest, WorkingCopyTakesTheDateRangeToTheEndOfItsLastDay)
     document.RebuildWorking();
     EXPECT_EQ(document.Working()->FindHeader("BORE 1")->GetCount(), 0);
 }
+
+TEST(VarnoqDocumentTest, FixtureTextsAreThoseOfEveryOpenMeasurementInTheOrderMet)
+{
+    VarnoqDocument document;
+    struct Row {
+        const char* header;
+        const char* f1;
+        const char* f2;
+        const char* f3;
+    };
+    // Repeats in a row, a text met again after another, empty fixtures, a second header.
+    const Row rows[] = {{"A", "F1", "", "P"}, {"A", "F1", "", "P"}, {"A", "F2", "X", ""}, {"A", "F1", "", "Q"},
+                        {"A", "", "X", "P"},  {"B", "F3", "Y", ""}, {"B", "F2", "X", "Q"}, {"B", "f1", "", ""}};
+    for (const Row& row : rows) {
+        CVarnoqObject* header = document.EnsureOpen().FindHeader(row.header);
+        if (!header) {
+            header = new CVarnoqObject;
+            header->m_name = row.header;
+            document.EnsureOpen().AddHeader(header);
+        }
+        header->AddMeasurement(1.0, "", 0, COleDateTime(2026, 4, 1, 8, 0, 0), "", "", row.f1, row.f2, row.f3, 1);
+    }
+    RecordFilter filter;
+    filter.fixturesOn = true;
+    filter.fixtures = {"F3", "ANY", "ANY"}; // the working copy keeps one measurement
+    document.SetFilter(filter);
+    document.RebuildWorking();
+    ASSERT_EQ(document.Working()->FindHeader("B")->GetCount(), 1);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(document.FixtureTexts()[0], (Texts{"F1", "F2", "F3", "f1"})) << "of all measurements, filtered or not";
+    EXPECT_EQ(document.FixtureTexts()[1], (Texts{"X", "Y"}));
+    EXPECT_EQ(document.FixtureTexts()[2], (Texts{"P", "Q"}));
+
+    document.ReplaceOpen(std::make_unique<CVarnoqDb>());
+    EXPECT_TRUE(document.FixtureTexts()[0].empty()) << "the replaced database's texts go with it";
+    document.RebuildWorking();
+    EXPECT_TRUE(document.FixtureTexts()[1].empty());
+}
