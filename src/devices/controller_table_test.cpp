@@ -102,8 +102,9 @@ TEST_F(ControllerTableTest, AFreshProfileGivesSmallNoiseAndAnExplicitZeroStays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("controller-noise"));
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(WriteProfileString("Simulator", "Noise", c.stored));
+        }
         EXPECT_DOUBLE_EQ(LoadSimulatorSettings().noise, c.noise);
         std::unique_ptr<CJostrelControl> control = CreateControllerControl(kSimulatorInterface, clock);
         auto* machine = dynamic_cast<CSimulatedMachine*>(control.get());

@@ -211,8 +211,9 @@ TEST_F(SimulatedAnalogueScanTest, ThreeDScanFollowsTheTopFaceFromStartToEnd)
         EXPECT_NEAR(h[i].centre.z, z, 1e-6) << i;
         EXPECT_NEAR(h[i].centre.y, 10.4, 1e-6) << i;
         EXPECT_NEAR(h[i].direction.z, -1.0, 1e-9) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(h[i].centre.x, h[i - 1].centre.x) << i;
+        }
     }
     // At 20 mm/s: the 5-inch path in its time, to a step of the clock.
     const double seconds = static_cast<double>(h.back().timeMs - h.front().timeMs) / 1000.0;

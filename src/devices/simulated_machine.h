@@ -305,7 +305,7 @@ private:
         SSimVector hitCentre{};
         // A streamed scan: its approach, planned when it starts, and the next vertex.
         int scanApproach = -1;
-        std::shared_ptr<std::vector<SScanVertex>> scan;
+        std::shared_ptr<std::vector<SScanVertex>> scan{};
         std::size_t scanNext = 0;
     };
 

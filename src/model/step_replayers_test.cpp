@@ -49,12 +49,14 @@ TEST(StepTableTest, FindsEveryRowAndNothingElse)
         ASSERT_EQ(FindStep(ToInt(row.id)), &row);
         EXPECT_TRUE(row.text && *row.text);
         // A step that names no owner cannot be replayed.
-        if (row.area == StepArea::kNone)
+        if (row.area == StepArea::kNone) {
             EXPECT_FALSE(row.replayable);
+        }
     }
     for (int probe : {0, 99, 106, 4711, -1, 32767})
-        if (!ids.count(probe))
+        if (!ids.count(probe)) {
             EXPECT_EQ(FindStep(probe), nullptr) << probe;
+        }
 }
 
 TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)

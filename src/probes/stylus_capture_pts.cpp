@@ -83,7 +83,6 @@ BOOL StylusCapturePts::OnSetActive()
 {
     CPropertyPage::OnSetActive();
     SetButtons(PSWIZB_BACK);
-    IProbesHost& host = m_ctx.host;
     m_refSphereSize = ReferenceSphereDiameter();
     m_sizeText = Format("%.*lf", g_displayPrecision > 0 ? g_displayPrecision : 4, m_refSphereSize * UnitScale());
     const Stylus_tp* tip = m_ctx.db.m_qualifyTip;

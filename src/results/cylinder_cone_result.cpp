@@ -36,7 +36,6 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     ent_tp& f = ff.f;
     ResultLineBuilder& b = ff.b;
     const char code = f.m_creationCode;
-    const CreationCode creation = CreationOf(f);
     ToleranceRecord size = ff.Record(Slot::R);
     b.AddSizeLine(false, sizeCode, radius, &size, f.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3), f);
     if (cone) {
@@ -128,7 +127,6 @@ void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
     const short pcs = static_cast<short>(feature.m_pcsNumber);
     const char sizeCode = cone.sizeMode;
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     ToleranceRecord size = ff.Record(Slot::R);
     if (ResultsHidden()) {
         builder.AddSizeLine(true, sizeCode, ConeRadiusAtOffset(cone, 0.0, pcs), &size, feature.m_formatFlags,

@@ -36,7 +36,6 @@ void FormatDistanceResult(ResultLineBuilder& builder, ent_tp& feature)
     builder.BeginFeatureLines(feature);
     const char plane = feature.m_planeCode;
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     if (feature.m_formatFlags.IsBitSet(formatbit::kPolar) && feature.IsPlanarDistance()) {
         ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
         if (plane == '5' || plane == 'D') {
@@ -67,7 +66,6 @@ void FormatAngleResult(ResultLineBuilder& builder, ent_tp& feature)
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     const AxisRow rows[3] = {{ResultLabel::Axy, 4, Slot::I, 5},
                              {ResultLabel::Ayz, 5, Slot::J, 6},
                              {ResultLabel::Azx, 6, Slot::K, 7}};
@@ -100,7 +98,6 @@ void FormatSlotWebResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     switch (feature.m_geometry.slot.approach1) {
     case '1': case '9': ff.Line(code, kAxisY, false); break;
     case '2': case '8': ff.Line(code, kAxisZ, false); break;
@@ -120,7 +117,6 @@ void FormatOvalSlotResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     ff.Line(code, kWidthLabel, ff.Value(25, false), Slot::U, false, 3);
     const bool centreDistance = feature.m_attributes && feature.m_attributes->HasId(attr::kExtendedLength);
     ff.Line(code, centreDistance ? kDistanceLabel : kExtLengthLabel, ff.Value(22, false), Slot::V, false, 8);
@@ -143,7 +139,6 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     const char code = feature.m_creationCode;
-    const CreationCode creation = CreationOf(feature);
     const char plane = feature.m_planeCode;
     AxisRow angle{0, 0, Slot::None, -1};
     int supplementary = -1;

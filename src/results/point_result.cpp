@@ -44,7 +44,6 @@ void PlanePointRows(FeatureFormat& ff, char plane)
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     const bool radial = f.m_subtype == 211 || f.m_subtype == 212;
     const char code = f.m_creationCode;
-    const CreationCode creation = CreationOf(f);
 
     if (polar) {
         const bool bilateralRows = radial ? (bilateral || !TolerancingOn())
@@ -81,7 +80,6 @@ void SpacePointRows(FeatureFormat& ff)
 {
     const ent_tp& f = ff.f;
     const char code = f.m_creationCode;
-    const CreationCode creation = CreationOf(f);
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         const AxisRow angles[3] = {{ResultLabel::Axy, 19, Slot::I, 5},

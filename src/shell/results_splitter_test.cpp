@@ -43,8 +43,9 @@ TEST(ResultsPaneLayoutTest, WidthsAcrossTheClientArea)
         EXPECT_EQ(layout.borderWidth, c.border);
         EXPECT_GE(layout.listWidth, 0);
         EXPECT_EQ(layout.graphicLeft, layout.listWidth + layout.borderWidth);
-        if (!c.resultsOnly)
+        if (!c.resultsOnly) {
             EXPECT_EQ(layout.graphicLeft + layout.graphicWidth, c.client) << "the panes fill the width";
+        }
     }
 }
 

@@ -175,8 +175,9 @@ TEST(CListBoxTest, ALongListShowsEveryLineWholeAndKeepsItsChoices)
                 const QRect line = view->visualRect(index);
                 EXPECT_GE(line.height(), metrics.height());
                 EXPECT_GE(line.width(), metrics.horizontalAdvance(index.data().toString()));
-                if (row + 1 < kLines)
+                if (row + 1 < kLines) {
                     EXPECT_EQ(view->visualRect(view->model()->index(row + 1, 0)).top(), line.bottom() + 1);
+                }
             }
         }
         EXPECT_EQ(list.GetText(kLongest), texts[kLongest]);
