@@ -74,10 +74,10 @@ CDro::~CDro() = default;
 
 BOOL CDro::OnInitDialog()
 {
+    // The machine position stays as the last report left it: the read-out opens on where
+    // the probe stands, and the rest of the program keeps reading the true position.
     for (double& z : m_zero)
         z = 0.0;
-    for (double& v : g_machinePosition)
-        v = 0.0;
     m_decimals = GetProfileInt(kSystem, "DRO", 3);
     UpdateReadout();
     if (CWnd* line = GetDlgItem(2143))

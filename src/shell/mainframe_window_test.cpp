@@ -12,6 +12,7 @@
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "model/globals.h"
 #include "model/hit_source.h"
 #include "model/hit_tp.h"
@@ -418,6 +419,32 @@ TEST_F(CMainWindowTest, PositionReportsReachTheReadouts)
     g_dro->SendMessage(WM_COMMAND, 40217);
     EXPECT_EQ(g_dro->m_values[0], "1.5000");
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "DRO", 0), 4);
+}
+
+// A read-out opened, or the large read-out switched on, while the machine stands still shows
+// where the probe stands, and opening it leaves the machine position alone.
+TEST_F(CMainWindowTest, ReadoutsOpenOnTheStandingPosition)
+{
+    WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface);
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const double standing[3] = {24.0, 28.0, 20.0};
+    std::copy(std::begin(standing), std::end(standing), std::begin(g_machinePosition));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10141));
+    ASSERT_NE(g_dro, nullptr);
+    EXPECT_EQ(g_machinePosition[0], 24.0);
+    EXPECT_EQ(g_machinePosition[2], 20.0);
+    EXPECT_EQ(g_dro->GetDlgItemText(2139), "24.000");
+    EXPECT_EQ(g_dro->GetDlgItemText(2140), "28.000");
+
+    ASSERT_NE(frame->m_fullDro, nullptr);
+    g_optionFlags.SetBit(optionbit::kLargeReadout, true);
+    frame->m_readouts->ShowLargeReadout(true);
+    EXPECT_TRUE(frame->m_readouts->IsLargeReadoutVisible());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(frame->m_fullDro->m_position[axis], standing[axis]) << "axis " << axis;
+    frame->m_readouts->ShowLargeReadout(false);
+    EXPECT_FALSE(frame->m_readouts->IsLargeReadoutVisible());
 }
 
 TEST_F(CMainWindowTest, ScreenshotOfTheMainWindow)

@@ -113,6 +113,9 @@ bool Readouts::IsLargeReadoutVisible() const
 void Readouts::ShowLargeReadout(bool show)
 {
     m_host->ShowFullDro(show);
+    // The bar shows where the probe stands at once, not only after the next position report.
+    if (show)
+        ShowPosition(nullptr);
 }
 
 void Readouts::ZeroAxis(int axis)
