@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -162,6 +165,15 @@ void BM_SaveToFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The program read from its file and freed again, as opening another one frees it.
+void LoadAndFree(const std::string& path)
+{
+    const auto buffer = ReadFileBytes(path);
+    CArchive ar(buffer);
+    std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
+    benchmark::DoNotOptimize(program.get());
+}
+
 void BM_LoadFromFile(benchmark::State& state)
 {
     const std::string path = TempPath();
@@ -170,11 +182,7 @@ void BM_LoadFromFile(benchmark::State& state)
     FaultCounter faults(state);
     for (auto _ : state) {
         faults.Start();
-        const auto buffer = ReadFileBytes(path);
-        CArchive ar(buffer);
-        std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
-        benchmark::DoNotOptimize(program.get());
-        program.reset();
+        LoadAndFree(path);
         faults.Stop();
     }
     std::remove(path.c_str());
@@ -214,6 +222,49 @@ void BM_AnchorWriteTheBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
+double UserMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) * 1e3 + static_cast<double>(usage.ru_utime.tv_usec) / 1e3;
+}
+
+// The load from the file and its anchor in turn, so that both meet the same machine; the
+// counters are the medians in milliseconds, their ratio, and the time each spent in the
+// program itself ("user": without the kernel's reads and page faults, nor a busy core).
+void BM_LoadBesideTheAnchor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const std::string path = TempPath();
+    WriteFileAtomically(path, Store(*MakeProgram(Features(state))));
+    LoadAndFree(path); // warm-up: the page cache and the heap
+    std::vector<double> load, read, loadUser, readUser;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        double user = UserMs();
+        LoadAndFree(path);
+        load.push_back(ms(Clock::now() - start));
+        loadUser.push_back(UserMs() - user);
+        start = Clock::now();
+        user = UserMs();
+        benchmark::DoNotOptimize(ReadFileBytes(path));
+        read.push_back(ms(Clock::now() - start));
+        readUser.push_back(UserMs() - user);
+    }
+    std::remove(path.c_str());
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double l = median(load), r = median(read);
+    state.counters["load_ms"] = l;
+    state.counters["read_ms"] = r;
+    state.counters["load/read"] = r > 0 ? l / r : 0.0;
+    state.counters["load_user_ms"] = median(loadUser);
+    state.counters["read_user_ms"] = median(readUser);
+}
+
 } // namespace
 
 // 10,000 and 100,000 features, each figure beside its anchor: the time per feature should
@@ -226,4 +277,6 @@ ARCHIVE_BENCHMARK(BM_AnchorWriteTheBytes);
 ARCHIVE_BENCHMARK(BM_LoadFromMemory);
 ARCHIVE_BENCHMARK(BM_LoadFromFile);
 ARCHIVE_BENCHMARK(BM_AnchorReadTheBytes);
+// The goal: 10,000 features load within ten times the read of their bytes.
+BENCHMARK(BM_LoadBesideTheAnchor)->Arg(kFeatures)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
