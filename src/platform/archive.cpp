@@ -663,13 +663,6 @@ CObject* CArchive::LoadedObject(std::uint32_t index) const
     return reinterpret_cast<CObject*>(m_loaded[index]);
 }
 
-unsigned CArchive::GetObjectSchema()
-{
-    const unsigned schema = m_objectSchema;
-    m_objectSchema = 0xFFFFFFFFu;
-    return schema;
-}
-
 void DeleteArchivedObject(CObject* object)
 {
     if (!object)

@@ -161,7 +161,12 @@ public:
 
     /// The schema stored in the class record of the object being read, once; later
     /// calls give 0xFFFFFFFF, as the framework does.
-    [[nodiscard]] unsigned GetObjectSchema();
+    [[nodiscard]] unsigned GetObjectSchema()
+    {
+        const unsigned schema = m_objectSchema;
+        m_objectSchema = 0xFFFFFFFFu;
+        return schema;
+    }
 
     /// Back references to objects read earlier are refused by default: the system's
     /// files give each object one owner, and two owners of one object would free it twice.

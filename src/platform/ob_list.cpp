@@ -6,20 +6,11 @@
 #include <algorithm>
 #include <new>
 
-struct CObList::Node {
-    Node* next;
-    Node* prev;
-    CObject* data;
-};
-
 // A block's nodes follow its header.
 struct CObList::Block {
     Block* next;
     std::size_t nodes;
 };
-
-static CObList::Node* ToNode(POSITION pos) { return reinterpret_cast<CObList::Node*>(pos); }
-static POSITION ToPos(CObList::Node* node) { return reinterpret_cast<POSITION>(node); }
 
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
@@ -41,20 +32,6 @@ void CObList::AddBlock(std::size_t nodes)
     PoisonMemory(first, nodes * sizeof(Node));
 }
 
-CObList::Node* CObList::NewNode(Node* next, Node* prev, CObject* data)
-{
-    if (!m_free)
-        AddBlock(static_cast<std::size_t>(m_blockSize));
-    Node* node = m_free;
-    UnpoisonMemory(node, sizeof(Node));
-    m_free = node->next;
-    node->next = next;
-    node->prev = prev;
-    node->data = data;
-    ++m_count;
-    return node;
-}
-
 void CObList::FreeNode(Node* node)
 {
     node->next = m_free;
@@ -68,9 +45,6 @@ CObList::~CObList()
 {
     RemoveAll();
 }
-
-CObject* CObList::GetHead() const { return m_head ? m_head->data : nullptr; }
-CObject* CObList::GetTail() const { return m_tail ? m_tail->data : nullptr; }
 
 CObject* CObList::RemoveHead()
 {
@@ -101,17 +75,6 @@ POSITION CObList::AddHead(CObject* element)
     return ToPos(node);
 }
 
-POSITION CObList::AddTail(CObject* element)
-{
-    Node* node = NewNode(nullptr, m_tail, element);
-    if (m_tail)
-        m_tail->next = node;
-    else
-        m_head = node;
-    m_tail = node;
-    return ToPos(node);
-}
-
 void CObList::AddTail(const CObList* other)
 {
     if (!other)
@@ -131,33 +94,6 @@ void CObList::RemoveAll()
     m_free = nullptr;
     m_head = m_tail = nullptr;
     m_count = 0;
-}
-
-POSITION CObList::GetHeadPosition() const { return ToPos(m_head); }
-POSITION CObList::GetTailPosition() const { return ToPos(m_tail); }
-
-CObject* CObList::GetNext(POSITION& pos) const
-{
-    Node* node = ToNode(pos);
-    if (!node)
-        return nullptr;
-    pos = ToPos(node->next);
-    return node->data;
-}
-
-CObject* CObList::GetPrev(POSITION& pos) const
-{
-    Node* node = ToNode(pos);
-    if (!node)
-        return nullptr;
-    pos = ToPos(node->prev);
-    return node->data;
-}
-
-CObject* CObList::GetAt(POSITION pos) const
-{
-    Node* node = ToNode(pos);
-    return node ? node->data : nullptr;
 }
 
 void CObList::SetAt(POSITION pos, CObject* element)

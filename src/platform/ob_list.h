@@ -5,6 +5,7 @@
 // for all the elements a load reads), freed when the list is emptied or destroyed.
 #pragma once
 #include "platform/object.h"
+#include "platform/sanitizer.h"
 
 #include <cstddef>
 
@@ -26,23 +27,48 @@ public:
     [[nodiscard]] bool IsEmpty() const { return m_count == 0; }
 
     /// Head and tail elements; the list must not be empty (null when it is).
-    [[nodiscard]] CObject* GetHead() const;
-    [[nodiscard]] CObject* GetTail() const;
+    [[nodiscard]] CObject* GetHead() const { return m_head ? m_head->data : nullptr; }
+    [[nodiscard]] CObject* GetTail() const { return m_tail ? m_tail->data : nullptr; }
     CObject* RemoveHead();
     CObject* RemoveTail();
 
     POSITION AddHead(CObject* element);
-    POSITION AddTail(CObject* element);
+    POSITION AddTail(CObject* element)
+    {
+        Node* node = NewNode(nullptr, m_tail, element);
+        (m_tail ? m_tail->next : m_head) = node;
+        m_tail = node;
+        return ToPos(node);
+    }
     /// Appends every element of another list (the elements are shared, not copied).
     void AddTail(const CObList* other);
     void RemoveAll();
 
-    [[nodiscard]] POSITION GetHeadPosition() const;
-    [[nodiscard]] POSITION GetTailPosition() const;
+    // Inline: programs walk lists of hundreds of thousands of records.
+    [[nodiscard]] POSITION GetHeadPosition() const { return ToPos(m_head); }
+    [[nodiscard]] POSITION GetTailPosition() const { return ToPos(m_tail); }
     /// The element at pos; pos moves to the next (previous) node, null past the end.
-    CObject* GetNext(POSITION& pos) const;
-    CObject* GetPrev(POSITION& pos) const;
-    [[nodiscard]] CObject* GetAt(POSITION pos) const;
+    CObject* GetNext(POSITION& pos) const
+    {
+        const Node* node = ToNode(pos);
+        if (!node)
+            return nullptr;
+        pos = ToPos(node->next);
+        return node->data;
+    }
+    CObject* GetPrev(POSITION& pos) const
+    {
+        const Node* node = ToNode(pos);
+        if (!node)
+            return nullptr;
+        pos = ToPos(node->prev);
+        return node->data;
+    }
+    [[nodiscard]] CObject* GetAt(POSITION pos) const
+    {
+        const Node* node = ToNode(pos);
+        return node ? node->data : nullptr;
+    }
     void SetAt(POSITION pos, CObject* element);
     void RemoveAt(POSITION pos);
     POSITION InsertBefore(POSITION pos, CObject* element);
@@ -57,11 +83,29 @@ public:
     /// elements read. A failed read frees the elements this read created.
     void Serialize(CArchive& ar) override;
 
-    struct Node; // a POSITION points at one
+    struct Node { // a POSITION points at one
+        Node* next;
+        Node* prev;
+        CObject* data;
+    };
 
 private:
+    static Node* ToNode(POSITION pos) { return reinterpret_cast<Node*>(pos); }
+    static POSITION ToPos(Node* node) { return reinterpret_cast<POSITION>(node); }
     struct Block;
-    Node* NewNode(Node* next, Node* prev, CObject* data);
+    Node* NewNode(Node* next, Node* prev, CObject* data)
+    {
+        if (!m_free)
+            AddBlock(static_cast<std::size_t>(m_blockSize));
+        Node* node = m_free;
+        UnpoisonMemory(node, sizeof(Node));
+        m_free = node->next;
+        node->next = next;
+        node->prev = prev;
+        node->data = data;
+        ++m_count;
+        return node;
+    }
     // Unlinked nodes go back to the free list; the last one frees every block.
     void FreeNode(Node* node);
     void AddBlock(std::size_t nodes);
