@@ -165,12 +165,12 @@ void BM_SaveToFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// The program read from its file and freed again, as opening another one frees it.
+// The program read from its file as the program opens one, and freed again, as opening
+// another one frees it.
 void LoadAndFree(const std::string& path)
 {
-    const auto buffer = ReadFileBytes(path);
-    CArchive ar(buffer);
-    std::unique_ptr<MainObject> program(ReadObjectAs<MainObject>(ar));
+    std::unique_ptr<MainObject> program;
+    LoadArchiveFile(path, [&program](CArchive& ar) { program.reset(ReadObjectAs<MainObject>(ar)); });
     benchmark::DoNotOptimize(program.get());
 }
 

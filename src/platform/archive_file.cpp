@@ -25,3 +25,10 @@ void StoreArchiveFile(const std::string& path, const std::function<void(CArchive
     ar.Flush();
     file.Commit();
 }
+
+void LoadArchiveFile(const std::string& path, const std::function<void(CArchive&)>& load)
+{
+    CFileReader file(path);
+    CArchive ar(file.GetSize(), [&file](std::uint8_t* buffer, std::size_t size) { return file.Read(buffer, size); });
+    load(ar);
+}

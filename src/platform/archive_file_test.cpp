@@ -1,5 +1,6 @@
-// Archives stored straight into a file: the file holds the archive's bytes, and a store
-// that fails part way leaves the old file and no temporary file.
+// Archives stored straight into a file and loaded straight from one: the file holds the
+// archive's bytes, a store that fails part way leaves the old file and no temporary file,
+// and a load reads what loading the file's bytes reads, errors included.
 #include "platform/archive_file.h"
 
 #include "platform/archive.h"
@@ -88,5 +89,77 @@ TEST(StoreArchiveFileTest, AFailedStoreKeepsTheOldFile)
         const std::vector<std::uint8_t> left = ReadFileBytes(path);
         EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
         EXPECT_EQ(ArchiveFileFolderEntries(dir), 1) << "temporary left behind";
+    }
+}
+
+namespace {
+
+// What a load of the sample makes of an archive: the values, or the error where it stopped.
+std::string LoadArchiveFileSample(CArchive& ar)
+{
+    std::string seen;
+    try {
+        for (int i = 0; i < 50000; ++i) {
+            std::int32_t n = 0;
+            double x = 0;
+            std::string text;
+            ar >> n >> x >> text;
+            if (n != i || x != 0.5 * i || text != "record " + std::to_string(i))
+                return "record " + std::to_string(i) + " differs";
+        }
+        seen = "complete";
+    } catch (const CArchiveException& e) {
+        seen = std::to_string(e.m_cause) + " " + e.what();
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(LoadArchiveFileTest, ReadsAsTheFilesBytesRead)
+{
+    const std::string dir = testsupport::MakeTempDir("archive_file");
+    const std::string path = dir + "/program.PDX";
+    StoreArchiveFile(path, StoreArchiveFileSample);
+    const std::vector<std::uint8_t> whole = ReadFileBytes(path);
+    ASSERT_GT(whole.size(), CArchive::kDefaultWindow * 3);
+    // Cut before the first record, inside one, at and about the window's end, and near the end.
+    const std::size_t cuts[] = {whole.size(), 0, 3, 1000, CArchive::kDefaultWindow - 1, CArchive::kDefaultWindow,
+                                CArchive::kDefaultWindow + 7, whole.size() - 1};
+    for (const std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
+        WriteFileAtomically(path, bytes);
+        CArchive fromMemory(bytes);
+        const std::string expected = LoadArchiveFileSample(fromMemory);
+        EXPECT_EQ(expected == "complete", cut == whole.size()) << expected;
+        std::string loaded;
+        LoadArchiveFile(path, [&loaded](CArchive& ar) { loaded = LoadArchiveFileSample(ar); });
+        EXPECT_EQ(loaded, expected);
+    }
+}
+
+TEST(LoadArchiveFileTest, AFileThatCannotBeReadIsAFileError)
+{
+    const std::string dir = testsupport::MakeTempDir("archive_file");
+    struct Case {
+        const char* name;
+        std::string path;
+        CFileException::Cause cause;
+    };
+    const Case cases[] = {
+        {"missing", dir + "/none.PDX", CFileException::fileNotFound},
+        {"a folder", dir, CFileException::accessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool loaded = false;
+        try {
+            LoadArchiveFile(c.path, [&loaded](CArchive&) { loaded = true; });
+            ADD_FAILURE() << "no error";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << e.what();
+        }
+        EXPECT_FALSE(loaded);
     }
 }

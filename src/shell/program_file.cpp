@@ -78,9 +78,8 @@ void SaveInspectionFile(const std::string& path, const InspectionFileHeader& hea
     StoreArchiveFile(path, [&](CArchive& ar) { StoreInspection(ar, header, pcsTable, program); });
 }
 
-LoadedInspection ReadInspectionFile(std::span<const std::uint8_t> bytes)
+LoadedInspection ReadInspectionFile(CArchive& ar)
 {
-    CArchive ar(bytes);
     LoadedInspection file;
     std::uint16_t words[4] = {};
     for (std::uint16_t& w : words)
@@ -103,5 +102,18 @@ LoadedInspection ReadInspectionFile(std::span<const std::uint8_t> bytes)
         ar.Fail(CArchiveException::badClass, "the file holds no feature list");
     file.program.reset(static_cast<MainObject*>(object));
     CheckStateSteps(*file.program, ar);
+    return file;
+}
+
+LoadedInspection ReadInspectionFile(std::span<const std::uint8_t> bytes)
+{
+    CArchive ar(bytes);
+    return ReadInspectionFile(ar);
+}
+
+LoadedInspection LoadInspectionFile(const std::string& path)
+{
+    LoadedInspection file;
+    LoadArchiveFile(path, [&file](CArchive& ar) { file = ReadInspectionFile(ar); });
     return file;
 }

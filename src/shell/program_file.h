@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class MainObject;
 class view_tp;
 
@@ -53,3 +54,10 @@ void SaveInspectionFile(const std::string& path, const InspectionFileHeader& hea
 /// outside 0 to 404, a premature end, or a first object that is not a MainObject.
 /// Bytes after the feature list are ignored.
 [[nodiscard]] LoadedInspection ReadInspectionFile(std::span<const std::uint8_t> bytes);
+/// The same from a loading archive, from its position on.
+[[nodiscard]] LoadedInspection ReadInspectionFile(CArchive& ar);
+
+/// Reads the file at `path` as ReadInspectionFile reads its bytes, a window at a time.
+/// Throws CFileException when the file cannot be read, and CArchiveException as
+/// ReadInspectionFile does.
+[[nodiscard]] LoadedInspection LoadInspectionFile(const std::string& path);

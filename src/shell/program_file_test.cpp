@@ -2,6 +2,7 @@
 #include "shell/program_file.h"
 
 #include "model/ent_tp.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/view_tp.h"
 #include "platform/archive.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using testsupport::ByteWriter;
@@ -179,4 +181,58 @@ TEST(InspectionFileTest, AcceptsHighestTableIndex)
     EXPECT_EQ(file.pcsTable.size(), 405u);
     EXPECT_EQ(file.header.currentPcs, 404);
     EXPECT_NO_THROW((void)ReadInspectionFile(FileWithStateStep(404, 3)));
+}
+
+namespace {
+
+// What reading an inspection file makes of it: the bytes it saves back, or the error.
+template <typename Read>
+std::string ReadOutcome(Read read)
+{
+    try {
+        const LoadedInspection file = read();
+        const std::vector<std::uint8_t> saved = WriteInspectionFile(file.header, file.pcsTable, file.program.get());
+        return std::string(saved.begin(), saved.end());
+    } catch (const CArchiveException& e) {
+        return "error " + std::to_string(e.m_cause) + " " + e.what();
+    }
+}
+
+} // namespace
+
+TEST(InspectionFileTest, LoadsAFileAsItsBytesRead)
+{
+    // A program larger than the window the file is read through.
+    MainObject program;
+    for (int f = 0; f < 200; ++f) {
+        auto* e = new ent_tp;
+        e->m_kind = Kind::Circle;
+        e->m_featureNumber = f + 1;
+        e->m_label = "Circle " + std::to_string(f + 1);
+        e->m_hitList = new CObList;
+        for (int h = 0; h < 60; ++h) {
+            auto* hit = new hit_tp;
+            hit->m_position[0] = f + 0.01 * h;
+            hit->m_position[2] = -0.5 * h;
+            e->m_hitList->AddTail(hit);
+        }
+        program.m_featureList->AddTail(e);
+    }
+    std::vector<view_tp> table = {Entry(0, 0), Entry(1, 0.25)};
+    const std::vector<std::uint8_t> whole = WriteInspectionFile({1, 1, 0, 2}, table, &program);
+    ASSERT_GT(whole.size(), CArchive::kDefaultWindow);
+    const std::string path = testsupport::MakeTempDir("inspection_file") + "/big.PDX";
+    const std::size_t cuts[] = {whole.size(), 5, 200, CArchive::kDefaultWindow + 3, whole.size() - 1};
+    for (const std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
+        WriteFileAtomically(path, bytes);
+        const std::string expected = ReadOutcome([&] { return ReadInspectionFile(bytes); });
+        if (cut == whole.size())
+            EXPECT_EQ(expected, std::string(whole.begin(), whole.end())); // saved back bit for bit
+        else
+            EXPECT_EQ(expected.rfind("error ", 0), 0u) << "a cut file read";
+        EXPECT_EQ(ReadOutcome([&] { return LoadInspectionFile(path); }), expected);
+    }
+    EXPECT_THROW((void)LoadInspectionFile(path + ".missing"), CFileException);
 }

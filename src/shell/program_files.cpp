@@ -24,7 +24,6 @@
 #include "platform/typed_profile.h"
 #include "results/result_win.h"
 #include "platform/exceptions.h"
-#include "platform/file_io.h"
 #include "platform/local_path.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -190,8 +189,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
 {
     LoadedInspection file;
     try {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-        file = ReadInspectionFile(bytes);
+        file = LoadInspectionFile(path);
     } catch (const CFileException& e) {
         DebugTrace(e.what());
         AfxMessageBox(FileErrorText(e), MB_OK);
