@@ -132,6 +132,10 @@ public:
     // Read-outs (readouts.cpp) and the status line (mainframe_readout.cpp).
     /// The frame's private message that frees a closed on-screen read-out.
     static constexpr UINT kRetireDroMessage = 0x0450;
+    /// The frame's private message that lays its children out again once the bars shown or
+    /// hidden have given or taken their room (the window system does that after the
+    /// current message).
+    static constexpr UINT kRelayoutMessage = 0x0451;
     /// The feature with the number in the current program; null without a program or list.
     [[nodiscard]] ent_tp* GetFeatureByNumber(std::int32_t number) const;
 

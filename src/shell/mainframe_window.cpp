@@ -80,6 +80,13 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap()
             static_cast<CMainFrame*>(t)->m_readouts->FreeRetiredDro();
             return true;
         }),
+        ::afxmap::Entry(kRelayoutMessage, 0, 0, 0, [](CCmdTarget* t, CMsgCall&) {
+            auto* frame = static_cast<CMainFrame*>(t);
+            frame->RecalcLayout();
+            frame->LayoutChildren();
+            frame->Invalidate(TRUE);
+            return true;
+        }),
         ON_COMMAND(cmd::kAppExit, OnClose)
         // The results list's selection; its commands are the results view's (an area).
         ::afxmap::Entry(WM_COMMAND, LBN_SELCHANGE, 7, 7, [](CCmdTarget* t, CMsgCall&) {

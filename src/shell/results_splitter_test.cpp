@@ -9,7 +9,12 @@
 #include "shell/graphic_win.h"
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
+#include "shell/toolbars/tool_bar_config_dlg.h"
 #include "support/main_frame_test.h"
+
+#include "model/command_ids.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +128,32 @@ TEST_F(ResultsSplitterWindowTest, TheNarrowOptionHidesTheBorder)
     g_optionFlags.ClearBit(optionbit::kNarrowResults);
     m_frame->LayoutChildren();
     EXPECT_TRUE(border->IsWindowVisible());
+}
+
+// The large read-out bar switched on and off in the tool-bar set-up: once it is gone the
+// graphic window reaches the right edge again, with no gap where the bar stood.
+TEST_F(ResultsSplitterWindowTest, TheGraphicWindowTakesBackTheLargeReadoutsRoom)
+{
+    using D = CToolBarConfigDlg;
+    ASSERT_NE(StartProgram(), nullptr);
+    const auto switchLargeReadout = [this] {
+        m_script.OnDialog(D::kTemplate, [](CDialogScript& d) {
+            d.Click(D::kFullDro);
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kToolBarStatus));
+        AfxPumpMessages();
+    };
+    switchLargeReadout();
+    CRect client;
+    m_frame->GetClientRect(&client);
+    const int withBar = client.Width();
+    EXPECT_EQ(ChildRect(*m_frame->m_graphicWin).right, client.right);
+
+    switchLargeReadout();
+    m_frame->GetClientRect(&client);
+    EXPECT_GT(client.Width(), withBar) << "the bar gave its room back";
+    EXPECT_EQ(ChildRect(*m_frame->m_graphicWin).right, client.right);
 }
 
 } // namespace

@@ -52,4 +52,7 @@ void CToolBarConfigFrameHost::Relayout()
     m_frame.RecalcLayout();
     m_frame.LayoutChildren();
     m_frame.Invalidate(TRUE);
+    // The bars just shown or hidden take their room only after this message: once more then.
+    if (m_frame.m_hWnd)
+        (void)m_frame.PostMessage(CMainFrame::kRelayoutMessage);
 }
