@@ -23,43 +23,20 @@ private:
     std::uint64_t m_hash = 14695981039346656037ull;
 };
 
-// Eight bytes a step, for the measurements.
-class WordPrint {
-public:
-    explicit WordPrint(std::uint64_t seed) : m_hash(seed) {}
-    WordPrint& Word(std::uint64_t w)
-    {
-        m_hash = (m_hash ^ w) * 0x9E3779B97F4A7C15ull;
-        m_hash ^= m_hash >> 32;
-        return *this;
-    }
-    WordPrint& Double(double v)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        return Word(bits);
-    }
-    WordPrint& Text(const std::string& text)
-    {
-        Word(text.size());
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, 8);
-            Word(w);
-        }
-        if (i < text.size()) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, text.size() - i);
-            Word(w);
-        }
-        return *this;
-    }
-    [[nodiscard]] std::uint64_t Value() const { return m_hash ^ (m_hash >> 29); }
+// The 128-bit product of two words folded to 64 bits: each bit of either word reaches
+// most bits of the result in one multiplication.
+std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b)
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
 
-private:
-    std::uint64_t m_hash;
-};
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 thread_local VarnoqReadPrints* t_readPrints = nullptr;
 
@@ -71,21 +48,24 @@ std::uint64_t VarnoqTextPrint(char kind, const std::string& text)
     return TextFingerprint(kind).Add(&n, sizeof n).Add(text.data(), text.size()).Value();
 }
 
-// Two chains over the fields, joined at the end: each step of a chain waits for the one
-// before, and two chains run side by side.
+// The fields in pairs, each pair mixed on its own with constants of its place, then joined:
+// the pairs do not wait for each other, and a text's characters were hashed when the text
+// was made.
 std::uint64_t VarnoqMeasurementPrint(std::uint64_t headerSeed, const CVarnoqData& d)
 {
-    WordPrint a(headerSeed);
-    WordPrint b(headerSeed ^ 0xD6E8FEB86659FD93ull);
-    a.Double(d.m_value).Text(d.m_comment).Text(d.m_serialNumber).Text(d.m_fixture2);
-    b.Double(d.m_timeStamp.m_dt)
-        .Word(static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
-              static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_notIncluded)) << 32)
-        .Word(static_cast<std::uint32_t>(d.m_runIndex))
-        .Text(d.m_operator)
-        .Text(d.m_fixture1)
-        .Text(d.m_fixture3);
-    return a.Word(b.Value()).Value();
+    const std::uint64_t stamp = static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_notIncluded)) << 32;
+    const std::uint64_t a =
+        FoldedProduct(BitsOf(d.m_value) ^ 0xA0761D6478BD642Full, BitsOf(d.m_timeStamp.m_dt) ^ 0xE7037ED1A0B428DBull);
+    const std::uint64_t b = FoldedProduct(stamp ^ 0x8EBC6AF09C88C6E3ull,
+                                          static_cast<std::uint32_t>(d.m_runIndex) ^ 0x589965CC75374CC3ull);
+    const std::uint64_t c =
+        FoldedProduct(d.m_comment.Print() ^ 0x1D8E4E27C47D124Full, d.m_serialNumber.Print() ^ 0x9E3779B97F4A7C15ull);
+    const std::uint64_t e =
+        FoldedProduct(d.m_operator.Print() ^ 0xD6E8FEB86659FD93ull, d.m_fixture1.Print() ^ 0xC2B2AE3D27D4EB4Full);
+    const std::uint64_t f =
+        FoldedProduct(d.m_fixture2.Print() ^ 0x165667B19E3779F9ull, d.m_fixture3.Print() ^ 0x27D4EB2F165667C5ull);
+    return FoldedProduct(a ^ c ^ f ^ 0x85EBCA77C2B2AE63ull, b ^ e ^ headerSeed ^ 0xFF51AFD7ED558CCDull);
 }
 
 VarnoqReadPrints::VarnoqReadPrints(std::vector<std::uint64_t>& prints) : m_prints(prints), m_outer(t_readPrints)

@@ -1,8 +1,10 @@
 // A text field of a measurement record. Records are counted in millions and most of their
 // texts are empty or repeat the record before (operator, fixtures), so a text is one
-// pointer: null when empty, else a shared, immutable, reference-counted string.
+// pointer: null when empty, else a shared, immutable, reference-counted string, hashed
+// once for the prints that tell records apart.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -40,6 +42,9 @@ public:
     [[nodiscard]] bool empty() const { return m_shared == nullptr; }
     [[nodiscard]] std::size_t size() const { return str().size(); }
     [[nodiscard]] const char* c_str() const { return str().c_str(); }
+    /// A 64-bit hash of the characters, made once per text: 0 for the empty text, and
+    /// equal for equal texts.
+    [[nodiscard]] std::uint64_t Print() const { return m_shared ? m_shared->print : 0; }
 
     friend bool operator==(const VarnoqText& a, const VarnoqText& b)
     {
@@ -56,8 +61,10 @@ private:
     friend class VarnoqTextRepeat;
     friend class VarnoqTextRelease;
     struct Shared {
-        std::atomic<int> references{1};
+        Shared(int count, std::string_view characters);
+        std::atomic<int> references;
         std::string text;
+        std::uint64_t print;
     };
     static const std::string& Empty()
     {

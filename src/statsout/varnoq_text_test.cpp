@@ -79,3 +79,16 @@ TEST(VarnoqTextTest, RecordsReadInARowShareRepeatedTextsThatOutliveThem)
     EXPECT_EQ(fixtureKept, FixtureOf(kRecords - 1));
     EXPECT_EQ(serialKept, "SN7");
 }
+
+TEST(VarnoqTextTest, EqualTextsMadeApartHaveOnePrint)
+{
+    const std::string texts[] = {"A", "B", "Ann", "Anne", "12345678", "123456789", std::string(300, 'x'),
+                                 std::string(1, '\0'), std::string(2, '\0')};
+    for (const std::string& a : texts)
+        for (const std::string& b : texts) {
+            const VarnoqText x(a), y(b);
+            EXPECT_EQ(x.Print() == y.Print(), a == b) << a.size() << " / " << b.size();
+        }
+    EXPECT_EQ(VarnoqText().Print(), 0u);
+    EXPECT_NE(VarnoqText(std::string(1, '\0')).Print(), 0u);
+}
