@@ -11,6 +11,14 @@
 namespace {
 enum TextField { kComment, kOperator, kSerial, kFixture1, kFixture2, kFixture3, kTextFields };
 
+constexpr std::size_t kAheadRecords = 8;
+
+void PrefetchTexts(const CVarnoqData& record)
+{
+    __builtin_prefetch(&record.m_comment);
+    __builtin_prefetch(&record.m_fixture3);
+}
+
 } // namespace
 
 // As IMPLEMENT_SERIAL, except that a record made for reading skips the clock: its time
@@ -42,7 +50,11 @@ void CVarnoqData::operator delete(void* record, std::size_t size) noexcept
 void CVarnoqData::DeleteAll(std::span<CVarnoqData* const> records) noexcept
 {
     VarnoqTextRelease texts[kTextFields];
-    for (CVarnoqData* record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // The records lie apart in memory: the texts of one a few on are asked for now.
+        if (i + kAheadRecords < records.size() && records[i + kAheadRecords])
+            PrefetchTexts(*records[i + kAheadRecords]);
+        CVarnoqData* record = records[i];
         if (!record)
             continue;
         texts[kComment].Release(record->m_comment);

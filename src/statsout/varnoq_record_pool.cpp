@@ -26,6 +26,7 @@ constexpr std::size_t kAlign = alignof(CVarnoqData);
 constexpr std::size_t kSlot = (sizeof(CVarnoqData) + kAlign - 1) / kAlign * kAlign;
 constexpr std::size_t kBatch = 256;            // slots a thread takes or gives at once
 constexpr std::size_t kSlotsPerBlock = 16384;  // 1.5 MB blocks
+constexpr std::size_t kAhead = 6;              // slots fetched ahead of the one handed out
 
 // Free slots are kept as arrays of their addresses, never as a chain through the slots
 // themselves: the slots of a database freed a million at a time are cold, and following a
@@ -122,6 +123,13 @@ void* Allocate(std::size_t size)
     Cache& cache = t_cache;
     if (cache.count == 0)
         cache.count = TakeBatch(cache.slots, kBatch);
+    // A file's records are made one after another into slots long unused: the memory of the
+    // one made a few records on is asked for now, so that writing it does not wait.
+    if (cache.count > kAhead) {
+        const auto* ahead = static_cast<const char*>(cache.slots[cache.count - 1 - kAhead]);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + kSlot - 1, 1);
+    }
     return cache.slots[--cache.count];
 }
 

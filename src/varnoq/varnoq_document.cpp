@@ -49,6 +49,8 @@ void VarnoqDocument::Free()
 }
 
 namespace {
+constexpr std::size_t kAheadRecords = 8;
+
 // Collects the distinct fixture texts in the order they first occur. Fixtures mostly repeat
 // the measurement before: only a text that differs from the last one is looked up.
 class FixtureTextCollector {
@@ -107,7 +109,14 @@ void VarnoqDocument::RebuildWorking()
         // million values would otherwise be held twice. The same pass gathers the fixture
         // texts, each record being read once.
         if (header.m_data)
-            for (const CVarnoqData* data : *header.m_data) {
+            for (std::size_t i = 0; i < header.m_data->size(); ++i) {
+                // The records lie apart in memory: the fields of one a few on are asked for now.
+                if (i + kAheadRecords < header.m_data->size()) {
+                    const CVarnoqData* ahead = (*header.m_data)[i + kAheadRecords];
+                    __builtin_prefetch(&ahead->m_timeStamp);
+                    __builtin_prefetch(&ahead->m_fixture3);
+                }
+                const CVarnoqData* data = (*header.m_data)[i];
                 fixtures.Add(*data);
                 if (!copy->IsInDateRange(data->m_timeStamp) || !m_filter.PassesFixtures(*data))
                     continue;
