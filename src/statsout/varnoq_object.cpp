@@ -399,6 +399,15 @@ void CVarnoqObject::AddBorrowed(const CVarnoqData* data)
     m_data->push_back(const_cast<CVarnoqData*>(data));
 }
 
+void CVarnoqObject::BorrowAll(const VarnoqMeasurements& records)
+{
+    if (!m_data) {
+        m_data = std::make_unique<VarnoqMeasurements>();
+        m_dataBorrowed = true;
+    }
+    m_data->insert(m_data->end(), records.begin(), records.end());
+}
+
 CVarnoqData* CVarnoqObject::FindMeasurement(const CVarnoqData& record) const
 {
     if (m_data)

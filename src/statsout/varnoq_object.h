@@ -69,6 +69,8 @@ public:
     /// records (Varnoq's working copy), which must not outlive them. A header either owns
     /// all its measurements or borrows all of them.
     void AddBorrowed(const CVarnoqData* data);
+    /// Appends every measurement of the list the same way, at once.
+    void BorrowAll(const VarnoqMeasurements& records);
     /// The measurement at the 0-based position, or null.
     [[nodiscard]] CVarnoqData* GetMeasurement(int index) const;
     /// Earliest and latest time stamp of the active measurements (start values 9999-12-31

@@ -62,15 +62,18 @@ public:
     }
     void Add(const CVarnoqData& data)
     {
-        Add(0, data.m_fixture1.str());
-        Add(1, data.m_fixture2.str());
-        Add(2, data.m_fixture3.str());
+        Add(0, data.m_fixture1);
+        Add(1, data.m_fixture2);
+        Add(2, data.m_fixture3);
     }
 
 private:
-    void Add(int k, const std::string& text)
+    void Add(int k, const VarnoqText& fixture)
     {
-        if (text.empty() || &text == m_last[k] || (m_last[k] && *m_last[k] == text))
+        if (fixture.empty())
+            return;
+        const std::string& text = fixture.str();
+        if (&text == m_last[k] || (m_last[k] && *m_last[k] == text))
             return;
         m_last[k] = &text;
         if (m_seen[k].insert(text).second)
@@ -108,10 +111,18 @@ void VarnoqDocument::RebuildWorking()
         // The working copy shows the open database's records, it does not copy them: a
         // million values would otherwise be held twice. The same pass gathers the fixture
         // texts, each record being read once.
-        if (header.m_data)
-            for (std::size_t i = 0; i < header.m_data->size(); ++i) {
+        const std::size_t count = header.m_data ? header.m_data->size() : 0;
+        if (count > 0 && !copy->m_dateFilterOn && !m_filter.fixturesOn) {
+            copy->BorrowAll(*header.m_data); // every record passes
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i + kAheadRecords < count)
+                    __builtin_prefetch(&(*header.m_data)[i + kAheadRecords]->m_fixture3);
+                fixtures.Add(*(*header.m_data)[i]);
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
                 // The records lie apart in memory: the fields of one a few on are asked for now.
-                if (i + kAheadRecords < header.m_data->size()) {
+                if (i + kAheadRecords < count) {
                     const CVarnoqData* ahead = (*header.m_data)[i + kAheadRecords];
                     __builtin_prefetch(&ahead->m_timeStamp);
                     __builtin_prefetch(&ahead->m_fixture3);
@@ -122,8 +133,9 @@ void VarnoqDocument::RebuildWorking()
                     continue;
                 copy->AddBorrowed(data);
                 if (copy->m_data->size() == 1) // room for all at once, not doubled step by step
-                    copy->m_data->reserve(header.m_data->size());
+                    copy->m_data->reserve(count);
             }
+        }
         m_working->AddHeader(copy);
     }
 }

@@ -112,6 +112,21 @@ TEST(VarnoqDocumentTest, FixtureTextsAreThoseOfEveryOpenMeasurementInTheOrderMet
     EXPECT_EQ(document.FixtureTexts()[1], (Texts{"X", "Y"}));
     EXPECT_EQ(document.FixtureTexts()[2], (Texts{"P", "Q"}));
 
+    // Without filters the working copy shows every record itself, in order; the texts stay.
+    filter.fixturesOn = false;
+    document.SetFilter(filter);
+    document.RebuildWorking();
+    for (const char* name : {"A", "B"}) {
+        const CVarnoqObject& open = *document.Open()->FindHeader(name);
+        const CVarnoqObject& shown = *document.Working()->FindHeader(name);
+        ASSERT_EQ(shown.GetCount(), open.GetCount());
+        for (int i = 0; i < open.GetCount(); ++i)
+            EXPECT_EQ(shown.GetMeasurement(i), open.GetMeasurement(i)) << name << i;
+    }
+    EXPECT_EQ(document.FixtureTexts()[0], (Texts{"F1", "F2", "F3", "f1"}));
+    document.Working()->RemoveAllHeaders();
+    EXPECT_EQ(document.Open()->FindHeader("A")->GetMeasurement(4)->m_fixture2, "X") << "borrowed, not owned";
+
     document.ReplaceOpen(std::make_unique<CVarnoqDb>());
     EXPECT_TRUE(document.FixtureTexts()[0].empty()) << "the replaced database's texts go with it";
     document.RebuildWorking();
