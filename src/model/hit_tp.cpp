@@ -5,6 +5,7 @@
 #include "platform/sanitizer.h"
 
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -184,7 +185,13 @@ void hit_tp::Serialize(CArchive& ar)
         ar << m_tag << m_approachCode << m_position[0] << m_position[1] << m_position[2];
     } else {
         (void)ar.GetObjectSchema();
-        ar >> m_tag >> m_approachCode >> m_position[0] >> m_position[1] >> m_position[2];
+        if (const std::uint8_t* fields = ar.TakeBytes(27)) {
+            std::memcpy(&m_tag, fields, 2);
+            m_approachCode = static_cast<char>(fields[2]);
+            std::memcpy(m_position, fields + 3, 24);
+        } else {
+            ar >> m_tag >> m_approachCode >> m_position[0] >> m_position[1] >> m_position[2];
+        }
     }
 }
 

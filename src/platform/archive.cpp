@@ -500,7 +500,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* required, std::uin
     return cls;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* required)
+CObject* CArchive::ReadObjectSlowly(const CRuntimeClass* required)
 {
     if (!m_loading)
         Fail(CArchiveException::writeOnly, "read from a storing archive");

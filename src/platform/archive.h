@@ -117,6 +117,18 @@ public:
         return ReadTextViewSlowly();
     }
 
+    /// The next `size` bytes, taken, when a loading archive holds them at hand; null,
+    /// taking nothing, otherwise. A record of fixed fields reads them in one step through
+    /// it, and field by field after a null, so that a short input fails where it ends.
+    [[nodiscard]] const std::uint8_t* TakeBytes(std::size_t size)
+    {
+        if (m_in.size() - m_pos < size)
+            return nullptr;
+        const std::uint8_t* bytes = m_in.data() + m_pos;
+        m_pos += size;
+        return bytes;
+    }
+
     /// A fixed-size, zero-terminated text field of `size` bytes: written padded with
     /// zeros (cut to size-1 characters); read and cut at the first zero or the field end.
     void WriteFixedText(const std::string& text, std::size_t size);
@@ -133,7 +145,23 @@ public:
     /// Reads an object reference. With `required`, the object must be of that class or
     /// one derived from it (badClass). The caller owns the returned object; on any
     /// exception nothing read by this call is left allocated.
-    [[nodiscard]] CObject* ReadObject(const CRuntimeClass* required);
+    [[nodiscard]] CObject* ReadObject(const CRuntimeClass* required)
+    {
+        // Most records are new objects of the class the record before named: inline, as a
+        // program holds hundreds of thousands of them.
+        if (m_loading && !m_failed && m_in.size() - m_pos >= 2 && m_lastClass < m_loadedClasses.size()) {
+            const LoadedClass& last = m_loadedClasses[m_lastClass];
+            std::uint16_t tag = 0;
+            std::memcpy(&tag, m_in.data() + m_pos, sizeof tag);
+            if (last.index < kLastShortClassIndex && tag == (kClassReference | last.index) &&
+                (!required || last.cls == required)) {
+                m_pos += sizeof tag;
+                m_objectSchema = last.schema;
+                return ReadNewObject(last.cls);
+            }
+        }
+        return ReadObjectSlowly(required);
+    }
 
     /// Writes the elements as WriteObject writes a CObList holding them; null writes the
     /// absent object. For owners that keep their elements in a vector.
@@ -217,6 +245,11 @@ private:
         unsigned schema; // the schema the class record stored
     };
 
+    // A 16-bit reference to class record i is this bit and i, for i below the last index.
+    static constexpr std::uint16_t kClassReference = 0x8000;
+    static constexpr std::uint32_t kLastShortClassIndex = 0x7FFF;
+    // ReadObject for any other tag, a short window and the errors.
+    [[nodiscard]] CObject* ReadObjectSlowly(const CRuntimeClass* required);
     // ReadTextView for long texts, the end of the window and a storing archive.
     [[nodiscard]] std::string_view ReadTextViewSlowly();
     // Makes room for `size` more bytes of output.

@@ -703,3 +703,47 @@ TEST(CArchiveTest, ClassReferencesTakeTheClassTheyName)
         EXPECT_EQ(e.m_cause, CArchiveException::badClass) << e.what();
     }
 }
+
+TEST(CArchiveTest, TakenBytesAreThoseAtHandOrNone)
+{
+    const Bytes bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case {
+        const char* name;
+        std::size_t window; // 0: the bytes themselves
+        std::vector<bool> taken; // of each TakeBytes(4) in turn, a field read after each null
+    };
+    const Case cases[] = {
+        {"the whole bytes", 0, {true, true, false, false, false}},
+        // Nothing is at hand before the first read fills the window, then 5 bytes are.
+        {"a window of 6", 6, {false, true, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CArchive> in =
+            c.window ? std::make_unique<CArchive>(bytes.size(), PiecesOf(bytes, 6, bytes.size()), c.window)
+                     : std::make_unique<CArchive>(bytes);
+        std::uint8_t next = 1;
+        for (const bool taken : c.taken) {
+            const std::size_t before = in->Position();
+            const std::uint8_t* got = in->TakeBytes(4);
+            ASSERT_EQ(got != nullptr, taken) << "at byte " << before;
+            if (got) {
+                EXPECT_EQ(Bytes(got, got + 4), (Bytes{next, static_cast<std::uint8_t>(next + 1),
+                                                      static_cast<std::uint8_t>(next + 2),
+                                                      static_cast<std::uint8_t>(next + 3)}));
+                EXPECT_EQ(in->Position(), before + 4);
+                next += 4;
+                continue;
+            }
+            EXPECT_EQ(in->Position(), before) << "a null took bytes";
+            if (in->Remaining() == 0)
+                break;
+            std::uint8_t field = 0;
+            *in >> field; // field by field after a null
+            EXPECT_EQ(field, next++);
+        }
+        EXPECT_EQ(next, 11) << "not every byte was read";
+    }
+    CArchive out;
+    EXPECT_EQ(out.TakeBytes(1), nullptr);
+}
