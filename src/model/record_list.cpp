@@ -9,10 +9,8 @@ void FreeRecordList(CObList** list, char /*kind*/)
     if (!list || !*list)
         return;
     CObList* owned = *list;
-    // Records own nothing the list holds: free them in one walk, then the nodes at once.
-    for (POSITION pos = owned->GetHeadPosition(); pos;)
-        delete owned->GetNext(pos);
-    owned->RemoveAll();
+    // Records own nothing the list holds: free them in one pass, then the nodes at once.
+    owned->DeleteAllElements();
     delete owned;
     *list = nullptr;
 }

@@ -112,6 +112,22 @@ void CObList::RemoveAt(POSITION pos)
     FreeNode(node);
 }
 
+void CObList::DeleteAllElements()
+{
+    if (!m_free) {
+        // No free node: every node of every block holds an element.
+        for (const Block* block = m_blocks; block; block = block->next) {
+            const Node* nodes = reinterpret_cast<const Node*>(block + 1);
+            for (std::size_t i = 0; i < block->nodes; ++i)
+                delete nodes[i].data;
+        }
+    } else {
+        for (const Node* n = m_head; n; n = n->next)
+            delete n->data;
+    }
+    RemoveAll();
+}
+
 POSITION CObList::InsertBefore(POSITION pos, CObject* element)
 {
     Node* at = ToNode(pos);

@@ -43,6 +43,11 @@ public:
     /// Appends every element of another list (the elements are shared, not copied).
     void AddTail(const CObList* other);
     void RemoveAll();
+    /// Deletes every element (null ones are skipped) and empties the list, for a list that
+    /// owns its elements. They go in no set order: when every node holds an element, as
+    /// after a load, the nodes are read in memory order instead of link by link, which for
+    /// the half a million hits of a program is most of the time its free takes.
+    void DeleteAllElements();
 
     // Inline: programs walk lists of hundreds of thousands of records.
     [[nodiscard]] POSITION GetHeadPosition() const { return ToPos(m_head); }

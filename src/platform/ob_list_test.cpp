@@ -1,5 +1,5 @@
 // The object list against a plain model list: positions, inserts and removals across the
-// node blocks, and a list that empties and fills again.
+// node blocks, a list that empties and fills again, and one that deletes what it holds.
 #include "platform/archive.h"
 #include "platform/ob_list.h"
 
@@ -163,4 +163,87 @@ TEST(CObListTest, LoadAppendsAfterWhatTheListHolds)
     EXPECT_EQ(expected, kItems);
     while (!loaded.IsEmpty())
         delete loaded.RemoveHead();
+}
+
+namespace {
+
+// Notes its deletion, so that a test sees each element deleted once.
+class CObListCountedItem : public CObject {
+public:
+    explicit CObListCountedItem(std::vector<int>& deleted, int id) : m_deleted(deleted), m_id(id) {}
+    ~CObListCountedItem() override { m_deleted.push_back(m_id); }
+
+private:
+    std::vector<int>& m_deleted;
+    int m_id;
+};
+
+} // namespace
+
+TEST(CObListTest, DeleteAllElementsDeletesEachOnceAndEmpties)
+{
+    struct Case {
+        const char* name;
+        int items;
+        int removed; // from the middle before, deleted by the test: free nodes in the blocks
+        bool loaded; // filled by a load: every node of its block in use
+    };
+    const Case cases[] = {
+        {"filled node by node", 25, 0, false},
+        {"with free nodes", 25, 7, false},
+        {"loaded", 70, 0, true},
+        {"loaded, then some removed", 70, 3, true},
+        {"empty", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> deleted;
+        CObList list;
+        if (c.loaded) {
+            CObList source;
+            std::vector<std::unique_ptr<CObListTestItem>> items;
+            for (int i = 0; i < c.items; ++i) {
+                items.push_back(std::make_unique<CObListTestItem>(i));
+                source.AddTail(items.back().get());
+                if (i == 10)
+                    source.AddTail(static_cast<CObject*>(nullptr)); // an empty entry is skipped
+            }
+            CArchive out;
+            source.Serialize(out);
+            const auto bytes = out.TakeBuffer();
+            CArchive in(bytes);
+            list.Serialize(in);
+            // The loaded items stand in for counted ones, one for one, in place.
+            for (POSITION pos = list.GetHeadPosition(); pos;) {
+                const POSITION at = pos;
+                auto* item = static_cast<CObListTestItem*>(list.GetNext(pos));
+                if (!item)
+                    continue;
+                list.SetAt(at, new CObListCountedItem(deleted, item->value));
+                delete item;
+            }
+        } else {
+            for (int i = 0; i < c.items; ++i)
+                list.AddTail(new CObListCountedItem(deleted, i));
+            list.AddTail(static_cast<CObject*>(nullptr));
+        }
+        std::vector<int> expected;
+        for (int i = 0; i < c.items; ++i)
+            expected.push_back(i);
+        for (int r = 0; r < c.removed; ++r) {
+            POSITION at = list.FindIndex(c.items / 2 - r);
+            delete list.GetAt(at);
+            list.RemoveAt(at);
+        }
+        ASSERT_EQ(deleted.size(), static_cast<std::size_t>(c.removed));
+        list.DeleteAllElements();
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(list.GetHeadPosition(), nullptr);
+        std::sort(deleted.begin(), deleted.end());
+        EXPECT_EQ(deleted, expected);
+        // The emptied list fills again.
+        list.AddTail(new CObListCountedItem(deleted, -1));
+        list.DeleteAllElements();
+        EXPECT_EQ(deleted.back(), -1);
+    }
 }
