@@ -13,6 +13,7 @@
 #include "platform/text.h"
 
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(ent_tp, CObject, 3 | VERSIONABLE_SCHEMA)
 
@@ -135,13 +136,19 @@ static CObList* ReadRecordList(CArchive& ar, const CRuntimeClass* elementClass, 
         ar.Fail(CArchiveException::badClass, Format("%s is a %s, not a list", what, name.c_str()));
     }
     auto* list = static_cast<CObList*>(object);
+    // An element of the same type as the one before passes as it did, without asking its
+    // class again: a list of fifty hits asks once.
+    const std::type_info* passed = nullptr;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const CObject* element = list->GetNext(pos);
+        if (element && passed && typeid(*element) == *passed)
+            continue;
         if (!element || (element->GetRuntimeClass() != elementClass && !element->IsKindOf(elementClass))) {
             const std::string name = element ? element->GetRuntimeClass()->m_lpszClassName : "absent object";
             DeleteArchivedObject(list);
             ar.Fail(CArchiveException::badClass, Format("%s holds a %s", what, name.c_str()));
         }
+        passed = &typeid(*element);
     }
     return list;
 }

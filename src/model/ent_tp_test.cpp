@@ -2,6 +2,7 @@
 #include "model/ent_tp.h"
 
 #include "model/globals.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/record_list.h"
 #include "platform/archive.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 using testsupport::ByteWriter;
 
@@ -309,6 +311,38 @@ TEST_F(EntTpTest, ListOfForeignRecordsIsAFormatError)
         ADD_FAILURE() << "no exception";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badClass) << e.what();
+    }
+}
+
+TEST_F(EntTpTest, ARecordListFailsAtItsFirstForeignEntryAfterGoodOnes)
+{
+    struct Case {
+        const char* name;
+        bool absent; // the entry after the hits is absent, else a feature record
+        const char* named;
+    };
+    const Case cases[] = {{"a feature record after hits", false, "hit list holds a ent_tp"},
+                          {"an absent entry after hits", true, "hit list holds a absent object"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp inner;
+        ent_tp outer;
+        outer.m_hitList = new CObList;
+        hit_tp hits[3];
+        for (hit_tp& hit : hits)
+            outer.m_hitList->AddTail(&hit);
+        outer.m_hitList->AddTail(c.absent ? nullptr : &inner);
+        CArchive out;
+        out.WriteObject(&outer);
+        outer.m_hitList->RemoveAll();
+        CArchive in(out.Buffer());
+        try {
+            std::unique_ptr<CObject> back(in.ReadObject(nullptr));
+            ADD_FAILURE() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
     }
 }
 
