@@ -9,7 +9,6 @@
 #include "model/spctag_tp.h"
 #include "model/tol_tp.h"
 #include "platform/archive.h"
-#include "platform/block_pool.h"
 #include "platform/ob_list.h"
 #include "platform/text.h"
 
@@ -58,23 +57,6 @@ bool IsGeometricKind(int kind)
     default:
         return false;
     }
-}
-
-static_assert(sizeof(ent_tp) <= kPoolPieceMax && alignof(ent_tp) <= 16);
-
-void* ent_tp::operator new(std::size_t size)
-{
-    if (size != sizeof(ent_tp))
-        return ::operator new(size);
-    return PoolAllocate(sizeof(ent_tp), alignof(ent_tp));
-}
-
-void ent_tp::operator delete(void* record, std::size_t size) noexcept
-{
-    if (size != sizeof(ent_tp))
-        ::operator delete(record);
-    else
-        PoolFree(record, sizeof(ent_tp));
 }
 
 ent_tp::ent_tp() : m_pcsNumber(g_currentPcs)

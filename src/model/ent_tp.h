@@ -8,7 +8,6 @@
 
 #include "kernel/kernel_status.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,11 +73,6 @@ public:
     ent_tp(const ent_tp& source);
     /// A deep copy as the copy constructor; what the target owned before is freed.
     ent_tp& operator=(const ent_tp& source);
-
-    /// Records come from the record pool's blocks (block_pool.h), beside the list nodes a
-    /// load reads with them. Derived classes of another size use the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* record, std::size_t size) noexcept;
 
     /// Stores schema 3; loads schemas 1, 2, 3 and any other with the fields each carries.
     /// Lists must hold records of their own class, else the load fails (badClass).

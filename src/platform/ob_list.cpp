@@ -1,7 +1,6 @@
 #include "platform/ob_list.h"
 
 #include "platform/archive.h"
-#include "platform/block_pool.h"
 #include "platform/sanitizer.h"
 
 #include <algorithm>
@@ -11,22 +10,18 @@
 struct CObList::Block {
     Block* next;
     std::size_t nodes;
-    bool pooled; // from the record pool
 };
 
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
 CObList::CObList(int blockSize) : m_blockSize(std::max(blockSize, 1)) {}
 
-void CObList::AddBlock(std::size_t nodes, bool pooled)
+void CObList::AddBlock(std::size_t nodes)
 {
-    const std::size_t bytes = sizeof(Block) + nodes * sizeof(Node);
-    pooled = pooled && bytes <= kPoolPieceMax;
-    void* memory = pooled ? PoolAllocate(bytes, alignof(Block)) : ::operator new(bytes);
+    void* memory = ::operator new(sizeof(Block) + nodes * sizeof(Node));
     auto* block = static_cast<Block*>(memory);
     block->next = m_blocks;
     block->nodes = nodes;
-    block->pooled = pooled;
     m_blocks = block;
     // Handed out in address order, so that a walk of the list walks memory.
     Node* first = reinterpret_cast<Node*>(block + 1);
@@ -92,12 +87,8 @@ void CObList::RemoveAll()
 {
     while (m_blocks) {
         Block* next = m_blocks->next;
-        const std::size_t bytes = sizeof(Block) + m_blocks->nodes * sizeof(Node);
-        UnpoisonMemory(m_blocks + 1, bytes - sizeof(Block));
-        if (m_blocks->pooled)
-            PoolFree(m_blocks, bytes);
-        else
-            ::operator delete(m_blocks);
+        UnpoisonMemory(m_blocks + 1, m_blocks->nodes * sizeof(Node));
+        ::operator delete(m_blocks);
         m_blocks = next;
     }
     m_free = nullptr;
@@ -191,10 +182,9 @@ void CObList::Serialize(CArchive& ar)
     try {
         for (std::size_t i = 0; i < count; ++i) {
             // The nodes of what is left to read in one block, up to a bound: the count is
-            // only checked against the bytes left, two for each element. A small block
-            // comes from the record pool, beside the records read with it.
+            // only checked against the bytes left, two for each element.
             if (!m_free)
-                AddBlock(std::min<std::size_t>(count - i, std::size_t{1} << 16), true);
+                AddBlock(std::min<std::size_t>(count - i, std::size_t{1} << 16));
             AddTail(ar.ReadObject(nullptr));
         }
     } catch (...) {

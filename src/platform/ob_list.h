@@ -2,8 +2,7 @@
 // a POSITION names a node, GetNext/GetPrev return the element and move the position on,
 // and the position becomes null past either end. The list does not own its elements.
 // Nodes come from blocks the list owns (a block of the block size at a time, one block
-// for all the elements a load reads, from the record pool when small), freed when the list
-// is emptied or destroyed.
+// for all the elements a load reads), freed when the list is emptied or destroyed.
 #pragma once
 #include "platform/object.h"
 #include "platform/sanitizer.h"
@@ -114,8 +113,7 @@ private:
     }
     // Unlinked nodes go back to the free list; the last one frees every block.
     void FreeNode(Node* node);
-    // A block of `nodes` nodes for the free list; a small one from the record pool when asked.
-    void AddBlock(std::size_t nodes, bool pooled = false);
+    void AddBlock(std::size_t nodes);
 
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
