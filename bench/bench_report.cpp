@@ -23,6 +23,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,23 +32,34 @@
 
 namespace {
 
+void WriteReport(const MainObject& program, const ReportHeader& header, const std::string& path, int& pages,
+                 benchmark::State& state)
+{
+    ReportRenderer renderer(&program, ReportSettings(), header, {});
+    ReportPdfDevice device(path);
+    const ReportOutcome out = renderer.Print(device, kFullReport);
+    if (!out.printed)
+        state.SkipWithError(out.error.c_str());
+    pages = out.pages;
+}
+
+ReportHeader BenchHeader()
+{
+    ReportHeader header;
+    header.companyName = "Acme Gauges";
+    header.programPath = "/parts/BENCH.PDX";
+    return header;
+}
+
 void BM_FullReportToPdf(benchmark::State& state)
 {
     MainObject program;
     bench::FillProgram(program, static_cast<int>(state.range(0)));
-    ReportHeader header;
-    header.companyName = "Acme Gauges";
-    header.programPath = "/parts/BENCH.PDX";
+    const ReportHeader header = BenchHeader();
     const std::string path = (std::filesystem::temp_directory_path() / "kalvex_bench_report.pdf").string();
     int pages = 0;
-    for (auto _ : state) {
-        ReportRenderer renderer(&program, ReportSettings(), header, {});
-        ReportPdfDevice device(path);
-        const ReportOutcome out = renderer.Print(device, kFullReport);
-        if (!out.printed)
-            state.SkipWithError(out.error.c_str());
-        pages = out.pages;
-    }
+    for (auto _ : state)
+        WriteReport(program, header, path, pages, state);
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
                                                        benchmark::Counter::kIsRate);
@@ -79,48 +91,99 @@ private:
     CRecordingDC m_dc{300, CSize(2550, 3300)};
 };
 
-void BM_AnchorQtWritesTheSameText(benchmark::State& state)
+using RecordedPages = std::vector<std::vector<DrawOp>>;
+
+RecordedPages RecordReport(const MainObject& program, const ReportHeader& header, benchmark::State& state)
 {
-    MainObject program;
-    bench::FillProgram(program, static_cast<int>(state.range(0)));
-    ReportHeader header;
-    header.companyName = "Acme Gauges";
-    header.programPath = "/parts/BENCH.PDX";
     PageRecorder recorder;
     ReportRenderer renderer(&program, ReportSettings(), header, {});
     if (!renderer.Print(recorder, kFullReport).printed)
         state.SkipWithError("the report could not be recorded");
+    return std::move(recorder.pages);
+}
+
+// Qt alone: each text in its font and box, one painter for the document.
+std::size_t WriteTexts(const RecordedPages& pages, const std::string& path)
+{
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    std::size_t texts = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (const DrawOp& op : pages[page]) {
+            if (op.kind != DrawOp::Kind::Text)
+                continue;
+            QFont font(QString::fromStdString(op.fontFace));
+            font.setPixelSize(std::max(1, std::abs(op.fontHeight)));
+            font.setBold(op.bold);
+            painter.setFont(font);
+            const QRect box(std::abs(op.rect.left), std::abs(op.rect.top), std::abs(op.rect.Width()),
+                            std::abs(op.rect.Height()));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(op.text));
+            ++texts;
+        }
+    }
+    painter.end();
+    return texts;
+}
+
+void BM_AnchorQtWritesTheSameText(benchmark::State& state)
+{
+    MainObject program;
+    bench::FillProgram(program, static_cast<int>(state.range(0)));
+    const RecordedPages pages = RecordReport(program, BenchHeader(), state);
     const std::string path = (std::filesystem::temp_directory_path() / "kalvex_bench_report_anchor.pdf").string();
     std::size_t texts = 0;
-    for (auto _ : state) {
-        QPdfWriter writer(QString::fromStdString(path));
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        texts = 0;
-        for (std::size_t page = 0; page < recorder.pages.size(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            for (const DrawOp& op : recorder.pages[page]) {
-                if (op.kind != DrawOp::Kind::Text)
-                    continue;
-                QFont font(QString::fromStdString(op.fontFace));
-                font.setPixelSize(std::max(1, std::abs(op.fontHeight)));
-                font.setBold(op.bold);
-                painter.setFont(font);
-                const QRect box(std::abs(op.rect.left), std::abs(op.rect.top), std::abs(op.rect.Width()),
-                                std::abs(op.rect.Height()));
-                painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(op.text));
-                ++texts;
-            }
-        }
-        painter.end();
-    }
-    state.counters["pages"] = static_cast<double>(recorder.pages.size());
+    for (auto _ : state)
+        texts = WriteTexts(pages, path);
+    state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["texts"] = static_cast<double>(texts);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_AnchorQtWritesTheSameText)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The report and its anchor in turn, so that both meet the same machine; the counters are
+// the medians in milliseconds and their ratio.
+void BM_ReportBesideTheAnchor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    MainObject program;
+    bench::FillProgram(program, static_cast<int>(state.range(0)));
+    const ReportHeader header = BenchHeader();
+    const RecordedPages pages = RecordReport(program, header, state);
+    const std::string path = (std::filesystem::temp_directory_path() / "kalvex_bench_report_beside.pdf").string();
+    const std::string anchorPath =
+        (std::filesystem::temp_directory_path() / "kalvex_bench_report_beside_anchor.pdf").string();
+    int pageCount = 0;
+    WriteReport(program, header, path, pageCount, state); // warm-up: fonts and the heap
+    WriteTexts(pages, anchorPath);
+    std::vector<double> report, anchor;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        WriteReport(program, header, path, pageCount, state);
+        report.push_back(ms(Clock::now() - start));
+        start = Clock::now();
+        benchmark::DoNotOptimize(WriteTexts(pages, anchorPath));
+        anchor.push_back(ms(Clock::now() - start));
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(anchorPath);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double r = median(report), a = median(anchor);
+    state.counters["pages"] = pageCount;
+    state.counters["report_ms"] = r;
+    state.counters["anchor_ms"] = a;
+    state.counters["report/anchor"] = a > 0 ? r / a : 0.0;
+}
+// The goal: the report within 1.5 times its anchor.
+BENCHMARK(BM_ReportBesideTheAnchor)->Arg(1000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

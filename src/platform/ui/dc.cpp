@@ -72,14 +72,34 @@ QBrush CDC::Impl::Brush() const
     return brush ? brush->brush : QBrush(Qt::white);
 }
 
+CDC::Impl::FontMemo& CDC::Impl::Memo() const
+{
+    QFont source = font ? font->font : QApplication::font();
+    int pixelSize = 0;
+    if (Mapped() && font && font->logFont.lfHeight != 0)
+        pixelSize = std::max(1, Mapping().LengthToDeviceY(std::abs(font->logFont.lfHeight)));
+    // Copies of one font share their data, so the usual match is a pointer comparison.
+    for (const std::unique_ptr<FontMemo>& memo : fontMemos) {
+        if (memo->pixelSize == pixelSize && memo->source == source)
+            return *memo;
+    }
+    constexpr size_t kMemos = 16;
+    if (fontMemos.size() >= kMemos)
+        fontMemos.erase(fontMemos.begin());
+    auto memo = std::make_unique<FontMemo>();
+    memo->device = source;
+    if (pixelSize > 0)
+        memo->device.setPixelSize(pixelSize);
+    memo->metrics = QFontMetrics(memo->device);
+    memo->source = std::move(source);
+    memo->pixelSize = pixelSize;
+    fontMemos.push_back(std::move(memo));
+    return *fontMemos.back();
+}
+
 QFont CDC::Impl::Font() const
 {
-    QFont f = font ? font->font : QApplication::font();
-    if (Mapped() && font && font->logFont.lfHeight != 0) {
-        const int h = std::abs(font->logFont.lfHeight);
-        f.setPixelSize(std::max(1, Mapping().LengthToDeviceY(h)));
-    }
-    return f;
+    return Memo().device;
 }
 
 DcMapping CDC::Impl::Mapping() const
@@ -562,7 +582,8 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         shown = stripped;
     }
     QString s = ToQt(shown);
-    const QFontMetrics fm(m_impl->Font());
+    Impl::FontMemo& memo = m_impl->Memo();
+    const QFontMetrics& fm = memo.metrics;
     int flags = 0;
     flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
     if (format & DT_SINGLELINE) {
@@ -577,7 +598,18 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
     if (format & DT_END_ELLIPSIS)
         s = fm.elidedText(s, Qt::ElideRight, box.width());
     if (format & DT_CALCRECT) {
-        const QRect bounds = fm.boundingRect(box, flags, s);
+        // The size of a text laid out in a box depends on the box's size, not its place.
+        const int head[3] = {flags, box.width(), box.height()};
+        std::string key(reinterpret_cast<const char*>(head), sizeof head);
+        key.append((format & DT_END_ELLIPSIS) ? s.toStdString() : shown);
+        auto found = memo.sizes.find(key);
+        if (found == memo.sizes.end()) {
+            constexpr size_t kSizes = 4096;
+            if (memo.sizes.size() >= kSizes)
+                memo.sizes.clear();
+            found = memo.sizes.emplace(std::move(key), fm.boundingRect(box, flags, s).size()).first;
+        }
+        const QSize bounds = found->second;
         if (!m_impl->Mapped()) {
             rect->right = rect->left + bounds.width();
             rect->bottom = rect->top + bounds.height();
@@ -630,7 +662,7 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
 
 CSize CDC::GetTextExtent(const std::string& text) const
 {
-    const QFontMetrics fm(m_impl->Font());
+    const QFontMetrics& fm = m_impl->Memo().metrics;
     const int w = fm.horizontalAdvance(ToQt(text)), h = fm.height();
     if (!m_impl->Mapped())
         return {w, h};

@@ -73,6 +73,37 @@ TEST_F(CDCTest, TextIsMeasuredAndDrawn)
     EXPECT_EQ(measure.Width(), three.cx);
 }
 
+// Measurements are remembered; the same text must still measure anew in another font,
+// in a font object made again, and in a box of another width when it wraps.
+TEST_F(CDCTest, RemeasuredTextFollowsFontAndBox)
+{
+    const auto measure = [&](const std::string& text, int width, UINT format) {
+        CRect r(0, 0, width, 0);
+        dc.DrawText(text, &r, format | DT_CALCRECT | DT_NOPREFIX);
+        return CSize(r.Width(), r.Height());
+    };
+    CFont small, large;
+    ASSERT_TRUE(small.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, ""));
+    ASSERT_TRUE(large.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, ""));
+    dc.SelectObject(&small);
+    const CSize smallSize = measure("12.5", 0, DT_SINGLELINE);
+    dc.SelectObject(&large);
+    const CSize largeSize = measure("12.5", 0, DT_SINGLELINE);
+    EXPECT_GT(largeSize.cx, smallSize.cx);
+    EXPECT_GT(largeSize.cy, smallSize.cy);
+    dc.SelectObject(&small);
+    EXPECT_EQ(measure("12.5", 0, DT_SINGLELINE), smallSize);
+    ASSERT_TRUE(small.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, ""));
+    dc.SelectObject(&small);
+    EXPECT_EQ(measure("12.5", 0, DT_SINGLELINE), largeSize) << "the font made again at the larger height";
+
+    const int word = dc.GetTextExtent("wide").cx;
+    const CSize oneLine = measure("wide wide wide", 20 * word, DT_WORDBREAK);
+    const CSize wrapped = measure("wide wide wide", word + 1, DT_WORDBREAK);
+    EXPECT_GE(wrapped.cy, 3 * oneLine.cy) << "three lines in a box one word wide";
+    EXPECT_EQ(measure("wide wide wide", 20 * word, DT_WORDBREAK), oneLine);
+}
+
 TEST_F(CDCTest, TextWithoutClippingRunsPastItsRectangle)
 {
     // Ink right of a rectangle one "W" wide, with and without clipping.

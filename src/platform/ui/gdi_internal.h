@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CGdiData {
@@ -77,6 +80,19 @@ struct CDC::Impl {
         int mapMode;
     };
     std::vector<Saved> saved;
+
+    // A font at its device size with its metrics and the sizes of texts measured in it:
+    // a report measures the same short texts (a decimal point, a sign and a digit) again
+    // and again, and each measuring lays the text out anew.
+    struct FontMemo {
+        QFont source; ///< the selected font as created
+        int pixelSize = 0; ///< the device height it was given; 0: none
+        QFont device;
+        QFontMetrics metrics{device};
+        std::unordered_map<std::string, QSize> sizes; ///< by MeasureKey
+    };
+    mutable std::vector<std::unique_ptr<FontMemo>> fontMemos;
+    [[nodiscard]] FontMemo& Memo() const;
 
     [[nodiscard]] QPen Pen() const;
     [[nodiscard]] QBrush Brush() const;
