@@ -50,9 +50,11 @@ private:
 
 } // namespace
 
-void kxui::BindPainter(CDC& dc, QPainter* painter)
+void kxui::BindPainter(CDC& dc, QPainter* painter, bool owned)
 {
     dc.GetImpl().painter = painter;
+    dc.GetImpl().painterOwned = painter && owned;
+    dc.GetImpl().painterFont = QFont();
 }
 
 void kxui::BindImage(CDC& dc, QImage* image, std::function<void()> onDrawn)
@@ -178,7 +180,27 @@ void CDC::Impl::Draw(const std::function<void(QPainter&)>& step)
         if (clip)
             p.setClipRect(*clip, Qt::IntersectClip);
     };
-    if (painter) {
+    if (painter && painterOwned) {
+        // As a batch: each step gets the context's state afresh, the font when it changed.
+        QPainter& p = *painter;
+        p.setPen(Pen());
+        p.setBrush(Brush());
+        const FontMemo& memo = Memo();
+        if (!(painterFont == memo.device)) {
+            p.setFont(memo.device);
+            painterFont = memo.device;
+        }
+        const QTransform shift = Mapped() ? QTransform()
+                                          : QTransform::fromTranslate(viewportOrg.x - windowOrg.x,
+                                                                      viewportOrg.y - windowOrg.y);
+        if (p.transform() != shift)
+            p.setTransform(shift);
+        if (clip)
+            p.setClipRect(*clip, Qt::ReplaceClip);
+        else
+            p.setClipping(false);
+        step(p);
+    } else if (painter) {
         painter->save();
         apply(*painter);
         step(*painter);

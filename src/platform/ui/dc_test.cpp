@@ -2,6 +2,7 @@
 #include "platform/ui/dc.h"
 
 #include "platform/ui/bitmap_resource.h"
+#include "platform/ui/gdi_internal.h"
 #include "platform/ui/image_list.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,59 @@ TEST_F(CDCTest, RemeasuredTextFollowsFontAndBox)
     const CSize wrapped = measure("wide wide wide", word + 1, DT_WORDBREAK);
     EXPECT_GE(wrapped.cy, 3 * oneLine.cy) << "three lines in a box one word wide";
     EXPECT_EQ(measure("wide wide wide", 20 * word, DT_WORDBREAK), oneLine);
+}
+
+// A painter the context owns keeps its state between calls instead of saving and
+// restoring it; what one call sets (a clip, a pen, an origin) must not reach the next.
+TEST(CDCOwnedPainterTest, DrawsAsASharedPainterDoes)
+{
+    const auto draw = [](bool owned) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CDC dc;
+        kxui::BindPainter(dc, &painter, owned);
+        CFont font;
+        EXPECT_TRUE(font.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, ""));
+        CFont bold;
+        EXPECT_TRUE(bold.CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, ""));
+        CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+        CBrush red(RGB(255, 0, 0));
+        dc.SelectObject(&font);
+        dc.SelectObject(&blue);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 128, 0));
+        CRect narrow(2, 2, 8, 20);
+        dc.DrawText("WWWW", &narrow, DT_NOPREFIX); // clipped to its box
+        CRect wide(2, 22, 100, 40);
+        dc.DrawText("WWWW", &wide, DT_NOPREFIX | DT_NOCLIP);
+        dc.FrameRect(CRect(60, 2, 80, 20), &red); // sets its own pen
+        dc.MoveTo(0, 45);
+        dc.LineTo(119, 45);
+        dc.SelectObject(&bold);
+        dc.SetViewportOrg(30, 50);
+        dc.SaveDC();
+        dc.IntersectClipRect(0, 0, 20, 10);
+        CRect clipped(0, 0, 80, 20);
+        dc.DrawText("WWWW", &clipped, DT_NOPREFIX | DT_NOCLIP);
+        dc.RestoreDC(-1);
+        dc.Rectangle(50, 5, 70, 25);
+        dc.SelectObject(&font);
+        dc.SetViewportOrg(0, 0);
+        CRect last(2, 60, 100, 78);
+        dc.DrawText("WWWW", &last, DT_NOPREFIX);
+        kxui::BindPainter(dc, nullptr);
+        painter.end();
+        return image;
+    };
+    const QImage shared = draw(false);
+    const QImage owned = draw(true);
+    int ink = 0;
+    for (int y = 0; y < shared.height(); ++y)
+        for (int x = 0; x < shared.width(); ++x)
+            ink += shared.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(ink, 100);
+    EXPECT_TRUE(owned == shared);
 }
 
 TEST_F(CDCTest, TextWithoutClippingRunsPastItsRectangle)

@@ -39,6 +39,10 @@ struct CGdiData {
 
 struct CDC::Impl {
     QPainter* painter = nullptr;       // a window being painted
+    // The painter is the context's alone (a page): the state goes on as it changes instead
+    // of saved and restored around every call, which a PDF page would write out each time.
+    bool painterOwned = false;
+    QFont painterFont;                 // the font the owned painter was last given
     QImage* target = nullptr;          // a bitmap or a window's overlay
     std::function<void()> onDrawn;     // overlays: ask the window to show the new drawing
     CBitmap* bitmap = nullptr;         // memory DCs: the selected bitmap
@@ -123,8 +127,9 @@ const QImage& BitmapImage(HBITMAP bitmap);
 HBITMAP MakeBitmap(const QImage& image);
 /// The pixels of a registered bitmap resource; a null image when none.
 QImage LoadResourceImage(UINT id);
-/// Attaches a painter to a context (window painting) or a target image.
-void BindPainter(CDC& dc, QPainter* painter);
+/// Attaches a painter to a context (window painting) or a target image; an owned painter
+/// is drawn on by this context only.
+void BindPainter(CDC& dc, QPainter* painter, bool owned = false);
 void BindImage(CDC& dc, QImage* image, std::function<void()> onDrawn);
 /// The resolution and pixel size a page device reports (GetDeviceCaps) and maps with.
 void SetDeviceResolution(CDC& dc, int dpiX, int dpiY, CSize pixels);

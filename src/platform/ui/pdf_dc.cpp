@@ -117,7 +117,7 @@ BOOL CPdfDC::StartDoc(const std::string& path, bool landscape, PaperSize paper)
         return FALSE;
     }
     m_pdf = std::move(pdf);
-    kxui::BindPainter(*this, m_pdf->painter.get());
+    kxui::BindPainter(*this, m_pdf->painter.get(), true);
     kxui::SetDeviceResolution(*this, kUnitsPerInch, kUnitsPerInch, CSize(m_pdf->writer->width(), m_pdf->writer->height()));
     return TRUE;
 }

@@ -64,7 +64,7 @@ BOOL CPrinterDC::StartDoc(const std::string& printer, const std::string& docName
         return FALSE;
     }
     m_job = std::move(job);
-    kxui::BindPainter(*this, m_job->painter.get());
+    kxui::BindPainter(*this, m_job->painter.get(), true);
     const int dpiX = m_job->printer->logicalDpiX(), dpiY = m_job->printer->logicalDpiY();
     kxui::SetDeviceResolution(*this, dpiX, dpiY, CSize(m_job->printer->width(), m_job->printer->height()));
     return TRUE;
