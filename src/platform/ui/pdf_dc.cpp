@@ -13,14 +13,27 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The PDF writer's output: every write goes straight to the temporary file, and the
-// first failure is kept, since the writer itself does not look at what its writes return.
+// The PDF writer's output: its many small writes are gathered and go to the temporary
+// file in large ones, and the first failure is kept, since the writer itself does not look
+// at what its writes return.
 class CheckedFileDevice : public QIODevice {
 public:
-    explicit CheckedFileDevice(CTempFileBeside& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    explicit CheckedFileDevice(CTempFileBeside& file) : m_file(file)
+    {
+        m_buffer.reserve(kBuffer);
+        open(QIODevice::WriteOnly);
+    }
+    /// Writes what is gathered; call before looking at GetError.
+    void Flush()
+    {
+        if (!m_buffer.empty())
+            WriteOut(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
+        m_buffer.clear();
+    }
     [[nodiscard]] int GetError() const { return m_error; }
     bool isSequential() const override { return true; }
 
@@ -30,22 +43,36 @@ protected:
     {
         if (m_error != 0)
             return -1;
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(m_file.GetFd(), data + done, static_cast<size_t>(size - done));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                m_error = errno;
-                return -1;
+        if (static_cast<size_t>(size) > kBuffer - m_buffer.size()) {
+            Flush();
+            if (static_cast<size_t>(size) >= kBuffer) {
+                WriteOut(data, size);
+                return m_error != 0 ? -1 : size;
             }
-            done += n;
         }
+        m_buffer.insert(m_buffer.end(), data, data + size);
         return size;
     }
 
 private:
+    static constexpr size_t kBuffer = 64 * 1024;
+
+    void WriteOut(const char* data, qint64 size)
+    {
+        qint64 done = 0;
+        while (m_error == 0 && done < size) {
+            const ssize_t n = ::write(m_file.GetFd(), data + done, static_cast<size_t>(size - done));
+            if (n < 0) {
+                if (errno != EINTR)
+                    m_error = errno;
+                continue;
+            }
+            done += n;
+        }
+    }
+
     CTempFileBeside& m_file;
+    std::vector<char> m_buffer;
     int m_error = 0;
 };
 
@@ -136,6 +163,7 @@ BOOL CPdfDC::EndDoc()
     m_pdf->painter.reset();
     m_pdf->writer.reset();
     std::unique_ptr<Pdf> pdf = std::move(m_pdf);
+    pdf->device->Flush();
     // The old file stays until the new one is whole on disk.
     try {
         if (pdf->device->GetError() != 0)
