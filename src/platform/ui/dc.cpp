@@ -671,7 +671,12 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
             p.setClipRect(box, Qt::IntersectClip);
         if (opaque)
             p.fillRect(bounds->intersected(box), bg);
-        p.setPen(fg);
+        // Text takes only the colour of the pen: a page keeps the selected pen when its
+        // colour is the text's, since each change of pen is written out twice.
+        const QPen& pen = p.pen();
+        if (!m_impl->painterOwned || pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern ||
+            pen.color() != fg)
+            p.setPen(fg);
         QRect drawn;
         p.drawText(box, flags, s, &drawn);
         if (!bounds)

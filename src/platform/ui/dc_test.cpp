@@ -132,6 +132,13 @@ TEST(CDCOwnedPainterTest, DrawsAsASharedPainterDoes)
         dc.FrameRect(CRect(60, 2, 80, 20), &red); // sets its own pen
         dc.MoveTo(0, 45);
         dc.LineTo(119, 45);
+        CPen wideBlue(PS_SOLID, 3, RGB(0, 0, 255));
+        dc.SelectObject(&wideBlue);
+        dc.SetTextColor(RGB(0, 0, 255)); // the pen's colour: the pen may stay
+        CRect blueText(70, 22, 119, 40);
+        dc.DrawText("WW", &blueText, DT_NOPREFIX);
+        dc.SetTextColor(RGB(0, 128, 0));
+        dc.SelectObject(&blue);
         dc.SelectObject(&bold);
         dc.SetViewportOrg(30, 50);
         dc.SaveDC();
