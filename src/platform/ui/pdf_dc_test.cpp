@@ -103,12 +103,12 @@ std::string ReadAll(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A report of a few pages, well over the size limit of the failing cases.
-bool WriteReport(CPdfDC& dc, const std::string& path)
+// A report of some pages, well over the size limit of the failing cases.
+bool WriteReport(CPdfDC& dc, const std::string& path, int pages = 3)
 {
     if (!dc.StartDoc(path))
         return false;
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < pages; ++page) {
         if (page > 0 && !dc.NewPage())
             return false;
         for (int line = 0; line < 60; ++line)
@@ -121,27 +121,50 @@ bool WriteReport(CPdfDC& dc, const std::string& path)
 
 TEST(CPdfDCTest, FullDiskKeepsThePreviousReportAndSaysWhy)
 {
-    const std::string dir = testsupport::MakeTempDir("pdf_full");
-    const std::string path = dir + "/report.pdf";
-    {
-        std::ofstream(path, std::ios::binary) << "the previous report";
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        int pages;
+        bool oneWrite; // the whole report fits in the writer's first write
+    };
+    // The writer collects its bytes and writes them 64 KiB at a time: a small report fails
+    // only when the document ends, a large one while its pages are still being written.
+    const Case cases[] = {{"the last write fails", 2048, 3, true},
+                           {"a write in the middle fails", 80 * 1024, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // Unlimited, the report is this large: within one write, or past the limit by
+            // more than one.
+            CPdfDC whole;
+            const std::string scratch = testsupport::MakeTempDir("pdf_whole") + "/whole.pdf";
+            ASSERT_TRUE(WriteReport(whole, scratch, c.pages)) << whole.GetError();
+            if (c.oneWrite)
+                EXPECT_LE(fs::file_size(scratch), 64u * 1024);
+            else
+                EXPECT_GT(fs::file_size(scratch), c.limit + 64 * 1024);
+        }
+        const std::string dir = testsupport::MakeTempDir("pdf_full");
+        const std::string path = dir + "/report.pdf";
+        {
+            std::ofstream(path, std::ios::binary) << "the previous report";
+        }
+        CPdfDC dc;
+        bool written = true;
+        {
+            const testsupport::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.Applied());
+            written = WriteReport(dc, path, c.pages);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(path), "the previous report");
+        EXPECT_NE(dc.GetError().find(path), std::string::npos) << dc.GetError();
+        EXPECT_NE(dc.GetError().find(std::strerror(EFBIG)), std::string::npos) << dc.GetError();
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+            ++entries;
+        EXPECT_EQ(entries, 1) << "the temporary file is removed";
     }
-    CPdfDC dc;
-    bool written = true;
-    {
-        // The PDF writer holds its pages until the end: the writes that fail come from it.
-        const testsupport::FileSizeLimit limit(2048);
-        ASSERT_TRUE(limit.Applied());
-        written = WriteReport(dc, path);
-    }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(ReadAll(path), "the previous report");
-    EXPECT_NE(dc.GetError().find(path), std::string::npos) << dc.GetError();
-    EXPECT_NE(dc.GetError().find(std::strerror(EFBIG)), std::string::npos) << dc.GetError();
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
-        ++entries;
-    EXPECT_EQ(entries, 1) << "the temporary file is removed";
 }
 
 TEST(CPdfDCTest, PlantedLinksBesideTheTargetAreNeverFollowed)
