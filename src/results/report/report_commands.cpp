@@ -152,8 +152,12 @@ std::string ReportCommands::DefaultPath(bool stamped) const
         std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", std::localtime(&now));
         stem += std::string("-") + when;
     }
-    const std::string folder = stamped ? ReportFolder() : std::filesystem::path(m_document.GetProgramPath()).parent_path().string();
-    return (folder.empty() ? std::string() : folder + "/") + stem + ".pdf";
+    std::string folder = stamped ? ReportFolder() : std::filesystem::path(m_document.GetProgramPath()).parent_path().string();
+    // An untitled program has no folder: its report goes to the report folder, never to
+    // whatever folder the program was started from.
+    if (folder.empty())
+        folder = ReportFolder();
+    return folder + "/" + stem + ".pdf";
 }
 
 ReportRenderer ReportCommands::MakeRenderer() const
@@ -186,7 +190,11 @@ bool ReportCommands::PrintReport(int mode)
         ReportPdfDevice device(path);
         return PrintTo(device, mode, {}, path, false);
     }
-    CReportPrintDialog dialog(DefaultPath(false), m_printers ? m_printers() : std::vector<std::string>(),
+    const std::string offered = DefaultPath(false);
+    // The dialog refuses a folder that does not exist: the report folder is made on first use.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(offered).parent_path(), ec);
+    CReportPrintDialog dialog(offered, m_printers ? m_printers() : std::vector<std::string>(),
                               m_dialogs.GetMainWindow());
     // The range offered spans the whole report.
     dialog.m_toPage = std::max(1, CountPages(mode));

@@ -318,6 +318,25 @@ TEST_F(ReportCommandsTest, WithoutAPrinterTheDialogSaysSoAndWritesThePdf)
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// An untitled program's report is offered in the report folder, made if need be, and
+// never in the folder the program was started from.
+TEST_F(ReportCommandsTest, UntitledProgramOffersTheReportFolder)
+{
+    AddCircles(1);
+    m_host->document.m_path.clear();
+    const std::string folder = m_dir + "/reports";
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", folder));
+    CScriptedDriver script;
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CReportPrintDialog::kPath), folder + "/Report.pdf");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(m_commands->PrintReport(kFullReport));
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(PdfPages(folder + "/Report.pdf"), 1);
+    EXPECT_FALSE(std::filesystem::exists("Report.pdf"));
+}
+
 TEST_F(ReportCommandsTest, PrinterChosenInTheDialogGetsTheJobWithItsCopies)
 {
     AddCircles(40);
