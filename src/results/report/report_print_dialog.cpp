@@ -19,7 +19,8 @@ const CDialogTemplateRegistration kReportPrintDialogTemplate(CReportPrintDialog:
             Row{Radio(D::kToPrinter, "P&rinter").Group(), Combo(D::kPrinter).Width(240).Stretch(), Label("Copies"),
                 Edit(D::kCopies).Width(40)},
             Row{Radio(D::kToFile, "PDF &file"), Edit(D::kPath).Width(320).Stretch(), Push(D::kBrowse, "&Browse...")},
-            Static(D::kNoPrinter).Width(420),
+            // Two lines: the no-printer note wraps at this width.
+            Static(D::kNoPrinter).Width(420).Height(36),
         }),
         Group("Pages", Column{
             Radio(D::kAllPages, "&All").Group(),
