@@ -295,42 +295,26 @@ TEST_F(EntTpTest, EveryKindRoundTripsWithItsGeometryBytes)
     }
 }
 
+// A hit list read back fails, naming what it found, at its first entry that is no hit.
 TEST_F(EntTpTest, ListOfForeignRecordsIsAFormatError)
-{
-    // A hit list that holds a feature record instead of hits.
-    ent_tp inner;
-    ent_tp outer;
-    outer.m_hitList = new CObList;
-    outer.m_hitList->AddTail(&inner);
-    CArchive out;
-    out.WriteObject(&outer);
-    outer.m_hitList->RemoveAll();
-    CArchive in(out.Buffer());
-    try {
-        std::unique_ptr<CObject> back(in.ReadObject(nullptr));
-        ADD_FAILURE() << "no exception";
-    } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::badClass) << e.what();
-    }
-}
-
-TEST_F(EntTpTest, ARecordListFailsAtItsFirstForeignEntryAfterGoodOnes)
 {
     struct Case {
         const char* name;
-        bool absent; // the entry after the hits is absent, else a feature record
+        int hitsBefore;
+        bool absent; // the foreign entry is absent, else a feature record
         const char* named;
     };
-    const Case cases[] = {{"a feature record after hits", false, "hit list holds a ent_tp"},
-                          {"an absent entry after hits", true, "hit list holds a absent object"}};
+    const Case cases[] = {{"a feature record instead of hits", 0, false, "hit list holds a ent_tp"},
+                          {"a feature record after hits", 3, false, "hit list holds a ent_tp"},
+                          {"an absent entry after hits", 3, true, "hit list holds a absent object"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ent_tp inner;
         ent_tp outer;
         outer.m_hitList = new CObList;
         hit_tp hits[3];
-        for (hit_tp& hit : hits)
-            outer.m_hitList->AddTail(&hit);
+        for (int i = 0; i < c.hitsBefore; ++i)
+            outer.m_hitList->AddTail(&hits[i]);
         outer.m_hitList->AddTail(c.absent ? nullptr : &inner);
         CArchive out;
         out.WriteObject(&outer);
