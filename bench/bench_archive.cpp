@@ -12,6 +12,8 @@
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
 
+#include "bench_paired.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -222,47 +224,37 @@ void BM_AnchorWriteTheBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stored.size()));
 }
 
-double UserMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec) * 1e3 + static_cast<double>(usage.ru_utime.tv_usec) / 1e3;
-}
 
 // The load from the file and its anchor in turn, so that both meet the same machine; the
 // counters are the medians in milliseconds, their ratio, and the time each spent in the
 // program itself ("user": without the kernel's reads and page faults, nor a busy core).
 void BM_LoadBesideTheAnchor(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    using bench::Clock;
+    using bench::Ms;
     const std::string path = TempPath();
     WriteFileAtomically(path, Store(*MakeProgram(Features(state))));
     LoadAndFree(path); // warm-up: the page cache and the heap
     std::vector<double> load, read, loadUser, readUser;
     for (auto _ : state) {
         auto start = Clock::now();
-        double user = UserMs();
+        double user = bench::UserMs();
         LoadAndFree(path);
-        load.push_back(ms(Clock::now() - start));
-        loadUser.push_back(UserMs() - user);
+        load.push_back(Ms(Clock::now() - start));
+        loadUser.push_back(bench::UserMs() - user);
         start = Clock::now();
-        user = UserMs();
+        user = bench::UserMs();
         benchmark::DoNotOptimize(ReadFileBytes(path));
-        read.push_back(ms(Clock::now() - start));
-        readUser.push_back(UserMs() - user);
+        read.push_back(Ms(Clock::now() - start));
+        readUser.push_back(bench::UserMs() - user);
     }
     std::remove(path.c_str());
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double l = median(load), r = median(read);
+    const double l = bench::Median(load), r = bench::Median(read);
     state.counters["load_ms"] = l;
     state.counters["read_ms"] = r;
     state.counters["load/read"] = r > 0 ? l / r : 0.0;
-    state.counters["load_user_ms"] = median(loadUser);
-    state.counters["read_user_ms"] = median(readUser);
+    state.counters["load_user_ms"] = bench::Median(loadUser);
+    state.counters["read_user_ms"] = bench::Median(readUser);
 }
 
 } // namespace

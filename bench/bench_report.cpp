@@ -13,6 +13,8 @@
 
 #include "bench_program.h"
 
+#include "bench_paired.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -149,8 +151,8 @@ BENCHMARK(BM_AnchorQtWritesTheSameText)->Arg(1000)->Unit(benchmark::kMillisecond
 // the medians in milliseconds and their ratio.
 void BM_ReportBesideTheAnchor(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    using bench::Clock;
+    using bench::Ms;
     MainObject program;
     bench::FillProgram(program, static_cast<int>(state.range(0)));
     const ReportHeader header = BenchHeader();
@@ -165,18 +167,14 @@ void BM_ReportBesideTheAnchor(benchmark::State& state)
     for (auto _ : state) {
         auto start = Clock::now();
         WriteReport(program, header, path, pageCount, state);
-        report.push_back(ms(Clock::now() - start));
+        report.push_back(Ms(Clock::now() - start));
         start = Clock::now();
         benchmark::DoNotOptimize(WriteTexts(pages, anchorPath));
-        anchor.push_back(ms(Clock::now() - start));
+        anchor.push_back(Ms(Clock::now() - start));
     }
     std::filesystem::remove(path);
     std::filesystem::remove(anchorPath);
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double r = median(report), a = median(anchor);
+    const double r = bench::Median(report), a = bench::Median(anchor);
     state.counters["pages"] = pageCount;
     state.counters["report_ms"] = r;
     state.counters["anchor_ms"] = a;

@@ -12,6 +12,8 @@
 #include "varnoq/varnoq_dlg.h"
 #include "varnoq/varnoq_profile.h"
 
+#include "bench_paired.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -219,56 +221,46 @@ void BM_AnchorReadTheBytes(benchmark::State& state)
                             static_cast<std::int64_t>(std::filesystem::file_size(g_bigPath)));
 }
 
-double UserMs()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
-}
 
 // Load, open and the anchor in turn; the counters are the medians in milliseconds, the
 // ratios of load and open to the anchor, and the time each spent in the program itself
 // ("user": without the kernel's page faults and reads, nor the wait for a busy core).
 void BM_MillionValuesBesideTheAnchor(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    using bench::Clock;
+    using bench::Ms;
     std::vector<double> load, open, read, loadUser, openUser, readUser;
     for (auto _ : state) {
         auto start = Clock::now();
-        double user = UserMs();
+        double user = bench::UserMs();
         {
             CVarnoqDb db;
             if (!db.Load(g_bigPath).ok())
                 state.SkipWithError("load failed");
             benchmark::DoNotOptimize(db.GetHeaders());
         }
-        load.push_back(ms(Clock::now() - start));
-        loadUser.push_back(UserMs() - user);
+        load.push_back(Ms(Clock::now() - start));
+        loadUser.push_back(bench::UserMs() - user);
         start = Clock::now();
-        user = UserMs();
+        user = bench::UserMs();
         g_window->OpenCommandLineDatabase(g_bigPath);
-        open.push_back(ms(Clock::now() - start));
-        openUser.push_back(UserMs() - user);
+        open.push_back(Ms(Clock::now() - start));
+        openUser.push_back(bench::UserMs() - user);
         start = Clock::now();
-        user = UserMs();
+        user = bench::UserMs();
         benchmark::DoNotOptimize(ReadFileBytes(g_bigPath));
-        read.push_back(ms(Clock::now() - start));
-        readUser.push_back(UserMs() - user);
+        read.push_back(Ms(Clock::now() - start));
+        readUser.push_back(bench::UserMs() - user);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double l = median(load), o = median(open), r = median(read);
+    const double l = bench::Median(load), o = bench::Median(open), r = bench::Median(read);
     state.counters["load_ms"] = l;
     state.counters["open_ms"] = o;
     state.counters["read_ms"] = r;
     state.counters["load/read"] = r > 0 ? l / r : 0.0;
     state.counters["open/read"] = r > 0 ? o / r : 0.0;
-    state.counters["load_user_ms"] = median(loadUser);
-    state.counters["open_user_ms"] = median(openUser);
-    state.counters["read_user_ms"] = median(readUser);
+    state.counters["load_user_ms"] = bench::Median(loadUser);
+    state.counters["open_user_ms"] = bench::Median(openUser);
+    state.counters["read_user_ms"] = bench::Median(readUser);
 }
 
 } // namespace
