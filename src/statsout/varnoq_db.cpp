@@ -1,6 +1,7 @@
 #include "statsout/varnoq_db.h"
 
 #include "platform/archive.h"
+#include "platform/archive_file.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
 #include "platform/local_path.h"
@@ -201,18 +202,18 @@ bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error
     // copied whole into fresh memory.
     VarnoqResult result;
     try {
-        CFileReader file(path);
-        CArchive ar(file.GetSize(), [&file](std::uint8_t* buffer, std::size_t size) { return file.Read(buffer, size); });
-        std::optional<VarnoqReadPrints> collecting;
-        if (prints) {
-            try {
-                prints->reserve(file.GetSize() / kLeastMeasurementBytes + 1);
-            } catch (const std::bad_alloc&) {
-                // the prints grow as they come
+        LoadArchiveFile(path, [&](CArchive& ar) {
+            std::optional<VarnoqReadPrints> collecting;
+            if (prints) {
+                try {
+                    prints->reserve(ar.Remaining() / kLeastMeasurementBytes + 1);
+                } catch (const std::bad_alloc&) {
+                    // the prints grow as they come
+                }
+                collecting.emplace(*prints);
             }
-            collecting.emplace(*prints);
-        }
-        result = ParseVarnoqDatabase(ar, read);
+            result = ParseVarnoqDatabase(ar, read);
+        });
     } catch (const CFileException& e) {
         if (e.m_cause == CFileException::fileNotFound)
             return true;
