@@ -93,7 +93,7 @@ struct CDC::Impl {
         int pixelSize = 0; ///< the device height it was given; 0: none
         QFont device;
         QFontMetrics metrics{device};
-        std::unordered_map<std::string, QSize> sizes; ///< by MeasureKey
+        std::unordered_map<std::string, QSize> sizes; ///< by layout flags, box size and text
     };
     mutable std::vector<std::unique_ptr<FontMemo>> fontMemos;
     [[nodiscard]] FontMemo& Memo() const;
