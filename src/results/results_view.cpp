@@ -349,13 +349,12 @@ void ResultsView::FitFeatureFromHits(const ent_tp& feature, unsigned measureComm
     // Hits of a measurement in progress are the operator's: they are not mixed in.
     if (!m_session.Hits().empty())
         return;
-    // A copy first: the fit may add to the program while the hits are read.
-    std::vector<hit_tp> hits;
-    hits.reserve(static_cast<std::size_t>(feature.m_hitList->GetCount()));
-    for (POSITION pos = feature.m_hitList->GetHeadPosition(); pos;)
-        hits.push_back(*static_cast<const hit_tp*>(feature.m_hitList->GetNext(pos)));
-    for (const hit_tp& taken : hits)
-        m_session.AddHit(MakeHit(taken.m_position, kPolylineHitCode, 0));
+    // The session takes copies, so the fit never reads the feature's own list while it
+    // adds to the program.
+    for (POSITION pos = feature.m_hitList->GetHeadPosition(); pos;) {
+        const auto* hit = static_cast<const hit_tp*>(feature.m_hitList->GetNext(pos));
+        m_session.AddHit(MakeHit(hit->m_position, kPolylineHitCode, 0));
+    }
     const std::int32_t previous = m_session.Command();
     m_session.SetCommand(static_cast<std::int32_t>(measureCommand));
     switch (measureCommand) {
