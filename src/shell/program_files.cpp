@@ -208,6 +208,8 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
 
     m_untitled = false;
     DeleteProgram();
+    // A repeated run would replay the program this one replaces.
+    m_host->DeleteRunList();
     g_activePcs = file.header.activePcs;
     g_maxPcs = file.header.maxPcs;
     g_currentPcs = file.header.currentPcs;
@@ -668,7 +670,6 @@ void ProgramFiles::OnRecoverPart()
         return; // reported; the open program stays as it was
     }
     ForgetSetAsideRecoveryCopy();
-    m_host->DeleteRunList();
     m_programPath = kept;
     if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
         DeleteProgram();

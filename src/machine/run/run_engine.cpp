@@ -81,6 +81,7 @@ void RunEngine::DeleteRunList()
         return;
     DeleteFeatureList(&m_state.runList);
     g_runFeature = nullptr;
+    m_runPosition = nullptr;
 }
 
 bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
