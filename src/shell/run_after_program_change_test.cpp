@@ -1,5 +1,6 @@
-// A run after the program was replaced, in the started program on the simulated machine:
-// the run measures the program that is open now, whichever way it was opened.
+// A run after the program was replaced or the run was called off, in the started program on
+// the simulated machine: the run measures the program that is open now, whichever way it
+// was opened, and a run that the operator cancels at its header prompt changes nothing.
 #include "editing/fast_start.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
@@ -21,6 +22,8 @@
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
 #include "shell/recent_file_list.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
 #include "shell/run_host.h"
 #include "support/main_frame_test.h"
 
@@ -111,6 +114,14 @@ protected:
         AfxPumpMessages();
         ASSERT_EQ(g_runState, 0);
     }
+    std::vector<std::string> ResultLines() const
+    {
+        std::vector<std::string> lines;
+        const CResultWin* list = m_frame->m_resultsView->m_resultWin;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            lines.push_back(list->GetText(i));
+        return lines;
+    }
     std::string RunFeatureLabel() const { return g_runFeature ? g_runFeature->m_label : "(none)"; }
 
     RunEngine* m_engine = nullptr;
@@ -184,6 +195,61 @@ TEST_F(RunAfterProgramChangeTest, ARunMeasuresTheProgramOpenedAfterAnEarlierRun)
         EXPECT_EQ(RunFeatureLabel(), "B pin") << "the run measures the program that is open";
         EXPECT_EQ(PointLabels(m_engine->State().runList), std::vector<std::string>{"B pin"});
         StopRun();
+    }
+}
+
+TEST_F(RunAfterProgramChangeTest, CancelAtTheHeaderPromptLeavesEverythingAsBeforeTheRun)
+{
+    struct Case {
+        const char* name;
+        bool runBefore;  ///< a run of the program was stopped before: the run list exists
+        bool changed;    ///< the open program has unsaved changes
+    };
+    const Case cases[] = {
+        {"first run of an opened program", false, false},
+        {"first run of a changed program", false, true},
+        {"repeated run", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        m_frame->m_files->NewProgram(cmd::kFileNew);
+        ASSERT_TRUE(m_frame->m_files->LoadProgram(m_programA, true));
+        m_frame->m_files->m_programPath = m_programA;
+        m_frame->m_files->m_titlePath = m_programA;
+        m_frame->m_store.m_program->m_modified = 0;
+        m_frame->m_resultsView->RebuildResultList(false, true);
+        if (c.runBefore) {
+            StartRun();
+            StopRun();
+        }
+        if (c.changed) {
+            static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail())->m_label = "A stud, renamed";
+            m_frame->m_store.m_program->m_modified = 1;
+            m_frame->m_resultsView->RebuildResultList(false, true);
+        }
+        const MainObject* program = m_frame->m_store.m_program;
+        const std::vector<std::string> labels = ProgramLabels();
+        const std::int32_t modified = program->m_modified;
+        const std::string path = m_frame->m_files->m_programPath;
+        const std::string title = m_frame->m_files->GetTitle();
+        const CObList* runList = m_engine->State().runList;
+        const std::vector<std::string> lines = ResultLines();
+        ASSERT_FALSE(lines.empty());
+
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+
+        EXPECT_EQ(g_runState, 0);
+        EXPECT_EQ(m_frame->m_store.m_program, program) << "the same program stays open";
+        EXPECT_EQ(ProgramLabels(), labels);
+        EXPECT_EQ(m_frame->m_store.m_program->m_modified, modified);
+        EXPECT_EQ(m_frame->m_files->m_programPath, path);
+        EXPECT_EQ(m_frame->m_files->GetTitle(), title);
+        EXPECT_EQ(m_engine->State().runList, runList);
+        EXPECT_EQ(ResultLines(), lines);
     }
 }
 

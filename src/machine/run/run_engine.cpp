@@ -268,6 +268,14 @@ void RunEngine::OnRunPartProgram()
     }
     g_lastRotaryAngle = g_reportedRotaryAngle;
 
+    // The header is confirmed before the open program gives way to the run's result, so that
+    // Cancel leaves the program, its results and its modified state as they were.
+    const CObList* toRun = m_state.runList ? m_state.runList : hasProgram ? store.m_program->m_featureList : nullptr;
+    if (toRun && !toRun->IsEmpty() && !ConfirmRunHeader()) {
+        RestoreAutoDirection();
+        return;
+    }
+
     m_state.runList = m_host.PrepareRunList(m_state.runList);
     CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
@@ -282,16 +290,6 @@ void RunEngine::OnRunPartProgram()
         return;
     }
     m_host.ClearResultsForRun();
-
-    const int showMode = GetProfileInt("Showcode", "Showmode", 0);
-    const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-    if (showMode > 0) {
-        g_headerSerialNumber = Format("%d", showMode);
-        (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
-    } else if (autoCycle == 0 && !m_host.AskReportHeader()) {
-        RestoreAutoDirection();
-        return;
-    }
 
     // Every statistics measurement of the run carries its start.
     g_runStartTime = CTime::GetCurrentTime();
@@ -309,6 +307,18 @@ void RunEngine::OnRunPartProgram()
     if (dcc && !g_programDcc && !CheckDccPhaseAtStart())
         return;
     AdvanceAfterFeature();
+}
+
+bool RunEngine::ConfirmRunHeader()
+{
+    const int showMode = GetProfileInt("Showcode", "Showmode", 0);
+    const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+    if (showMode > 0) {
+        g_headerSerialNumber = Format("%d", showMode);
+        (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
+        return true;
+    }
+    return autoCycle != 0 || m_host.AskReportHeader();
 }
 
 void RunEngine::SkipToLoopTarget()

@@ -164,6 +164,9 @@ private:
     void ShowInLineText();
     void CloseOperatorWindows();
     bool CheckDccPhaseAtStart();
+    /// The serial number of the show mode, AutoCycle, or the operator's report-header
+    /// prompt; false when the operator cancelled.
+    bool ConfirmRunHeader();
     /// Reports a step the run cannot carry out and asks Skip (true) or Abort.
     bool OfferSkip(const std::string& what);
     void Record(int stepId, double value, const std::string& text);
