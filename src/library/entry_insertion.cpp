@@ -2,17 +2,21 @@
 
 #include "library/entry_transforms.h"
 #include "model/data_array.h"
+#include "model/datum_step.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/global_data.h"
+#include "model/view_tp.h"
 #include "model/wcs_tp.h"
 #include "platform/ob_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -59,18 +63,81 @@ bool KeepPcsStep(ent_tp& copy)
     }
 }
 
+// What an insertion may change, taken before it starts, so that a refused entry leaves
+// the program exactly as it was: no partial copy, no coordinate system built from half of
+// it, no ids or numbers used up.
+class InsertionSnapshot {
+public:
+    explicit InsertionSnapshot(FeatureStore& store)
+        : m_store(store), m_featureCount(store.m_featureCount), m_lastFeatureNumber(store.m_lastFeatureNumber),
+          m_lastFeatureId(g_lastFeatureId), m_currentPcs(g_currentPcs), m_activePcs(g_activePcs), m_maxPcs(g_maxPcs),
+          m_pcsSerial(g_pcsSerial), m_formatFlags(g_formatFlags.GetWord()), m_wcsActive(g_wcs.m_active)
+    {
+        std::copy(std::begin(g_pcsTable), std::end(g_pcsTable), m_pcsTable.begin());
+        if (const CObList* list = Features())
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                const auto* record = static_cast<const ent_tp*>(list->GetNext(pos));
+                m_references[record] = record->m_referenceCount;
+            }
+    }
+
+    void Restore()
+    {
+        if (CObList* list = Features())
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                const POSITION at = pos;
+                auto* record = static_cast<ent_tp*>(list->GetNext(pos));
+                const auto kept = m_references.find(record);
+                if (kept != m_references.end()) {
+                    record->m_referenceCount = kept->second;
+                    continue;
+                }
+                list->RemoveAt(at);
+                delete record;
+            }
+        m_store.m_featureCount = m_featureCount;
+        m_store.m_lastFeatureNumber = m_lastFeatureNumber;
+        g_lastFeatureId = m_lastFeatureId;
+        g_currentPcs = m_currentPcs;
+        g_activePcs = m_activePcs;
+        g_maxPcs = m_maxPcs;
+        g_pcsSerial = m_pcsSerial;
+        g_formatFlags.SetWord(m_formatFlags);
+        g_wcs.m_active = m_wcsActive;
+        std::copy(m_pcsTable.begin(), m_pcsTable.end(), std::begin(g_pcsTable));
+    }
+
+private:
+    CObList* Features() const { return m_store.m_program ? m_store.m_program->m_featureList : nullptr; }
+
+    FeatureStore& m_store;
+    std::int16_t m_featureCount;
+    std::int16_t m_lastFeatureNumber;
+    std::uint32_t m_lastFeatureId;
+    std::int16_t m_currentPcs;
+    std::int16_t m_activePcs;
+    std::int16_t m_maxPcs;
+    std::int16_t m_pcsSerial;
+    std::uint32_t m_formatFlags;
+    std::int32_t m_wcsActive;
+    std::array<view_tp, kPcsTableSize> m_pcsTable;
+    std::map<const ent_tp*, std::int32_t> m_references;
+};
+
 } // namespace
 
-int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
+InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
                        ILibraryInsertHost& host)
 {
+    InsertResult result;
     if (entry.empty())
-        return 0;
+        return result;
+    InsertionSnapshot before(store);
     const bool linked = request.update || (request.linked && request.copies <= 1);
     const int count = request.update ? 1 : std::max(1, static_cast<int>(static_cast<std::int16_t>(request.copies)));
     int insertAfter = request.insertAfter;
     bool insertMode = request.update;
-    int added = 0;
+    int& added = result.added;
 
     std::uint32_t highest = 0;
     for (const auto& r : entry)
@@ -148,6 +215,14 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
                 id = static_cast<std::int32_t>(MapId(map, id));
                 std::memcpy(copy->m_geometry.bytes + 264, &id, sizeof id);
             }
+            // A datum step takes the copies of the features it took in the entry.
+            if (IsDatumStep(*copy)) {
+                std::uint32_t ids[2] = {};
+                GetDatumIds(*copy, ids);
+                for (std::uint32_t& id : ids)
+                    id = MapId(map, id);
+                SetDatumIds(*copy, ids);
+            }
             bool keep = true;
             if (IsShapeKind(copy->m_kind)) {
                 if (!afterPcsStep)
@@ -163,7 +238,11 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
                         --store.m_lastFeatureNumber;
                     }
                     if (LibraryStepId(*copy) != 100)
-                        host.ReplayPcsStep(*copy);
+                        result.reason = host.ReplayPcsStep(*copy);
+                    if (!result.reason.empty()) {
+                        result.failedStep = copy->GetDescription(false, false, 0, false, false);
+                        break;
+                    }
                 }
             }
             if (!keep)
@@ -175,6 +254,10 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
             ++added;
         }
         g_insertingLibrary = false;
+        if (!result.reason.empty()) {
+            g_linkedInsert = false;
+            break;
+        }
         if (linked) {
             if (ent_tp* end = store.CreateSpecialRecord(kLinkEndStep, std::string(), 0, 'C', g_formatFlags)) {
                 store.AddFeature(end);
@@ -185,6 +268,10 @@ int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request
         insertAfter = store.m_insertAfterNumber;
     }
     store.m_libraryInsert = false;
+    if (!result.reason.empty()) {
+        before.Restore();
+        added = 0;
+    }
     host.AfterInsertion();
-    return added;
+    return result;
 }

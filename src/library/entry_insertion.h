@@ -5,6 +5,8 @@
 #pragma once
 #include "library/library_file.h"
 
+#include <string>
+
 class FeatureStore;
 
 /// The steps of an entry that other areas carry out as it goes in: its stylus changes and
@@ -15,8 +17,9 @@ public:
     /// Makes the stylus of that number the active one before its records go in.
     virtual void ActivateStylus(int probeNumber) = 0;
     /// Replays a coordinate-system step (sub-ids 101 to 139) of the entry: the PCS command
-    /// builds the system from the features just inserted and records its own step.
-    virtual void ReplayPcsStep(const ent_tp& step) = 0;
+    /// builds the system from the features just inserted and records its own step. Shows
+    /// nothing; returns why the step could not be made again, empty when it was.
+    virtual std::string ReplayPcsStep(const ent_tp& step) = 0;
 };
 
 /// What insertion asks of the program around it.
@@ -34,7 +37,15 @@ struct InsertRequest {
     bool linked = false;       ///< framed by link steps 502 and 503 (forced off above one copy)
 };
 
-/// Inserts the entry (header first) into the store's program. Returns the number of
-/// records added.
-int InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
+struct InsertResult {
+    int added = 0;          ///< records the program gained
+    std::string failedStep; ///< the coordinate-system step that could not be made again
+    std::string reason;     ///< why; empty when the entry went in
+};
+
+/// Inserts the entry (header first) into the store's program. All or nothing: when a
+/// coordinate-system step of the entry cannot be made again from the inserted features,
+/// the program, its coordinate systems and the id and number counters are put back as
+/// they were before the call, and the result names the step and the reason.
+InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
                        ILibraryInsertHost& host);

@@ -4,6 +4,7 @@
 #include "library/entry_insertion.h"
 
 #include "library/entry_transforms.h"
+#include "model/datum_step.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -16,18 +17,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class FakeInsertHost : public ILibraryInsertHost {
 public:
     void ActivateStylus(int probe) override { m_stylus.push_back(probe); }
-    void ReplayPcsStep(const ent_tp& step) override { m_replayed.push_back(LibraryStepId(step)); }
+    // As the PCS commands do: a made step takes the next PCS entry and records a step of
+    // its own; the replay numbered m_refuseAt is refused instead.
+    std::string ReplayPcsStep(const ent_tp& step) override
+    {
+        m_replayed.push_back(LibraryStepId(step));
+        std::uint32_t ids[2] = {};
+        GetDatumIds(step, ids);
+        m_datumIds.push_back({ids[0], ids[1]});
+        if (static_cast<int>(m_replayed.size()) == m_refuseAt)
+            return "Warning! There are no features compatible with your request!";
+        g_currentPcs = ++g_maxPcs;
+        g_pcsTable[g_currentPcs].m_origin[0] = 7.0;
+        if (m_recordsSteps)
+            m_store.AddFeature(m_store.CreateSpecialRecord(LibraryStepId(step), "made", 0, 'C', g_formatFlags));
+        return {};
+    }
     void AfterInsertion() override { ++m_finished; }
 
     FeatureStore m_store;
     std::vector<int> m_stylus;
     std::vector<int> m_replayed;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_datumIds; ///< those of each replayed step
     int m_finished = 0;
+    int m_refuseAt = 0; ///< the replay (1 the first) that is refused
+    bool m_recordsSteps = false;
 };
 
 std::unique_ptr<ent_tp> EntryPoint(int number, std::uint32_t id, char code)
@@ -81,7 +102,7 @@ TEST_F(EntryInsertionTest, CopiesLieAtMultiplesOfTheOffsetWithNewIdsAndReference
     request.offset[0] = 10;
     request.copies = 3;
     request.linked = true; // forced off for a pattern
-    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host), 6);
+    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host).added, 6);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     for (int copy = 0; copy < 3; ++copy) {
@@ -192,4 +213,85 @@ TEST_F(EntryInsertionTest, UpdateModeInsertsOneLinkedCopyAfterThePosition)
     EXPECT_EQ(LibraryStepId(*r[1]), kLinkStartStep);
     EXPECT_EQ(LibraryStepId(*r[4]), kLinkEndStep);
     EXPECT_EQ(r[5]->m_creationCode, 'R') << "the old second feature follows the block";
+}
+
+namespace {
+
+std::unique_ptr<ent_tp> DatumStep(int subId, int number, std::uint32_t taken, std::uint32_t before)
+{
+    auto step = std::make_unique<ent_tp>();
+    step->m_kind = Kind::ProgramStep;
+    step->m_geometry.step.subId = static_cast<std::int16_t>(subId);
+    step->m_featureNumber = number;
+    std::snprintf(step->m_geometry.step.text, sizeof step->m_geometry.step.text, "%s",
+                  subId == 110 ? "Z Axis Oriented" : "X Y Z Origin Set");
+    const std::uint32_t ids[2] = {taken, before};
+    SetDatumIds(*step, ids);
+    return step;
+}
+
+// Two points (ids 1, 2), Orient on the second, Origin on the first, a point after them.
+LibraryRecords AlignedPoints()
+{
+    LibraryRecords entry;
+    entry.push_back(MakeEntryHeader("Aligned", 1));
+    entry.push_back(EntryPoint(1, 1, '5'));
+    entry.push_back(EntryPoint(2, 2, '5'));
+    entry.push_back(DatumStep(110, 3, 2, 0));
+    entry.push_back(DatumStep(137, 4, 1, 0));
+    entry.push_back(EntryPoint(5, 3, '5'));
+    return entry;
+}
+
+} // namespace
+
+TEST_F(EntryInsertionTest, DatumStepsTakeTheCopiesOfTheFeaturesTheyTook)
+{
+    InsertRequest request;
+    request.copies = 2;
+    InsertLibraryEntry(AlignedPoints(), request, m_host.m_store, m_host);
+    // Copy 1 takes ids 51-53, copy 2 ids 54-56.
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{52, 0}, {51, 0}, {55, 0}, {54, 0}};
+    EXPECT_EQ(m_host.m_datumIds, expected);
+}
+
+TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
+{
+    struct Case { const char* name; int copies; int refuseAt; };
+    const Case cases[] = {
+        {"first step of one copy", 1, 1},
+        {"second step of one copy", 1, 2},
+        {"a step of the second copy", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeInsertHost host;
+        host.m_store.AddFeature(EntryPoint(0, 0, '5').release()); // the program's own feature
+        ent_tp* own = Records(host.m_store)[0];
+        own->AddReference();
+        g_currentPcs = g_activePcs = 0;
+        g_maxPcs = 1;
+        g_lastFeatureId = 50;
+        g_pcsTable[2].m_origin[0] = 0.0;
+        const std::int16_t count = host.m_store.m_featureCount, last = host.m_store.m_lastFeatureNumber;
+        host.m_refuseAt = c.refuseAt;
+        host.m_recordsSteps = true;
+        InsertRequest request;
+        request.copies = c.copies;
+        const InsertResult result = InsertLibraryEntry(AlignedPoints(), request, host.m_store, host);
+        EXPECT_EQ(result.added, 0);
+        EXPECT_EQ(result.failedStep, c.refuseAt % 2 == 1 ? "Z Axis Oriented" : "X Y Z Origin Set");
+        EXPECT_EQ(result.reason, "Warning! There are no features compatible with your request!");
+        EXPECT_EQ(Records(host.m_store), std::vector<ent_tp*>{own}) << "no partial copy";
+        EXPECT_EQ(own->m_referenceCount, 1);
+        EXPECT_EQ(host.m_store.m_featureCount, count);
+        EXPECT_EQ(host.m_store.m_lastFeatureNumber, last);
+        EXPECT_EQ(g_lastFeatureId, 50u);
+        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_EQ(g_maxPcs, 1);
+        EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";
+        EXPECT_FALSE(g_insertingLibrary);
+        EXPECT_FALSE(host.m_store.m_libraryInsert);
+        EXPECT_EQ(host.m_finished, 1) << "the views show the program again";
+    }
 }

@@ -81,7 +81,11 @@ bool LibraryCommands::InsertEntry(const LibraryRecords& entry, CWnd* parent)
     request.copies = offsets.m_copies;
     request.linked = offsets.m_linked != FALSE;
     request.insertAfter = 0x7FFFFFFF; // appended at the end of the program
-    InsertLibraryEntry(entry, request, m_document.GetStore(), *this);
+    const InsertResult result = InsertLibraryEntry(entry, request, m_document.GetStore(), *this);
+    if (!result.reason.empty()) {
+        ShowRefusal(entry, result);
+        return false;
+    }
     return true;
 }
 
@@ -127,8 +131,24 @@ int LibraryCommands::UpdateLinkedEntry(const std::string& name)
             break;
         one.push_back(std::make_unique<ent_tp>(*r));
     }
-    InsertLibraryEntry(one, request, m_document.GetStore(), *this);
+    const InsertResult result = InsertLibraryEntry(one, request, m_document.GetStore(), *this);
+    if (!result.reason.empty())
+        ShowRefusal(one, result);
     return 0;
+}
+
+void LibraryCommands::ShowRefusal(const LibraryRecords& entry, const InsertResult& result)
+{
+    std::string name;
+    for (const auto& r : entry)
+        if (LibraryStepId(*r) == kEntryHeaderStep) {
+            name = GetStepText(*r);
+            break;
+        }
+    AfxMessageBox(Format("The library entry \"%s\" was not inserted: its step \"%s\" could not be made again "
+                         "from the entry's features.\n%s\nThe part program is unchanged.",
+                         name.c_str(), result.failedStep.c_str(), result.reason.c_str()),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 void LibraryCommands::ActivateStylus(int probeNumber)
@@ -136,9 +156,9 @@ void LibraryCommands::ActivateStylus(int probeNumber)
     m_host.ActivateStylus(probeNumber);
 }
 
-void LibraryCommands::ReplayPcsStep(const ent_tp& step)
+std::string LibraryCommands::ReplayPcsStep(const ent_tp& step)
 {
-    m_host.ReplayPcsStep(step);
+    return m_host.ReplayPcsStep(step);
 }
 
 void LibraryCommands::AfterInsertion()

@@ -27,7 +27,8 @@ public:
     void OnLibraries();
     /// The Select Range dialog on the program, then the entry into the book's tab; true when added.
     bool ExtractInto(LibraryBook& book, int tab, CWnd* parent);
-    /// The Library Offset dialog, then the copies appended to the program; false on Cancel.
+    /// The Library Offset dialog, then the copies appended to the program; false on Cancel
+    /// and when the entry was refused (one message says why; the program is unchanged).
     bool InsertEntry(const LibraryRecords& entry, CWnd* parent);
     /// Every linked block of the open program compared with the library; a changed entry
     /// is offered for update. Called after a program was opened.
@@ -40,8 +41,10 @@ public:
 
 private:
     void ActivateStylus(int probeNumber) override;
-    void ReplayPcsStep(const ent_tp& step) override;
+    std::string ReplayPcsStep(const ent_tp& step) override;
     void AfterInsertion() override;
+    /// The one message of a refused insertion: the entry, the step and the reason.
+    static void ShowRefusal(const LibraryRecords& entry, const InsertResult& result);
 
     ILibraryHost& m_host;
     IProgramDocument& m_document;

@@ -24,16 +24,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class FakeLibraryHost : public ILibraryHost {
 public:
     void ActivateStylus(int probe) override { m_stylus.push_back(probe); }
-    void ReplayPcsStep(const ent_tp& step) override { m_replayed.push_back(step.m_geometry.step.subId); }
+    std::string ReplayPcsStep(const ent_tp& step) override
+    {
+        m_replayed.push_back(step.m_geometry.step.subId);
+        return m_refusal;
+    }
     void ProgramChanged() override { ++m_changes; }
     std::vector<int> m_stylus;
     std::vector<int> m_replayed;
     int m_changes = 0;
+    std::string m_refusal; ///< what every replay answers
 };
 
 class LibraryCommandsTest : public ::testing::Test {
@@ -147,6 +154,36 @@ TEST_F(LibraryCommandsTest, InsertedTwiceWithOffsetsIntoTheProgram)
     EXPECT_EQ(r[7]->m_featureNumber, 8);
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.m_changes, 1);
+}
+
+TEST_F(LibraryCommandsTest, RefusedEntryIsNotInsertedAndSaysWhyOnce)
+{
+    // Point 4, then an Orient step on it.
+    auto* orient = new ent_tp;
+    orient->m_kind = Kind::ProgramStep;
+    orient->m_geometry.step.subId = 110;
+    std::snprintf(orient->m_geometry.step.text, sizeof orient->m_geometry.step.text, "Z Axis Oriented");
+    orient->m_featureNumber = 5;
+    m_document.GetStore().m_program->m_featureList->AddTail(orient);
+    m_document.GetStore().m_featureCount = m_document.GetStore().m_lastFeatureNumber = 5;
+    ExtractAndClose("Aligned", 4, 5, 0);
+    const std::vector<ent_tp*> before = Records();
+    m_host.m_refusal = "Warning! There are no features compatible with your request!";
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+        d.Click(CLibraryDialog::kInsert);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDOK);
+    m_commands.OnLibraries();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const std::string& text = m_script.MessageBoxes()[0].text;
+    for (const char* part : {"\"Aligned\"", "\"Z Axis Oriented\"", "no features compatible", "unchanged"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    EXPECT_EQ(m_script.MessageBoxes()[0].type & 0xF, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(Records(), before);
 }
 
 TEST_F(LibraryCommandsTest, CancelledOffsetsLeaveUnitsAndProgramAlone)

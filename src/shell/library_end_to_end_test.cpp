@@ -19,10 +19,15 @@
 #include "model/main_object.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "model/pcs_transform.h"
+#include "model/view_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/win_constants.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
 #include "shell/device_clock.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
@@ -34,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -221,4 +227,188 @@ TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCop
     EXPECT_NEAR(HitHeight(*circles[1]), 1.0, 6 * kLibraryNoise);
     for (const ent_tp* c : circles)
         EXPECT_NEAR(2 * c->m_geometry.circle.radius, 1.0, 0.01) << "the bore's diameter";
+}
+
+namespace {
+
+// An aligned block as an operator makes it: the top face, the front edge and both bores
+// measured with the pendant's Test key, then a 3-2-1 alignment by selecting the features
+// in the results list. Simulated time: nothing here runs the program.
+class AlignedBlockLibraryTest : public testsupport::MainFrameTest {
+protected:
+    AlignedBlockLibraryTest() : MainFrameTest("library-aligned") {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Library Dir", m_dir + "/lib"));
+        ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+        ASSERT_TRUE(ReadyExampleBlock(kLibraryTipRadius, kLibraryNoise, 7));
+        m_machine = m_readyMachine;
+    }
+
+    void MoveProbeTo(double x, double y, double z)
+    {
+        const SSimVector at = m_machine->GetPosition();
+        for (const SSimVector step : {SSimVector{at.x, at.y, 4.0}, SSimVector{x, y, 4.0}, SSimVector{x, y, z}}) {
+            ASSERT_TRUE(m_machine->OperatorMoveTo(step.x, step.y, step.z));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+    }
+    void PressMeasureKey(char key, std::vector<int> padKeys)
+    {
+        for (const int padKey : padKeys)
+            m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+                d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+            });
+        CScriptedDriver::TypeCharIn(*m_frame, key);
+        AfxPumpMessages();
+    }
+    void PressTestKey()
+    {
+        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    CResultWin& List() { return *m_frame->m_resultsView->m_resultWin; }
+    int HeadingLine(const std::string& heading, int occurrence = 1)
+    {
+        for (int i = 0; i < List().GetCount(); ++i)
+            if (List().GetItemData(i) > 0 && List().GetText(i).find(heading) != std::string::npos && --occurrence == 0)
+                return i;
+        ADD_FAILURE() << "no " << heading;
+        return -1;
+    }
+    void Select(int line)
+    {
+        List().SetSel(-1, FALSE);
+        List().SetSel(line, TRUE);
+        m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(CResultWin::kControlId, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(List().m_hWnd));
+        AfxPumpMessages();
+    }
+    std::vector<const ent_tp*> Records() const
+    {
+        std::vector<const ent_tp*> records;
+        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
+            records.push_back(static_cast<const ent_tp*>(list->GetNext(pos)));
+        return records;
+    }
+    static std::vector<int> Kinds(const std::vector<const ent_tp*>& records)
+    {
+        std::vector<int> kinds;
+        for (const ent_tp* r : records)
+            kinds.push_back(r->m_kind == Kind::ProgramStep ? 100000 + r->m_geometry.step.subId : r->m_kind);
+        return kinds;
+    }
+
+    /// Measures the block and aligns it 3-2-1; the program's records afterwards.
+    void MeasureAndAlign()
+    {
+        MoveProbeTo(12.0, 13.0, 2.5);
+        PressMeasureKey('b', {2});
+        PressTestKey();
+        MoveProbeTo(11.0, 9.5, 1.0);
+        PressMeasureKey('m', {9, 2});
+        PressTestKey();
+        MoveProbeTo(9.5, 12.0, 1.0);
+        PressMeasureKey('z', {2});
+        PressTestKey();
+        MoveProbeTo(11.0, 11.0, 1.0);
+        PressTestKey();
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
+        AfxPumpMessages();
+        MoveProbeTo(12.0, 13.0, 4.0);
+        Select(HeadingLine("Plane"));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOrient));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOrigin));
+        Select(HeadingLine("Line"));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kAlign));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOrigin));
+        Select(HeadingLine("Circle"));
+        m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDNO);
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOrigin));
+        ASSERT_TRUE(g_pcsTable[g_currentPcs].IsComplete());
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    }
+
+    CSimulatedMachine* m_machine = nullptr;
+};
+
+} // namespace
+
+TEST_F(AlignedBlockLibraryTest, AlignedBlockGoesIntoANewProgramAsAPatternEachCopyAlignedOnItsOwnFeatures)
+{
+    const std::vector<int> fresh = Kinds(Records());
+    MeasureAndAlign();
+    const std::vector<int> taught = Kinds(Records());
+    ASSERT_TRUE(std::equal(fresh.begin(), fresh.end(), taught.begin())) << "a new program's records come first";
+    const std::vector<int> block(taught.begin() + static_cast<std::ptrdiff_t>(fresh.size()), taught.end());
+    int last = 0;
+    for (const ent_tp* r : Records())
+        last = std::max(last, r->m_featureNumber);
+
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        d.Click(CLibraryDialog::kExtract);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(CSelectRangeDialog::IDD, [last](CDialogScript& d) {
+        d.Type(CSelectRangeDialog::kName, "Block");
+        d.Type(CSelectRangeDialog::kFrom, "1");
+        d.Type(CSelectRangeDialog::kTo, std::to_string(last));
+        d.Click(IDOK);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, 'L', false, true);
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+
+    m_script.AnswerMessageBox(IDNO);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    ASSERT_EQ(Kinds(Records()), fresh);
+
+    // Two copies, 5 inches apart along X: the second copy's alignment takes the second
+    // copy's features, whose ids no longer match the entry's.
+    const size_t messagesBefore = m_script.MessageBoxes().size();
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+        d.Click(CLibraryDialog::kInsert);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_script.OnDialog(COffsetDialog::IDD, [](CDialogScript& d) {
+        d.Type(COffsetDialog::kX, "5");
+        d.Type(COffsetDialog::kCopies, "2");
+        d.Click(IDOK);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, 'L', false, true);
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_EQ(m_script.MessageBoxes().size(), messagesBefore) << m_script.LastMessage();
+    std::vector<int> twice = fresh;
+    twice.insert(twice.end(), block.begin(), block.end());
+    twice.insert(twice.end(), block.begin(), block.end());
+    EXPECT_EQ(Kinds(Records()), twice);
+    // The last system is the second copy's 3-2-1: its top face at Z 0, its front edge at
+    // Y 0 and its large bore at X 0; the first copy lies 5 inches (and its own system's
+    // shift) away from it.
+    EXPECT_TRUE(g_pcsTable[g_currentPcs].IsComplete());
+    const ent_tp* plane = nullptr;
+    const ent_tp* line = nullptr;
+    const ent_tp* bore = nullptr;
+    for (const ent_tp* r : Records()) {
+        const ent_tp*& slot = r->m_kind == Kind::Plane ? plane : r->m_kind == Kind::Line ? line : bore;
+        if (r->m_kind == Kind::Plane || r->m_kind == Kind::Line || (r->m_kind == Kind::Circle && r->m_geometry.circle.radius > 0.4))
+            slot = r;
+    }
+    ASSERT_TRUE(plane && line && bore);
+    struct Datum { const char* name; const double* machine; int axis; };
+    const Datum datums[] = {{"top face", plane->m_geometry.plane.point, 2},
+                            {"front edge", line->m_geometry.line.start, 1},
+                            {"large bore", bore->m_geometry.circle.centre, 0}};
+    for (const Datum& d : datums) {
+        SCOPED_TRACE(d.name);
+        double inPcs[3];
+        MachineToPcs(inPcs, d.machine, g_currentPcs, true);
+        EXPECT_NEAR(inPcs[d.axis], 0.0, 1e-6);
+    }
 }

@@ -21,10 +21,10 @@ void CLibraryHost::ActivateStylus(int probeNumber)
         (void)ActivateTip(m_frame.m_probes->manager.Context(), probeNumber, false);
 }
 
-void CLibraryHost::ReplayPcsStep(const ent_tp& step)
+std::string CLibraryHost::ReplayPcsStep(const ent_tp& step)
 {
-    if (PcsCommands* pcs = FindPcsCommands(m_frame))
-        (void)pcs->ReplayProgramStep(step);
+    PcsCommands* pcs = FindPcsCommands(m_frame);
+    return pcs ? pcs->ReplayInsertedStep(step) : std::string();
 }
 
 void CLibraryHost::ProgramChanged()

@@ -12,7 +12,7 @@ public:
     explicit CLibraryHost(CMainFrame& frame) : m_frame(frame) {}
 
     void ActivateStylus(int probeNumber) override;
-    void ReplayPcsStep(const ent_tp& step) override;
+    std::string ReplayPcsStep(const ent_tp& step) override;
     void ProgramChanged() override;
 
 private:

@@ -14,6 +14,7 @@
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "model/option_bits.h"
+#include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -152,7 +153,7 @@ bool PcsCommands::HasFeatures() const
 int PcsCommands::ReserveCopy()
 {
     if (g_maxPcs >= kMaxPcsNumber) {
-        AfxMessageBox(kTableFull, MB_ICONEXCLAMATION);
+        Refuse(kTableFull);
         return -1;
     }
     const int entry = RaiseMaxPcs();
@@ -162,10 +163,25 @@ int PcsCommands::ReserveCopy()
 
 void PcsCommands::Release(unsigned messageId)
 {
-    if (messageId != 0)
-        AfxMessageBox(messageId, MB_ICONEXCLAMATION);
+    Refuse(messageId);
     if (g_maxPcs > 0)
         --g_maxPcs;
+}
+
+void PcsCommands::Refuse(unsigned messageId)
+{
+    Refuse(messageId != 0 ? LoadString(messageId) : std::string());
+}
+
+void PcsCommands::Refuse(const std::string& message)
+{
+    m_refused = true;
+    if (message.empty())
+        return;
+    if (!m_quietRefusals)
+        AfxMessageBox(message, MB_ICONEXCLAMATION);
+    else if (m_refusal.empty())
+        m_refusal = message;
 }
 
 void PcsCommands::MakeEstablished(int entry)

@@ -95,6 +95,10 @@ public:
     /// library insertion call this). False for a sub-id that is not a coordinate-system
     /// step, or when the step could not be repeated (a missing fixture or PCS).
     bool ReplayProgramStep(const ent_tp& step);
+    /// The same replay for a library insertion, which refuses the whole entry at once: a
+    /// refusal shows no message. Returns why the step could not be made again (the text of
+    /// the message it would have shown); empty when it was.
+    std::string ReplayInsertedStep(const ent_tp& step);
     /// The area's step replayer for a run: kNotBuilt for the systems picked on the CAD
     /// model (144, 145; the picks cannot be made again without the operator), else the
     /// step through ReplayProgramStep, kFailed when it could not be repeated.
@@ -128,6 +132,10 @@ private:
     ent_tp* BeginDatum(unsigned commandId, unsigned macroKeep1, unsigned macroKeep2, unsigned macroKeep3, int& entry);
     /// Refused: message, reserved entry released.
     void Release(unsigned messageId);
+    /// A command refuses: the message (none for 0 or an empty text), or its text kept
+    /// for ReplayInsertedStep.
+    void Refuse(unsigned messageId);
+    void Refuse(const std::string& message);
     /// Redraw, recovery copy, the macro's next step, current command 0.
     void FinishDatum(unsigned macro, unsigned fromMacro, unsigned postMacro);
     /// A new entry: reserves it, copies the current one; the reserved number.
@@ -148,4 +156,7 @@ private:
     IMeasuredCommand& m_measured;
     FeatureStore& m_store; ///< the document's
     const ent_tp* m_replayStep = nullptr; ///< the step being replayed outside a run
+    bool m_quietRefusals = false;         ///< ReplayInsertedStep is running
+    bool m_refused = false;               ///< the command made nothing
+    std::string m_refusal;                ///< the first message a quiet replay held back
 };

@@ -13,6 +13,7 @@
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/datum_bonus.h"
+#include "model/datum_step.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -50,7 +51,6 @@ constexpr unsigned kTooClose = 1440;
 constexpr double kMinAlignDistance = 0.01;  // inches
 constexpr std::size_t kOffsetByte = 248;    // geometry bytes of the offset-align step
 constexpr std::size_t kPivotAxisByte = 264;
-constexpr std::size_t kDatumIdsByte = 256;  // unique ids of the features a datum step took
 
 bool IsOneOf(char c, const char* set)
 {
@@ -273,7 +273,7 @@ ent_tp* PcsCommands::DatumFeature(int nth) const
             return back <= selected.size() ? selected[selected.size() - back] : nullptr;
     } else if (const ent_tp* stored = StoredStep(); stored && m_store.m_program) {
         std::uint32_t ids[2] = {};
-        std::memcpy(ids, stored->m_geometry.bytes + kDatumIdsByte, sizeof ids);
+        GetDatumIds(*stored, ids);
         // A library entry's ids name features of another program: those take the last ones.
         if (ids[0] != 0 && m_store.m_program->FindById(ids[0]))
             return ids[back - 1] != 0 ? m_store.m_program->FindById(ids[back - 1]) : nullptr;
@@ -287,7 +287,7 @@ void PcsCommands::RecordDatumFeatures(ent_tp& step, const ent_tp* first, const e
     if (first == m_store.GetNthFeature(-1, true) && (!second || second == m_store.GetNthFeature(-2, true)))
         return;
     const std::uint32_t ids[2] = {first ? first->GetId() : 0u, second ? second->GetId() : 0u};
-    std::memcpy(step.m_geometry.bytes + kDatumIdsByte, ids, sizeof ids);
+    SetDatumIds(step, ids);
 }
 
 ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned keep2, unsigned keep3, int& entry)
@@ -302,12 +302,12 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
     // and not with a selection, which names the feature taken (Origin on one feature, then
     // on another).
     if (Prompting() && m_host.GetPreviousCommand() == m_measured.Command() && m_host.GetSelectedFeatures().empty()) {
-        AfxMessageBox(1306, MB_ICONEXCLAMATION);
+        Refuse(1306);
         return nullptr;
     }
     ent_tp* last = DatumFeature(-1);
     if (!last) {
-        AfxMessageBox(kNoFeatures, MB_ICONEXCLAMATION);
+        Refuse(kNoFeatures);
         return nullptr;
     }
     if (g_maxPcs >= kMaxPcsNumber) {
@@ -439,7 +439,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     const bool offsetAlign = id == cmd::kOffsetAlign;
     m_measured.SetHitsToGo(-1);
     if (pivot && !g_pcsTable[g_currentPcs].IsComplete()) {
-        AfxMessageBox(kNeedCompletePcs, MB_ICONEXCLAMATION);
+        Refuse(kNeedCompletePcs);
         return true;
     }
     int n = -1;

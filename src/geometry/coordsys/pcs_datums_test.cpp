@@ -443,3 +443,37 @@ TEST_F(PcsDatumTest, GreyedDatumCommandsSayWhy)
     g_optionFlags.SetBit(optionbit::kEditLock);
     says(cmd::kAlign, "locked for editing");
 }
+
+TEST_F(PcsDatumTest, InsertedStepRefusesWithoutAMessageAndSaysWhy)
+{
+    struct Case { const char* name; int subId; std::function<void(FeatureStore&)> features; const char* reason; };
+    const Case cases[] = {
+        // Orient on a circle alone: no axis to take.
+        {"orient on an unfit feature", 110, [](FeatureStore& s) { Circle(s, {0, 0, 0}, 'A'); },
+         "Warning! There are no features compatible with your request!"},
+        {"origin without any feature", 137, [](FeatureStore&) {},
+         "Warning! There are no features compatible with your request!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureStore store;
+        PcsTestHost host{store};
+        PcsCommands commands{host, host.status, host.document, host.dialogs, host.measured};
+        c.features(store);
+        ent_tp step;
+        step.m_kind = Kind::ProgramStep;
+        step.m_geometry.step.subId = static_cast<std::int16_t>(c.subId);
+        const std::int16_t maxPcs = g_maxPcs;
+        EXPECT_EQ(commands.ReplayInsertedStep(step), c.reason);
+        EXPECT_TRUE(m_script.MessageBoxes().empty());
+        EXPECT_TRUE(host.steps.empty());
+        EXPECT_EQ(g_maxPcs, maxPcs) << "the reserved entry is given back";
+    }
+    // Made: nothing to say.
+    Sphere(m_store, {1, 2, 3});
+    ent_tp origin;
+    origin.m_kind = Kind::ProgramStep;
+    origin.m_geometry.step.subId = 135;
+    EXPECT_EQ(m_commands.ReplayInsertedStep(origin), "");
+    EXPECT_EQ(StepCodes(), (std::vector<int>{1118}));
+}

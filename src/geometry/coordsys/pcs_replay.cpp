@@ -7,7 +7,13 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 
+#include "platform/string_table.h"
+
 #include <cstdint>
+
+namespace {
+constexpr unsigned kNoCompatibleFeatures = 1242;
+} // namespace
 
 bool PcsCommands::ReplayProgramStep(const ent_tp& step)
 {
@@ -46,6 +52,20 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
     }
     m_replayStep = outer;
     return done;
+}
+
+std::string PcsCommands::ReplayInsertedStep(const ent_tp& step)
+{
+    const bool outerQuiet = m_quietRefusals;
+    m_quietRefusals = true;
+    m_refused = false;
+    m_refusal.clear();
+    const bool done = ReplayProgramStep(step) && !m_refused;
+    m_quietRefusals = outerQuiet;
+    if (done)
+        return std::string();
+    // A refusal without a message of its own: the features the step takes do not fit it.
+    return m_refusal.empty() ? LoadString(kNoCompatibleFeatures) : m_refusal;
 }
 
 StepReplay PcsCommands::ReplayStep(const ent_tp& step)
