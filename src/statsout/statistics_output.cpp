@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +40,16 @@ std::string SecondStepText(const ent_tp& step)
 bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// The SPC folder is made on first use, as the report and program folders are: a fresh
+// profile names a default folder that no one has made. A folder that cannot be made is
+// reported by the write that follows, naming the file.
+std::string WithFolderMade(std::string path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return path;
 }
 
 } // namespace
@@ -107,8 +118,9 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
             study.operatorNames[i] = GetProfileString("Gage RR", Format("Oper %d", i + 1), "");
         path = CGageStudy::StudyFilePath(programFileName);
     }
-    const SpcWriteResult result = AppendSpcFile(path, SpcOptionsFromProfile(), CurrentSpcRunTexts(programFileName),
-                                                inStudy ? &study : nullptr, program->m_featureList);
+    const SpcWriteResult result =
+        AppendSpcFile(WithFolderMade(path), SpcOptionsFromProfile(), CurrentSpcRunTexts(programFileName),
+                      inStudy ? &study : nullptr, program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
 }
@@ -119,8 +131,8 @@ void StatisticsOutput::WriteRealTimeSpcRecord(const std::string& fileName)
     if (!program || !program->m_featureList)
         return;
     const RealTimeSpcWriteResult result =
-        AppendRealTimeSpcRecord(SpcFilePath(fileName), CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName()),
-                                program->m_featureList);
+        AppendRealTimeSpcRecord(WithFolderMade(SpcFilePath(fileName)),
+                                CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName()), program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
 }

@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,15 @@ std::string ReadOutputText(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+ent_tp SpcStep(const char* name)
+{
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = ToInt(StepId::kSpcOutput);
+    std::strncpy(step.m_geometry.step.text + 80, name, 100);
+    return step;
 }
 
 class StatisticsOutputTest : public ::testing::Test {
@@ -172,6 +182,41 @@ TEST_F(StatisticsOutputTest, RunsAppendTheRealTimeRecordOnlyWhenItIsOn)
     EXPECT_TRUE(m_output.GetLastMessage().empty()) << m_output.GetLastMessage();
 }
 
+TEST_F(StatisticsOutputTest, AMissingSpcFolderIsMadeOnFirstUse)
+{
+    // A fresh profile names a default folder that no one has made yet.
+    struct Case {
+        const char* name;
+        std::function<void(StatisticsOutput&)> write;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"export", [](StatisticsOutput& o) { o.OnCommand(cmd::kExportAsciiSpcData); }, "BRACKET.SPC"},
+        {"output step", [](StatisticsOutput& o) { ent_tp s = SpcStep("CELL4.SPC"); o.ReplayStep(s); }, "CELL4.SPC"},
+        {"real-time record",
+         [](StatisticsOutput& o) {
+             WriteProfileInt("SYSTEM SETTINGS", kRealTimeSpcRecordKey, 1);
+             o.WriteRealTimeRecordOfRun();
+         },
+         "BRACKET.RTS"},
+        {"study", [](StatisticsOutput& o) {
+             WriteProfileInt("Gage RR", "In Progress", 1);
+             WriteProfileString("Gage RR", "Current File", "BRACKET.PDX");
+             o.WriteSpcFile("BRACKET.SPC");
+         },
+         "BRACKET_GageRR.SPC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_dir + "/fresh/" + c.name + "/SPC Data/";
+        WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", folder);
+        CScriptedDriver script;
+        c.write(m_output);
+        EXPECT_TRUE(script.MessageBoxes().empty()) << script.MessageBoxes()[0].text;
+        EXPECT_TRUE(fs::is_regular_file(folder + c.file));
+    }
+}
+
 TEST_F(StatisticsOutputTest, AFailedRealTimeRecordIsShownNamingTheFile)
 {
     // A folder stands where the file would be: the record cannot be read or replaced.
@@ -183,15 +228,6 @@ TEST_F(StatisticsOutputTest, AFailedRealTimeRecordIsShownNamingTheFile)
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_NE(script.MessageBoxes()[0].text.find(m_dir + "/spc/BRACKET.RTS"), std::string::npos)
         << script.MessageBoxes()[0].text;
-}
-
-ent_tp SpcStep(const char* name)
-{
-    ent_tp step;
-    step.m_kind = Kind::ProgramStep;
-    step.m_geometry.step.subId = ToInt(StepId::kSpcOutput);
-    std::strncpy(step.m_geometry.step.text + 80, name, 100);
-    return step;
 }
 
 TEST_F(StatisticsOutputTest, SpcOutputStepWritesItsFileAndGoesIntoTheResult)
