@@ -85,5 +85,14 @@ void ExternalProgramCommands::RunSetupLibrary(const std::string& fileName)
     if (auto* entry = reinterpret_cast<Entry>(library->Resolve("DLLFunc1"))) {
         entry(0, 0);
         KeptLibraries().push_back(std::move(library));
+        return;
     }
+    // Without an entry the command would end with nothing shown: say which file it was.
+    library->Unload();
+    const std::string folder = GetLibraryFolder();
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + fileName;
+    AfxMessageBox(Format("The settings library %s was refused: it exports neither %s nor DLLFunc1, so it is not "
+                         "a settings library of this Kalvex. It was unloaded again and nothing was changed.",
+                         path.c_str(), kSetupLibraryEntryV1),
+                  MB_ICONEXCLAMATION);
 }

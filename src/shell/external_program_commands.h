@@ -24,8 +24,9 @@ public:
     void OnAutoQualificationSetup();
     /// Loads the library by absolute path from the installation's library folder and calls
     /// its versioned entry (setup_library_entry.h); a library of the older kind, whose load
-    /// runs its dialog, has "DLLFunc1" (called with 0, 0) or no entry at all. A library
-    /// whose entry was called stays loaded; one without is unloaded. A failed load is reported.
+    /// runs its dialog, has "DLLFunc1" (called with 0, 0). A library whose entry was called
+    /// stays loaded; one with neither entry is unloaded and refused with a message naming it.
+    /// A failed load is reported.
     void RunSetupLibrary(const std::string& fileName);
 
 private:

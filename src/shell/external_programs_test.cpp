@@ -7,6 +7,7 @@
 
 #include "model/globals.h"
 #include "platform/process.h"
+#include "platform/setup_library_entry.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -164,13 +165,16 @@ protected:
     std::string m_record;
 };
 
-TEST_F(SetupLibraryTest, LibraryWithoutEntryIsFreedAtOnce)
+TEST_F(SetupLibraryTest, ForeignLibraryIsRefusedNamingItAndWhy)
 {
     const std::string path = Install(testsupport::SetupLibraryStubWithoutEntry());
     m_frame->m_externalPrograms.OnAutoQualificationSetup();
     EXPECT_EQ(FileContents(m_record), "loaded\n");
-    EXPECT_FALSE(StillLoaded(path));
-    EXPECT_TRUE(m_script.MessageBoxes().empty());
+    EXPECT_FALSE(StillLoaded(path)) << "freed at once";
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const std::string& text = m_script.LastMessage();
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find(kSetupLibraryEntryV1), std::string::npos) << "the entry it lacks: " << text;
 }
 
 TEST_F(SetupLibraryTest, LibraryWithEntryIsCalledAndKept)
