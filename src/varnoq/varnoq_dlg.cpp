@@ -102,7 +102,6 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kActivateFixtures, OnUpdateActivateFixtures)
     ON_COMMAND(CVarnoqDlg::kStatusBar, OnStatusBar)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kStatusBar, OnUpdateStatusBar)
-    ON_COMMAND(CVarnoqDlg::kUseSixSigma, OnUseSixSigma)
     ON_UPDATE_COMMAND_UI(CVarnoqDlg::kUseSixSigma, OnUpdateUseSixSigma)
     ON_CONTROL_RANGE(CBN_SELCHANGE, CVarnoqPanelBar::kFixture1, CVarnoqPanelBar::kFixture1 + 2, OnFixtureFilterChanged)
     ON_BN_CLICKED(CVarnoqPanelBar::kAndComparison, OnAndComparison)
@@ -664,15 +663,10 @@ void CVarnoqDlg::OnAbout()
     dialog.DoModal();
 }
 
-void CVarnoqDlg::OnUseSixSigma()
-{
-    // The range, sigma and histogram limits and zones; the X-bar chart keeps 3 sigma.
-    m_settings.chart.sigmaLimit = m_settings.chart.sigmaLimit == 6 ? 3 : 6;
-    ShowChart(m_settings.currentChart);
-}
-
 void CVarnoqDlg::OnUpdateUseSixSigma(CCmdUI* ui)
 {
+    // The limit comes from the "Sigma Limits" setting alone; the mark shows the one in force.
+    ui->Enable(FALSE);
     ui->SetCheck(m_settings.chart.sigmaLimit == 6);
 }
 

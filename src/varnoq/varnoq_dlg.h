@@ -217,7 +217,6 @@ private:
     void OnAbout();
 
     void OnUpdateSave(CCmdUI* ui);
-    void OnUseSixSigma();
     void OnUpdateUseSixSigma(CCmdUI* ui);
     void OnUpdateNeedsDatabase(CCmdUI* ui);
     void OnUpdateNeedsSelection(CCmdUI* ui);

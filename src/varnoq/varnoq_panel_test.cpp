@@ -250,14 +250,23 @@ TEST_F(VarnoqPanelTest, BatchPrintWithoutChosenChartsSaysSo)
 TEST_F(VarnoqPanelTest, SixSigmaLimitsWidenTheRangeChartButNotTheXBarChart)
 {
     OpenShaft();
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_window, CVarnoqDlg::kUseSixSigma))
+        << "the limit comes from the \"Sigma Limits\" setting alone";
     ASSERT_TRUE(Choose(chart_id::kRange));
     const double ucl3 = m_window->Chart().State().upperControl.value;
     const double rBar = m_window->Chart().State().centre.value;
     ASSERT_TRUE(Choose(chart_id::kXBar));
     const double xbarUcl = m_window->Chart().State().upperControl.value;
 
-    ASSERT_TRUE(Choose(CVarnoqDlg::kUseSixSigma));
+    m_window.reset();
+    WriteProfileInt("Varnoq", "Sigma Limits", 5); // any value but 3 means 6
+    m_window = std::make_unique<CVarnoqDlg>();
+    ASSERT_TRUE(m_window->CreateMainWindow());
+    m_window->ShowWindow(SW_SHOWNORMAL);
+    OpenShaft();
     EXPECT_EQ(m_window->Settings().chart.sigmaLimit, 6);
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_window, CVarnoqDlg::kUseSixSigma));
+    ASSERT_TRUE(Choose(chart_id::kXBar));
     EXPECT_DOUBLE_EQ(m_window->Chart().State().upperControl.value, xbarUcl) << "X-bar limits stay at 3 sigma";
     ASSERT_TRUE(Choose(chart_id::kRange));
     // UCL = R-bar + L sigma_R: twice as far from R-bar.
