@@ -1,5 +1,6 @@
 #include "shell/options/file_loc_page.h"
 
+#include "controls/folder_check.h"
 #include "model/global_data.h"
 #include "platform/local_path.h"
 #include "platform/profile.h"
@@ -8,16 +9,9 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/folder_dialog.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,56 +49,7 @@ const CDialogTemplateRegistration kFileLocPageTemplate(FileLocPage::IDD, [] {
                            Column{grid, Row{Stretch(), Push(kReset, "Reset Defaults")}, Stretch()}, WS_CHILD);
 });
 
-// A file can be made in the folder (the access bits alone do not say so for every user).
-bool CanWriteIn(const fs::path& folder)
-{
-    const fs::path probe = folder / Format(".kalvex-write-check-%d", static_cast<int>(getpid()));
-    {
-        std::ofstream out(probe);
-        if (!out)
-            return false;
-    }
-    std::error_code ec;
-    fs::remove(probe, ec);
-    return true;
-}
-
 } // namespace
-
-FolderCheck CheckFolder(const std::string& text)
-{
-    std::string local = ToLocalPath(text);
-    if (local.empty() || local.front() != '/')
-        local = HomeFolder() + "/" + local;
-    std::vector<std::string> parts;
-    for (const fs::path& part : fs::path(local).relative_path())
-        if (!part.empty() && part != ".")
-            parts.push_back(part.string());
-
-    std::string built = "/";
-    for (const std::string& part : parts) {
-        const std::string last = built;
-        built += part;
-        std::error_code ec;
-        if (!fs::is_directory(built, ec)) {
-            const std::string question = Format("Failed to find %s\nDo you want to create the directory %s",
-                                                built.c_str(), part.c_str());
-            if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-                return {last, false};
-            if (!fs::create_directory(built, ec) && !fs::is_directory(built, ec)) {
-                AfxMessageBox(Format("Failed to created directory %s", part.c_str()), MB_OK | MB_ICONEXCLAMATION);
-                return {last, false};
-            }
-        }
-        built += "/";
-    }
-    if (!CanWriteIn(built)) {
-        AfxMessageBox(Format("The folder %s cannot be written.\nIts setting is kept as it was.", built.c_str()),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return {built, false};
-    }
-    return {built, true};
-}
 
 BEGIN_MESSAGE_MAP(FileLocPage, CPropertyPage)
     ON_CONTROL_RANGE(BN_CLICKED, 5405, 5418, OnBrowse)
@@ -140,20 +85,29 @@ void FileLocPage::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, static_cast<int>(kFolderRows[i].edit), m_folders[i]);
 }
 
-void FileLocPage::CheckRow(int row, const std::string& text)
+void FileLocPage::CheckRows(const std::vector<int>& rows, const std::vector<std::string>& texts)
 {
-    const FolderCheck check = CheckFolder(text);
-    // A folder that is not usable keeps its text, so the setting shown is the one kept.
-    m_folders[row] = check.usable ? check.folder : text;
-    m_checked[row] = m_folders[row];
-    m_usable[row] = check.usable;
+    // One question for every missing folder of the rows, not one per row.
+    const std::vector<FolderCheck> checks = CheckFolders(texts);
+    for (size_t i = 0; i < rows.size() && i < checks.size(); ++i) {
+        const int row = rows[i];
+        // A folder that is not usable keeps its text, so the setting shown is the one kept.
+        m_folders[row] = checks[i].usable ? checks[i].folder : texts[i];
+        m_checked[row] = m_folders[row];
+        m_usable[row] = checks[i].usable;
+    }
 }
 
 BOOL FileLocPage::OnSetActive()
 {
     CPropertyPage::OnSetActive();
-    for (int i = 0; i < kRows; ++i)
-        CheckRow(i, GetProfileString(kSystemSettings, kFolderRows[i].key, LoadString(kFolderRows[i].defaultText)));
+    std::vector<int> rows;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kRows; ++i) {
+        rows.push_back(i);
+        texts.push_back(GetProfileString(kSystemSettings, kFolderRows[i].key, LoadString(kFolderRows[i].defaultText)));
+    }
+    CheckRows(rows, texts);
     ShowControls();
     return TRUE;
 }
@@ -163,14 +117,19 @@ BOOL FileLocPage::OnKillActive()
     if (!TakeControls())
         return FALSE;
     StoreDefaultPage();
+    // A folder typed or picked here is checked before it is kept.
+    std::vector<int> changed;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kRows; ++i)
+        if (m_folders[i] != m_checked[i]) {
+            changed.push_back(i);
+            texts.push_back(m_folders[i]);
+        }
+    CheckRows(changed, texts);
     CProfileWriteBatch batch;
-    for (int i = 0; i < kRows; ++i) {
-        // A folder typed or picked here is checked before it is kept.
-        if (m_folders[i] != m_checked[i])
-            CheckRow(i, m_folders[i]);
+    for (int i = 0; i < kRows; ++i)
         if (m_usable[i])
             (void)WriteProfileString(kSystemSettings, kFolderRows[i].key, m_folders[i]);
-    }
     m_ctx.Note(batch.Commit());
     g_inspectionDir = GetProfileString(kSystemSettings, "Default Inspection Dir", LoadString(6));
     return TRUE;
@@ -194,12 +153,17 @@ void FileLocPage::OnBrowse(UINT buttonId)
 
 void FileLocPage::OnResetDefaults()
 {
-    CProfileWriteBatch batch;
+    std::vector<int> rows;
+    std::vector<std::string> texts;
     for (int i = 0; i < kRows; ++i) {
-        CheckRow(i, LoadString(kFolderRows[i].defaultText));
+        rows.push_back(i);
+        texts.push_back(LoadString(kFolderRows[i].defaultText));
+    }
+    CheckRows(rows, texts);
+    CProfileWriteBatch batch;
+    for (int i = 0; i < kRows; ++i)
         if (m_usable[i])
             (void)WriteProfileString(kSystemSettings, kFolderRows[i].key, m_folders[i]);
-    }
     m_ctx.Note(batch.Commit());
     ShowControls();
 }

@@ -1,23 +1,11 @@
-// "File Locations": the nine default folders of the system. Each shown folder is checked
-// first: a missing one is offered for creation, and a folder that cannot be created or
-// written is reported and not stored.
+// "File Locations": the nine default folders of the system. The shown folders are checked
+// first: the missing ones are offered for creation in one question, and a folder that
+// cannot be created or written is reported and not stored.
 #pragma once
 #include "shell/options/options_page.h"
 
 #include <string>
-
-/// The outcome of checking a folder text.
-struct FolderCheck {
-    std::string folder; ///< local path ending in '/': the whole path, or its deepest existing part
-    bool usable = false; ///< the whole path exists (or was created) and can be written
-};
-
-/// Checks a folder text as the profile keeps it (a drive path goes under the home folder,
-/// a relative one is taken from the home folder), part by part: a missing part is offered
-/// for creation ("Failed to find ..."), a failed creation is reported ("Failed to created
-/// directory ..."), and a folder that exists but cannot be written is reported. Never
-/// changes the working folder.
-[[nodiscard]] FolderCheck CheckFolder(const std::string& text);
+#include <vector>
 
 class FileLocPage : public OptionsPage {
     DECLARE_MESSAGE_MAP()
@@ -40,7 +28,7 @@ public:
     std::string m_folders[kRows];
 
 private:
-    void CheckRow(int row, const std::string& text);
+    void CheckRows(const std::vector<int>& rows, const std::vector<std::string>& texts);
 
     std::string m_checked[kRows]; ///< the row's text as last checked
     bool m_usable[kRows] = {};
