@@ -18,6 +18,7 @@
 #include "varnoq/measurement_list.h"
 #include "varnoq/time_stamp_text.h"
 #include "varnoq/edit_lock.h"
+#include "varnoq/file_locations_dlg.h"
 #include "varnoq/help_viewer_dlg.h"
 #include "varnoq/notes_dlg.h"
 #include "varnoq/varnoq_strings.h"
@@ -78,7 +79,8 @@ const CMenuRegistration kMenuResource(V::kMenu, [] {
         Popup("&Varnoq Options", {Command(V::kActivateFixtures, "Activate &Fixtures"),
                                   Command(V::kStatusBar, "Activate Status &Bar"),
                                   Command(A::kConfigureExportFields, "Configure &Export Fields"),
-                                  Command(V::kManageSpcCodes, "Manage &SPC Codes db")}),
+                                  Command(V::kManageSpcCodes, "Manage &SPC Codes db"),
+                                  Command(V::kFileLocations, "File &Locations")}),
         Popup("&Help", {Command(V::kHelpTopics, "Help &Topics"), Command(V::kAbout, "&About")}),
     };
 });
@@ -144,6 +146,7 @@ BEGIN_MESSAGE_MAP(CVarnoqDlg, CFrameWnd)
     ON_COMMAND(CVarnoqDlg::kManageSpcCodes, OnManageSpcCodes)
     ON_COMMAND(CVarnoqDlg::kHelpTopics, OnHelpTopics)
     ON_COMMAND(CVarnoqDlg::kAbout, OnAbout)
+    ON_COMMAND(CVarnoqDlg::kFileLocations, OnFileLocations)
     ON_COMMAND_RANGE(chart_id::kXBar, chart_id::kSigma, OnChartSelection)
     ON_UPDATE_COMMAND_UI_RANGE(chart_id::kXBar, chart_id::kSigma, OnUpdateChartSelection)
     ON_NOTIFY(TVN_SELCHANGED, CVarnoqDlg::kTree, OnTreeSelChanged)
@@ -660,6 +663,12 @@ LRESULT CVarnoqDlg::OnShowHelp(WPARAM topic, LPARAM)
 void CVarnoqDlg::OnAbout()
 {
     CAboutDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CVarnoqDlg::OnFileLocations()
+{
+    CFileLocationsDlg dialog(this);
     dialog.DoModal();
 }
 

@@ -54,6 +54,7 @@ public:
     static constexpr UINT kAbout = 16;
     static constexpr UINT kExit = 57665;
     static constexpr UINT kManageSpcCodes = 32787;
+    static constexpr UINT kFileLocations = 32811;
     static constexpr UINT kHelpTopics = 32830;
     /// Private message: run the help viewer on the topic in wParam.
     static constexpr UINT kShowHelpMessage = 1000;
@@ -215,6 +216,7 @@ private:
     void OnManageSpcCodes();
     void OnHelpTopics();
     void OnAbout();
+    void OnFileLocations();
 
     void OnUpdateSave(CCmdUI* ui);
     void OnUpdateUseSixSigma(CCmdUI* ui);

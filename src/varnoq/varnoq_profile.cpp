@@ -28,7 +28,7 @@ static std::string WithSlash(std::string path)
     return path;
 }
 
-static std::string VarnoqDataFolder()
+std::string DefaultSystemFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string base = xdg && *xdg == '/' ? std::string(xdg) : HomeFolder() + "/.local/share";
@@ -38,7 +38,7 @@ static std::string VarnoqDataFolder()
 std::string SystemFolder()
 {
     const std::string stored = GetProfileString("File Locations", "Default System Dir");
-    return WithSlash(stored.empty() ? VarnoqDataFolder() : ToLocalPath(stored));
+    return WithSlash(stored.empty() ? DefaultSystemFolder() : ToLocalPath(stored));
 }
 
 std::string DatabaseFolder()

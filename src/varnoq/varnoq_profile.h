@@ -16,5 +16,7 @@ void UseVarnoqProfile();
 /// "File Locations" folders as local paths ending in '/': the system folder (the notes
 /// file; by default Varnoq's XDG data folder), the database folder and the ASCII folder.
 [[nodiscard]] std::string SystemFolder();
+/// The system folder when the profile names none: Varnoq's XDG data folder.
+[[nodiscard]] std::string DefaultSystemFolder();
 [[nodiscard]] std::string DatabaseFolder();
 [[nodiscard]] std::string AsciiFolder();
