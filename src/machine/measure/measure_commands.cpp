@@ -19,6 +19,7 @@
 #include "model/hit_tp.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/run_settings_copy.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -447,12 +448,5 @@ void MeasureCommands::CopyRunFeatureSettings(ent_tp* record)
 {
     if (g_runState == 0 || !g_runFeature || !record || record == g_runFeature)
         return;
-    const ent_tp& source = *g_runFeature;
-    record->m_offsetFlags = source.m_offsetFlags;
-    record->m_label = source.m_label;
-    if (source.m_attributes) {
-        if (!record->m_attributes)
-            record->m_attributes = new CDataArray;
-        *record->m_attributes = *source.m_attributes;
-    }
+    CopyRunSettings(*record, *g_runFeature);
 }
