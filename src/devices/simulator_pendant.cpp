@@ -11,6 +11,7 @@
 #include "platform/ui/message_map.h"
 #include "platform/ui/system_metrics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -29,6 +30,46 @@ const SDirection kDirections[] = {
     {"-Z (down)", {0, 0, -1}}, {"+Z (up)", {0, 0, 1}},      {"-X (left)", {-1, 0, 0}},
     {"+X (right)", {1, 0, 0}}, {"-Y (to front)", {0, -1, 0}}, {"+Y (to back)", {0, 1, 0}},
 };
+
+// The controller's signals the program waits for, as a machine's pendant gives them.
+struct SSignal {
+    UINT id;
+    const char* caption;
+    UINT key;   ///< the letter key that sends it while no field has the focus
+    bool point; ///< event 1 at the probe's position with this code; else event 4 with it
+    short code;
+    const char* tip;
+};
+const SSignal kSignals[] = {
+    {CSimulatorPendant::kSignalIp, "&IP", 'I', true, JostrelHitCode::kTakePoint,
+     "IP (I): takes the probe's position as an intermediate point. Scans, vector points and the "
+     "rack's set-up ask for it (\"press <IP>\")."},
+    {CSimulatorPendant::kSignalEnd, "&End", 'E', true, JostrelHitCode::kFinishFeature,
+     "End (E): finishes the measurement under way with the hits taken so far."},
+    {CSimulatorPendant::kSignalStopRun, "Stop &Run", 'R', true, JostrelHitCode::kStopRun,
+     "Stop Run (R): stops the running inspection."},
+    {CSimulatorPendant::kKeyAccept, "&Accept", 'A', false, JostrelKey::kAccept,
+     "Accept (A): Continue of a DCC error message, or the action of the open vector-point dialog."},
+    {CSimulatorPendant::kKeyOk, "O&K", 'K', false, JostrelKey::kOkDialogs,
+     "OK (K): one step in single-step motion; else OK of the dialog a run waits in."},
+    {CSimulatorPendant::kKeyTakePoint, "Take Poi&nt", 'N', false, JostrelKey::kTakePoint,
+     "Take Point (N): a touch at the probe's position for a hard probe; else switches the capture "
+     "of automatic intermediate points on or off."},
+    {CSimulatorPendant::kKeyAbortMove, "A&bort Move", 'B', false, JostrelKey::kAbortMove,
+     "Abort Move (B): OK of a DCC error message, or abandons the move to an intermediate point."},
+    {CSimulatorPendant::kKeyAbortPoint, "Abort Point (&D)", 'D', false, JostrelKey::kAbortDccPoint,
+     "Abort Point (D): abandons the DCC point under way."},
+};
+
+static_assert(std::size(kSignals) == 8, "the pendant lays out eight signal buttons");
+
+const SSignal* FindSignal(UINT id)
+{
+    for (const SSignal& s : kSignals)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
 
 const CDialogTemplateRegistration kSimulatorPendantTemplate(kTemplateName, [] {
     using namespace dlg;
@@ -49,6 +90,11 @@ const CDialogTemplateRegistration kSimulatorPendantTemplate(kTemplateName, [] {
                 Push(P::kProbe, "&Probe")},
             Row{Label("Hits on the part for the measurement:"), Stretch(), Push(P::kTestHits, "&Test (Shift+1)")},
         }),
+        Group("Controller keys (letter keys while no field has the focus)",
+              Grid(4, {Push(kSignals[0].id, kSignals[0].caption), Push(kSignals[1].id, kSignals[1].caption),
+                       Push(kSignals[2].id, kSignals[2].caption), Push(kSignals[3].id, kSignals[3].caption),
+                       Push(kSignals[4].id, kSignals[4].caption), Push(kSignals[5].id, kSignals[5].caption),
+                       Push(kSignals[6].id, kSignals[6].caption), Push(kSignals[7].id, kSignals[7].caption)})),
         Group("Part on the table", Column{
             Combo(P::kPartChoice).Width(200),
             Grid(4, {Label("Shift X"), number(P::kPartX), Label("Shift Y"), number(P::kPartY), Label("Shift Z"),
@@ -91,6 +137,7 @@ BEGIN_MESSAGE_MAP(CSimulatorPendant, CDialog)
     ON_BN_CLICKED(CSimulatorPendant::kTestHits, OnTestHits)
     ON_BN_CLICKED(CSimulatorPendant::kPlacePart, OnPlacePart)
     ON_BN_CLICKED(CSimulatorPendant::kOpenAtStart, OnOpenAtStart)
+    ON_CONTROL_RANGE(BN_CLICKED, CSimulatorPendant::kSignalIp, CSimulatorPendant::kKeyAbortPoint, OnSignalButton)
 END_MESSAGE_MAP()
 
 CSimulatorPendant::CSimulatorPendant(CSimulatedMachine& machine) : CDialog(kTemplateName), m_machine(machine) {}
@@ -135,6 +182,9 @@ BOOL CSimulatorPendant::OnInitDialog()
     SetDlgItemText(kPartRotation, FormatFixed(s.partRotation, 3));
     CheckDlgButton(kOpenAtStart, s.showPendant ? 1 : 0);
     SetDefID(kPlacePart);
+    if (m_toolTips.Create(this))
+        for (const SSignal& signal : kSignals)
+            m_toolTips.AddTool(GetDlgItem(signal.id), signal.tip);
     m_lastStatus.clear();
     if (!m_machine.GetPartError().empty())
         SetStatus(m_machine.GetPartError());
@@ -241,6 +291,24 @@ void CSimulatorPendant::TestHits()
     SetStatus("Test key pressed: the main window's status line tells what was measured.");
 }
 
+bool CSimulatorPendant::SendSignal(UINT id)
+{
+    const SSignal* signal = FindSignal(id);
+    if (!signal)
+        return false;
+    if (signal->point)
+        m_machine.OperatorSignal(signal->code);
+    else
+        m_machine.OperatorPressKey(signal->code);
+    std::string name = signal->caption;
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    const SSimVector p = m_machine.GetPosition();
+    SetStatus(signal->point ? Format("%s sent at X %s  Y %s  Z %s", name.c_str(), FormatLength(p.x).c_str(),
+                                     FormatLength(p.y).c_str(), FormatLength(p.z).c_str())
+                            : name + " pressed.");
+    return true;
+}
+
 bool CSimulatorPendant::PlacePart()
 {
     struct SField { UINT id; const char* name; };
@@ -314,7 +382,13 @@ BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
                 return TRUE;
             }
             break;
-        default: break;
+        default: {
+            const bool plain = (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (GetKeyState(VK_MENU) & 0x8000) == 0;
+            for (const SSignal& signal : kSignals)
+                if (plain && pMsg->wParam == signal.key)
+                    return SendSignal(signal.id) ? TRUE : FALSE;
+            break;
+        }
         }
     }
     return CDialog::PreTranslateMessage(pMsg);

@@ -1,10 +1,12 @@
 // The simulated machine's pendant, standing in for a machine's joystick box: a small window
-// that jogs the probe, probes along an axis, shows the position and places the part. Its
-// moves are the operator's (CSimulatedMachine::Operator...), so a touch comes back through
-// the controller's events exactly as a trip of a real probe would.
+// that jogs the probe, probes along an axis, sends the controller's keys and signals (IP and
+// the others), shows the position and places the part. Its moves are the operator's
+// (CSimulatedMachine::Operator...), so a touch comes back through the controller's events
+// exactly as a trip of a real probe would.
 #pragma once
 #include "devices/sim_vector.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tool_tip_ctrl.h"
 
 #include <string>
 
@@ -22,6 +24,10 @@ public:
         kProbeDirection = 2131, kProbeTravel, kProbe,
         kPartChoice = 2141, kPartX, kPartY, kPartZ, kPartRotation, kPlacePart,
         kOpenAtStart = 2151, kStatus, kTestHits,
+        // The controller's signals: a point at the probe's position (event 1), then the keys
+        // (event 4); each also by its letter key while no field has the focus.
+        kSignalIp = 2161, kSignalEnd, kSignalStopRun,
+        kKeyAccept, kKeyOk, kKeyTakePoint, kKeyAbortMove, kKeyAbortPoint,
     };
     /// Jog steps, inches.
     static constexpr double kSlowStep = 0.1;
@@ -44,6 +50,9 @@ public:
     /// measurement needs from the part, or says on its status line why not. Works while a
     /// dialog of the program waits for hits.
     void TestHits();
+    /// Sends the controller signal of a kSignal... or kKey... button, as that button does.
+    /// False for any other id.
+    bool SendSignal(UINT id);
     /// Loads the part chosen in the window and places it as the window says; the choice is
     /// kept in the profile. False, nothing changed and the reason on the status line, on a
     /// value that is not a number or a part that cannot be loaded.
@@ -66,6 +75,7 @@ private:
     void OnProbe() { Probe(); }
     void OnTestHits() { TestHits(); }
     void OnPlacePart() { PlacePart(); }
+    void OnSignalButton(UINT id) { SendSignal(id); }
     void OnOpenAtStart();
     void SetStatus(const std::string& text);
     void FillPartChoice();
@@ -73,4 +83,5 @@ private:
 
     CSimulatedMachine& m_machine;
     std::string m_lastStatus;
+    CToolTipCtrl m_toolTips;
 };

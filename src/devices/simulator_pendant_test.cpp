@@ -34,11 +34,12 @@ public:
     }
     bool OnJostrelPosition(double, double, double, double) override { ++positions; return true; }
     bool OnJostrelError(short code, double) override { errors.push_back(code); return true; }
-    bool OnJostrelButton(short) override { return true; }
+    bool OnJostrelButton(short key) override { keys.push_back(key); return true; }
     bool OnJostrelPathCode(double, double, double, double, double, double) override { return true; }
 
     std::vector<SHit> hits;
     std::vector<short> errors;
+    std::vector<short> keys;
     int positions = 0;
 };
 
@@ -201,4 +202,68 @@ TEST_F(CSimulatorPendantTest, OpensAtStartWhenTheProfileAsks)
     EXPECT_TRUE(machine->GetPendant()->IsWindowVisible());
     CDialogScript(*machine->GetPendant()).Click(CSimulatorPendant::kOpenAtStart);
     EXPECT_EQ(GetProfileInt("Simulator", "Show Pendant", 1), 0);
+}
+
+// Each controller signal the program waits for has its button and its key on the pendant: the
+// ones that deliver a point send it at the probe's position, not counted as a trigger.
+TEST_F(CSimulatorPendantTest, SignalButtonsAndKeysSendTheControllerSignals)
+{
+    Make(ManualMachineAt({10, 11, 5}));
+    CSimulatorPendant& pendant = Open();
+    CDialogScript window(pendant);
+    struct Case {
+        const char* name;
+        UINT button;
+        UINT key;
+        bool point; // event 1 with this code, else event 4 with it
+        short code;
+    };
+    const Case cases[] = {
+        {"IP", CSimulatorPendant::kSignalIp, 'I', true, JostrelHitCode::kTakePoint},
+        {"end the measurement", CSimulatorPendant::kSignalEnd, 'E', true, JostrelHitCode::kFinishFeature},
+        {"stop the run", CSimulatorPendant::kSignalStopRun, 'R', true, JostrelHitCode::kStopRun},
+        {"accept", CSimulatorPendant::kKeyAccept, 'A', false, JostrelKey::kAccept},
+        {"OK", CSimulatorPendant::kKeyOk, 'K', false, JostrelKey::kOkDialogs},
+        {"take a point", CSimulatorPendant::kKeyTakePoint, 'N', false, JostrelKey::kTakePoint},
+        {"abort the move", CSimulatorPendant::kKeyAbortMove, 'B', false, JostrelKey::kAbortMove},
+        {"abort the point", CSimulatorPendant::kKeyAbortPoint, 'D', false, JostrelKey::kAbortDccPoint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool byKey : {false, true}) {
+            SCOPED_TRACE(byKey ? "key" : "button");
+            sink.hits.clear();
+            sink.keys.clear();
+            if (byKey) {
+                pendant.SetFocus();
+                CScriptedDriver::PressKeyIn(pendant, c.key);
+            } else {
+                window.Click(c.button);
+            }
+            Run();
+            if (c.point) {
+                ASSERT_EQ(sink.hits.size(), 1u);
+                EXPECT_EQ(sink.hits[0].code, c.code);
+                EXPECT_NEAR(sink.hits[0].x, 10.0, 1e-12);
+                EXPECT_NEAR(sink.hits[0].y, 11.0, 1e-12);
+                EXPECT_NEAR(sink.hits[0].z, 5.0, 1e-12);
+                EXPECT_TRUE(sink.keys.empty());
+            } else {
+                EXPECT_TRUE(sink.hits.empty());
+                EXPECT_EQ(sink.keys, std::vector<short>{c.code});
+            }
+            EXPECT_FALSE(pendant.GetStatus().empty());
+        }
+        window.Hover(c.button);
+        EXPECT_FALSE(window.ShownToolTip().empty()) << "says what it does";
+    }
+    // A letter typed into a field is text, not a signal.
+    sink.hits.clear();
+    pendant.ShowWindow(SW_SHOW); // the operator clicks into the pendant's field
+    window.Pump();
+    window.Item(CSimulatorPendant::kProbeTravel)->SetFocus();
+    ASSERT_EQ(window.FocusId(), CSimulatorPendant::kProbeTravel);
+    window.TypeChar(CSimulatorPendant::kProbeTravel, 'I');
+    Run();
+    EXPECT_TRUE(sink.hits.empty());
 }

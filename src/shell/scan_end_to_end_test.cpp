@@ -1,8 +1,9 @@
 // Scanning end to end in the started program on the simulated machine: the operator opens
 // the boundary scan from the Measure menu, teaches its corners by hand on the block's top
-// face, builds the path and runs it with the IP button; the scanned points land in the
+// face, builds the path and runs it with the pendant's IP button; the scanned points land in the
 // program, the results list and the graphic window, and come back from the saved file.
 #include "devices/simulated_machine.h"
+#include "devices/simulator_pendant.h"
 #include "machine/controller/jostrel.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
@@ -74,6 +75,14 @@ protected:
         return machine;
     }
 
+    // The operator presses IP on the simulator's pendant.
+    static void PressIp(CSimulatedMachine& machine)
+    {
+        machine.ShowPendant();
+        ASSERT_NE(machine.GetPendant(), nullptr);
+        CDialogScript(*machine.GetPendant()).Click(CSimulatorPendant::kSignalIp);
+    }
+
     static const ent_tp* LastScan(const CMainFrame& frame)
     {
         const ent_tp* scan = nullptr;
@@ -121,7 +130,7 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
         d.Click(C4PtScan::kExecute);
         ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
         ASSERT_TRUE(RunUntilIdle(*machine));
-        machine->OperatorSignal(2);
+        PressIp(*machine);
         ASSERT_TRUE(RunUntilIdle(*machine));
         if (d.IsOpen())
             d.Click(IDCANCEL);
@@ -194,7 +203,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
         d.Click(C4PtScan::kExecute);
         ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 12.9, 3.0));
         ASSERT_TRUE(RunUntilIdle(*machine));
-        machine->OperatorSignal(2); // the IP button
+        PressIp(*machine);
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_FALSE(d.IsOpen()); // the last point closed the dialog
         if (d.IsOpen())
@@ -255,7 +264,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
         d.Click(C2PtScan::kExecute);
         ASSERT_TRUE(machine->OperatorPlaceProbe(7.5, 10.5, 1.0));
         ASSERT_TRUE(RunUntilIdle(*machine));
-        machine->OperatorSignal(2); // the IP button
+        PressIp(*machine);
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_FALSE(d.IsOpen());
         if (d.IsOpen())
