@@ -165,6 +165,10 @@ public:
     IScanEvents* m_scanEvents = nullptr;
     /// The analogue scanning probe's scan under way (command 825).
     AnalogueScanSetup m_analogueScan;
+    /// The analogue scan (825) is over, by its end, its count, F5, Esc or an error: outside
+    /// a run its command ends, the controller stops, the machine goes back to the mode it had
+    /// before the scan and the status line says `status`. A run's scan only forgets its set-up.
+    void EndAnalogueScan(const std::string& status);
     /// The vector-point area, told of the events of its commands; none until it registers.
     IVectorPointEvents* m_vectorPointEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.

@@ -11,6 +11,9 @@ struct AnalogueScanSetup {
     double start[3] = {};    ///< as captured (hit coordinates, inches)
     double end[3] = {};
     short speedCode = 0;     ///< the speed as its scan code
+    /// The motion mode (0 joystick, 1 program) the machine goes back to when the scan
+    /// ends; -1 leaves it as it is (a run keeps program motion).
+    int modeAfter = -1;
 };
 
 class IScanEvents {

@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
+#include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/unit_scale.h"
@@ -148,7 +149,14 @@ void CSP600_2DScan::SendStartCode()
 {
     const int command = m_ctx.session.Command();
     if (command == kScanCommand) {
+        // The controller scans in program motion; the machine goes back to the mode it has
+        // now when the scan ends.
+        AnalogueScanSetup scan;
+        scan.modeAfter = m_ctx.motion.GetMotionMode();
+        m_ctx.host.BeginAnalogueScan(scan);
         m_ctx.motion.SetMotionMode(1);
+        m_ctx.session.SetHitsToGo(0);
+        m_ctx.status.SetStatusText("Scanning (2-D): the scan closes at its end; <F5> closes it sooner, <Esc> abandons it.");
         m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + m_approach));
     } else if (command == 10054 || command == 10055) {
         m_ctx.motion.SendScanCode(static_cast<short>(m_approach));

@@ -46,6 +46,15 @@ bool MachineLink::OnJostrelError(short code, double tag)
     if (m_host->GetController())
         for (MotionCall call : text.calls)
             call == MotionCall::Stop ? m_host->GetController()->StopMotion() : m_host->GetController()->AbortMotion();
+    // The analogue probe's own scan stops with the error: outside a run it ends here,
+    // keeping the points it took, and the machine is the operator's again.
+    constexpr int kAnalogueScan = 825;
+    if (g_runState == 0 && m_session.Command() == kAnalogueScan) {
+        if (m_session.HitCount() > 0)
+            Measure().CreateScanFeature(kAnalogueScan);
+        else
+            EndAnalogueScan("The scan stopped on a drive error before its first point.");
+    }
 
     m_dccErrorDlg = DccErrorDlgPtr(new CDccErrorDlg(m_dialogs.GetMainWindow()), &DeleteDccErrorDlg);
     CDccErrorDlg& dialog = *m_dccErrorDlg;

@@ -50,6 +50,12 @@ bool EndWaitingCommandOnEscape(MachineLink& link)
 {
     if (g_runState != 0 || link.Session().Command() == 0)
         return false;
+    constexpr int kAnalogueScan = 825;
+    if (link.Session().Command() == kAnalogueScan) {
+        // The points taken are dropped, as Esc drops a measurement's hits.
+        link.EndAnalogueScan("The scan was abandoned (Esc): no feature was added.");
+        return true;
+    }
     link.CloseGenMsgBox();
     link.Session().SetCommand(0);
     link.ClearHits();

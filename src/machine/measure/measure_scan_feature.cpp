@@ -18,6 +18,7 @@
 #include "model/text_format.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr std::int32_t kPolyLine = 521;
+constexpr int kAnalogueScan = 825;
 
 } // namespace
 
@@ -44,9 +46,6 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_axisCode = g_probeDirection;
     record->m_planeCode = g_planeCode;
     record->m_directionCode = g_planeCode;
-    ++m_link.Document().GetStore().m_featureCount;
-    ++m_link.Document().GetStore().m_lastFeatureNumber;
-    record->m_featureNumber = m_link.Document().GetStore().m_lastFeatureNumber;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
@@ -55,6 +54,18 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         record->RemoveHitsBelow(zLimit);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
+    if (record->m_hitCount == 0 && g_runState == 0) {
+        // Nothing was taken (a scan ended before its first point): no feature of no points.
+        delete record;
+        if (command == kAnalogueScan)
+            m_link.EndAnalogueScan("The scan took no points: no feature was added.");
+        else
+            m_link.Status().SetStatusText("No points were taken: no feature was added.");
+        return nullptr;
+    }
+    ++m_link.Document().GetStore().m_featureCount;
+    ++m_link.Document().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = m_link.Document().GetStore().m_lastFeatureNumber;
     if (g_runState == 0) {
         if (m_link.Document().GetStore().m_taughtPoints) {
             m_link.Document().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
@@ -87,7 +98,6 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
             bag().SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, scan.end[0], scan.end[1], scan.end[2]);
             bag().SetScalar(attr::kAnalogueScanSpeed, scan.speedCode);
         }
-        scan = AnalogueScanSetup();
         break;
     }
     case 711:
@@ -115,6 +125,8 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         m_host.GetComputations().Hooks()->Refresh();
     }
     m_link.Document().SaveRecoveryCopy();
+    if (command == kAnalogueScan)
+        m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
     if (g_runState != 0) {
         m_link.m_probeDisabled = true;
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);

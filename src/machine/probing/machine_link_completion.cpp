@@ -6,6 +6,7 @@
 #include "machine/compute/feature_computations.h"
 #include "model/feature_store.h"
 
+#include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
 #include "model/global_data.h"
 #include "model/capture_page.h"
@@ -360,10 +361,33 @@ void MachineLink::OnEndMeasurement()
         return;
     case 825:
         Measure().CreateScanFeature(825);
+        if (g_runState == 0)
+            return; // the scan is over; nothing else was being measured
         break;
     default:
         break;
     }
     m_session.SetRequiredHits(m_session.HitCount());
     OnCompleteFeature();
+}
+
+void MachineLink::EndAnalogueScan(const std::string& status)
+{
+    const int modeAfter = m_analogueScan.modeAfter;
+    m_analogueScan = AnalogueScanSetup();
+    if (g_runState != 0)
+        return;
+    constexpr int kAnalogueScan = 825;
+    if (m_session.Command() == kAnalogueScan) {
+        m_session.SetCommand(0);
+        ClearHits();
+    }
+    // The controller scans by itself: ended sooner (F5, Esc), it stops where it is.
+    if (CJostrel* controller = m_motion.GetController()) {
+        controller->StopMotion();
+        if (modeAfter >= 0 && m_motion.GetMotionMode() != modeAfter)
+            m_motion.SetMotionMode(modeAfter);
+    }
+    SetHitsToGo(-1);
+    m_status.SetStatusText(status);
 }
