@@ -136,3 +136,15 @@ TEST_F(ManualScanSetupsTest, CindralRefusesTextThatIsNoNumber)
     EXPECT_FALSE(m_link.m_probeDisabled);
     EXPECT_EQ(GetProfileInt("Cindral", "Count", 0), 0) << "nothing written";
 }
+
+// The menu shows both set-ups enabled: the command map asks the measure commands' state
+// for each id it routes to them.
+TEST_F(ManualScanSetupsTest, BothSetUpsAreEnabledInTheMeasureMenu)
+{
+    for (unsigned id : {cmd::kSelvane, cmd::kCindral}) {
+        SCOPED_TRACE(id);
+        bool enabled = false;
+        EXPECT_TRUE(m_measure.GetMeasureCommandState(id, enabled)) << "the state has an answer";
+        EXPECT_TRUE(enabled);
+    }
+}

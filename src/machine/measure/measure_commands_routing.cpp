@@ -115,7 +115,8 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
     if (IsMeasureStart(id) || IsPointKey(id) || id == cmd::kEndMeasurement || id == cmd::kAbortDccPoint ||
         id == cmd::kAbortDccIntermediatePoint || id == cmd::kToggleProbeEnable || id == cmd::kToggleBeep ||
         id == cmd::kRecoverRefSphere || id == cmd::kFourPointIntersect || id == cmd::kSlotWeb || id == cmd::kOvalSlot ||
-        id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing ||
+        id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing || id == cmd::kSelvane ||
+        id == cmd::kCindral ||
         id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
         (id == cmd::kStopAutoRun && g_runState == 0)) {
         enabled = true;
