@@ -33,6 +33,21 @@ constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the 
 constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
 constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
 
+// Scans whose points the machine feeds by itself: a file's points never belong to them.
+bool IsMachineFedScan(std::int32_t command)
+{
+    switch (command) {
+    case 111:  // a scan driven point by point
+    case 193:  // the Selvane gauge
+    case 585:  // the radial surface scan
+    case 711:  // surface tracing
+    case 825:  // the analogue probe's own scan
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string ErrorReport(const PolylineFile& file)
 {
     if (file.errors.empty())
@@ -91,6 +106,12 @@ bool AsciiImport::OnCommand(unsigned id)
 
 void AsciiImport::OnImportAscii()
 {
+    if (IsMachineFedScan(m_measured.Command())) {
+        AfxMessageBox("A scan is under way and takes its points from the machine: end it (F5) or abandon it "
+                      "(Esc), then import the file.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     std::string path;
     if (!m_host.PromptImportFile(path))
         return;

@@ -164,6 +164,30 @@ TEST_F(AsciiImportTest, WithAMeasureCommandActiveThePointsBecomeItsHits)
     EXPECT_EQ(m_host.measured.Hits().size(), 3u);
 }
 
+// A scan the machine feeds by itself is no measurement a file's points belong to: the import
+// is refused with the reason, and the scan keeps only its own points.
+TEST_F(AsciiImportTest, APointFileNeverJoinsAScanUnderWay)
+{
+    m_host.file = testsupport::OutputDir() + "/import_during_scan.txt";
+    std::ofstream(m_host.file) << "POLYLINE\n1,1,1\n2,2,2\nPOLYLINE_END\n";
+    struct Case { const char* name; std::int32_t command; };
+    const Case cases[] = {{"analogue probe's scan", 825}, {"surface tracing", 711}, {"Selvane gauge", 193},
+                          {"scan driven point by point", 111}, {"radial surface scan", 585}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.measured.command = c.command;
+        m_host.measured.ClearHits();
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.AnswerMessageBox(IDOK);
+        m_import.OnImportAscii();
+        EXPECT_TRUE(m_host.measured.Hits().empty());
+        EXPECT_TRUE(Features().empty());
+        EXPECT_EQ(m_host.measured.command, c.command) << "the scan goes on";
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1);
+        EXPECT_NE(m_script.LastMessage().find("scan"), std::string::npos) << m_script.LastMessage();
+    }
+}
+
 TEST_F(AsciiImportTest, LeavesTheFourPointPlaneOptionAsItWas)
 {
     g_optionFlags.SetBit(optionbit::kFourPointPlane);
