@@ -263,10 +263,12 @@ bool ParseVpNumber(std::string_view token, double& value)
 {
     if (token.empty() || !IsNumberStart(token.front()))
         return false;
-    if (token.front() == '+')
+    if (token.front() == '+') {
         token.remove_prefix(1);
-    if (token.empty() || token.front() == '+')
-        return false;
+        // One sign at most: "+-5" is no number, not -5.
+        if (token.empty() || token.front() == '+' || token.front() == '-')
+            return false;
+    }
     double parsed = 0.0;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(parsed))

@@ -211,7 +211,8 @@ TEST(ParseVpNumberTest, TakesOnlyWholeTokens)
     };
     const Case cases[] = {{"1.5E-3", true, 0.0015}, {"+2", true, 2}, {"-.5", true, -0.5}, {"5.", true, 5},
                           {"1.5E", false, 0},       {"", false, 0},  {"+", false, 0},     {"++1", false, 0},
-                          {"inf", false, 0},        {"nan", false, 0}, {"1,5", false, 0}, {"0x10", false, 0}};
+                          {"inf", false, 0},        {"nan", false, 0}, {"1,5", false, 0}, {"0x10", false, 0},
+                          {"+-5", false, 0},        {"+-", false, 0},  {"-+5", false, 0}, {"--5", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         double v = -99;
