@@ -288,6 +288,12 @@ bool CRadiusScan::OnTeachCaptured()
     const Vec3 last = m_frame.ToPcs(Vec3::FromArray(hits.back().m_position));
     m_startSweep = std::atan2(first[sin], first[cos]) * kDegrees;
     m_stopSweep = std::atan2(last[sin], last[cos]) * kDegrees;
+    // The arc goes the way the touches went: counter-clockwise when the middle touch comes
+    // before the last going counter-clockwise from the first.
+    const Vec3 middle = m_frame.ToPcs(Vec3::FromArray(hits[hits.size() / 2].m_position));
+    const double middleSweep = std::atan2(middle[sin], middle[cos]) * kDegrees;
+    auto turn = [](double from, double to) { return std::fmod(std::fmod(to - from, 360.0) + 360.0, 360.0); };
+    m_rotation = turn(m_startSweep, middleSweep) < turn(m_startSweep, m_stopSweep) ? 1 : 0;
     m_radius = radius;
     m_radiusText = Format("%.*lf", g_displayPrecision, radius * UnitFactor());
     m_startText = Format("%.2lf", m_startSweep);

@@ -348,6 +348,50 @@ TEST_F(ScanCommandsTest, RadiusScanLaysTheNominalArcIntoAFeature)
     EXPECT_EQ(m_document.GetStore().m_taughtPoints->GetSize(), 21);
 }
 
+// The arc runs the way the three touches went, so a counter-clockwise teach never goes the
+// long way round through the part; the operator may still choose the other way.
+TEST_F(ScanCommandsTest, RadiusScanFollowsTheDirectionOfTheTaughtTouches)
+{
+    struct Case { const char* name; double first, middle, last; int rotation; double sweep; };
+    const Case cases[] = {
+        {"counter-clockwise quarter", 0.0, 45.0, 90.0, 1, 90.0},
+        {"clockwise quarter", 90.0, 45.0, 0.0, 0, 90.0},
+        {"counter-clockwise across 180", 150.0, 180.0, 210.0, 1, 60.0},
+        {"clockwise across 0", 20.0, 0.0, -20.0, 0, 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.features.clear();
+        CRadiusScan& dialog = m_area.Radius();
+        dialog.OnInitDialog();
+        dialog.m_rotation = 1 - c.rotation; // the other way before the teach
+        dialog.m_directionIndex = 5;        // - Z
+        dialog.OnTeach();
+        const double r = 2.0;
+        for (double deg : {c.first, c.middle, c.last})
+            Touch({5 + r * std::cos(deg / 57.29577951308232), 5 + r * std::sin(deg / 57.29577951308232), 1.0},
+                  CRadiusScan::kTeachCommand);
+        ASSERT_TRUE(dialog.m_taught);
+        EXPECT_EQ(dialog.m_rotation, c.rotation);
+        dialog.m_method = 0;
+        dialog.m_hitsText = "5";
+        dialog.m_standOffText = "0.1";
+        dialog.OnOK();
+        ASSERT_EQ(m_host.features.size(), 1u);
+        const auto& hits = m_host.features[0].hits;
+        ASSERT_EQ(hits.size(), 5u);
+        // Every point on the taught arc: the middle point is the middle touch, and the
+        // path's ends are the first and last touches.
+        auto angleOf = [](const hit_tp& h) {
+            return std::atan2(h.m_position[1] - 5, h.m_position[0] - 5) * 57.29577951308232;
+        };
+        auto near = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)) < 1e-6; };
+        EXPECT_TRUE(near(angleOf(hits.front()), c.first)) << angleOf(hits.front());
+        EXPECT_TRUE(near(angleOf(hits[2]), c.middle)) << angleOf(hits[2]);
+        EXPECT_TRUE(near(angleOf(hits.back()), c.last)) << angleOf(hits.back());
+    }
+}
+
 TEST_F(ScanCommandsTest, RadiusScanRefusesAStandOffBelowTheLimit)
 {
     CRadiusScan& dialog = m_area.Radius();
