@@ -283,9 +283,8 @@ ent_tp* PcsCommands::DatumFeature(int nth) const
 
 void PcsCommands::RecordDatumFeatures(ent_tp& step, const ent_tp* first, const ent_tp* second)
 {
-    // The program's last features are what a step without names takes.
-    if (first == m_store.GetNthFeature(-1, true) && (!second || second == m_store.GetNthFeature(-2, true)))
-        return;
+    // Named even when they are the program's last features: a feature inserted or moved
+    // between them and the step later must not become the datum.
     const std::uint32_t ids[2] = {first ? first->GetId() : 0u, second ? second->GetId() : 0u};
     SetDatumIds(step, ids);
 }

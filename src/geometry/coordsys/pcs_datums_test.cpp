@@ -8,6 +8,7 @@
 #include "geometry/coordsys/pcs_test_host.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
+#include "model/datum_step.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "model/globals.h"
@@ -417,6 +418,75 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "replayed X");
     ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kDatumTol, "replayed Z");
     ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
+}
+
+// A datum step taught on the program's last features names them, so that a feature inserted
+// or moved between them and the step later leaves the datum where it was; a step without
+// names (older programs) takes the last features as it always did.
+TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
+{
+    static const double c30 = std::cos(std::numbers::pi / 6);
+    static const double s30 = std::sin(std::numbers::pi / 6);
+    struct Bench {
+        FeatureStore store;
+        PcsTestHost host{store};
+        PcsCommands commands{host, host.status, host.document, host.dialogs, host.measured};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Bench&, CScriptedDriver&)> teach;
+        std::function<void(FeatureStore&)> between; ///< a feature that comes after the datums
+        std::function<void()> check;                ///< what the replay must give
+    };
+    const Case cases[] = {
+        {"origin X and Y on the bore",
+         [](Bench& b, CScriptedDriver&) {
+             Circle(b.store, {9.5, 12, 1}, '2')->AssignId();
+             b.commands.OnCommand(cmd::kOrigin); // a circle in XY sets X and Y
+         },
+         [](FeatureStore& s) { Circle(s, {11, 11, 1}, '2', 0.25)->AssignId(); },
+         [] {
+             const Vec3 origin = Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin);
+             EXPECT_NEAR(origin.x, 9.5, kDatumTol);
+             EXPECT_NEAR(origin.y, 12.0, kDatumTol);
+         }},
+        {"orient on the top face",
+         [](Bench& b, CScriptedDriver&) {
+             Plane(b.store, {0, 0, 2}, {0, -s30, c30})->AssignId();
+             b.commands.OnCommand(cmd::kOrient);
+         },
+         [](FeatureStore& s) { Plane(s, {0, 0, 0}, {0, 0, 1})->AssignId(); },
+         [] { ExpectNear(Row(g_currentPcs, 2), {0, -s30, c30}, kDatumTol, "Z along the face's normal"); }},
+        {"align on the edge",
+         [](Bench& b, CScriptedDriver&) {
+             Plane(b.store, {0, 0, 2}, {0, 0, 1})->AssignId();
+             b.commands.OnCommand(cmd::kOrient);
+             Line(b.store, {1, 1, 0}, {1 + 4 * c30, 1 + 4 * s30, 0}, 'A')->AssignId();
+             b.commands.OnCommand(cmd::kAlign);
+         },
+         [](FeatureStore& s) { Line(s, {0, 0, 0}, {4, 0, 0}, 'A')->AssignId(); },
+         [] { ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "X along the edge"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramGlobals();
+        PcsCommands::ResetCoordinateSystems(false);
+        Bench bench;
+        c.teach(bench, m_script);
+        ASSERT_EQ(m_script.Remaining(), 0u);
+        std::vector<ent_tp> steps;
+        for (POSITION pos = bench.store.m_program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(bench.store.m_program->m_featureList->GetNext(pos));
+            if (IsDatumStep(*f))
+                steps.push_back(*f);
+        }
+        ASSERT_FALSE(steps.empty());
+        c.between(bench.store);
+        PcsCommands::ResetCoordinateSystems(false);
+        for (const ent_tp& step : steps)
+            EXPECT_TRUE(bench.commands.ReplayProgramStep(step));
+        c.check();
+    }
 }
 
 // A greyed datum command tells the status line why; one that can run says nothing.
