@@ -253,4 +253,54 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     EXPECT_EQ(m_frame->GetStatusText(), "");
 }
 
+// The hits of a re-qualification arrive from the controller in the started program: the
+// last one finishes it without any further command from the operator.
+class CReQualifyByProbeTest : public testsupport::MainFrameTest {
+protected:
+    CReQualifyByProbeTest() : MainFrameTest("requalify-probe") {}
+    void SetUp() override
+    {
+        ASSERT_NE(StartProgram(), nullptr);
+        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
+        tip->m_diameter = 0.125;
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
+        WriteProfileString("PROBE SYSTEM", "Ref Sphere", "1.0");
+        WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5);
+    }
+    int StepCount(int subId) const
+    {
+        int count = 0;
+        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == subId)
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(CReQualifyByProbeTest, TheLastHitFinishesTheRequalification)
+{
+    m_frame->m_machineCommands.OnReQualify();
+    ASSERT_EQ(m_frame->m_machine->Session().Command(), 278);
+    const double polar[] = {1.2, 1.2, 1.2, 0.6, 0.0};
+    const double azimuth[] = {0.0, 2.1, 4.2, 1.0, 0.0};
+    const double radius = 0.55;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(StepCount(200), 0) << "before hit " << i + 1;
+        const double d[3] = {std::sin(polar[i]) * std::cos(azimuth[i]), std::sin(polar[i]) * std::sin(azimuth[i]),
+                             std::cos(polar[i])};
+        m_frame->m_machine->OnJostrelProbeHit(4.0 + radius * d[0], 3.0 + radius * d[1], 2.0 + radius * d[2], 0.0, 1,
+                                              0.0, -d[0], -d[1], -d[2]);
+        AfxPumpMessages();
+    }
+    EXPECT_EQ(StepCount(200), 1);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
+    EXPECT_TRUE(m_frame->m_machine->Session().Hits().empty());
+    const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(tip->m_diameter, 0.125) << "the tip took the fitted size";
+}
+
 } // namespace

@@ -288,5 +288,6 @@ void MachineCommands::OnFinishReQualify()
     store.AddFeature(step);
     m_link.Document().ShowFeatureResult(step);
     m_link.Status().SetStatusText(std::string());
-    m_link.ClearHits();
+    // Done: further touches are not taken for another re-qualification of the tip.
+    m_link.AbortCommand();
 }

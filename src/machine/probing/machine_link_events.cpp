@@ -321,9 +321,12 @@ bool DispatchHit(MachineLink& f, const double point[3])
             f.m_scanEvents->OnScanTouch(command, point);
         return true;
     case kRequalify:
-        // All in, the requalification completes through command 278 (OnFinishReQualify).
-        if (missing)
+        if (missing) {
             f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
+        } else {
+            // The frame's command 278 fits the sphere, updates the tip and records the step.
+            f.Document().SendCommand(static_cast<unsigned>(kRequalify));
+        }
         return true;
     case 288:
     case 289:

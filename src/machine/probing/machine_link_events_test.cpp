@@ -517,6 +517,20 @@ TEST_F(MachineLinkEventsTest, HitWithoutCommandIsCompletedAndCleared)
     m_link.Session().Unsubscribe(profiler);
 }
 
+TEST_F(MachineLinkEventsTest, RequalificationIsFinishedOnceItsHitsAreIn)
+{
+    Measure(278, 5);
+    for (int i = 0; i < 4; ++i) {
+        Hit({1.0 * i, 2, 3});
+        EXPECT_EQ(m_link.HitsToGo(), 5 - (i + 1));
+    }
+    EXPECT_TRUE(m_document.m_sentCommands.empty()) << "one hit still missing";
+    Hit({5, 2, 3});
+    ASSERT_EQ(m_document.m_sentCommands.size(), 1u);
+    EXPECT_EQ(m_document.m_sentCommands[0], 278u);
+    EXPECT_EQ(HitCount(), 5) << "the finish takes the hits";
+}
+
 TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
 {
     CountingProfiler profiler;
