@@ -44,6 +44,15 @@ inline constexpr std::uint32_t kMaxCadCurves = kPreviewName1 - kCadCurveBase;
     return index < kMaxCadCurves ? PickName{PickKind::CadCurve, kCadCurveBase + index} : PickName{};
 }
 
+/// The CAD face or curve pick with the name; kind None for a name outside their ranges.
+[[nodiscard]] inline PickName CadPickOfName(std::uint32_t name)
+{
+    if (name >= kCadFaceBase && name < kCadCurveBase)
+        return {PickKind::CadFace, name};
+    if (name >= kCadCurveBase && name < kPreviewName1)
+        return {PickKind::CadCurve, name};
+    return {};
+}
 /// The feature id of a feature pick; 0 for any other kind.
 [[nodiscard]] inline std::uint32_t PickedFeatureId(const PickName& pick)
 {

@@ -35,7 +35,7 @@ constexpr StepInfo kSteps[] = {
     {S::kPcsStoredEntry, "Stored PCS", A::kPcs, true, false},
     {S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs, true, false},
     {S::kPcsCadFeatures, "PCS from CAD features", A::kPcs, true, false},
-    {S::kStylusStep, "Stylus", A::kNone, false, false},
+    {S::kStylusStep, "Stylus", A::kMachine, true, false},
     {S::kCircularity, "Circularity", A::kTolerance, true, false},
     {S::kFlatness, "Flatness", A::kTolerance, true, false},
     {S::kStraightness, "Straightness", A::kTolerance, true, false},
@@ -45,14 +45,14 @@ constexpr StepInfo kSteps[] = {
     {S::kPerpendicularity, "Perpendicularity", A::kTolerance, true, false},
     {S::kAngularity, "Angularity", A::kTolerance, true, false},
     {S::kRunout, "Runout", A::kTolerance, true, false},
-    {S::kRotaryAxisFirst, "Rotary axis", A::kNone, false, false},
-    {S::kRotaryAxis, "Rotary axis", A::kNone, false, false},
+    {S::kRotaryAxisFirst, "Rotary axis", A::kRun, true, false},
+    {S::kRotaryAxis, "Rotary axis", A::kRun, true, false},
     {S::kWcsEstablished, "WCS established", A::kPcs, true, false},
     {S::kLibraryFirst, "Library marker", A::kRun, true, false},
     {S::kLibraryEntry, "Library entry", A::kRun, true, false},
     {S::kLibraryBlockBegin, "Library block begins", A::kRun, true, false},
     {S::kLibraryBlockEnd, "Library block ends", A::kRun, true, false},
-    {S::kOutOfTolSignal, "Out-of-tolerance signal", A::kNone, false, false},
+    {S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun, true, false},
     {S::kTolerancingOn, "Tolerancing on", A::kRun, true, false},
     {S::kTolerancingOff, "Tolerancing off", A::kRun, true, false},
     {S::kOutOfTolFlash, "Out-of-tolerance flash message", A::kRun, true, false},
@@ -66,13 +66,13 @@ constexpr StepInfo kSteps[] = {
     {S::kBriefOn, "Brief", A::kRun, true, false},
     {S::kBriefOff, "Long", A::kRun, true, false},
     {S::kComment, "Comment", A::kRun, true, true},
-    {S::kStyliReset, "Styli reset", A::kNone, false, false},
+    {S::kStyliReset, "Styli reset", A::kRun, true, false},
     {S::kLibraryText1, "Library text", A::kRun, true, false},
     {S::kLibraryText2, "Library text", A::kRun, true, false},
     {S::kNote, "Note", A::kRun, true, false},
     {S::kUserPrompt, "Operator prompt", A::kRun, true, true},
     {S::kInLineText, "In-line text", A::kRun, true, false},
-    {S::kReportOptions, "Report options", A::kNone, false, false},
+    {S::kReportOptions, "Report options", A::kRun, true, false},
     {S::kBilateral, "Bilateral", A::kRun, true, false},
     {S::kRfs, "RFS", A::kRun, true, false},
     {S::kMmc, "MMC", A::kRun, true, false},
@@ -161,6 +161,7 @@ const char* StepAreaName(StepArea area)
     case StepArea::kScanning: return "scanning";
     case StepArea::kProfiles: return "profiles";
     case StepArea::kVectorPoints: return "vector points";
+    case StepArea::kMachine: return "machine";
     case StepArea::kNone:
     case StepArea::kCount: break;
     }

@@ -118,6 +118,7 @@ enum class StepArea : std::uint8_t {
     kScanning,     ///< recorded scans (scanned-points features), driven point by point
     kProfiles,     ///< the feature profile print steps
     kVectorPoints, ///< vector points: their normal and positioning before the touch
+    kMachine,      ///< the machine commands: re-qualification of the active tip
     kCount,
 };
 

@@ -253,6 +253,29 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     EXPECT_EQ(m_frame->GetStatusText(), "");
 }
 
+TEST_F(CReQualifyTest, ARunsStepRequalifiesTheActiveBallTip)
+{
+    ent_tp step;
+    step.m_kind = Kind::ProgramStep;
+    step.m_geometry.step.subId = 200;
+    EXPECT_EQ(m_frame->m_machineCommands.ReplayStep(step), StepReplay::kWaiting);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 278);
+
+    m_frame->m_machine->Session().SetCommand(0);
+    ent_tp other;
+    other.m_kind = Kind::ProgramStep;
+    other.m_geometry.step.subId = 201;
+    EXPECT_EQ(m_frame->m_machineCommands.ReplayStep(other), StepReplay::kNotBuilt);
+
+    // A laser tip is not re-qualified on the sphere: the operator is told, the run asks.
+    g_stylusDb.GetCurrentTip()->m_probeType = Stylus_tp::kLaser;
+    g_stylusDb.SetActiveTip(1, Stylus_tp::kLaser);
+    m_script.AnswerMessageBox(IDOK);
+    EXPECT_EQ(m_frame->m_machineCommands.ReplayStep(step), StepReplay::kFailed);
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
+    EXPECT_NE(m_script.LastMessage().find("ball"), std::string::npos) << m_script.LastMessage();
+}
+
 // The hits of a re-qualification arrive from the controller in the started program: the
 // last one finishes it without any further command from the operator.
 class CReQualifyByProbeTest : public testsupport::MainFrameTest {

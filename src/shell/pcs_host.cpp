@@ -10,7 +10,10 @@
 #include "platform/ui/win_types.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
+#include "graphics/cad_mesh.h"
 #include "graphics/graphics_manager.h"
+#include "graphics/pick_names.h"
+#include "model/cad_model.h"
 #include "shell/window_placement.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -124,4 +127,23 @@ void CPcsHost::SavePlacement(CWnd& window, const char* key)
 {
     if (window.GetSafeHwnd())
         (void)WriteWindowPlacement(GetWindowPlacementOf(window), "Settings", key);
+}
+
+bool CPcsHost::RepickCadPoint(double entity, double previewNumber, double point[3])
+{
+    const IwBrep* model = GetCadModel();
+    if (!model || !(entity >= 0.0 && entity < 4294967296.0))
+        return false;
+    const PickName pick = CadPickOfName(static_cast<std::uint32_t>(entity));
+    CadPreview preview;
+    if (pick.kind == PickKind::None || !CadPreviewOf(*model, pick, preview))
+        return false;
+    if (previewNumber == 2.0) {
+        if (!preview.hasPoint2)
+            return false;
+        preview.point2.ToArray(point);
+    } else {
+        preview.point1.ToArray(point);
+    }
+    return true;
 }

@@ -21,6 +21,7 @@ public:
     ent_tp* CreateScanCloud() override;
     void RestorePlacement(CWnd& window, const char* key) override;
     void SavePlacement(CWnd& window, const char* key) override;
+    bool RepickCadPoint(double entity, double previewNumber, double point[3]) override;
 
 private:
     CMainFrame& m_frame;

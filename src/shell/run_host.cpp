@@ -187,6 +187,8 @@ void RegisterRunReplayers(CMainFrame& frame, CMainFrameParts& parts, StepReplaye
         frame.m_screen->UpdateStylusPane();
         return replay;
     });
+    replayers.Register(StepArea::kMachine,
+                       [&machine = frame.m_machineCommands](ent_tp& e) { return machine.ReplayStep(e); });
     replayers.Register(StepArea::kRecall, [&recall = parts.editing.recall](ent_tp& e) { return recall.ReplayStep(e); });
     replayers.Register(StepArea::kProfiles,
                        [&profiles = parts.profiles.commands](ent_tp& e) { return profiles.ReplayStep(e); });

@@ -99,9 +99,9 @@ public:
     /// refusal shows no message. Returns why the step could not be made again (the text of
     /// the message it would have shown); empty when it was.
     std::string ReplayInsertedStep(const ent_tp& step);
-    /// The area's step replayer for a run: kNotBuilt for the systems picked on the CAD
-    /// model (144, 145; the picks cannot be made again without the operator), else the
-    /// step through ReplayProgramStep, kFailed when it could not be repeated.
+    /// The area's step replayer for a run: the step through ReplayProgramStep, kFailed when
+    /// it could not be repeated. The systems picked on the CAD model (144, 145) are made
+    /// again from the stored picks on the loaded model.
     StepReplay ReplayStep(const ent_tp& step);
 
     /// Why Orient, Align, Offset Align, Pivot Align or Origin is greyed now, for the status
@@ -148,6 +148,9 @@ private:
     bool AskBasePlane(char& choice);
     void SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z);
     bool AskPivotAxis(char& choice);
+    /// Steps 144 and 145: the stored picks found again on the CAD model, and the system
+    /// made from them; false, with a message, when a pick cannot be found.
+    bool ReplayCadPick(const ent_tp& step);
 
     IPcsHost& m_host;
     IStatusLine& m_status;

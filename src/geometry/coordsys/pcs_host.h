@@ -32,6 +32,10 @@ public:
     /// A new, empty scanned cloud in the current PCS as the program's last feature; null
     /// when none could be made.
     virtual ent_tp* CreateScanCloud() = 0;
+    /// The point of a CAD pick as a CAD-pick step stores it (the face or curve's pick name
+    /// and which of its preview points, 1 or 2), machine inches; false when no CAD model is
+    /// loaded or the model has no such entity or point.
+    [[nodiscard]] virtual bool RepickCadPoint(double entity, double previewNumber, double point[3]) = 0;
     /// The window's position kept in "Settings" under the key.
     virtual void RestorePlacement(CWnd& window, const char* key) = 0;
     virtual void SavePlacement(CWnd& window, const char* key) = 0;

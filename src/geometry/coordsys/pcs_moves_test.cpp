@@ -8,6 +8,8 @@
 #include "geometry/coordsys/pcs_translate.h"
 #include "geometry/coordsys/rotate_box.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
@@ -16,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -215,6 +219,54 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
     EXPECT_EQ(g_currentPcs, 10);
     ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 0, 0}, "origin to the pick");
     EXPECT_EQ(g_pcsTable[10].m_serial, 2);
+}
+
+TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
+{
+    // The model's points by (pick name, preview number); the steps store these pairs.
+    m_host.cadPoints[{5001, 1}] = {1, 1, 1};
+    m_host.cadPoints[{20003, 2}] = {3, 1, 1};
+    m_host.cadPoints[{5007, 1}] = {2, 5, 1};
+    struct Case {
+        const char* name;
+        std::int16_t subId;
+        std::vector<std::array<double, 2>> picks;
+        bool made;
+        Vec3 origin;
+        Vec3 x;
+    };
+    const Case cases[] = {
+        {"three points", 144, {{5001, 1}, {20003, 2}, {5007, 1}}, true, {1, 1, 1}, {1, 0, 0}},
+        {"three points, X toward the second", 144, {{20003, 2}, {5001, 1}, {5007, 1}}, true, {3, 1, 1}, {-1, 0, 0}},
+        {"origin to a point", 145, {{5007, 1}}, true, {2, 5, 1}, {1, 0, 0}},
+        {"a pick the model does not have", 144, {{5001, 1}, {20003, 1}, {5007, 1}}, false, {}, {}},
+        {"origin pick missing from the step", 145, {}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcsCommands::ResetCoordinateSystems(false);
+        m_host.steps.clear();
+        ent_tp step;
+        step.m_kind = Kind::ProgramStep;
+        step.m_geometry.step.subId = c.subId;
+        step.m_attributes = new CDataArray();
+        int id = c.subId == 144 ? 973 : 978;
+        for (const auto& pick : c.picks)
+            step.m_attributes->SetTripleById(id++, pick[0], pick[1], 0.0);
+        if (!c.made)
+            m_script.AnswerMessageBox(IDOK);
+        const int before = g_maxPcs;
+        EXPECT_EQ(m_commands.ReplayStep(step), c.made ? StepReplay::kDone : StepReplay::kFailed);
+        if (!c.made) {
+            EXPECT_EQ(g_maxPcs, before) << "no system made";
+            continue;
+        }
+        ASSERT_EQ(g_currentPcs, 9);
+        ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
+        ExpectNear(MoveRow(9, 0), c.x, "X");
+        ASSERT_FALSE(m_host.steps.empty());
+        EXPECT_EQ(m_host.steps.front().code, c.subId == 144 ? 972 : 978);
+    }
 }
 
 TEST(PcsFramesTest, OffsetPointIsRefusedBeyondTheDistance)

@@ -3,9 +3,11 @@
 #include "geometry/coordsys/pcs_commands.h"
 
 #include "model/command_ids.h"
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "platform/text.h"
 
 #include "platform/string_table.h"
 
@@ -13,6 +15,14 @@
 
 namespace {
 constexpr unsigned kNoCompatibleFeatures = 1242;
+
+constexpr unsigned kThreeCadPoints = 972;   ///< the command, and its step's picks at 973 to 975
+constexpr int kFirstCadPick = 973;
+constexpr unsigned kCadOriginPick = 978;    ///< the command and its step's pick attribute
+constexpr char kCadPickMissing[] =
+    "CAD pick %d of this coordinate system cannot be found on the CAD model.\n"
+    "Load the CAD model the program was taught on before this step.";
+
 } // namespace
 
 bool PcsCommands::ReplayProgramStep(const ent_tp& step)
@@ -42,6 +52,8 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
         done = UpdateFcsEntry(value % 1000, value / 1000, step.m_geometry.step.text);
         break;
     }
+    case 144:
+    case 145: done = ReplayCadPick(step); break;
     case 452: done = EstablishWcs(step.m_geometry.step.value, step.m_referenceNumber); break;
     default:
         if (subId >= 131 && subId <= 137)
@@ -70,10 +82,28 @@ std::string PcsCommands::ReplayInsertedStep(const ent_tp& step)
 
 StepReplay PcsCommands::ReplayStep(const ent_tp& step)
 {
-    const int subId = step.m_geometry.step.subId;
-    if (step.m_kind != Kind::ProgramStep || subId == ToInt(StepId::kPcsCadPicks) ||
-        subId == ToInt(StepId::kPcsCadFeatures))
+    if (step.m_kind != Kind::ProgramStep)
         return StepReplay::kNotBuilt;
     // The area records the step's result itself, as when the operator gave the command.
     return ReplayProgramStep(step) ? StepReplay::kDone : StepReplay::kFailed;
+}
+
+bool PcsCommands::ReplayCadPick(const ent_tp& step)
+{
+    const bool threePoints = step.m_geometry.step.subId == ToInt(StepId::kPcsCadPicks);
+    const int picks = threePoints ? 3 : 1;
+    double points[3][3] = {};
+    double sources[3][2] = {};
+    const CDataArray& attributes = CDataArray::OrEmpty(step.m_attributes);
+    for (int k = 0; k < picks; ++k) {
+        double pick[3];
+        if (!attributes.GetTriple(threePoints ? kFirstCadPick + k : static_cast<int>(kCadOriginPick), 0, pick) ||
+            !m_host.RepickCadPoint(pick[0], pick[1], points[k])) {
+            Refuse(Format(kCadPickMissing, k + 1));
+            return false;
+        }
+        sources[k][0] = pick[0];
+        sources[k][1] = pick[1];
+    }
+    return CreatePcsFromCadPick(threePoints ? kThreeCadPoints : kCadOriginPick, points, sources);
 }

@@ -9,7 +9,9 @@
 #include "platform/text.h"
 #include "support/fake_services.h"
 
+#include <array>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,16 @@ public:
     }
     void RestorePlacement(CWnd&, const char* key) override { placementsRead.push_back(key); }
     void SavePlacement(CWnd&, const char* key) override { placementsWritten.push_back(key); }
+    /// The CAD model's points by (entity, preview number); none without a model.
+    bool RepickCadPoint(double entity, double previewNumber, double point[3]) override
+    {
+        const auto it = cadPoints.find({entity, previewNumber});
+        if (it == cadPoints.end())
+            return false;
+        for (int i = 0; i < 3; ++i)
+            point[i] = it->second[i];
+        return true;
+    }
 
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
@@ -103,6 +115,7 @@ public:
     int redraws = 0;
     int rebuilds = 0;
     std::vector<double> joystick;
+    std::map<std::pair<double, double>, std::array<double, 3>> cadPoints;
 
 private:
     FeatureStore& m_store;

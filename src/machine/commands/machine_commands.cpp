@@ -39,6 +39,8 @@ constexpr unsigned kSingleStepCaption = 849;
 constexpr unsigned kReQualifyPrompt = 226;
 /// The special record a re-qualification stores.
 constexpr short kReQualifyRecord = 200;
+constexpr char kReQualifyNeedsBall[] =
+    "The active tip is not a ball tip: only a ball tip is re-qualified on the reference sphere.";
 
 // Controller control codes.
 constexpr short kConfiguration = 0;
@@ -240,6 +242,18 @@ void MachineCommands::OnReQualify()
     }
     m_link.Status().SetStatusText(LoadString(kReQualifyPrompt));
     m_link.SetHitsToGo(m_link.Session().RequiredHits());
+}
+
+StepReplay MachineCommands::ReplayStep(const ent_tp& entry)
+{
+    if (entry.m_kind != Kind::ProgramStep || entry.m_geometry.step.subId != ToInt(StepId::kStylusStep))
+        return StepReplay::kNotBuilt;
+    if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall) {
+        AfxMessageBox(kReQualifyNeedsBall, MB_OK | MB_ICONEXCLAMATION);
+        return StepReplay::kFailed;
+    }
+    OnReQualify();
+    return StepReplay::kWaiting;
 }
 
 void MachineCommands::OnFinishReQualify()

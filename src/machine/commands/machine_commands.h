@@ -2,10 +2,12 @@
 // and about box, automatic direction, and re-qualification of the active ball tip. They
 // work on the machine link's state and reach the rest of the program through its host.
 #pragma once
+#include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
 class MachineLink;
 class IMachineHost;
+class ent_tp;
 
 class MachineCommands : public ICommandArea {
 public:
@@ -37,6 +39,10 @@ public:
     void OnReQualify();
     /// Command 278: the re-qualification's hits are in.
     void OnFinishReQualify();
+    /// A run's re-qualification step (sub-id 200): the active tip is re-qualified as when
+    /// it was taught, and the finished re-qualification goes on with the run (kWaiting).
+    /// kFailed, with a message, when the active tip is not a ball; kNotBuilt for any other entry.
+    StepReplay ReplayStep(const ent_tp& entry);
 
     /// The string-table text that describes a controller that cannot describe itself.
     [[nodiscard]] static unsigned InterfaceTextId(short interfaceType);

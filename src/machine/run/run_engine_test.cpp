@@ -182,6 +182,65 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
     }
 }
 
+TEST_F(RunEngineTest, StepsWithNothingToCarryOutArePassedWithoutAQuestion)
+{
+    struct Case {
+        const char* name;
+        int subId;
+    };
+    const Case cases[] = {{"digital output", 450}, {"wait for input", 451}, {"out-of-tolerance signal", 602},
+                          {"styli reset", 751}, {"report options", 760}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        host.RegisterReplayers(engine);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(c.subId, 1, "step"));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 3);
+        EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
+        EXPECT_TRUE(host.m_areaSteps.empty());
+        EXPECT_EQ(host.m_measured.size(), 1u) << "the run went on to the plane";
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, ARequalificationStepGoesToTheMachineAreaAndTheRunWaitsForIt)
+{
+    struct Case {
+        const char* name;
+        StepReplay replay;
+        int answer;
+        std::size_t measured;
+    };
+    const Case cases[] = {{"re-qualifying: the finished re-qualification goes on", StepReplay::kWaiting, 0, 0},
+                          {"not a ball tip, skipped", StepReplay::kFailed, IDYES, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        host.RegisterReplayers(engine);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(ProgramStep(200, 0, ""));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        host.m_areaReplay = c.replay;
+        if (c.answer != 0)
+            script.AnswerMessageBox(c.answer);
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 3);
+        EXPECT_EQ(host.m_areaSteps, (std::vector<int>{200}));
+        EXPECT_EQ(host.m_measured.size(), c.measured);
+        EXPECT_EQ(script.Remaining(), 0u);
+        engine.AbortRun();
+    }
+}
+
 TEST_F(RunEngineTest, ShowmodeCountsAutomaticRunsDownInTheSerialNumber)
 {
     (void)WriteProfileInt("Showcode", "Showmode", 3);
@@ -496,7 +555,8 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         std::vector<StepArea> asked;
         g_programDcc = 0;
         for (StepArea area :
-             {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction, StepArea::kStatistics})
+             {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction, StepArea::kStatistics,
+              StepArea::kMachine})
             engine.Replayers().Register(area, [&asked, area](ent_tp&) {
                 asked.push_back(area);
                 return StepReplay::kDone;

@@ -516,6 +516,12 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kLibraryFirst: case S::kLibraryEntry: case S::kOutOfTolPrint:
         advance();
         return;
+    case S::kRotaryAxisFirst: case S::kRotaryAxis: case S::kOutOfTolSignal: case S::kStyliReset:
+    case S::kReportOptions:
+        // Digital I/O and report settings are kept for the report and the editor; a run has
+        // nothing to carry out for them and goes past without asking.
+        advance();
+        return;
     case S::kLibraryBlockBegin: case S::kLibraryBlockEnd: {
         // A linked library block's begin and end marks go into the result as they were.
         if (id == S::kLibraryBlockBegin)

@@ -142,7 +142,7 @@ public:
     /// Stands in for every area that replays steps, as the shell registers the real ones.
     void RegisterReplayers(RunEngine& engine)
     {
-        for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad})
+        for (StepArea area : {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kMachine})
             engine.Replayers().Register(area, [this](ent_tp& entry) {
                 m_areaSteps.push_back(entry.m_kind == Kind::ProgramStep ? entry.m_geometry.step.subId : entry.m_kind);
                 return m_areaReplayHook ? m_areaReplayHook(entry) : m_areaReplay;
