@@ -77,7 +77,9 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
         {"CAD import", 950, StepArea::kCad, true},
         {"last CAD rotation", 1935, StepArea::kCad, true},
         {"loop", 901, StepArea::kRun, true},
-        {"stylus step", 200, StepArea::kNone, false},
+        {"re-qualification, the machine commands'", 200, StepArea::kMachine, true},
+        {"wait for input, passed by the run", 451, StepArea::kRun, true},
+        {"report options, passed by the run", 760, StepArea::kRun, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // opened again, and run in DCC mode from the File menu with the machine fast; the results
 // match the taught ones. Esc half way gives the commands back; a missed point is resumed.
 #include "machine/machine_link.h"
+#include "model/data_array.h"
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -766,9 +767,6 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         bool asks = true;  ///< a Yes/No question; else a message that the step is skipped
     };
     const Family families[] = {
-        {"PCS from three CAD picks", Kind::ProgramStep, 144, "step 144"},
-        {"origin moved to a CAD pick", Kind::ProgramStep, 145, "step 145"},
-        {"re-qualification of the active tip", Kind::ProgramStep, 200, "step 200"},
         {"a step of a later version", Kind::ProgramStep, 4711, "step 4711"},
         {"feature profile print without its feature", Kind::PlanarProfileStep, 0, "profile", false},
         {"circular profile print without its feature", Kind::CircleProfileStep, 0, "circular profile", false},
@@ -806,6 +804,45 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
     }
     std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
     EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";
+}
+
+TEST_F(RunMainWindowTest, ARequalificationStepRequalifiesTheTipAndACadPickWithoutItsModelIsReported)
+{
+    m_frame->m_run->engine.DeleteRunList();
+    ent_tp* requalify = m_frame->m_store.CreateSpecialRecord(200, "", 0, 'C', g_formatFlags);
+    requalify->m_hitCount = 5;
+    m_frame->m_store.AddFeature(requalify);
+    ent_tp* cadPicks = m_frame->m_store.CreateSpecialRecord(144, "", 0, 'C', g_formatFlags);
+    cadPicks->m_attributes = new CDataArray();
+    for (int id = 973; id <= 975; ++id)
+        cadPicks->m_attributes->SetTripleById(id, 5000 + id - 973, 1.0, 0.0);
+    m_frame->m_store.AddFeature(cadPicks);
+    m_frame->m_store.AddFeature(m_frame->m_store.CreateSpecialRecord(750, "After the steps", 0, 'C', g_formatFlags));
+    const double diameterBefore = g_stylusDb.GetCurrentTip()->m_diameter;
+
+    m_frame->m_machine->Motion().SetDccMachine(0);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDOK);  // no CAD model: the pick cannot be found
+    m_script.AnswerMessageBox(IDYES); // skip the step
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->Session().Command() == 278; }))
+        << m_frame->GetStatusText();
+    EXPECT_EQ(m_frame->m_machine->Session().RequiredHits(), 5) << "the taught step's hits";
+    const double polar[] = {1.2, 1.2, 1.2, 0.6, 0.0};
+    const double azimuth[] = {0.0, 2.1, 4.2, 1.0, 0.0};
+    for (int i = 0; i < 5; ++i) {
+        const double d[3] = {std::sin(polar[i]) * std::cos(azimuth[i]), std::sin(polar[i]) * std::sin(azimuth[i]),
+                             std::cos(polar[i])};
+        m_frame->m_machine->OnJostrelProbeHit(4.0 + 0.55 * d[0], 3.0 + 0.55 * d[1], 2.0 + 0.55 * d[2], 0.0, 1, 0.0,
+                                              -d[0], -d[1], -d[2]);
+    }
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_NE(m_script.MessageBoxes().back().text.find("step 144"), std::string::npos);
+    EXPECT_NE(g_stylusDb.GetCurrentTip()->m_diameter, diameterBefore) << "the tip was re-qualified";
+    EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), (std::vector<int>{200, 750}));
 }
 
 TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
