@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -170,10 +171,11 @@ bool CCircleEdit::LoadFromFeature(ent_tp* feature)
     m_plane = feature->m_planeCode == '4' ? 2 : (feature->m_planeCode == '6' ? 1 : 0);
     const CirclePlaneAxes axes = AxesOf(PlaneOf(m_plane));
 
-    double smallest = 360.0;
-    double largest = 0.0;
+    // The sweep as the path runs it: the first point's angle, then each step to the next
+    // point in the direction of travel, so that a clockwise path and one across 0 degrees
+    // load as they were measured.
+    std::vector<double> angles;
     double axial = 0.0;
-    bool first = true;
     for (int k = 1; k <= measured; ++k) {
         const CPmacPt* point = path.GetMeasuredAt(path.IndexOfMeasured(k));
         if (!point)
@@ -182,12 +184,40 @@ bool CCircleEdit::LoadFromFeature(ent_tp* feature)
                                   point->m_position[axes.cosine] - centre[axes.cosine]) * 180.0 / std::numbers::pi;
         if (angle < 0.0)
             angle += 360.0;
-        if (first && angle >= 360.0)
+        if (angle >= 360.0)
             angle = 0.0;
-        first = false;
-        smallest = std::min(smallest, angle);
-        largest = std::max(largest, angle);
+        angles.push_back(angle);
         axial += point->m_position[axes.normal];
+    }
+    if (angles.size() < 3)
+        return false;
+    double turning = 0.0;
+    bool halfTurn = false;
+    for (std::size_t k = 1; k < angles.size(); ++k) {
+        double step = std::remainder(angles[k] - angles[k - 1], 360.0);
+        halfTurn = halfTurn || std::fabs(std::fabs(step) - 180.0) < 1e-6;
+        turning += step;
+    }
+    // Steps of half a turn say nothing of the direction: the feature's sweep does.
+    if (!halfTurn && std::fabs(turning) > 1e-6)
+        m_rotation = turning > 0.0 ? 1 : 0;
+    double sweep = 0.0;
+    for (std::size_t k = 1; k < angles.size(); ++k) {
+        const double ahead = std::fmod(angles[k] - angles[k - 1] + 720.0, 360.0);
+        sweep += m_rotation == 1 ? ahead : (ahead == 0.0 ? 0.0 : ahead - 360.0);
+    }
+    double start = angles.front();
+    double stop = 0.0;
+    if (m_rotation == 1) {
+        stop = start + sweep;
+        if (stop > 360.0 + 1e-9 && sweep < 360.0 - 1e-9)
+            stop -= 360.0;
+    } else {
+        if (start == 0.0)
+            start = 360.0;
+        stop = start + sweep;
+        if (stop < -1e-9)
+            stop += 360.0;
     }
     centre[axes.normal] = axial / measured;
     const CPmacPt* firstPoint = path.GetFirstPoint();
@@ -214,8 +244,8 @@ bool CCircleEdit::LoadFromFeature(ent_tp* feature)
         delete m_keptPrefix->GetAt(m_keptPrefix->GetUpperBound());
         m_keptPrefix->RemoveAt(m_keptPrefix->GetUpperBound());
     }
-    m_startText = Format("%.1lf", smallest);
-    m_stopText = Format("%.1lf", largest);
+    m_startText = Format("%.1lf", start);
+    m_stopText = Format("%.1lf", std::fabs(stop) < 0.05 ? 0.0 : stop);
     for (int i = 0; i < 3; ++i)
         m_centreText[i] = Format("%.*lf", Decimals(), centre[i] * UnitScale());
     m_editing = true;

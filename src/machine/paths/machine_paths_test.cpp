@@ -28,13 +28,17 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -353,6 +357,63 @@ TEST_F(MachinePathsTest, CircleEditorEditsTheFeaturesPathAndSweep)
     EXPECT_NEAR(circle->m_geometry.circle.secondAngle, M_PI, 1e-12);
     EXPECT_EQ(circle->m_motionPath->CountMeasured(), 5);
     EXPECT_EQ(Features().size(), 1u) << "no new feature";
+}
+
+TEST_F(MachinePathsTest, CircleEditorLoadsThePathAsItWasMeasured)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* stop;
+        bool clockwise;
+        const char* hits;
+    };
+    const Case cases[] = {
+        {"clockwise full turn in quarters", "360", "90", true, "4"},
+        {"counter-clockwise full turn in quarters", "0", "270", false, "4"},
+        {"counter-clockwise across 0 degrees", "300", "30", false, "4"},
+        {"clockwise half turn", "180", "0", true, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) {
+            d.Type(CCircleEdit::kCentreX, "2");
+            d.Type(CCircleEdit::kCentreY, "3");
+            d.Type(CCircleEdit::kSize, "0.5");
+            d.Type(CCircleEdit::kHits, c.hits);
+            d.Type(CCircleEdit::kStart, c.start);
+            d.Type(CCircleEdit::kStop, c.stop);
+            if (c.clockwise)
+                d.Click(CCircleEdit::kCw);
+            d.Click(IDOK);
+        });
+        m_paths.OnAutoCircleEditor();
+        ASSERT_TRUE(m_script.Errors().empty());
+        ASSERT_FALSE(Features().empty());
+        ent_tp* circle = Features().back();
+        ASSERT_NE(circle->m_motionPath, nullptr);
+        std::vector<std::array<double, 3>> measured;
+        for (int k = 1; k <= circle->m_motionPath->CountMeasured(); ++k) {
+            const CPmacPt* p = circle->m_motionPath->GetMeasuredAt(circle->m_motionPath->IndexOfMeasured(k));
+            measured.push_back({p->m_position[0], p->m_position[1], p->m_position[2]});
+        }
+
+        CCircleEdit editor(m_link);
+        ASSERT_TRUE(editor.LoadFromFeature(circle));
+        EXPECT_EQ(editor.m_startText, Format("%.1lf", std::atof(c.start)));
+        EXPECT_EQ(editor.m_stopText, Format("%.1lf", std::atof(c.stop)));
+        EXPECT_EQ(editor.m_rotation, c.clockwise ? 0 : 1);
+        // OK without a change gives the same path back.
+        m_script.OnDialog(CCircleEdit::IDD, [&](CDialogScript& d) { d.Click(IDOK); });
+        ASSERT_EQ(editor.DoModal(), IDOK);
+        ASSERT_EQ(circle->m_motionPath->CountMeasured(), static_cast<int>(measured.size()));
+        for (int k = 1; k <= circle->m_motionPath->CountMeasured(); ++k) {
+            SCOPED_TRACE(k);
+            const CPmacPt* p = circle->m_motionPath->GetMeasuredAt(circle->m_motionPath->IndexOfMeasured(k));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(p->m_position[i], measured[static_cast<std::size_t>(k - 1)][i], 1e-9);
+        }
+    }
 }
 
 TEST_F(MachinePathsTest, ManualStepEntryAddsStepsUntilAnEmptyOk)
