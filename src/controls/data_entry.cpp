@@ -1,5 +1,6 @@
 #include "controls/data_entry.h"
 
+#include "platform/number_text.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -27,15 +28,6 @@ const CDialogTemplateRegistration kDataEntryTemplate(CDataEntry::IDD, [] {
         OkCancel(),
     });
 });
-
-// The C integer conversion: leading blanks, a sign and digits; nothing else is read.
-// Values beyond the int range stop at its ends.
-long ReadLeadingInteger(const std::string& text)
-{
-    errno = 0;
-    const long v = std::strtol(text.c_str(), nullptr, 10);
-    return std::clamp<long>(v, INT_MIN, INT_MAX);
-}
 
 } // namespace
 
@@ -91,19 +83,19 @@ void CDataEntry::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    // The whole text must be one finite number: "0,002" is not 0, "1.5x" not 1.5, "abc" not 0.
     double value = 0;
+    const bool number = ParseWholeNumber(m_entryText, value);
     long integer = 0;
-    if (m_oddIntegerMode) {
-        integer = ReadLeadingInteger(m_entryText);
+    if (number && m_oddIntegerMode) {
+        // The integer part, as the C conversion reads "5.9" as 5.
+        integer = static_cast<long>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
         value = static_cast<double>(integer);
-    } else {
-        value = std::strtod(m_entryText.c_str(), nullptr);
     }
     UINT error = 0;
-    // A text such as "nan" or "inf" reads as no number inside any range.
-    if (!std::isfinite(value) || value < m_minimum || value > m_maximum)
+    if (!number || value < m_minimum || value > m_maximum)
         error = kOutOfRange;
-    if (m_oddIntegerMode && integer % 2 == 0)
+    if (number && m_oddIntegerMode && integer % 2 == 0)
         error = kNotOdd;
     if (error) {
         m_messageText = LoadString(error);

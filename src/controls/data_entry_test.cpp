@@ -95,7 +95,9 @@ TEST(CDataEntryTest, OddIntegerModeWantsOddIntegersInRange)
         {"decimals are cut off", "5.9", true, 5.0, ""},
         {"odd below range", "1", false, 0, kRangeMessage},
         {"even and out of range shows the second message", "12", false, 0, kOddMessage},
-        {"letters read as 0, which is even", "abc", false, 0, kOddMessage},
+        {"letters are no number", "abc", false, 0, kRangeMessage},
+        {"a decimal comma is no number", "5,9", false, 0, kRangeMessage},
+        {"trailing text is no number", "5x", false, 0, kRangeMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,13 +122,38 @@ TEST(CDataEntryTest, NegativeOddNumbersPassTheOddTest)
     EXPECT_EQ(entry.m_result, -3);
 }
 
-TEST(CDataEntryTest, LettersReadAsZeroWhichIsAcceptedWhenInRange)
+// Only a text that is one number as a whole is read: a comma, a trailing letter or letters
+// alone would otherwise be read as another value (0,002 as 0) and accepted in range.
+TEST(CDataEntryTest, TextThatIsNotAWholeNumberIsRefused)
 {
-    CDataEntry entry;
-    entry.Setup(-1, 0.5, 1, 4, kMessage, kPrompt, false);
-    EXPECT_EQ(Enter(entry, "abc").answer, IDOK);
-    EXPECT_DOUBLE_EQ(entry.m_value, 0.0);
-    EXPECT_EQ(entry.m_result, 0);
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {
+        {"decimal comma", "0,002", false, 0},
+        {"trailing letter", "1.5x", false, 0},
+        {"letters", "abc", false, 0},
+        {"empty", "", false, 0},
+        {"blank", "  ", false, 0},
+        {"two points", "0.1.2", false, 0},
+        {"blanks around a number", " 0.002 ", true, 0.002},
+        {"exponent", "2e-3", true, 0.002},
+        {"signed", "-0.5", true, -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataEntry entry;
+        entry.Setup(-1, 0.5, 1, 4, kMessage, kPrompt, false);
+        const Outcome out = Enter(entry, c.typed);
+        EXPECT_EQ(out.answer, c.accepted ? IDOK : IDCANCEL);
+        if (c.accepted)
+            EXPECT_DOUBLE_EQ(entry.m_value, c.value);
+        else
+            EXPECT_EQ(out.messageLine, kRangeMessage);
+    }
 }
 
 TEST(CDataEntryTest, ResultIsTheFloorOfTheValue)

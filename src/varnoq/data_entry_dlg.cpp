@@ -1,5 +1,6 @@
 #include "varnoq/data_entry_dlg.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -34,21 +35,6 @@ const CDialogTemplateRegistration kDataEntryDlgTemplate(CDataEntryDlg::IDD, [] {
         Row{Push(D::kDelete, "Delete"), Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel")},
     });
 });
-
-bool ParseValue(const std::string& text, double& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(start, &end);
-    if (end == start || errno == ERANGE || !std::isfinite(v))
-        return false;
-    for (; *end; ++end)
-        if (*end != ' ')
-            return false;
-    value = v;
-    return true;
-}
 
 } // namespace
 
@@ -108,7 +94,7 @@ void CDataEntryDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     double value = m_value;
-    if (m_valueText != m_shownValue && !ParseValue(m_valueText, value)) {
+    if (m_valueText != m_shownValue && !ParseWholeNumber(m_valueText, value)) {
         Refuse(Format("The measured value \"%s\" is not a number.", m_valueText.c_str()), kValue);
         return;
     }

@@ -1,6 +1,7 @@
 #include "varnoq/header_dlg.h"
 
 #include "platform/profile.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -38,22 +39,6 @@ const CDialogTemplateRegistration kHeaderDlgTemplate(CVarnoqHeaderDlg::IDD, [] {
 std::string Fixed(double value, int decimals)
 {
     return Format("%.*lf", decimals, value);
-}
-
-// A whole decimal number with optional blanks around it; false for anything else.
-bool ParseNumber(const std::string& text, double& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(start, &end);
-    if (end == start || errno == ERANGE || !std::isfinite(v))
-        return false;
-    for (; *end; ++end)
-        if (*end != ' ' && *end != '\t')
-            return false;
-    value = v;
-    return true;
 }
 
 } // namespace
@@ -119,7 +104,7 @@ void CVarnoqHeaderDlg::OnPlusChanged()
 {
     const std::string plus = GetDlgItemText(kPlus);
     double value = 0;
-    if (ParseNumber(plus, value))
+    if (ParseWholeNumber(plus, value))
         SetDlgItemText(kMinus, Format("%lf", -value));
 }
 
@@ -171,7 +156,7 @@ void CVarnoqHeaderDlg::OnOK()
             const bool isLimit = text == &m_ucl || text == &m_lcl;
             if ((text != &m_nominal && text->empty()) || (isLimit && *text == VarnoqString(171)))
                 continue;
-            if (!ParseNumber(*text, number)) {
+            if (!ParseWholeNumber(*text, number)) {
                 message = Format("The %s \"%s\" is not a number.", label, text->c_str());
                 break;
             }
@@ -190,8 +175,8 @@ void CVarnoqHeaderDlg::OnOK()
     }
     if (!editing) {
         double plus = 0, minus = 0;
-        (void)ParseNumber(m_plus, plus);
-        (void)ParseNumber(m_minus, minus);
+        (void)ParseWholeNumber(m_plus, plus);
+        (void)ParseWholeNumber(m_minus, minus);
         CProfileWriteBatch batch;
         (void)WriteProfileString("Header", "Last Plus", Format("%.8lf", plus));
         (void)WriteProfileString("Header", "Last Minus", Format("%.8lf", minus));
@@ -213,7 +198,7 @@ void CVarnoqHeaderDlg::ApplyTo(CVarnoqObject& header) const
         if (m_header && *texts[i] == m_shown[i])
             continue; // unchanged text: the stored value stays exact
         double value = 0;
-        *fields[i] = ParseNumber(*texts[i], value) ? value : 0.0;
+        *fields[i] = ParseWholeNumber(*texts[i], value) ? value : 0.0;
     }
     header.m_name = m_name;
     header.m_subgroupSize = m_size;

@@ -1,5 +1,6 @@
 #include "varnoq/value_entry_dlg.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -27,9 +28,13 @@ const CDialogTemplateRegistration kValueEntryDlgTemplate(CValueEntryDlg::IDD, []
 
 std::string CheckValueEntry(const std::string& text, double minimum, double maximum, bool integerMode, double& value)
 {
-    value = integerMode ? static_cast<double>(std::strtol(text.c_str(), nullptr, 10)) : std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value))
+    // Only a text that is one number as a whole: "1,5" is not 1, "abc" not 0.
+    if (!ParseWholeNumber(text, value)) {
         value = 0;
+        return VarnoqString(204);
+    }
+    if (integerMode)
+        value = std::trunc(value); // the integer part, as the C conversion reads "7.9"
     std::string message;
     if (!(value >= minimum) || value > maximum)
         message = VarnoqString(204);

@@ -24,7 +24,11 @@ TEST(CheckValueEntryTest, RangeAndOddness)
         {"odd window", "5", 3, 1056, true, 5, ""},
         {"negative even", "-2", -10, 10, true, -2, even},
         {"decimal cell count", "12.5", 4, 200, false, 12.5, ""},
-        {"no digits reads 0", "abc", 4, 200, false, 0, outOfRange},
+        {"letters are no number", "abc", 4, 200, false, 0, outOfRange},
+        {"a decimal comma is no number", "12,5", 4, 200, false, 0, outOfRange},
+        {"trailing text is no number", "12x", 4, 200, false, 0, outOfRange},
+        {"an odd window with a comma is no number", "5,0", 3, 1056, true, 0, outOfRange},
+        {"infinite", "inf", 4, 200, false, 0, outOfRange},
         {"the maximum itself", "200", 4, 200, false, 200, ""},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/ui/data_exchange.h"
 
+#include "platform/number_text.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -36,19 +37,10 @@ bool ParseLong(const std::string& text, long long& out)
     return *end == '\0';
 }
 
+// A finite number as the whole text: "inf" and "nan" are refused like "1,5".
 bool ParseDouble(const std::string& text, double& out)
 {
-    const char* s = text.c_str();
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s, &end);
-    if (end == s || errno == ERANGE)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\0';
+    return ParseWholeNumber(text, out);
 }
 
 // The framework's message texts have %1 and %2 placeholders.

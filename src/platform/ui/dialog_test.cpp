@@ -149,6 +149,9 @@ TEST(CDialogTest, RefusedValuesShowTheFrameworksMessageAndKeepTheDialogOpen)
         {"integer below the range", kCount, "0", "Please enter an integer between 1 and 99."},
         {"not a number", kDiameter, "abc", "Please enter a number."},
         {"empty number", kDiameter, "", "Please enter a number."},
+        {"decimal comma", kDiameter, "0,5", "Please enter a number."},
+        {"not-a-number text inside no range", kDiameter, "nan", "Please enter a number."},
+        {"infinity is no number", kDiameter, "inf", "Please enter a number."},
         {"number above the range", kDiameter, "2.0001", "Please enter a number between 0 and 2."},
     };
     for (const Case& c : cases) {
