@@ -23,6 +23,8 @@
 namespace {
 
 constexpr char kFilter[] = "Varnoq Db (*.VNQ)|*.VNQ|";
+constexpr unsigned kAskSaveOpened = 182;
+constexpr unsigned kAskSaveBeforeLeaving = 183;
 
 bool FileExists(const std::string& path)
 {
@@ -34,11 +36,11 @@ bool FileExists(const std::string& path)
 
 FileCommands::FileCommands(VarnoqDocument& document, IVarnoqHost& host) : m_document(document), m_host(host) {}
 
-bool FileCommands::SaveChangesFirst()
+bool FileCommands::SaveChangesFirst(unsigned question)
 {
     if (!m_document.IsModified())
         return true;
-    const int answer = AfxMessageBox(VarnoqString(182), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    const int answer = AfxMessageBox(VarnoqString(question), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDNO)
@@ -48,7 +50,7 @@ bool FileCommands::SaveChangesFirst()
 
 void FileCommands::OnFileNew()
 {
-    if (!SaveChangesFirst())
+    if (!SaveChangesFirst(kAskSaveOpened))
         return;
     m_document.Free();
     m_host.RefreshViews();
@@ -58,7 +60,7 @@ void FileCommands::OnFileNew()
 bool FileCommands::OpenDatabase(unsigned id)
 {
     const bool appending = id == kAppend;
-    if (!appending && !SaveChangesFirst())
+    if (!appending && !SaveChangesFirst(kAskSaveOpened))
         return false;
     m_recent.Read();
     std::string path;
@@ -270,7 +272,7 @@ bool FileCommands::OpenCommandLineDatabase(const std::string& path)
 
 bool FileCommands::QueryClose()
 {
-    return SaveChangesFirst();
+    return SaveChangesFirst(kAskSaveBeforeLeaving);
 }
 
 std::string FileCommands::RecentMenuText(int index)

@@ -48,7 +48,9 @@ public:
     [[nodiscard]] std::string RecentMenuText(int index);
 
 private:
-    bool SaveChangesFirst();
+    /// Asks the string-table question (Yes, No, Cancel; Yes the default) while the open
+    /// database is modified; Yes saves. False when the operator cancelled or the save failed.
+    bool SaveChangesFirst(unsigned question);
     bool StoreAs(CVarnoqDb& db, const std::string& path);
     void AfterLoad(const std::string& path);
 

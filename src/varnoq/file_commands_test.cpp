@@ -130,6 +130,22 @@ TEST_F(FileCommandsTest, OpenOfAModifiedDatabaseAsksFirst)
     EXPECT_FALSE(m_document.IsModified());
 }
 
+// Leaving asks its own question; Enter (the default, Yes) saves before the window closes.
+TEST_F(FileCommandsTest, LeavingAsksToSaveTheLatestChangesWithYesAsDefault)
+{
+    const std::string path = OpenChanged();
+    EXPECT_TRUE(m_commands.QueryClose());
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const auto& asked = m_script.MessageBoxes()[0];
+    EXPECT_EQ(asked.text, "Do you wish to save the latest changes to\nthe database before leaving Varnoq ? < Yes / No >");
+    EXPECT_EQ(asked.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(asked.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON1));
+    EXPECT_EQ(asked.answer, IDYES);
+    CVarnoqDb saved;
+    ASSERT_TRUE(saved.Load(path).ok());
+    EXPECT_NE(saved.FindHeader("B"), nullptr) << "Yes saved the change";
+}
+
 TEST_F(FileCommandsTest, FailedLoadKeepsTheOpenDatabaseAndNeverSavesOverTheBadFile)
 {
     const std::string path = OpenChanged();

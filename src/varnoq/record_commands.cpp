@@ -4,12 +4,18 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "platform/text.h"
+#include "platform/ui/message_box.h"
 #include "varnoq/batch_print_dlg.h"
 #include "varnoq/data_entry_dlg.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/header_dlg.h"
 #include "varnoq/varnoq_document.h"
 #include "varnoq/varnoq_host.h"
+#include "varnoq/varnoq_strings.h"
+
+namespace {
+constexpr unsigned kAskRemoveAll = 136;
+} // namespace
 
 RecordCommands::RecordCommands(VarnoqDocument& document, IVarnoqHost& host) : m_document(document), m_host(host) {}
 
@@ -151,7 +157,12 @@ void RecordCommands::OnRemoveRecord()
 void RecordCommands::OnRemoveAllMeasurements()
 {
     CVarnoqObject* header = SelectedOpenHeader();
-    if (!header || !RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
+    if (!header)
+        return;
+    // Every time, with No as the default: Enter must never empty a header.
+    if (AfxMessageBox(VarnoqString(kAskRemoveAll), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (!RequestEditUnlock(*m_document.Open(), m_host.HostWindow()))
         return;
     header->RemoveAllMeasurements();
     header->m_date1.m_dt = header->m_date2.m_dt = header->m_date3.m_dt = 0.0;

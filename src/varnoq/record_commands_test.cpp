@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -109,7 +110,11 @@ TEST_F(RecordCommandsTest, EditLockGuardsEveryCommandThatChangesStoredData)
     };
     const Case cases[] = {
         {"Remove Record", [&] { m_commands.OnRemoveRecord(); }},
-        {"Remove All Measurements", [&] { m_commands.OnRemoveAllMeasurements(); }},
+        {"Remove All Measurements", [&] {
+             m_script.AnswerMessageBox(IDYES);
+             RefuseLock();
+             m_commands.OnRemoveAllMeasurements();
+         }},
         {"Batch Printing", [&] { m_commands.OnBatchPrintingSetup(); }},
         {"Edit Header", [&] { m_commands.OnEditHeader(); }},
         {"Import Data", [&] { ascii.ImportData(); }},
@@ -141,11 +146,43 @@ TEST_F(RecordCommandsTest, EditLockGuardsEveryCommandThatChangesStoredData)
     const std::vector<std::uint8_t> before = StoreVarnoqDatabase(m_document.Open()->GetHeaders());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name).rfind("Edit Data Point", 0) != 0)
-            RefuseLock(); // the data entry cases ask after their dialog
+        if (std::string(c.name).rfind("Edit Data Point", 0) != 0 && std::string(c.name) != "Remove All Measurements")
+            RefuseLock(); // the data entry cases ask after their dialog, Remove All after its question
         c.run();
         EXPECT_EQ(StoreVarnoqDatabase(m_document.Open()->GetHeaders()), before);
         EXPECT_EQ(ReadFileBytes(stored), before);
+        EXPECT_EQ(m_script.Remaining(), 0u);
+    }
+}
+
+// Remove All Measurements asks every time, and Enter (the default) keeps the data.
+TEST_F(RecordCommandsTest, RemoveAllMeasurementsAsksEveryTimeWithNoAsDefault)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> answer; ///< none: Enter on the default button
+        int left;
+    };
+    const Case cases[] = {{"Enter", std::nullopt, 3}, {"No", IDNO, 3}, {"Yes", IDYES, 0}, {"Yes again", IDYES, 0}};
+    bool unlocked = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer)
+            m_script.AnswerMessageBox(*c.answer);
+        if (c.answer == IDYES && !unlocked) {
+            OpenLock();
+            unlocked = true;
+        }
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_commands.OnRemoveAllMeasurements();
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1) << "asked";
+        const auto& asked = m_script.MessageBoxes().back();
+        EXPECT_EQ(asked.text, "Do you wish to delete all measurement data attached to the Varnoq Header?");
+        EXPECT_EQ(asked.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(asked.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(asked.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+        EXPECT_EQ(Header().GetCount(), c.left);
+        EXPECT_EQ(m_document.IsModified(), c.left == 0);
         EXPECT_EQ(m_script.Remaining(), 0u);
     }
 }
