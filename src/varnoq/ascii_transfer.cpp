@@ -64,6 +64,12 @@ bool ReadNumber(std::string_view field, double& value)
     return ReadSigned(field, value);
 }
 
+// A token that starts as a number does ("1.2.3", "-x"): a mistyped value, not a title.
+bool LooksLikeNumber(std::string_view token)
+{
+    return !token.empty() && kNumberChars.find(token.front()) != std::string_view::npos;
+}
+
 std::size_t RunLength(std::string_view text, std::string_view chars)
 {
     std::size_t n = 0;
@@ -202,7 +208,8 @@ ImportResult ParseImportText(std::string_view text, bool subgroupMode, const std
             }
             if (values.empty() && !anyText)
                 continue;
-            if (values.empty() && result.values.empty())
+            // A title is text; "1.2.3" looks like a value and is a mistyped one.
+            if (values.empty() && result.values.empty() && !LooksLikeNumber(bad))
                 continue; // titles before the data
             if (anyText)
                 return fail(NotANumber(lineNumber, line, bad));
@@ -218,12 +225,16 @@ ImportResult ParseImportText(std::string_view text, bool subgroupMode, const std
         }
 
         std::vector<std::string_view> fields = SplitFields(line);
-        // An export with feature IDs: the name, then the measurement's fields. Lines of
-        // other headers are left to them.
+        // An export with feature IDs: the name, then the measurement's fields. A name may
+        // start with a digit ("2 X"): it is a name when it is no number, or the very name
+        // imported into. Lines of other headers are left to them.
         const bool startsWithNumber = kNumberChars.find(Trim(line).front()) != std::string_view::npos;
+        const std::string_view ownName = Trim(featureName);
         double probe = 0;
-        if (!startsWithNumber && fields.size() > 1 && ReadNumber(fields[1], probe)) {
-            if (!featureName.empty() && fields[0] != featureName) {
+        const bool idLine = fields.size() > 1 && ReadNumber(fields[1], probe) &&
+                            (!ReadNumber(fields[0], probe) || (!ownName.empty() && fields[0] == ownName));
+        if (idLine) {
+            if (!ownName.empty() && fields[0] != ownName) {
                 otherFeatures = true;
                 continue;
             }
@@ -240,6 +251,14 @@ ImportResult ParseImportText(std::string_view text, bool subgroupMode, const std
         ImportedValue v;
         if (!ReadNumber(fields[0], v.value))
             return fail(NotANumber(lineNumber, line, fields[0]));
+        // A number where the date belongs is the rest of a value typed with a decimal comma
+        // ("1,5" is one and a half, not 1 of a date "5"): refused, not read as 1.
+        if (fields.size() > 1 && ReadNumber(fields[1], probe))
+            return fail(LineError(lineNumber, line,
+                                  Format("\"%s\" stands where the date belongs; write a decimal point, not a "
+                                         "comma, in \"%s,%s\"",
+                                         std::string(fields[1]).c_str(), std::string(fields[0]).c_str(),
+                                         std::string(fields[1]).c_str())));
         COleDateTime date;
         if (fields.size() > 1) {
             std::string_view d = fields[1];

@@ -111,6 +111,38 @@ TEST(AsciiImportTest, EveryExportLayoutImportsBackToTheSameValues)
     EXPECT_NE(none.error.find("none of \"CIR9\""), std::string::npos) << none.error;
 }
 
+// Kalvex names a header by its feature number and the characteristic's label ("2 X"), so
+// the name starts with a digit; the default export of such a database imports back into
+// each header with its own values, dates and texts.
+TEST(AsciiImportTest, KalvexHeaderNamesImportBackToTheSameValues)
+{
+    const char* const labels[] = {"D",       "R",     "X",       "Y",     "Z",     "AX/Y",   "AY/Z", "AZ/X",
+                                  "GDT",     "Angle ", "Incl Ang", "Pol-Ang", "Pol-R", "Vordel"};
+    for (const char* label : labels) {
+        const std::string name = std::string("2 ") + label;
+        SCOPED_TRACE(name);
+        CVarnoqDb db;
+        for (const std::string& each : {std::string("12 ") + label, name}) {
+            auto* h = new CVarnoqObject;
+            h->m_name = each;
+            for (int i = 0; i < 3; ++i)
+                h->AddMeasurement((each == name ? 1.0 : 7.0) + i * 0.125, "", 0, COleDateTime(2025, 12, 9, 8, i, 0),
+                                  "Ann", "SN" + std::to_string(i), "F1", "", "F3", i + 1);
+            db.AddHeader(h);
+        }
+        const ImportResult result = ParseImportText(ExportText(db, "", ExportFields{}, 5), false, name);
+        ASSERT_EQ(result.error, "");
+        ASSERT_EQ(result.values.size(), 3u) << "its own lines, not those of \"12 " << label << "\"";
+        const CVarnoqObject& original = *db.FindHeader(name);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(result.values[i].value, original.GetMeasurement(i)->m_value);
+            EXPECT_EQ(result.values[i].stamp, original.GetMeasurement(i)->m_timeStamp);
+            EXPECT_EQ(result.values[i].serial, "SN" + std::to_string(i));
+            EXPECT_EQ(result.values[i].fixture3, "F3");
+        }
+    }
+}
+
 TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
 {
     struct Case {
@@ -136,6 +168,11 @@ TEST(AsciiImportTest, LinesThatDoNotReadAsDataAreHandled)
         {"subgroup titles before the data", "Diameter\nA, B\n1 2\n", true, 2, ""},
         {"text among subgroup values", "1, 2\n3, x4\n", true, 0, "Line 2 (\"3, x4\"): \"x4\" is not a number"},
         {"a subgroup exponent", "2.5E+03, -1.5e-05\n", true, 2, ""},
+        {"a decimal comma names its line", "1,5\n", false, 0, "Line 1 (\"1,5\"): \"5\" stands where the date"},
+        {"a decimal comma after dated lines", "1.0, 12/09/2025\n2,25, 12/09/2025\n", false, 0,
+         "Line 2 (\"2,25, 12/09/2025\")"},
+        {"a subgroup file of one mistyped value", "1.2.3\n", true, 0, "Line 1 (\"1.2.3\"): \"1.2.3\" is not a number"},
+        {"a mistyped value after a subgroup title", "Diameter\n1..2\n", true, 0, "Line 2 (\"1..2\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
