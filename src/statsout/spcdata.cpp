@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/record_copy.h"
 #include "model/record_list.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -41,6 +42,19 @@ const CDialogTemplateRegistration kSpcdataTemplate(spcdata::IDD, [] {
 double Decimal(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);
+}
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A stored value: the number the text is, or 0 for "< Auto >", an empty text or one that
+// is not a number (OK has refused those where the operator types).
+double Stored(const std::string& text)
+{
+    double value = 0.0;
+    return ParseWholeNumber(text, value) ? value : 0.0;
 }
 
 std::string Fixed(int precision, double value)
@@ -216,6 +230,33 @@ void spcdata::OnOK()
         return;
     if (m_subgroupSize <= 0 || m_nominal.empty())
         return;
+    // Every typed value must be a whole finite number: a text such as "1,5" or "inf" would
+    // be stored as another number, or as one that makes the database unreadable.
+    struct Typed {
+        UINT id;
+        const std::string& text;
+        const char* name;
+        bool mayBeBlank;
+    };
+    const Typed typed[] = {
+        {kNominal, m_nominal, "nominal", false},
+        {kPlus, m_plus, "plus tolerance", true},
+        {kMinus, m_minus, "minus tolerance", true},
+        {kUpperLimit, m_upperLimit, "upper control limit", true},
+        {kLowerLimit, m_lowerLimit, "lower control limit", true},
+    };
+    for (const Typed& t : typed) {
+        double value = 0.0;
+        if (ParseWholeNumber(t.text, value) || (t.mayBeBlank && (IsBlank(t.text) || t.text == kAuto)))
+            continue;
+        AfxMessageBox(Format("The %s \"%s\" is not a number. Enter a number such as 0.005.", t.name, t.text.c_str()),
+                      MB_ICONEXCLAMATION);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(t.id))) {
+            edit->SetFocus();
+            edit->SetSel(0, -1);
+        }
+        return;
+    }
     // The name is the header's key: an empty one or another header's would lose data.
     if (m_name.empty() || (m_database && m_name != m_ownName && m_database->FindFeature(m_name))) {
         AfxMessageBox(m_name.empty() ? std::string("Enter a characteristic name.")
@@ -247,13 +288,13 @@ void FillSpcDataFromHeader(spcdata& dialog, const CVarnoqObject& header, int pre
 
 void StoreSpcDataToHeader(const spcdata& dialog, CVarnoqObject& header)
 {
-    header.m_nominal = Decimal(dialog.m_nominal);
-    header.m_plusTol = Decimal(dialog.m_plus);
-    header.m_minusTol = Decimal(dialog.m_minus);
-    header.m_manualUcl = Decimal(dialog.m_upperLimit);
-    header.m_manualLcl = Decimal(dialog.m_lowerLimit);
+    header.m_nominal = Stored(dialog.m_nominal);
+    header.m_plusTol = Stored(dialog.m_plus);
+    header.m_minusTol = Stored(dialog.m_minus);
+    header.m_manualUcl = Stored(dialog.m_upperLimit);
+    header.m_manualLcl = Stored(dialog.m_lowerLimit);
     for (size_t i = 0; i < dialog.m_carriedLimits.size(); ++i)
-        header.*kCarried[i] = Decimal(dialog.m_carriedLimits[i]);
+        header.*kCarried[i] = Stored(dialog.m_carriedLimits[i]);
     header.m_lookback = dialog.m_lookback;
     header.m_subgroupSize = dialog.m_subgroupSize;
     header.m_name = dialog.m_name;

@@ -171,6 +171,61 @@ TEST_F(spcdataDialogTest, OkNeedsANominalASubgroupSizeAndAFreeName)
     EXPECT_TRUE(script.Errors().empty());
 }
 
+// A typed value that is not a whole number is refused with a message naming the field, and
+// the dialog stays open: "inf" would make the database unreadable, "1,5" would be 1.
+TEST_F(spcdataDialogTest, OkRefusesTypedValuesThatAreNotNumbers)
+{
+    struct Case {
+        const char* name;
+        UINT field;
+        const char* text;
+        const char* named; ///< the field's name in the message
+    };
+    const Case cases[] = {
+        {"infinite nominal", D::kNominal, "inf", "nominal"},
+        {"nominal that is not a number", D::kNominal, "nan", "nominal"},
+        {"nominal beyond any number", D::kNominal, "1e999", "nominal"},
+        {"nominal with a decimal comma", D::kNominal, "1,5", "nominal"},
+        {"plus tolerance with a comma", D::kPlus, "0,002", "plus tolerance"},
+        {"minus tolerance with a trailing letter", D::kMinus, "-0.002x", "minus tolerance"},
+        {"upper control limit of letters", D::kUpperLimit, "abc", "upper control limit"},
+        {"lower control limit infinite", D::kLowerLimit, "-inf", "lower control limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [&c](CDialogScript& d) {
+            d.Type(D::kNominal, "1.5");
+            d.Type(D::kPlus, "0.01");
+            d.Type(D::kMinus, "-0.01");
+            d.Click(D::kManualLimits);
+            d.Type(D::kUpperLimit, "1.6");
+            d.Type(D::kLowerLimit, "1.4");
+            d.Type(D::kSubgroupSize, "1");
+            d.Type(c.field, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            d.Type(c.field, "1.25");
+            d.Click(IDOK);
+        });
+        spcdata dialog;
+        dialog.SetCharacteristic(5, "1.5", 1.5, '6');
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_NE(script.LastMessage().find(c.named), std::string::npos) << script.LastMessage();
+        EXPECT_NE(script.LastMessage().find(c.text), std::string::npos) << script.LastMessage();
+        CVarnoqObject header;
+        StoreSpcDataToHeader(dialog, header);
+        EXPECT_EQ(header.*(c.field == D::kNominal   ? &CVarnoqObject::m_nominal
+                           : c.field == D::kPlus    ? &CVarnoqObject::m_plusTol
+                           : c.field == D::kMinus   ? &CVarnoqObject::m_minusTol
+                           : c.field == D::kUpperLimit ? &CVarnoqObject::m_manualUcl
+                                                       : &CVarnoqObject::m_manualLcl),
+                  1.25);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+}
+
 TEST_F(spcdataDialogTest, DeleteTogglesTheMarkAndClearDataSetsAutoLimits)
 {
     CVarnoqObject header;

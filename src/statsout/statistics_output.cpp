@@ -156,6 +156,8 @@ void StatisticsOutput::UpdateStatisticsDatabase()
         ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp());
     if (!result.error.empty())
         Report(result.error);
+    else if (const std::string message = StatisticsUpdateMessage(path, result); !message.empty())
+        Report(message);
 }
 
 void StatisticsOutput::AdvanceGageStudy()

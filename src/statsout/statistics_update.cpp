@@ -7,10 +7,13 @@
 #include "model/option_bits.h"
 #include "model/step_table.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
+#include "statsout/spcdata.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -179,7 +182,8 @@ double StatisticsValue(const ent_tp& f, char code)
     }
 }
 
-int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const RunStamp& stamp)
+int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const RunStamp& stamp,
+                           std::vector<std::string>* leftOut)
 {
     int appended = 0;
     const auto id = static_cast<std::int32_t>(feature.GetId());
@@ -188,7 +192,16 @@ int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const Run
             CVarnoqObject* header = database.FindFeatureTag(id, code);
             if (!header || header->m_notCaptured != 0)
                 continue;
-            header->AddMeasurement(StatisticsValue(feature, code), std::string(), 0, stamp.time, stamp.op,
+            const double value = StatisticsValue(feature, code);
+            // A value that is not a number would make every reader refuse the whole file.
+            if (!std::isfinite(value)) {
+                if (leftOut)
+                    leftOut->push_back(Format("feature %d, characteristic %s (header \"%s\")",
+                                              feature.m_featureNumber, spcdata::CodeLabel(code),
+                                              header->GetName().c_str()));
+                continue;
+            }
+            header->AddMeasurement(value, std::string(), 0, stamp.time, stamp.op,
                                    stamp.serial, stamp.fixture1, stamp.fixture2, stamp.fixture3,
                                    header->GetLastRunIndex() + 1);
             ++appended;
@@ -203,7 +216,8 @@ StatisticsUpdateResult UpdateStatisticsDatabase(const std::string& path, const C
 {
     StatisticsUpdateResult result;
     CVarnoqDb database;
-    if (const VarnoqResult loaded = database.Load(path); !loaded.ok()) {
+    VarnoqResult loaded = database.Load(path);
+    if (!loaded.ok()) {
         result.error = loaded.error + " This run's values were not added to it, and the file was left as it was.";
         return result;
     }
@@ -211,12 +225,26 @@ StatisticsUpdateResult UpdateStatisticsDatabase(const std::string& path, const C
         for (POSITION pos = features->GetHeadPosition(); pos;) {
             const auto* feature = dynamic_cast<const ent_tp*>(features->GetNext(pos));
             if (feature && !feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
-                result.appended += AddFeatureMeasurements(database, *feature, stamp);
+                result.appended += AddFeatureMeasurements(database, *feature, stamp, &result.leftOut);
         }
+    result.notes = std::move(loaded.notes);
     if (const VarnoqResult saved = database.Save(path); !saved.ok()) {
         result.error = saved.error + " This run's values were not added to it.";
         return result;
     }
     result.stored = true;
     return result;
+}
+
+std::string StatisticsUpdateMessage(const std::string& path, const StatisticsUpdateResult& result)
+{
+    std::string text;
+    if (!result.leftOut.empty()) {
+        text = "These values of the run are not numbers and were not added to the statistics database:";
+        for (const std::string& item : result.leftOut)
+            text += "\n  " + item;
+    }
+    if (const std::string notes = VarnoqNotesMessage(path, result.notes); !notes.empty())
+        text += (text.empty() ? "" : "\n\n") + notes;
+    return text;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CObList;
 class CVarnoqDb;
@@ -33,14 +34,21 @@ struct RunStamp {
 
 /// Appends one measurement of the run to the first header of each of the feature's codes
 /// that captures it (not-captured mark clear); the run index follows the header's largest.
-/// Returns the number of measurements appended.
-int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const RunStamp& stamp);
+/// A value that is not a finite number is never appended: with `leftOut`, the feature,
+/// characteristic and header are named there instead. Returns the number appended.
+int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const RunStamp& stamp,
+                           std::vector<std::string>* leftOut = nullptr);
 
 struct StatisticsUpdateResult {
     int appended = 0;  ///< measurements added
     bool stored = false;
     std::string error; ///< empty on success; names the file and says what was kept
+    std::vector<std::string> leftOut; ///< values that were not numbers, not appended
+    std::vector<std::string> notes;   ///< headers of the file holding values that are not numbers
 };
+
+/// The message for what a stored update left out or found, or empty when all is well.
+[[nodiscard]] std::string StatisticsUpdateMessage(const std::string& path, const StatisticsUpdateResult& result);
 
 /// Loads the database at path, appends the values of every feature of the list that is
 /// not marked deleted, and stores it through a temporary file. A file that cannot be read

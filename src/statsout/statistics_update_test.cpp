@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 
@@ -208,6 +209,90 @@ TEST(UpdateStatisticsDatabaseTest, DatabaseAfterTwoRunsIsTheGoldenBytes)
     features.RemoveAll();
 
     EXPECT_EQ(ReadFileBytes(path), DatabaseAfterTwoRuns());
+}
+
+// A value that is not a number is never written (the file would no longer open); the
+// others of the run are, and the one left out is named with its feature and characteristic.
+TEST(UpdateStatisticsDatabaseTest, ValueThatIsNotANumberIsLeftOutAndNamed)
+{
+    struct Case {
+        const char* name;
+        double x;
+        int appended;
+        const char* leftOut; ///< empty: nothing left out
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"NaN", nan, 1, "feature 7, characteristic X (header \"7 X\")"},
+        {"infinite", inf, 1, "feature 7, characteristic X (header \"7 X\")"},
+        {"a number", 2.0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testsupport::MakeTempDir("stats_update") + "/PART.VNQ";
+        {
+            CVarnoqDb db;
+            Header(db, "7 X", 12, '6');
+            Header(db, "7 Y", 12, '9');
+            ASSERT_TRUE(db.Save(path).ok());
+        }
+        CObList features;
+        auto circle = Feature(Kind::Circle, 'A', kBilateral);
+        circle->SetId(12);
+        circle->m_featureNumber = 7;
+        circle->m_location[0] = c.x;
+        circle->m_location[1] = 1.5;
+        features.AddTail(circle.get());
+        const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46001.5, "SN-1"));
+        features.RemoveAll();
+        EXPECT_TRUE(r.stored) << r.error;
+        EXPECT_EQ(r.appended, c.appended);
+        const std::string message = StatisticsUpdateMessage(path, r);
+        if (*c.leftOut) {
+            ASSERT_EQ(r.leftOut.size(), 1u);
+            EXPECT_EQ(r.leftOut[0], c.leftOut);
+            EXPECT_NE(message.find(c.leftOut), std::string::npos) << message;
+        } else {
+            EXPECT_TRUE(r.leftOut.empty());
+            EXPECT_EQ(message, "");
+        }
+        CVarnoqDb after;
+        const VarnoqResult loaded = after.Load(path);
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        EXPECT_TRUE(loaded.notes.empty()) << "nothing that is not a number was written";
+        EXPECT_EQ(after.FindHeader("7 X")->GetCount(), *c.leftOut ? 0 : 1);
+        ASSERT_EQ(after.FindHeader("7 Y")->GetCount(), 1);
+        EXPECT_EQ(after.FindHeader("7 Y")->GetMeasurement(0)->m_value, 1.5);
+    }
+}
+
+// A file that already holds a header with a nominal that is not a number still takes the
+// run's values; the update names that header.
+TEST(UpdateStatisticsDatabaseTest, HeaderThatIsNotANumberDoesNotStopTheRun)
+{
+    const std::string path = testsupport::MakeTempDir("stats_update") + "/PART.VNQ";
+    {
+        CVarnoqDb db;
+        Header(db, "12 X", 12, '6')->m_nominal = std::numeric_limits<double>::quiet_NaN();
+        Header(db, "12 Y", 12, '9');
+        ASSERT_TRUE(db.Save(path).ok());
+    }
+    CObList features;
+    auto circle = Feature(Kind::Circle, 'A', kBilateral);
+    circle->SetId(12);
+    circle->m_location[0] = 2.0;
+    circle->m_location[1] = 3.0;
+    features.AddTail(circle.get());
+    const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46001.5, "SN-1"));
+    features.RemoveAll();
+    ASSERT_TRUE(r.stored) << r.error;
+    EXPECT_EQ(r.appended, 2);
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "\"12 X\": its nominal");
+    EXPECT_NE(StatisticsUpdateMessage(path, r).find("\"12 X\": its nominal"), std::string::npos);
+    CVarnoqDb after;
+    ASSERT_TRUE(after.Load(path).ok());
+    EXPECT_EQ(after.FindHeader("12 Y")->GetMeasurement(0)->m_value, 3.0);
 }
 
 TEST(UpdateStatisticsDatabaseTest, MissingDatabaseIsCreatedEmpty)

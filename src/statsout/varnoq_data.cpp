@@ -113,9 +113,6 @@ void CVarnoqData::Serialize(CArchive& ar)
     VarnoqTextRepeat* previous = PreviousTexts();
     ar >> m_notIncluded >> m_value;
     ReadText(ar, m_comment, previous[kComment]);
-    if (!std::isfinite(m_value))
-        ar.Fail(CArchiveException::genericException,
-                Format("a measurement's value is %s, not a number", std::isnan(m_value) ? "NaN" : "infinite"));
     SerializeTimeStamp(ar, m_timeStamp);
     ReadText(ar, m_operator, previous[kOperator]);
     ReadText(ar, m_serialNumber, previous[kSerial]);

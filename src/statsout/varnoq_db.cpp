@@ -14,6 +14,7 @@
 #include "statsout/varnoq_prints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -132,6 +133,66 @@ VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& h
     }
 }
 
+std::vector<std::string> VarnoqNonFiniteNotes(const CObList& headers)
+{
+    struct Field {
+        double CVarnoqObject::*member;
+        const char* name;
+    };
+    static constexpr Field kFields[] = {
+        {&CVarnoqObject::m_nominal, "nominal"},
+        {&CVarnoqObject::m_plusTol, "plus tolerance"},
+        {&CVarnoqObject::m_minusTol, "minus tolerance"},
+        {&CVarnoqObject::m_manualUcl, "upper control limit"},
+        {&CVarnoqObject::m_manualLcl, "lower control limit"},
+        {&CVarnoqObject::m_limit1Upper, "limit 1 upper"},
+        {&CVarnoqObject::m_limit1Lower, "limit 1 lower"},
+        {&CVarnoqObject::m_limit3Upper, "limit 3 upper"},
+        {&CVarnoqObject::m_limit3Lower, "limit 3 lower"},
+    };
+    std::vector<std::string> notes;
+    for (POSITION pos = headers.GetHeadPosition(); pos;) {
+        const auto* h = dynamic_cast<const CVarnoqObject*>(headers.GetNext(pos));
+        if (!h)
+            continue;
+        std::string fields;
+        for (const Field& f : kFields)
+            if (!std::isfinite(h->*f.member))
+                fields += (fields.empty() ? "" : ", ") + std::string(f.name);
+        int values = 0;
+        std::string runs;
+        ForEachMeasurement(*h, [&](const CVarnoqData& d) {
+            if (std::isfinite(d.m_value))
+                return;
+            if (++values <= 5)
+                runs += Format("%s%d", runs.empty() ? "" : ", ", d.m_runIndex);
+        });
+        if (fields.empty() && values == 0)
+            continue;
+        std::string what;
+        if (!fields.empty())
+            what = "its " + fields;
+        if (values)
+            what += Format("%s%d measurement%s (run index %s%s)", what.empty() ? "" : " and ", values,
+                           values == 1 ? "" : "s", runs.c_str(), values > 5 ? ", ..." : "");
+        notes.push_back(Format("\"%s\": %s", h->GetName().c_str(), what.c_str()));
+    }
+    return notes;
+}
+
+std::string VarnoqNotesMessage(const std::string& path, const std::vector<std::string>& notes)
+{
+    if (notes.empty())
+        return {};
+    std::string list;
+    for (const std::string& note : notes)
+        list += "\n  " + note;
+    return Format("The statistics database %s holds values that are not numbers:%s\n\nThe rest of it opened. "
+                  "Correct or remove these values (in Varnoq: edit the header or the measurement, or remove the "
+                  "record); charts and statistics leave out measurements that are not numbers.",
+                  path.c_str(), list.c_str());
+}
+
 VarnoqResult ParseVarnoqDatabase(CArchive& ar, CObList& headers)
 {
     CObList read;
@@ -161,9 +222,11 @@ VarnoqResult ParseVarnoqDatabase(CArchive& ar, CObList& headers)
             DeleteArchivedObject(read.RemoveHead());
         throw;
     }
+    VarnoqResult result;
+    result.notes = VarnoqNonFiniteNotes(read);
     while (!read.IsEmpty())
         headers.AddTail(read.RemoveHead());
-    return {};
+    return result;
 }
 
 std::vector<std::uint8_t> StoreVarnoqDatabase(const CObList* headers)
@@ -196,7 +259,7 @@ constexpr std::size_t kLeastMeasurementBytes = 2 + 4 + 8 + 12 + 6;
 // The file's headers; a missing file reads as none. False with the error otherwise. With
 // `prints`, the prints of what was read are added to it.
 bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error,
-                      std::vector<std::uint64_t>* prints = nullptr)
+                      std::vector<std::uint64_t>* prints = nullptr, std::vector<std::string>* notes = nullptr)
 {
     // Read in pieces as it is parsed: a database of a million measurements is not first
     // copied whole into fresh memory.
@@ -220,6 +283,8 @@ bool ReadDatabaseFile(const std::string& path, CObList& read, std::string& error
         error = Format("The statistics database %s could not be read (%s).", path.c_str(), e.what());
         return false;
     }
+    if (notes)
+        *notes = std::move(result.notes);
     if (!result.ok()) {
         error = Format("The statistics database %s is damaged or not a statistics database, and was not "
                        "opened: %s.",
@@ -243,7 +308,8 @@ VarnoqResult CVarnoqDb::Load(const std::string& path)
     CObList read;
     std::string error;
     std::vector<std::uint64_t> prints; // what the file held, made as it is read
-    if (!ReadDatabaseFile(path, read, error, &prints))
+    std::vector<std::string> notes;
+    if (!ReadDatabaseFile(path, read, error, &prints, &notes))
         return {error};
     m_disk.path = path;
     m_disk.known = true;
@@ -254,73 +320,277 @@ VarnoqResult CVarnoqDb::Load(const std::string& path)
     m_disk.modifiedNs = identity.modifiedNs;
     m_disk.seen = std::move(prints);
     m_disk.sorted = false; // see Remember
+    RememberFields(read);
     CObList& headers = Headers();
     while (!read.IsEmpty())
         headers.AddTail(read.RemoveHead());
-    return {};
+    VarnoqResult loaded;
+    loaded.notes = std::move(notes);
+    return loaded;
 }
 
 void CVarnoqDb::Remember(const std::string& path, const CObList* fileHeaders)
 {
     m_disk.path = path;
     m_disk.seen.clear();
+    m_disk.fields.clear();
     if (!fileHeaders)
         return;
     std::size_t prints = 0;
     for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
         const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
-        prints += 1 + (h.m_data ? h.m_data->size() : 0);
+        prints += 1 + 2 * (h.m_data ? h.m_data->size() : 0);
     }
     m_disk.seen.reserve(prints);
     for (POSITION pos = fileHeaders->GetHeadPosition(); pos;) {
         const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders->GetNext(pos));
         m_disk.seen.push_back(HeaderPrint(h));
         const std::uint64_t seed = VarnoqHeaderSeed(h.GetName());
-        ForEachMeasurement(h, [&](const CVarnoqData& d) { m_disk.seen.push_back(VarnoqMeasurementPrint(seed, d)); });
+        ForEachMeasurement(h, [&](const CVarnoqData& d) {
+            m_disk.seen.push_back(VarnoqMeasurementPrint(seed, d));
+            m_disk.seen.push_back(VarnoqMeasurementIdentity(seed, d));
+        });
     }
+    RememberFields(*fileHeaders);
     // Sorted when a merge first asks: most databases are never changed by another program
     // while open, and sorting a million prints took a good part of opening them.
     m_disk.sorted = false;
 }
 
-void CVarnoqDb::MergeAdditions(CObList& fileHeaders)
+void CVarnoqDb::RememberFields(const CObList& fileHeaders)
+{
+    m_disk.fields.clear();
+    for (POSITION pos = fileHeaders.GetHeadPosition(); pos;) {
+        const auto& h = *static_cast<const CVarnoqObject*>(fileHeaders.GetNext(pos));
+        m_disk.fields.emplace_back(HeaderPrint(h), VarnoqHeaderFieldsPrint(h));
+    }
+    // The first header of a name is the one edits reach.
+    std::stable_sort(m_disk.fields.begin(), m_disk.fields.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+namespace {
+
+// The settings of a header besides its name and lists.
+void CopySettings(CVarnoqObject& to, const CVarnoqObject& from)
+{
+    to.m_nominal = from.m_nominal;
+    to.m_plusTol = from.m_plusTol;
+    to.m_minusTol = from.m_minusTol;
+    to.m_limit1Upper = from.m_limit1Upper;
+    to.m_limit1Lower = from.m_limit1Lower;
+    to.m_manualUcl = from.m_manualUcl;
+    to.m_manualLcl = from.m_manualLcl;
+    to.m_limit3Upper = from.m_limit3Upper;
+    to.m_limit3Lower = from.m_limit3Lower;
+    to.m_lookback = from.m_lookback;
+    to.m_subgroupSize = from.m_subgroupSize;
+    to.m_characteristic = from.m_characteristic;
+    to.m_featureId = from.m_featureId;
+    to.m_textA = from.m_textA;
+    to.m_textB = from.m_textB;
+    to.m_created = from.m_created;
+    to.m_notCaptured = from.m_notCaptured;
+    to.m_date1 = from.m_date1;
+    to.m_date2 = from.m_date2;
+    to.m_date3 = from.m_date3;
+    to.m_flags = from.m_flags;
+}
+
+std::vector<std::uint64_t> SortedPrints(const CVarnoqObject& h, std::uint64_t seed)
+{
+    std::vector<std::uint64_t> prints;
+    ForEachMeasurement(h, [&](const CVarnoqData& d) { prints.push_back(VarnoqMeasurementPrint(seed, d)); });
+    std::sort(prints.begin(), prints.end());
+    return prints;
+}
+
+bool Holds(const std::vector<std::uint64_t>& sorted, std::uint64_t print)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), print);
+}
+
+std::string Describe(const CVarnoqData& d)
+{
+    return Format("run index %d of %s", d.m_runIndex, d.FormatTimeStamp().c_str());
+}
+
+} // namespace
+
+VarnoqResult CVarnoqDb::Merge(CObList& fileHeaders)
 {
     if (!m_disk.sorted) {
         std::sort(m_disk.seen.begin(), m_disk.seen.end());
         m_disk.sorted = true;
     }
-    auto seen = [this](std::uint64_t print) {
-        return std::binary_search(m_disk.seen.begin(), m_disk.seen.end(), print);
+    auto seen = [this](std::uint64_t print) { return std::binary_search(m_disk.seen.begin(), m_disk.seen.end(), print); };
+    auto baseFields = [this](std::uint64_t namePrint) -> std::optional<std::uint64_t> {
+        const auto at = std::lower_bound(m_disk.fields.begin(), m_disk.fields.end(), namePrint,
+                                         [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+        if (at == m_disk.fields.end() || at->first != namePrint)
+            return std::nullopt;
+        return at->second;
     };
+
+    // First every change both programs made to one thing: then the save is refused and
+    // nothing here has changed.
+    std::vector<const CVarnoqObject*> theirsList;
+    for (POSITION pos = fileHeaders.GetHeadPosition(); pos;)
+        theirsList.push_back(static_cast<const CVarnoqObject*>(fileHeaders.GetNext(pos)));
+    for (const CVarnoqObject* theirs : theirsList) {
+        const CVarnoqObject* ours = FindHeader(theirs->GetName());
+        if (!ours)
+            continue;
+        const std::optional<std::uint64_t> base = baseFields(HeaderPrint(*theirs));
+        if (base) {
+            const std::uint64_t t = VarnoqHeaderFieldsPrint(*theirs), o = VarnoqHeaderFieldsPrint(*ours);
+            if (t != *base && o != *base && t != o)
+                return {Format("Another program changed the settings of the header \"%s\" since this database was "
+                               "opened, and so did you.",
+                               theirs->GetName().c_str())};
+        }
+        const std::uint64_t seed = VarnoqHeaderSeed(theirs->GetName());
+        std::map<std::uint64_t, const CVarnoqData*> ourEdits; // identity -> our changed record
+        ForEachMeasurement(*ours, [&](const CVarnoqData& d) {
+            if (!seen(VarnoqMeasurementPrint(seed, d)))
+                ourEdits.emplace(VarnoqMeasurementIdentity(seed, d), &d);
+        });
+        std::string clash;
+        ForEachMeasurement(*theirs, [&](const CVarnoqData& d) {
+            if (!clash.empty() || seen(VarnoqMeasurementPrint(seed, d)))
+                return;
+            const std::uint64_t identity = VarnoqMeasurementIdentity(seed, d);
+            const auto mine = ourEdits.find(identity);
+            if (seen(identity) && mine != ourEdits.end() &&
+                VarnoqMeasurementPrint(seed, *mine->second) != VarnoqMeasurementPrint(seed, d))
+                clash = Format("Another program changed the measurement %s of the header \"%s\" since this "
+                               "database was opened, and so did you.",
+                               Describe(d).c_str(), theirs->GetName().c_str());
+        });
+        if (!clash.empty())
+            return {clash};
+    }
+
+    // Headers the other program removed: what the file held of them goes, what is new stays.
+    std::vector<std::uint64_t> theirNames;
+    for (const CVarnoqObject* theirs : theirsList)
+        theirNames.push_back(HeaderPrint(*theirs));
+    std::sort(theirNames.begin(), theirNames.end());
+    for (POSITION pos = m_headers ? m_headers->GetHeadPosition() : nullptr; pos;) {
+        const POSITION at = pos;
+        auto* ours = static_cast<CVarnoqObject*>(m_headers->GetNext(pos));
+        const std::uint64_t name = HeaderPrint(*ours);
+        if (!seen(name) || Holds(theirNames, name))
+            continue;
+        const std::uint64_t seed = VarnoqHeaderSeed(ours->GetName());
+        if (ours->m_data && !ours->m_dataBorrowed) {
+            VarnoqMeasurements& records = *ours->m_data;
+            const auto gone = std::stable_partition(records.begin(), records.end(), [&](const CVarnoqData* d) {
+                return !seen(VarnoqMeasurementPrint(seed, *d));
+            });
+            CVarnoqData::DeleteAll(std::span<CVarnoqData* const>(gone, records.end()));
+            records.erase(gone, records.end());
+        }
+        const std::optional<std::uint64_t> base = baseFields(name);
+        if (ours->GetCount() == 0 && base && *base == VarnoqHeaderFieldsPrint(*ours)) {
+            delete ours;
+            m_headers->RemoveAt(at);
+        }
+    }
+
     while (!fileHeaders.IsEmpty()) {
         auto* theirs = static_cast<CVarnoqObject*>(fileHeaders.RemoveHead());
+        const std::uint64_t name = HeaderPrint(*theirs);
         CVarnoqObject* ours = FindHeader(theirs->GetName());
-        if (!ours && !seen(HeaderPrint(*theirs))) {
+        if (!ours && !seen(name)) {
             AddHeader(theirs); // a header the other program made
             continue;
         }
-        // Measurements the other program added to a header we have (or removed: its new
-        // measurements come back with it rather than being lost).
-        std::vector<const CVarnoqData*> added;
         const std::uint64_t seed = VarnoqHeaderSeed(theirs->GetName());
+        // Measurements the other program added, or the new state of ones it changed.
+        std::vector<const CVarnoqData*> added;
         ForEachMeasurement(*theirs, [&](const CVarnoqData& d) {
             if (!seen(VarnoqMeasurementPrint(seed, d)))
                 added.push_back(&d);
         });
-        if (!ours && !added.empty()) {
-            ours = new CVarnoqObject;
-            ours->Copy(*theirs);
-            AddHeader(ours);
-        }
-        if (ours) {
-            std::vector<std::uint64_t> have;
-            ForEachMeasurement(*ours, [&](const CVarnoqData& d) { have.push_back(VarnoqMeasurementPrint(seed, d)); });
-            std::sort(have.begin(), have.end());
-            for (const CVarnoqData* d : added)
-                if (!std::binary_search(have.begin(), have.end(), VarnoqMeasurementPrint(seed, *d)))
+        if (!ours) {
+            // Removed here but added to there: the header returns with what is new.
+            if (!added.empty()) {
+                ours = new CVarnoqObject;
+                ours->Copy(*theirs);
+                CopySettings(*ours, *theirs);
+                for (const CVarnoqData* d : added)
                     ours->AddCopy(*d);
+                AddHeader(ours);
+            }
+            delete theirs;
+            continue;
         }
+        if (const std::optional<std::uint64_t> base = baseFields(name);
+            base && VarnoqHeaderFieldsPrint(*theirs) != *base && VarnoqHeaderFieldsPrint(*ours) == *base)
+            CopySettings(*ours, *theirs); // their edit of the settings
+        std::vector<const CVarnoqData*> taken; // their changed records, now in place here
+        if (ours->m_data && !ours->m_dataBorrowed) {
+            // What the file held when this holder saw it and the other program changed takes
+            // its new state where it stands; what it removed goes.
+            std::map<std::uint64_t, const CVarnoqData*> changed; // identity -> their new state
+            for (const CVarnoqData* d : added)
+                if (const std::uint64_t identity = VarnoqMeasurementIdentity(seed, *d); seen(identity))
+                    changed.emplace(identity, d);
+            const std::vector<std::uint64_t> still = SortedPrints(*theirs, seed);
+            VarnoqMeasurements& records = *ours->m_data;
+            const auto gone = std::stable_partition(records.begin(), records.end(), [&](CVarnoqData* d) {
+                const std::uint64_t print = VarnoqMeasurementPrint(seed, *d);
+                if (!seen(print) || Holds(still, print))
+                    return true;
+                const auto edit = changed.find(VarnoqMeasurementIdentity(seed, *d));
+                if (edit == changed.end())
+                    return false;
+                d->Copy(*edit->second);
+                taken.push_back(edit->second);
+                changed.erase(edit);
+                return true;
+            });
+            CVarnoqData::DeleteAll(std::span<CVarnoqData* const>(gone, records.end()));
+            records.erase(gone, records.end());
+        }
+        std::sort(taken.begin(), taken.end());
+        const std::vector<std::uint64_t> have = SortedPrints(*ours, seed);
+        bool took = false;
+        for (const CVarnoqData* d : added)
+            if (!std::binary_search(taken.begin(), taken.end(), d) && !Holds(have, VarnoqMeasurementPrint(seed, *d))) {
+                ours->AddCopy(*d);
+                took = true;
+            }
+        if (took)
+            OrderNewMeasurements(*ours);
         delete theirs;
+    }
+    return {};
+}
+
+void CVarnoqDb::OrderNewMeasurements(CVarnoqObject& header) const
+{
+    if (!header.m_data)
+        return;
+    // The measurements the file did not hold (edits keep their place) when this holder last
+    // saw it, from both writers: after the others, in time order, each with a run index of
+    // its own.
+    const std::uint64_t seed = VarnoqHeaderSeed(header.GetName());
+    VarnoqMeasurements& records = *header.m_data;
+    const auto fresh = std::stable_partition(records.begin(), records.end(), [&](const CVarnoqData* d) {
+        return std::binary_search(m_disk.seen.begin(), m_disk.seen.end(), VarnoqMeasurementIdentity(seed, *d));
+    });
+    std::stable_sort(fresh, records.end(), [](const CVarnoqData* a, const CVarnoqData* b) {
+        return a->m_timeStamp.m_dt < b->m_timeStamp.m_dt;
+    });
+    std::int32_t last = 0;
+    for (auto it = records.begin(); it != fresh; ++it)
+        last = std::max(last, (*it)->m_runIndex);
+    for (auto it = fresh; it != records.end(); ++it) {
+        if ((*it)->m_runIndex <= last)
+            (*it)->m_runIndex = last + 1;
+        last = (*it)->m_runIndex;
     }
 }
 
@@ -337,8 +607,11 @@ VarnoqResult CVarnoqDb::Save(const std::string& path)
             return {Format("%s The statistics database was changed by another program since it was opened and "
                            "could not be read again, so it was not saved.",
                            error.c_str())};
-        MergeAdditions(theirs);
+        const VarnoqResult merged = Merge(theirs);
         DeleteAll(theirs);
+        if (!merged.ok())
+            return {merged.error + " Your changes were not saved, and the file keeps the other program's. "
+                                   "Open it again to see them, or save yours under another name."};
     }
     try {
         WriteFileAtomically(path, StoreVarnoqDatabase(m_headers));
@@ -362,6 +635,8 @@ bool CVarnoqDb::LoadOrSave(bool store, bool quiet, const std::string& path)
     const VarnoqResult result = store ? Save(path) : Load(path);
     if (!result.ok() && !quiet)
         AfxMessageBox(result.error, MB_ICONEXCLAMATION);
+    if (result.ok() && !quiet && !result.notes.empty())
+        AfxMessageBox(VarnoqNotesMessage(path, result.notes), MB_ICONEXCLAMATION);
     return result.ok();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -15,13 +16,28 @@ class CVarnoqObject;
 /// What a read or write of the database came to; the error names the cause and, for a
 /// damaged file, the byte offset.
 struct VarnoqResult {
+    VarnoqResult() = default;
+    /// A failure with that text (or success when it is empty).
+    VarnoqResult(std::string failure) : error(std::move(failure)) {}
+
     std::string error; ///< empty on success
+    /// On success, what the file holds that needs the user's eye: headers with a value
+    /// that is not a number, each named (see VarnoqNonFiniteText).
+    std::vector<std::string> notes;
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
+/// One line per header of the list that holds a nominal, tolerance, limit or
+/// measurement value that is not a finite number, naming the header and the fields.
+[[nodiscard]] std::vector<std::string> VarnoqNonFiniteNotes(const CObList& headers);
+/// The message shown for such notes: what was found in the file, that the rest opened,
+/// and how to mend it. Empty when there are no notes.
+[[nodiscard]] std::string VarnoqNotesMessage(const std::string& path, const std::vector<std::string>& notes);
+
 /// Parses a whole database image. On success the headers are appended to `headers`
-/// (CVarnoqObject records the caller then owns); on any failure, including bytes left
-/// after the last header, `headers` is unchanged. Never throws.
+/// (CVarnoqObject records the caller then owns) and values that are not numbers are
+/// named in the notes, the headers holding them read like any other; on any failure,
+/// including bytes left after the last header, `headers` is unchanged. Never throws.
 [[nodiscard]] VarnoqResult ParseVarnoqDatabase(std::span<const std::uint8_t> bytes, CObList& headers);
 /// The same from a loading archive, which may read its bytes in pieces from a file: an
 /// error its source throws (CFileException) passes on, with nothing handed over.
@@ -55,9 +71,10 @@ public:
     /// Writes the list to a temporary file in the same folder and renames it over the
     /// path; on failure the old file is untouched. Both programs keep a database open
     /// while the user works, so when the file was changed since this holder loaded or
-    /// saved it, the other writer's additions are merged in first: headers this holder
-    /// does not have and measurements it has not seen. The read, merge and write run
-    /// under an advisory lock of the file's folder, so two saves never interleave.
+    /// saved it, the other writer's changes are merged in first (see Merge); when both
+    /// changed one thing differently nothing is written and the error names it. The read,
+    /// merge and write run under an advisory lock of the file's folder, so two saves never
+    /// interleave.
     [[nodiscard]] VarnoqResult Save(const std::string& path);
     /// Load or Save; a failure is shown in a message box unless quiet. True on success.
     bool LoadOrSave(bool store, bool quiet, const std::string& path);
@@ -103,14 +120,24 @@ public:
         bool exists = false;
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modifiedNs = 0;
-        std::vector<std::uint64_t> seen;
+        std::vector<std::uint64_t> seen; ///< headers' names, measurements' prints and identities
         bool sorted = true; ///< seen is sorted
+        /// Each header's name print and settings print (VarnoqHeaderFieldsPrint), by name print.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> fields;
     };
 
 private:
     void Remember(const std::string& path, const CObList* fileHeaders);
-    /// Merges into the list what the file's headers hold that the remembered state has not seen.
-    void MergeAdditions(CObList& fileHeaders);
+    void RememberFields(const CObList& fileHeaders);
+    /// Brings into the list what another program changed in the file since this holder last
+    /// read or wrote it (the file's headers; the list empties as they are taken): headers
+    /// and measurements it added, settings it edited, measurements it changed or removed
+    /// and headers it removed (what is new here stays). Refused, with nothing changed, when
+    /// both changed the settings of one header or one measurement differently.
+    [[nodiscard]] VarnoqResult Merge(CObList& fileHeaders);
+    /// Puts the header's measurements that the file did not hold after the others, in time
+    /// order, with run indices that rise above the others'.
+    void OrderNewMeasurements(CVarnoqObject& header) const;
 
     CObList* m_headers = nullptr;
     std::string m_path;

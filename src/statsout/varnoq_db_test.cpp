@@ -5,6 +5,7 @@
 #include "platform/archive.h"
 #include "platform/file_io.h"
 #include "platform/profile.h"
+#include "platform/ui/scripted_driver.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -659,40 +661,100 @@ TEST(VarnoqDbTest, ProgramsOfOneNameInTwoFoldersKeepTwoDatabases)
 
 } // namespace
 
-TEST(VarnoqDbTest, RefusesValuesThatAreNotNumbers)
+// A value that is not a number (an older program's run wrote one) must not cost the whole
+// history: the file opens, its headers and measurements read as stored, and the header is
+// named so that it can be corrected or removed.
+TEST(VarnoqDbTest, OpensValuesThatAreNotNumbersAndNamesTheirHeaders)
 {
     struct Case {
         const char* name;
-        double value, nominal;
-        const char* error;
+        double value, nominal, minusTol;
+        const char* note; ///< empty: no note
     };
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"a measurement that is NaN", nan, 1.0, "value is NaN"},
-        {"an infinite measurement", inf, 1.0, "value is infinite"},
-        {"a measurement of minus infinity", -inf, 1.0, "value is infinite"},
-        {"a nominal that is NaN", 1.0, nan, "not a number"},
-        {"finite values read", 1.0, 1.0, ""},
+        {"a measurement that is NaN", nan, 1.0, -0.1, "\"12 X\": 1 measurement (run index 2)"},
+        {"an infinite measurement", inf, 1.0, -0.1, "\"12 X\": 1 measurement (run index 2)"},
+        {"a measurement of minus infinity", -inf, 1.0, -0.1, "\"12 X\": 1 measurement (run index 2)"},
+        {"a nominal that is NaN", 1.0, nan, -0.1, "\"12 X\": its nominal"},
+        {"a nominal and a tolerance", 1.0, inf, nan, "\"12 X\": its nominal, minus tolerance"},
+        {"finite values", 1.0, 1.0, -0.1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string path = testsupport::MakeTempDir("varnoq_nonfinite") + "/PART.VNQ";
+        Bytes stored;
+        {
+            CVarnoqDb db;
+            auto* h = new CVarnoqObject;
+            h->m_name = "12 X";
+            h->m_nominal = c.nominal;
+            h->m_minusTol = c.minusTol;
+            h->AddMeasurement(2.0, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
+            h->AddMeasurement(c.value, "", 0, COleDateTime(1.0), "", "", "", "", "", 2);
+            db.AddHeader(h);
+            auto* other = new CVarnoqObject;
+            other->m_name = "13 D";
+            other->AddMeasurement(0.5, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
+            db.AddHeader(other);
+            stored = StoreVarnoqDatabase(db.GetHeaders());
+        }
+        WriteFileAtomically(path, stored);
+
+        CVarnoqDb read;
+        const VarnoqResult result = read.Load(path);
+        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_EQ(read.GetHeaderCount(), 2) << "every header opens";
+        EXPECT_EQ(read.FindHeader("12 X")->GetCount(), 2);
+        EXPECT_EQ(read.FindHeader("13 D")->GetMeasurement(0)->m_value, 0.5);
+        if (*c.note) {
+            ASSERT_EQ(result.notes.size(), 1u);
+            EXPECT_EQ(result.notes[0], c.note);
+            const std::string message = VarnoqNotesMessage(path, result.notes);
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.note), std::string::npos) << message;
+        } else {
+            EXPECT_TRUE(result.notes.empty());
+            EXPECT_EQ(VarnoqNotesMessage(path, result.notes), "");
+        }
+        EXPECT_EQ(StoreVarnoqDatabase(read.GetHeaders()), stored) << "stored back byte for byte";
+
+        // Corrected, the header is no longer named.
+        read.FindHeader("12 X")->m_nominal = 1.0;
+        read.FindHeader("12 X")->m_minusTol = -0.1;
+        read.FindHeader("12 X")->GetMeasurement(1)->m_value = 2.5;
+        ASSERT_TRUE(read.Save(path).ok());
+        CVarnoqDb again;
+        const VarnoqResult reread = again.Load(path);
+        ASSERT_TRUE(reread.ok()) << reread.error;
+        EXPECT_TRUE(reread.notes.empty());
+    }
+}
+
+TEST(VarnoqDbTest, LoadOrSaveShowsWhatIsNotANumberAndOpensTheRest)
+{
+    const std::string path = testsupport::MakeTempDir("varnoq_nonfinite") + "/PART.VNQ";
+    {
         CVarnoqDb db;
         auto* h = new CVarnoqObject;
-        h->m_name = "BORE";
-        h->m_nominal = c.nominal;
-        h->AddMeasurement(2.0, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
-        h->AddMeasurement(c.value, "", 0, COleDateTime(1.0), "", "", "", "", "", 2);
+        h->m_name = "2 X";
+        h->m_plusTol = std::numeric_limits<double>::quiet_NaN();
         db.AddHeader(h);
-        CObList read;
-        const VarnoqResult result = ParseVarnoqDatabase(StoreVarnoqDatabase(db.GetHeaders()), read);
-        if (*c.error) {
-            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
-            EXPECT_TRUE(read.IsEmpty());
+        ASSERT_TRUE(db.Save(path).ok());
+    }
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "shown");
+        CScriptedDriver script;
+        CVarnoqDb db;
+        EXPECT_TRUE(db.LoadOrSave(false, quiet, path));
+        EXPECT_EQ(db.GetHeaderCount(), 1);
+        if (quiet) {
+            EXPECT_TRUE(script.MessageBoxes().empty());
         } else {
-            EXPECT_TRUE(result.ok()) << result.error;
+            ASSERT_EQ(script.MessageBoxes().size(), 1u);
+            EXPECT_NE(script.LastMessage().find("\"2 X\": its plus tolerance"), std::string::npos)
+                << script.LastMessage();
         }
-        while (!read.IsEmpty())
-            delete read.RemoveHead();
     }
 }
 
@@ -781,6 +843,115 @@ TEST(VarnoqDbTest, WhatAHolderRemovedStaysRemovedWhenAnotherSavedMeanwhile)
     EXPECT_EQ(h.GetMeasurement(0)->m_fixture3, "");
     EXPECT_EQ(h.GetMeasurement(1)->m_runIndex, 2);
     EXPECT_EQ(h.GetMeasurement(2)->m_operator, "Bo");
+}
+
+// Two programs hold one database; "there" saves first, "here" second. What each edited,
+// removed or added survives; a change both made to one thing refuses the second save and
+// names it; new runs of both writers come in time order with their own run indices.
+TEST(VarnoqDbTest, SecondSaveKeepsTheOtherProgramsEditsAndRemovals)
+{
+    using Change = std::function<void(CVarnoqDb&)>;
+    auto add = [](const char* header, double value, double date, std::int32_t run) {
+        return [=](CVarnoqDb& db) {
+            db.FindHeader(header)->AddMeasurement(value, "", 0, COleDateTime(date), "", "", "", "", "", run);
+        };
+    };
+    auto edit = [](const char* header, int index, double value) {
+        return [=](CVarnoqDb& db) { db.FindHeader(header)->GetMeasurement(index)->m_value = value; };
+    };
+    auto nominal = [](double value) { return [=](CVarnoqDb& db) { db.FindHeader("12 X")->m_nominal = value; }; };
+    auto removeSecond = [](CVarnoqDb& db) {
+        CVarnoqObject& h = *db.FindHeader("12 X");
+        ASSERT_TRUE(h.RemoveMeasurement(*h.GetMeasurement(1)));
+    };
+    auto removeHeader = [](CVarnoqDb& db) { ASSERT_TRUE(db.RemoveHeader("13 D")); };
+    auto both = [](Change first, Change second) {
+        return [=](CVarnoqDb& db) {
+            first(db);
+            second(db);
+        };
+    };
+    struct Case {
+        const char* name;
+        Change there, here;
+        const char* refused; ///< empty: the second save succeeds
+        std::vector<double> values; ///< of "12 X" in the file afterwards, in order
+        std::vector<std::int32_t> runs;
+        double nominal;
+        int otherCount; ///< measurements of "13 D"; -1: the header is gone
+    };
+    const Case cases[] = {
+        {"an edit there, a new run here", edit("12 X", 1, 1.15), add("12 X", 1.3, 4, 4), "",
+         {1.0, 1.15, 1.2, 1.3}, {1, 2, 3, 4}, 1.0, 1},
+        {"a removal there, a new run here", removeSecond, add("12 X", 1.3, 4, 4), "", {1.0, 1.2, 1.3}, {1, 3, 4},
+         1.0, 1},
+        {"an edit here, a removal there", removeSecond, edit("12 X", 2, 1.25), "", {1.0, 1.25}, {1, 3}, 1.0, 1},
+        {"a header removed there", removeHeader, add("12 X", 1.3, 4, 4), "", {1.0, 1.1, 1.2, 1.3}, {1, 2, 3, 4},
+         1.0, -1},
+        {"a header removed there while a run was added to it here", removeHeader, add("13 D", 2.5, 4, 2), "",
+         {1.0, 1.1, 1.2}, {1, 2, 3}, 1.0, 1},
+        {"settings edited there", nominal(1.05), add("12 X", 1.3, 4, 4), "", {1.0, 1.1, 1.2, 1.3}, {1, 2, 3, 4},
+         1.05, 1},
+        {"settings edited on both sides", nominal(1.05), nominal(0.95), "settings of the header \"12 X\"",
+         {1.0, 1.1, 1.2}, {1, 2, 3}, 1.05, 1},
+        {"one measurement edited on both sides", edit("12 X", 1, 1.15), edit("12 X", 1, 1.05),
+         "measurement run index 2", {1.0, 1.15, 1.2}, {1, 2, 3}, 1.0, 1},
+        {"the same edit on both sides", edit("12 X", 1, 1.15), edit("12 X", 1, 1.15), "", {1.0, 1.15, 1.2},
+         {1, 2, 3}, 1.0, 1},
+        {"new runs of both writers", add("12 X", 1.5, 5, 4), both(add("12 X", 1.4, 4, 4), add("12 X", 1.6, 6, 5)),
+         "", {1.0, 1.1, 1.2, 1.4, 1.5, 1.6}, {1, 2, 3, 4, 5, 6}, 1.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testsupport::MakeTempDir("varnoq_merge") + "/shared.VNQ";
+        {
+            CVarnoqDb first;
+            auto* x = new CVarnoqObject;
+            x->m_name = "12 X";
+            x->m_nominal = 1.0;
+            for (int i = 0; i < 3; ++i)
+                x->AddMeasurement(1.0 + 0.1 * i, "", 0, COleDateTime(1.0 + i), "", "", "", "", "", i + 1);
+            first.AddHeader(x);
+            auto* d = new CVarnoqObject;
+            d->m_name = "13 D";
+            d->AddMeasurement(2.0, "", 0, COleDateTime(1.0), "", "", "", "", "", 1);
+            first.AddHeader(d);
+            ASSERT_TRUE(first.Save(path).ok());
+        }
+        CVarnoqDb there, here;
+        ASSERT_TRUE(there.Load(path).ok());
+        ASSERT_TRUE(here.Load(path).ok());
+        c.there(there);
+        c.here(here);
+        ASSERT_TRUE(there.Save(path).ok());
+        const Bytes before = ReadFileBytes(path);
+        const Bytes ours = StoreVarnoqDatabase(here.GetHeaders());
+        const VarnoqResult saved = here.Save(path);
+        if (*c.refused) {
+            EXPECT_NE(saved.error.find(c.refused), std::string::npos) << saved.error;
+            EXPECT_EQ(ReadFileBytes(path), before) << "the file keeps the other program's changes";
+            EXPECT_EQ(StoreVarnoqDatabase(here.GetHeaders()), ours) << "and this one keeps its own";
+        } else {
+            ASSERT_TRUE(saved.ok()) << saved.error;
+        }
+        CVarnoqDb check;
+        ASSERT_TRUE(check.Load(path).ok());
+        const CVarnoqObject& x = *check.FindHeader("12 X");
+        std::vector<double> values;
+        std::vector<std::int32_t> runs;
+        for (int i = 0; i < x.GetCount(); ++i) {
+            values.push_back(x.GetMeasurement(i)->m_value);
+            runs.push_back(x.GetMeasurement(i)->m_runIndex);
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(x.m_nominal, c.nominal);
+        const CVarnoqObject* other = check.FindHeader("13 D");
+        EXPECT_EQ(other ? other->GetCount() : -1, c.otherCount);
+        if (other && c.otherCount == 1 && std::string(c.name).find("removed there") != std::string::npos) {
+            EXPECT_EQ(other->GetMeasurement(0)->m_value, 2.5) << "only what was added after the removal";
+        }
+    }
 }
 
 // Both writers load, add one header and save, over and over at the same time.

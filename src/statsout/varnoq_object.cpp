@@ -186,11 +186,6 @@ void CVarnoqObject::Serialize(CArchive& ar)
     ar >> m_nominal >> m_plusTol >> m_minusTol >> m_limit1Upper >> m_limit1Lower >> m_manualUcl >> m_manualLcl >>
         m_limit3Upper >> m_limit3Lower >> m_lookback >> m_subgroupSize >> m_characteristic >> m_featureId >>
         m_textA >> m_textB >> m_name;
-    for (const double v : {m_nominal, m_plusTol, m_minusTol, m_limit1Upper, m_limit1Lower, m_manualUcl, m_manualLcl,
-                           m_limit3Upper, m_limit3Lower})
-        if (!std::isfinite(v))
-            ar.Fail(CArchiveException::genericException,
-                    Format("the header \"%s\" holds a nominal, tolerance or limit that is not a number", m_name.c_str()));
     if (schema >= 1)
         SerializeTimeStamp(ar, m_created);
     if (schema >= 2)
@@ -318,7 +313,7 @@ DayStats StatsOfDay(const VarnoqMeasurements* list, const COleDateTime& day)
     if (!list)
         return s;
     for (const CVarnoqData* data : *list) {
-        if (!data->IsActive() || !data->IsSameDay(day))
+        if (!data->IsActive() || !data->IsSameDay(day) || !std::isfinite(data->m_value))
             continue;
         ++s.count;
         s.sum += data->m_value;

@@ -1,6 +1,7 @@
 #include "statsout/varnoq_prints.h"
 
 #include "statsout/varnoq_data.h"
+#include "statsout/varnoq_object.h"
 
 #include <cstring>
 
@@ -66,6 +67,42 @@ std::uint64_t VarnoqMeasurementPrint(std::uint64_t headerSeed, const CVarnoqData
     const std::uint64_t f =
         FoldedProduct(d.m_fixture2.Print() ^ 0x165667B19E3779F9ull, d.m_fixture3.Print() ^ 0x27D4EB2F165667C5ull);
     return FoldedProduct(a ^ c ^ f ^ 0x85EBCA77C2B2AE63ull, b ^ e ^ headerSeed ^ 0xFF51AFD7ED558CCDull);
+}
+
+std::uint64_t VarnoqMeasurementIdentity(std::uint64_t headerSeed, const CVarnoqData& d)
+{
+    const std::uint64_t stamp = static_cast<std::uint32_t>(d.m_timeStamp.m_status) |
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.m_runIndex)) << 32;
+    return FoldedProduct(BitsOf(d.m_timeStamp.m_dt) ^ headerSeed ^ 0x3C6EF372FE94F82Bull,
+                         stamp ^ 0xA54FF53A5F1D36F1ull);
+}
+
+std::uint64_t VarnoqHeaderFieldsPrint(const CVarnoqObject& h)
+{
+    TextFingerprint print('F');
+    auto text = [&print](const std::string& t) {
+        const std::uint64_t n = t.size();
+        print.Add(&n, sizeof n).Add(t.data(), t.size());
+    };
+    for (const double v : {h.m_nominal, h.m_plusTol, h.m_minusTol, h.m_limit1Upper, h.m_limit1Lower, h.m_manualUcl,
+                           h.m_manualLcl, h.m_limit3Upper, h.m_limit3Lower, h.m_created.m_dt, h.m_date1.m_dt,
+                           h.m_date2.m_dt, h.m_date3.m_dt}) {
+        const std::uint64_t bits = BitsOf(v);
+        print.Add(&bits, sizeof bits);
+    }
+    for (const std::int32_t v : {h.m_lookback, h.m_subgroupSize, h.m_featureId, h.m_notCaptured,
+                                 static_cast<std::int32_t>(h.m_characteristic),
+                                 static_cast<std::int32_t>(h.m_created.m_status),
+                                 static_cast<std::int32_t>(h.m_date1.m_status),
+                                 static_cast<std::int32_t>(h.m_date2.m_status),
+                                 static_cast<std::int32_t>(h.m_date3.m_status)})
+        print.Add(&v, sizeof v);
+    const std::uint32_t flags = h.m_flags.m_flags;
+    print.Add(&flags, sizeof flags);
+    text(h.m_textA);
+    text(h.m_textB);
+    text(h.m_name);
+    return print.Value();
 }
 
 VarnoqReadPrints::VarnoqReadPrints(std::vector<std::uint64_t>& prints) : m_prints(prints), m_outer(t_readPrints)

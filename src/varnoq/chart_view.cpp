@@ -37,7 +37,8 @@ Values ReadValues(const CVarnoqObject& header, int first)
     v.records.reserve(count);
     for (std::size_t i = static_cast<std::size_t>(std::max(0, first)); i < all.size(); ++i) {
         const CVarnoqData* d = all[i];
-        if (!header.IsInDateRange(d->m_timeStamp))
+        // A value that is not a number (an old file's) is reported on opening, never charted.
+        if (!header.IsInDateRange(d->m_timeStamp) || !std::isfinite(d->GetValue()))
             continue;
         v.values.push_back(d->GetValue());
         v.coded.push_back(!d->GetComment().empty());
