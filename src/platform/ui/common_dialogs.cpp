@@ -2,8 +2,11 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/folder_dialog.h"
 
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/win_constants.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -48,8 +51,18 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
 
 int CFileDialog::DoModal()
 {
-    m_paths.clear();
-    return GetModalDriver().RunFileDialog(*this) && !m_paths.empty() ? IDOK : IDCANCEL;
+    for (;;) {
+        m_paths.clear();
+        if (!GetModalDriver().RunFileDialog(*this) || m_paths.empty())
+            return IDCANCEL;
+        // Asked here, after the default extension is added, so that "part" finds "part.PDX";
+        // No goes back to the dialog, as the system dialog does.
+        if (m_bOpenFileDialog || !(m_ofn.Flags & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(m_paths.front()))
+            return IDOK;
+        const std::string question = GetFileName() + " already exists.\nDo you want to replace it?\n" + GetPathName();
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES)
+            return IDOK;
+    }
 }
 
 void CFileDialog::SetResult(const std::vector<std::string>& paths)

@@ -134,8 +134,11 @@ public:
             for (const QString& f : QFileDialog::getOpenFileNames(parent, title, start, QtFilter(dialog)))
                 chosen.push_back(FromQt(f));
         } else {
-            const QString f = dialog.IsOpenDialog() ? QFileDialog::getOpenFileName(parent, title, start, QtFilter(dialog))
-                                                    : QFileDialog::getSaveFileName(parent, title, start, QtFilter(dialog));
+            // CFileDialog asks about replacing a file itself, once the extension is added.
+            const QString f = dialog.IsOpenDialog()
+                                  ? QFileDialog::getOpenFileName(parent, title, start, QtFilter(dialog))
+                                  : QFileDialog::getSaveFileName(parent, title, start, QtFilter(dialog), nullptr,
+                                                                 QFileDialog::DontConfirmOverwrite);
             if (!f.isEmpty())
                 chosen.push_back(FromQt(f));
         }

@@ -6,7 +6,13 @@
 #include "platform/ui/folder_dialog.h"
 #include "platform/ui/scripted_driver.h"
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,61 @@ TEST(CFileDialogTest, TheChosenPathGetsTheDefaultExtension)
     EXPECT_EQ(open.GetPathName(), "/parts/bracket.old");
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     EXPECT_EQ(open.GetPathName(), "");
+}
+
+TEST(CFileDialogTest, SavingOverAnExistingFileAsksFirst)
+{
+    const std::string dir = testsupport::MakeTempDir("file-dialog");
+    const std::string existing = dir + "/bracket.PDX";
+    std::ofstream(existing) << "kept";
+    struct Case {
+        const char* name;
+        BOOL open;
+        DWORD flags;
+        std::vector<std::string> chosen; ///< the paths the operator picks in turn
+        std::vector<int> answers;        ///< to the replace question
+        int result;
+        std::string path;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"replace: yes", FALSE, OFN_OVERWRITEPROMPT, {existing}, {IDYES}, IDOK, existing, 1},
+        {"the default extension finds the file", FALSE, OFN_OVERWRITEPROMPT, {dir + "/bracket"}, {IDYES}, IDOK,
+         existing, 1},
+        {"no: back to the dialog for another name", FALSE, OFN_OVERWRITEPROMPT, {existing, dir + "/other"}, {IDNO},
+         IDOK, dir + "/other.PDX", 1},
+        {"no, then cancelled", FALSE, OFN_OVERWRITEPROMPT, {existing, ""}, {IDNO}, IDCANCEL, "", 1},
+        {"a new file: nothing asked", FALSE, OFN_OVERWRITEPROMPT, {dir + "/new"}, {}, IDOK, dir + "/new.PDX", 0},
+        {"without the flag: nothing asked", FALSE, 0, {existing}, {}, IDOK, existing, 0},
+        {"opening: nothing asked", TRUE, OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST, {existing}, {}, IDOK, existing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        // The operator in order: a name, the answer to the question it raised, the next name.
+        for (size_t i = 0; i < c.chosen.size(); ++i) {
+            if (c.chosen[i].empty())
+                script.CancelFileDialog();
+            else
+                script.ChooseFile(c.chosen[i]);
+            if (i < c.answers.size())
+                script.AnswerMessageBox(c.answers[i]);
+        }
+        CFileDialog dialog(c.open, "PDX", nullptr, c.flags, "Inspection Files (*.PDX)|*.PDX||");
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.GetPathName(), c.path);
+        ASSERT_EQ(script.MessageBoxes().size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_NE(script.MessageBoxes()[0].text.find("bracket.PDX already exists"), std::string::npos);
+            EXPECT_EQ(script.MessageBoxes()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+        }
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+    std::ifstream in(existing);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "kept") << "the dialog itself writes nothing";
 }
 
 TEST(CFileDialogTest, AFileDialogNobodyAnsweredIsCancelledAndReported)
