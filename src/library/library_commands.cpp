@@ -83,7 +83,7 @@ bool LibraryCommands::InsertEntry(const LibraryRecords& entry, CWnd* parent)
     request.insertAfter = 0x7FFFFFFF; // appended at the end of the program
     const InsertResult result = InsertLibraryEntry(entry, request, m_document.GetStore(), *this);
     if (!result.reason.empty()) {
-        ShowRefusal(entry, result);
+        ShowRefusal(entry, result, "The part program is unchanged.");
         return false;
     }
     return true;
@@ -133,11 +133,11 @@ int LibraryCommands::UpdateLinkedEntry(const std::string& name)
     }
     const InsertResult result = InsertLibraryEntry(one, request, m_document.GetStore(), *this);
     if (!result.reason.empty())
-        ShowRefusal(one, result);
+        ShowRefusal(one, result, "The old linked block was removed; open the saved program again to get it back.");
     return 0;
 }
 
-void LibraryCommands::ShowRefusal(const LibraryRecords& entry, const InsertResult& result)
+void LibraryCommands::ShowRefusal(const LibraryRecords& entry, const InsertResult& result, const char* outcome)
 {
     std::string name;
     for (const auto& r : entry)
@@ -146,8 +146,8 @@ void LibraryCommands::ShowRefusal(const LibraryRecords& entry, const InsertResul
             break;
         }
     AfxMessageBox(Format("The library entry \"%s\" was not inserted: its step \"%s\" could not be made again "
-                         "from the entry's features.\n%s\nThe part program is unchanged.",
-                         name.c_str(), result.failedStep.c_str(), result.reason.c_str()),
+                         "from the entry's features.\n%s\n%s",
+                         name.c_str(), result.failedStep.c_str(), result.reason.c_str(), outcome),
                   MB_OK | MB_ICONEXCLAMATION);
 }
 

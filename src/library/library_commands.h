@@ -43,8 +43,9 @@ private:
     void ActivateStylus(int probeNumber) override;
     std::string ReplayPcsStep(const ent_tp& step) override;
     void AfterInsertion() override;
-    /// The one message of a refused insertion: the entry, the step and the reason.
-    static void ShowRefusal(const LibraryRecords& entry, const InsertResult& result);
+    /// The one message of a refused insertion: the entry, the step, the reason and what
+    /// became of the program.
+    static void ShowRefusal(const LibraryRecords& entry, const InsertResult& result, const char* outcome);
 
     ILibraryHost& m_host;
     IProgramDocument& m_document;

@@ -39,6 +39,8 @@
 #include "shell/program_file.h"
 #include "shell/readout_display.h"
 #include "shell/recent_file_list.h"
+#include "statsout/statistics_collection.h"
+#include "statsout/varnoq_db.h"
 
 #include <cstring>
 #include <filesystem>
@@ -263,6 +265,8 @@ bool ProgramFiles::SaveProgram(bool askForName)
     }
 
     if (!isRecoveryCopy) {
+        if (!m_untitled && !m_programPath.empty() && m_programPath != path && m_programPath != GetRecoveryPath())
+            OfferStatisticsTags(m_programPath, path);
         m_programPath = path;
         m_untitled = false;
         m_store.m_program->m_modified = 0;
@@ -274,6 +278,29 @@ bool ProgramFiles::SaveProgram(bool askForName)
         RefreshRecentFileMenu();
     }
     return true;
+}
+
+void ProgramFiles::OfferStatisticsTags(const std::string& from, const std::string& to)
+{
+    const std::string oldDatabase = StatisticsDatabasePath(from);
+    const std::string newDatabase = StatisticsDatabasePath(to);
+    if (oldDatabase.empty() || newDatabase.empty() || oldDatabase == newDatabase)
+        return;
+    const int tags = CountProgramTags(oldDatabase, m_store.m_program ? m_store.m_program->m_featureList : nullptr);
+    if (tags == 0)
+        return;
+    const std::string question =
+        Format("The statistics database of \"%s\" holds %d Varnoq tag%s of this program's features.\n"
+               "Copy %s to the statistics database of \"%s\", so that its runs are charted in Varnoq?\n"
+               "The values measured so far stay with \"%s\".",
+               FileNameOf(from).c_str(), tags, tags == 1 ? "" : "s", tags == 1 ? "it" : "them", FileNameOf(to).c_str(),
+               FileNameOf(from).c_str());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const TagCopyResult copied = CopyStatisticsTags(oldDatabase, newDatabase);
+    if (!copied.error.empty())
+        AfxMessageBox(Format("The Varnoq tags were not copied to\n%s\n%s", newDatabase.c_str(), copied.error.c_str()),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)

@@ -132,6 +132,10 @@ public:
 
 private:
     void DropTaughtPoints(bool appendToTarget);
+    /// The program was saved from `from` to another path: the Varnoq tags of its features
+    /// would stay behind in the old name's statistics database; the operator is asked
+    /// whether they follow it.
+    void OfferStatisticsTags(const std::string& from, const std::string& to);
 
     std::unique_ptr<IProgramFilesHost> m_host;
     FeatureStore& m_store; ///< the frame's, which outlives this

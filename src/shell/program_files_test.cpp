@@ -20,6 +20,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/crash_recovery.h"
 #include "shell/program_files.h"
+#include "statsout/varnoq_db.h"
+#include "statsout/varnoq_object.h"
 #include "support/byte_writer.h"
 #include "support/main_frame_test.h"
 #include "support/write_limit.h"
@@ -900,4 +902,61 @@ TEST_F(ProgramFilesTest, SaveIsEnabledAfterAChangeToAnOpenedProgram)
     EXPECT_TRUE(SaveItemEnabled(files, cmd::kFileSave));
     files.OnFileSave();
     EXPECT_FALSE(SaveItemEnabled(files, cmd::kFileSave));
+}
+
+TEST_F(ProgramFilesTest, SaveAsUnderANewNameOffersTheVarnoqTagsToTheNewName)
+{
+    struct Case { const char* name; bool tagged; int answer; bool copied; };
+    const Case cases[] = {
+        {"tags copied", true, IDYES, true},
+        {"tags left behind", true, IDNO, false},
+        {"no tags: nothing asked", false, 0, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/vnq" + std::to_string(n) + "/"));
+        m_frame->m_files->m_untitled = true;
+        m_frame->m_files->m_programPath.clear();
+        StoreSampleFeatures();
+        const std::string first = Part("first" + std::to_string(n) + ".PDX");
+        const std::string second = Part("second" + std::to_string(n) + ".PDX");
+        ++n;
+        m_operator.m_files = {first};
+        m_frame->m_files->OnFileSaveAs();
+        const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.m_lastFeatureNumber - 1);
+        ASSERT_NE(bore, nullptr);
+        if (c.tagged) {
+            CVarnoqDb db;
+            auto* header = new CVarnoqObject;
+            header->m_name = "Bore A D";
+            header->m_featureId = static_cast<std::int32_t>(bore->GetId());
+            header->m_characteristic = '2';
+            header->AddMeasurement(0.75, "", 0, COleDateTime(), "", "", "", "", "", 1);
+            db.AddHeader(header);
+            fs::create_directories(fs::path(StatisticsDatabasePath(first)).parent_path());
+            ASSERT_TRUE(db.Save(StatisticsDatabasePath(first)).ok());
+        }
+        m_operator.Forget();
+        m_operator.m_files = {second};
+        if (c.answer != 0)
+            m_operator.m_answers = {c.answer};
+        m_frame->m_files->OnFileSaveAs();
+        EXPECT_EQ(m_operator.m_messages.size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer != 0) {
+            const std::string& question = m_operator.m_messages[0];
+            for (const std::string& part : {std::string("1 Varnoq tag"), fs::path(first).filename().string(), fs::path(second).filename().string()})
+                EXPECT_NE(question.find(part), std::string::npos) << part << " in " << question;
+        }
+        CVarnoqDb copied;
+        ASSERT_TRUE(copied.Load(StatisticsDatabasePath(second)).ok());
+        const CVarnoqObject* header = copied.FindHeader("Bore A D");
+        EXPECT_EQ(header != nullptr, c.copied);
+        if (header) {
+            EXPECT_EQ(header->m_featureId, static_cast<std::int32_t>(bore->GetId()));
+            EXPECT_EQ(header->m_characteristic, '2');
+            EXPECT_EQ(header->GetCount(), 0) << "the history stays with the old name";
+        }
+        m_frame->m_files->OnFileNew();
+    }
 }

@@ -16,6 +16,7 @@
 #include "statsout/gage_study.h"
 #include "statsout/realtime_spc_record.h"
 #include "statsout/spc_file.h"
+#include "statsout/statistics_collection.h"
 #include "statsout/statistics_update.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_feat_tag.h"
@@ -145,13 +146,22 @@ void StatisticsOutput::WriteRealTimeRecordOfRun()
 
 void StatisticsOutput::UpdateStatisticsDatabase()
 {
-    if (!g_optionFlags.IsBitSet(optionbit::kStatistics))
-        return;
     // A program never saved has no database; at the end of a run that is not worth a message.
     const std::string path = StatisticsDatabasePath(m_document.GetProgramPath());
     if (path.empty())
         return;
     const MainObject* program = m_document.GetProgram();
+    if (!IsStatisticsCollectionOn()) {
+        // Tags that never receive a value look like a fault in Varnoq: say why, once per
+        // program and session, so that a series of runs is not stopped at each one.
+        if (m_toldCollectionOff.count(path) == 0 &&
+            CountProgramTags(path, program ? program->m_featureList : nullptr) > 0) {
+            m_toldCollectionOff.insert(path);
+            m_lastMessage = StatisticsCollectionOffText();
+            AfxMessageBox(m_lastMessage, MB_OK | MB_ICONINFORMATION);
+        }
+        return;
+    }
     const StatisticsUpdateResult result =
         ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp());
     if (!result.error.empty())

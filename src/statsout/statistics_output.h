@@ -6,6 +6,7 @@
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
+#include <set>
 #include <string>
 
 class IOperatorDialogs;
@@ -33,7 +34,9 @@ public:
     /// goes to the program's ".RTS" file.
     void WriteRealTimeRecordOfRun();
     /// With statistics collection on, appends the run's values to the database of the
-    /// program; a failure is shown naming the file, and the old history stays whole.
+    /// program; a failure is shown naming the file, and the old history stays whole. With
+    /// it off, a program whose database holds VQ tags is told so, and where to switch it
+    /// on, after its first run of the session.
     void UpdateStatisticsDatabase();
     /// After a completed run: a study running for the program counts the run.
     void AdvanceGageStudy();
@@ -60,4 +63,5 @@ private:
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     std::string m_lastMessage;
+    std::set<std::string> m_toldCollectionOff; ///< databases whose program was told
 };

@@ -96,6 +96,8 @@ TEST_F(StatisticsOutputTest, DatabaseGrowsOnlyWithStatisticsCollectionOn)
         ASSERT_TRUE(db.Save(path).ok());
     }
     const std::vector<std::uint8_t> before = ReadFileBytes(path);
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK); // collection is off
     m_output.UpdateStatisticsDatabase();
     EXPECT_EQ(ReadFileBytes(path), before) << "collection off: the file is not touched";
 
@@ -105,7 +107,44 @@ TEST_F(StatisticsOutputTest, DatabaseGrowsOnlyWithStatisticsCollectionOn)
     ASSERT_TRUE(after.Load(path).ok());
     ASSERT_EQ(after.FindHeader("1 X")->GetCount(), 1);
     EXPECT_EQ(after.FindHeader("1 X")->GetMeasurement(0)->m_value, 1.25);
-    EXPECT_TRUE(m_output.GetLastMessage().empty()) << m_output.GetLastMessage();
+    EXPECT_EQ(script.MessageBoxes().size(), 1u) << "nothing to say with collection on: " << script.LastMessage();
+}
+
+TEST_F(StatisticsOutputTest, RunEndingWithVqTagsAndCollectionOffSaysWhereToSwitchItOn)
+{
+    struct Case { const char* name; std::int32_t taggedFeature; bool told; };
+    const Case cases[] = {
+        {"a tag of the program's feature", 7, true},
+        {"tags of features the program no longer has", 99, false},
+        {"no database", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = StatisticsDatabasePath(m_document.m_path);
+        fs::remove(path);
+        if (c.taggedFeature != 0) {
+            CVarnoqDb db;
+            auto* h = new CVarnoqObject;
+            h->m_name = "1 D";
+            h->m_featureId = c.taggedFeature;
+            h->m_characteristic = '2';
+            db.AddHeader(h);
+            ASSERT_TRUE(db.Save(path).ok());
+        }
+        StatisticsOutput output{m_document, m_dialogs, m_run};
+        CScriptedDriver script;
+        if (c.told)
+            script.AnswerMessageBox(IDOK);
+        output.UpdateStatisticsDatabase();
+        output.UpdateStatisticsDatabase(); // the next run of the series
+        ASSERT_EQ(script.MessageBoxes().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            const std::string& text = script.MessageBoxes()[0].text;
+            for (const char* part : {"switched off", "System > System Options", "SPC Formats", "Collect statistics"})
+                EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+        }
+        EXPECT_TRUE(script.Errors().empty());
+    }
 }
 
 TEST_F(StatisticsOutputTest, DamagedDatabaseIsReportedNamingTheFile)

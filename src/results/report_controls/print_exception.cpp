@@ -22,6 +22,7 @@
 #include "results/report_controls/feat_default_tags.h"
 #include "results/report_controls/realtime_tags.h"
 #include "results/report_controls/report_control_host.h"
+#include "statsout/statistics_collection.h"
 #include "statsout/varnoq_db.h"
 
 #include <filesystem>
@@ -399,8 +400,14 @@ void CPrintException::OnRealTimeButton(UINT id)
     request.code = m_rows.realTimeCode[at];
     request.nominal = m_nominal[at];
     request.valueText = m_valueText[at];
-    EditRealTimeTag(*m_database, request, g_displayPrecision, this);
+    const bool edited = EditRealTimeTag(*m_database, request, g_displayPrecision, this);
     ShowRealTimeIcons();
+    // A new installation collects no statistics: a tag made now would stay empty in Varnoq.
+    if (edited && !m_toldCollectionOff && !IsStatisticsCollectionOn() &&
+        m_database->HasFeatureTag(request.featureId, request.code)) {
+        m_toldCollectionOff = true;
+        AfxMessageBox(StatisticsCollectionOffText(), MB_OK | MB_ICONINFORMATION);
+    }
     SetFocus();
 }
 

@@ -106,6 +106,7 @@ private:
     bool m_loading = false;
     std::unique_ptr<CVarnoqDb> m_database;
     bool m_databaseLoaded = false;
+    bool m_toldCollectionOff = false; ///< once per dialog: statistics collection is off
     std::string m_databasePath;
     /// Per row: the value shown, which a new statistics header takes as its nominal.
     std::array<double, kTagRowCount> m_nominal{};

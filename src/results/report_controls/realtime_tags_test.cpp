@@ -4,6 +4,7 @@
 
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "platform/file_io.h"
@@ -43,9 +44,11 @@ protected:
         m_document.m_path = m_folder + "/PART7.PDX";
         m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
         m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs, m_run);
+        g_optionFlags.SetBit(optionbit::kStatistics, true); // the warning of it off has its own test
     }
     void TearDown() override
     {
+        g_optionFlags.SetBit(optionbit::kStatistics, false);
         SetProfileFolder("");
         ResultsTestBase::TearDown();
     }
@@ -290,3 +293,39 @@ TEST_F(RealTimeTagsTest, MoreAndLessShowTheTrackBarAndKeepTheState)
 }
 
 } // namespace
+
+TEST_F(RealTimeTagsTest, TagMadeWithCollectionOffSaysWhereToSwitchItOnOnce)
+{
+    g_optionFlags.SetBit(optionbit::kStatistics, false);
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'), 77);
+    circle.m_geometry.circle.sizeMode = '2';
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Click(D::kRealTime[kTagSize]);
+        d.Click(D::kRealTime[kTagX]);
+        d.Click(IDOK);
+    });
+    AnswerNewHeader(script, "1 D");
+    script.AnswerMessageBox(IDOK);
+    AnswerNewHeader(script, "1 X");
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+    ASSERT_EQ(script.MessageBoxes().size(), 1u) << "once per dialog, not per tag";
+    const std::string& text = script.MessageBoxes()[0].text;
+    for (const char* part : {"switched off", "System > System Options", "SPC Formats", "Collect statistics"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    CVarnoqDb saved;
+    Reload(saved);
+    EXPECT_TRUE(saved.HasFeatureTag(77, '2')) << "the tag is made all the same";
+
+    // Cancelled in the characteristic dialog: no tag, nothing to say.
+    CScriptedDriver again;
+    again.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Click(D::kRealTime[kTagY]);
+        d.Click(IDCANCEL);
+    });
+    again.OnDialog(spcdata::IDD, [](CDialogScript& c) { c.Click(IDCANCEL); });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(again.Errors().empty());
+    EXPECT_TRUE(again.MessageBoxes().empty());
+}

@@ -1,5 +1,7 @@
 #include "shell/options/default_spc_page.h"
 
+#include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -18,6 +20,7 @@ constexpr UINT kResultsOnly = 40222;
 constexpr UINT kNote = 5147;
 constexpr UINT kNoteText = 265;
 constexpr UINT kRealTimeRecord = 5690;
+constexpr UINT kCollectStatistics = 5691;
 // Option n's box, in the order of the keys "SPC Opt001" to "SPC Opt005".
 constexpr UINT kOptionBox[5] = {5686, 5688, 5687, 5689, kResultsOnly};
 
@@ -34,6 +37,10 @@ const CDialogTemplateRegistration kDefaultSpcPageTemplate(DefaultSPCPage::IDD, [
                Group("Real-Time SPC Record",
                      Column{Check(kRealTimeRecord, "Append a real-time record after each run").Group(),
                             Label("Tab-separated, in the SPC Data folder, named after the program (.RTS).")}),
+               Group("Varnoq Statistics",
+                     Column{Check(kCollectStatistics, "Collect statistics for Varnoq after each run").Group(),
+                            Label("Each completed run adds the values of the VQ tags to the program's "
+                                  "statistics database.")}),
                Stretch()},
         WS_CHILD);
 });
@@ -61,6 +68,7 @@ void DefaultSPCPage::DoDataExchange(CDataExchange* pDX)
         DDX_Check(pDX, static_cast<int>(kOptionBox[i]), m_options[i]);
     DDX_Text(pDX, static_cast<int>(kNote), m_spcNote);
     DDX_Check(pDX, static_cast<int>(kRealTimeRecord), m_realTimeRecord);
+    DDX_Check(pDX, static_cast<int>(kCollectStatistics), m_collectStatistics);
 }
 
 void DefaultSPCPage::LoadSettings()
@@ -71,6 +79,7 @@ void DefaultSPCPage::LoadSettings()
     LoadOptions();
     m_spcNote = LoadString(kNoteText);
     m_realTimeRecord = GetProfileFlag(kSystemSettings, kRealTimeSpcRecordKey, 0);
+    m_collectStatistics = g_optionFlags.IsBitSet(optionbit::kStatistics) ? 1 : 0;
 }
 
 void DefaultSPCPage::LoadOptions()
@@ -143,6 +152,10 @@ BOOL DefaultSPCPage::OnKillActive()
     (void)WriteProfileInt(kSystemSettings, "SPC Output Format", m_spcFormat == 1 ? 1 : 0);
     StoreDefaultPage();
     (void)WriteProfileFlag(kSystemSettings, kRealTimeSpcRecordKey, m_realTimeRecord);
+    if (g_optionFlags.IsBitSet(optionbit::kStatistics) != (m_collectStatistics != 0)) {
+        g_optionFlags.SetBit(optionbit::kStatistics, m_collectStatistics != 0);
+        (void)WriteOptionWord();
+    }
     if (m_spcFormat == 1)
         for (int i = 0; i < 5; ++i)
             (void)WriteProfileFlag(kSystemSettings, Format("SPC Opt%03d", i + 1), m_options[i]);

@@ -1,5 +1,6 @@
 // "SPC Formats": the format of the SPC text files and, for the comma-delimited format,
-// which header items they carry; and whether a completed run appends a real-time record.
+// which header items they carry; whether a completed run appends a real-time record; and
+// whether it appends its values to the statistics database for Varnoq.
 #pragma once
 #include "shell/options/options_page.h"
 
@@ -31,4 +32,5 @@ public:
     std::string m_spcNote;
     int m_options[5] = {1, 1, 1, 0, 0};
     int m_realTimeRecord = 0; ///< a completed run appends its real-time record
+    int m_collectStatistics = 0; ///< statistics collection (option bit 21): runs append to the database
 };

@@ -4,6 +4,7 @@
 #include "shell/options/default_state_page.h"
 
 #include "model/global_data.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/typed_profile.h"
 #include "platform/text.h"
@@ -161,6 +162,36 @@ TEST_F(SystemOptionsTest, SpcFormatsShowAndStoreTheOptions)
             EXPECT_EQ(GetProfileInt(kSystemSettings, Format("SPC Opt%03d", i + 1), -1), c.optionsAfter[i]) << i;
         EXPECT_EQ(GetProfileInt(kSystemSettings, "SPC RealTime Record", -1), c.realTimeAfter);
     }
+}
+
+TEST_F(SystemOptionsTest, SpcFormatsPageSwitchesStatisticsCollection)
+{
+    struct Case { const char* name; bool on; bool click; bool onAfter; };
+    const Case cases[] = {
+        {"off in a new installation, left off", false, false, false},
+        {"switched on", false, true, true},
+        {"switched off again", true, true, false},
+        {"left on", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("spc-statistics"));
+        g_optionFlags.SetBit(optionbit::kStatistics, c.on);
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultSPCPage::IDD);
+            EXPECT_EQ(d.GetCheck(5691), c.on ? 1 : 0);
+            if (c.click)
+                d.Click(5691);
+            Show(d, DefaultStatePage::IDD);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(g_optionFlags.IsBitSet(optionbit::kStatistics), c.onAfter);
+        if (c.click) {
+            const auto stored = static_cast<std::uint32_t>(GetProfileDouble(kSystemSettings, "cflags", 0.0));
+            EXPECT_EQ((stored >> optionbit::kStatistics) & 1u, c.onAfter ? 1u : 0u) << "kept for the next start";
+        }
+    }
+    g_optionFlags.SetBit(optionbit::kStatistics, false);
 }
 
 TEST_F(SystemOptionsTest, SpcFormatsScreenshot)
