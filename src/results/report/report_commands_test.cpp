@@ -427,7 +427,7 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         EXPECT_FALSE(g_printTaggedOnly || g_printOutOfTolOnly || g_printSpcTaggedOnly);
         EXPECT_EQ(m_host->document.m_rebuilds.size(), 2u);
         if (printed) {
-            const std::string title = c.concise ? "Printing Concise Report" : "Printing Pordan Inspection Report";
+            const std::string title = c.concise ? "Printing Concise Report" : "Printing Kalvex Inspection Report";
             ASSERT_FALSE(m_host->statusLine.m_history.empty());
             EXPECT_EQ(m_host->statusLine.m_history.front().rfind(title, 0), 0u) << m_host->statusLine.m_history.front();
         }

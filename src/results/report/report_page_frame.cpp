@@ -9,6 +9,8 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/text_format.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
 
@@ -16,6 +18,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr unsigned kDeletedText = 1297; // "Deleted", as the results list shows it
 
 struct Heading {
     const char* text;
@@ -72,8 +76,11 @@ int ReportRenderer::PrintHeaderBlock()
     m_dc->SetBkMode(TRANSPARENT);
     m_dc->SetTextColor(RGB(0, 0, 0));
     const std::string fileName = std::filesystem::path(m_header.programPath).stem().string();
-    const std::string fixture = Format("[ %s \\ %s \\ %s ]", m_header.fixture[0].c_str(), m_header.fixture[1].c_str(),
-                                       m_header.fixture[2].c_str());
+    // Without any fixture text the field stays empty rather than printing a bare frame.
+    const bool anyFixture = !m_header.fixture[0].empty() || !m_header.fixture[1].empty() || !m_header.fixture[2].empty();
+    const std::string fixture = anyFixture ? Format("[ %s \\ %s \\ %s ]", m_header.fixture[0].c_str(),
+                                                    m_header.fixture[1].c_str(), m_header.fixture[2].c_str())
+                                           : std::string();
     // Five rows of label and value pairs in two halves, 2 units below the top; an empty
     // text still takes its row. The note may run over several lines, cut at 99 % of the width.
     struct Cell {
@@ -165,7 +172,11 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
     m_dc->DrawText(number, &nr, DT_RIGHT | DT_NOCLIP | DT_NOPREFIX);
     const int x1 = x0 + Fx(0.04);
     m_dc->SelectObject(BoldTitle(f) ? &m_boldPrintFont : &m_printFont);
-    const std::string description = f.GetDescription(true, false, -1, false, false);
+    // A deleted feature keeps its title line, named as the results list names it, whatever
+    // its label: a label alone would read as a feature whose values are missing.
+    const std::string description = f.m_formatFlags.IsBitSet(formatbit::kDeleted)
+                                         ? LoadResString(kDeletedText)
+                                         : f.GetDescription(true, false, -1, false, false);
     const CSize size = Measure(description);
     if (m_mode == kFullReport) {
         CRect r(x1, y, x1 + size.cx, y - size.cy);

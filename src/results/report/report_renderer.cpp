@@ -134,7 +134,7 @@ std::string ReportRenderer::Title(int mode) const
 {
     const std::filesystem::path path(m_header.programPath);
     const std::string name = path.stem().string(), ext = path.extension().string();
-    return Format(mode == kFullReport ? "Pordan Inspection Report : %s%s" : "Concise Report : %s%s", name.c_str(),
+    return Format(mode == kFullReport ? "Kalvex Inspection Report : %s%s" : "Concise Report : %s%s", name.c_str(),
                   ext.c_str());
 }
 

@@ -48,7 +48,7 @@ public:
     /// Whether the feature belongs in the layout (kinds and steps; hidden and deleted
     /// features drop out of the concise report).
     [[nodiscard]] static bool IsPrintedInMode(const ent_tp& feature, int mode);
-    /// The report's title: "Pordan Inspection Report : name.ext" or "Concise Report : ...".
+    /// The report's title: "Kalvex Inspection Report : name.ext" or "Concise Report : ...".
     [[nodiscard]] std::string Title(int mode) const;
 
     /// Defined in report_internal.h, for the renderer's own files.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace reporttest;
 using resulttest::AddTolerance;
@@ -114,7 +115,7 @@ TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)
     AddCircle(1, 1.0, 1.0, 0.001);
     const ReportOutcome out = Print(kFullReport);
     ASSERT_TRUE(out.printed) << out.error;
-    EXPECT_EQ(m_device.m_title, "Pordan Inspection Report : FLANGE.PDX");
+    EXPECT_EQ(m_device.m_title, "Kalvex Inspection Report : FLANGE.PDX");
     ASSERT_EQ(m_device.pages.size(), 1u);
     const auto& ops = m_device.pages[0];
     for (const char* label : {"Company Name", "Drawing #", "Part Name", "Date", "File Name", "Operator", "Serial #",
@@ -463,6 +464,61 @@ TEST_F(ReportRendererTest, ProgramWithoutPrintedFeaturesStartsNoDocument)
     out = Print(kFullReport);
     EXPECT_TRUE(out.printed);
     EXPECT_EQ(FindText(m_device.pages[0], "OD"), nullptr);
+}
+
+TEST_F(ReportRendererTest, DeletedFeatureIsTitledDeletedEvenWithALabel)
+{
+    AddCircle(1, 1.0, 1.0, 0.001).m_label = "Bore A";
+    ent_tp& deleted = AddCircle(2, 0.5, 0.5, 0.001);
+    deleted.m_label = "Bore B";
+    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    ASSERT_TRUE(Print(kFullReport).printed);
+    const auto& ops = m_device.pages[0];
+    EXPECT_NE(FindText(ops, "Bore A"), nullptr);
+    EXPECT_EQ(FindText(ops, "Bore B"), nullptr) << "read as a feature whose values are missing";
+    const DrawOp* title = FindText(ops, "Deleted");
+    ASSERT_NE(title, nullptr);
+    const DrawOp* number = FindText(ops, "2");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(title->rect.top, number->rect.top);
+    int values = 0;
+    for (const DrawOp& op : ops)
+        values += op.text == "0.5000" ? 1 : 0;
+    EXPECT_EQ(values, 0) << "no value of the deleted feature";
+}
+
+TEST_F(ReportRendererTest, FixtureUsagePrintsOnlyTheTextsGiven)
+{
+    struct Case { const char* name; std::array<std::string, 3> fixtures; const char* printed; };
+    const Case cases[] = {
+        {"none given: the field stays empty", {"", "", ""}, nullptr},
+        {"all three", {"F1", "F2", "F3"}, "[ F1 \\ F2 \\ F3 ]"},
+        {"one of three", {"", "F2", ""}, "[  \\ F2 \\  ]"},
+    };
+    AddCircle(1, 1.0, 1.0, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device.pages.clear();
+        ReportHeader header;
+        header.programPath = "/parts/FLANGE.PDX";
+        for (int i = 0; i < 3; ++i)
+            header.fixture[i] = c.fixtures[static_cast<std::size_t>(i)];
+        ReportRenderer renderer(&m_program.object, NoGraph(), header, {});
+        ASSERT_TRUE(renderer.Print(m_device, kFullReport, {}).printed);
+        const auto& ops = m_device.pages[0];
+        const DrawOp* label = FindText(ops, "Fixture Usage");
+        ASSERT_NE(label, nullptr);
+        int bracketed = 0;
+        for (const DrawOp& op : ops)
+            bracketed += op.text.find('[') != std::string::npos ? 1 : 0;
+        if (c.printed) {
+            const DrawOp* value = FindText(ops, c.printed);
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->rect.top, label->rect.top);
+        } else {
+            EXPECT_EQ(bracketed, 0) << "no empty frame";
+        }
+    }
 }
 } // namespace
 
