@@ -488,7 +488,10 @@ bool CSimulatedMachine::OperatorJog(double dx, double dy, double dz)
     const SSimVector row0{m_joystick[0], m_joystick[1], m_joystick[2]};
     const SSimVector row1{m_joystick[3], m_joystick[4], m_joystick[5]};
     const SSimVector row2{m_joystick[6], m_joystick[7], m_joystick[8]};
-    return QueueOperatorMove(m_position + dx * row0 + dy * row1 + dz * row2, false);
+    // A press while the probe still moves goes on from where the moves already asked for
+    // end, not from where the probe happens to be: each press moves its whole step.
+    const SSimVector from = !m_path.empty() ? m_path.back().target : m_position;
+    return QueueOperatorMove(from + dx * row0 + dy * row1 + dz * row2, false);
 }
 
 bool CSimulatedMachine::OperatorPlaceProbe(double x, double y, double z)
@@ -695,6 +698,10 @@ void CSimulatedMachine::FinishMove(SMove& move)
         EmitError(JostrelErrorCode::kMissedPoint, done.tag);
         break;
     case EStop::None:
+        // The operator's probing move ran its whole travel without a touch: it is over,
+        // and the pendant says so instead of waiting for a touch that cannot come.
+        if (done.byOperator && done.kind == EMoveKind::Probe && m_pendant)
+            m_pendant->ShowNoSurface(done.length);
         if (done.kind == EMoveKind::Linear && m_rack) {
             // The rack takes or gives a module where the probe arrives.
             switch (m_rack->OnArrive(done.from, m_position, m_stylus, m_rackModule)) {

@@ -246,6 +246,13 @@ void CSimulatorPendant::ShowHit(SSimVector centre)
                      FormatLength(centre.y).c_str(), FormatLength(centre.z).c_str()));
 }
 
+void CSimulatorPendant::ShowNoSurface(double travel)
+{
+    SetStatus(Format("No surface found: the probe travelled %s in without a touch and stopped. Move it nearer "
+                     "the part, or give a longer travel.",
+                     FormatLength(travel).c_str()));
+}
+
 bool CSimulatorPendant::Jog(int axis, int sign, bool fast)
 {
     if (axis < 0 || axis > 2 || (sign != 1 && sign != -1))

@@ -62,6 +62,8 @@ public:
     void ShowPosition();
     /// A probe touch at that ball centre (inches), for the status line.
     void ShowHit(SSimVector centre);
+    /// The operator's probing move ended after its whole travel (inches) without a touch.
+    void ShowNoSurface(double travel);
 
     [[nodiscard]] std::string GetStatus() const;
 

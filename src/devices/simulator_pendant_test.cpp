@@ -153,6 +153,64 @@ TEST_F(CSimulatorPendantTest, ProbingThePlacedPartReportsTheTouchAsAControllerHi
     EXPECT_NEAR(sink.hits[1].k, -1.0, 1e-12);
 }
 
+TEST_F(CSimulatorPendantTest, QuickJogPressesEachMoveTheirWholeStep)
+{
+    struct Case { const char* name; bool fast; int presses; std::int64_t between; };
+    const Case cases[] = {
+        {"three fast presses while it moves", true, 3, 20},
+        {"two slow presses while it moves", false, 2, 5},
+        {"presses after it stopped", true, 2, 600000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(ManualMachineAt({10, 10, 8}));
+        CSimulatorPendant& pendant = Open();
+        CDialogScript window(pendant);
+        window.Click(c.fast ? CSimulatorPendant::kFast : CSimulatorPendant::kSlow);
+        for (int i = 0; i < c.presses; ++i) {
+            window.Click(CSimulatorPendant::kJogZMinus);
+            clock.RunFor(c.between);
+        }
+        Run();
+        const double step = c.fast ? CSimulatorPendant::kFastStep : CSimulatorPendant::kSlowStep;
+        EXPECT_NEAR(machine->GetPosition().z, 8.0 - c.presses * step, 1e-9);
+        EXPECT_NEAR(machine->GetPosition().x, 10.0, 1e-9);
+    }
+}
+
+TEST_F(CSimulatorPendantTest, ProbingThatTouchesNothingEndsAndSaysSo)
+{
+    struct Case { const char* name; int direction; const char* travel; SSimVector end; };
+    // The probe starts beside the example block, near the far corner of the machine.
+    const Case cases[] = {
+        {"down into empty space beside the block", 0, "1.5", {22, 26, 3.5}},
+        {"sideways past the block", 3, "1.25", {23.25, 26, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(ManualMachineAt({22, 26, 5}));
+        CSimulatorPendant& pendant = Open();
+        CDialogScript window(pendant);
+        window.Select(CSimulatorPendant::kPartChoice, 1); // block_with_bore
+        window.Click(CSimulatorPendant::kPlacePart);
+        sink.hits.clear();
+        sink.errors.clear();
+        window.Select(CSimulatorPendant::kProbeDirection, c.direction);
+        window.Type(CSimulatorPendant::kProbeTravel, c.travel);
+        window.Click(CSimulatorPendant::kProbe);
+        EXPECT_NE(pendant.GetStatus().find("Probing"), std::string::npos);
+        Run();
+        EXPECT_TRUE(sink.hits.empty());
+        EXPECT_TRUE(machine->IsSettled()) << "the move is over";
+        EXPECT_NEAR(machine->GetPosition().x, c.end.x, 1e-9);
+        EXPECT_NEAR(machine->GetPosition().z, c.end.z, 1e-9);
+        EXPECT_EQ(pendant.GetStatus().find("Probing"), std::string::npos) << pendant.GetStatus();
+        EXPECT_NE(pendant.GetStatus().find("No surface found"), std::string::npos) << pendant.GetStatus();
+        EXPECT_NE(pendant.GetStatus().find(c.travel), std::string::npos) << "the travel it ran";
+        EXPECT_EQ(window.Text(CSimulatorPendant::kStatus), pendant.GetStatus()) << "on the window too";
+    }
+}
+
 TEST_F(CSimulatorPendantTest, RefusedPlacementKeepsThePartAndSaysWhy)
 {
     Make(ManualMachineAt({10, 10, 5}));
