@@ -18,6 +18,9 @@ class IOperatorDialogs;
 class IProgramDocument;
 class ent_tp;
 
+/// Why an IGES read failed, one sentence for the operator per translator status.
+[[nodiscard]] std::string IgesReadFailure(long status);
+
 class CadCommands : public ICommandArea {
 public:
     /// backupFolder: where the model's backup goes (empty: the program's data folder). The

@@ -2,6 +2,7 @@
 
 #include "cad/cad_entities.h"
 #include "cad/cad_test_support.h"
+#include "kernel/iges_io.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -131,10 +132,15 @@ TEST_F(CadCommandsTest, AnUnreadableFileIsReportedAndRecordsNothing)
 {
     m_host.dialogs.m_files = {m_folder + "/block.igs"}; // not written
     m_driver.AnswerMessageBox(IDNO);          // locate it yourself? No
-    m_driver.AnswerMessageBox(IDYES);         // NOT ABLE TO READ FROM FILE.
+    m_driver.AnswerMessageBox(IDOK);          // NOT ABLE TO READ FROM FILE.
     m_commands.OnImportIges();
     EXPECT_FALSE(m_commands.GetStore().HasModel());
     EXPECT_TRUE(m_host.steps.empty());
+    ASSERT_FALSE(m_driver.MessageBoxes().empty());
+    const auto& told = m_driver.MessageBoxes().back();
+    EXPECT_EQ(told.text, "NOT ABLE TO READ FROM FILE.\n" + m_folder + "/block.igs\n" +
+                             IgesReadFailure(HW_IGES_FILE_NOT_FOUND));
+    EXPECT_EQ(told.type & 0xF, static_cast<UINT>(MB_OK)) << "nothing is asked";
     ExpectScriptDone();
 }
 
@@ -177,9 +183,20 @@ TEST_F(CadCommandsTest, EveryFailedReadShowsTheImportsOwnMessageAndClosesTheBusy
         EXPECT_EQ(m_host.steps.size(), c.read ? 1u : 0u);
         EXPECT_EQ(m_host.busyBoxes, 0);
         EXPECT_FALSE(m_host.progress.empty()) << "the busy box followed the read";
+        // Each message: the import's own text, then the file and why, with only OK.
         std::vector<std::string> said;
-        for (size_t i = before; i < m_driver.MessageBoxes().size(); ++i)
-            said.push_back(m_driver.MessageBoxes()[i].text);
+        for (size_t i = before; i < m_driver.MessageBoxes().size(); ++i) {
+            const auto& box = m_driver.MessageBoxes()[i];
+            const std::string& text = box.text;
+            said.push_back(text.substr(0, text.find('\n')));
+            EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_OK)) << text;
+            const size_t file = text.find('\n');
+            ASSERT_NE(file, std::string::npos) << text;
+            const size_t reason = text.find('\n', file + 1);
+            ASSERT_NE(reason, std::string::npos) << text;
+            EXPECT_EQ(text.substr(file + 1, reason - file - 1), path);
+            EXPECT_GT(text.size(), reason + 10) << "a reason follows the file: " << text;
+        }
         EXPECT_EQ(said, c.said);
         ExpectScriptDone();
         m_commands.GetStore().Clear();

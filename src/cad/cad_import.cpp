@@ -149,6 +149,18 @@ bool CadCommands::GetCommandText(unsigned id, std::string& text) const
     return true;
 }
 
+std::string IgesReadFailure(long status)
+{
+    switch (status) {
+    case HW_IGES_FILE_NOT_FOUND: return "The file does not exist or cannot be opened.";
+    case HW_IGES_BAD_FILE: return "The file is not a readable IGES file: its sections or records are damaged or cut short.";
+    case HW_IGES_NOTHING_READ: return "The file holds no surface and no curve that could be read.";
+    case HW_IGES_TRANSLATOR_FAILED: return "The IGES translator stopped on the file's data, which is damaged.";
+    case HW_IGES_LOCATE_ABANDONED: return "No other file was chosen in its place.";
+    default: return Format("The IGES reader returned status %ld.", status);
+    }
+}
+
 void CadCommands::OnImportIges()
 {
     if (m_store.HasModel()) {
@@ -166,7 +178,8 @@ void CadCommands::OnImportIges()
     // A file located under another name was read all the same: it is recorded with
     // the name it was found under.
     if (status != IW_SUCCESS && status != kLocated) {
-        AfxMessageBox(1003u, MB_YESNO | MB_ICONEXCLAMATION);
+        AfxMessageBox(Format("%s\n%s\n%s", LoadString(1003).c_str(), path.c_str(), IgesReadFailure(status).c_str()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The step keeps the unit the operator chose for a file whose own unit is unknown,
@@ -221,7 +234,8 @@ long CadCommands::ReadIgesModel(std::string& path)
             }
         } else if (status != HW_IGES_LOCATE_ABANDONED && status != HW_IGES_CANCELLED && info.faceCount == 0 &&
                    info.curveCount == 0) {
-            AfxMessageBox(994u, MB_YESNO | MB_ICONEXCLAMATION);
+            AfxMessageBox(Format("%s\n%s\n%s", LoadString(994).c_str(), path.c_str(), IgesReadFailure(status).c_str()),
+                          MB_OK | MB_ICONEXCLAMATION);
         }
     }
     return status;
