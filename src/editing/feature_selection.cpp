@@ -58,7 +58,7 @@ constexpr int kButtonHeight = 24;
 const CDialogTemplateRegistration kFeatureSelectionTemplate(CFeatureSelection::IDD, [] {
     using namespace dlg;
     using D = CFeatureSelection;
-    return CDialogTemplate(D::IDD, "Pordan ~ Feature Selection", Column{
+    return CDialogTemplate(D::IDD, "Kalvex ~ Feature Selection", Column{
         ListView(D::kList, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED).Size(300, 260),
         Static(D::kStatus).Size(300, 30),
         Row{Label("Quick Jump ->"), Edit(D::kQuickJump).Width(60), Stretch()},

@@ -1,6 +1,7 @@
 #include "library/library_store.h"
 
 #include "model/ent_tp.h"
+#include "platform/default_folders.h"
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
 #include "platform/local_path.h"
@@ -42,9 +43,10 @@ LibraryRecords ReadRecords(const std::string& path, LibraryLoad::Status& status,
 
 std::string LibraryFolder()
 {
-    std::string folder = ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default Library Dir", LoadString(11)));
+    std::string folder =
+        ToLocalPath(GetProfileString("SYSTEM SETTINGS", "Default Library Dir", DefaultFolderText(11)));
     if (folder.empty())
-        folder = ToLocalPath(LoadString(11));
+        folder = ToLocalPath(DefaultFolderText(11));
     if (folder.back() != '/')
         folder += '/';
     return folder;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kChooseBay[] = "Select the Bay number to attach this tip to.\n\nYou can select a bay by using the "
                               "number keys or by selecting the bay directly with the mouse.";
-constexpr char kNotRegistered[] = "Your SCR200/MCR20 system has not been registered with the Pordan System Options.\n"
+constexpr char kNotRegistered[] = "Your SCR200/MCR20 system has not been registered with the Kalvex System Options.\n"
                                   "Press <F9>, select Probes/Sensors.\nMake sure it is enabled and that the setup has "
                                   "been completed.";
 constexpr char kMaintenanceOff[] = "Enter the maintenance mode. No motion is applied to loading/unloading.";

@@ -72,7 +72,7 @@ constexpr FixedStep kFixedSteps[] = {
     {1294, 138, 0, "Set ICS to PCS"},
     {189, 141, 0, "The Wobble Coordinate System is now active."},
     {190, 142, 0, "The Wobble Coordinate System is now deactivated ."},
-    {972, 144, 0, "Establish a Pordan PCS using 3 Points."},
+    {972, 144, 0, "Establish a Kalvex PCS using 3 Points."},
     {978, 145, 978, nullptr},
     {1426, 602, 0, "Sends a signal out the I/O Channel when a Out-of-Tolerance condition exists."},
     {1194, 710, 1194, nullptr},

@@ -140,7 +140,7 @@ BOOL CProghead::OnInitDialog()
         m_recentPath = m_recentFiles.GetLBText(0);
         OnSelectRecentFile();
     }
-    SetWindowText(Format(LoadString(10012).c_str(), ("Pordan " + LoadString(1)).c_str()));
+    SetWindowText(Format(LoadString(10012).c_str(), ("Kalvex " + LoadString(1)).c_str()));
     UpdateData(FALSE);
     return TRUE;
 }

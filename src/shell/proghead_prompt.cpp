@@ -73,7 +73,7 @@ BOOL CProgheadPrompt::OnInitDialog()
     const int fixtures = GetProfileInt("SYSTEM SETTINGS", "Fixture Reporting", 0) == 1 ? SW_SHOW : SW_HIDE;
     for (UINT id : {kFixtureGroup, 5687u, 5688u, 5689u})
         GetDlgItem(id)->ShowWindow(fixtures);
-    SetWindowText(Format(LoadString(10012).c_str(), ("Pordan " + LoadString(1)).c_str()));
+    SetWindowText(Format(LoadString(10012).c_str(), ("Kalvex " + LoadString(1)).c_str()));
     return FALSE; // the focus is set
 }
 

@@ -45,7 +45,7 @@ TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
     g_headerDrawingNumber = "D-100";
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(2039), "D-100") << "the dialog starts with the header texts";
-        EXPECT_EQ(d.Window().GetWindowText(), "Inspection Report Header - Pordan v.5.00.001.001");
+        EXPECT_EQ(d.Window().GetWindowText(), "Inspection Report Header - Kalvex v.5.00.001.001");
         d.Type(2040, "Bracket");
         d.Type(2041, "SN 42");
         d.Type(2042, "Mia");

@@ -12,7 +12,7 @@ const CDialogTemplateRegistration kAboutBoxTemplate(CAboutBox::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(0, "About", Column{
         Static(CAboutBox::kTitle).Width(300),
-        Group("Pordan Version", Column{
+        Group("Kalvex Version", Column{
             Static(CAboutBox::kVersion).Width(280),
             Row{Label("Version :"), Static(CAboutBox::kInterface).Width(230)},
         }),

@@ -2,6 +2,7 @@
 
 #include "controls/folder_check.h"
 #include "model/global_data.h"
+#include "platform/default_folders.h"
 #include "platform/local_path.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -24,7 +25,7 @@ struct FolderRow {
     UINT tip; // 0: none
 };
 const FolderRow kFolderRows[FileLocPage::kRows] = {
-    {"Pordan System :", 5399, 5405, "Default System Dir", 5, 5399},
+    {"Kalvex System :", 5399, 5405, "Default System Dir", 5, 5399},
     {"Inspection Files :", 5400, 5406, "Default Inspection Dir", 6, 5400},
     {"SPC Data :", 5401, 5407, "Default SPC Dir", 7, 5401},
     {"Varnoq Data :", 5413, 5414, "Default Varnoq Dir", 350, 5413},
@@ -105,7 +106,8 @@ BOOL FileLocPage::OnSetActive()
     std::vector<std::string> texts;
     for (int i = 0; i < kRows; ++i) {
         rows.push_back(i);
-        texts.push_back(GetProfileString(kSystemSettings, kFolderRows[i].key, LoadString(kFolderRows[i].defaultText)));
+        texts.push_back(
+            GetProfileString(kSystemSettings, kFolderRows[i].key, DefaultFolderText(kFolderRows[i].defaultText)));
     }
     CheckRows(rows, texts);
     ShowControls();
@@ -157,7 +159,7 @@ void FileLocPage::OnResetDefaults()
     std::vector<std::string> texts;
     for (int i = 0; i < kRows; ++i) {
         rows.push_back(i);
-        texts.push_back(LoadString(kFolderRows[i].defaultText));
+        texts.push_back(DefaultFolderText(kFolderRows[i].defaultText));
     }
     CheckRows(rows, texts);
     CProfileWriteBatch batch;

@@ -55,7 +55,7 @@ TEST_F(SystemOptionsTest, FileLocationsOnAFreshProfileAskOnceNamingEveryFolder)
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u) << "one question for every missing folder";
     const std::string& question = m_script.MessageBoxes()[0].text;
     for (const char* folder : {"/Program Files/Ostrane Engineering/Kalvex/", "/My Documents/Kalvex/Part Inspections/",
-                               "/My Documents/Kalvex/SPC Data/", "/My Documents/Kalvex/Pordan Libraries/"}) {
+                               "/My Documents/Kalvex/SPC Data/", "/My Documents/Kalvex/Libraries/"}) {
         SCOPED_TRACE(folder);
         EXPECT_NE(question.find(home + folder), std::string::npos) << question;
         EXPECT_FALSE(fs::exists(home + folder)) << "refused: nothing made";
