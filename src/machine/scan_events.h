@@ -11,6 +11,14 @@ struct AnalogueScanSetup {
     double start[3] = {};    ///< as captured (hit coordinates, inches)
     double end[3] = {};
     short speedCode = 0;     ///< the speed as its scan code
+    /// A 2-D scan: its start (`start`, the probe's position in inches before compensation,
+    /// as a move takes it), approach, probe diameter and the pitch, step and count codes.
+    bool twoD = false;
+    int approach = 0;
+    double diameterMm = 0.0;
+    short pitchCode = 0;
+    short stepCode = 0;
+    short countCode = 0;
     /// The motion mode (0 joystick, 1 program) the machine goes back to when the scan
     /// ends; -1 leaves it as it is (a run keeps program motion).
     int modeAfter = -1;

@@ -29,6 +29,11 @@ inline constexpr std::int32_t kAnalogScanParameter = 825; ///< parameter of the 
 inline constexpr std::int32_t kAnalogueScanStart = 8251;  ///< triple: where a 3-D analogue scan starts (machine, inches)
 inline constexpr std::int32_t kAnalogueScanEnd = 8252;    ///< triple: where it ends
 inline constexpr std::int32_t kAnalogueScanSpeed = 8253;  ///< scalar: its speed code
+/// Triple of a 2-D analogue scan (which keeps its start in kAnalogueScanStart, no end): the
+/// approach (0 +X, 1 +Y, 2 -X, 3 -Y), the probe's diameter in millimetres, the speed code.
+inline constexpr std::int32_t kAnalogueTwoDSetup = 8254;
+/// Triple of a 2-D analogue scan: its pitch, step and count codes.
+inline constexpr std::int32_t kAnalogueTwoDCodes = 8255;
 inline constexpr std::int32_t kCadPrimaryDatum = 920;     ///< the datum features of a CAD alignment
 inline constexpr std::int32_t kCadSecondaryDatum = 921;
 inline constexpr std::int32_t kCadTertiaryDatum = 922;

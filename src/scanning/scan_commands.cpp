@@ -19,6 +19,11 @@
 #include "scanning/select_scan.h"
 #include "scanning/analogue_scan_codes.h"
 #include "scanning/sp600_2d_scan.h"
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/win_constants.h"
+
+#include <string>
 
 namespace {
 
@@ -140,10 +145,26 @@ void ScanCommands::OnSp600ThreeDScan()
 StepReplay ScanCommands::ReplayStep(ent_tp& entry)
 {
     m_replay.Stop();
-    if (g_runState == 0 || !g_programDcc || !m_ctx.motion.IsDccMachine())
+    if (g_runState == 0)
         return StepReplay::kNotBuilt;
-    if (const StepReplay analogue = ReplayAnalogueScan(entry); analogue != StepReplay::kNotBuilt)
-        return analogue;
+    const bool dcc = g_programDcc && m_ctx.motion.IsDccMachine();
+    const bool analogue = entry.m_constructionCode == CSP600_2DScan::kScanCommand ||
+                          (entry.m_attributes && entry.m_attributes->HasId(CSP600_2DScan::kScanCommand));
+    if (analogue) {
+        // The analogue probe's own scan: sent again, or skipped; nothing else brings its points.
+        const StepReplay replay = dcc ? ReplayAnalogueScan(entry) : StepReplay::kNotBuilt;
+        if (replay != StepReplay::kNotBuilt)
+            return replay;
+        const std::string why = dcc ? "its set-up is not kept in the program" : "the run does not drive the machine (DCC)";
+        return AfxMessageBox(Format("Feature %d is a scan of the analogue probe that cannot be run again: %s.\n\n"
+                                    "Yes skips it and goes on with the run; No ends the run.",
+                                    entry.m_featureNumber, why.c_str()),
+                             MB_YESNO | MB_ICONEXCLAMATION) == IDYES
+                   ? StepReplay::kDone
+                   : StepReplay::kFailed;
+    }
+    if (!dcc)
+        return StepReplay::kNotBuilt;
     return m_replay.Start(entry);
 }
 
@@ -151,9 +172,10 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
 {
     const CDataArray* bag = entry.m_attributes;
     AnalogueScanSetup setup;
-    if (!bag || !bag->GetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, setup.start) ||
-        !bag->GetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, setup.end) || entry.m_hitCount <= 0)
+    if (!bag || !bag->GetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, setup.start) || entry.m_hitCount <= 0)
         return StepReplay::kNotBuilt;
+    if (!bag->GetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, setup.end))
+        return ReplayAnalogueTwoDScan(entry, setup);
     setup.threeD = true;
     setup.speedCode = static_cast<short>(bag->GetScalar(attr::kAnalogueScanSpeed));
     // The controller's end of the scan closes it, as when it was taught.
@@ -174,6 +196,37 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     m_ctx.session.Begin(CSP600_3DScanning::kScanCommand);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
+    return StepReplay::kWaiting;
+}
+
+StepReplay ScanCommands::ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueScanSetup& setup)
+{
+    double values[3], codes[3];
+    if (!entry.m_attributes->GetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, values) ||
+        !entry.m_attributes->GetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, codes))
+        return StepReplay::kNotBuilt;
+    setup.twoD = true;
+    setup.approach = static_cast<int>(values[0]);
+    setup.diameterMm = values[1];
+    setup.speedCode = static_cast<short>(values[2]);
+    setup.pitchCode = static_cast<short>(codes[0]);
+    setup.stepCode = static_cast<short>(codes[1]);
+    setup.countCode = static_cast<short>(codes[2]);
+    if (setup.approach < 0 || setup.approach > 3)
+        return StepReplay::kNotBuilt;
+    if (!m_ctx.motion.CheckReady())
+        return StepReplay::kFailed;
+    const int tip = entry.m_probeNumber >= 0 ? entry.m_probeNumber : g_stylusDb.GetCurrentTipNumber();
+    // Back where it started, then the set-up as OK sent it, and the start.
+    m_ctx.motion.MoveTo(setup.start, 0.0);
+    m_ctx.motion.SendProbeDiameter(setup.diameterMm);
+    for (short code : {setup.speedCode, setup.pitchCode, setup.stepCode, setup.countCode,
+                       static_cast<short>(scancode::kTipBase + tip)})
+        m_ctx.motion.SendScanCode(code);
+    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.session.Begin(CSP600_2DScan::kScanCommand);
+    m_ctx.session.SetRequiredHits(0);
+    m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + setup.approach));
     return StepReplay::kWaiting;
 }
 

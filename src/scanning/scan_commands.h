@@ -66,6 +66,8 @@ private:
     /// A recorded 3-D scan of the scanning probe sent again as it was set up; kNotBuilt
     /// when the entry is none.
     StepReplay ReplayAnalogueScan(ent_tp& entry);
+    /// A 2-D analogue scan: moves to where it started and sends its set-up and start again.
+    StepReplay ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueScanSetup& setup);
 
     ScanContext m_ctx;
     C2PtScan m_linear;

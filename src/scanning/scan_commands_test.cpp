@@ -533,3 +533,67 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     g_runState = 0;
     g_programDcc = 0;
 }
+
+// An analogue scan a run cannot send again (no set-up kept, or no DCC) never leaves the run
+// waiting for points: the operator skips it or ends the run.
+TEST_F(ScanCommandsTest, AnAnalogueScanARunCannotSendAskToSkipInsteadOfWaiting)
+{
+    struct Case { const char* name; bool setupKept; int dcc; int answer; StepReplay result; };
+    const Case cases[] = {
+        {"no set-up kept, skipped", false, 1, IDYES, StepReplay::kDone},
+        {"no set-up kept, run ended", false, 1, IDNO, StepReplay::kFailed},
+        {"manual run, skipped", true, 0, IDYES, StepReplay::kDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp entry;
+        entry.m_kind = Kind::Line;
+        entry.m_subtype = 521;
+        entry.m_constructionCode = 825;
+        entry.m_hitCount = 42;
+        entry.m_attributes = new CDataArray;
+        entry.m_attributes->AddScalar(825, 0.0);
+        if (c.setupKept) {
+            entry.m_attributes->SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, 1.0, 2.0, 3.0);
+            entry.m_attributes->SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, 0, 2.0, 1025);
+            entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 200, 301, 401);
+        }
+        g_runState = 1;
+        g_programDcc = c.dcc;
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.AnswerMessageBox(c.answer);
+        EXPECT_EQ(m_area.ReplayStep(entry), c.result);
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1);
+        EXPECT_NE(m_script.LastMessage().find("Feature"), std::string::npos) << m_script.LastMessage();
+        EXPECT_TRUE(m_motion.scanCodes.empty());
+        EXPECT_NE(m_session.Command(), 825);
+    }
+    g_runState = 0;
+    g_programDcc = 0;
+}
+
+TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
+{
+    ent_tp entry;
+    entry.m_kind = Kind::Line;
+    entry.m_subtype = 521;
+    entry.m_constructionCode = 825;
+    entry.m_hitCount = 42;
+    entry.m_probeNumber = 3;
+    entry.m_attributes = new CDataArray;
+    entry.m_attributes->AddScalar(825, 0.0);
+    entry.m_attributes->SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, 9.5, 12.0, 1.0);
+    entry.m_attributes->SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, 2, 2.032, 1025);
+    entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 201, 301, 403);
+    g_runState = 1;
+    g_programDcc = 1;
+    EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
+    ASSERT_FALSE(m_motion.calls.empty());
+    EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{9.5, 12.0, 1.0})) << "back to its start, inches";
+    EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{1025, 201, 301, 403, 2003, 12})) << "-X starts with 12";
+    ASSERT_EQ(m_host.analogueScans.size(), 1u);
+    EXPECT_TRUE(m_host.analogueScans[0].twoD);
+    EXPECT_EQ(m_session.Command(), 825);
+    g_runState = 0;
+    g_programDcc = 0;
+}

@@ -26,8 +26,8 @@ public:
     virtual void StopAutoRun() = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).
     [[nodiscard]] virtual double Now() = 0;
-    /// An analogue scan starts: the hit handler closes it at its point limit, and the
-    /// feature of a 3-D scan keeps its set-up.
+    /// An analogue scan starts: the hit handler closes it at its point limit, and its
+    /// feature keeps its set-up. A 2-D scan's start is where the probe stands now.
     virtual void BeginAnalogueScan(const AnalogueScanSetup& setup) = 0;
 };
 

@@ -133,6 +133,8 @@ void CSP600_2DScan::OnOK()
     m_ctx.motion.SendProbeDiameter(diameter);
     for (short code : setup.codes)
         m_ctx.motion.SendScanCode(code);
+    m_sentDiameterMm = diameter;
+    m_sentCodes = setup.codes;
     (void)WriteProfileDouble("SP600", "Scan Speed", setup.speedInches, 4);
     WriteProfileInt("SP600", "Pitch", m_pitchIndex);
     (void)WriteProfileDouble("SP600", "Scan Step Value", setup.stepInches, 4);
@@ -153,6 +155,15 @@ void CSP600_2DScan::SendStartCode()
         // now when the scan ends.
         AnalogueScanSetup scan;
         scan.modeAfter = m_ctx.motion.GetMotionMode();
+        scan.twoD = m_sentCodes.size() >= 4;
+        scan.approach = m_approach;
+        scan.diameterMm = m_sentDiameterMm;
+        if (scan.twoD) {
+            scan.speedCode = m_sentCodes[0];
+            scan.pitchCode = m_sentCodes[1];
+            scan.stepCode = m_sentCodes[2];
+            scan.countCode = m_sentCodes[3];
+        }
         m_ctx.host.BeginAnalogueScan(scan);
         m_ctx.motion.SetMotionMode(1);
         m_ctx.session.SetHitsToGo(0);

@@ -6,6 +6,8 @@
 #include "scanning/analogue_scan_codes.h"
 #include "scanning/scan_context.h"
 
+#include <vector>
+
 class CSP600_2DScan : public CDialog {
 public:
     static constexpr UINT IDD = 901;
@@ -35,6 +37,9 @@ public:
     void SendStartCode();
 
     int m_approach = 1; ///< 0 +X, 1 +Y, 2 -X, 3 -Y
+    /// What OK sent: the diameter (mm) and the codes, kept with the scan for a run.
+    double m_sentDiameterMm = 0.0;
+    std::vector<short> m_sentCodes;
     int m_pitchIndex = 0;
     bool m_startScan = false;
     // The field texts while the dialog has no window.

@@ -17,8 +17,14 @@
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "scanning/sp600_2d_scan.h"
+#include "model/globals.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/restart.h"
 #include "support/main_frame_test.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +88,30 @@ protected:
     }
 
     int Command() const { return m_frame->m_machine->Session().Command(); }
+
+    static std::vector<Vec3> Points(const ent_tp& f)
+    {
+        std::vector<Vec3> points;
+        for (POSITION pos = f.m_hitList ? f.m_hitList->GetHeadPosition() : nullptr; pos;)
+            points.push_back(Vec3::FromArray(static_cast<const hit_tp*>(f.m_hitList->GetNext(pos))->m_position));
+        return points;
+    }
+
+    // File > Run of the open program from the start in DCC; true when the run ended.
+    bool RunProgram(CSimulatedMachine& machine, int scans)
+    {
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+        m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
+        for (int i = 0; i < scans; ++i)
+            m_script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program" after each scan
+        m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        if (!CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram))
+            return false;
+        for (int i = 0; i < 1000 && g_runState != 0; ++i)
+            if (!RunUntilIdle(machine))
+                AfxPumpMessages();
+        return g_runState == 0;
+    }
 };
 
 } // namespace
@@ -148,4 +178,41 @@ TEST_F(AnalogueScanMainWindowTest, FiveBeforeTheFirstPointEndsTheScanWithoutAFea
     EXPECT_TRUE(Scans().empty());
     EXPECT_EQ(Command(), 0);
     EXPECT_EQ(machine->GetMode(), 0);
+}
+
+// Taught in the bore, saved, opened again and run: the run sends the scan's set-up again from
+// where it started and gets the same points, instead of waiting for hits nothing brings.
+TEST_F(AnalogueScanMainWindowTest, ATwoDScanIsSavedOpenedAndRunAgainWithTheSamePoints)
+{
+    CSimulatedMachine* machine = StartInTheBore();
+    ASSERT_NE(machine, nullptr);
+    StartTwoDScan();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    ASSERT_EQ(Scans().size(), 1u);
+    const std::vector<Vec3> taught = Points(*Scans()[0]);
+    ASSERT_GT(taught.size(), 100u);
+
+    const std::string path = m_dir + "/parts/bore_scan.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    ASSERT_TRUE(machine->OperatorPlaceProbe(kBoreX, kBoreY, 3.0)); // above the bore
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    machine->ClearCallLog();
+
+    ASSERT_TRUE(RunProgram(*machine, 1)) << m_frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    int starts = 0;
+    for (const SMachineCall& c : machine->GetCallLog())
+        starts += c.name == "SendScanCode" && c.x == 10.0 ? 1 : 0; // start of a 2-D scan along +X
+    EXPECT_EQ(starts, 1) << "the run scanned again";
+    const std::vector<const ent_tp*> scans = Scans();
+    ASSERT_FALSE(scans.empty());
+    const std::vector<Vec3> run = Points(*scans.back());
+    ASSERT_EQ(run.size(), taught.size());
+    // No noise on this machine: the same start gives the same contour.
+    for (std::size_t i = 0; i < run.size(); ++i)
+        EXPECT_NEAR(Distance(run[i], taught[i]), 0.0, 1e-6) << i;
 }

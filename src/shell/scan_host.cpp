@@ -3,6 +3,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "model/command_ids.h"
+#include "model/globals.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profile_band.h"
 #include "shell/device_clock.h"
@@ -37,6 +38,9 @@ double CScanHost::Now()
 void CScanHost::BeginAnalogueScan(const AnalogueScanSetup& setup)
 {
     m_frame.m_machine->m_analogueScan = setup;
+    if (setup.twoD && g_runState == 0) // taught: it starts where the probe stands
+        for (int i = 0; i < 3; ++i)
+            m_frame.m_machine->m_analogueScan.start[i] = m_frame.m_machine->m_rawPosition[i];
 }
 
 CScanLink::CScanLink(CMainFrame& frame)

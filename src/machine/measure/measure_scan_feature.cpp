@@ -97,6 +97,12 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
             bag().SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, scan.start[0], scan.start[1], scan.start[2]);
             bag().SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, scan.end[0], scan.end[1], scan.end[2]);
             bag().SetScalar(attr::kAnalogueScanSpeed, scan.speedCode);
+        } else if (scan.twoD) {
+            bag().SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, scan.start[0], scan.start[1], scan.start[2]);
+            bag().SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, scan.approach, scan.diameterMm,
+                            scan.speedCode);
+            bag().SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, scan.pitchCode, scan.stepCode,
+                            scan.countCode);
         }
         break;
     }
