@@ -210,13 +210,23 @@ TEST_F(LibraryCommandsTest, DamagedLibraryOpensReadOnlyAndIsNotSavedOver)
     WriteFileAtomically(m_path, damaged);
     m_script.AnswerMessageBox(IDOK); // the cause, on opening
     m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
-        d.Click(CLibraryDialog::kClose);
+        using D = CLibraryDialog;
+        // Nothing that would change the library is offered: Close could not keep it.
+        for (UINT id : {D::kMove, D::kExtract, D::kDeleteEntry, D::kNewTab, D::kDeleteTab, D::kModifyTab}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(d.IsEnabled(id));
+        }
+        EXPECT_TRUE(d.IsEnabled(D::kClose));
+        EXPECT_TRUE(d.IsVisible(D::kTabPrompt));
+        EXPECT_NE(d.Text(D::kTabPrompt).find("damaged"), std::string::npos) << "the load error stays in view";
+        EXPECT_NE(d.Window().GetWindowText().find("read-only"), std::string::npos) << d.Window().GetWindowText();
+        d.Click(D::kNewTab); // disabled: no name entry starts
+        EXPECT_FALSE(d.IsVisible(D::kTabName));
+        d.Click(D::kClose);
     });
-    m_script.AnswerMessageBox(IDOK); // refused to save over it
     m_commands.OnLibraries();
-    ASSERT_GE(m_script.MessageBoxes().size(), 2u);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u) << "nothing to save: Close just closes";
     EXPECT_NE(m_script.MessageBoxes()[0].text.find("damaged"), std::string::npos);
-    EXPECT_NE(m_script.MessageBoxes()[1].text.find("not saved"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(m_path), damaged);
 }
 

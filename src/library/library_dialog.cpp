@@ -61,6 +61,13 @@ BOOL CLibraryDialog::OnInitDialog()
     m_entries.InsertColumn(0, LoadString(59154), LVCFMT_LEFT, 230);
     m_entries.InsertColumn(1, LoadString(59155), LVCFMT_LEFT, 80);
     GetDlgItem(IDOK)->EnableWindow(FALSE);
+    if (m_book.IsReadOnly()) {
+        // A library that failed to load cannot be saved over: offer nothing that Close
+        // would have to throw away, and keep the reason in view.
+        SetWindowText(GetWindowText() + " (read-only)");
+        SetDlgItemText(kTabPrompt, m_book.LoadMessage());
+        GetDlgItem(kTabPrompt)->ShowWindow(SW_SHOW);
+    }
     FillTabs();
     if (!m_book.LoadMessage().empty())
         AfxMessageBox(m_book.LoadMessage(), MB_OK | MB_ICONEXCLAMATION);
@@ -90,8 +97,11 @@ void CLibraryDialog::FillEntries()
 void CLibraryDialog::UpdateButtons()
 {
     const int selected = m_entries.GetSelectedCount();
-    GetDlgItem(kDeleteEntry)->EnableWindow(selected > 0 ? TRUE : FALSE);
+    const BOOL editable = m_book.IsReadOnly() ? FALSE : TRUE;
+    GetDlgItem(kDeleteEntry)->EnableWindow(editable && selected > 0 ? TRUE : FALSE);
     GetDlgItem(kInsert)->EnableWindow(selected == 1 ? TRUE : FALSE);
+    for (UINT id : {kMove, kExtract, kNewTab, kDeleteTab, kModifyTab})
+        GetDlgItem(static_cast<int>(id))->EnableWindow(editable);
 }
 
 void CLibraryDialog::SelectRows(const std::vector<int>& rows)
@@ -135,7 +145,7 @@ void CLibraryDialog::OnView()
     for (const auto& r : m_book.Tab(m_tab).entries[static_cast<std::size_t>(rows[0])])
         records.push_back(r.get());
     CSelectRangeDialog view(false, records, this);
-    if (view.DoModal() == IDOK) {
+    if (view.DoModal() == IDOK && !m_book.IsReadOnly()) {
         m_book.RenameEntry(m_tab, rows[0], view.m_name);
         FillEntries();
     }
@@ -143,6 +153,8 @@ void CLibraryDialog::OnView()
 
 void CLibraryDialog::OnMove()
 {
+    if (m_book.IsReadOnly())
+        return;
     // The stand-in for dragging entries onto another tab: the operator picks the tab.
     const std::vector<int> rows = SelectedRows();
     if (rows.empty() || m_book.TabCount() < 2)
@@ -164,12 +176,16 @@ void CLibraryDialog::OnMove()
 
 void CLibraryDialog::OnExtract()
 {
+    if (m_book.IsReadOnly())
+        return;
     if (m_commands.ExtractInto(m_book, m_tab, this))
         FillEntries();
 }
 
 void CLibraryDialog::OnDeleteEntry()
 {
+    if (m_book.IsReadOnly())
+        return;
     m_book.DeleteEntries(m_tab, SelectedRows());
     FillEntries();
 }
@@ -184,6 +200,8 @@ void CLibraryDialog::OnInsert()
 
 void CLibraryDialog::OnNewTab()
 {
+    if (m_book.IsReadOnly())
+        return;
     GetDlgItem(IDOK)->EnableWindow(TRUE);
     SetDlgItemText(kTabName, "");
     SetDlgItemText(kTabPrompt, LoadString(59159));
@@ -196,6 +214,8 @@ void CLibraryDialog::OnNewTab()
 
 void CLibraryDialog::OnModifyTab()
 {
+    if (m_book.IsReadOnly())
+        return;
     if (m_tab >= m_book.TabCount())
         return;
     GetDlgItem(IDOK)->EnableWindow(TRUE);
@@ -251,6 +271,8 @@ void CLibraryDialog::OnCancel()
 
 void CLibraryDialog::OnDeleteTab()
 {
+    if (m_book.IsReadOnly())
+        return;
     if (m_book.TabCount() <= 1) {
         AfxMessageBox(1242u, MB_ICONEXCLAMATION);
         return;
@@ -264,6 +286,10 @@ void CLibraryDialog::OnDeleteTab()
 
 void CLibraryDialog::OnClose()
 {
+    if (m_book.IsReadOnly()) {
+        EndDialog(IDOK); // nothing could change: nothing to save
+        return;
+    }
     const std::string error = m_book.Save();
     if (!error.empty()) {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);

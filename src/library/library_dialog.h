@@ -1,7 +1,8 @@
 // "Library" (dialog 246): the feature library's tabs (chosen in the tab box) and the entries
 // of the current tab; View, Move, Extract, Delete and Insert on entries; New, Delete and
-// Modify on tabs; Close saves. Escape closes without saving. The library lives in a
-// LibraryBook; extraction and insertion go to the area object.
+// Modify on tabs; Close saves. Escape closes without saving. A library that failed to load
+// opens read-only: its load error stays in view and nothing that changes it is offered. The
+// library lives in a LibraryBook; extraction and insertion go to the area object.
 #pragma once
 #include "controls/dialog_default.h"
 #include "platform/ui/list_ctrl.h"
