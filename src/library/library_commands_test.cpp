@@ -18,7 +18,9 @@
 #include "model/option_bits.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
+#include "platform/ui/list_ctrl.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/tab_ctrl.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -273,4 +275,138 @@ TEST_F(LibraryCommandsTest, ChangedEntryIsOfferedToTheLinkedProgram)
     m_commands.CheckLinkedBlocks();
     EXPECT_EQ(m_script.MessageBoxes().size(), 2u);
     EXPECT_EQ(Records().size(), 7u);
+}
+
+namespace {
+
+std::vector<std::string> ShownRows(CDialogScript& d)
+{
+    std::vector<std::string> rows;
+    auto* list = dynamic_cast<CListCtrl*>(d.Item(CLibraryDialog::kEntries));
+    for (int i = 0; list && i < list->GetItemCount(); ++i)
+        rows.push_back(list->GetItemText(i, 0));
+    return rows;
+}
+
+CPoint TabCentre(CDialogScript& d, int tab)
+{
+    CRect rect;
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(d.Item(CLibraryDialog::kTabs)); tabs && tabs->GetItemRect(tab, &rect))
+        return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+TEST_F(LibraryCommandsTest, TabsShowTheirOwnEntries)
+{
+    ExtractAndClose("Pin", 2, 2, 2);
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        using D = CLibraryDialog;
+        auto* tabs = dynamic_cast<CTabCtrl*>(d.Item(D::kTabs));
+        ASSERT_NE(tabs, nullptr) << "a tab control, one tab per library tab";
+        d.Click(D::kNewTab);
+        d.Type(D::kTabName, "Fixtures");
+        d.PressKey(VK_RETURN, D::kTabName);
+        ASSERT_EQ(tabs->GetItemCount(), 2);
+        EXPECT_EQ(tabs->GetItemText(1), "Fixtures");
+        EXPECT_EQ(tabs->GetCurSel(), 1) << "the new tab is shown";
+        EXPECT_TRUE(ShownRows(d).empty());
+        d.SelectTab(D::kTabs, 0);
+        EXPECT_EQ(static_cast<CLibraryDialog&>(d.Window()).CurrentTab(), 0);
+        EXPECT_EQ(ShownRows(d), std::vector<std::string>{"Pin"});
+        d.Click(D::kClose);
+    });
+    m_commands.OnLibraries();
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+}
+
+TEST_F(LibraryCommandsTest, DraggingEntriesOntoAnotherTabMovesThem)
+{
+    ExtractAndClose("Pin", 2, 2, 2);
+    ExtractAndClose("Bore", 3, 3, 3);
+    struct Case {
+        const char* name;
+        int dropTab;  // the tab dropped on; -1: beside the tabs
+        bool control; // Ctrl held: a copy, which is refused
+        bool moves;
+    };
+    const Case cases[] = {{"onto the other tab", 1, false, true},
+                          {"with Ctrl, a copy", 1, true, false},
+                          {"onto its own tab", 0, false, false},
+                          {"beside the tabs", -1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_script.OnDialog(CLibraryDialog::IDD, [&](CDialogScript& d) {
+            using D = CLibraryDialog;
+            auto& dialog = static_cast<CLibraryDialog&>(d.Window());
+            d.Click(D::kNewTab);
+            d.Type(D::kTabName, "Fixtures");
+            d.PressKey(VK_RETURN, D::kTabName);
+            d.SelectTab(D::kTabs, 0);
+            ASSERT_EQ(ShownRows(d), (std::vector<std::string>{"Bore", "Pin"}));
+            dialog.SelectRows({1});
+            m_script.DropOn(D::kTabs, c.dropTab >= 0 ? TabCentre(d, c.dropTab) : CPoint(-20, -20), c.control);
+            d.BeginDrag(D::kEntries);
+            EXPECT_EQ(dialog.CurrentTab(), c.moves ? 1 : 0);
+            EXPECT_EQ(dynamic_cast<CTabCtrl*>(d.Item(D::kTabs))->GetCurSel(), c.moves ? 1 : 0);
+            const std::vector<std::string> shown =
+                c.moves ? std::vector<std::string>{"Pin"} : std::vector<std::string>{"Bore", "Pin"};
+            EXPECT_EQ(ShownRows(d), shown);
+            d.Click(D::kClose);
+        });
+        m_commands.OnLibraries();
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        const LibraryLoad load = LoadLibrary(m_path);
+        ASSERT_EQ(load.tabs.size(), 2u);
+        EXPECT_EQ(load.tabs[0].entries.size(), c.moves ? 1u : 2u);
+        ASSERT_EQ(load.tabs[1].entries.size(), c.moves ? 1u : 0u);
+        if (c.moves) {
+            EXPECT_EQ(load.tabs[1].entries[0][0]->m_label, "Pin");
+        }
+        // Back to one tab for the next case.
+        m_script.OnDialog(CLibraryDialog::IDD, [&](CDialogScript& d) {
+            using D = CLibraryDialog;
+            d.SelectTab(D::kTabs, 1);
+            if (c.moves) {
+                static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
+                m_script.DropOn(D::kTabs, TabCentre(d, 0));
+                d.BeginDrag(D::kEntries);
+                d.SelectTab(D::kTabs, 1);
+            }
+            d.Click(D::kDeleteTab);
+            d.Click(D::kClose);
+        });
+        m_commands.OnLibraries();
+        ASSERT_EQ(LoadLibrary(m_path).tabs.size(), 1u);
+    }
+}
+
+TEST(LibraryDragDataTest, RoundTripsAndRefusesDamagedData)
+{
+    const std::vector<std::uint8_t> packed = PackLibraryDrag({{"Pin", 3}, {"", 0}, {"Bore 2", 7}});
+    ASSERT_EQ(packed.size(), 4u + (3 + 5) + (0 + 5) + (6 + 5)) << "4, plus name length + 5 a entry";
+    std::vector<int> rows;
+    ASSERT_TRUE(UnpackLibraryDrag(packed, rows));
+    EXPECT_EQ(rows, (std::vector<int>{3, 0, 7}));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<std::uint8_t> longer = packed;
+    longer.push_back(0);
+    std::vector<std::uint8_t> huge = packed;
+    huge[3] = 0x7f;
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut in the count", {1, 0}},
+        {"cut in a name", std::vector<std::uint8_t>(packed.begin(), packed.begin() + 6)},
+        {"cut in a row", std::vector<std::uint8_t>(packed.begin(), packed.begin() + 10)},
+        {"bytes after the last entry", longer},
+        {"a count past the data", huge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(UnpackLibraryDrag(c.data, rows));
+    }
 }

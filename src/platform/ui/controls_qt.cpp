@@ -12,6 +12,7 @@
 #include "platform/ui/progress_ctrl.h"
 #include "platform/ui/slider_ctrl.h"
 #include "platform/ui/spin_button_ctrl.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/static.h"
 #include "platform/ui/tree_ctrl.h"
 
@@ -333,6 +334,9 @@ QWidget* kxui::CreateControlWidget(WndKind kind, DWORD style, const std::string&
     case WndKind::Spin:
         w = CreateSpinWidget(style, parent);
         break;
+    case WndKind::TabCtrl:
+        w = CreateTabCtrlWidget(parent);
+        break;
     case WndKind::Progress: {
         auto* bar = new QProgressBar(parent);
         bar->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
@@ -427,6 +431,9 @@ void kxui::ConnectControl(HWND h)
     case WndKind::Spin:
         ConnectSpin(h);
         break;
+    case WndKind::TabCtrl:
+        ConnectTabCtrl(h);
+        break;
     case WndKind::Slider: {
         auto* slider = qobject_cast<QSlider*>(w);
         QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [h](int action) {
@@ -477,6 +484,7 @@ std::unique_ptr<CWnd> kxui::MakeLayerObject(WndKind kind)
     case WndKind::Slider: return std::make_unique<CSliderCtrl>();
     case WndKind::Spin: return std::make_unique<CSpinButtonCtrl>();
     case WndKind::Progress: return std::make_unique<CProgressCtrl>();
+    case WndKind::TabCtrl: return std::make_unique<CTabCtrl>();
     default: return std::make_unique<CWnd>();
     }
 }

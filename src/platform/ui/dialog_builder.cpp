@@ -36,6 +36,7 @@ WndKind KindOf(dlg::Kind kind)
     case dlg::Kind::Slider: return WndKind::Slider;
     case dlg::Kind::Spin: return WndKind::Spin;
     case dlg::Kind::Progress: return WndKind::Progress;
+    case dlg::Kind::TabCtrl: return WndKind::TabCtrl;
     default: return WndKind::Window;
     }
 }
@@ -44,7 +45,7 @@ bool TakesTabStop(WndKind kind)
 {
     switch (kind) {
     case WndKind::Edit: case WndKind::Button: case WndKind::Check: case WndKind::Combo: case WndKind::ListBox:
-    case WndKind::ListCtrl: case WndKind::TreeCtrl: case WndKind::Slider:
+    case WndKind::ListCtrl: case WndKind::TreeCtrl: case WndKind::Slider: case WndKind::TabCtrl:
         return true;
     default:
         return false;

@@ -111,6 +111,7 @@ Item ListBox(UINT id, DWORD style) { return Leaf(Kind::ListBox, id, {}, style | 
 Item ListView(UINT id, DWORD style) { return Leaf(Kind::ListCtrl, id, {}, style | WS_BORDER); }
 Item Tree(UINT id, DWORD style) { return Leaf(Kind::TreeCtrl, id, {}, style | WS_BORDER); }
 Item Slider(UINT id, DWORD style) { return Leaf(Kind::Slider, id, {}, style); }
+Item Tabs(UINT id) { return Leaf(Kind::TabCtrl, id, {}, 0); }
 Item Spin(UINT id, DWORD style) { return Leaf(Kind::Spin, id, {}, style); }
 Item Progress(UINT id, DWORD style) { return Leaf(Kind::Progress, id, {}, style); }
 

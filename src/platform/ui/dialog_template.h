@@ -23,7 +23,7 @@ namespace dlg {
 
 enum class Kind {
     Static, Picture, Edit, Button, Check, Radio, GroupBox, Combo, ListBox, ListCtrl, TreeCtrl, Slider,
-    Spin, Progress, Custom, Row, Column, Grid, Stretch, Space,
+    Spin, Progress, TabCtrl, Custom, Row, Column, Grid, Stretch, Space,
 };
 
 /// One control or layout node. Sizes are in pixels; 0 means the control's natural size.
@@ -76,6 +76,8 @@ struct Item {
 [[nodiscard]] Item ListView(UINT id, DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS);
 [[nodiscard]] Item Tree(UINT id, DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
 [[nodiscard]] Item Slider(UINT id, DWORD style = TBS_HORZ);
+/// A row of tabs (the tab control); its tabs are added by the program.
+[[nodiscard]] Item Tabs(UINT id);
 [[nodiscard]] Item Spin(UINT id, DWORD style = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS);
 [[nodiscard]] Item Progress(UINT id, DWORD style = 0);
 

@@ -7,10 +7,14 @@
 #include "platform/ui/folder_dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_internal.h"
+#include "platform/ui/ole_drag_drop.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
@@ -181,6 +185,32 @@ public:
     }
 
     void Beep(UINT) override { QApplication::beep(); }
+
+    DWORD RunDragDrop(const COleDataObject& data, DWORD allowed) override
+    {
+        EnsureApplication();
+        QWidget* source = QApplication::widgetAt(QCursor::pos());
+        if (!source)
+            source = QApplication::activeWindow();
+        if (!source)
+            return DROPEFFECT_NONE;
+        auto* mime = new QMimeData;
+        const std::vector<std::uint8_t>& bytes = data.GetData();
+        mime->setData(QString::fromLatin1("application/x-kalvex-") + ToQt(data.Format()),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        auto* drag = new QDrag(source);
+        drag->setMimeData(mime);
+        Qt::DropActions actions;
+        if (allowed & DROPEFFECT_COPY)
+            actions |= Qt::CopyAction;
+        if (allowed & DROPEFFECT_MOVE)
+            actions |= Qt::MoveAction;
+        switch (drag->exec(actions, Qt::MoveAction)) {
+        case Qt::MoveAction: return DROPEFFECT_MOVE;
+        case Qt::CopyAction: return DROPEFFECT_COPY;
+        default: return DROPEFFECT_NONE;
+        }
+    }
 };
 
 CModalDriver* g_installed = nullptr;

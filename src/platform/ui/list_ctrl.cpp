@@ -66,6 +66,20 @@ public:
         header()->setStretchLastSection(false);
         header()->setSectionsMovable(false);
         setColumnCount(0);
+        // A drag of rows is the parent's to run (LVN_BEGINDRAG), not the view's own.
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+    }
+
+    void startDrag(Qt::DropActions) override
+    {
+        const HWND h = HandleOf(this);
+        if (!h)
+            return;
+        NMLISTVIEW nm;
+        nm.hdr.code = static_cast<UINT>(LVN_BEGINDRAG);
+        nm.iItem = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+        NotifyParent(h, nm.hdr);
     }
 
     HIMAGELIST lists[3] = {};

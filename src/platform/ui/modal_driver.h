@@ -11,6 +11,7 @@ class CColorDialog;
 class CFileDialog;
 class CFolderDialog;
 class CMenu;
+class COleDataObject;
 class CWnd;
 
 /// One message box as the program asks for it.
@@ -38,6 +39,9 @@ public:
     virtual UINT TrackPopupMenu(CMenu& menu, CPoint screenPoint, CWnd* owner) = 0;
     /// The default beep (MB_OK) or an icon's sound.
     virtual void Beep(UINT type) = 0;
+    /// Runs a drag of the data until it is dropped or given up; the DROPEFFECT the drop
+    /// target accepted, 0 for none (ole_drag_drop.h).
+    virtual DWORD RunDragDrop(const COleDataObject& data, DWORD allowed) = 0;
 };
 
 /// The driver in use: the installed one, else the interactive driver.

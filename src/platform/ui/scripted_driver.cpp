@@ -5,8 +5,11 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/folder_dialog.h"
 #include "platform/ui/frame_wnd.h"
+#include "platform/ui/list_ctrl.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_internal.h"
+#include "platform/ui/ole_drag_drop.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QAbstractButton>
@@ -258,6 +261,23 @@ void CDialogScript::SelectPage(int index)
         tabs->setCurrentIndex(index);
 }
 
+void CDialogScript::SelectTab(UINT id, int index)
+{
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(Item(id)))
+        tabs->ClickTab(index);
+}
+
+void CDialogScript::BeginDrag(UINT id)
+{
+    auto* list = dynamic_cast<CListCtrl*>(Item(id));
+    if (!list)
+        return;
+    NMLISTVIEW nm;
+    nm.hdr.code = static_cast<UINT>(LVN_BEGINDRAG);
+    nm.iItem = list->GetNextItem(-1, LVNI_SELECTED);
+    NotifyParent(list->m_hWnd, nm.hdr);
+}
+
 void CDialogScript::Hover(UINT id)
 {
     QWidget* w = WidgetOf(Item(id));
@@ -487,6 +507,27 @@ UINT CScriptedDriver::TrackPopupMenu(CMenu& menu, CPoint, CWnd*)
 void CScriptedDriver::Beep(UINT)
 {
     ++m_beeps;
+}
+
+CScriptedDriver& CScriptedDriver::DropOn(UINT targetId, CPoint point, bool control)
+{
+    Step step{Kind::Drop, targetId, {}, {}, control};
+    step.point = point;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+DWORD CScriptedDriver::RunDragDrop(const COleDataObject& data, DWORD allowed)
+{
+    Step step{Kind::Drop, 0, {}, {}, false};
+    if (!Take(Kind::Drop, step, "a drag"))
+        return DROPEFFECT_NONE;
+    COleDropTarget* target = COleDropTarget::FromControlId(step.id);
+    if (!target) {
+        Fail("no drop target has control id " + std::to_string(step.id));
+        return DROPEFFECT_NONE;
+    }
+    return DeliverDrop(*target, data, allowed, step.cancel ? MK_CONTROL : 0, step.point);
 }
 
 bool CScriptedDriver::MenuItemEnabled(CFrameWnd& frame, UINT id)

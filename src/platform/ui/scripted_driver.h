@@ -47,6 +47,10 @@ public:
     void Select(UINT id, int index);
     /// Property sheets: clicks the page's tab.
     void SelectPage(int index);
+    /// Tab controls: clicks the tab.
+    void SelectTab(UINT id, int index);
+    /// List controls: starts dragging the selected rows (the drop is the driver's DropOn).
+    void BeginDrag(UINT id);
     /// Lets the mouse rest on the control so that its tool tip may show.
     void Hover(UINT id);
     /// Runs the event loop: posted messages, due timers, repaints.
@@ -89,6 +93,9 @@ public:
     CScriptedDriver& ChooseColor(COLORREF color);
     CScriptedDriver& CancelColorDialog();
     CScriptedDriver& ChooseMenuCommand(UINT id);
+    /// The next drag ends on the drop target registered on the control with the id, at a
+    /// point of its client area, with Ctrl held or not.
+    CScriptedDriver& DropOn(UINT targetId, CPoint point, bool control = false);
 
     struct ShownMessage {
         std::string text;
@@ -135,15 +142,17 @@ public:
     BOOL RunColorDialog(CColorDialog& dialog) override;
     UINT TrackPopupMenu(CMenu& menu, CPoint screenPoint, CWnd* owner) override;
     void Beep(UINT type) override;
+    DWORD RunDragDrop(const COleDataObject& data, DWORD allowed) override;
 
 private:
-    enum class Kind { Dialog, MessageBox, File, Folder, Color, Menu };
+    enum class Kind { Dialog, MessageBox, File, Folder, Color, Menu, Drop };
     struct Step {
         Kind kind;
-        UINT id = 0;           // dialog template, answer, colour or menu command
+        UINT id = 0;           // dialog template, answer, colour, menu command or drop target
         DialogStep dialog;
         std::vector<std::string> paths; // empty: cancel
-        bool cancel = false;
+        bool cancel = false;   // drops: Ctrl held
+        CPoint point{};        // drops: where, in the target's client area
     };
     bool Take(Kind kind, Step& step, const std::string& what);
     void Fail(const std::string& text) { m_errors.push_back(text); }

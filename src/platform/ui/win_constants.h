@@ -110,12 +110,15 @@ inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int LVN_DELETEITEM = -103;
 inline constexpr int LVN_DELETEALLITEMS = -104;
 inline constexpr int LVN_COLUMNCLICK = -108;
+inline constexpr int LVN_BEGINDRAG = -109;
 inline constexpr int LVN_GETDISPINFO = -150;
 inline constexpr int LVN_KEYDOWN = -155;
 inline constexpr int TVN_SELCHANGED = -402;
 inline constexpr int TVN_ITEMEXPANDED = -406;
 inline constexpr int TVN_DELETEITEM = -409;
 inline constexpr int UDN_DELTAPOS = -722;
+inline constexpr int TCN_SELCHANGE = -551;
+inline constexpr int TCN_SELCHANGING = -552;
 
 // Scroll and slider codes of WM_HSCROLL and WM_VSCROLL.
 inline constexpr UINT SB_LINEUP = 0;

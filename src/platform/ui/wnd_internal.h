@@ -29,7 +29,7 @@ class QTimer;
 
 enum class WndKind {
     Window, Dialog, Frame, Static, Picture, Edit, Button, Check, Radio, GroupBox, Combo, ListBox,
-    ListCtrl, TreeCtrl, Slider, Spin, Progress, ToolTip, StatusBar, ToolBar, PropertySheet,
+    ListCtrl, TreeCtrl, Slider, Spin, Progress, ToolTip, StatusBar, ToolBar, PropertySheet, TabCtrl,
 };
 
 /// Default processing of control messages sent with SendMessage (LVM_... and the like).
@@ -139,6 +139,8 @@ void ConnectListCtrl(HWND hWnd);
 QWidget* CreateTreeCtrlWidget(DWORD style, QWidget* parent);
 void ConnectTreeCtrl(HWND hWnd);
 QWidget* CreateSpinWidget(DWORD style, QWidget* parent);
+QWidget* CreateTabCtrlWidget(QWidget* parent);
+void ConnectTabCtrl(HWND hWnd);
 void ConnectSpin(HWND hWnd);
 /// The default CWnd-derived object for a kind of control.
 std::unique_ptr<CWnd> MakeLayerObject(WndKind kind);
