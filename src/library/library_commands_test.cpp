@@ -305,6 +305,11 @@ TEST_F(LibraryCommandsTest, TabsShowTheirOwnEntries)
         using D = CLibraryDialog;
         auto* tabs = dynamic_cast<CTabCtrl*>(d.Item(D::kTabs));
         ASSERT_NE(tabs, nullptr) << "a tab control, one tab per library tab";
+        CRect bar, tab;
+        tabs->GetClientRect(&bar);
+        ASSERT_TRUE(tabs->GetItemRect(0, &tab));
+        EXPECT_GT(tab.Height(), 0);
+        EXPECT_GE(bar.Height(), tab.Height()) << "the row of tabs is in view";
         d.Click(D::kNewTab);
         d.Type(D::kTabName, "Fixtures");
         d.PressKey(VK_RETURN, D::kTabName);
@@ -409,4 +414,57 @@ TEST(LibraryDragDataTest, RoundTripsAndRefusesDamagedData)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(UnpackLibraryDrag(c.data, rows));
     }
+}
+
+TEST_F(LibraryCommandsTest, ExtractOffersAReferenceBoxOnEachCandidateRow)
+{
+    // Feature 5: a distance, which has a row but cannot be the reference.
+    auto* distance = new ent_tp;
+    distance->m_kind = Kind::Distance;
+    distance->m_creationCode = 'C';
+    distance->m_featureNumber = 5;
+    distance->m_uniqueId = 5;
+    m_document.GetStore().m_program->m_featureList->AddTail(distance);
+    m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
+        d.Click(CLibraryDialog::kExtract);
+        d.Click(CLibraryDialog::kClose);
+    });
+    int reference = -1;
+    m_script.OnDialog(CSelectRangeDialog::IDD, [&](CDialogScript& d) {
+        using S = CSelectRangeDialog;
+        auto* list = dynamic_cast<CFullSelListCtrl*>(d.Item(S::kList));
+        ASSERT_NE(list, nullptr);
+        CImageList* boxes = list->GetImageList(LVSIL_STATE);
+        ASSERT_NE(boxes, nullptr) << "the boxes' pictures";
+        EXPECT_EQ(boxes->GetImageCount(), 2) << "unchecked and checked";
+        EXPECT_TRUE(list->GetStyle() & LVS_OWNERDRAWFIXED) << "its rows draw the boxes";
+        ASSERT_EQ(list->GetItemCount(), 5);
+        for (int row = 0; row < 5; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(list->GetItemState(row, LVIS_STATEIMAGEMASK), row < 4 ? INDEXTOSTATEIMAGEMASK(1) : 0u)
+                << "points get an empty box; the distance none";
+        }
+        d.Type(S::kName, "Pins");
+        d.Type(S::kFrom, "2");
+        d.Type(S::kTo, "5");
+        EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/library_select_range.png"));
+        auto clickBox = [list](int row) {
+            CRect bounds;
+            list->GetItemRect(row, &bounds, LVIR_BOUNDS);
+            CScriptedDriver::ClickAt(*list, CPoint(bounds.left + 5, (bounds.top + bounds.bottom) / 2));
+        };
+        clickBox(4); // the distance: no box there, the click only selects its row
+        EXPECT_EQ(list->GetCheckedItem(), -1);
+        EXPECT_EQ(list->GetItemState(4, LVIS_STATEIMAGEMASK), 0u);
+        d.Type(S::kFrom, "2");
+        d.Type(S::kTo, "5");
+        clickBox(2); // the operator ticks feature 3's box, left of its text
+        EXPECT_EQ(list->GetCheckedItem(), 2);
+        EXPECT_EQ(list->GetItemState(2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+        d.Click(IDOK);
+        reference = static_cast<CSelectRangeDialog&>(d.Window()).m_reference;
+    });
+    m_commands.OnLibraries();
+    EXPECT_EQ(reference, 3);
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
 }

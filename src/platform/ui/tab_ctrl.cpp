@@ -42,6 +42,11 @@ QWidget* kxui::CreateTabCtrlWidget(QWidget* parent)
     auto* bar = new QTabBar(parent);
     bar->setExpanding(false);
     bar->setDrawBase(true);
+    bar->setUsesScrollButtons(true);
+    // The dialog is laid out before the program adds its tabs: keep a row's height.
+    bar->addTab(QStringLiteral("Tab"));
+    bar->setMinimumHeight(bar->sizeHint().height());
+    bar->removeTab(0);
     return bar;
 }
 
