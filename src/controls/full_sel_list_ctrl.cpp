@@ -31,6 +31,9 @@ void CFullSelListCtrl::OnLButtonDown(UINT flags, CPoint point)
             GetItemRect(item, &icon, LVIR_ICON);
             onBox = point.x < icon.left;
         }
+        // A row without a box (state image 0) is clicked as any other row.
+        if (onBox && (GetItemState(item, LVIS_STATEIMAGEMASK) >> 12) == 0)
+            onBox = false;
         if (onBox) {
             if (m_checkSelectedOnly && !GetItemState(item, LVIS_SELECTED))
                 return;

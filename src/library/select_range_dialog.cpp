@@ -7,8 +7,11 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/bitmap_resource.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/list_ctrl.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +26,39 @@ const CDialogTemplateRegistration kSelectRangeDialogTemplate(CSelectRangeDialog:
         Row{Stretch(), DefPush(IDOK, "&Export"), Push(IDCANCEL, "Cancel")},
     });
 });
+
+constexpr UINT kCheckBoxBitmap = 245;
+constexpr COLORREF kCheckBoxMask = RGB(255, 0, 0);
+
+// Bitmap 245: the reference box unchecked, then checked, 16 pixels each, on the red
+// that the image list takes as transparent.
+void DrawCheckBoxes(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, 32, 16), kCheckBoxMask);
+    for (int image = 0; image < 2; ++image) {
+        const int x = image * 16;
+        dc.FillSolidRect(CRect(x + 2, 2, x + 14, 14), RGB(0, 0, 0));
+        dc.FillSolidRect(CRect(x + 3, 3, x + 13, 13), RGB(255, 255, 255));
+    }
+    // The tick: two strokes of 2 pixels.
+    const CPoint tick[] = {{16 + 4, 7}, {16 + 6, 9}, {16 + 11, 4}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 2; ++i) {
+            const CPoint a = tick[i], b = tick[i + 1];
+            const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            for (int k = 0; k <= steps; ++k) {
+                const int px = a.x + (b.x - a.x) * k / steps;
+                const int py = a.y + (b.y - a.y) * k / steps + pass;
+                dc.FillSolidRect(CRect(px, py, px + 1, py + 1), RGB(0, 0, 0));
+            }
+        }
+    }
+}
+
+const bool kCheckBoxesRegistered = [] {
+    RegisterBitmapResource(kCheckBoxBitmap, 32, 16, DrawCheckBoxes);
+    return true;
+}();
 
 // Which records get a row, and which of them may be the reference.
 bool HasRow(const ent_tp& r, bool& checkable)
@@ -72,10 +108,15 @@ BOOL CSelectRangeDialog::OnInitDialog()
         return TRUE;
     }
     m_list.SubclassDlgItem(kList, this);
+    // Owner-drawn whole rows: the drawing shows the reference boxes.
+    m_list.EnableFullRowSelection(TRUE);
     m_list.SetCheckSelectedOnly(TRUE);
     m_list.SetCheckBoxes(m_extract ? TRUE : FALSE);
     m_list.InsertColumn(0, "Num", LVCFMT_LEFT, 80);
     m_list.InsertColumn(1, "Description", LVCFMT_LEFT, 200);
+    (void)kCheckBoxesRegistered;
+    if (m_boxes.Create(kCheckBoxBitmap, 16, 0, kCheckBoxMask))
+        m_list.SetImageList(&m_boxes, LVSIL_STATE);
     if (!m_extract) {
         GetDlgItem(kFrom)->EnableWindow(FALSE);
         GetDlgItem(kTo)->EnableWindow(FALSE);
@@ -107,6 +148,9 @@ void CSelectRangeDialog::FillList()
             continue;
         const int row = m_list.InsertItem(static_cast<int>(m_rowRecord.size()), Format("%d", r.m_featureNumber));
         m_list.SetItemText(row, 1, r.GetDescription(false, false, 0, false, false));
+        // A reference candidate starts with an empty box; the other rows have none.
+        if (checkable && m_extract)
+            m_list.SetItemCheck(row, FALSE);
         m_rowRecord.push_back(static_cast<int>(i));
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "controls/dialog_default.h"
 #include "controls/full_sel_list_ctrl.h"
+#include "platform/ui/image_list.h"
 
 #include <string>
 #include <vector>
@@ -52,4 +53,5 @@ private:
     std::vector<const ent_tp*> m_records;
     std::vector<int> m_rowRecord; ///< record index of each row
     CFullSelListCtrl m_list;
+    CImageList m_boxes; ///< the reference boxes, bitmap 245
 };
