@@ -17,7 +17,7 @@ LRESULT StylusPage::GoTo(UINT templateId, std::string& prompt)
 {
     if (SheetHasPage(templateId))
         return static_cast<LRESULT>(templateId);
-    prompt = "This probe option is not available in this version of the Probes / Sensor Manager.";
+    prompt = "This probe option has no page in this Probes / Sensor Manager.";
     return -1;
 }
 

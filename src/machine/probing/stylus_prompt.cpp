@@ -31,8 +31,7 @@ bool AskForStylus(unsigned commandId)
         const size_t question = text.rfind('\n');
         if (question != std::string::npos)
             text.resize(question);
-        text += "\nNo stylus manager exists in this version yet, so no stylus can be qualified here: the command "
-                "ends.";
+        text += "\nNo stylus manager is open here, so no stylus can be qualified: the command ends.";
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

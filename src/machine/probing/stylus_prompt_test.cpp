@@ -31,7 +31,7 @@ TEST_F(StylusPromptTest, WithoutAManagerTheMessageSaysSoAndTheCommandEnds)
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
     const CScriptedDriver::ShownMessage& shown = m_script.MessageBoxes().front();
     EXPECT_NE(shown.text.find("no active or qualified stylus"), std::string::npos) << shown.text;
-    EXPECT_NE(shown.text.find("No stylus manager exists"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("No stylus manager is open"), std::string::npos) << shown.text;
     EXPECT_EQ(shown.text.find("Press <Yes>"), std::string::npos) << "no Yes that does nothing";
     EXPECT_EQ(shown.type & 0xF, static_cast<UINT>(MB_OK));
 }

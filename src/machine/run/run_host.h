@@ -43,7 +43,7 @@ public:
 
     // The results list and the report.
     /// Prints the report the command names (57607 full report, 642 concise, out of tolerance
-    /// with 180); false when there is nothing that prints it in this version.
+    /// with 180); false when no window took the command.
     virtual bool PrintReport(unsigned commandId) = 0;
 
     // The run's flow.

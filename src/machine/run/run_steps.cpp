@@ -492,7 +492,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
             m_document.RebuildResultList(false);
         m_document.SaveRecoveryCopy();
         if (!m_host.PrintReport(command))
-            m_lastReport = "Printing is not available in this version.";
+            m_lastReport = Format("The report step printed nothing: no window took print command %u.", command);
         const bool filtered = outOfTol || tagged || spc;
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
         if (filtered)
