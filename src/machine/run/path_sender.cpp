@@ -136,6 +136,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
             return 0;
         }
         const bool manualHead = IsManualIndexingHead();
+        const bool rack = IsRackPresent();
         bool skip = skipLeadingInterim;
         const CPmacPt* previousPoint = nullptr;
         for (int i = firstElement - 1; i < count; ++i) {
@@ -150,7 +151,14 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
                 continue;
             }
             int code = PathCode::kNoAction;
-            if (i > firstElement - 1 && previousPoint && point->GetProbeNumber() != previousPoint->GetProbeNumber()) {
+            // The tip changes between two points of the path, or between the last point sent
+            // of the feature before and the first of this one (with a rack, the stylus-change
+            // step fetches the tip and turns the head itself).
+            const bool tipChanges =
+                (i > firstElement - 1 && previousPoint && point->GetProbeNumber() != previousPoint->GetProbeNumber()) ||
+                (i == firstElement - 1 && m_lastSentTip >= 1 && point->GetProbeNumber() >= 1 &&
+                 point->GetProbeNumber() != m_lastSentTip && !rack);
+            if (tipChanges) {
                 if (manualHead) {
                     // The operator turns the head: the message names the tip to turn to.
                     g_stylusChangeTip = point->GetProbeNumber();
@@ -185,6 +193,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
             }
             ApplyRotary(point->GetType() == CPmacPt::typeNone ? point->m_rotaryAngle : angle);
             previousPoint = point;
+            m_lastSentTip = point->GetProbeNumber();
         }
         return 1;
     }

@@ -53,8 +53,13 @@ public:
     [[nodiscard]] int RefusedLength() const { return m_refusedLength; }
     /// The entry's path was queued by the look-ahead in this pass.
     [[nodiscard]] bool WasSent(const ent_tp* entry) const { return m_sent.count(entry) != 0; }
-    /// A new pass: nothing queued yet.
-    void ClearSent() { m_sent.clear(); }
+    /// A new pass, or the controller's queue emptied: nothing queued yet, and no tip known
+    /// from a point sent before.
+    void ClearSent()
+    {
+        m_sent.clear();
+        m_lastSentTip = -1;
+    }
     /// Entries whose motion their area drives itself when the run reaches them: the
     /// look-ahead stops before such an entry and never sends its path.
     void SetDrivenElsewhere(std::function<bool(const ent_tp&)> test) { m_drivenElsewhere = std::move(test); }
@@ -76,5 +81,6 @@ private:
     int m_refusedLength = 0;
     int m_rerunCount = 0;
     std::unordered_set<const ent_tp*> m_sent;
+    int m_lastSentTip = -1; ///< the tip of the last point queued in this pass; -1 none
     std::function<bool(const ent_tp&)> m_drivenElsewhere;
 };

@@ -111,17 +111,39 @@ TEST_F(PathSenderTest, TagsNameFeatureRecordAndTipAndCodesMarkStylusChanges)
     EXPECT_DOUBLE_EQ(m_controller.calls.front().tag, 8.0);
 }
 
-TEST_F(PathSenderTest, ATipChangeAcrossPathsCarriesNoCode)
+// The head turns where the tip changes, also when the change falls between two features'
+// paths; a new pass starts without a tip known from before.
+TEST_F(PathSenderTest, ATipChangeAcrossPathsCarriesTheTipsCode)
 {
-    m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
-    CPmacArray second;
-    second.Add(SentPoint(CPmacPt::typeStandOff, 3, 1, 2, 2));
-    second.Add(SentPoint(CPmacPt::typeStandOff, 3, 2, 2, 2));
-    m_sender.SendFeaturePath(&m_path, 1, 0, false, -1, false, false);
-    m_sender.SendFeaturePath(&second, 2, 0, false, -1, false, false);
-    second.DeleteAll();
-    for (const auto& c : Moves())
-        EXPECT_EQ(c.what, "move") << "tag " << c.tag;
+    struct Case {
+        const char* name;
+        bool newPassBetween;
+        std::vector<double> codes;
+    };
+    const Case cases[] = {
+        {"tip 1 then tip 2 in the next feature", false, {-1, 2, -1}},
+        {"a new pass before the second feature", true, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_controller.calls.clear();
+        m_sender.ClearSent();
+        CPmacArray first;
+        first.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
+        CPmacArray second;
+        second.Add(SentPoint(CPmacPt::typeStandOff, 3, 1, 2, 2));
+        second.Add(SentPoint(CPmacPt::typeStandOff, 3, 2, 2, 2));
+        m_sender.SendFeaturePath(&first, 1, 0, false, -1, false, false);
+        if (c.newPassBetween)
+            m_sender.ClearSent();
+        m_sender.SendFeaturePath(&second, 2, 0, false, -1, false, false);
+        first.DeleteAll();
+        second.DeleteAll();
+        std::vector<double> codes;
+        for (const auto& call : Moves())
+            codes.push_back(call.code);
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 TEST_F(PathSenderTest, RotaryTurnsOnlyFromTheSmallestStep)
