@@ -4,21 +4,68 @@
 #include "shell/help/about_box.h"
 
 #include "platform/string_table.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/kalvex_app.h"
+#include "shell/mainframe_resources.h"
+#include "support/guide_menu_paths.h"
 
 #include <gtest/gtest.h>
 
-TEST(CHelpCommandsTest, TheGuideCoversTheFirstHour)
+TEST(CHelpCommandsTest, TheGuideCoversTheWholeRoad)
 {
     const std::string_view guide = UserGuideText();
-    for (const char* heading : {"## Contents", "## Start-up", "## The pendant of the simulated machine",
-                                "## The example parts", "## Qualifying a stylus", "## Measuring",
-                                "## Aligning the part", "## Constructing and printing", "## Saving and opening",
-                                "## Not in this version", "## Index"}) {
+    for (const char* heading :
+         {"## Contents", "## Start-up", "## The pendant of the simulated machine", "## The example parts",
+          "## Qualifying a stylus", "## Measuring", "## Aligning the part", "## Constructing", "## Tolerances",
+          "## Form and profiles", "## Running a program", "## Scanning and vector points", "## The laser scanner",
+          "## The rack and the probe head", "## Editing the program", "## Libraries and fast start",
+          "## CAD models", "## Printing the report", "## Statistics and Varnoq", "## Varnoq",
+          "## Saving and opening", "## After a crash", "## System Options", "## Keys", "## The graphic window",
+          "## Index"}) {
         SCOPED_TRACE(heading);
-        EXPECT_NE(guide.find(heading), std::string_view::npos);
+        EXPECT_NE(guide.find(std::string(heading) + "\n"), std::string_view::npos);
     }
+}
+
+// Every "**Menu > Item**" of the guide outside the Varnoq section is in Kalvex's menu bar
+// (that section's paths are Varnoq's, checked by Varnoq's tests).
+TEST(CHelpCommandsTest, EveryMenuPathTheGuideNamesIsInTheMenus)
+{
+    RegisterMainFrameResources();
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(FrameResource::kMainMenu));
+    std::size_t checked = 0;
+    for (const testsupport::GuideMenuPath& path : testsupport::MenuPathsInGuide(UserGuideText())) {
+        if (path.section == "Varnoq")
+            continue;
+        SCOPED_TRACE(path.section);
+        EXPECT_TRUE(testsupport::MenuHasPath(bar, path.items)) << path.Text();
+        ++checked;
+    }
+    EXPECT_GE(checked, 60u) << "the guide's menu paths are written in bold, items apart by \" > \"";
+}
+
+TEST(CHelpCommandsTest, AMenuPathThatIsNotInTheMenusIsFound)
+{
+    RegisterMainFrameResources();
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(FrameResource::kMainMenu));
+    struct Case { const char* text; bool inMenu; };
+    const Case cases[] = {{"**File > Print**", true},          // "&Print..."
+                          {"**File > Recover > Part**", true},  // in a popup
+                          {"**Analysis > Setup Gage R&R**", true},
+                          {"**Haxter > Libraries**", true},     // the sign after the name is dropped
+                          {"**Machine > Interface Configuration**", false},
+                          {"**File > Print > Part**", false},   // a command has no items
+                          {"**Tolerances > Feature\n  Tolerance**", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<testsupport::GuideMenuPath> paths = testsupport::MenuPathsInGuide(c.text);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(testsupport::MenuHasPath(bar, paths.front().items), c.inMenu);
+    }
+    EXPECT_TRUE(testsupport::MenuPathsInGuide("**Esc** and **F5**, Help > Contents unbolded").empty());
 }
 
 TEST(CHelpCommandsTest, ContentsAndIndexOpenTheGuideThroughTheApplication)
@@ -74,7 +121,9 @@ TEST(CHelpCommandsTest, TheContentsLinksLeadToTheirSections)
     const Case cases[] = {{"#start-up", "Start-up"},
                           {"#the-pendant-of-the-simulated-machine", "The pendant of the simulated machine"},
                           {"#the-example-parts", "The example parts"},
-                          {"#not-in-this-version", "Not in this version"}};
+                          {"#the-graphic-window", "The graphic window"},
+                          {"#statistics-and-varnoq", "Statistics and Varnoq"},
+                          {"#varnoq", "Varnoq"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         EXPECT_TRUE(window.FollowLink(c.link));
