@@ -41,6 +41,7 @@ protected:
     {
         g_displayPrecision = 3;
         g_dccStandOff = 0.2;
+        m_motion.dccMachine = 1;
         m_store.m_program = new MainObject;
         ent_tp* first = Append(m_store, Kind::Point, "first");
         first->m_motionPath = new CPmacArray;

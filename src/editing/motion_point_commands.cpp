@@ -11,6 +11,7 @@
 #include "model/option_bits.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "machine/motion_service.h"
 #include "platform/ob_list.h"
 
 namespace {
@@ -33,8 +34,22 @@ bool MotionPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kEditMotionPoints)
         return false;
-    enabled = m_document.GetProgram() != nullptr && g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    enabled = m_document.GetProgram() != nullptr && g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
+              HasMotionPoints();
     return true;
+}
+
+bool MotionPointCommands::HasMotionPoints() const
+{
+    return m_motion.IsDccMachine() || g_optionFlags.IsBitSet(optionbit::kIpGeneration);
+}
+
+std::string MotionPointCommands::WhyDisabled(unsigned id) const
+{
+    if (id != cmd::kEditMotionPoints || HasMotionPoints())
+        return {};
+    return "Edit Motion Points: a manual machine keeps motion points only with IP generation "
+           "(System Options, Enhanced Features).";
 }
 
 bool MotionPointCommands::OnCommand(unsigned id)

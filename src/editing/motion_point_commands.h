@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CEditPointDialog;
 class IEditingHost;
@@ -22,7 +23,12 @@ public:
     MotionPointCommands(const MotionPointCommands&) = delete;
     MotionPointCommands& operator=(const MotionPointCommands&) = delete;
 
+    /// Enabled with a program, outside a run and the edit lock, on a DCC machine or with
+    /// IP generation (a manual machine has motion points only then).
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    /// Why Edit Motion Points is greyed on this machine, for the status line; empty when
+    /// the machine has motion points or the id is another.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
     bool OnCommand(unsigned id) override;
 
     /// Opens the editor on the feature with the number (0: asks for one, the last feature
@@ -36,6 +42,7 @@ public:
     [[nodiscard]] CEditPointDialog* GetEditor() const { return m_editor.get(); }
 
 private:
+    [[nodiscard]] bool HasMotionPoints() const;
     IEditingHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;

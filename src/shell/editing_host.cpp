@@ -1,5 +1,7 @@
 #include "shell/editing_host.h"
 
+#include "platform/ui/command_text.h"
+
 #include "controls/number_pad.h"
 #include "editing/feat_recall.h"
 #include "editing/feature_selection_rows.h"
@@ -159,4 +161,10 @@ CEditingLink::CEditingLink(CMainFrame& frame)
       selection(selectionHost, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run, commands),
       motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion())
 {
+    AddDisabledReasonSource(this, [this](UINT id) { return motionPoints.WhyDisabled(id); });
+}
+
+CEditingLink::~CEditingLink()
+{
+    RemoveDisabledReasonSource(this);
 }

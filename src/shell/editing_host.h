@@ -54,7 +54,11 @@ private:
 
 /// The editing area in the frame: its hosts and its objects.
 struct CEditingLink {
+    /// Motion Points tells the status line why it is greyed.
     explicit CEditingLink(CMainFrame& frame);
+    ~CEditingLink();
+    CEditingLink(const CEditingLink&) = delete;
+    CEditingLink& operator=(const CEditingLink&) = delete;
     CEditingHost host;
     EditCommands commands;
     CRecallHost recallHost;

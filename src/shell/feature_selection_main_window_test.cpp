@@ -27,6 +27,10 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/app.h"
+#include "model/option_bits.h"
+#include "results/result_win.h"
+#include "results/results_view.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "support/main_frame_test.h"
@@ -151,6 +155,40 @@ TEST_F(FeatureSelectionMainWindowTest, BackquoteOpensTheDialogWhoseDistanceButto
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kViewFeatureSelection));
     AfxPumpMessages();
+}
+
+TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsIsOfferedWhereItCanActAndSaysWhyElsewhere)
+{
+    struct Case {
+        const char* name;
+        int dcc;
+        bool ipGeneration;
+        bool enabled;
+    };
+    const Case cases[] = {{"DCC machine", 1, false, true},
+                          {"manual machine with IP generation", 0, true, true},
+                          {"manual machine without IP generation", 0, false, false}};
+    MeasureCircle(350, 300, 5, 5, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_machine->Motion().SetDccMachine(c.dcc);
+        g_optionFlags.SetBit(optionbit::kIpGeneration, c.ipGeneration);
+        EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kEditMotionPoints), c.enabled);
+        const std::string status = CommandStatusText(cmd::kEditMotionPoints, "Edit Motion &Points...");
+        EXPECT_EQ(status.find("IP generation") != std::string::npos, !c.enabled) << status;
+    }
+    // From the results list's menu on a manual machine with IP generation: the editor opens.
+    m_frame->m_machine->Motion().SetDccMachine(0);
+    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    CResultWin* list = m_frame->m_resultsView->m_resultWin;
+    ASSERT_NE(list, nullptr);
+    list->m_chosenFeature = const_cast<ent_tp*>(Features().at(0));
+    list->OnEditMotionPoints();
+    AfxPumpMessages();
+    auto* commands = FindArea<MotionPointCommands>();
+    ASSERT_NE(commands, nullptr);
+    ASSERT_TRUE(commands->GetEditor() && commands->GetEditor()->IsOpen());
+    commands->GetEditor()->OnCancel();
 }
 
 TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePath)

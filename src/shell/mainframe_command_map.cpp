@@ -142,7 +142,7 @@ const AFX_MSGMAP* CMainFrame::GetCommandMap()
         KX_UPDATE(cmd::kFourPointBoundaryScan, OnUpdateDccCommand)
         KX_UPDATE(cmd::kTwoPointLinearScan, OnUpdateDccCommand) KX_UPDATE(cmd::kAutoRadiusScan, OnUpdateDccCommand)
         KX_UPDATE(cmd::kAutoCircleEditor, OnUpdateDccCommand) KX_UPDATE(cmd::kAutoLine, OnUpdateDccCommand)
-        KX_UPDATE(cmd::kAutoThread, OnUpdateDccCommand) KX_UPDATE(cmd::kEditMotionPoints, OnUpdateDccCommand)
+        KX_UPDATE(cmd::kAutoThread, OnUpdateDccCommand)
         KX_UPDATE(cmd::kEngageAllBrakes, OnUpdateDccCommand) KX_UPDATE(cmd::kDisengageAllBrakes, OnUpdateDccCommand)
         KX_UPDATE(cmd::kHomeSystem, OnUpdateDccCommand) KX_UPDATE(cmd::kDccSettings, OnUpdateDccCommand)
         // Program edits.
