@@ -14,6 +14,7 @@
 #include "shell/cmm_interface.h"
 #include "shell/full_dro.h"
 #include "shell/graphic_win.h"
+#include "machine/paths/machine_paths.h"
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "shell/probes_host.h"
@@ -51,9 +52,13 @@ void CSystemOptionsHost::ShowGraphicToolBar(bool show)
         m_frame.ShowControlBar(graphicBar, show, FALSE);
 }
 
-void CSystemOptionsHost::SyncIpGeneration()
+void CSystemOptionsHost::SyncIpGeneration(bool wasOn)
 {
-    // The IP generation window is not built yet; its menu item reads option bit 23.
+    for (ICommandArea* area : m_frame.CommandAreas())
+        if (auto* paths = dynamic_cast<MachinePaths*>(area)) {
+            paths->SyncAutoIpControl(wasOn);
+            return;
+        }
 }
 
 void CSystemOptionsHost::RefreshMotorStatus()

@@ -13,7 +13,7 @@ public:
     bool IsControllerMotorized() override;
     bool RunInterfaceDialog() override;
     void ShowGraphicToolBar(bool show) override;
-    void SyncIpGeneration() override;
+    void SyncIpGeneration(bool wasOn) override;
     void RefreshMotorStatus() override;
     void ShowResultsFullScreen() override;
     void RunProbeManager(unsigned pageSet) override;

@@ -55,6 +55,15 @@ void CAutoIpControl::OnToggle()
         m_frame->SetFocus();
 }
 
+void CAutoIpControl::OnCancel()
+{
+    m_capture = false;
+    g_optionFlags.ClearBit(optionbit::kIpCapture);
+    DestroyWindow();
+    if (m_frame && m_frame->GetSafeHwnd())
+        m_frame->SetFocus();
+}
+
 void CAutoIpControl::ShowState()
 {
     if (GetSafeHwnd())

@@ -21,6 +21,9 @@ public:
     BOOL OnInitDialog() override;
     /// Either button: capture on when it was off and off when it was on (option bit 22).
     void OnToggle();
+    /// Esc and the close box: the window goes, and capture with it, as when the command
+    /// closes it.
+    void OnCancel() override;
     [[nodiscard]] bool IsCapturing() const { return m_capture; }
 
 private:

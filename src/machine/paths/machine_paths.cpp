@@ -166,20 +166,43 @@ void MachinePaths::CloseAutoIpControl()
     m_autoIp.reset();
 }
 
+CAutoIpControl* MachinePaths::GetAutoIpControl() const
+{
+    return m_autoIp && m_autoIp->GetSafeHwnd() ? m_autoIp.get() : nullptr;
+}
+
+void MachinePaths::OpenAutoIpControl()
+{
+    m_autoIp = std::make_unique<CAutoIpControl>(m_link.Dialogs().GetMainWindow());
+    if (!m_autoIp->Open())
+        m_autoIp.reset();
+}
+
 void MachinePaths::OnAutoIpGeneration()
 {
     if (!g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
         CloseAutoIpControl();
         return;
     }
-    if (m_autoIp) {
+    // A window closed with Esc has gone: the command opens a new one.
+    if (GetAutoIpControl()) {
         CloseAutoIpControl();
         g_optionFlags.ClearBit(optionbit::kIpCapture);
         return;
     }
-    m_autoIp = std::make_unique<CAutoIpControl>(m_link.Dialogs().GetMainWindow());
-    if (!m_autoIp->Open())
-        m_autoIp.reset();
+    OpenAutoIpControl();
+}
+
+void MachinePaths::SyncAutoIpControl(bool wasOn)
+{
+    if (!g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
+        if (GetAutoIpControl())
+            g_optionFlags.ClearBit(optionbit::kIpCapture); // no capture without its window
+        CloseAutoIpControl();
+        return;
+    }
+    if (!wasOn && !GetAutoIpControl())
+        OpenAutoIpControl();
 }
 
 void MachinePaths::OnDataPointViewer()

@@ -48,7 +48,10 @@ public:
     /// open window closes.
     void OnAutoIpGeneration();
     /// The IP Generation Control window; null when none is open.
-    [[nodiscard]] CAutoIpControl* GetAutoIpControl() const { return m_autoIp.get(); }
+    [[nodiscard]] CAutoIpControl* GetAutoIpControl() const;
+    /// The System Options changed option bit 23 (it was on before when wasOn): off closes
+    /// an open window and stops capture; switched on opens the window, suspended.
+    void SyncAutoIpControl(bool wasOn);
     /// Command 584: the Data Point Viewer, modal.
     void OnDataPointViewer();
     /// Command 589: the Motion Map Viewer, modal.
@@ -66,6 +69,7 @@ public:
 
 private:
     void CloseAutoIpControl();
+    void OpenAutoIpControl();
 
     MachineLink& m_link;
     IProgramDocument& m_document;

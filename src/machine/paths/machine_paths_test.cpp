@@ -494,6 +494,53 @@ TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
 }
 
+TEST_F(MachinePathsTest, AutoIpWindowClosedWithEscapeOpensAgainAtTheNextCommand)
+{
+    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    m_paths.OnAutoIpGeneration();
+    ASSERT_NE(m_paths.GetAutoIpControl(), nullptr);
+    CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
+    ASSERT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+    CDialogScript(*m_paths.GetAutoIpControl()).PressKey(VK_ESCAPE);
+    EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
+    EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "no capture without its window";
+    m_paths.OnAutoIpGeneration();
+    ASSERT_NE(m_paths.GetAutoIpControl(), nullptr) << "the next command opens it again";
+    m_paths.OnAutoIpGeneration();
+    EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
+}
+
+TEST_F(MachinePathsTest, AutoIpWindowFollowsTheSystemOption)
+{
+    struct Case {
+        const char* name;
+        bool wasOn;
+        bool nowOn;
+        bool openBefore;
+        bool openAfter;
+    };
+    const Case cases[] = {{"switched on: opens", false, true, false, true},
+                          {"left on, closed by the operator: stays closed", true, true, false, false},
+                          {"left on, open: stays open", true, true, true, true},
+                          {"switched off: closes", true, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+        if (c.openBefore != (m_paths.GetAutoIpControl() != nullptr))
+            m_paths.OnAutoIpGeneration();
+        ASSERT_EQ(m_paths.GetAutoIpControl() != nullptr, c.openBefore);
+        if (c.openBefore)
+            CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
+        g_optionFlags.SetBit(optionbit::kIpGeneration, c.nowOn);
+        m_paths.SyncAutoIpControl(c.wasOn);
+        EXPECT_EQ(m_paths.GetAutoIpControl() != nullptr, c.openAfter);
+        if (!c.openAfter)
+            EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+    }
+    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    m_paths.SyncAutoIpControl(false);
+}
+
 TEST_F(MachinePathsTest, DataPointViewerListsEachFeaturesHits)
 {
     // A measured line of two hits, then a program step (number 0) that is left out.

@@ -653,6 +653,11 @@ CWnd* CWnd::SetFocus()
     CWnd* old = GetFocus();
     if (QWidget* w = WidgetOf(this)) {
         QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+        // As on Windows: the focus in another top-level window activates that window, so
+        // that the keys go there and not to the window the operator last clicked.
+        QWidget* top = target->window();
+        if (top && top->isVisible() && QApplication::activeWindow() != top)
+            top->activateWindow();
         target->setFocus(Qt::OtherFocusReason);
     }
     return old;

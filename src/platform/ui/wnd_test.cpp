@@ -239,6 +239,22 @@ TEST(CWndTest, ChildWindowsGoWithTheirParent)
     EXPECT_EQ(button.m_hWnd, nullptr);
 }
 
+TEST(CWndTest, FocusInAnotherTopLevelWindowActivatesIt)
+{
+    CWnd main;
+    ASSERT_TRUE(main.Create(nullptr, "Main", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    CWnd tool;
+    ASSERT_TRUE(tool.Create(nullptr, "Tool", WS_OVERLAPPED | WS_VISIBLE, CRect(220, 0, 320, 100), nullptr, 0));
+    tool.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(CWnd::GetFocus(), &tool);
+    main.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(CWnd::GetFocus(), &main) << "the main window took the keys back";
+    tool.DestroyWindow();
+    main.DestroyWindow();
+}
+
 TEST(CWndTest, ChildGeometryIsInTheParentsClientCoordinates)
 {
     CWnd parent;

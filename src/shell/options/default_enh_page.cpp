@@ -162,6 +162,7 @@ BOOL DefaultEnhPage::OnKillActive()
     if (!TakeControls())
         return FALSE;
     ISystemOptionsHost& host = m_ctx.host;
+    const bool ipGenerationWasOn = g_optionFlags.IsBitSet(optionbit::kIpGeneration);
     m_ctx.motion.SetDccMachine(m_dccMotors);
     SetOption(optionbit::kFastAccessMenus, m_fastAccess);
     SetOption(optionbit::kToolTips, m_toolTips);
@@ -198,7 +199,7 @@ BOOL DefaultEnhPage::OnKillActive()
     (void)WriteProfileDouble(kSystemSettings, "IP Generation", g_ipGeneration, 2);
     m_ctx.Note(batch.Commit());
 
-    host.SyncIpGeneration();
+    host.SyncIpGeneration(ipGenerationWasOn);
     m_ctx.document.UpdateToolBarImages(kFeatureBar);
     m_ctx.document.ArrangeChildWindows();
     host.RefreshMotorStatus();

@@ -33,7 +33,7 @@ public:
         calls.push_back(show ? "large readout on" : "large readout off");
     }
     void ShowGraphicToolBar(bool show) override { calls.push_back(show ? "graphic bar on" : "graphic bar off"); }
-    void SyncIpGeneration() override { calls.push_back("ip generation"); }
+    void SyncIpGeneration(bool wasOn) override { calls.push_back(wasOn ? "ip generation, was on" : "ip generation"); }
     void RefreshMotorStatus() override { calls.push_back("motor status"); }
     void ShowResultsFullScreen() override { calls.push_back("results full screen"); }
     void RunProbeManager(unsigned pageSet) override { calls.push_back("probe manager " + std::to_string(pageSet)); }

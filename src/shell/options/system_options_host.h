@@ -19,8 +19,9 @@ public:
     // The main window's layout and bars.
     /// Shows or hides the graphic tool bar, whose place the large read-out takes.
     virtual void ShowGraphicToolBar(bool show) = 0;
-    /// Creates or closes the IP generation window by option bit 23.
-    virtual void SyncIpGeneration() = 0;
+    /// Creates or closes the IP generation window by option bit 23 (wasOn: its value
+    /// before the options changed it; switching it on opens the window).
+    virtual void SyncIpGeneration(bool wasOn) = 0;
     /// The motor status bar shows the switches now in force (when it is shown).
     virtual void RefreshMotorStatus() = 0;
 
