@@ -108,9 +108,8 @@ bool ParseTimeScaleSwitch(int argc, const char* const* argv, std::string& error)
             continue;
         }
         // The whole text must be the number.
-        char* end = nullptr;
-        const double scale = std::strtod(value.c_str(), &end);
-        if (value.empty() || !end || *end != '\0' || !SetSimulatorTimeScaleOverride(scale) || scale <= 0.0) {
+        double scale = 0.0;
+        if (!ParseWholeNumber(value, scale) || !SetSimulatorTimeScaleOverride(scale) || scale <= 0.0) {
             error = "--time-scale: \"" + value + "\" is not a number from 0.01 to 100000";
             return false;
         }

@@ -1,6 +1,7 @@
 #include "devices/simulated_rack.h"
 
-#include <cstdio>
+#include "platform/text.h"
+
 #include <string>
 
 namespace {
@@ -25,11 +26,8 @@ CSimulatedRack::CSimulatedRack(const SSimulatedRackSettings& settings) : m_setti
         const SSimVector p = ToMachine(at);
         const SSimVector n = direction(normal);
         const SSimVector d = direction(u);
-        char line[320];
-        std::snprintf(line, sizeof line,
-                      "plane at %.12f %.12f %.12f normal %.12f %.12f %.12f size %.6f %.6f udir %.12f %.12f %.12f\n",
-                      p.x, p.y, p.z, n.x, n.y, n.z, sizeU, sizeV, d.x, d.y, d.z);
-        text += line;
+        text += Format("plane at %.12f %.12f %.12f normal %.12f %.12f %.12f size %.6f %.6f udir %.12f %.12f %.12f\n",
+                       p.x, p.y, p.z, n.x, n.y, n.z, sizeU, sizeV, d.x, d.y, d.z);
     };
     const double centre = 0.5 * (m_settings.bayNominal[2].x + m_settings.bayNominal[3].x);
     const double last = m_settings.bayNominal[5].x;

@@ -3,9 +3,33 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
+
+namespace {
+
+// The C locale for the length of one conversion on this thread: numbers in files, the
+// profile and the program's texts always carry a '.', whatever locale the process has.
+class CNumbersHere {
+public:
+    CNumbersHere() : m_previous(uselocale(CLocale())) {}
+    ~CNumbersHere() { uselocale(m_previous); }
+    CNumbersHere(const CNumbersHere&) = delete;
+    CNumbersHere& operator=(const CNumbersHere&) = delete;
+
+private:
+    static locale_t CLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c ? c : LC_GLOBAL_LOCALE;
+    }
+    locale_t m_previous;
+};
+
+} // namespace
 
 std::string Format(const char* format, ...)
 {
+    const CNumbersHere cLocale;
     va_list args;
     va_start(args, format);
     va_list copy;

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-/// printf-style formatting into a std::string; never truncates.
+/// printf-style formatting into a std::string; never truncates. Numbers are written as in
+/// the C locale ('.' before the decimals) whatever the process's locale.
 [[nodiscard]] std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// Windows-1252 bytes to UTF-8. The five unassigned bytes (0x81, 0x8D, 0x8F, 0x90,

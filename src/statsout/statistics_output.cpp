@@ -9,6 +9,7 @@
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
@@ -109,7 +110,7 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
     std::string path = SpcFilePath(fileName);
     if (inStudy) {
         CGageStudy::GetNextRun(study.op, study.trial, study.part, false);
-        study.studyId = Format("%.4lf", std::strtod(GetProfileString("Gage RR", "Study ID", "0").c_str(), nullptr));
+        study.studyId = Format("%.4lf", TextToDouble(GetProfileString("Gage RR", "Study ID", "0")));
         study.drawing = g_headerDrawingNumber;
         study.partName = g_headerPartName;
         study.trials = CGageStudy::GetTrials();

@@ -1,6 +1,7 @@
 #include "varnoq/varnoq_profile.h"
 
 #include "platform/local_path.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "varnoq/varnoq_strings.h"
@@ -18,7 +19,7 @@ double ReadProfileDouble(std::string_view section, std::string_view entry, doubl
     const std::string text = GetProfileString(section, entry);
     if (text.empty())
         return defaultValue;
-    return std::strtod(text.c_str(), nullptr);
+    return TextToDouble(text);
 }
 
 static std::string WithSlash(std::string path)

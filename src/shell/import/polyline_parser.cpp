@@ -1,7 +1,8 @@
 #include "shell/import/polyline_parser.h"
 
+#include "platform/number_text.h"
+
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,10 +42,8 @@ bool ReadNumber(const std::string& token, double& value)
     const char first = token.front();
     if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-' || first == '.'))
         return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size() && errno != ERANGE && std::isfinite(value);
+    // A '.' decimal point whatever the process's locale.
+    return ParseWholeNumber(token, value);
 }
 
 } // namespace
