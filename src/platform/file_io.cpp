@@ -202,6 +202,82 @@ void SyncFolderOf(const std::string& path)
     ::close(fd);
 }
 
+std::string ReadFirstLine(const std::string& path)
+{
+    CFileReader file(path);
+    std::string line;
+    char chunk[4096];
+    while (const std::size_t n = file.Read(chunk, sizeof chunk)) {
+        const std::string_view piece(chunk, n);
+        const std::size_t end = piece.find('\n');
+        line.append(piece.substr(0, end));
+        if (end != std::string_view::npos)
+            break;
+    }
+    return line;
+}
+
+AppendedAfter AppendFileDurably(const std::string& path, std::string_view text)
+{
+    bool created = false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0)
+        ThrowFile(path, errno, "cannot open");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        ThrowFile(path, error, "cannot append to");
+    }
+    const off_t oldSize = st.st_size;
+    AppendedAfter after = oldSize == 0 ? AppendedAfter::kNothing : AppendedAfter::kWholeLine;
+    char last = '\n';
+    if (oldSize > 0 && ::pread(fd, &last, 1, oldSize - 1) != 1) {
+        const int error = errno ? errno : EIO;
+        ::close(fd);
+        ThrowFile(path, error, "cannot read");
+    }
+    std::string bytes;
+    if (last != '\n') {
+        after = AppendedAfter::kPartialLine;
+        bytes = "\n";
+    }
+    bytes.append(text);
+    // Anything that fails from here cuts the file back to what it held.
+    const auto fail = [&](int error) {
+        if (created) {
+            ::close(fd);
+            ::unlink(path.c_str());
+        } else {
+            (void)::ftruncate(fd, oldSize);
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+        ThrowFile(path, error, "cannot write");
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, oldSize + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0)
+        ThrowFile(path, errno, "cannot write");
+    if (created)
+        SyncFolderOf(path);
+    return after;
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& text)
 {
     WriteFileAtomically(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),

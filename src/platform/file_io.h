@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The whole file; throws CFileException (fileNotFound, accessDenied, hardIO ...).
@@ -70,6 +71,24 @@ int RemoveStaleTempFiles(const std::string& folder);
 /// is untouched and the temporary file removed. Throws CFileException.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomically(const std::string& path, const std::string& text);
+
+/// Reads from the start of the file up to and without its first '\n' (the whole file when
+/// it has none); throws CFileException as ReadFileBytes does.
+[[nodiscard]] std::string ReadFirstLine(const std::string& path);
+
+/// What AppendFileDurably found at the end of the file before it wrote.
+enum class AppendedAfter {
+    kNothing,     ///< the file was new or empty
+    kWholeLine,   ///< the file ended in '\n'
+    kPartialLine, ///< the file's last line had no '\n' (a write cut short, or a hand edit):
+                  ///< it was ended with one, kept as it stood, before the new bytes
+};
+
+/// Adds the text at the end of the file (created when missing) and flushes it to disk
+/// before returning, at a cost that does not grow with the file. A write that fails part
+/// way (a full disk, a size limit) is cut off again, so the file keeps exactly what it
+/// held; a new file is removed again. Throws CFileException naming the file.
+AppendedAfter AppendFileDurably(const std::string& path, std::string_view text);
 
 /// Flushes the folder holding `path` to disk, so a rename in it survives a power cut.
 /// Throws CFileException when the folder cannot be opened or flushed.

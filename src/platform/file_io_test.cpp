@@ -3,6 +3,7 @@
 
 #include "platform/exceptions.h"
 #include "support/test_paths.h"
+#include "support/write_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,100 @@ TEST(RemoveStaleTempFilesTest, RemovesOnlyTheTemporaryFilesBesideTheirTargets)
     EXPECT_TRUE(std::filesystem::exists(dir + "/Kalvex.ini"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/Stylus.db"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir + "/Kalvex.ini.LINK01"));
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+TEST(AppendFileDurablyTest, AddsAtTheEndOfTheSameFileAndSaysWhatItFound)
+{
+    const std::string dir = testsupport::MakeTempDir("append");
+    struct Case {
+        const char* name;
+        const char* before; // null: no file
+        AppendedAfter after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, AppendedAfter::kNothing, "new\n"},
+        {"empty file", "", AppendedAfter::kNothing, "new\n"},
+        {"whole lines", "one\ntwo\n", AppendedAfter::kWholeLine, "one\ntwo\nnew\n"},
+        {"a line cut short", "one\ntw", AppendedAfter::kPartialLine, "one\ntw\nnew\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/history.txt";
+        std::filesystem::remove(path);
+        if (c.before)
+            WriteFileAtomically(path, std::string(c.before));
+        // A second name of the file sees the new bytes: it is the same file, not a copy.
+        const std::string link = dir + "/link.txt";
+        std::filesystem::remove(link);
+        if (c.before)
+            std::filesystem::create_hard_link(path, link);
+        EXPECT_EQ(AppendFileDurably(path, "new\n"), c.after);
+        EXPECT_EQ(ReadAll(path), c.expected);
+        if (c.before) {
+            EXPECT_EQ(ReadAll(link), c.expected);
+        }
+    }
+}
+
+TEST(AppendFileDurablyTest, AFailedWriteIsCutOffAndLeavesTheFileAsItWas)
+{
+    const std::string dir = testsupport::MakeTempDir("append-full");
+    const std::string kept = dir + "/kept.txt";
+    const std::string history = "one\ntwo\n";
+    WriteFileAtomically(kept, history);
+    const std::string fresh = dir + "/fresh.txt";
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {{"an existing file", kept}, {"a new file", fresh}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool threw = false;
+        try {
+            testsupport::FileSizeLimit full(history.size() + 3);
+            ASSERT_TRUE(full.Applied());
+            (void)AppendFileDurably(c.path, std::string(64, 'x'));
+        } catch (const CFileException& e) {
+            threw = true;
+            EXPECT_EQ(e.m_osError, EFBIG);
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(threw);
+    }
+    EXPECT_EQ(ReadAll(kept), history);
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << "a file the failed write made is gone again";
+}
+
+TEST(ReadFirstLineTest, StopsAtTheFirstLineEnd)
+{
+    const std::string dir = testsupport::MakeTempDir("first-line");
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"two lines", "M01:\nrest\n", "M01:"},
+        {"no line end", "M02:opt", "M02:opt"},
+        {"empty", "", ""},
+        {"longer than a read", std::string(5000, 'a') + "\nb", std::string(5000, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomically(dir + "/f", c.contents);
+        EXPECT_EQ(ReadFirstLine(dir + "/f"), c.line);
+    }
+    EXPECT_THROW((void)ReadFirstLine(dir + "/missing"), CFileException);
 }

@@ -334,20 +334,11 @@ RealTimeSpcWriteResult AppendRealTimeSpcRecord(const std::string& path, const Re
     if (record.empty())
         return result;
     const std::string unable = LoadString(kUnableToSave);
-    std::string contents;
     try {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-        contents.assign(bytes.begin(), bytes.end());
-    } catch (const CFileException& e) {
-        if (e.m_cause != CFileException::fileNotFound) {
-            result.error = Format("%s\n%s could not be read (%s).", unable.c_str(), path.c_str(), e.what());
-            return result;
-        }
-    }
-    if (!contents.empty() && contents.back() != '\n')
-        contents += '\n';
-    try {
-        WriteFileAtomically(path, contents + record);
+        if (AppendFileDurably(path, record) == AppendedAfter::kPartialLine)
+            result.note = Format("%s ended in a record without its line end, perhaps cut short when the program was "
+                                 "stopped. It was kept as it stood and ended; this run's record follows it.",
+                                 path.c_str());
     } catch (const CException& e) {
         result.error = Format("%s\n%s (%s). The file on disk is unchanged.", unable.c_str(), path.c_str(), e.what());
         return result;

@@ -1,8 +1,8 @@
 // The real-time SPC record: one tab-separated line per call, a run header (date, program
 // name, serial number) and a quoted name and value for every SPC-tagged characteristic
 // of the inspection. The names are a fixed vocabulary built from the feature kind, its
-// working plane and its display mode. Building the line is pure; the append rewrites the
-// file through a temporary file in its folder, so a failure never shortens the history.
+// working plane and its display mode. Building the line is pure; the append adds it at the
+// end of the file and cuts a failed write off again, so a failure never shortens the history.
 #pragma once
 #include <string>
 #include <vector>
@@ -35,9 +35,12 @@ struct RealTimeSpcRunTexts {
 struct RealTimeSpcWriteResult {
     bool written = false;
     std::string error; ///< empty unless the file could not be read or written
+    std::string note;  ///< what the operator should know of a write that went through
 };
-/// Appends the record of the features to the file at path (created when missing). Nothing
-/// is touched when the record is empty. A failure leaves the file as it was.
+/// Appends the record of the features to the file at path (created when missing), at a
+/// cost that does not grow with the file. Nothing is touched when the record is empty. A
+/// failure leaves the file as it was. A last record left without its line end (a write
+/// cut short) is ended and kept, and the note says so.
 [[nodiscard]] RealTimeSpcWriteResult AppendRealTimeSpcRecord(const std::string& path, const RealTimeSpcRunTexts& texts,
                                                              const CObList* features);
 

@@ -263,10 +263,28 @@ TEST_F(RealTimeSpcRecordTest, AppendKeepsTheHistoryAndTouchesNothingWithoutTags)
     EXPECT_EQ(text, RealTimeSpcRecord({"12/31/2002, 14:05:00", "PART7.PDX", "SN-42"}, &m_features) +
                         RealTimeSpcRecord(m_texts, &m_features));
 
-    // A file whose last line has no line end still gets each record on its own line.
+    // A file whose last line has no line end (a record cut short) keeps it, ended, and
+    // says so; each record stays on its own line.
     WriteFileAtomically(path, std::string("old record"));
-    ASSERT_TRUE(AppendRealTimeSpcRecord(path, m_texts, &m_features).written);
+    r = AppendRealTimeSpcRecord(path, m_texts, &m_features);
+    ASSERT_TRUE(r.written);
     EXPECT_EQ(ReadText(path), "old record\n" + RealTimeSpcRecord(m_texts, &m_features));
+    EXPECT_NE(r.note.find(path), std::string::npos) << r.note;
+    EXPECT_NE(r.note.find("cut short"), std::string::npos) << r.note;
+    EXPECT_TRUE(AppendRealTimeSpcRecord(path, m_texts, &m_features).note.empty()) << "a whole last line: no note";
+}
+
+TEST_F(RealTimeSpcRecordTest, AppendAddsToTheFileItselfNotToACopy)
+{
+    // A second name of the history (a link an SPC tool watches) sees every record.
+    const std::string dir = testsupport::MakeTempDir("realtime_spc_link");
+    const std::string path = dir + "/PART7.RTS";
+    AddBore(12);
+    ASSERT_TRUE(AppendRealTimeSpcRecord(path, m_texts, &m_features).written);
+    std::filesystem::create_hard_link(path, dir + "/watched.RTS");
+    ASSERT_TRUE(AppendRealTimeSpcRecord(path, m_texts, &m_features).written);
+    EXPECT_EQ(ReadText(dir + "/watched.RTS"), ReadText(path));
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
 }
 
 TEST_F(RealTimeSpcRecordTest, FullDiskLeavesTheHistoryWhole)

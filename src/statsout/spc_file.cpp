@@ -17,6 +17,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -215,23 +216,26 @@ SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options,
     if (!tagged)
         return result;
     const std::string unable = LoadString(59149);
-    std::string contents;
+    // Only the first line decides: the run's records go at the end, whatever the history holds.
+    std::string first;
+    bool isNew = false;
     try {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-        contents.assign(bytes.begin(), bytes.end());
+        first = ReadFirstLine(path);
+        std::error_code ec;
+        isNew = first.empty() && std::filesystem::file_size(path, ec) == 0 && !ec;
     } catch (const CFileException& e) {
         if (e.m_cause != CFileException::fileNotFound) {
             result.error = Format("%s\n%s could not be read (%s).", unable.c_str(), path.c_str(), e.what());
             return result;
         }
+        isNew = true;
     }
     SpcLayout layout = study ? SpcLayout::kM03 : NewFileLayout(options);
     SpcOptions inForce = options;
     std::string header;
-    if (contents.empty()) {
+    if (isNew) {
         header = SpcFileHeader(layout, options, study ? *study : SpcStudy{}, texts.programName);
     } else {
-        const std::string_view first = std::string_view(contents).substr(0, contents.find('\n'));
         const SpcExistingFile existing = CheckExistingSpcFile(first, options, study != nullptr);
         if (existing.check == SpcFileCheck::kNoLayout) {
             result.error = Format("%s\n%s does not start with an SPC layout (M01:, M02: or M03:), so nothing was "
@@ -247,12 +251,14 @@ SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options,
         }
         layout = existing.file.layout;
         inForce = existing.file.options;
-        if (contents.back() != '\n')
-            contents += '\n';
     }
     const std::string records = SpcRecords(layout, inForce, texts, study ? *study : SpcStudy{}, features);
     try {
-        WriteFileAtomically(path, contents + header + records);
+        if (AppendFileDurably(path, header + records) == AppendedAfter::kPartialLine)
+            result.note = Format("%s ended in a line without its line end, perhaps a record cut short when the "
+                                 "program was stopped. The line was kept as it stood and ended; this run's records "
+                                 "follow it.",
+                                 path.c_str());
     } catch (const CException& e) {
         result.error = Format("%s\n%s (%s). The file on disk is unchanged.", unable.c_str(), path.c_str(), e.what());
         return result;

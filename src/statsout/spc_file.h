@@ -1,7 +1,7 @@
 // The SPC output file: comma-separated text for outside statistics tools, in one of three
 // layouts chosen by the marker on its first line: "M01:" a line per characteristic,
 // "M02:" a line per run, "M03:" Gage R&R study records under a study header. Building the
-// text is pure; the append rewrites the file through a temporary file in its folder.
+// text is pure; the append adds the run's records at the end of the file.
 #pragma once
 #include "statsout/spc_file_header.h"
 
@@ -41,13 +41,16 @@ struct SpcCharacteristic {
 struct SpcWriteResult {
     bool written = false;
     std::string error; ///< empty unless the file was refused or could not be written
+    std::string note;  ///< what the operator should know of a write that went through
 };
 
 /// Appends the features' records to the file at path, giving a new file its header. The
 /// file's own first line decides the layout; a study (non-null) needs an M03 file, and a
-/// file of another layout than the call's is refused and left as it was. The file is
-/// rewritten through a temporary file, so a failure leaves it whole. Nothing is touched
-/// when no feature has a tag.
+/// file of another layout than the call's is refused and left as it was. Only the first
+/// line is read and the records are appended, so a run costs the same at any history;
+/// a failed write is cut off again, so the file keeps what it held. A last line left
+/// without its line end (a write cut short) is ended and kept, and the note says so.
+/// Nothing is touched when no feature has a tag.
 [[nodiscard]] SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options,
                                            const SpcRunTexts& texts, const SpcStudy* study, const CObList* features);
 

@@ -183,6 +183,28 @@ TEST_F(SpcFileTest, AppendKeepsTheFileAndItsHeader)
     EXPECT_FALSE(std::filesystem::exists(untagged)) << "no tagged feature, no file";
 }
 
+TEST_F(SpcFileTest, AppendAddsToTheFileItselfAndEndsALineCutShort)
+{
+    const std::string dir = testsupport::MakeTempDir("spc-append");
+    const std::string path = dir + "/PART7.SPC";
+    ASSERT_TRUE(AppendSpcFile(path, m_options, m_texts, nullptr, &m_features).written);
+    // A second name of the file (a link an SPC tool watches) sees the next run's records.
+    std::filesystem::create_hard_link(path, dir + "/watched.SPC");
+    SpcWriteResult r = AppendSpcFile(path, m_options, m_texts, nullptr, &m_features);
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_TRUE(r.note.empty()) << r.note;
+    EXPECT_EQ(ReadSpcText(dir + "/watched.SPC"), ReadSpcText(path));
+
+    // A record cut short by a stop: kept as it stood, ended, and the note says so.
+    const std::string cut = "M01:\n0012,cut";
+    WriteFileAtomically(path, cut);
+    r = AppendSpcFile(path, m_options, m_texts, nullptr, &m_features);
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(ReadSpcText(path), cut + "\n" + SpcRecords(SpcLayout::kM01, m_options, m_texts, m_study, &m_features));
+    EXPECT_NE(r.note.find(path), std::string::npos) << r.note;
+    EXPECT_NE(r.note.find("cut short"), std::string::npos) << r.note;
+}
+
 TEST_F(SpcFileTest, RecordsOfAnotherLayoutAreRefusedNamingTheFile)
 {
     const std::string dir = testsupport::MakeTempDir("spc");

@@ -125,6 +125,8 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
                       inStudy ? &study : nullptr, program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
+    else if (!result.note.empty())
+        Report(result.note);
 }
 
 void StatisticsOutput::WriteRealTimeSpcRecord(const std::string& fileName)
@@ -137,6 +139,8 @@ void StatisticsOutput::WriteRealTimeSpcRecord(const std::string& fileName)
                                 CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName()), program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
+    else if (!result.note.empty())
+        Report(result.note);
 }
 
 void StatisticsOutput::WriteRealTimeRecordOfRun()
