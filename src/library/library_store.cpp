@@ -10,6 +10,7 @@
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -108,9 +109,17 @@ std::string SaveLibrary(const std::string& path, std::span<const LibraryTab> tab
             WriteFileAtomically(LibraryBackupPath(path), previous);
         WriteFileAtomically(path, bytes);
     } catch (const CFileException& e) {
-        if (e.m_osError == EFBIG)
-            return "The file would exceed the largest file size this system allows.";
-        return LibraryFileErrorText(e.m_cause);
+        // The system's own words after the table's, so that "could not be accessed" says why.
+        std::string cause = e.m_osError == EFBIG ? "The file would exceed the largest file size this system allows."
+                                                 : LibraryFileErrorText(e.m_cause);
+        if (e.m_osError != 0 && e.m_osError != EFBIG)
+            cause += Format(" (%s)", std::strerror(e.m_osError));
+        if (!e.m_fileName.empty() && e.m_fileName != path)
+            return Format("The feature library %s was not saved: its backup copy %s could not be written.\n%s\n"
+                          "The library on disk is unchanged.",
+                          path.c_str(), e.m_fileName.c_str(), cause.c_str());
+        return Format("The feature library %s could not be saved.\n%s\nThe library on disk is unchanged.",
+                      path.c_str(), cause.c_str());
     }
     return {};
 }

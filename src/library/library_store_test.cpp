@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -122,6 +123,46 @@ TEST_F(LibraryStoreTest, FailedWriteLeavesTheOldLibrary)
     }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFileBytes(m_path), before);
+}
+
+TEST_F(LibraryStoreTest, AFailedSaveNamesTheFileAndTheCause)
+{
+    ASSERT_EQ(SaveLibrary(m_path, Library("Old", "Bore", 1)), "");
+    const std::vector<std::uint8_t> before = ReadFileBytes(m_path);
+    std::vector<LibraryTab> big = Library("New", "Bore", 2);
+    for (int i = 0; i < 50; ++i)
+        big[0].entries.push_back(std::move(Library("x", "Entry " + std::to_string(i), i)[0].entries[0]));
+    struct Case {
+        const char* name;
+        std::function<std::string()> save;
+        std::string file;  // the file the message names
+        std::string cause; // a part of the cause's text
+    };
+    const Case cases[] = {
+        {"past the file-size limit",
+         [&] {
+             testsupport::FileSizeLimit limit(before.size() + 100);
+             return SaveLibrary(m_path, big);
+         },
+         m_path, "largest file size"},
+        {"the backup cannot be written",
+         [&] {
+             std::filesystem::remove(LibraryBackupPath(m_path));
+             std::filesystem::create_directories(LibraryBackupPath(m_path) + "/in-the-way");
+             const std::string error = SaveLibrary(m_path, big);
+             std::filesystem::remove_all(LibraryBackupPath(m_path));
+             return error;
+         },
+         LibraryBackupPath(m_path), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = c.save();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+        EXPECT_NE(error.find("unchanged"), std::string::npos) << error;
+        EXPECT_EQ(ReadFileBytes(m_path), before);
+    }
 }
 
 TEST_F(LibraryStoreTest, ReadingAnEntryAndComparingALinkGoThroughTheFile)

@@ -171,8 +171,8 @@ bool FileCommands::OnFileSaveAs()
     // Replacing a stored database overwrites measurements: the edit lock guards it.
     if (FileExists(path) && !RequestEditUnlock(*db, m_host.HostWindow()))
         return false;
-    if (!db->Save(path).ok()) {
-        AfxMessageBox(VarnoqString(187), MB_ICONEXCLAMATION);
+    if (const VarnoqResult saved = db->Save(path); !saved.ok()) {
+        AfxMessageBox(VarnoqString(187) + "\n" + saved.error, MB_ICONEXCLAMATION);
         return false;
     }
     const bool samePath = path == db->GetPath();

@@ -110,6 +110,26 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileTheDataAndTheModifiedFlag)
     }
 }
 
+TEST_F(FileCommandsTest, FailedSaveAsNamesTheFileAndTheCause)
+{
+    OpenChanged();
+    const std::string target = m_dir + "/data/copy.VNQ";
+    m_script.ChooseFile(target).AnswerMessageBox(IDOK);
+    bool saved = true;
+    {
+        testsupport::FileSizeLimit full(64);
+        ASSERT_TRUE(full.Applied());
+        saved = m_commands.OnFileSaveAs();
+    }
+    EXPECT_FALSE(saved);
+    const std::string message = m_script.LastMessage();
+    EXPECT_NE(message.find("Unable to peform the Save-As."), std::string::npos) << message;
+    EXPECT_NE(message.find(target), std::string::npos) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(m_document.IsModified());
+}
+
 TEST_F(FileCommandsTest, OpenOfAModifiedDatabaseAsksFirst)
 {
     OpenChanged();
