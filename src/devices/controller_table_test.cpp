@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 class ControllerTableTest : public ::testing::Test {
@@ -43,6 +46,7 @@ TEST_F(ControllerTableTest, TheSimulatorTakesItsSettingsFromTheProfile)
     s.tipRadius = 0.0625;
     s.noise = 0.0002;
     s.seed = 4000000000u;
+    s.seedFixed = true;
     s.stepMs = 10;
     s.startHomed = true;
     s.startMotorsOn = true;
@@ -67,6 +71,44 @@ TEST_F(ControllerTableTest, TheSimulatorTakesItsSettingsFromTheProfile)
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(machine->GetPart());
     EXPECT_EQ(machine->GetPartError(), "");
+}
+
+TEST_F(ControllerTableTest, EachStartSeedsItsNoiseUnlessTheProfileNamesASeed)
+{
+    struct Case {
+        const char* name;
+        const char* stored; // nullptr: absent
+        std::uint32_t first, second; // the seeds of two starts
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"no seed in the profile", nullptr, 1234u, 98765u, false},
+        {"a seed in the profile", "77", 77u, 77u, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("controller-seed"));
+        if (c.stored) {
+            ASSERT_TRUE(WriteProfileString("Simulator", "Seed", c.stored));
+        }
+        const SSimulatedMachineSettings first = LoadSimulatorSettings(1234u);
+        EXPECT_EQ(first.seed, c.first);
+        EXPECT_EQ(first.seedFixed, c.fixed);
+        // A save (the pendant's) keeps a chosen seed and does not fix a drawn one.
+        ASSERT_TRUE(SaveSimulatorSettings(first));
+        EXPECT_EQ(LoadSimulatorSettings(98765u).seed, c.second);
+    }
+    // A session that names its seed gets it at every start.
+    const char* before = std::getenv(kSimulatorSeedVariable);
+    const std::string kept = before ? before : "";
+    ::setenv(kSimulatorSeedVariable, "4242", 1);
+    SetProfileFolder(testsupport::MakeTempDir("controller-seed"));
+    EXPECT_EQ(SimulatorStartSeed(), 4242u);
+    EXPECT_EQ(LoadSimulatorSettings().seed, 4242u);
+    if (before)
+        ::setenv(kSimulatorSeedVariable, kept.c_str(), 1);
+    else
+        ::unsetenv(kSimulatorSeedVariable);
 }
 
 TEST_F(ControllerTableTest, UnusableProfileValuesKeepTheDefaults)

@@ -3,9 +3,11 @@
 #include "platform/number_text.h"
 #include "platform/profile.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +29,24 @@ double ReadDouble(const char* entry, double defaultValue, double minimum, double
 
 } // namespace
 
-SSimulatedMachineSettings LoadSimulatorSettings()
+std::uint32_t SimulatorStartSeed()
+{
+    // A session that must repeat itself (the tests, a fault being chased) names its seed.
+    if (const char* named = std::getenv(kSimulatorSeedVariable)) {
+        double value = 0.0;
+        if (ParseWholeNumber(named, value) && value >= 0.0 && value <= 4294967295.0)
+            return static_cast<std::uint32_t>(value);
+    }
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t mixed = ticks ^ (static_cast<std::uint64_t>(::getpid()) << 32);
+    // Two starts a moment apart still differ in many bits (the finaliser of SplitMix64).
+    std::uint64_t z = mixed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+SSimulatedMachineSettings LoadSimulatorSettings(std::uint32_t startSeed)
 {
     SSimulatedMachineSettings s;
     const int type = GetProfileInt(kSection, "Interface Type", s.interfaceType);
@@ -40,7 +59,10 @@ SSimulatedMachineSettings LoadSimulatorSettings()
     s.showPendant = GetProfileInt(kSection, "Show Pendant", s.showPendant) != 0;
     s.tipRadius = ReadDouble("Tip Radius", s.tipRadius, 0.0, 10.0);
     s.noise = ReadDouble("Noise", kDefaultSimulatorNoise, 0.0, 1.0);
-    s.seed = static_cast<std::uint32_t>(GetProfileInt(kSection, "Seed", static_cast<int>(s.seed)));
+    // Without a seed of the profile's, each start has noise of its own: a fixed default made
+    // the first run after every start the same, hit for hit.
+    s.seedFixed = !GetProfileString(kSection, "Seed").empty();
+    s.seed = s.seedFixed ? static_cast<std::uint32_t>(GetProfileInt(kSection, "Seed", 1)) : startSeed;
     const int step = GetProfileInt(kSection, "Step Time", s.stepMs);
     if (step >= 1 && step <= 1000)
         s.stepMs = step;
@@ -70,7 +92,8 @@ bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)
     ok = WriteProfileInt(kSection, "Show Pendant", s.showPendant ? 1 : 0) && ok;
     ok = WriteProfileString(kSection, "Tip Radius", FormatFixed(s.tipRadius, 8)) && ok;
     ok = WriteProfileString(kSection, "Noise", FormatFixed(s.noise, 8)) && ok;
-    ok = WriteProfileInt(kSection, "Seed", static_cast<int>(s.seed)) && ok;
+    if (s.seedFixed)
+        ok = WriteProfileInt(kSection, "Seed", static_cast<int>(s.seed)) && ok;
     ok = WriteProfileInt(kSection, "Step Time", s.stepMs) && ok;
     ok = WriteProfileString(kSection, "Time Scale", FormatFixed(s.timeScale, 6)) && ok;
     ok = WriteProfileInt(kSection, "Start Homed", s.startHomed ? 1 : 0) && ok;

@@ -25,6 +25,9 @@ struct SSimulatedMachineSettings {
     double noise = 0.0;
     /// Seed of the noise: the same seed gives the same hits.
     std::uint32_t seed = 1;
+    /// The profile names the seed ("Seed"), so every start repeats the same noise and a save
+    /// keeps it; otherwise each start draws its own seed and a save stores none.
+    bool seedFixed = false;
     /// Simulated milliseconds between two steps of motion (and two position reports).
     int stepMs = 20;
     /// Simulated time per real time: 1 moves as fast as the machine would; a long part
@@ -58,11 +61,17 @@ struct SSimulatedMachineSettings {
 /// as a real machine's do. The settings' own default stays 0 for exact fixtures.
 inline constexpr double kDefaultSimulatorNoise = 0.00004;
 
+/// The environment variable that names the seed of every start (0 to 4294967295).
+inline constexpr char kSimulatorSeedVariable[] = "KALVEX_SIMULATOR_SEED";
+/// A seed for the noise of this start: the one kSimulatorSeedVariable names, else one from
+/// the clock and the process id.
+[[nodiscard]] std::uint32_t SimulatorStartSeed();
+
 /// The settings stored under "Simulator"; absent or unusable entries keep their defaults
-/// ("Noise" absent: kDefaultSimulatorNoise).
+/// ("Noise" absent: kDefaultSimulatorNoise; "Seed" absent: startSeed, not fixed).
 /// A time scale given on the command line (SetSimulatorTimeScaleOverride) wins over
 /// "Time Scale".
-[[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings();
+[[nodiscard]] SSimulatedMachineSettings LoadSimulatorSettings(std::uint32_t startSeed = SimulatorStartSeed());
 
 /// The scale of the command line's "--time-scale"; 0 or less: none. Scales outside
 /// 0.01 to 100000 are refused (false).
@@ -74,6 +83,6 @@ bool SetSimulatorTimeScaleOverride(double scale);
 
 /// Stores the settings that the profile keeps ("Interface Type", "Part File", "Part Offset X",
 /// "Part Offset Y", "Part Offset Z", "Part Rotation", "Show Pendant", "Tip Radius", "Noise",
-/// "Seed", "Step Time", "Time Scale", "Start Homed", "Start Motors On"); false when the profile could not
-/// be written.
+/// "Seed" when seedFixed, "Step Time", "Time Scale", "Start Homed", "Start Motors On"); false when the
+/// profile could not be written.
 bool SaveSimulatorSettings(const SSimulatedMachineSettings& settings);

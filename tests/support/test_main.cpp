@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("HOME", (root / "home").c_str(), 1);
+    // The simulated machine's noise starts alike in every test run.
+    setenv("KALVEX_SIMULATOR_SEED", "1", 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
