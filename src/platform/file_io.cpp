@@ -157,7 +157,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     temp.Commit();
 }
 
-int RemoveStaleTempFiles(const std::string& folder)
+int RemoveStaleTempFiles(const std::string& folder, std::int64_t untouchedSince)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -176,7 +176,8 @@ int RemoveStaleTempFiles(const std::string& folder)
         struct stat base {};
         // Only our own regular files beside the file they were to replace.
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::lstat(target.c_str(), &base) == 0 && S_ISREG(base.st_mode))
+            ::lstat(target.c_str(), &base) == 0 && S_ISREG(base.st_mode) &&
+            (untouchedSince == 0 || static_cast<std::int64_t>(st.st_mtime) < untouchedSince))
             stale.push_back(full);
     }
     ::closedir(dir);

@@ -63,8 +63,10 @@ private:
 
 /// Removes the temporary files a crash left in a folder of the program's own: regular
 /// files of this user named as CTempFileBeside names them, "<file>.<six letters or
-/// digits>", beside the file they were to replace. Returns how many.
-int RemoveStaleTempFiles(const std::string& folder);
+/// digits>", beside the file they were to replace. With untouchedSince (seconds since the
+/// epoch), only those last written before it: in a folder another program writes too, a
+/// file being written now is never taken. Returns how many.
+int RemoveStaleTempFiles(const std::string& folder, std::int64_t untouchedSince = 0);
 
 /// Replaces the file's contents atomically and durably: temporary file flushed, renamed
 /// over the old one, then the folder flushed. On failure before the rename the old file

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(WriteFileAtomicallyTest, FileSizeLimitReportsEfbigAndKeepsTheOldFile)
@@ -87,6 +89,33 @@ TEST(RemoveStaleTempFilesTest, RemovesOnlyTheTemporaryFilesBesideTheirTargets)
     EXPECT_TRUE(std::filesystem::exists(dir + "/Kalvex.ini"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/Stylus.db"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir + "/Kalvex.ini.LINK01"));
+}
+
+TEST(RemoveStaleTempFilesTest, InAFolderSharedWithAnotherWriterOnlyOldOnesGo)
+{
+    const std::string dir = testsupport::MakeTempDir("stale_shared");
+    WriteFileAtomically(dir + "/PART.VNQ", std::string("x"));
+    struct Case {
+        const char* name;
+        std::int64_t writtenAt; // seconds since the epoch
+        bool removed;
+    };
+    const Case cases[] = {
+        {"PART.VNQ.Old001", 1000, true},      // left by a crash long ago
+        {"PART.VNQ.New001", 5000, false},     // another program is writing it now
+        {"PART.VNQ.Edge01", 4000, false},     // written at the limit itself
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        WriteFileAtomically(path, std::string("x"));
+        const timespec times[2] = {{c.writtenAt, 0}, {c.writtenAt, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(RemoveStaleTempFiles(dir, 4000), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), !c.removed);
+    }
 }
 
 namespace {

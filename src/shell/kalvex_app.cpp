@@ -1,11 +1,13 @@
 #include "shell/kalvex_app.h"
 
 #include "devices/controller_table.h"
+#include "library/library_store.h"
 #include "model/command_ids.h"
 #include "platform/file_io.h"
 #include "platform/local_path.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
+#include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "shell/cmm_interface.h"
@@ -15,7 +17,10 @@
 #include "shell/screen_saver.h"
 #include "shell/splash.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 CInspectionApp theApp;
 
@@ -51,11 +56,21 @@ BOOL CInspectionApp::InitInstance()
     }
     SetProfileProgram("Kalvex");
     // Only one copy runs now: what a crash left half-written in the program's own folders
-    // (the profile, the stylus database, the CAD backup) goes.
+    // (the profile, the stylus database, the CAD backup, the feature library) goes. The
+    // folders of inspections, SPC files and statistics databases may be Varnoq's too: there
+    // only what nobody has written for an hour.
     std::string data = ProgramDataFolder();
     data.pop_back();
-    for (const std::string& folder : {GetProfileFolder(), data, data + "/cad"})
+    for (const std::string& folder : {GetProfileFolder(), data, data + "/cad", LibraryFolder()})
         (void)RemoveStaleTempFiles(folder);
+    const std::int64_t anHourAgo =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
+        3600;
+    const std::pair<const char*, std::string> shared[] = {
+        {"Default Inspection Dir", LoadString(6)}, {"Default SPC Dir", LoadString(7)}, {"Default Varnoq Dir", ""}};
+    for (const auto& [key, byDefault] : shared)
+        if (const std::string folder = ToLocalPath(::GetProfileString(kSystem, key, byDefault)); !folder.empty())
+            (void)RemoveStaleTempFiles(folder, anHourAgo);
 
     int interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
     if (NeedsInterface(interfaceValue)) {

@@ -26,6 +26,7 @@
 #include "platform/exceptions.h"
 #include "platform/local_path.h"
 #include "platform/ob_list.h"
+#include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -42,6 +43,7 @@
 #include "statsout/statistics_collection.h"
 #include "statsout/varnoq_db.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -208,6 +210,16 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     if (minRecords > 0 && (!list || list->GetCount() < minRecords))
         return LoadResult::kTooFewRecords;
 
+    // A save of this program that a crash cut short left its temporary file beside it.
+    {
+        const std::int64_t anHourAgo =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() -
+            3600;
+        const std::size_t slash = path.find_last_of('/');
+        (void)RemoveStaleTempFiles(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash),
+                                   anHourAgo);
+    }
     m_untitled = false;
     DeleteProgram();
     // A repeated run would replay the program this one replaces.
