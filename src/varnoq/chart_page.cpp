@@ -82,6 +82,62 @@ private:
     int m_k;
 };
 
+// The words of `text` in lines no wider than `width` device units in the selected font; a
+// word wider than a line is cut where the line ends.
+std::vector<std::string> WrapLines(CDC& dc, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        if (word.empty())
+            continue;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (dc.GetTextExtent(joined).cx <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line = word;
+        while (line.size() > 1 && dc.GetTextExtent(line).cx > width) {
+            std::size_t fit = line.size() - 1;
+            while (fit > 1 && dc.GetTextExtent(line.substr(0, fit)).cx > width)
+                --fit;
+            lines.push_back(line.substr(0, fit));
+            line.erase(0, fit);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// At most `maxLines` of the wrapped lines; when the text needs more, the last one kept ends
+// in "..." within the width.
+std::vector<std::string> FitLines(CDC& dc, std::vector<std::string> lines, std::size_t maxLines, int width)
+{
+    if (lines.size() <= maxLines)
+        return lines;
+    lines.resize(maxLines);
+    if (maxLines == 0)
+        return lines;
+    std::string& last = lines.back();
+    while (!last.empty() && dc.GetTextExtent(last + "...").cx > width)
+        last.pop_back();
+    last += "...";
+    return lines;
+}
+
+// The height of one line of the selected font in device units.
+int LineHeight(CDC& dc)
+{
+    return std::max<int>(1, static_cast<int>(dc.GetTextExtent("Ag").cy));
+}
+
 struct Fonts {
     explicit Fonts(int k)
     {
@@ -124,7 +180,9 @@ void DrawTitle(Canvas& c, Fonts& f, const PageLayout& p, const std::string& titl
     c.Dc().SetTextColor(RGB(0, 0, 0));
 }
 
-void HistogramTable(Canvas& c, Fonts& f, const PageLayout& p, int yH, const ChartPanel& panel, int precision)
+// The table reaches down to `lowest` at most (the chart area's lowest line, above any message).
+void HistogramTable(Canvas& c, Fonts& f, const PageLayout& p, int yH, int lowest, const ChartPanel& panel,
+                    int precision)
 {
     const int cells = static_cast<int>(panel.cellCounts.size());
     if (cells == 0 || panel.cellBounds.size() != panel.cellCounts.size() + 1)
@@ -134,8 +192,8 @@ void HistogramTable(Canvas& c, Fonts& f, const PageLayout& p, int yH, const Char
     const int u = (R - L) / 9, half = u / 2;
     int h = p.S / 3;
     const int top = yH + p.G;
-    if (top - rows * h < p.YC)
-        h = std::abs(p.YC - p.G - yH) / (rows + 1);
+    if (top - rows * h < lowest + p.G)
+        h = std::abs(lowest - yH) / (rows + 1);
     for (int k = 0; k <= rows + 1; ++k)
         c.Line(L, top - k * h, R, top - k * h);
     const int bottom = top - (rows + 1) * h;
@@ -226,14 +284,33 @@ void DrawChartPage(CDC& dc, int k, const PageLayout& p, CChart& chart, const Cha
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SelectStockObject(BLACK_PEN);
     dc.SelectStockObject(NULL_BRUSH);
+    // The run tests' result (or why the chart could not be drawn) goes between the chart and
+    // the box, wrapped to the page's width. The chart gives up room for the lines the band
+    // below it cannot hold, at most a quarter of its height; a longer message is shortened.
+    std::vector<std::string> message;
+    int lineHeight = 0;
+    PageLayout q = p;
+    const int gap = 2 * k;
+    if (!panel.message.empty()) {
+        dc.SelectObject(&f.label);
+        const int width = c.X(p.xR - 10) - c.X(p.x0 + 10);
+        lineHeight = LineHeight(dc);
+        const int band = (p.chartBottom - p.YC) * k;
+        const int most = (p.chartTop - p.chartBottom) * k / 4 + band - gap;
+        message = FitLines(dc, WrapLines(dc, panel.message, width),
+                           static_cast<std::size_t>(std::max(1, most / lineHeight)), width);
+        const int needed = static_cast<int>(message.size()) * lineHeight + 2 * gap;
+        if (needed > band)
+            q.chartBottom = p.YC + (needed + k - 1) / k;
+    }
     const bool histogram = texts.chartId == chart_id::kHistogram;
     if (histogram) {
-        const int yH = p.chartTop + 2 * ((p.chartBottom - p.chartTop) / 3);
-        PrintPicture(c, chart, p.chartLeft, p.chartTop, p.chartRight, yH - p.G, heavyLines, true);
+        const int yH = q.chartTop + 2 * ((q.chartBottom - q.chartTop) / 3);
+        PrintPicture(c, chart, q.chartLeft, q.chartTop, q.chartRight, yH - q.G, heavyLines, true);
         c.Line(p.x0, yH, p.xR, yH);
-        HistogramTable(c, f, p, yH, panel, texts.precision);
+        HistogramTable(c, f, p, yH, q.chartBottom, panel, texts.precision);
     } else {
-        PrintPicture(c, chart, p.chartLeft, p.chartTop, p.chartRight, p.chartBottom, heavyLines, false);
+        PrintPicture(c, chart, q.chartLeft, q.chartTop, q.chartRight, q.chartBottom, heavyLines, false);
     }
     c.Frame(p.x0, p.y0, p.xR, p.YC);
     c.Frame(p.x0, p.YC, p.xR, p.yB);
@@ -315,13 +392,10 @@ void DrawChartPage(CDC& dc, int k, const PageLayout& p, CChart& chart, const Cha
         break;
     default: break;
     }
-    // The run tests' result (or why the chart could not be drawn) between the chart and
-    // the box, wrapped to the page's width.
-    if (!panel.message.empty()) {
-        dc.SelectObject(&f.label);
-        CRect box(c.X(p.x0 + 10), c.Y(p.chartBottom), c.X(p.xR - 10), c.Y(p.YC) - k);
-        dc.DrawText(panel.message, &box, DT_WORDBREAK | DT_NOPREFIX | DT_BOTTOM);
-    }
+    // The message's lines stand on the box's top rule.
+    dc.SelectObject(&f.label);
+    for (std::size_t i = 0; i < message.size(); ++i)
+        dc.TextOut(c.X(p.x0 + 10), c.Y(p.YC) - gap - static_cast<int>(message.size() - i) * lineHeight, message[i]);
     dc.RestoreDC(saved);
 }
 
@@ -349,12 +423,18 @@ void DrawXBarRangePage(CDC& dc, int k, const PageLayout& p, CChart& xbar, const 
     DrawLogo(dc, k, (p.xMid + p.xR) / 2, p.yB + p.s / 2, 0.15);
     DrawTitle(c, f, p, texts.title, Align::CenterBottom);
 
+    // A value starts at its column, or after its label where the label is longer, and stays
+    // inside its half of the box.
     auto line = [&](int step, bool right, const std::string& label, const std::string& value) {
         const int y = p.YC - step * p.s;
+        const int labelX = (right ? p.xMid : p.x0) + 10;
         dc.SelectObject(&f.label);
-        c.Text((right ? p.xMid : p.x0) + 10, y, label, Align::LeftBottom);
+        c.Text(labelX, y, label, Align::LeftBottom);
+        const int labelEnd = label.empty() ? labelX : labelX + (static_cast<int>(dc.GetTextExtent(label).cx) + k - 1) / k + 4;
         dc.SelectObject(&f.value);
-        c.Text(right ? p.colD2 : p.colB2, y, value, Align::LeftBottom);
+        const int edge = (right ? p.xR : p.xMid) - 4;
+        c.TextWithin(std::max(right ? p.colD2 : p.colB2, labelEnd), y, value, Align::LeftBottom,
+                     std::min(labelEnd, edge), edge, &f.label);
     };
     line(1, false, "Feature ID", texts.featureId);
     line(1, true, "Date Range", texts.dateRange);
@@ -374,9 +454,28 @@ void DrawXBarRangePage(CDC& dc, int k, const PageLayout& p, CChart& xbar, const 
     line(9, false, xp.labels[7], xp.values[7]);
     line(10, false, "CpK / PpK", xp.values[8]);
     line(11, false, "Cp / Cr", xp.values[9]);
-    // What the charts could not show (too few measurements, ...) goes below the figures.
-    dc.SelectObject(&f.label);
-    c.Text(p.x0 + 10, p.YC - 13 * p.s, xp.message, Align::LeftBottom);
-    c.Text(p.xMid + 10, p.YC - 13 * p.s, rp.message, Align::LeftBottom);
+    // The run tests' results, or what the charts could not show, below each chart's figures:
+    // wrapped in its half of the box, in the smaller font when the label font needs too many
+    // lines, shortened only when even that does not fit. The logo keeps its corner.
+    auto message = [&](const std::string& text, bool right, int top, int bottom) {
+        if (text.empty())
+            return;
+        const int x = (right ? p.xMid : p.x0) + 10;
+        const int width = c.X((right ? p.xR : p.xMid) - 10) - c.X(x);
+        const int room = (top - bottom) * k;
+        dc.SelectObject(&f.label);
+        std::vector<std::string> lines = WrapLines(dc, text, width);
+        if (static_cast<int>(lines.size()) * LineHeight(dc) > room) {
+            dc.SelectObject(&f.tableCell);
+            lines = WrapLines(dc, text, width);
+        }
+        const int lineHeight = LineHeight(dc);
+        lines = FitLines(dc, std::move(lines), static_cast<std::size_t>(std::max(1, room / lineHeight)), width);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            dc.TextOut(c.X(x), c.Y(top) + static_cast<int>(i) * lineHeight, lines[i]);
+    };
+    const int logoTop = p.yB + p.s / 2 + 150 * 15 / 100 + 4;
+    message(xp.message, false, p.YC - 11 * p.s - 4, p.yB + 4);
+    message(rp.message, true, p.YC - 8 * p.s - 4, logoTop);
     dc.RestoreDC(saved);
 }

@@ -4,8 +4,11 @@
 #include "platform/ui/recording_dc.h"
 #include "varnoq/chart.h"
 #include "varnoq/chart_view.h"
+#include "varnoq/control_tests.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 TEST(ChartPageTest, LetterPageWithHalfInchMargins)
 {
@@ -94,4 +97,149 @@ TEST(ChartPageTest, BoxTextsStayInTheirHalfAndTheRunTestsArePrinted)
     }
     EXPECT_GE(inBox, 15);
     EXPECT_TRUE(messageShown);
+}
+
+namespace {
+
+// Every test failing at twelve subgroups: the longest message the run tests give.
+std::string LongestRunTestMessage()
+{
+    ControlTestFindings findings;
+    for (auto& points : findings.points)
+        for (int i = 0; i < 12; ++i)
+            points.push_back(3 * i + 1);
+    return ControlTestMessage(findings, 1);
+}
+
+// The words of the texts drawn, in drawing order.
+std::string DrawnWords(const std::vector<DrawOp>& ops, int top)
+{
+    std::string words;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Kind::Text && op.rect.top >= top)
+            words += op.text + " ";
+    return words;
+}
+
+// No two texts below `top` overlap, none crosses a horizontal rule there, and every one
+// stays between the page's left and right edges.
+void ExpectTextsApart(const std::vector<DrawOp>& ops, int top, int left, int right)
+{
+    std::vector<const DrawOp*> texts;
+    std::vector<const DrawOp*> rules;
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::Kind::Text && op.rect.top >= top && !op.text.empty())
+            texts.push_back(&op);
+        if (op.kind == DrawOp::Kind::Line && op.rect.top == op.rect.bottom && op.rect.top >= top)
+            rules.push_back(&op);
+    }
+    ASSERT_FALSE(texts.empty());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const CRect& a = texts[i]->rect;
+        SCOPED_TRACE(texts[i]->text);
+        // One line each: a box taller than a line of its font would hide where lines land.
+        EXPECT_LE(std::abs(a.bottom - a.top), 3 * std::abs(texts[i]->fontHeight) / 2);
+        EXPECT_GE(a.left, left);
+        EXPECT_LE(a.right, right);
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const CRect& b = texts[j]->rect;
+            const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << "overlaps \"" << texts[j]->text << "\"";
+        }
+        for (const DrawOp* rule : rules) {
+            const int x1 = std::min(rule->rect.left, rule->rect.right), x2 = std::max(rule->rect.left, rule->rect.right);
+            const bool crosses = rule->rect.top > a.top && rule->rect.top < a.bottom && x1 < a.right && x2 > a.left;
+            EXPECT_FALSE(crosses) << "the rule at " << rule->rect.top;
+        }
+    }
+}
+
+ChartPanel FilledPanel(const std::string& message)
+{
+    ChartPanel panel;
+    panel.message = message;
+    for (int i = 0; i < 10; ++i) {
+        panel.labels[i] = Format("Label %d", i);
+        panel.values[i] = Format("%d.%04d / 1%d.0001", i, i, i);
+    }
+    return panel;
+}
+
+} // namespace
+
+TEST(ChartPageTest, RunTestMessageIsPrintedWholeAboveTheBoxOnEveryChartPage)
+{
+    const PageLayout p = ComputePageLayout(850, 1100, PageMargins{});
+    constexpr int k = 6;
+    const std::string message = LongestRunTestMessage();
+    for (const UINT id : {chart_id::kXBar, chart_id::kRawData, chart_id::kHistogram, chart_id::kRange,
+                          chart_id::kMovingAverage, chart_id::kSigma}) {
+        SCOPED_TRACE(ChartName(id));
+        ChartPanel panel = FilledPanel(message);
+        panel.cellCounts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        for (int i = 0; i <= 10; ++i)
+            panel.cellBounds.push_back(11.99 + 0.002 * i);
+        ChartPageTexts texts;
+        texts.chartId = id;
+        texts.title = ChartPageTitle(id, "BORE 1");
+        texts.featureId = "BORE 1";
+        texts.dateRange = "01/02/2026 - 12/31/2026";
+        texts.fixtures = "ANY / ANY / ANY";
+        CChart chart;
+        CRecordingDC dc;
+        DrawChartPage(dc, k, p, chart, panel, texts, false);
+        // From the chart area's lowest band down: the message, the table's last rows, the box.
+        const int top = -p.chartBottom * k - 120 * k;
+        ExpectTextsApart(dc.Ops(), top, p.x0 * k, p.xR * k);
+        std::string words = DrawnWords(dc.Ops(), top);
+        std::istringstream expected(message);
+        for (std::string word; expected >> word;)
+            EXPECT_NE(words.find(word), std::string::npos) << word;
+        // The last words of the message, in order, end it: nothing was cut.
+        EXPECT_NE(words.find("and 4 more"), std::string::npos);
+        EXPECT_EQ(words.find("..."), std::string::npos);
+    }
+}
+
+TEST(ChartPageTest, XBarAndRangePagePrintsBothMessagesInsideTheBox)
+{
+    const PageLayout p = ComputePageLayout(850, 1100, PageMargins{});
+    constexpr int k = 6;
+    const std::string message = LongestRunTestMessage();
+    ChartPanel xbar = FilledPanel(message), range = FilledPanel(message);
+    xbar.values[7] = "0.001234";
+    range.values[2] = "1234";
+    ChartPageTexts texts;
+    texts.chartId = chart_id::kXBar;
+    texts.title = XBarRangePageTitle("BORE 1");
+    texts.featureId = "BORE 1";
+    texts.dateRange = "01/02/2026 - 12/31/2026";
+    texts.fixtures = "ANY / ANY / ANY";
+    CChart xbarChart, rangeChart;
+    CRecordingDC dc;
+    DrawXBarRangePage(dc, k, p, xbarChart, xbar, rangeChart, range, texts, false);
+    const int boxTop = -p.YC * k;
+    ExpectTextsApart(dc.Ops(), boxTop, p.x0 * k, p.xR * k);
+    // Each half holds its message, from its first word to its last.
+    int halves = 0;
+    for (const bool right : {false, true}) {
+        std::string words;
+        for (const DrawOp& op : dc.Ops())
+            if (op.kind == DrawOp::Kind::Text && op.rect.top >= boxTop && (op.rect.left >= p.xMid * k) == right)
+                words += op.text + " ";
+        halves += (words.find("Failed Test 1") != std::string::npos && words.find("and 4 more") != std::string::npos) ? 1 : 0;
+    }
+    EXPECT_EQ(halves, 2);
+    // The longest label keeps its value clear of it.
+    const DrawOp* value = nullptr;
+    const DrawOp* label = nullptr;
+    for (const DrawOp& op : dc.Ops()) {
+        if (op.text == "1234")
+            value = &op;
+        if (op.text == "Total Number of Subgroups:")
+            label = &op;
+    }
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(value->rect.left, label->rect.right);
 }
