@@ -14,7 +14,8 @@ const CDialogTemplateRegistration kBatchPrintDlgTemplate(CBatchPrintDlg::IDD, []
         Group(D::kGroup, "", Grid(2, {Check(D::kFirstCheck, "Histogram"), Check(D::kFirstCheck + 1, "Moving Average"),
                                       Check(D::kFirstCheck + 2, "Moving Range"), Check(D::kFirstCheck + 3, "Raw Data"),
                                       Check(D::kFirstCheck + 4, "Range"), Check(D::kFirstCheck + 5, "X-Bar (R)"),
-                                      Check(D::kFirstCheck + 6, "X-Bar (Sigma)").Disabled(),
+                                      // The batch prints the sigma chart like the others, so its choice is offered.
+                                      Check(D::kFirstCheck + 6, "X-Bar (Sigma)"),
                                       Check(D::kFirstCheck + 7, "X-Bar and Range")})),
         Static(D::kNote).Center().Width(320),
         Row{Push(D::kApplyToAll, "Apply to All"), Stretch(), DefPush(IDOK, "OK"), Push(IDCANCEL, "Cancel")},

@@ -231,13 +231,15 @@ TEST_F(RecordCommandsTest, BatchPrintingChoicesAreFlagBitsTwoToNine)
         EXPECT_EQ(d.GetCheck(CBatchPrintDlg::kFirstCheck + 3), 1) << "Raw Data is bit 6";
         EXPECT_EQ(d.GetCheck(CBatchPrintDlg::kFirstCheck + 4), 0) << "Range is bit 5";
         EXPECT_EQ(d.Text(CBatchPrintDlg::kGroup), "Feat. ID : DIA");
-        EXPECT_FALSE(d.IsEnabled(CBatchPrintDlg::kFirstCheck + 6));
+        EXPECT_TRUE(d.IsEnabled(CBatchPrintDlg::kFirstCheck + 6));
         d.Click(CBatchPrintDlg::kFirstCheck + 4);     // Range
+        d.Click(CBatchPrintDlg::kFirstCheck + 6);     // X-Bar (Sigma)
         d.Click(CBatchPrintDlg::kFirstCheck + 7);     // X-Bar and Range
         d.Click(IDOK);
     });
     m_commands.OnBatchPrintingSetup();
-    EXPECT_EQ(Header().m_flags.m_flags, (1u << 5) | (1u << 6) | (1u << 9) | (1u << 31)) << "other bits kept";
+    EXPECT_EQ(Header().m_flags.m_flags, (1u << 5) | (1u << 6) | (1u << 8) | (1u << 9) | (1u << 31))
+        << "other bits kept";
     EXPECT_EQ(other->m_flags.m_flags, 0x80000001u);
 
     m_script.OnDialog(CBatchPrintDlg::IDD, [](CDialogScript& d) {
@@ -247,7 +249,7 @@ TEST_F(RecordCommandsTest, BatchPrintingChoicesAreFlagBitsTwoToNine)
     });
     m_commands.OnBatchPrintingSetup();
     EXPECT_EQ(m_document.Open()->FindHeader("FLAT")->m_flags.m_flags,
-              0x80000001u | (1u << 5) | (1u << 6) | (1u << 9));
+              0x80000001u | (1u << 5) | (1u << 6) | (1u << 8) | (1u << 9));
     EXPECT_TRUE(m_document.IsModified());
 }
 

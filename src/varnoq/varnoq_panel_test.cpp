@@ -212,8 +212,8 @@ TEST_F(VarnoqPanelTest, HistogramCellsAndMovingWindowThroughTheirDialogs)
 
 TEST_F(VarnoqPanelTest, BatchPrintPrintsTheChartsChosenInTheHeader)
 {
-    // Histogram (bit 2), X-bar (bit 7) and the X-bar and range page (bit 9).
-    OpenShaft((1u << 2) | (1u << 7) | (1u << 9));
+    // Histogram (bit 2), X-bar (bit 7), sigma (bit 8) and the X-bar and range page (bit 9).
+    OpenShaft((1u << 2) | (1u << 7) | (1u << 8) | (1u << 9));
     ASSERT_TRUE(Choose(chart_id::kRange));
     m_script.OnDialog(CPageSetupDlg::IDD, [](CDialogScript& d) {
         d.Type(CPageSetupDlg::kLeft, "1");
@@ -229,11 +229,11 @@ TEST_F(VarnoqPanelTest, BatchPrintPrintsTheChartsChosenInTheHeader)
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(m_window->CurrentChart(), chart_id::kRange) << "the chart shown before comes back";
     ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + pdf + ".info'").c_str()), 0);
-    EXPECT_NE(Slurp(pdf + ".info").find("Pages:           3"), std::string::npos) << Slurp(pdf + ".info");
+    EXPECT_NE(Slurp(pdf + ".info").find("Pages:           4"), std::string::npos) << Slurp(pdf + ".info");
     ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
     const std::string text = Slurp(pdf + ".txt");
     for (const char* expected : {"[HistogramChart -> SHAFT 4]", "Cell Width", "Count", "[X-Bar ChartChart -> SHAFT 4]",
-                                 "[ X-Bar and R Chart -> SHAFT 4]"}) {
+                                 "[Sigma ChartChart -> SHAFT 4]", "[ X-Bar and R Chart -> SHAFT 4]"}) {
         SCOPED_TRACE(expected);
         EXPECT_NE(text.find(expected), std::string::npos);
     }
