@@ -46,6 +46,7 @@ void GraphicsManager::PrintGraphics()
     const int width = m_width * 2, height = m_height * 2;
     const std::vector<std::uint32_t> image = RenderImage(width, height);
     CPdfDC pdf;
+    pdf.SetTitle("Graphics");
     if (!pdf.StartDoc(dialog.GetPathName())) {
         AfxMessageBox("Printing Failed: " + pdf.GetError());
         return;

@@ -168,7 +168,8 @@ private:
     [[nodiscard]] std::string CaretItemText() const;
     void PrintCurrentChartPage(CDC& dc);
     bool PrintXBarRangePage(CDC& dc);
-    bool PrintPages(const std::string& path, const std::vector<std::function<bool(CDC&)>>& pages);
+    bool PrintPages(const std::string& path, const std::string& title,
+                    const std::vector<std::function<bool(CDC&)>>& pages);
     std::string AskPdfPath(const std::string& suggestedName);
     void OnPrintCurrentChart() { OnPrint(kPrintCurrentChart); }
     void OnPrintXBarAndRange() { OnPrint(kPrintXBarAndRange); }

@@ -414,9 +414,11 @@ bool CVarnoqDlg::PrintXBarRangePage(CDC& dc)
     return true;
 }
 
-bool CVarnoqDlg::PrintPages(const std::string& path, const std::vector<std::function<bool(CDC&)>>& pages)
+bool CVarnoqDlg::PrintPages(const std::string& path, const std::string& title,
+                            const std::vector<std::function<bool(CDC&)>>& pages)
 {
     CPdfDC pdf;
+    pdf.SetTitle(title);
     if (!pdf.StartDoc(path, m_landscape, m_paper)) {
         AfxMessageBox("Unable to create the file " + path + " (" + pdf.GetError() + ").", MB_ICONEXCLAMATION);
         return false;
@@ -461,9 +463,10 @@ void CVarnoqDlg::OnPrint(UINT id)
     if (path.empty())
         return;
     if (id == kPrintXBarAndRange)
-        PrintPages(path, {[this](CDC& dc) { return PrintXBarRangePage(dc); }});
+        PrintPages(path, XBarRangePageTitle(CaretItemText()), {[this](CDC& dc) { return PrintXBarRangePage(dc); }});
     else
-        PrintPages(path, {[this](CDC& dc) { PrintCurrentChartPage(dc); return true; }});
+        PrintPages(path, ChartPageTitle(m_settings.currentChart, CaretItemText()),
+                   {[this](CDC& dc) { PrintCurrentChartPage(dc); return true; }});
 }
 
 std::vector<UINT> CVarnoqDlg::BatchCharts(bool& xbarRange) const
@@ -512,7 +515,7 @@ void CVarnoqDlg::OnBatchPrint()
     // The warning boxes of the limits tests would stop the batch at every page.
     const bool tests = m_settings.useLimitsTests;
     m_settings.useLimitsTests = false;
-    PrintPages(path, pages);
+    PrintPages(path, VarnoqString(105) + " [" + name + "]", pages);
     m_settings.useLimitsTests = tests;
     ShowChart(shown);
 }

@@ -3,6 +3,8 @@
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
 #include "platform/ui/gdi_internal.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/wnd_internal.h"
 
 #include <QIODevice>
 #include <QPageLayout>
@@ -135,6 +137,8 @@ BOOL CPdfDC::StartDoc(const std::string& path, bool landscape, PaperSize paper)
     pdf->device = std::make_unique<CheckedFileDevice>(*pdf->file);
     pdf->writer = std::make_unique<QPdfWriter>(pdf->device.get());
     pdf->writer->setResolution(kUnitsPerInch);
+    pdf->writer->setTitle(ToQt(m_title));
+    pdf->writer->setCreator(ToQt(AfxGetAppName()));
     pdf->writer->setPageLayout(QPageLayout(QPageSize(QtPaper(paper)),
                                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                            QMarginsF(0, 0, 0, 0)));

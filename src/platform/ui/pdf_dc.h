@@ -22,6 +22,9 @@ public:
     CPdfDC();
     ~CPdfDC() override;
 
+    /// The document's title in the file's information (Windows-1252); set before StartDoc.
+    /// The creator is the program's name (AfxGetAppName).
+    void SetTitle(const std::string& title) { m_title = title; }
     /// Starts the document and its first page on the paper, upright or turned;
     /// false when the file cannot be made.
     BOOL StartDoc(const std::string& path, bool landscape = false, PaperSize paper = PaperSize::Letter);
@@ -39,4 +42,5 @@ private:
     struct Pdf;
     std::unique_ptr<Pdf> m_pdf;
     std::string m_error;
+    std::string m_title;
 };

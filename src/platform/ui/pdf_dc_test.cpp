@@ -2,6 +2,7 @@
 
 #include "platform/ui/dc_mapping.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
 #include "support/test_paths.h"
 #include "support/write_limit.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -253,4 +255,33 @@ TEST(CPdfDCTest, DrawnTextReportsTheHeightItsMeasureGives)
         }
     }
     ASSERT_TRUE(dc.EndDoc());
+}
+
+TEST(CPdfDCTest, FileInformationNamesTheDocumentAndTheProgram)
+{
+    const std::string dir = testsupport::MakeTempDir("pdf_dc_info");
+    const std::string path = dir + "/info.pdf";
+    const std::string before = AfxGetAppName();
+    AfxSetAppName("Varnoq");
+    {
+        CPdfDC dc;
+        dc.SetTitle("Inspection Report : BLOCK \xA9.PDX"); // Windows-1252 copyright sign
+        ASSERT_TRUE(dc.StartDoc(path));
+        dc.TextOut(120, 120, "Page one");
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    AfxSetAppName(before);
+    ASSERT_EQ(std::system(("pdfinfo -enc UTF-8 '" + path + "' > '" + path + ".info'").c_str()), 0);
+    std::ifstream in(path + ".info");
+    std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto field = [&](const std::string& name) {
+        const size_t at = info.find("\n" + name + ":");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t from = info.find_first_not_of(' ', at + name.size() + 2);
+        return info.substr(from, info.find('\n', from) - from);
+    };
+    info.insert(0, "\n");
+    EXPECT_EQ(field("Title"), "Inspection Report : BLOCK \xC2\xA9.PDX") << info;
+    EXPECT_EQ(field("Creator"), "Varnoq") << info;
 }

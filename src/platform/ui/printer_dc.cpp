@@ -1,6 +1,8 @@
 #include "platform/ui/printer_dc.h"
 
 #include "platform/ui/gdi_internal.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/wnd_internal.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -49,7 +51,8 @@ BOOL CPrinterDC::StartDoc(const std::string& printer, const std::string& docName
         job->printer->setOutputFormat(QPrinter::PdfFormat);
         job->printer->setOutputFileName(QString::fromStdString(printToFile));
     }
-    job->printer->setDocName(QString::fromStdString(docName));
+    job->printer->setDocName(ToQt(docName));
+    job->printer->setCreator(ToQt(AfxGetAppName()));
     job->printer->setCopyCount(copies < 1 ? 1 : copies);
     // The report places its own margins: draw from the paper's corner.
     job->printer->setFullPage(true);

@@ -14,9 +14,10 @@ CDC& ReportPdfDevice::GetDC()
     return *m_dc;
 }
 
-bool ReportPdfDevice::StartDoc(const std::string&)
+bool ReportPdfDevice::StartDoc(const std::string& title)
 {
     m_error.clear();
+    m_dc->SetTitle(title);
     m_started = false;
     // The page size is known before the file opens, so pages can be laid out first.
     if (!m_dc->StartDoc(m_path)) {
