@@ -49,7 +49,10 @@ int ReportRenderer::PrintPageHeader()
 {
     m_dc->SelectObject(&m_framePen);
     const int y0 = PrintHeaderBlock() - 4;
-    m_linesPerPage = ShadeBodyLines(y0 - m_lineHeight);
+    // The body keeps the gap the band keeps from the header block, so the first line's
+    // text does not touch the band's rule; the shaded bars start with it.
+    constexpr int kBodyGap = 2;
+    m_linesPerPage = ShadeBodyLines(y0 - m_lineHeight - kBodyGap);
     m_dc->FillSolidRect(CRect(0, y0, m_width, y0 - m_lineHeight), RGB(240, 240, 240));
     m_dc->SelectObject(&m_framePen);
     if (m_mode == kFullReport) {
@@ -67,7 +70,7 @@ int ReportRenderer::PrintPageHeader()
     const int y = y0 + PrintColumnHeadings(y0);
     m_dc->SelectObject(&m_framePen);
     DrawLine(0, y, m_width, y);
-    return y;
+    return y - kBodyGap;
 }
 
 int ReportRenderer::PrintHeaderBlock()

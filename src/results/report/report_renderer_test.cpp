@@ -155,6 +155,27 @@ TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)
     EXPECT_EQ(label->rect.left, ColumnX(0.32 - 0.08));
 }
 
+TEST_F(ReportRendererTest, FirstBodyLineKeepsClearOfTheHeadingBandsRule)
+{
+    AddCircle(1, 1.0, 1.0, 0.001);
+    for (const int mode : {kFullReport, kConciseReport}) {
+        SCOPED_TRACE(mode);
+        m_device.Reset();
+        ASSERT_TRUE(Print(mode).printed);
+        const auto& ops = m_device.pages[0];
+        // The heading band is the highest light grey fill; its lower edge is the rule.
+        const DrawOp* band = nullptr;
+        for (const DrawOp& op : ops)
+            if (op.kind == DrawOp::Kind::Fill && op.color == RGB(240, 240, 240) && (!band || op.rect.top > band->rect.top))
+                band = &op;
+        ASSERT_NE(band, nullptr);
+        const int rule = std::min(band->rect.top, band->rect.bottom);
+        const DrawOp* number = FindText(ops, "1");
+        ASSERT_NE(number, nullptr);
+        EXPECT_LE(std::max(number->rect.top, number->rect.bottom), rule - 2);
+    }
+}
+
 TEST_F(ReportRendererTest, ValuesAlignOnTheirDecimalPoint)
 {
     auto& a = AddCircle(1, 1.0, 1.0, 0.001);
