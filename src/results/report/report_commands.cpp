@@ -141,23 +141,27 @@ std::string ReportCommands::ReportFolder()
     return std::string(home ? home : ".") + "/Kalvex/Reports";
 }
 
-std::string ReportCommands::DefaultPath(bool stamped) const
+std::string ReportCommands::DefaultPath(bool inReportFolder) const
 {
     std::string stem = std::filesystem::path(m_document.GetProgramPath()).stem().string();
     if (stem.empty())
         stem = "Report";
-    if (stamped) {
-        const std::time_t now = std::time(nullptr);
-        char when[32];
-        std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", std::localtime(&now));
-        stem += std::string("-") + when;
-    }
-    std::string folder = stamped ? ReportFolder() : std::filesystem::path(m_document.GetProgramPath()).parent_path().string();
+    const std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", std::localtime(&now));
+    stem += std::string("-") + when;
+    std::string folder =
+        inReportFolder ? ReportFolder() : std::filesystem::path(m_document.GetProgramPath()).parent_path().string();
     // An untitled program has no folder: its report goes to the report folder, never to
     // whatever folder the program was started from.
     if (folder.empty())
         folder = ReportFolder();
-    return folder + "/" + stem + ".pdf";
+    // Two reports within one second keep apart.
+    std::string path = folder + "/" + stem + ".pdf";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = folder + "/" + stem + "-" + std::to_string(n) + ".pdf";
+    return path;
 }
 
 ReportRenderer ReportCommands::MakeRenderer() const

@@ -65,7 +65,9 @@ private:
     [[nodiscard]] ReportRenderer MakeRenderer() const;
     /// The pages the report in mode has on a letter page (0 when nothing prints).
     [[nodiscard]] int CountPages(int mode) const;
-    [[nodiscard]] std::string DefaultPath(bool stamped) const;
+    /// A report file named after the program and the time, that no earlier report has: in
+    /// the report folder for a run's report, beside the program otherwise.
+    [[nodiscard]] std::string DefaultPath(bool inReportFolder) const;
     bool PrintTo(IReportDevice& device, int mode, const ReportPageRange& range, const std::string& where,
                  bool toPrinter);
 

@@ -106,7 +106,9 @@ TEST_F(ReportCommandsTest, PrintWritesTheChosenPagesToTheChosenFile)
     const std::string path = m_dir + "/flange.pdf";
     CScriptedDriver script;
     script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
-        EXPECT_EQ(d.Text(CReportPrintDialog::kPath), "/parts/FLANGE.pdf");
+        const std::string offered = d.Text(CReportPrintDialog::kPath);
+        EXPECT_EQ(offered.rfind("/parts/FLANGE-", 0), 0u) << offered;
+        EXPECT_EQ(offered.substr(offered.size() - 4), ".pdf");
         d.Type(CReportPrintDialog::kPath, path);
         d.Click(CReportPrintDialog::kSomePages);
         d.Type(CReportPrintDialog::kFromPage, "2");
@@ -119,6 +121,63 @@ TEST_F(ReportCommandsTest, PrintWritesTheChosenPagesToTheChosenFile)
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(m_commands->GetLastReportPath(), path);
     EXPECT_EQ(m_host->statusLine.m_text, "Report written to " + path + " (1 page).");
+}
+
+TEST_F(ReportCommandsTest, EachPrintOffersAFileNoEarlierReportHas)
+{
+    AddCircles(1);
+    m_host->document.m_path = m_dir + "/FLANGE.PDX";
+    std::vector<std::string> offered;
+    CScriptedDriver script;
+    for (int i = 0; i < 3; ++i) {
+        script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+            offered.push_back(d.Text(CReportPrintDialog::kPath));
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(m_commands->OnCommand(cmd::kFilePrint));
+    }
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(offered.size(), 3u);
+    for (size_t i = 0; i < offered.size(); ++i) {
+        SCOPED_TRACE(offered[i]);
+        EXPECT_EQ(offered[i].rfind(m_dir + "/FLANGE-", 0), 0u) << "the program's name, then the time";
+        EXPECT_TRUE(std::filesystem::exists(offered[i]));
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(offered[i], offered[j]);
+    }
+}
+
+TEST_F(ReportCommandsTest, ReplacingAChosenFileIsAskedFirst)
+{
+    AddCircles(1);
+    const std::string path = m_dir + "/kept.pdf";
+    {
+        std::ofstream earlier(path);
+        earlier << "an earlier report";
+    }
+    CScriptedDriver script;
+    // No: the dialog stays open and the earlier report is kept; the operator then cancels.
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        d.Type(CReportPrintDialog::kPath, path);
+        d.Click(IDOK);
+        EXPECT_NE(script.LastMessage().find("already exists"), std::string::npos) << script.LastMessage();
+        EXPECT_NE(script.LastMessage().find(path), std::string::npos);
+        d.Click(IDCANCEL);
+    });
+    script.AnswerMessageBox(IDNO);
+    EXPECT_FALSE(m_commands->PrintReport(kFullReport));
+    std::ifstream kept(path);
+    const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "an earlier report");
+    // Yes: the report replaces it.
+    script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
+        d.Type(CReportPrintDialog::kPath, path);
+        d.Click(IDOK);
+    });
+    script.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(m_commands->PrintReport(kFullReport));
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_TRUE(script.Errors().empty());
 }
 
 TEST_F(ReportCommandsTest, PageRangeOfferedSpansTheWholeReport)
@@ -327,13 +386,15 @@ TEST_F(ReportCommandsTest, UntitledProgramOffersTheReportFolder)
     const std::string folder = m_dir + "/reports";
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", folder));
     CScriptedDriver script;
+    std::string offered;
     script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
-        EXPECT_EQ(d.Text(CReportPrintDialog::kPath), folder + "/Report.pdf");
+        offered = d.Text(CReportPrintDialog::kPath);
         d.Click(IDOK);
     });
     EXPECT_TRUE(m_commands->PrintReport(kFullReport));
     EXPECT_TRUE(script.Errors().empty());
-    EXPECT_EQ(PdfPages(folder + "/Report.pdf"), 1);
+    EXPECT_EQ(offered.rfind(folder + "/Report-", 0), 0u) << offered;
+    EXPECT_EQ(PdfPages(offered), 1);
     EXPECT_FALSE(std::filesystem::exists("Report.pdf"));
 }
 

@@ -127,6 +127,10 @@ void CReportPrintDialog::OnOK()
         AfxMessageBox("The folder \"" + folder.string() + "\" does not exist.");
         return;
     }
+    if (m_path != m_replaceAgreed && std::filesystem::is_regular_file(path, ec) &&
+        AfxMessageBox("The file \"" + m_path + "\" already exists.\nDo you want to replace it?",
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
     EndDialog(IDOK);
 }
 
@@ -137,6 +141,7 @@ void CReportPrintDialog::OnBrowse()
                        "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() == IDOK) {
         m_path = dialog.GetPathName();
+        m_replaceAgreed = m_path; // the file dialog asked before choosing an existing file
         UpdateData(FALSE);
     }
 }

@@ -56,4 +56,6 @@ private:
     void EnableDestination();
 
     std::vector<std::string> m_printers;
+    /// The file the operator agreed to replace in the file dialog, not asked about again.
+    std::string m_replaceAgreed;
 };
