@@ -252,6 +252,13 @@ void CPropertySheet::ConnectTabBar()
         auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h));
         if (!sheet || sheet->m_switching || index < 0)
             return;
+        // The bar keeps showing the page on show until that page lets go: a refusal's
+        // message then stands beside the tab of the page it is about.
+        if (sheet->m_active >= 0 && sheet->m_active != index) {
+            sheet->m_switching = true;
+            Tabs(sheet)->setCurrentIndex(sheet->m_active);
+            sheet->m_switching = false;
+        }
         CDispatchScope scope;
         GuardedCall([&] { sheet->SetActivePage(index); });
     });

@@ -7,6 +7,9 @@
 #include "platform/ui/message_map.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/wnd_internal.h"
+
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,8 @@ public:
     BOOL OnSetActive() override { ++activations; return CPropertyPage::OnSetActive(); }
     BOOL OnKillActive() override
     {
+        if (QTabBar* tabs = kxui::WidgetOf(GetSheet())->findChild<QTabBar*>())
+            tabWhileLeaving = tabs->currentIndex();
         if (!CPropertyPage::OnKillActive())
             return FALSE;
         leftIndex = GetSheet()->GetActiveIndex();
@@ -54,6 +59,7 @@ public:
     int applies = 0;
     int resets = 0;
     int leftIndex = -1;
+    int tabWhileLeaving = -1; ///< the tab the bar showed while the page was asked to let go
 };
 
 BEGIN_MESSAGE_MAP(CHitsPage, CPropertyPage)
@@ -102,6 +108,8 @@ TEST(CPropertySheetTest, LeavingAPageValidatesItAndARefusalKeepsItShowing)
         d.Type(502, "100");
         d.SelectPage(1);
         EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(hits.tabWhileLeaving, 0) << "the bar stays on the page shown while it refuses";
+        EXPECT_EQ(kxui::WidgetOf(&d.Window())->findChild<QTabBar*>()->currentIndex(), 0);
         EXPECT_EQ(script.LastMessage(), "Please enter an integer between 4 and 99.");
         d.Type(502, "6");
         d.SelectPage(1);
