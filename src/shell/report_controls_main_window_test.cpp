@@ -153,8 +153,17 @@ TEST_F(ReportControlsMainWindowTest, ReportConfigPageShowsDefaultsAndAppliesTheC
             if (sheet.GetPage(i)->m_nIDTemplate == P::IDD)
                 page = i;
         ASSERT_GE(page, 0);
+        CRect before;
+        sheet.GetWindowRect(&before);
         d.SelectPage(page);
         EXPECT_EQ(d.Text(P::kLabel), "Enter Company Name :");
+        // The label stands on one line beside its box, and the sheet keeps its size.
+        CRect label, edit, after;
+        d.Item(P::kLabel)->GetWindowRect(&label);
+        d.Item(P::kCompanyName)->GetWindowRect(&edit);
+        sheet.GetWindowRect(&after);
+        EXPECT_LE(label.Height(), edit.Height());
+        EXPECT_EQ(after.Height(), before.Height());
         EXPECT_EQ(d.GetCheck(P::kShadedBars), BST_CHECKED);
         EXPECT_EQ(d.GetCheck(P::kDeviationGraph), BST_CHECKED);
         EXPECT_EQ(d.GetCheck(P::kTracking), BST_UNCHECKED);

@@ -15,7 +15,7 @@ const CDialogTemplateRegistration kReportConfigTemplate(CReportConfig::IDD, [] {
     using P = CReportConfig;
     return CDialogTemplate(
         P::IDD, "Report Config",
-        Column{Group("Company Information", Row{Static(P::kLabel).Width(140), Edit(P::kCompanyName).Width(260)}),
+        Column{Group("Company Information", Row{Static(P::kLabel, "Enter Company Name :").Style(SS_LEFTNOWORDWRAP), Edit(P::kCompanyName).Width(260)}),
                Group(5079, "Report Characteristics",
                      Column{Check(P::kShadedBars, "Print Background Shaded Bars"),
                             Check(P::kDeviationGraph, "Print Deviation form Nominal Graph")}),
