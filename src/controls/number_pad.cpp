@@ -231,8 +231,21 @@ void CNumberPad::LoadPictures()
             id = SizePictureOf(key);
         if (id)
             picture.LoadBitmap(id);
-        if (m_keys[static_cast<size_t>(key - 1)].m_hWnd)
-            m_keys[static_cast<size_t>(key - 1)].SetBitmap(picture.m_hObject);
+    }
+    ShowKeys();
+}
+
+void CNumberPad::ShowKeys()
+{
+    // Only the keys that answer carry a picture and take a press: a picture on a key that
+    // does nothing (the 3-D dot while 3-D is not allowed) invites a press that is lost.
+    for (int key = 1; key <= 9; ++key) {
+        CNumberPadButton& button = m_keys[static_cast<size_t>(key - 1)];
+        if (!button.m_hWnd)
+            continue;
+        const bool answers = AnswerOf(m_mode, key, m_extraKey, m_planeVariant) != 0;
+        button.SetBitmap(answers ? m_pictures[static_cast<size_t>(key - 1)].m_hObject : nullptr);
+        button.EnableWindow(answers ? TRUE : FALSE);
     }
 }
 
@@ -251,8 +264,10 @@ void CNumberPad::SetMode(int mode)
 
 void CNumberPad::AllowExtraKey(bool allowed)
 {
-    if (IsDirectionMode(m_mode) || m_mode == kChoice)
+    if (IsDirectionMode(m_mode) || m_mode == kChoice) {
         m_extraKey = allowed;
+        ShowKeys();
+    }
 }
 
 void CNumberPad::SetPlaneVariant(bool variant)
@@ -269,8 +284,7 @@ BOOL CNumberPad::OnInitDialog()
     for (size_t k = 0; k < m_keys.size(); ++k)
         m_keys[k].SubclassDlgItem(kKeyIds[k], this);
     CDialog::OnInitDialog();
-    for (size_t k = 0; k < m_keys.size(); ++k)
-        m_keys[k].SetBitmap(m_pictures[k].m_hObject);
+    ShowKeys();
     SetTips();
     return TRUE;
 }

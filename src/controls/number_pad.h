@@ -76,6 +76,8 @@ public:
 private:
     int Ask();
     void LoadPictures();
+    /// Gives each key its picture and press when it answers in the current mode, none otherwise.
+    void ShowKeys();
 
     void SetTips();
 

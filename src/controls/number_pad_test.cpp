@@ -108,6 +108,37 @@ TEST(CNumberPadTest, KeyFiveAnswersOnlyWhenAllowed)
     EXPECT_EQ(g_numberPad.m_result, '5');
 }
 
+TEST(CNumberPadTest, OnlyKeysThatAnswerArePicturedAndPressable)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+        bool extra;
+        const char* answering; // keys 1 to 9; 'x' answers
+    };
+    const Case cases[] = {
+        {"line directions without 3-D", 10052, false, "xx.x.x.xx"},
+        {"line directions with 3-D", 10052, true, "xx.xxx.xx"},
+        {"circle directions without 3-D", 10054, false, "xxxx.xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        script.OnDialog(CNumberPad::IDD, [&](CDialogScript& d) {
+            for (int key = 1; key <= 9; ++key) {
+                SCOPED_TRACE(key);
+                const bool answers = c.answering[key - 1] == 'x';
+                auto* button = static_cast<CButton*>(d.Item(KeyId(key)));
+                EXPECT_EQ(d.IsEnabled(KeyId(key)), answers);
+                EXPECT_EQ(button->GetBitmap() != nullptr, answers);
+            }
+            d.PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(CNumberPad::AskDirection(c.command, c.extra), -1);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+}
+
 TEST(CNumberPadTest, PlaneVariantRefusesKeyFour)
 {
     CScriptedDriver script;
