@@ -63,6 +63,13 @@ double* MinusTable(int kind)
     return tables[kind];
 }
 
+// The built-in plus limit of a kind (X, Y, Z, diameter, radial, angle) in preset p.
+double BuiltInLimit(int kind, int preset)
+{
+    const Preset& b = kBuiltIn[preset];
+    return kind < 4 ? b.linear : kind == 4 ? b.radial : b.angle;
+}
+
 const char* const kPlusKey[] = {"+Tol X Axis %d", "+Tol Y Axis %d", "+Tol Z Axis %d",
                                 "+Tol of Diameters %d", "+Tol of Radial %d", "+Tol of Angles %d"};
 const char* const kMinusKey[] = {"-Tol X Axis %d", "-Tol Y Axis %d", "-Tol Z Axis %d",
@@ -241,16 +248,20 @@ void DefaultTolPage::StoreToGlobals()
     (void)WriteProfileInt(kSystemSettings, "Tol Col", g_tolColumn);
     const double factor = UnitFactor();
     for (int p = 0; p < kPresets; ++p) {
-        // A text left as shown keeps the stored value, not its rounded display.
+        // Every limit is stored as its text reads, the built-in ones too (0.004, not the
+        // 0.003984063745 behind it). Only a text left as shown over an operator's own value
+        // keeps that value: its display rounds away decimals the operator gave.
         for (int kind = 0; kind < kKinds; ++kind) {
             double* tables[2] = {PlusTable(kind), MinusTable(kind)};
+            const double builtIn = BuiltInLimit(kind, p);
             for (int sign = 0; sign < 2; ++sign) {
                 const std::string& text = m_presetText[kind][p][sign];
-                if (text != m_loadedText[kind][p][sign])
+                const bool operatorsValue = tables[sign][p] != (sign == 0 ? builtIn : -builtIn);
+                if (text != m_loadedText[kind][p][sign] || !operatorsValue)
                     tables[sign][p] = kind == kAngle ? ParseAngle(text) : Number(text) / factor;
             }
         }
-        if (m_vordelText[p] != m_loadedVordel[p])
+        if (m_vordelText[p] != m_loadedVordel[p] || g_vordelTol[p] == kBuiltIn[p].vordel)
             g_vordelTol[p] = Number(m_vordelText[p]) / factor;
         g_inchPrecision[p] = m_precision[p][0];
         g_metricPrecision[p] = m_precision[p][1];

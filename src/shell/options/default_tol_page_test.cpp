@@ -146,7 +146,22 @@ TEST_F(DefaultTolPageTest, OkStoresEveryPresetAndThePresetInUse)
         EXPECT_NEAR(GetProfileDouble(kSystemSettings, Format("Vordel %d", p), 0), g_vordelTol[p], 1e-8);
         EXPECT_EQ(GetProfileInt(kSystemSettings, Format("Angle Precision %d", p), -1), g_anglePrecision[p]);
     }
-    EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.003984063745) << "a text left as shown keeps the stored value";
+    EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.004) << "a built-in limit is stored as shown";
+    EXPECT_DOUBLE_EQ(g_tolMinusX[0], -0.004);
+    EXPECT_DOUBLE_EQ(g_vordelTol[0], 0.004);
+    EXPECT_EQ(GetProfileString(kSystemSettings, "+Tol X Axis 0"), "0.00400000");
+}
+
+TEST_F(DefaultTolPageTest, UneditedOperatorsValueKeepsTheDecimalsItsDisplayRounds)
+{
+    // An operator's earlier limit with more decimals than preset 0 shows (3 in inches).
+    g_tolPlusY[0] = 0.00125;
+    Run([&](CDialogScript& d) {
+        Show(d, DefaultTolPage::IDD);
+        d.Click(IDOK);
+    });
+    EXPECT_DOUBLE_EQ(g_tolPlusY[0], 0.00125);
+    EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.004);
 }
 
 TEST_F(DefaultTolPageTest, RefusesLimitsAndDecimalsOutOfRange)
