@@ -26,7 +26,8 @@ const CDialogTemplateRegistration kVarnoqPanelBarTemplate(B::kTemplate, [] {
             Combo(B::kFixture1 + 1).Width(110), Combo(B::kFixture1 + 2).Width(110),
             Check(B::kAndComparison, "Use AND Comparison"), Push(B::kUpdate, "&Update"), Stretch()},
         Group("Statistics", Column{PanelRow(0), PanelRow(1), PanelRow(2), PanelRow(3), PanelRow(4)}),
-        Static(B::kMessage).Center().Height(22),
+        // Room for the run tests' longest result: all four failed, each at eight subgroups and more.
+        Static(B::kMessage).Center().Height(50),
         Row{Push(B::kEdit, "Edit"), Push(B::kQPrint, "Q-Print"), Push(B::kCollapseAll, "Collapse All"), Check(B::kHelp, "Help"), Stretch(),
             Static(B::kStartLabel).Right().Width(120), Edit(B::kStartDate).Width(100).Hidden(),
             Static(B::kEndLabel).Right().Width(130), Edit(B::kEndDate).Width(100).Hidden(),

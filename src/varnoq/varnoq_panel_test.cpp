@@ -11,6 +11,8 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "platform/ui/dc.h"
+#include "varnoq/control_tests.h"
 #include "varnoq/page_setup_dlg.h"
 #include "varnoq/value_entry_dlg.h"
 #include "varnoq/varnoq_profile.h"
@@ -237,6 +239,25 @@ TEST_F(VarnoqPanelTest, BatchPrintPrintsTheChartsChosenInTheHeader)
         SCOPED_TRACE(expected);
         EXPECT_NE(text.find(expected), std::string::npos);
     }
+}
+
+TEST_F(VarnoqPanelTest, MessageLineHoldsTheLongestRunTestResult)
+{
+    OpenShaft();
+    ControlTestFindings findings;
+    for (auto& points : findings.points)
+        for (int i = 0; i < 12; ++i)
+            points.push_back(3 * i + 1);
+    const std::string message = ControlTestMessage(findings, 1);
+    CWnd* line = m_window->PanelBar().GetDlgItem(static_cast<int>(B::kMessage));
+    ASSERT_NE(line, nullptr);
+    line->SetWindowText(message);
+    CRect room;
+    line->GetClientRect(&room);
+    CClientDC dc(line);
+    CRect needed(0, 0, room.Width(), 0);
+    dc.DrawText(message, &needed, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    EXPECT_LE(needed.Height(), room.Height()) << "wrapped into " << room.Width() << " pixels";
 }
 
 TEST_F(VarnoqPanelTest, BatchPrintWithoutChosenChartsSaysSo)
