@@ -137,8 +137,8 @@ BOOL CPdfDC::StartDoc(const std::string& path, bool landscape, PaperSize paper)
     pdf->device = std::make_unique<CheckedFileDevice>(*pdf->file);
     pdf->writer = std::make_unique<QPdfWriter>(pdf->device.get());
     pdf->writer->setResolution(kUnitsPerInch);
-    pdf->writer->setTitle(ToQt(m_title));
-    pdf->writer->setCreator(ToQt(AfxGetAppName()));
+    pdf->writer->setTitle(kxui::ToQt(m_title));
+    pdf->writer->setCreator(kxui::ToQt(AfxGetAppName()));
     pdf->writer->setPageLayout(QPageLayout(QPageSize(QtPaper(paper)),
                                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                            QMarginsF(0, 0, 0, 0)));

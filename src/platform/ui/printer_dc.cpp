@@ -51,8 +51,8 @@ BOOL CPrinterDC::StartDoc(const std::string& printer, const std::string& docName
         job->printer->setOutputFormat(QPrinter::PdfFormat);
         job->printer->setOutputFileName(QString::fromStdString(printToFile));
     }
-    job->printer->setDocName(ToQt(docName));
-    job->printer->setCreator(ToQt(AfxGetAppName()));
+    job->printer->setDocName(kxui::ToQt(docName));
+    job->printer->setCreator(kxui::ToQt(AfxGetAppName()));
     job->printer->setCopyCount(copies < 1 ? 1 : copies);
     // The report places its own margins: draw from the paper's corner.
     job->printer->setFullPage(true);
