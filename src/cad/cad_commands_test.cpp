@@ -453,6 +453,10 @@ TEST_F(CadCommandsTest, FeaturesFromCadTakeTheFacesAndCurvesGeometry)
         case Kind::Cone:
             EXPECT_EQ(f->m_planeCode, '2');
             EXPECT_NEAR(f->m_geometry.cone.includedAngle, 90.0, 1e-6);
+            // The countersink narrows from radius 1 at z = 2 to 0.5 at z = 1.5: apex at z = 1.
+            EXPECT_NEAR(f->GetCharacteristicValue(40, false, true), 2.0, 1e-7);
+            EXPECT_NEAR(f->GetCharacteristicValue(41, false, true), 1.5, 1e-7);
+            EXPECT_NEAR(f->GetCharacteristicValue(42, false, true), 1.0, 1e-7);
             break;
         case Kind::Circle:
             EXPECT_NEAR(f->m_geometry.circle.secondAngle, 2 * std::numbers::pi, 1e-12);

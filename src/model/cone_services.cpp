@@ -30,14 +30,20 @@ bool WorkingPlaneParameter(const ConeGeometry& cone, short pcs, double& s)
 
 void ConeApex(double* apex, const ConeGeometry& cone)
 {
+    // The apex lies beyond the narrower end: measured cones store the large end first,
+    // others (CAD faces) may store either end first.
     double axis[3];
-    VecSub(axis, cone.axisPoint1, cone.axisPoint2, 3);
+    if (cone.radius1 < cone.radius2)
+        VecSub(axis, cone.axisPoint1, cone.axisPoint2, 3);
+    else
+        VecSub(axis, cone.axisPoint2, cone.axisPoint1, 3);
     const double length = VecNorm(axis, 3);
-    const double slope = std::tan(0.5 * cone.includedAngle * M_PI / 180.0);
-    if (length < kMinLength || !std::isfinite(slope) || std::fabs(slope) < kMinLength) {
+    const double halfAngle = 0.5 * cone.includedAngle;
+    if (length < kMinLength || !(halfAngle > 0.0 && halfAngle < 90.0)) {
         VecCopy(apex, cone.axisPoint2, 3);
         return;
     }
+    const double slope = std::tan(halfAngle * M_PI / 180.0);
     VecLinComb(apex, 1.0, cone.axisPoint2, cone.radius2 / slope / length, axis, 3);
 }
 

@@ -4,10 +4,11 @@
 
 struct ConeGeometry;
 
-/// The apex: from the second axis point along the unit axis (first axis point minus
-/// second) by the second radius over tan(half the included angle). A degenerate cone
-/// (coincident axis points, or an included angle that is 0 or 180 degrees) gives the
-/// second axis point.
+/// The apex: from the second axis point along the unit axis towards the narrower end
+/// (from the wider axis point to the narrower one; second minus first for equal radii) by
+/// the second radius over tan(half the included angle). Either end may be stored first.
+/// A degenerate cone (coincident axis points, or an included angle not strictly between
+/// 0 and 180 degrees) gives the second axis point.
 void ConeApex(double* apex, const ConeGeometry& cone);
 
 /// Radius of the cone at offset (inches) along its axis from where the axis meets the

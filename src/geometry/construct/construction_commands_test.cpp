@@ -2,6 +2,7 @@
 
 #include "geometry/construct/construction_test_host.h"
 #include "model/attribute_ids.h"
+#include "model/cone_services.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -512,6 +514,51 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     commands.OnConeDiameter();
     EXPECT_EQ(Last()->m_geometry.cone.formCode, 2);
     EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kCommandTol) << "half the diameter";
+}
+
+TEST_F(ConstructionCommandsTest, ConeOffsetStopsAtTheApexWhicheverEndIsStoredFirst)
+{
+    // Half angle 30 degrees; sections one and three inches from the apex along the axis.
+    const double slope = std::tan(std::numbers::pi / 6);
+    struct Case {
+        const char* name;
+        double apexZ, axisSign; // axis from the apex into the cone: +Z or -Z
+        bool largeEndFirst;     // as a measured cone stores it
+        double minimum, maximum;
+    };
+    const Case cases[] = {
+        {"hanging, large end first", 4.0, -1.0, true, -32767.0, 4.0},
+        {"hanging, small end first", 4.0, -1.0, false, -32767.0, 4.0},
+        {"standing, large end first", -1.0, 1.0, true, -1.0, 32767.0},
+        {"standing, small end first", -1.0, 1.0, false, -1.0, 32767.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double small[3] = {10, 6, c.apexZ + c.axisSign};
+        double large[3] = {10, 6, c.apexZ + 3 * c.axisSign};
+        ConeFields f;
+        f.axisPoint1 = c.largeEndFirst ? large : small;
+        f.axisPoint2 = c.largeEndFirst ? small : large;
+        f.radius1 = (c.largeEndFirst ? 3 : 1) * slope;
+        f.radius2 = (c.largeEndFirst ? 1 : 3) * slope;
+        f.includedAngle = 60.0;
+        f.location = f.axisPoint2;
+        f.creationCode = 'M';
+        host.store.AddFeature(host.store.CreateConeFeature(f));
+        host.dialogs.m_valueAsks.clear();
+        host.dialogs.m_values = {0.5};
+        commands.OnConeOffset();
+        ASSERT_EQ(host.dialogs.m_valueAsks.size(), 1u);
+        EXPECT_NEAR(host.dialogs.m_valueAsks.back().minimum, c.minimum, kCommandTol);
+        EXPECT_NEAR(host.dialogs.m_valueAsks.back().maximum, c.maximum, kCommandTol);
+        const ent_tp* report = Last();
+        ASSERT_EQ(report->m_creationCode, 'R');
+        // Half an inch off the base plane z = 0 the section lies |apexZ - 0.5| from the apex.
+        EXPECT_NEAR(ConeRadiusAtOffset(report->m_geometry.cone, 0.5, 0), std::fabs(c.apexZ - 0.5) * slope, 1e-9);
+        const double apex[3] = {10, 6, c.apexZ};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(report->GetCharacteristicValue(40 + i, false, true), apex[i], 1e-9);
+    }
 }
 
 TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock)

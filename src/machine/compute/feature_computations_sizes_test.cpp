@@ -226,3 +226,37 @@ TEST_F(ComputeTest, NinetyDegreeConeWithAOneMillimetreTip)
         EXPECT_NEAR(record->m_geometry.cone.includedAngle, 90.0, 1e-9);
     }
 }
+
+TEST_F(ComputeTest, MeasuredConeReportsItsTrueApex)
+{
+    struct Case {
+        const char* name;
+        Point apex;
+        double axisSign; // +1 opens upwards from the apex, -1 hangs down from it
+        double halfAngle;
+    };
+    const Case cases[] = {{"opening up from the origin", {0, 0, 0}, 1.0, std::numbers::pi / 4},
+                          {"hanging down from (10, 6, 4)", {10, 6, 4}, -1.0, std::numbers::pi / 6},
+                          {"opening up, narrow", {-2, 3, 1}, 1.0, std::numbers::pi / 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseTip(0.0);
+        std::vector<Point> hits;
+        for (double h : {1.0, 2.0, 3.0})
+            for (int k = 0; k < 3; ++k) {
+                const double a = 2 * std::numbers::pi * k / 3 + h;
+                const double r = h * std::tan(c.halfAngle);
+                hits.push_back({c.apex[0] + r * std::cos(a), c.apex[1] + r * std::sin(a), c.apex[2] + c.axisSign * h});
+            }
+        SetHits(hits);
+        m_computations.ComputeCone('M');
+        ent_tp* record = LastRecord();
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->m_kind, Kind::Cone);
+        // The fit is exact on exact hits; its tolerance is the solver's.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(record->GetCharacteristicValue(40 + i, false, true), c.apex[i], 1e-7) << "axis " << i;
+    }
+}
