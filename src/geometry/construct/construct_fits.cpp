@@ -511,9 +511,10 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
     std::vector<const ent_tp*> operands;
     for (std::uint32_t id : ids)
         if (const ent_tp* f = store.m_program ? store.m_program->FindById(id) : nullptr)
-            operands.push_back(f);
-    // A selection entry that no longer names a feature ends the command: a mean over
-    // fewer features than counted would be wrong.
+            if (HasFiniteGeometry(*f))
+                operands.push_back(f);
+    // A selection entry that no longer names a feature, or names one that holds no
+    // number, ends the command: a mean over fewer features than counted would be wrong.
     if (operands.size() < 2 || operands.size() != ids.size()) {
         Refuse();
         return;

@@ -87,6 +87,12 @@ public:
         f.creationCode = 'M';
         return host.store.AddFeature(host.store.CreatePlaneFeature(f));
     }
+    void SelectAll(std::initializer_list<const ent_tp*> features)
+    {
+        host.document.m_selectedIds.clear();
+        for (const ent_tp* f : features)
+            host.document.m_selectedIds.push_back(f->GetId());
+    }
     /// The last record of the program, measurable or not.
     ent_tp* Last() { return static_cast<ent_tp*>(host.store.m_program->m_featureList->GetTail()); }
     int Count() const
@@ -199,6 +205,7 @@ TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
     };
     const auto distance = [](ConstructionCommands& c) { c.OnConstructDistance(cmd::kDistance); };
     const auto intersect = [](ConstructionCommands& c) { c.OnConstructIntersect(); };
+    const auto math = [](unsigned id) { return [id](ConstructionCommands& c) { c.OnMathFunction(id); }; };
     const Case cases[] = {
         {"distance to a circle whose centre is not a number", [nan](ConstructionCommandsTest& t) {
              t.AddCircle(0, 0, 0, 1);
@@ -220,6 +227,23 @@ TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
              t.AddLine({0, 0, 0}, {1, 0, 0}, 'A');
              t.AddLine({nan, 0, 0}, {0, 1, 0}, 'A');
          }, [](ConstructionCommands& c) { c.OnConstructBisector(); }},
+        {"mean of points, one not a number", [nan](ConstructionCommandsTest& t) {
+             t.SelectAll({t.AddPoint(1, 2, 3, '8'), t.AddPoint(nan, -2, 1, '8')});
+         }, math(cmd::kMathFunctionFirst)},
+        {"maximum of points, one not a number", [nan](ConstructionCommandsTest& t) {
+             t.SelectAll({t.AddPoint(nan, 2, 3, '8'), t.AddPoint(0, -2, 1, '8')});
+         }, math(cmd::kMathFunctionFirst + 1)},
+        {"minimum of points, one not a number", [nan](ConstructionCommandsTest& t) {
+             t.SelectAll({t.AddPoint(1, 2, 3, '8'), t.AddPoint(0, 0, 0, '8'), t.AddPoint(4, nan, 1, '8')});
+         }, math(cmd::kMathFunctionFirst + 2)},
+        {"spread of points, one not a number", [nan](ConstructionCommandsTest& t) {
+             t.SelectAll({t.AddPoint(1, 2, 3, '8'), t.AddPoint(nan, -2, 1, '8')});
+         }, math(cmd::kMathFunctionLast)},
+        {"mean of circles, one radius not a number", [nan](ConstructionCommandsTest& t) {
+             ent_tp* broken = t.AddCircle(3, 2, 0, 1);
+             broken->m_geometry.circle.radius = nan;
+             t.SelectAll({t.AddCircle(1, 2, 0, 1), broken});
+         }, math(cmd::kMathFunctionFirst)},
         {"intersection of concentric circles", [](ConstructionCommandsTest& t) {
              t.AddCircle(1, 1, 0, 1);
              t.AddCircle(1, 1, 0, 3);
