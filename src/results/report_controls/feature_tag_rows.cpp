@@ -2,7 +2,9 @@
 
 #include "model/creation_code.h"
 
+#include "model/cone_services.h"
 #include "model/ent_tp.h"
+#include "model/unit_scale.h"
 #include "model/size_mode.h"
 #include "model/option_bits.h"
 
@@ -314,6 +316,25 @@ TagRowSet BuildTagRows(const ent_tp& f)
     }
     SetRealTimeCodes(f, s);
     return s;
+}
+
+double TagRowValue(const ent_tp& f, const TagRowSet& s, int row)
+{
+    const int c = s.characteristic[static_cast<size_t>(row)];
+    if (c == kTruePositionRow)
+        return f.GetTruePosition();
+    if (c < 0)
+        return 0.0;
+    if (f.m_kind == Kind::Cone) {
+        const ConeGeometry& g = f.m_geometry.cone;
+        const auto pcs = static_cast<short>(f.m_pcsNumber);
+        const double unit = UnitScale(&f.m_formatFlags);
+        if (g.formCode == 1 && row == kTagSize)
+            return ConeRadiusAtOffset(g, g.gaugeValue, pcs) * (c == 3 ? 1.0 : 2.0) * unit;
+        if (g.formCode == 2 && row == kTagX)
+            return ConeOffsetAtRadius(g, g.gaugeValue, pcs) * unit;
+    }
+    return f.GetCharacteristicValue(c, false, false);
 }
 
 namespace {

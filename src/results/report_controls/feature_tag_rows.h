@@ -42,6 +42,12 @@ struct TagRowSet {
 /// rows is not taggable (caption " N/A for Recall ").
 [[nodiscard]] TagRowSet BuildTagRows(const ent_tp& feature);
 
+/// The number a present row shows and hands on as the nominal of a real-time header, in
+/// the feature's display units: the row's characteristic, the true position, or for a
+/// cone reported at an offset or a diameter the size or depth it reports there. 0 for a
+/// row without a number.
+[[nodiscard]] double TagRowValue(const ent_tp& feature, const TagRowSet& rows, int row);
+
 /// The print-exception word with its summary bit set from the other bits.
 [[nodiscard]] std::uint32_t WithSummaryBit(std::uint32_t peWord);
 

@@ -221,13 +221,10 @@ void CPrintException::ShowRows()
         double nominal = 0.0;
         if (on) {
             const int c = m_rows.characteristic[at];
-            if (c == kTruePositionRow) {
-                nominal = m_feature->GetTruePosition();
-                value = Format("%5.*lf", precision, nominal);
-            } else if (c == kTruePositionAngleRow) {
+            if (c == kTruePositionAngleRow) {
                 value = m_feature->FormatTruePositionAngle();
-            } else if (c >= 0) {
-                nominal = m_feature->GetCharacteristicValue(c, false, false);
+            } else if (c >= 0 || c == kTruePositionRow) {
+                nominal = TagRowValue(*m_feature, m_rows, row);
                 value = Format("%5.*lf", precision, nominal);
             }
         }

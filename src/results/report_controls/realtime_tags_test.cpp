@@ -7,9 +7,11 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/settings_globals.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "results/report_controls/print_exception.h"
 #include "results/report_controls/report_control_commands.h"
@@ -23,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -226,6 +231,54 @@ TEST_F(RealTimeTagsTest, AngleRowsOfPolarFeaturesUseTheirCodes)
         CVarnoqDb saved;
         Reload(saved);
         EXPECT_TRUE(saved.HasFeatureTag(90, c.code));
+    }
+}
+
+TEST_F(RealTimeTagsTest, ConeAtAnOffsetOrADiameterShowsTheValueItReports)
+{
+    // Hanging from its apex at (10, 6, 4), half angle 30 degrees, stored as measured:
+    // the large end (z = 1) first, the small end (z = 3) second.
+    const double slope = std::tan(std::numbers::pi / 6);
+    struct Case {
+        const char* name;
+        int mode;
+        double parameter; // the offset off z = 0, or the gauge radius (inches)
+        char sizeCode;
+        bool metric;
+        int row;
+        double expected; // what the row shows, from the cone's apex and slope
+    };
+    const Case cases[] = {
+        {"diameter at offset 1", 1, 1.0, '6', false, kTagSize, 2 * 3 * slope},
+        {"radius at offset 0.5", 1, 0.5, '4', false, kTagSize, 3.5 * slope},
+        {"depth at a diameter", 2, 2 * slope, '6', false, kTagX, 2.0},
+        {"depth at a diameter, metric", 2, 1.5 * slope, '6', true, kTagX, 2.5 * 25.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_program.DeleteAllFeatures();
+        ent_tp& cone = Add(MakeFeature(Kind::Cone, 1, '2', 10, 6, 0), 60);
+        ConeGeometry& g = cone.m_geometry.cone;
+        const double large[3] = {10, 6, 1}, small[3] = {10, 6, 3};
+        std::copy(large, large + 3, g.axisPoint1);
+        std::copy(small, small + 3, g.axisPoint2);
+        g.radius1 = 3 * slope;
+        g.radius2 = slope;
+        g.includedAngle = 60.0;
+        g.sizeMode = c.sizeCode;
+        g.formCode = c.mode;
+        g.gaugeValue = c.parameter;
+        if (c.metric)
+            cone.m_formatFlags.SetBit(formatbit::kMetric);
+        std::string shown;
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [&](CDialogScript& d) {
+            shown = d.Text(D::kValue[c.row]);
+            d.Click(IDCANCEL);
+        });
+        m_commands->OnCommand(cmd::kFeatureTag);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(shown, Format("%5.*lf", g_displayPrecision, c.expected));
     }
 }
 
