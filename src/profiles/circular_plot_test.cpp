@@ -11,6 +11,8 @@
 #include "platform/archive.h"
 #include "platform/ob_list.h"
 #include "platform/ui/recording_dc.h"
+#include "platform/ui/scripted_driver.h"
+#include "platform/ui/spin_button_ctrl.h"
 #include "profiles/profile_commands.h"
 #include "profiles/profile_host.h"
 #include "results/report/report_pdf_device.h"
@@ -147,7 +149,7 @@ public:
     CProfiler* m_slot = nullptr;
 };
 
-ent_tp* MakeCircle(FeatureStore& store)
+ent_tp* MakeCircle(FeatureStore& store, bool sizeTolerance = true)
 {
     auto* f = new ent_tp;
     f->m_kind = Kind::Circle;
@@ -163,7 +165,8 @@ ent_tp* MakeCircle(FeatureStore& store)
         h->m_tag = 9999;
         f->m_hitList->AddTail(h);
     }
-    (void)SetTolerance(f, 'R', 1.0, 0.004, -0.004);
+    if (sizeTolerance)
+        (void)SetTolerance(f, 'R', 1.0, 0.004, -0.004);
     f->AssignId();
     ++store.m_featureCount;
     f->m_featureNumber = ++store.m_lastFeatureNumber;
@@ -253,4 +256,56 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     loaded.m_referenceNumber = 4242;
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
     EXPECT_EQ(host.m_messages.size(), 1u);
+}
+
+TEST(CircularProfileTest, SuperElevationStartsAtItsChoiceAndStepsByTens)
+{
+    // Without a size tolerance the first drawing chooses 10 (maximum 500); a run step
+    // brings its own value. Each arrow step moves by ten, and down from 10 gives 1.
+    struct Case {
+        const char* name;
+        bool runStep;
+        double stepValue;
+        std::vector<int> steps;
+        std::vector<const char*> shown; // the edit at the start and after each step
+    };
+    const Case cases[] = {
+        {"first drawing", false, 0, {1, 1, -1}, {"10", "20", "30", "20"}},
+        {"down to one", false, 0, {-1, 1}, {"10", "1", "10"}},
+        {"from a run step", true, 70, {1, -1, -1}, {"70", "80", "70", "60"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureStore store;
+        FakeProgramDocument document(store);
+        ent_tp* circle = MakeCircle(store, false);
+        CCircularProfileDialog dialog(document, circle, nullptr);
+        if (c.runStep) {
+            dialog.m_runStep = true;
+            dialog.m_options.superElevation = c.stepValue;
+        }
+        std::vector<std::string> shown;
+        std::vector<double> values;
+        CScriptedDriver script;
+        script.OnDialog(CCircularProfileDialog::IDD, [&](CDialogScript& d) {
+            auto& dlg = static_cast<CCircularProfileDialog&>(d.Window());
+            auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(CCircularProfileDialog::kSpin));
+            ASSERT_NE(spin, nullptr);
+            shown.push_back(d.Text(CCircularProfileDialog::kSuperEdit));
+            values.push_back(dlg.m_options.superElevation);
+            for (int step : c.steps) {
+                spin->Step(step);
+                shown.push_back(d.Text(CCircularProfileDialog::kSuperEdit));
+                values.push_back(dlg.m_options.superElevation);
+            }
+            d.Click(IDCANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(script.Errors().empty());
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i], c.shown[i]) << "after step " << i;
+            EXPECT_EQ(values[i], std::atof(c.shown[i])) << "the plot uses what the edit shows";
+        }
+    }
 }

@@ -43,7 +43,7 @@ const CDialogTemplateRegistration kCircularProfileDialogTemplate(CCircularProfil
                     Check(D::kEndPoints, "&End Point"), Check(D::kShowFit, "&Show Best Fit Dia."),
                     Check(D::kHeavy, "&Heavy Lines"),
                 }),
-                Row{Label("Super Elevation"), Edit(D::kSuperEdit).Width(60), Spin(D::kSpin)},
+                Row{Label("Super Elevation"), Edit(D::kSuperEdit).Width(60), Spin(D::kSpin, UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS)},
                 Group("Min/Max Radial", Grid(2, {
                     Label("RMax"), Static(D::kRMax).Right().Width(90), Label("RBar"), Static(D::kRBar).Right(),
                     Label("RMin"), Static(D::kRMin).Right(), Label("Data Pts. OOT"), Static(D::kOot).Right(),
@@ -207,12 +207,17 @@ void CCircularProfileDialog::ChooseSuperElevation(int half)
     m_firstDrawing = false;
     if (!GetSafeHwnd())
         return;
+    // The spin counts tens and never writes its position into the edit, which shows the
+    // super elevation itself.
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpin))) {
         spin->SetRange32(0, static_cast<int>(m_maxSuperElevation) / 10);
         spin->SetPos(static_cast<int>(m_options.superElevation) / 10);
     }
-    m_spinUpdating = true;
-    SetDlgItemText(kSuperEdit, Format("%d", static_cast<int>(m_options.superElevation)));
+    const std::string text = Format("%d", static_cast<int>(m_options.superElevation));
+    if (GetDlgItemText(kSuperEdit) != text) {
+        m_spinUpdating = true;
+        SetDlgItemText(kSuperEdit, text);
+    }
     m_spinUpdating = false;
 }
 
