@@ -1,6 +1,7 @@
 #include "model/step_replayers.h"
 
 #include "model/ent_tp.h"
+#include "model/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,36 @@ TEST(StepTableTest, FindsEveryRowAndNothingElse)
         }
 }
 
+TEST(StepTableTest, FormAndOrientationStepsCarryTheNamesTheResultsShow)
+{
+    struct Case {
+        const char* name;
+        StepId id;
+        int subId;
+        unsigned stringId; // the label the results list and the report print
+    };
+    const Case cases[] = {
+        {"Circularity", StepId::kCircularity, 301, 1349},
+        {"Straightness", StepId::kStraightness, 302, 1104},
+        {"Flatness", StepId::kFlatness, 303, 1105},
+        {"Sphericity", StepId::kSphericity, 304, 1106},
+        {"Cylindricity", StepId::kCylindricity, 305, 1107},
+        {"Concentricity", StepId::kConcentricity, 323, 1109},
+        {"Angularity", StepId::kAngularity, 324, 1110},
+        {"Parallelism", StepId::kParallelism, 325, 1111},
+        {"Perpendicularity", StepId::kPerpendicularity, 326, 1112},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToInt(c.id), c.subId);
+        const StepInfo* row = FindStep(c.subId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->text, c.name);
+        EXPECT_EQ(LoadResString(c.stringId), c.name);
+        EXPECT_EQ(row->area, StepArea::kTolerance);
+    }
+}
+
 TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
 {
     struct Case {
@@ -73,7 +104,7 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
         {"CAD-feature PCS, owned by the PCS area", 145, StepArea::kPcs, true},
         {"PCS in use, the run's own", 140, StepArea::kRun, true},
         {"tolerancing on, not the command id 710", 710, StepArea::kRun, true},
-        {"runout result", 326, StepArea::kTolerance, true},
+        {"perpendicularity result", 326, StepArea::kTolerance, true},
         {"CAD import", 950, StepArea::kCad, true},
         {"last CAD rotation", 1935, StepArea::kCad, true},
         {"loop", 901, StepArea::kRun, true},

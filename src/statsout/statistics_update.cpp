@@ -30,11 +30,12 @@ char AxisCodeOf(char keypad)
     }
 }
 
+// The form and orientation results whose value is recorded; sphericity is not among them.
 bool IsToleranceResultStep(int subId)
 {
     switch (static_cast<StepId>(subId)) {
-    case StepId::kCircularity: case StepId::kFlatness: case StepId::kStraightness: case StepId::kSphericity:
-    case StepId::kParallelism: case StepId::kPerpendicularity: case StepId::kAngularity: case StepId::kRunout:
+    case StepId::kCircularity: case StepId::kStraightness: case StepId::kFlatness: case StepId::kCylindricity:
+    case StepId::kConcentricity: case StepId::kAngularity: case StepId::kParallelism: case StepId::kPerpendicularity:
         return true;
     default:
         return false;

@@ -56,6 +56,10 @@ TEST(StatisticsCodesTest, FollowKindPlaneSizeAndFormat)
     tolStep->m_geometry.step.subId = 303;
     auto otherStep = Feature(Kind::ProgramStep, 0);
     otherStep->m_geometry.step.subId = 304;
+    auto cylindricityStep = Feature(Kind::ProgramStep, 0);
+    cylindricityStep->m_geometry.step.subId = 305;
+    auto perpendicularityStep = Feature(Kind::ProgramStep, 0);
+    perpendicularityStep->m_geometry.step.subId = 326;
     Case cases[] = {
         {"point A polar bilateral", Feature(Kind::Point, 'A', kUpdatePolar | kBilateral), "RP"},
         {"point A cartesian MMC", Feature(Kind::Point, 'A', kMmc), "69G"},
@@ -73,7 +77,9 @@ TEST(StatisticsCodesTest, FollowKindPlaneSizeAndFormat)
         {"plane along Z", std::move(axisPlane), "8ABC"},
         {"angle", Feature(Kind::Angle, 'A', kUpdatePolar), "ABC"},
         {"flatness step", std::move(tolStep), "T"},
-        {"cylindricity is not recorded", std::move(otherStep), ""},
+        {"sphericity is not recorded", std::move(otherStep), ""},
+        {"cylindricity step", std::move(cylindricityStep), "T"},
+        {"perpendicularity step", std::move(perpendicularityStep), "T"},
         {"thread location", Feature(Kind::ThreadLocation, 'A'), ""},
     };
     for (const Case& c : cases) {

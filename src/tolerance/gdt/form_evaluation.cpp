@@ -121,11 +121,11 @@ bool HasLocationKind(int kind)
 // or false when the pair or the step has none.
 bool OrientationReference(int step, const ent_tp& f, const ent_tp& datum, Vec3& r)
 {
-    if (step != gdt::kPerpendicularityStep && step != gdt::kParallelismStep)
+    if (step != gdt::kPerpendicularityCommand && step != gdt::kParallelismCommand)
         return false;
     if (f.m_pcsNumber != datum.m_pcsNumber)
         return false;
-    const bool perpendicular = step == gdt::kPerpendicularityStep;
+    const bool perpendicular = step == gdt::kPerpendicularityCommand;
     const bool datumPlane = datum.m_kind == Kind::Plane;
     if (!datumPlane && !IsDirectedKind(datum.m_kind))
         return false;
@@ -445,12 +445,12 @@ double OrientationZone(int step, const ent_tp* feature, const ent_tp* datum, dou
 
 double ComputePerpendicularity(const ent_tp* feature, const ent_tp* datum, double length)
 {
-    return OrientationZone(gdt::kPerpendicularityStep, feature, datum, length);
+    return OrientationZone(gdt::kPerpendicularityCommand, feature, datum, length);
 }
 
 double ComputeParallelism(const ent_tp* feature, const ent_tp* datum, double length)
 {
-    return OrientationZone(gdt::kParallelismStep, feature, datum, length);
+    return OrientationZone(gdt::kParallelismCommand, feature, datum, length);
 }
 
 double ComputeConcentricity(const ent_tp* feature, const ent_tp* datum)

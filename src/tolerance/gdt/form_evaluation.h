@@ -12,9 +12,9 @@ class ent_tp;
 namespace gdt {
 /// Returned by every evaluation when the feature cannot be evaluated.
 inline constexpr double kNoResult = -1.0;
-/// Perpendicularity and parallelism step codes.
-inline constexpr int kPerpendicularityStep = 10640;
-inline constexpr int kParallelismStep = 10639;
+/// The command codes of perpendicularity and parallelism (not their step sub-ids).
+inline constexpr int kPerpendicularityCommand = 10640;
+inline constexpr int kParallelismCommand = 10639;
 /// A line orientation whose reference direction vanishes.
 inline constexpr double kDegenerateZone = 10000.0;
 /// Fewer hits than this suggest the notice "A minimum of 16 Points ...".

@@ -23,7 +23,7 @@ bool IsGdtResultStep(const ent_tp& record)
         return false;
     const int subId = record.m_geometry.step.subId;
     return (subId >= gdt::kCircularityStep && subId <= gdt::kCylindricityStep) ||
-           (subId >= gdt::kConcentricityStep && subId <= gdt::kPerpendicularitySubId);
+           (subId >= gdt::kConcentricityStep && subId <= gdt::kPerpendicularityStep);
 }
 
 GdtRecordFields ReadGdtRecord(const ent_tp& record)

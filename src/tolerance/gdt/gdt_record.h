@@ -2,16 +2,23 @@
 // keeps in its 272-byte block from byte 216 on, after its text; read and written at the
 // byte offsets of the inspection file, little-endian as the block is stored raw.
 #pragma once
+#include "model/step_table.h"
+
 #include <cstdint>
 
 class ent_tp;
 
 namespace gdt {
-// Step sub-ids of the results.
-inline constexpr int kCircularityStep = 301, kStraightnessStep = 302, kFlatnessStep = 303;
-inline constexpr int kSphericityStep = 304, kCylindricityStep = 305;
-inline constexpr int kConcentricityStep = 323, kAngularityStep = 324, kParallelismSubId = 325;
-inline constexpr int kPerpendicularitySubId = 326;
+// Step sub-ids of the results, as the step table names them.
+inline constexpr int kCircularityStep = ToInt(StepId::kCircularity);
+inline constexpr int kStraightnessStep = ToInt(StepId::kStraightness);
+inline constexpr int kFlatnessStep = ToInt(StepId::kFlatness);
+inline constexpr int kSphericityStep = ToInt(StepId::kSphericity);
+inline constexpr int kCylindricityStep = ToInt(StepId::kCylindricity);
+inline constexpr int kConcentricityStep = ToInt(StepId::kConcentricity);
+inline constexpr int kAngularityStep = ToInt(StepId::kAngularity);
+inline constexpr int kParallelismStep = ToInt(StepId::kParallelism);
+inline constexpr int kPerpendicularityStep = ToInt(StepId::kPerpendicularity);
 // Byte offsets in the block.
 inline constexpr unsigned kOffKind = 216, kOffReference = 220, kOffAnglePlane = 224, kOffAngleMask = 228;
 inline constexpr unsigned kOffFirstAngle = 232, kOffSecondAngle = 240, kOffLength = 248, kOffWidth = 256;

@@ -285,7 +285,7 @@ bool GdtResults::ReplayResultStep(const ent_tp& step, std::string& message)
     }
     if (concentricity)
         return CreateConcentricityResult(*feature, datum) != nullptr;
-    if (r.subId == gdt::kParallelismSubId)
+    if (r.subId == gdt::kParallelismStep)
         return CreateParallelismResult(*feature, datum, r.length) != nullptr;
     return CreatePerpendicularityResult(*feature, datum, r.length) != nullptr;
 }
