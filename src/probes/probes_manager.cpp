@@ -141,8 +141,10 @@ bool ProbesManager::RunProbeManager(unsigned id)
         if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
             delete db.m_qualifyTip;
         db.m_qualifyTip = nullptr;
-        if (IsQualificationCommandActive())
-            m_ctx.session.SetCommand(0);
+        if (IsQualificationCommandActive()) {
+            m_ctx.session.Abort();
+            m_ctx.session.Publish();
+        }
         break;
     }
     case kEnterDiameterTip:

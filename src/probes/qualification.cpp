@@ -130,7 +130,9 @@ void StoreQualification(ProbesContext& ctx, const double centre[3], double diame
     SetActiveTip(db, host, tip->m_tipNumber, tip->m_probeType);
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
-    ctx.session.SetCommand(0);
+    // The qualification hits are used up: a feature or laser line measured next starts empty.
+    ctx.session.Abort();
+    ctx.session.Publish();
     ctx.status.SetStatusText(std::string());
 }
 

@@ -3,6 +3,7 @@
 #include "probes/stylus_texts.h"
 #include "probes/qualification.h"
 
+#include "machine/hit_observer.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -46,6 +47,12 @@ TEST(QualifiedTipDiameterTest, BallCentresOutsideOrInside)
         EXPECT_NEAR(QualifiedTipDiameter(c.fitted, c.sphere), c.expected, 1e-15);
     }
 }
+
+// Follows the session as the live views do: the count of hits it last published.
+struct LastHitsSeen : IHitObserver {
+    void OnHitsChanged(std::span<const hit_tp> hits) override { last = static_cast<int>(hits.size()); }
+    int last = -1;
+};
 
 class QualificationTest : public ::testing::Test {
 protected:
@@ -117,6 +124,32 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     StylusDb saved;
     EXPECT_EQ(LoadStylusDb(saved), StylusLoad::Loaded);
     EXPECT_TRUE(saved.HasTip(1));
+}
+
+TEST_F(QualificationTest, AStoredQualificationLeavesNoHitsForTheNextFeature)
+{
+    struct Case {
+        const char* name;
+        int probeType;
+        int command;
+    };
+    const Case cases[] = {{"ball on the reference sphere", Stylus_tp::kBall, 10017},
+                          {"laser tip on the reference sphere", Stylus_tp::kLaser, 543}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double centre[3] = {3, 4, 5};
+        SphereHits(centre, 0.0625);
+        m_db.m_qualifyTip = new Stylus_tp(-1, c.probeType);
+        m_session.SetCommand(c.command);
+        LastHitsSeen observer;
+        m_session.Subscribe(observer);
+        ASSERT_TRUE(CompleteQualification(m_ctx, c.command, true));
+        m_session.Unsubscribe(observer);
+        EXPECT_TRUE(m_session.Hits().empty()) << "a line or feature measured next would take them";
+        EXPECT_EQ(m_session.HitCount(), 0);
+        EXPECT_EQ(m_session.Command(), 0);
+        EXPECT_EQ(observer.last, 0) << "the live views drop the qualification hits too";
+    }
 }
 
 TEST_F(QualificationTest, RequalifyingTheMasterMarksOtherBallsAndKeepsNumbers)

@@ -130,7 +130,9 @@ BOOL StylusCapturePts::OnKillActive()
 
 void StylusCapturePts::OnCancel()
 {
-    m_ctx.session.SetCommand(0);
+    // The hits of a qualification given up never reach the next feature.
+    m_ctx.session.Abort();
+    m_ctx.session.Publish();
     m_ctx.status.SetStatusText(std::string());
     StylusDb& db = m_ctx.db;
     if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
@@ -141,7 +143,8 @@ void StylusCapturePts::OnCancel()
 
 LRESULT StylusCapturePts::OnWizardBack()
 {
-    m_ctx.session.SetCommand(0);
+    m_ctx.session.Abort();
+    m_ctx.session.Publish();
     m_ctx.status.SetStatusText(std::string());
     const Stylus_tp* tip = m_ctx.db.m_qualifyTip;
     if (tip && tip->m_tipNumber != -1)

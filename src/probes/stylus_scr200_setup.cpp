@@ -206,7 +206,9 @@ void StylusSCR200SetUp::CompleteRackStep(int command)
         Measure(kBayWall2Command, 1, "Probe the point B2 as shown in setup guide.", 4, kGuides[5]);
     } else if (expect(Step::BayWall2, kBayWall2Command, 1)) {
         m_data.bay[1] = HitPoint(hits.back());
-        m_ctx.session.SetCommand(0);
+        // Every point is copied into the set-up data: the rack's hits end here.
+        m_ctx.session.Abort();
+        m_ctx.session.Publish();
         const Stylus_tp* tip = m_ctx.db.GetCurrentTip();
         m_data.tipRadius = tip ? tip->m_diameter / 2.0 : 0.0;
         std::string error;
