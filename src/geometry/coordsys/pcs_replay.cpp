@@ -52,8 +52,8 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
         done = UpdateFcsEntry(value % 1000, value / 1000, step.m_geometry.step.text);
         break;
     }
-    case 144:
-    case 145: done = ReplayCadPick(step); break;
+    case ToInt(StepId::kPcsCadPicks):
+    case ToInt(StepId::kPcsCadFeatures): done = ReplayCadPick(step); break;
     case 452: done = EstablishWcs(step.m_geometry.step.value, step.m_referenceNumber); break;
     default:
         if (subId >= 131 && subId <= 137)

@@ -3,6 +3,7 @@
 #include "model/services/measured_command.h"
 #include "model/services/status_line.h"
 
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -33,15 +34,18 @@ constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the 
 constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
 constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
 
+constexpr std::int32_t kPointByPointScan = 111;  // a scan driven point by point
+constexpr std::int32_t kRadialSurfaceScan = 585; // the radial surface scan
+
 // Scans whose points the machine feeds by itself: a file's points never belong to them.
 bool IsMachineFedScan(std::int32_t command)
 {
     switch (command) {
-    case 111:  // a scan driven point by point
-    case 193:  // the Selvane gauge
-    case 585:  // the radial surface scan
-    case 711:  // surface tracing
-    case 825:  // the analogue probe's own scan
+    case kPointByPointScan:
+    case cmd::kSelvane:
+    case kRadialSurfaceScan:
+    case cmd::kPerformSurfaceTracing:
+    case cmd::kSp600ScanComplete:
         return true;
     default:
         return false;
