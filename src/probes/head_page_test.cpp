@@ -6,6 +6,7 @@
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
 #include "probes/probes_test_host.h"
 #include "support/fake_measuring_session.h"
@@ -136,4 +137,24 @@ TEST_F(HeadPageTest, NextStoresTheAnglesOrRefusesOnAHeadError)
 
     page.m_command = 10028;
     EXPECT_EQ(page.OnWizardNext(), static_cast<LRESULT>(probe_page::kCapture));
+}
+
+TEST_F(HeadPageTest, PlainKeypadDigitsTurnTheHead)
+{
+    CScriptedDriver script;
+    StylusPH9Ctrl page(m_ctx);
+    page.m_command = 227;
+    m_motion.headA = 90.0;
+    m_motion.headB = 0.0;
+    CPropertySheet sheet("Head");
+    sheet.AddPage(&page);
+    script.OnDialog([&](CDialogScript& d) {
+        d.TypeChar(IDOK, '8');
+        d.TypeChar(IDOK, '6');
+        d.Click(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(page.m_angleA, 97.5);
+    EXPECT_EQ(page.m_angleB, 7.5);
+    EXPECT_TRUE(script.Errors().empty());
 }

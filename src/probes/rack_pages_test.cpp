@@ -10,6 +10,7 @@
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "probes/probes_test_host.h"
@@ -216,4 +217,21 @@ TEST_F(RackPagesTest, QualifyingWithoutABayStoresNoRackAndNoBay)
     EXPECT_EQ(m_db.m_qualifyTip->m_bay, -1);
     delete m_db.m_qualifyTip;
     m_db.m_qualifyTip = nullptr;
+}
+
+TEST_F(RackPagesTest, PlainNumberKeysChooseTheBayOnTheShownPage)
+{
+    CScriptedDriver script;
+    StylusSCR200 page(m_ctx, false);
+    CPropertySheet sheet("Rack");
+    sheet.AddPage(&page);
+    script.OnDialog([&](CDialogScript& d) {
+        d.Click(StylusSCR200::kMaintenance);
+        d.TypeChar(StylusSCR200::kMaintenance, '4');
+        d.Click(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(page.m_selectedBay, 4);
+    EXPECT_TRUE(IsBayOccupied(4));
+    EXPECT_TRUE(script.Errors().empty());
 }

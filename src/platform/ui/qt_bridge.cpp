@@ -9,19 +9,28 @@
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -146,6 +155,90 @@ bool WalkPreTranslate(HWND target, MSG& msg)
     return false;
 }
 
+// The character a '&' in a caption marks; 0 when none ("&&" is a literal ampersand).
+char MnemonicOf(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
+bool SameLetter(char a, char b)
+{
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// Buttons of a dialog, its pages and group boxes included, that the operator can reach now
+// and whose mnemonic is the character, in tab order.
+void CollectMnemonicButtons(HWND h, QWidget* top, char ch, std::vector<HWND>& found)
+{
+    HWND__* p = Peer(h);
+    if (!p)
+        return;
+    for (HWND child : p->children) {
+        HWND__* c = Peer(child);
+        if (!c || !c->widget || !c->widget->isVisibleTo(top) || !c->widget->isEnabled())
+            continue;
+        const bool button = c->kind == WndKind::Button || c->kind == WndKind::Check || c->kind == WndKind::Radio;
+        if (button && SameLetter(MnemonicOf(c->text), ch))
+            found.push_back(child);
+        else if (c->kind == WndKind::Dialog || c->kind == WndKind::Window || c->kind == WndKind::GroupBox)
+            CollectMnemonicButtons(child, top, ch, found);
+    }
+}
+
+// Dialogs take a plain character as the mnemonic of a button when the focus control does not
+// read characters itself: a single match is pressed, several take the focus in turn.
+bool ReadsCharacters(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool PressDialogMnemonic(HWND h, QObject* receiver, char ch)
+{
+    if (static_cast<unsigned char>(ch) <= ' ')
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (ReadsCharacters(qobject_cast<QWidget*>(receiver)) || ReadsCharacters(focus))
+        return false;
+    HWND dialog = h;
+    for (HWND__* p = Peer(dialog); p && (p->style & WS_CHILD) && p->parent; p = Peer(dialog))
+        dialog = p->parent;
+    HWND__* d = Peer(dialog);
+    if (!d || !d->widget || (d->kind != WndKind::Dialog && d->kind != WndKind::PropertySheet))
+        return false;
+    std::vector<HWND> found;
+    CollectMnemonicButtons(dialog, d->widget, ch, found);
+    if (found.empty())
+        return false;
+    if (found.size() == 1) {
+        if (auto* button = qobject_cast<QAbstractButton*>(Peer(found[0])->widget.data())) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            CDispatchScope scope;
+            button->click();
+        }
+        return true;
+    }
+    const HWND current = HandleOf(focus);
+    auto next = std::find(found.begin(), found.end(), current);
+    next = (next == found.end() || next + 1 == found.end()) ? found.begin() : next + 1;
+    if (HWND__* n = Peer(*next); n && n->widget)
+        n->widget->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
 class CEventBridge : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -241,7 +334,10 @@ private:
                 return true;
             if (!Peer(h))
                 return true;
-            return DispatchEvent(h, o, e, WM_CHAR, ch, keyData);
+            if (DispatchEvent(h, o, e, WM_CHAR, ch, keyData))
+                return true;
+            if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0)
+                return PressDialogMnemonic(h, o, chars[0]);
         }
         return false;
     }
