@@ -73,7 +73,9 @@ CVarnoqHeaderDlg::CVarnoqHeaderDlg(CVarnoqDb* db, CVarnoqObject* header, int pre
         m_manual = header->m_flags.IsSet(CVarnoqFlags::kManualLimits) ? 1 : 0;
     } else {
         m_plus = Fixed(ReadProfileDouble("Header", "Last Plus", 0.001), 5);
-        m_minus = Fixed(ReadProfileDouble("Header", "Last Minus", 0.001), 5);
+        // Signed like every stored minus tolerance: a positive first default would put the
+        // lower limit above nominal.
+        m_minus = Fixed(ReadProfileDouble("Header", "Last Minus", -0.001), 5);
         m_size = GetProfileInt("Header", "Last Sub", 2);
         m_lookback = GetProfileInt("Header", "Last Lookback", 5);
     }

@@ -95,6 +95,25 @@ TEST_F(RecordCommandsTest, EditHeaderKeepsStoredValuesWhoseTextWasNotChanged)
     EXPECT_TRUE(m_document.IsModified());
 }
 
+TEST_F(RecordCommandsTest, NewHeaderWithTheFirstStartTolerancesHasItsLowerLimitBelowNominal)
+{
+    // Minus tolerances are signed (typing a plus puts its negation there), so the value a
+    // first start offers must be negative too, or the lower limit lands above nominal.
+    m_script.OnDialog(CVarnoqHeaderDlg::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CVarnoqHeaderDlg::kPlus), "0.00100");
+        EXPECT_EQ(d.Text(CVarnoqHeaderDlg::kMinus), "-0.00100");
+        d.Type(CVarnoqHeaderDlg::kName, "BORE");
+        d.Type(CVarnoqHeaderDlg::kNominal, "5");
+        d.Click(IDOK);
+    });
+    m_commands.OnEnterNewHeader();
+    const CVarnoqObject* h = m_document.Open()->FindHeader("BORE");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->m_plusTol, 0.001);
+    EXPECT_EQ(h->m_minusTol, -0.001);
+    EXPECT_LT(h->m_nominal + h->m_minusTol, h->m_nominal);
+}
+
 TEST_F(RecordCommandsTest, EditLockGuardsEveryCommandThatChangesStoredData)
 {
     const std::string csv = m_dir + "/in.CSV";
