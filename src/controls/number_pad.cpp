@@ -20,11 +20,15 @@ constexpr int kPictureSize = 31;
 const CDialogTemplateRegistration kNumberPadTemplate(CNumberPad::IDD, [] {
     using namespace dlg;
     auto key = [](UINT id, const char* text) { return Push(id, text).Size(35, 35).Style(BS_BITMAP); };
-    return CDialogTemplate(CNumberPad::IDD, "", Grid(3, {
-        key(1001, "&7"), key(1000, "&8"), key(1002, "&9"),
-        key(1003, "&4"), key(1005, "&5"), key(1004, "&6"),
-        key(1006, "&1"), key(1007, "&2"), key(1008, "&3"),
-    }), CDialogTemplate::kDialogStyle | DS_CENTER);
+    // Above the keys, what the pad asks and what each key answers, so that the pictures
+    // need no guessing; the legend also widens the pad enough for its caption.
+    return CDialogTemplate(CNumberPad::IDD, "", Column{
+        Static(CNumberPad::kLegend).Size(190, 110),
+        Grid(3, {
+            key(1001, "&7"), key(1000, "&8"), key(1002, "&9"),
+            key(1003, "&4"), key(1005, "&5"), key(1004, "&6"),
+            key(1006, "&1"), key(1007, "&2"), key(1008, "&3"),
+        })}, CDialogTemplate::kDialogStyle | DS_CENTER);
 });
 
 // Pictures of keys 1 to 9 per mode.
@@ -204,6 +208,35 @@ std::string CNumberPad::TipOf(int mode, int key, bool planeVariant, bool sizeLab
     return direction[key - 1];
 }
 
+std::string CNumberPad::TitleOf(int mode, bool sizeLabels)
+{
+    switch (mode) {
+    case kLineDirection: case kDirection: return "Probing Direction";
+    case kPlane: return sizeLabels ? "Size: Diameter or Radius" : "Plane";
+    case kChoice: return "Plane of the Feature";
+    default: return "Number Pad";
+    }
+}
+
+std::string CNumberPad::LegendOf(int mode, bool planeVariant, bool sizeLabels, bool extraKeyAllowed)
+{
+    std::string legend;
+    if (mode == kLineDirection || mode == kDirection)
+        legend = "Arrows: the way the probe moves, seen from the front.\n";
+    // Keypad order, top row first, as the keys stand.
+    for (int key : {7, 8, 9, 4, 5, 6, 1, 2, 3}) {
+        std::string tip = TipOf(mode, key, planeVariant, sizeLabels);
+        if (tip.empty() || !AnswerOf(mode, key, extraKeyAllowed, planeVariant))
+            continue;
+        if (tip.size() > 2 && tip[1] == ':')
+            tip = tip.substr(3); // the choice pad's tips carry their key already
+        legend += std::to_string(key) + "  " + tip + "\n";
+    }
+    if (!legend.empty())
+        legend.pop_back();
+    return legend;
+}
+
 void CNumberPad::SetTips()
 {
     if (!m_hWnd)
@@ -286,6 +319,8 @@ BOOL CNumberPad::OnInitDialog()
     CDialog::OnInitDialog();
     ShowKeys();
     SetTips();
+    SetWindowText(TitleOf(m_mode, m_sizeLabels));
+    SetDlgItemText(kLegend, LegendOf(m_mode, m_planeVariant, m_sizeLabels, m_extraKey));
     return TRUE;
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr std::array<UINT, 9> kKeyIds = {1006, 1007, 1008, 1003, 1005, 1004, 1001, 1000, 1002};
     static constexpr UINT kFirstKeyId = 1000;  ///< the nine keys' ids run from here ...
     static constexpr UINT kLastKeyId = 1008;   ///< ... to here
+    static constexpr UINT kLegend = 1009;      ///< the text above the keys
 
     CNumberPad();
     ~CNumberPad() override;
@@ -64,6 +65,11 @@ public:
     /// The tool tip of a key in a mode: the direction, plane or method it answers; empty
     /// for a key that answers nothing there.
     [[nodiscard]] static std::string TipOf(int mode, int key, bool planeVariant, bool sizeLabels);
+    /// The pad's caption in a mode: what it asks.
+    [[nodiscard]] static std::string TitleOf(int mode, bool sizeLabels);
+    /// The text above the keys: for each key that answers, in keypad order, its digit and
+    /// its tip; the direction pads first say what the arrows show.
+    [[nodiscard]] static std::string LegendOf(int mode, bool planeVariant, bool sizeLabels, bool extraKeyAllowed);
 
     BOOL OnInitDialog() override;
     /// Enter: the default beep; the pad stays open.

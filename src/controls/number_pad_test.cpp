@@ -6,7 +6,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scripted_driver.h"
 
+#include "platform/ui/dc.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -281,4 +287,51 @@ TEST(CNumberPadTest, TheSizeMethodPadShowsTheMethodsWithTips)
     });
     EXPECT_EQ(CNumberPad::AskPlane(false), 0);
     EXPECT_EQ(tip, "-X");
+}
+
+TEST(CNumberPadTest, ThePadSaysWhatItAsksAndWhatEachKeyAnswers)
+{
+    struct Case {
+        const char* name;
+        std::function<int()> ask;
+        const char* caption;
+        std::vector<std::string> lines; ///< some of the legend's lines
+        int answerKey;
+    };
+    const Case cases[] = {
+        {"line direction", [] { return CNumberPad::AskDirection(10052, false); }, "Probing Direction",
+         {"Arrows: the way the probe moves, seen from the front.", "8  Probe toward +Z", "9  Probe toward +Y",
+          "1  Probe toward -Y"},
+         9},
+        {"circle direction", [] { return CNumberPad::AskDirection(10054, false); }, "Probing Direction",
+         {"7  Outside (OR)", "3  Inside (IR)"}, 3},
+        {"size method", [] { return CNumberPad::AskSizeMode(); }, "Size: Diameter or Radius",
+         {"2  ID: inside diameter", "8  OR: outside radius"}, 2},
+        {"choice", [] { return CNumberPad::AskChoice(true); }, "Plane of the Feature",
+         {"2  in the XY plane (seen from above)", "7  a vector point instead"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        std::string caption, legend;
+        int captionWidth = 0, padWidth = 0;
+        script.OnDialog(CNumberPad::IDD, [&](CDialogScript& d) {
+            caption = d.Window().GetWindowText();
+            legend = d.Text(CNumberPad::kLegend);
+            CRect window;
+            d.Window().GetWindowRect(&window);
+            padWidth = window.Width();
+            CClientDC dc(&d.Window());
+            captionWidth = dc.GetTextExtent(caption).cx;
+            d.Click(KeyId(c.answerKey));
+        });
+        EXPECT_EQ(c.ask(), 0);
+        EXPECT_EQ(caption, c.caption);
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(legend.find(line + "\n") != std::string::npos || legend.ends_with(line))
+                << line << " in " << legend;
+        EXPECT_EQ(legend.find("5  "), std::string::npos) << "a key that answers nothing is not listed";
+        EXPECT_GT(padWidth, captionWidth + 60) << "room for the caption beside the title bar's buttons";
+        EXPECT_TRUE(script.Errors().empty());
+    }
 }

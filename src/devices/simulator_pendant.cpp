@@ -248,9 +248,8 @@ void CSimulatorPendant::ShowHit(SSimVector centre)
 
 void CSimulatorPendant::ShowNoSurface(double travel)
 {
-    SetStatus(Format("No surface found: the probe travelled %s in without a touch and stopped. Move it nearer "
-                     "the part, or give a longer travel.",
-                     FormatLength(travel).c_str()));
+    // One line: the status sits above the window's last row and does not grow it.
+    SetStatus(Format("No surface found within %s in.", FormatLength(travel).c_str()));
 }
 
 bool CSimulatorPendant::Jog(int axis, int sign, bool fast)

@@ -8,6 +8,7 @@
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
 #include "platform/profile.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/scripted_driver.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,17 @@ TEST_F(CSimulatorPendantTest, ProbingThatTouchesNothingEndsAndSaysSo)
         EXPECT_NE(pendant.GetStatus().find("No surface found"), std::string::npos) << pendant.GetStatus();
         EXPECT_NE(pendant.GetStatus().find(c.travel), std::string::npos) << "the travel it ran";
         EXPECT_EQ(window.Text(CSimulatorPendant::kStatus), pendant.GetStatus()) << "on the window too";
+        // One line: a longer status wraps and squeezes the rows below it.
+        CWnd* status = pendant.GetDlgItem(static_cast<int>(CSimulatorPendant::kStatus));
+        ASSERT_NE(status, nullptr);
+        window.Pump();
+        CRect box;
+        status->GetWindowRect(&box);
+        pendant.SetDlgItemText(static_cast<int>(CSimulatorPendant::kStatus), "Touched.");
+        CDialogScript(pendant).Pump();
+        CRect oneLine;
+        status->GetWindowRect(&oneLine);
+        EXPECT_EQ(box.Height(), oneLine.Height()) << pendant.GetStatus();
     }
 }
 
