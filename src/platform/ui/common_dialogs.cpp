@@ -76,6 +76,21 @@ void CFileDialog::SetResult(const std::vector<std::string>& paths)
     }
 }
 
+std::string CFileDialog::StartFolder() const
+{
+    if (m_ofn.lpstrInitialDir.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::path folder(m_ofn.lpstrInitialDir);
+    while (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        const std::filesystem::path parent = folder.parent_path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder.string();
+}
+
 std::string CFileDialog::GetPathName() const
 {
     return m_paths.empty() ? std::string() : m_paths.front();

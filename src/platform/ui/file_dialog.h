@@ -41,6 +41,10 @@ public:
     /// What the drivers read to show the dialog.
     [[nodiscard]] BOOL IsOpenDialog() const { return m_bOpenFileDialog; }
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Filters() const { return m_filters; }
+    /// The folder the dialog opens in: the initial folder, or where it does not exist (yet)
+    /// its nearest existing parent, so that a fresh profile's folders do not send the
+    /// operator to wherever the program was started; empty when no initial folder is set.
+    [[nodiscard]] std::string StartFolder() const;
     /// What a driver hands back: the chosen paths; the default extension is added to a
     /// name that has none.
     void SetResult(const std::vector<std::string>& paths);

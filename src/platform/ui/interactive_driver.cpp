@@ -127,7 +127,7 @@ public:
     BOOL RunFileDialog(CFileDialog& dialog) override
     {
         EnsureApplication();
-        QString start = ToQt(dialog.m_ofn.lpstrInitialDir);
+        QString start = ToQt(dialog.StartFolder());
         if (!dialog.m_fileName.empty())
             start = start.isEmpty() ? ToQt(dialog.m_fileName) : start + "/" + ToQt(dialog.m_fileName);
         const QString title = ToQt(dialog.m_ofn.lpstrTitle.empty() ? (dialog.IsOpenDialog() ? "Open" : "Save As")

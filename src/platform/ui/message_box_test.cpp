@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,30 @@ TEST(CFileDialogTest, TheChosenPathGetsTheDefaultExtension)
     EXPECT_EQ(open.GetPathName(), "/parts/bracket.old");
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     EXPECT_EQ(open.GetPathName(), "");
+}
+
+TEST(CFileDialogTest, StartsInTheNearestFolderThatExists)
+{
+    const std::string dir = testsupport::MakeTempDir("file-dialog-start");
+    std::filesystem::create_directories(dir + "/Varnoq");
+    struct Case {
+        const char* name;
+        std::string initial;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"an existing folder", dir + "/Varnoq", dir + "/Varnoq"},
+        {"with its closing slash", dir + "/Varnoq/", dir + "/Varnoq/"},
+        {"a folder not made yet", dir + "/Varnoq/SPC Database/", dir + "/Varnoq"},
+        {"several levels missing", dir + "/a/b/c", dir},
+        {"none given", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileDialog dialog(FALSE, "pdf", "chart.pdf");
+        dialog.m_ofn.lpstrInitialDir = c.initial;
+        EXPECT_EQ(dialog.StartFolder(), c.start);
+    }
 }
 
 TEST(CFileDialogTest, SavingOverAnExistingFileAsksFirst)
