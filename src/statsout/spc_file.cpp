@@ -249,7 +249,7 @@ SpcWriteResult AppendSpcFile(const std::string& path, const SpcOptions& options,
                                   SpcLayoutName(existing.records));
             return result;
         }
-        layout = existing.file.layout;
+        layout = existing.records;
         inForce = existing.file.options;
     }
     const std::string records = SpcRecords(layout, inForce, texts, study ? *study : SpcStudy{}, features);

@@ -95,16 +95,19 @@ SpcExistingFile CheckExistingSpcFile(std::string_view firstLine, const SpcOption
 {
     SpcExistingFile result;
     const SpcLayout newLayout = NewFileLayout(options);
-    // A production call into a study file would add M01 records unless new files are study files.
     result.records = study ? SpcLayout::kM03 : newLayout == SpcLayout::kM03 ? SpcLayout::kM01 : newLayout;
     const std::optional<SpcFileLayout> existing = ParseSpcFileHeader(firstLine, options);
     if (!existing)
         return result;
     result.file = *existing;
-    const bool fits = study ? existing->layout == SpcLayout::kM03
-                            : existing->layout != SpcLayout::kM03 || newLayout == SpcLayout::kM03;
+    // A study run goes only into a study file; production records fit any file.
+    const bool fits = !study || existing->layout == SpcLayout::kM03;
     result.check = fits ? SpcFileCheck::kAccepted : SpcFileCheck::kOtherLayout;
+    // Production records go into a study file as M01 lines, which every reader of the layout
+    // takes; the file keeps its header.
     if (fits)
-        result.records = existing->layout;
+        result.records = existing->layout == SpcLayout::kM03 && !study && newLayout != SpcLayout::kM03
+                             ? SpcLayout::kM01
+                             : existing->layout;
     return result;
 }

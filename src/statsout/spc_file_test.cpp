@@ -215,7 +215,6 @@ TEST_F(SpcFileTest, RecordsOfAnotherLayoutAreRefusedNamingTheFile)
         bool study;
     };
     const Case cases[] = {
-        {"a study file without a study", "M03:\n**\n0001,x,   X,d, t,s,A,1,1,1.0\n", false},
         {"a production file during a study", "M01:\n", true},
         {"a run-line file during a study", "M02:opt1:\n", true},
         {"a file of no layout", "Part,Value\n1,2\n", false},
@@ -235,6 +234,20 @@ TEST_F(SpcFileTest, RecordsOfAnotherLayoutAreRefusedNamingTheFile)
     EXPECT_TRUE(AppendSpcFile(study, m_options, m_texts, &m_study, &m_features).written);
     m_options.format = 2;
     EXPECT_TRUE(AppendSpcFile(study, m_options, m_texts, nullptr, &m_features).written);
+}
+
+TEST_F(SpcFileTest, AStudyFileWithoutAStudyTakesM01Records)
+{
+    const std::string path = testsupport::MakeTempDir("spc") + "/STUDY.SPC";
+    const std::string contents = "M03:\n**\n0001,x,   X,d, t,s,A,1,1,1.0\n";
+    for (int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        WriteFileAtomically(path, contents);
+        m_options.format = format;
+        const SpcWriteResult r = AppendSpcFile(path, m_options, m_texts, nullptr, &m_features);
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(ReadSpcText(path), contents + SpcRecords(SpcLayout::kM01, m_options, m_texts, SpcStudy{}, &m_features));
+    }
 }
 
 TEST_F(SpcFileTest, FullDiskLeavesTheFileWhole)
@@ -272,8 +285,8 @@ TEST(SpcFileHeaderTest, AnExistingFileTakesOnlyRecordsOfItsOwnKind)
     const Case cases[] = {
         {"production into M01", "M01:", 1, false, SpcFileCheck::kAccepted, SpcLayout::kM01},
         {"production into M02 of any case", "m02:opt4:  ", 0, false, SpcFileCheck::kAccepted, SpcLayout::kM02},
-        {"production into a study file", "M03:", 1, false, SpcFileCheck::kOtherLayout, SpcLayout::kM02},
-        {"M01 production into a study file", "M03:", 0, false, SpcFileCheck::kOtherLayout, SpcLayout::kM01},
+        {"production into a study file as M01 records", "M03:", 1, false, SpcFileCheck::kAccepted, SpcLayout::kM01},
+        {"M01 production into a study file", "M03:", 0, false, SpcFileCheck::kAccepted, SpcLayout::kM01},
         {"study layout asked for new files", "M03:", 2, false, SpcFileCheck::kAccepted, SpcLayout::kM03},
         {"a study run into its file", "M03:", 1, true, SpcFileCheck::kAccepted, SpcLayout::kM03},
         {"a study run into a production file", "M02:opt1:", 1, true, SpcFileCheck::kOtherLayout, SpcLayout::kM03},
