@@ -17,6 +17,7 @@
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/recent_file_list.h"
+#include "statsout/gage_study.h"
 
 namespace {
 
@@ -102,10 +103,14 @@ CProghead::CProghead(CMainFrame& frame, CWnd* parent) : CDialog(IDD, parent), m_
 BOOL CProghead::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The Gage R&R study keeps its state in the statistics output, which this dialog
-    // does not reach: its button and progress line stay hidden.
+    // The study's own run button stays hidden: the pre-run header and Restart Options name
+    // the next run. The progress line shows while a study is in progress.
     GetDlgItem(kGageStudy)->ShowWindow(SW_HIDE);
-    GetDlgItem(kGageProgress)->ShowWindow(SW_HIDE);
+    const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0;
+    if (gage)
+        SetDlgItemText(kGageProgress, Format("%s - (%s)", GetProfileString("Gage RR", "Current File", "").c_str(),
+                                             CGageStudy::GetProgressText().c_str()));
+    GetDlgItem(kGageProgress)->ShowWindow(gage ? SW_SHOW : SW_HIDE);
 
     GetDlgItem(kRunFile)->EnableWindow(ProgramSteps(m_frame) > 1);
     GetDlgItem(kRunFile)->ShowWindow(SW_SHOW);

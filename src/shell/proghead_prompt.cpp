@@ -11,6 +11,7 @@
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
 #include "shell/program_files.h"
+#include "statsout/gage_study.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ int CProgheadPrompt::Run()
 
 BOOL CProgheadPrompt::OnInitDialog()
 {
+    // A Gage R&R study names who measures next and which trial of which part it is.
+    if (CGageStudy::IsStudyInProgress(m_frame.m_files->GetProgramFileName())) {
+        int trial = 0;
+        int part = 0;
+        CGageStudy::GetNextRun(m_texts[3], trial, part, false);
+        m_texts[5] = Format("Trial %d of Part %d", trial, part);
+    }
     CDialog::OnInitDialog();
     m_toolTips.Create(this);
     m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));

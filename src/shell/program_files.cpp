@@ -388,12 +388,20 @@ void ProgramFiles::SaveRecoveryCopy()
     m_programPath = kept;
 }
 
+void ProgramFiles::ShowTitleWithoutFolder()
+{
+    m_titleWithoutFolder = m_titlePath;
+    UpdateTitle();
+}
+
 void ProgramFiles::UpdateTitle()
 {
     std::string title = LoadString(101);
     if (!m_titlePath.empty()) {
         std::string shown;
-        if (m_titlePath.size() <= 40)
+        if (m_titlePath == m_titleWithoutFolder)
+            shown = FileNameOf(m_titlePath);
+        else if (m_titlePath.size() <= 40)
             shown = m_titlePath;
         else if (FileNameOf(m_titlePath).size() > 40)
             shown = FileNameOf(m_titlePath);

@@ -90,6 +90,8 @@ public:
     void SaveRecoveryCopy();
     /// Sets the title from the title path and the automatic-cycle mode.
     void UpdateTitle();
+    /// The title shows the program's file name without its folder until the path changes.
+    void ShowTitleWithoutFolder();
     /// Recounts the features and takes the header texts after a load; with takeFlags also
     /// the format word of the last measurable feature.
     void ScanProgramSteps(bool takeFlags);
@@ -127,6 +129,7 @@ public:
     /// Runs after a program was opened from a file (the library checks its linked blocks).
     std::function<void()> m_afterOpen;
     std::string m_titlePath;            ///< the program as last opened or saved
+    std::string m_titleWithoutFolder;   ///< the path whose title shows only its file name
     bool m_untitled = true;             ///< Save asks for a name
     bool m_loaded = false;              ///< the last load raised no error
 

@@ -7,6 +7,7 @@
 #include "platform/date_time.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "shell/graphic_win.h"
@@ -15,6 +16,7 @@
 #include "machine/machine_link.h"
 #include "shell/program_files.h"
 #include "shell/window_placement.h"
+#include "statsout/gage_study.h"
 
 namespace {
 
@@ -47,9 +49,15 @@ BOOL CRestart::OnInitDialog()
     SetDlgItemText(5496, m_texts[1]);
     SetDlgItemText(5497, m_texts[2]);
     SetDlgItemText(5310, m_texts[3]);
-    // The Gage R&R study's bookkeeping comes with the statistics output; until a study is
-    // in progress the button stays hidden.
     const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0;
+    if (gage) {
+        std::string op;
+        int trial = 0;
+        int part = 0;
+        CGageStudy::GetNextRun(op, trial, part, false);
+        SetDlgItemText(kGageText, Format("Run next Gage R & R Study Part.\nOperator %s (Trial %d of Part %d)\n%s",
+                                         op.c_str(), trial, part, CGageStudy::GetProgressText().c_str()));
+    }
     for (UINT id : {kNextGage, kGageText})
         if (CWnd* item = GetDlgItem(static_cast<int>(id)))
             item->ShowWindow(gage ? SW_SHOW : SW_HIDE);
@@ -113,9 +121,11 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
         frame.m_files->NewProgram(kStartFromLauncher);
         return;
     }
-    frame.m_files->m_titlePath = FileNameOf(frame.m_files->m_titlePath);
+    // Only the title drops the folder: the path stays whole for the files and programs that
+    // are found from it (the statistics database, reports).
+    frame.m_files->ShowTitleWithoutFolder();
     CRestart dialog(frame.GetSafeHwnd() ? &frame : nullptr);
-    dialog.m_texts[0] = frame.m_files->m_titlePath;
+    dialog.m_texts[0] = FileNameOf(frame.m_files->m_titlePath);
     dialog.m_texts[1] = LoadString(5496);
     dialog.m_texts[2] = LoadString(5497);
     dialog.m_texts[3] = LoadString(5310);

@@ -7,8 +7,12 @@
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,22 @@ class CRestartTest : public testsupport::MainFrameTest {
 protected:
     CRestartTest() : MainFrameTest("restart") {}
 };
+
+// A study of two operators, two trials and ten parts whose first two runs are done: Bob's
+// first trial of part 1 comes next.
+void StartStudyAfterTwoRuns(const std::string& programFileName)
+{
+    WriteProfileInt("Gage RR", "No Oper", 2);
+    WriteProfileInt("Gage RR", "No Trials", 2);
+    WriteProfileInt("Gage RR", "No Parts", 10);
+    WriteProfileString("Gage RR", "Oper 1", "Ann");
+    WriteProfileString("Gage RR", "Oper 2", "Bob");
+    WriteProfileString("Gage RR", "Current File", programFileName);
+    WriteProfileInt("Gage RR", "Current Trial", 2);
+    WriteProfileInt("Gage RR", "Current Part", 2);
+    WriteProfileInt("Gage RR", "Completed Parts", 2);
+    WriteProfileInt("Gage RR", "In Progress", 1);
+}
 
 } // namespace
 
@@ -51,7 +71,11 @@ TEST_F(CRestartTest, ButtonsChooseWhatFollowsTheRun)
         });
         ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
         EXPECT_EQ(restarts, c.restarts);
-        EXPECT_EQ(m_frame->m_files->m_titlePath, "BRACKET.PDX") << "the title shows the file name without its folder";
+        EXPECT_EQ(m_frame->m_files->GetTitle(), LoadString(101) + " < BRACKET.PDX >")
+            << "the title shows the file name without its folder";
+        EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/BRACKET.PDX")
+            << "the program keeps its folder for what is found from it";
+        EXPECT_EQ(m_frame->m_files->GetProgramFileName(), "BRACKET.PDX");
         EXPECT_EQ(m_script.Remaining(), 0u);
     }
 }
@@ -86,4 +110,52 @@ TEST_F(CRestartTest, TheFastStartOptionEndsTheRunInANewProgramWithoutTheDialog)
     EXPECT_EQ(restarts, 0);
     EXPECT_TRUE(m_script.MessageBoxes().empty());
     g_optionFlags.ClearBit(optionbit::kFastAccessMenus);
+}
+
+TEST_F(CRestartTest, AStudyInProgressNamesItsNextRun)
+{
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
+        EXPECT_TRUE(d.IsVisible(CRestart::kNextGage));
+        EXPECT_EQ(d.Text(CRestart::kGageText),
+                  "Run next Gage R & R Study Part.\nOperator Bob (Trial 1 of Part 1)\n2 of 40 Completed");
+        d.Click(CRestart::kNextGage);
+    });
+    int restarts = 0;
+    ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 2) << "only a finished run counts";
+}
+
+TEST_F(CRestartTest, TheHeadersNameTheStudysNextRunAndItsProgress)
+{
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+    g_headerOperator = "Ann";
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CProgheadPrompt::kOperator), "Bob");
+        EXPECT_EQ(d.Text(2044), "Trial 1 of Part 1");
+        d.Click(IDOK);
+    });
+    CProgheadPrompt prompt(*m_frame);
+    EXPECT_EQ(prompt.Run(), IDOK);
+    EXPECT_EQ(g_headerOperator, "Bob") << "the report and the study's record name the same operator";
+    EXPECT_EQ(g_headerNote, "Trial 1 of Part 1");
+
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_TRUE(d.IsVisible(CProghead::kGageProgress));
+        EXPECT_EQ(d.Text(CProghead::kGageProgress), "BRACKET.PDX - (2 of 40 Completed)");
+        d.PressKey(VK_ESCAPE);
+    });
+    CProghead header(*m_frame);
+    header.DoModal();
+
+    WriteProfileInt("Gage RR", "In Progress", 0);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_FALSE(d.IsVisible(CProghead::kGageProgress)) << "no study";
+        d.PressKey(VK_ESCAPE);
+    });
+    CProghead quiet(*m_frame);
+    quiet.DoModal();
 }
