@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/record_list.h"
 #include "model/settings_globals.h"
 #include "platform/string_table.h"
 #include "platform/ui/data_exchange.h"
@@ -27,8 +28,6 @@ const CDialogTemplateRegistration kFeatRecallTemplate(CFeatRecall::IDD, [] {
                         Static(values[1]).Width(110), Static(labels[2]).Right(), Static(values[2]).Width(110),
                         Static(labels[3]).Right(), Static(values[3]).Width(110)});
     };
-    static constexpr UINT kChangeLabels[4] = {2055, 2056, 2057, 2058};
-    static constexpr UINT kChangeValues[4] = {2059, 2060, 2061, 2062};
     return CDialogTemplate(D::IDD, "Feature Recall", Column{
         Row{Edit(D::kNumber).Width(60), Label("<-- Enter Feature No. to Recall")},
         Row{Edit(D::kName).Width(120), Label("<- Feature name")},
@@ -37,7 +36,7 @@ const CDialogTemplateRegistration kFeatRecallTemplate(CFeatRecall::IDD, [] {
             Static(D::kSliderHigh).Width(30)},
         Row{Label("Valid Range:"), Static(D::kFrom).Width(40), Label("to"), Static(D::kTo).Width(40)},
         Row{Group(D::kPreviewGroup, "Feature Preview", rows(D::kPreviewLabels, D::kPreviewValues)),
-            Group(D::kChangesGroup, "Recall Changes", rows(kChangeLabels, kChangeValues))},
+            Group(D::kChangesGroup, "Recall Changes", rows(D::kChangeLabels, D::kChangeValues))},
         Row{Group(D::kOptionGroup, "Axis", Row{Radio(1001, "X").Group(), Radio(1002, "Y"), Radio(381, "Z"),
                                                  Radio(1004, "3D")}),
             Group(D::kTangentGroup, "Tangent Points", Row{Radio(1007, "T1"), Radio(1005, "T2"), Radio(382, "T3"),
@@ -59,6 +58,8 @@ IMPLEMENT_DYNAMIC(CFeatRecall, CDialogDefault)
 BEGIN_MESSAGE_MAP(CFeatRecall, CDialogDefault)
     ON_EN_UPDATE(CFeatRecall::kNumber, OnChangeNumber)
     ON_EN_UPDATE(CFeatRecall::kName, OnChangeName)
+    ON_EN_SETFOCUS(CFeatRecall::kName, OnSetFocusName)
+    ON_EN_SETFOCUS(CFeatRecall::kNumber, OnSetFocusNumber)
     ON_CONTROL_RANGE(BN_CLICKED, 381, 382, OnChoice)
     ON_CONTROL_RANGE(BN_CLICKED, 1001, 1007, OnChoice)
     ON_WM_HSCROLL()
@@ -107,6 +108,8 @@ void CFeatRecall::ClearTexts()
     for (std::size_t i = 0; i < 4; ++i) {
         SetDlgItemText(kPreviewLabels[i], "");
         SetDlgItemText(kPreviewValues[i], "");
+        SetDlgItemText(kChangeLabels[i], "");
+        SetDlgItemText(kChangeValues[i], "");
     }
     SetDlgItemText(kPreviewGroup, "Feature Preview");
     SetDlgItemText(kChangesGroup, "Recall Changes");
@@ -147,8 +150,34 @@ void CFeatRecall::ShowPreview()
 
 void CFeatRecall::ShowRecallChanges()
 {
+    for (std::size_t i = 0; i < 4; ++i) {
+        SetDlgItemText(kChangeLabels[i], "");
+        SetDlgItemText(kChangeValues[i], "");
+    }
     const ent_tp* feature = m_program ? m_program->FindByNumber(m_shown) : nullptr;
     SetDlgItemText(kChangesGroup, feature ? RecallChangesCaption(*feature, m_choice) : std::string());
+    if (!feature || !m_recalled || feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
+        return;
+    // The rows are the preview of the record the recall would make, thrown away at once.
+    ent_tp* recalled = m_recalled(m_shown, m_choice);
+    if (!recalled)
+        return;
+    const RecallPreview changes = MakeRecallPreview(*recalled, g_displayPrecision);
+    DeleteFeatureRecord(nullptr, &recalled, nullptr);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SetDlgItemText(kChangeLabels[i], changes.labels[i]);
+        SetDlgItemText(kChangeValues[i], changes.values[i]);
+    }
+}
+
+void CFeatRecall::OnSetFocusName()
+{
+    SetDlgItemText(kHint, LoadString(kNameHint));
+}
+
+void CFeatRecall::OnSetFocusNumber()
+{
+    SetDlgItemText(kHint, LoadString(kNumberHint));
 }
 
 void CFeatRecall::OnChangeNumber()

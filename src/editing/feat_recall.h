@@ -3,6 +3,7 @@
 // plane, 3-D or a tangent point of a circle).
 #pragma once
 #include "controls/dialog_default.h"
+#include "editing/recall_host.h"
 #include "editing/recall_preview.h"
 #include "platform/ui/slider_ctrl.h"
 
@@ -28,6 +29,8 @@ public:
     static constexpr UINT kPreviewLabels[4] = {2042, 2044, 2046, 2048};
     static constexpr UINT kPreviewValues[4] = {2043, 2045, 2047, 2049};
     static constexpr UINT kChangesGroup = 2054;
+    static constexpr UINT kChangeLabels[4] = {2055, 2056, 2057, 2058};
+    static constexpr UINT kChangeValues[4] = {2059, 2060, 2061, 2062};
     static constexpr UINT kOptionGroup = 5666;
     static constexpr UINT kTangentGroup = 5667;
     /// The eight choices in order: four options, then the tangent points T1..T4.
@@ -38,6 +41,9 @@ public:
 
     /// Offers features first .. last and shows the prompt's string; the last is preselected.
     void SetFeatureRange(int first, int last, unsigned promptId);
+    /// Fills the "Recall Changes" rows from what the recall would make; without it only the
+    /// caption shows.
+    void SetRecalledFeatureMaker(RecalledFeatureMaker maker) { m_recalled = std::move(maker); }
     [[nodiscard]] int GetFeatureNumber() const { return m_number; }
     [[nodiscard]] int GetChoice() const { return m_choice; }
 
@@ -50,6 +56,8 @@ public:
     void OnChangeName();
     void OnChoice(UINT id);
     void OnHScroll(UINT code, UINT pos, CWnd* bar);
+    void OnSetFocusName();
+    void OnSetFocusNumber();
 
 private:
     /// The preview of the current number (nothing when it is already shown).
@@ -67,4 +75,5 @@ private:
     bool m_updating = false;
     std::string m_prompt;
     RecallPreview m_preview;
+    RecalledFeatureMaker m_recalled;
 };

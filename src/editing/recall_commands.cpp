@@ -84,7 +84,7 @@ void RecallCommands::OnRecallFeature()
     m_host.BeginCommand(static_cast<int>(cmd::kRecallFeature));
     m_status.SetStatusTextId(kRecallPrompt);
     RecallChoice choice;
-    if (!m_host.RunRecallDialog(last, choice))
+    if (!m_host.RunRecallDialog(last, choice, [this](int number, int option) { return PreviewRecall(number, option); }))
         return;
     RecallRequest request;
     request.number = choice.number;

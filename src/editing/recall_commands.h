@@ -24,6 +24,7 @@ struct RecallRequest {
     bool fromDialog = false;
     int choice = 0;                 ///< the dialog's choice 0..7
     const ent_tp* runStep = nullptr; ///< the stored recall a run replays; null outside a run
+    bool preview = false;           ///< the dialog's recall changes: nothing asked or stored
 };
 
 class RecallCommands : public ICommandArea {
@@ -46,12 +47,21 @@ public:
     /// when nothing was made (no such feature, deleted, a kind that cannot be recalled, or
     /// the operator cancelled a choice).
     ent_tp* RecallFeature(const RecallRequest& request);
+    /// What recalling the feature with the dialog's choice would make, with nothing asked
+    /// and nothing stored or numbered; null when nothing would be made. The caller owns the
+    /// record (DeleteFeatureRecord).
+    [[nodiscard]] ent_tp* PreviewRecall(int number, int choice);
     /// The run's replay of a stored recall ('R') or base component ('C' with construction
     /// code 'R', or the origin point 'P'): kNotBuilt for any other entry.
     StepReplay ReplayStep(ent_tp& entry);
 
 private:
     [[nodiscard]] bool CanEdit() const;
+    /// The feature with the number, when it is there and not deleted.
+    [[nodiscard]] const ent_tp* FindSource(int number) const;
+    /// The recalled record by the source's kind, not yet stored; cancelled tells that the
+    /// operator cancelled a choice.
+    ent_tp* MakeRecalled(const ent_tp& source, const RecallRequest& request, bool& cancelled);
     /// Tolerances, label and measurement vectors of the source (or the run step), the
     /// tolerance sheet, then the record into the program.
     ent_tp* Finish(ent_tp* created, const ent_tp& source, const RecallRequest& request);

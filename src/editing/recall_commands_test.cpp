@@ -1,5 +1,6 @@
 #include "editing/recall_commands.h"
 
+#include "editing/feat_recall.h"
 #include "editing/recall_host.h"
 #include "editing/recall_preview.h"
 #include "geometry/coordsys/pcs_frames.h"
@@ -12,7 +13,11 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/view_tp.h"
+#include "model/record_list.h"
+#include "model/settings_globals.h"
 #include "platform/ob_list.h"
+#include "platform/string_table.h"
+#include "platform/ui/scripted_driver.h"
 #include "support/fake_services.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +28,7 @@ namespace {
 
 class ScriptedRecallHost : public IRecallHost {
 public:
-    bool RunRecallDialog(int lastNumber, RecallChoice& choice) override
+    bool RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker&) override
     {
         m_dialogLast = lastNumber;
         if (!m_dialogAnswer)
@@ -409,4 +414,134 @@ TEST(RecallPreviewTest, OptionsAndPresetsByKind)
     p = MakeRecallPreview(circle, 3);
     EXPECT_FALSE(p.recallable);
     EXPECT_EQ(RecallChangesCaption(circle, 0), " N/A for Recall ");
+}
+
+TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStoring)
+{
+    struct Case {
+        const char* name;
+        int choice;
+        std::int16_t kind;
+        char plane;
+        double x, y, z;
+    };
+    // A circle of radius 0.5 about (4, 5, 6) in the XY plane, measured in another system:
+    // the recall would ask whether to make it 3-D, the preview asks nothing.
+    const Case cases[] = {
+        {"XY circle", 0, Kind::Circle, '2', 4.0, 5.0, 0.0},
+        {"centre as a 3-D point", 3, Kind::Point, '5', 4.0, 5.0, 6.0},
+        {"T1 is Y + R", 4, Kind::Point, 'A', 4.0, 5.5, 6.0},
+        {"T4 is X - R", 7, Kind::Point, 'A', 3.5, 5.0, 6.0},
+    };
+    AddCircle('2', 4.0, 5.0, 6.0, 0.5)->m_pcsNumber = 9;
+    const auto lastNumber = m_store.m_lastFeatureNumber;
+    const auto featureCount = m_store.m_featureCount;
+    const auto lastId = g_lastFeatureId;
+    const auto format = g_formatFlags.GetWord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp* preview = m_recall.PreviewRecall(1, c.choice);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->m_kind, c.kind);
+        EXPECT_EQ(preview->m_planeCode, c.plane);
+        ExpectNear3(preview->m_location, c.x, c.y, c.z);
+        DeleteFeatureRecord(nullptr, &preview, nullptr);
+        EXPECT_EQ(Count(), 1);
+        EXPECT_EQ(m_store.m_lastFeatureNumber, lastNumber);
+        EXPECT_EQ(m_store.m_featureCount, featureCount);
+        EXPECT_EQ(g_lastFeatureId, lastId);
+        EXPECT_EQ(g_formatFlags.GetWord(), format);
+    }
+    EXPECT_TRUE(m_dialogs.m_questions.empty());
+    EXPECT_TRUE(m_host.m_planeAsks.empty());
+    EXPECT_EQ(m_recall.PreviewRecall(2, 0), nullptr) << "no such feature";
+}
+
+TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
+{
+    g_displayPrecision = 3;
+    AddCircle('2', 4.0, 5.0, 6.0, 0.5);
+    AddPoint('5', 1.0, 2.0, 3.0)->m_formatFlags.SetBit(formatbit::kDeleted);
+    struct Row {
+        std::string label;
+        std::string value;
+    };
+    struct Case {
+        const char* name;
+        UINT click;
+        std::string caption;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"the preset XY circle", 0, "XY Circle", {{"Diameter", "1.000"}, {"X", "4.000"}, {"Y", "5.000"}}},
+        {"a ZX circle", CFeatRecall::kChoices[2], "ZX Circle", {{"Diameter", "1.000"}, {"Z", "6.000"}, {"X", "4.000"}}},
+        {"the centre in 3-D", CFeatRecall::kChoices[3], "3D Point ", {{"X", "4.000"}, {"Y", "5.000"}, {"Z", "6.000"}}},
+    };
+    auto rowsOf = [](CDialogScript& d) {
+        std::vector<Row> rows;
+        for (int i = 0; i < 4; ++i)
+            if (!d.Text(CFeatRecall::kChangeLabels[i]).empty())
+                rows.push_back({d.Text(CFeatRecall::kChangeLabels[i]), d.Text(CFeatRecall::kChangeValues[i])});
+        return rows;
+    };
+    CScriptedDriver script;
+    script.OnDialog(CFeatRecall::IDD, [&](CDialogScript& d) {
+        d.Type(CFeatRecall::kNumber, "1");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.click)
+                d.Click(c.click);
+            EXPECT_EQ(d.Text(CFeatRecall::kChangesGroup), c.caption);
+            const std::vector<Row> rows = rowsOf(d);
+            ASSERT_EQ(rows.size(), c.rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].label, c.rows[i].label) << i;
+                EXPECT_NE(rows[i].value.find(c.rows[i].value), std::string::npos) << i << ": " << rows[i].value;
+            }
+        }
+        d.Type(CFeatRecall::kNumber, "2");
+        EXPECT_EQ(d.Text(CFeatRecall::kChangesGroup), " N/A for Recall ");
+        EXPECT_TRUE(rowsOf(d).empty()) << "a deleted feature shows no changes";
+
+        d.Item(CFeatRecall::kName)->SetFocus();
+        EXPECT_EQ(d.Text(CFeatRecall::kHint), LoadString(91));
+        d.Item(CFeatRecall::kNumber)->SetFocus();
+        EXPECT_EQ(d.Text(CFeatRecall::kHint), LoadString(1087));
+        d.Click(IDCANCEL);
+    });
+    CFeatRecall dialog(m_store.m_program);
+    dialog.SetFeatureRange(1, 2, 0);
+    dialog.SetRecalledFeatureMaker([this](int number, int choice) { return m_recall.PreviewRecall(number, choice); });
+    dialog.DoModal();
+    EXPECT_EQ(Count(), 2) << "nothing was recalled";
+    for (const std::string& e : script.Errors())
+        ADD_FAILURE() << e;
+}
+
+TEST(RecallChangesCaptionTest, LinesAndSpheresSayWhatTheRecallMakes)
+{
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        char plane;
+        char axis;
+        char size;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"XY line along +X", Kind::Line, '2', '6', 0, "2D XY Line [+X]"},
+        {"YZ line approached from -Z", Kind::Line, 'B', '2', 0, "2D YZ Line [-Z]"},
+        {"3-D line", Kind::Line, '5', '5', 0, "3D  Line "},
+        {"outside diameter sphere", Kind::Sphere, '5', 0, '6', "OD Sphere"},
+        {"inside radius sphere", Kind::Sphere, '5', 0, '4', "IR Sphere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ent_tp f;
+        f.m_kind = c.kind;
+        f.m_planeCode = c.plane;
+        f.m_axisCode = c.axis;
+        f.m_geometry.sphere.sizeMode = c.size;
+        EXPECT_EQ(RecallChangesCaption(f, 0), c.caption);
+    }
 }

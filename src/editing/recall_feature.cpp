@@ -65,6 +65,67 @@ char AxisCodeOfChoice(int choice, char keep)
 
 } // namespace
 
+const ent_tp* RecallCommands::FindSource(int number) const
+{
+    const MainObject* program = m_document.GetStore().m_program;
+    if (!program)
+        return nullptr;
+    const int id = program->GetIdByNumber(number);
+    for (POSITION pos = program->m_featureList && id > 0 ? program->m_featureList->GetHeadPosition() : nullptr; pos;) {
+        const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+        if (f && static_cast<int>(f->GetId()) == id && !f->m_formatFlags.IsBitSet(formatbit::kDeleted))
+            return f;
+    }
+    return nullptr;
+}
+
+ent_tp* RecallCommands::MakeRecalled(const ent_tp& source, const RecallRequest& request, bool& cancelled)
+{
+    // The recalled feature reports, it was not probed: no hits, the source's tolerance format.
+    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
+                          (source.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
+    cancelled = false;
+    ent_tp* created = nullptr;
+    switch (source.m_kind) {
+    case Kind::Point: created = RecallPoint(source, request); break;
+    case Kind::Line: created = RecallLine(source, request); cancelled = !created; break;
+    case Kind::Plane: created = RecallPlane(source, request); break;
+    case Kind::Circle: case Kind::ThreadLocation: created = RecallCircle(source, request); cancelled = !created; break;
+    case Kind::Cylinder: case Kind::Cone: created = RecallAxisFeature(source, request); break;
+    case Kind::Sphere: created = RecallSphere(source); break;
+    case Kind::Angle: case Kind::Distance: created = RecallAngleOrDistance(source, request); break;
+    case Kind::Intersect4: created = RecallSlotPoint(source); break;
+    default: break;
+    }
+    return created;
+}
+
+ent_tp* RecallCommands::PreviewRecall(int number, int choice)
+{
+    const ent_tp* source = FindSource(number);
+    if (!source)
+        return nullptr;
+    RecallRequest request;
+    request.number = number;
+    request.fromDialog = true;
+    request.preview = true;
+    request.choice = choice;
+    // Making the record numbers it: the program's counters and the format are put back.
+    FeatureStore& store = m_document.GetStore();
+    const auto featureCount = store.m_featureCount;
+    const auto lastNumber = store.m_lastFeatureNumber;
+    const auto lastId = g_lastFeatureId;
+    const Bitflags format = g_formatFlags;
+    bool cancelled = false;
+    ent_tp* created = MakeRecalled(*source, request, cancelled);
+    store.m_featureCount = featureCount;
+    store.m_lastFeatureNumber = lastNumber;
+    g_lastFeatureId = lastId;
+    g_formatFlags = format;
+    return created;
+}
+
 ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
 {
     FeatureStore& store = m_document.GetStore();
@@ -72,36 +133,13 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
         store.m_program = new MainObject;
     MainObject* program = store.m_program;
     const int id = program->GetIdByNumber(request.number);
-    const ent_tp* source = nullptr;
-    for (POSITION pos = program->m_featureList && id > 0 ? program->m_featureList->GetHeadPosition() : nullptr; pos;) {
-        const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
-        if (f && static_cast<int>(f->GetId()) == id && !f->m_formatFlags.IsBitSet(formatbit::kDeleted)) {
-            source = f;
-            break;
-        }
-    }
+    const ent_tp* source = FindSource(request.number);
     if (!source) {
         m_run.AdvanceAfterFeature();
         return nullptr;
     }
-    // The recalled feature reports, it was not probed: no hits, the source's tolerance format.
-    g_formatFlags.ClearBit(formatbit::kFromHits);
-    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
-                          (source->m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
-
     bool cancelled = false;
-    ent_tp* created = nullptr;
-    switch (source->m_kind) {
-    case Kind::Point: created = RecallPoint(*source, request); break;
-    case Kind::Line: created = RecallLine(*source, request); cancelled = !created; break;
-    case Kind::Plane: created = RecallPlane(*source, request); break;
-    case Kind::Circle: case Kind::ThreadLocation: created = RecallCircle(*source, request); cancelled = !created; break;
-    case Kind::Cylinder: case Kind::Cone: created = RecallAxisFeature(*source, request); break;
-    case Kind::Sphere: created = RecallSphere(*source); break;
-    case Kind::Angle: case Kind::Distance: created = RecallAngleOrDistance(*source, request); break;
-    case Kind::Intersect4: created = RecallSlotPoint(*source); break;
-    default: break;
-    }
+    ent_tp* created = MakeRecalled(*source, request, cancelled);
     if (!created) {
         if (cancelled) {
             m_status.SetStatusText(std::string());
@@ -152,7 +190,7 @@ ent_tp* RecallCommands::Finish(ent_tp* created, const ent_tp& source, const Reca
 
 bool RecallCommands::AskRecallAs3d(const ent_tp& source, const RecallRequest& request)
 {
-    if (request.runStep || source.m_pcsNumber == g_currentPcs)
+    if (request.runStep || request.preview || source.m_pcsNumber == g_currentPcs)
         return false;
     return m_dialogs.AskYesNoCancel(kRecallAs3dQuestion) == IDYES;
 }
@@ -233,6 +271,8 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
     char key = 0;
     if (request.runStep)
         key = request.runStep->m_axisCode;
+    else if (request.preview)
+        key = request.choice == 1 ? 'B' : request.choice == 2 ? 'C' : 'A'; // the pad is asked only on OK
     else if (!m_host.AskPlaneKey(true, key))
         return nullptr;
     const double normal[3] = {key == 'B' ? 1.0 : 0.0, key == 'C' ? 1.0 : 0.0, key == 'A' ? 1.0 : 0.0};

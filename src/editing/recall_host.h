@@ -4,7 +4,13 @@
 // run. The shell implements it over the main frame; tests script one.
 #pragma once
 
+#include <functional>
+
 class ent_tp;
+
+/// What recalling feature `number` with `choice` would make, owned by the caller; null for
+/// nothing.
+using RecalledFeatureMaker = std::function<ent_tp*(int number, int choice)>;
 
 /// What the operator chose in the recall dialog.
 struct RecallChoice {
@@ -16,8 +22,10 @@ class IRecallHost {
 public:
     virtual ~IRecallHost() = default;
 
-    /// The recall dialog over features 1 .. last; false when cancelled.
-    [[nodiscard]] virtual bool RunRecallDialog(int lastNumber, RecallChoice& choice) = 0;
+    /// The recall dialog over features 1 .. last, its recall changes shown from what
+    /// `recalled` makes; false when cancelled.
+    [[nodiscard]] virtual bool RunRecallDialog(int lastNumber, RecallChoice& choice,
+                                               const RecalledFeatureMaker& recalled) = 0;
     /// The plane pad: 'A', 'B' or 'C' (planeKeys false: '2', '4', '6' or '9' with the 3-D
     /// key); false when cancelled.
     [[nodiscard]] virtual bool AskPlaneKey(bool planeKeys, char& key) = 0;

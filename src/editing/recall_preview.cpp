@@ -3,9 +3,13 @@
 #include "model/creation_code.h"
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
+#include "model/text_format.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 
 namespace {
+
+constexpr unsigned kApproachTexts = 1447; // "[+X]", "[-X]", "[+Y]", "[-Y]", "[+Z]", "[-Z]"
 
 struct Row {
     const char* label;
@@ -183,6 +187,24 @@ RecallPreview MakeRecallPreview(const ent_tp& f, int precision)
     return p;
 }
 
+namespace {
+
+// "2D XY Line [+X]": dimension, projection plane (none for a 3-D line), then the approach.
+std::string LineCaption(const ent_tp& f)
+{
+    const char plane = f.GetProjectionPlane();
+    const char* planeName = plane == 'A' ? "XY" : plane == 'B' ? "YZ" : plane == 'C' ? "ZX" : "";
+    std::string caption = std::string(plane == '5' ? "3D" : "2D") + " " + planeName + " Line ";
+    static const char kCodes[] = {'6', '4', '9', '1', '8', '2'};
+    const char approach = f.GetApproachCode();
+    for (unsigned i = 0; i < 6; ++i)
+        if (approach == kCodes[i])
+            caption += LoadString(kApproachTexts + i);
+    return caption;
+}
+
+} // namespace
+
 std::string RecallChangesCaption(const ent_tp& f, int choice)
 {
     if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
@@ -191,7 +213,7 @@ std::string RecallChangesCaption(const ent_tp& f, int choice)
     const char* plane = choice >= 0 && choice <= 3 ? kPlanes[choice] : "3D";
     switch (f.m_kind) {
     case Kind::Point: return f.GetPlaneDirectionText() + " Point ";
-    case Kind::Line: return std::string(f.GetProjectionPlane() == '5' ? "3D" : "2D") + " Line ";
+    case Kind::Line: return LineCaption(f);
     case Kind::Circle:
     case Kind::ThreadLocation:
         if (choice == 3)
@@ -202,7 +224,7 @@ std::string RecallChangesCaption(const ent_tp& f, int choice)
     case Kind::Plane: return f.GetPlaneDirectionText() + " Plane";
     case Kind::Cylinder: return std::string(plane) + " Cylinder";
     case Kind::Cone: return choice == 3 ? "Cone Apex" : std::string(plane) + " Cone";
-    case Kind::Sphere: return "Sphere";
+    case Kind::Sphere: return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + " Sphere";
     case Kind::Angle: return f.GetDescription(false, false, 25, false, false);
     case Kind::Distance: return "Distance";
     case Kind::Intersect4:

@@ -82,10 +82,11 @@ bool CEditingHost::HasMotorisedHead()
     return model == 8 || model == 9 || model == 10 || model == 11 || model == 15;
 }
 
-bool CRecallHost::RunRecallDialog(int lastNumber, RecallChoice& choice)
+bool CRecallHost::RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker& recalled)
 {
     CFeatRecall dialog(m_frame.m_store.m_program, &m_frame);
     dialog.SetFeatureRange(1, lastNumber, kRecallHint);
+    dialog.SetRecalledFeatureMaker(recalled);
     if (dialog.DoModal() != IDOK)
         return false;
     choice.number = dialog.GetFeatureNumber();

@@ -31,7 +31,7 @@ class CRecallHost : public IRecallHost {
 public:
     explicit CRecallHost(CMainFrame& frame) : m_frame(frame) {}
 
-    bool RunRecallDialog(int lastNumber, RecallChoice& choice) override;
+    bool RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker& recalled) override;
     bool AskPlaneKey(bool planeKeys, char& key) override;
     char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
     void BeginCommand(int command) override;
