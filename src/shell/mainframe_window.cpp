@@ -6,6 +6,7 @@
 #include "devices/simulated_machine.h"
 #include "machine/laser/laser_commands.h"
 #include "machine/machine_link.h"
+#include "machine/rack/scr200_moves.h"
 #include "machine/probing/stylus_prompt.h"
 #include "shell/simulated_probe_hardware.h"
 #include "model/command_ids.h"
@@ -337,6 +338,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     AddCommandArea(m_run->engine);
     parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
     m_machine->Rack().m_abortRun = [&engine = m_run->engine] { engine.AbortRun(); };
+    m_machine->Rack().m_askNewTipWithStage = [&text = parts.dialogs.programText.commands](const std::string& prompt) {
+        bool stage = false;
+        if (text.AskWithStage(prompt, stage) != IDOK)
+            return CScr200Moves::NewTipAnswer::kCancel;
+        return stage ? CScr200Moves::NewTipAnswer::kStage : CScr200Moves::NewTipAnswer::kOk;
+    };
     m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {
         engine.ResumePathAt(feature, step);
     };

@@ -214,11 +214,15 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
     const std::string text = Format("Wait for motion to stop, then attach the new probe that is to be installed in the "
                                     "%s Rack.    Press < OK > when ready to proceed.",
                                     RackSection(ConfiguredRackType()));
-    // The comment dialog's "Stage" choice is not offered here: the plain question serves
-    // with and without a motorised head.
-    (void)plainPrompt;
-    if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL)
+    bool stage = false;
+    if (!plainPrompt && PathSender::IsMotorisedHead() && m_askNewTipWithStage) {
+        const NewTipAnswer answer = m_askNewTipWithStage(text);
+        if (answer == NewTipAnswer::kCancel)
+            return giveUp();
+        stage = answer == NewTipAnswer::kStage;
+    } else if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL) {
         return giveUp();
+    }
     control->SetEnabled(true);
     if (IsBayOccupied(bay) &&
         AfxMessageBox("There already exists a tip pre-loaded at that Rack / Position.\nPress < OK > to replace it ( "
@@ -235,6 +239,12 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         control->ModeJOY();
         control->SetTraverseSpeed(g_traverseSpeed);
     } else {
+        if (stage) {
+            if (control->GetMode() == 0)
+                control->ModeDCC();
+            MoveToStaging(0);
+            control->ModeJOY();
+        }
         control->SetTraverseSpeed(g_traverseSpeed);
         g_loadedBay = bay;
         g_optionFlags.SetBit(optionbit::kRackTipLoaded);

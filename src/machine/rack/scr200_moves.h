@@ -6,6 +6,7 @@
 #include "machine/rack/rack_settings.h"
 
 #include <functional>
+#include <string>
 
 class CJostrel;
 
@@ -41,6 +42,12 @@ public:
     std::function<void()> m_abortRun;
     /// The running program has established its part alignment.
     std::function<bool()> m_isProgramAligned;
+    /// What the operator answers to the new-tip prompt when Stage is offered (a motorised
+    /// head): stage sends the probe to the staging point once the tip is on it.
+    enum class NewTipAnswer { kOk, kStage, kCancel };
+    /// The new-tip prompt with OK, Stage and Cancel; set by the frame. Unset, the plain
+    /// question is asked.
+    std::function<NewTipAnswer(const std::string& text)> m_askNewTipWithStage;
 
     /// Coordinate-system entry of the rack frame.
     static constexpr short kRackPcs = 401;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,58 @@ TEST(RackSettingsTest, MissingBayKeysReadAsTheStandardPosition)
         EXPECT_NEAR(mm.pickUpStaging.y, c.expected.pickUpStaging.y * 25.4, 1e-12);
     }
     SetProfileFolder("");
+}
+
+TEST_F(Scr200MovesTest, WithAMotorisedHeadTheNewTipPromptOffersStage)
+{
+    g_optionFlags.SetBit(optionbit::kIndexingHead);
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
+    using Answer = CScr200Moves::NewTipAnswer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool stored;
+        bool staged;
+    };
+    const Case cases[] = {{"Stage moves to the staging point with the tip on", Answer::kStage, true, true},
+                          {"OK leaves the probe where it is", Answer::kOk, true, false},
+                          {"Cancel records nothing", Answer::kCancel, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
+        g_loadedBay = 0;
+        CScr200Moves::SetBayOccupied(2, false);
+        m_machine->ClearCallLog();
+        std::string asked;
+        m_rack.m_askNewTipWithStage = [&](const std::string& text) {
+            asked = text;
+            return c.answer;
+        };
+        EXPECT_EQ(m_link.Motion().StoreNewTipInBay(2, true, false, false), c.stored);
+        EXPECT_NE(asked.find("installed in the SCR200 Rack"), std::string::npos) << asked;
+        EXPECT_EQ(IsBayOccupied(2), c.stored);
+        EXPECT_EQ(g_loadedBay, c.stored ? 2 : 0);
+        const std::vector<SMachineCall> log = Log();
+        const auto staging = std::find_if(log.begin(), log.end(), [](const SMachineCall& m) {
+            return m.name == "MoveToWithCode" && m.x == kStaging.x && m.y == kStaging.y && m.z == kStaging.z;
+        });
+        EXPECT_EQ(staging != log.end(), c.staged);
+        if (staging != log.end()) {
+            EXPECT_EQ(staging->code, 0.0) << "no head action";
+            ASSERT_NE(staging + 1, log.end());
+            EXPECT_EQ((staging + 1)->name, "ModeJOY");
+        }
+    }
+    // The plain prompt of the bay page's load never offers Stage.
+    bool offered = false;
+    m_rack.m_askNewTipWithStage = [&offered](const std::string&) {
+        offered = true;
+        return Answer::kStage;
+    };
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);
+    CScr200Moves::SetBayOccupied(3, false);
+    EXPECT_TRUE(m_link.Motion().StoreNewTipInBay(3, true, false, true));
+    EXPECT_FALSE(offered);
+    g_optionFlags.ClearBit(optionbit::kIndexingHead);
 }

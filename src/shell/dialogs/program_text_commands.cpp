@@ -69,3 +69,13 @@ bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)
     text = dialog.m_comment;
     return true;
 }
+
+int ProgramTextCommands::AskWithStage(const std::string& prompt, bool& stage)
+{
+    CComment dialog(m_host, m_measured, m_parent);
+    dialog.m_prompt = prompt;
+    dialog.m_stageMode = true;
+    const int answer = dialog.DoModal();
+    stage = answer == IDOK && dialog.m_stageChosen;
+    return answer;
+}

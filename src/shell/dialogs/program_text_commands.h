@@ -26,6 +26,9 @@ public:
     /// The comment dialog on a text that the caller keeps (no step is recorded), under
     /// the string-table prompt; true with the operator's text unless cancelled.
     bool EditText(std::string& text, unsigned promptId);
+    /// The comment dialog as a message with OK, Stage and Cancel (no step is recorded):
+    /// IDOK or IDCANCEL, stage telling that Stage closed it.
+    int AskWithStage(const std::string& prompt, bool& stage);
 
 private:
     /// Sets the current command, runs the dialog with the prompt, then ends the command.
