@@ -12,7 +12,9 @@
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "graphics/graphics_manager.h"
 #include "results/results_view.h"
+#include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/run_host.h"
 #include "model/pmac_array.h"
@@ -81,7 +83,9 @@ int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
 
 void CProgramComputeHooks::Refresh()
 {
-    // The graphic window redraws from the feature list when it is shown; nothing to push.
+    // The new feature is drawn now: the window only catches up when something else paints it.
+    if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
+        graphics->RefreshIfProgramChanged();
 }
 
 std::unique_ptr<CProgramComputeHooks> InstallProgramComputeHooks(CMainFrame& frame)

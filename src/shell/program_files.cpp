@@ -590,6 +590,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
         g_dro->UpdateReadout();
     m_host->OfferHoming();
     m_document.RestoreMainMenu();
+    // The old program's picture goes before anything is asked about the new one.
+    g_runFeature = nullptr;
+    m_host->ResetGraphics();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
     if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
