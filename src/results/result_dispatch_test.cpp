@@ -3,6 +3,7 @@
 #include "results/result_dispatch.h"
 
 #include "model/feature_store.h"
+#include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "results/result_test_support.h"
@@ -63,6 +64,36 @@ TEST_F(ResultDispatchTest, FollowsTheReportFilter)
         SCOPED_TRACE(c.name);
         g_reportFilter.SetWord(c.filter);
         EXPECT_EQ(!Show(*c.feature).empty(), c.shown);
+    }
+}
+
+TEST_F(ResultDispatchTest, NamesTheMachineSystemOnceAPartSystemExists)
+{
+    struct Case {
+        const char* name;
+        std::int16_t pcsSerial;   ///< part systems made so far
+        std::int16_t kind;
+        std::int32_t featurePcs;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"no part system yet", 0, Kind::Point, 0, false},
+        {"point in machine values beside a part system", 1, Kind::Point, 0, true},
+        {"circle in machine values beside a part system", 2, Kind::Circle, 0, true},
+        {"point in a part system", 1, Kind::Point, 1, false},
+        {"program step", 1, Kind::ProgramStep, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pcsSerial = c.pcsSerial;
+        auto f = c.kind == Kind::ProgramStep ? Step(7, 950) // a CAD import step
+                                             : MakeFeature(c.kind, 7, c.kind == Kind::Circle ? '2' : '6', 1.0);
+        f->m_pcsNumber = c.featurePcs;
+        const std::vector<ListLine> lines = Show(*f);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].text.find("(MCS)") != std::string::npos, c.labelled) << lines[0].text;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].text.find("MCS"), std::string::npos) << "the title line alone: " << lines[i].text;
     }
 }
 

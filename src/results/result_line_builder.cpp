@@ -4,6 +4,7 @@
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
+#include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
@@ -38,6 +39,7 @@ constexpr unsigned kInchMarkId = 1615;
 constexpr unsigned kUsedMarkId = 517;
 constexpr unsigned kTrueTolLabelId = 1389;
 constexpr unsigned kPosAngleLabelId = 1392;
+constexpr unsigned kMachineSystemLabel = 1225; // "MCS"
 constexpr unsigned kHitLabelId = 159;
 constexpr int kPositionZoneSubId = 615;
 
@@ -161,6 +163,15 @@ void ResultLineBuilder::PutFeatureNumber(const ent_tp& feature)
     m_blockNumber = feature.m_featureNumber;
 }
 
+std::string MachineSystemNote(const ent_tp& feature)
+{
+    // Features measured before the alignment, and what is built from them, keep machine
+    // coordinates; beside part values they need saying so.
+    if (!feature.IsGeometryFeature() || feature.m_pcsNumber != 0 || g_pcsSerial <= 0)
+        return {};
+    return " (" + LoadResString(kMachineSystemLabel) + ")";
+}
+
 void ResultLineBuilder::BeginFeatureLines(const ent_tp& feature)
 {
     if (m_last == 0) {
@@ -170,6 +181,7 @@ void ResultLineBuilder::BeginFeatureLines(const ent_tp& feature)
     PadResultColumn(6);
     // The plain description with its recall note; the result lines show the rest.
     m_lines[0] += feature.GetDescription(true, false, -1, false, false);
+    m_lines[0] += MachineSystemNote(feature);
     AppendMaterialCondition(feature, m_last);
     m_shown[0] = !ModeO();
 }

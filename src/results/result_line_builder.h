@@ -24,6 +24,10 @@ struct ToleranceRecord {
 /// Indexes of the five zone counters.
 enum ZoneCounter { kZoneTotal = 0, kZoneLevel1 = 1, kZoneLevel2 = 2, kZoneLevel3 = 3, kZoneOutOfTolerance = 4 };
 
+/// " (MCS)" for a feature whose values are machine coordinates once a part system exists
+/// (they then stand beside part values); empty otherwise and for records without geometry.
+[[nodiscard]] std::string MachineSystemNote(const ent_tp& feature);
+
 /// Lengths whose magnitude reaches this many inches show "EXCEEDS LIMIT".
 inline constexpr double kResultLengthLimit = 5000.0;
 

@@ -13,6 +13,7 @@
 #include "model/text_format.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
+#include "results/result_line_builder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -179,7 +180,7 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
     // its label: a label alone would read as a feature whose values are missing.
     const std::string description = f.m_formatFlags.IsBitSet(formatbit::kDeleted)
                                          ? LoadResString(kDeletedText)
-                                         : f.GetDescription(true, false, -1, false, false);
+                                         : f.GetDescription(true, false, -1, false, false) + MachineSystemNote(f);
     const CSize size = Measure(description);
     if (m_mode == kFullReport) {
         CRect r(x1, y, x1 + size.cx, y - size.cy);

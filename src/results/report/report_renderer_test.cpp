@@ -4,6 +4,7 @@
 
 #include "model/attribute_ids.h"
 #include "model/global_data.h"
+#include "model/globals.h"
 #include "model/option_bits.h"
 #include "platform/ui/dc_mapping.h"
 #include "results/report/report_test_support.h"
@@ -506,6 +507,23 @@ TEST_F(ReportRendererTest, DeletedFeatureIsTitledDeletedEvenWithALabel)
     for (const DrawOp& op : ops)
         values += op.text == "0.5000" ? 1 : 0;
     EXPECT_EQ(values, 0) << "no value of the deleted feature";
+}
+
+TEST_F(ReportRendererTest, TitlesNameTheMachineSystemOnceAPartSystemExists)
+{
+    AddCircle(1, 1.0, 1.0, 0.001);                      // measured before the alignment
+    AddCircle(2, 0.5, 0.5, 0.001).m_pcsNumber = 1;      // in the part system
+    const auto titlesNamingIt = [this] {
+        m_device.pages.clear();
+        EXPECT_TRUE(Print(kFullReport).printed);
+        int count = 0;
+        for (const DrawOp& op : m_device.pages.at(0))
+            count += op.text.find("(MCS)") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(titlesNamingIt(), 0) << "machine values alone need no note";
+    g_pcsSerial = 1;
+    EXPECT_EQ(titlesNamingIt(), 1) << "the first circle's title only";
 }
 
 TEST_F(ReportRendererTest, FixtureUsagePrintsOnlyTheTextsGiven)
