@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace bench {
@@ -23,6 +24,15 @@ inline double UserMs()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec) * 1e3 + static_cast<double>(usage.ru_utime.tv_usec) / 1e3;
+}
+
+/// Time this thread has spent on a core so far: the clock for figures taken while other
+/// work shares the machine, which a wall clock would count.
+inline double ThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 inline double Median(std::vector<double> v)

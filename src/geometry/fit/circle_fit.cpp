@@ -32,27 +32,28 @@ Plane ChoosePlane(double sx, double sy, double sz)
     return {PlaneCode::YZ, 2, 1};
 }
 
-} // namespace
-
-FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
+// A coordinate of the point by an index fixed at compile time: no select per point.
+template <int I>
+double Coordinate(const Vec3& p)
 {
-    if (points.size() <= 2)
-        return FitStatus::TooFewPoints;
-    const double count = static_cast<double>(points.size());
-    const Vec3 c = fitinternal::Centroid(points);
-    double scatter[3][3];
-    fitinternal::Scatter(points, c, scatter);
-    const Plane plane = ChoosePlane(scatter[0][0], scatter[1][1], scatter[2][2]);
-    const size_t iu = static_cast<size_t>(plane.u);
-    const size_t iv = static_cast<size_t>(plane.v);
-    const double cu = c[iu];
-    const double cv = c[iv];
+    if constexpr (I == 0)
+        return p.x;
+    else if constexpr (I == 1)
+        return p.y;
+    else
+        return p.z;
+}
 
+// The fit in the plane of axes U and V, centroid (cu, cv).
+template <int U, int V>
+FitStatus FitInPlane(std::span<const Vec3> points, double cu, double cv, PlaneCode code, CircleFitResult& result)
+{
+    const double count = static_cast<double>(points.size());
     // Algebraic start about the centroid: 2u a + 2v b + e = u^2 + v^2.
     double suu = 0.0, suv = 0.0, svv = 0.0, suq = 0.0, svq = 0.0, sq = 0.0;
     for (const Vec3& p : points) {
-        const double u = p[iu] - cu;
-        const double v = p[iv] - cv;
+        const double u = Coordinate<U>(p) - cu;
+        const double v = Coordinate<V>(p) - cv;
         const double q = u * u + v * v;
         suu += u * u;
         suv += u * v;
@@ -75,20 +76,29 @@ FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
         double jtj[3][3] = {};
         double jtr[3] = {};
+        const double ou = cu + a;
+        const double ov = cv + b;
         for (const Vec3& p : points) {
-            const double du = p[iu] - cu - a;
-            const double dv = p[iv] - cv - b;
+            const double du = Coordinate<U>(p) - ou;
+            const double dv = Coordinate<V>(p) - ov;
             const double d = std::sqrt(du * du + dv * dv);
             if (!(d > 0.0))
                 return FitStatus::NotConverged;
-            const double row[3] = {-du / d, -dv / d, -1.0};
+            const double inverse = 1.0 / d;
+            const double ru = -du * inverse;
+            const double rv = -dv * inverse;
             const double r = radius - d;
-            for (int i = 0; i < 3; ++i) {
-                jtr[i] += row[i] * r;
-                for (int j = i; j < 3; ++j)
-                    jtj[i][j] += row[i] * row[j];
-            }
+            // The row is (ru, rv, -1), and ru^2 + rv^2 = 1.
+            jtr[0] += ru * r;
+            jtr[1] += rv * r;
+            jtr[2] -= r;
+            jtj[0][0] += ru * ru;
+            jtj[0][1] += ru * rv;
+            jtj[0][2] -= ru;
+            jtj[1][1] += rv * rv;
+            jtj[1][2] -= rv;
         }
+        jtj[2][2] = count;
         double g[9] = {jtj[0][0], jtj[0][1], jtj[0][2], jtj[0][1], jtj[1][1], jtj[1][2], jtj[0][2], jtj[1][2], jtj[2][2]};
         if (!fitinternal::SolveSmall(g, jtr, 3))
             return FitStatus::NotConverged;
@@ -99,14 +109,34 @@ FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
         if (!std::isfinite(step))
             return FitStatus::NotConverged;
         if (step <= kNegligibleStep * (1.0 + std::fabs(radius))) {
-            result.planeCode = plane.code;
+            result.planeCode = code;
             result.centre = {};
-            result.centre[iu] = cu + a;
-            result.centre[iv] = cv + b;
+            result.centre[U] = cu + a;
+            result.centre[V] = cv + b;
             result.radius = radius;
             result.passes = pass;
             return FitStatus::Fitted;
         }
     }
     return FitStatus::NotConverged;
+}
+
+} // namespace
+
+FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
+{
+    if (points.size() <= 2)
+        return FitStatus::TooFewPoints;
+    const Vec3 c = fitinternal::Centroid(points);
+    double scatter[3][3];
+    fitinternal::Scatter(points, c, scatter);
+    const Plane plane = ChoosePlane(scatter[0][0], scatter[1][1], scatter[2][2]);
+    switch (plane.code) {
+    case PlaneCode::ZX:
+        return FitInPlane<0, 2>(points, c[0], c[2], plane.code, result);
+    case PlaneCode::YZ:
+        return FitInPlane<2, 1>(points, c[2], c[1], plane.code, result);
+    default:
+        return FitInPlane<0, 1>(points, c[0], c[1], plane.code, result);
+    }
 }

@@ -109,21 +109,41 @@ struct MatrixPoints {
     [[nodiscard]] int Count() const { return count; }
 };
 
+// Two sums at a time, one in each lane (GCC and Clang vector extensions): each lane sees
+// the same multiplications and additions in the same order as a sum taken alone.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair Both(double v)
+{
+    return Pair{v, v};
+}
+
+Pair Load(const double* v)
+{
+    Pair pair;
+    __builtin_memcpy(&pair, v, sizeof pair);
+    return pair;
+}
+
 // One pass over the points; false when a point lies on the axis. The parameter count is
 // fixed at compile time so that the sums unroll. The points go in blocks: first every row
 // of the block, whose square roots and divisions overlap from point to point, then the
-// sums of the block, two points a step as the points come; the sums see the same additions
-// in the same order as a pass that takes each point in turn.
+// sums of the block, two points a step as the points come, two neighbouring sums of a row
+// of A'A at a time; every sum sees the same additions in the same order as a pass that
+// takes each point in turn and each sum alone.
 template <bool Cone, typename Points>
 bool Accumulate(const Points& points, const double* p, Evaluation& e)
 {
     constexpr int n = Cone ? 8 : 7;
+    constexpr int kWidth = 8; // n rounded up to pairs; the cylinder's eighth column is 0
     constexpr int kBlock = 64; // even, so that the pairs of a block are the pairs of the pass
-    double ata[n][n] = {};
-    double atr[n] = {};
+    // Row i of A'A from column i rounded down to even: the lower entry that comes with an
+    // odd i is summed too and left unread.
+    Pair ata[kWidth][kWidth / 2] = {};
+    Pair atr[kWidth / 2] = {};
     double sumSquares = 0.0;
     const int count = points.Count();
-    double rows[kBlock][n];
+    alignas(16) double rows[kBlock][kWidth] = {};
     double residuals[kBlock];
     for (int first = 0; first < count; first += kBlock) {
         const int size = std::min(kBlock, count - first);
@@ -137,12 +157,16 @@ bool Accumulate(const Points& points, const double* p, Evaluation& e)
             const double r = residuals[b];
             const double r2 = residuals[b + 1];
             sumSquares += r * r + r2 * r2;
+            const Pair rr = Both(r), rr2 = Both(r2);
+#pragma GCC unroll 4
+            for (int h = 0; h < kWidth / 2; ++h)
+                atr[h] += Load(row + 2 * h) * rr + Load(row2 + 2 * h) * rr2;
 #pragma GCC unroll 8
             for (int i = 0; i < n; ++i) {
-                atr[i] += row[i] * r + row2[i] * r2;
-#pragma GCC unroll 8
-                for (int j = i; j < n; ++j)
-                    ata[i][j] += row[i] * row[j] + row2[i] * row2[j];
+                const Pair ri = Both(row[i]), ri2 = Both(row2[i]);
+#pragma GCC unroll 4
+                for (int h = i / 2; h < kWidth / 2; ++h)
+                    ata[i][h] += Load(row + 2 * h) * ri + Load(row2 + 2 * h) * ri2;
             }
         }
         if (b < size) {
@@ -150,19 +174,59 @@ bool Accumulate(const Points& points, const double* p, Evaluation& e)
             const double* row = rows[b];
             const double r = residuals[b];
             sumSquares += r * r;
+            const Pair rr = Both(r);
+            for (int h = 0; h < kWidth / 2; ++h)
+                atr[h] += Load(row + 2 * h) * rr;
             for (int i = 0; i < n; ++i) {
-                atr[i] += row[i] * r;
-                for (int j = i; j < n; ++j)
-                    ata[i][j] += row[i] * row[j];
+                const Pair ri = Both(row[i]);
+                for (int h = i / 2; h < kWidth / 2; ++h)
+                    ata[i][h] += Load(row + 2 * h) * ri;
             }
         }
     }
     for (int i = 0; i < n; ++i) {
-        e.atr[i] = atr[i];
+        e.atr[i] = atr[i / 2][i % 2];
         for (int j = i; j < n; ++j)
-            e.ata[i][j] = e.ata[j][i] = ata[i][j];
+            e.ata[i][j] = e.ata[j][i] = ata[i][j / 2][j % 2];
     }
     e.sumSquares = sumSquares;
+    return true;
+}
+
+// The sum of squared residuals alone, added as Accumulate adds them; false when a point
+// lies on the axis.
+template <bool Cone, typename Points>
+bool SumOfSquares(const Points& points, const double* p, double& sum)
+{
+    constexpr int n = Cone ? 8 : 7;
+    double squares = 0.0;
+    const int count = points.Count();
+    double row[n];
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        double r = 0.0, r2 = 0.0;
+        if (!PointRow<Cone>(points[static_cast<std::size_t>(k)], p, r, row)
+            || !PointRow<Cone>(points[static_cast<std::size_t>(k + 1)], p, r2, row))
+            return false;
+        squares += r * r + r2 * r2;
+    }
+    if (k < count) {
+        double r = 0.0;
+        if (!PointRow<Cone>(points[static_cast<std::size_t>(k)], p, r, row))
+            return false;
+        squares += r * r;
+    }
+    sum = squares;
+    return true;
+}
+
+// The model at parameters already normalised.
+template <typename Points>
+bool EvaluateAt(bool cone, const Points& points, const double* p, int n, Evaluation& e)
+{
+    if (!(cone ? Accumulate<true>(points, p, e) : Accumulate<false>(points, p, e)))
+        return false;
+    ConstraintRows(cone, p, n, e.c, e.crow);
     return true;
 }
 
@@ -170,10 +234,7 @@ template <typename Points>
 bool Evaluate(bool cone, const Points& points, double* p, int n, Evaluation& e)
 {
     Normalise(p);
-    if (!(cone ? Accumulate<true>(points, p, e) : Accumulate<false>(points, p, e)))
-        return false;
-    ConstraintRows(cone, p, n, e.c, e.crow);
-    return true;
+    return EvaluateAt(cone, points, p, n, e);
 }
 
 double SquaredNorm(const double* v, int n)
@@ -219,6 +280,22 @@ void FitResidualsJacobian(short model, const CFitMatrix& points, CFitVector& par
 }
 
 namespace {
+
+// Covariance sigma^2 H A'A H, H the leading block of the last bordered inverse.
+FitStatus Converged(double sigma, const CFitMatrix& lu, const CFitIntVector& index, const CFitMatrix& lastAtA, int n,
+                    int size, CFitMatrix& covariance)
+{
+    CFitMatrix h(n, n, 1);
+    for (int col = 1; col <= n; ++col) {
+        CFitVector unit(size, 1);
+        unit(col) = 1.0;
+        lu.BackSubstitute(index, unit);
+        for (int row = 1; row <= n; ++row)
+            h(row, col) = unit(row);
+    }
+    covariance = sigma * sigma * (h * lastAtA * h);
+    return FitStatus::Fitted;
+}
 
 template <typename Points>
 FitStatus Solve(short model, const Points& points, CFitVector& parameters, CFitMatrix& covariance, int n, int m,
@@ -286,7 +363,18 @@ FitStatus Solve(short model, const Points& points, CFitVector& parameters, CFitM
         const double q = SquaredNorm(dp, n);
         if (d0 == 0.0)
             d0 = q;
-        if (!Evaluate(cone, points, p, n, e))
+        Normalise(p);
+        // A step that meets the stop rule needs the new normal equations only when it made
+        // the fit worse: otherwise the sum of squares at the new parameters is all the end
+        // takes, and a pass that only sums the residuals gives it.
+        if (SquaredNorm(dp, n) / (SquaredNorm(p, n) + 1e-16) < 1e-12) {
+            if (!(cone ? SumOfSquares<true>(points, p, e.sumSquares) : SumOfSquares<false>(points, p, e.sumSquares)))
+                return FitStatus::Degenerate;
+            sigma = sigmaOf(e);
+            if (!(sigma > 1.000000000001 * sigmaPrev) && std::isfinite(sigma))
+                return Converged(sigma, lu, index, lastAtA, n, size, covariance);
+        }
+        if (!EvaluateAt(cone, points, p, n, e))
             return FitStatus::Degenerate;
         sigma = sigmaOf(e);
 
@@ -354,21 +442,8 @@ FitStatus Solve(short model, const Points& points, CFitVector& parameters, CFitM
         if (!std::isfinite(sigma))
             return FitStatus::NotConverged;
 
-        if (SquaredNorm(dp, n) / (SquaredNorm(p, n) + 1e-16) < 1e-12) {
-            // Covariance sigma^2 H A'A H, H the leading block of the last bordered inverse.
-            CFitMatrix h(n, n, 1);
-            for (int col = 1; col <= size; ++col) {
-                if (col > n)
-                    break;
-                CFitVector unit(size, 1);
-                unit(col) = 1.0;
-                lu.BackSubstitute(index, unit);
-                for (int row = 1; row <= n; ++row)
-                    h(row, col) = unit(row);
-            }
-            covariance = sigma * sigma * (h * lastAtA * h);
-            return FitStatus::Fitted;
-        }
+        if (SquaredNorm(dp, n) / (SquaredNorm(p, n) + 1e-16) < 1e-12)
+            return Converged(sigma, lu, index, lastAtA, n, size, covariance);
     }
     return FitStatus::NotConverged;
 }
