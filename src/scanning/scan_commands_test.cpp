@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -180,6 +181,57 @@ TEST_F(ScanCommandsTest, ChooseScanMethodKeepsAValidMethodForTheMachine)
     dcc.OnMethodChanged();
     dcc.OnOK();
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Last Scan Method", 0), 578);
+}
+
+TEST_F(ScanCommandsTest, ChooseScanMethodSaysWhyAMethodIsGreyed)
+{
+    struct Case {
+        const char* name;
+        bool dcc;
+        int interfaceType;
+        std::vector<int> enabled; ///< method indexes that can be chosen
+        std::vector<std::pair<int, std::string>> reasons; ///< greyed method and a word of its tip
+    };
+    const Case cases[] = {
+        {"a machine moved by hand", false, 0, {CSelectScan::kManualMethod},
+         {{0, "DCC machine"}, {6, "DCC machine"}, {8, "scanning probe"}, {2, "version"}}},
+        {"DCC without a scanning probe", true, 0, {0, 1, 5, 6},
+         {{CSelectScan::kManualMethod, "moved by hand"}, {9, "scanning probe"}, {3, "version"}}},
+        {"DCC with a scanning probe", true, 35, {0, 1, 5, 6, 8, 9},
+         {{CSelectScan::kManualMethod, "moved by hand"}, {4, "version"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_motion.dccMachine = c.dcc;
+        m_motion.interfaceType = c.interfaceType;
+        std::vector<bool> enabled(CSelectScan::kMethodCount);
+        std::vector<std::string> tips(CSelectScan::kMethodCount);
+        std::string summary;
+        m_script.OnDialog(CSelectScan::IDD, [&](CDialogScript& d) {
+            for (int i = 0; i < CSelectScan::kMethodCount; ++i) {
+                enabled[static_cast<std::size_t>(i)] = d.IsEnabled(CSelectScan::RadioOf(i));
+                d.Hover(CSelectScan::RadioOf(i));
+                tips[static_cast<std::size_t>(i)] = d.ShownToolTip();
+            }
+            summary = d.Text(CSelectScan::kWhyGreyed);
+            d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(m_area.OnCommand(cmd::kSelectScanMethod));
+        for (int i = 0; i < CSelectScan::kMethodCount; ++i) {
+            SCOPED_TRACE(i);
+            const bool expected = std::find(c.enabled.begin(), c.enabled.end(), i) != c.enabled.end();
+            EXPECT_EQ(enabled[static_cast<std::size_t>(i)], expected);
+            if (!expected)
+                EXPECT_FALSE(tips[static_cast<std::size_t>(i)].empty()) << "a greyed method says why";
+        }
+        for (const auto& [index, word] : c.reasons) {
+            SCOPED_TRACE(index);
+            const std::string& tip = tips[static_cast<std::size_t>(index)];
+            EXPECT_NE(tip.find(word), std::string::npos) << tip;
+            EXPECT_NE(summary.find(tip), std::string::npos) << "the line below the methods: " << summary;
+        }
+        EXPECT_TRUE(m_script.Errors().empty());
+    }
 }
 
 TEST_F(ScanCommandsTest, BoxZoneKeepsTheBoundaryApart)

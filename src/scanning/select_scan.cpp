@@ -31,8 +31,8 @@ const CDialogTemplateRegistration kSelectScanTemplate(CSelectScan::IDD, [] {
         radios.children.push_back(i == 0 ? radio.Group() : radio);
     }
     return CDialogTemplate(CSelectScan::IDD, "Choose Scan Method",
-                           Column{Group("Scan Method", radios), Static(CSelectScan::kPrompt).Width(320).Height(40),
-                                  OkCancel()});
+                           Column{Group("Scan Method", radios), Static(CSelectScan::kWhyGreyed).Width(320).Height(40),
+                                  Static(CSelectScan::kPrompt).Width(320).Height(40), OkCancel()});
 });
 
 } // namespace
@@ -72,6 +72,7 @@ BOOL CSelectScan::OnInitDialog()
     CDialog::OnInitDialog();
     LoadSaveLastMethod(false);
     EnableMethods();
+    ExplainUnavailable();
     ShowMembers();
     OnMethodChanged();
     return TRUE;
@@ -91,12 +92,45 @@ void CSelectScan::LoadSaveLastMethod(bool save)
 
 bool CSelectScan::IsEnabled(int index) const
 {
+    return WhyUnavailable(index, m_dccMachine, m_scanningProbe).empty();
+}
+
+std::string CSelectScan::WhyUnavailable(int index, bool dccMachine, bool scanningProbe)
+{
     switch (index) {
-    case 0: case 1: case 5: case 6: return m_dccMachine;
-    case 7: return !m_dccMachine;
-    case 8: case 9: return m_dccMachine && m_scanningProbe;
-    default: return false;
+    case 0: case 1: case 5: case 6:
+        return dccMachine ? std::string() : "Needs a DCC machine: this machine is moved by hand.";
+    case kManualMethod:
+        return dccMachine ? "For a machine moved by hand: this machine moves under DCC." : std::string();
+    case 8: case 9:
+        if (!dccMachine)
+            return "Needs a DCC machine with a scanning probe: this machine is moved by hand.";
+        return scanningProbe ? std::string() : "Needs a scanning probe: the controller reports none.";
+    default:
+        return "Not available in this version.";
     }
+}
+
+void CSelectScan::ExplainUnavailable()
+{
+    if (!GetSafeHwnd())
+        return;
+    if (!m_tips.m_hWnd && !m_tips.Create(this))
+        return;
+    std::string summary;
+    for (int i = 0; i < kMethodCount; ++i) {
+        CWnd* radio = GetDlgItem(static_cast<int>(kMethods[i].radio));
+        if (!radio)
+            continue;
+        m_tips.DelTool(radio);
+        const std::string why = WhyUnavailable(i, m_dccMachine, m_scanningProbe);
+        if (why.empty())
+            continue;
+        m_tips.AddTool(radio, why);
+        if (summary.find(why) == std::string::npos)
+            summary += (summary.empty() ? "Greyed: " : "\n") + why;
+    }
+    SetDlgItemText(kWhyGreyed, summary);
 }
 
 void CSelectScan::EnableMethods()

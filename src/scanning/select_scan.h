@@ -2,6 +2,7 @@
 // "SYSTEM SETTINGS"/"Last Scan Method". Methods with no command of their own stay disabled.
 #pragma once
 #include "platform/ui/dialog.h"
+#include "platform/ui/tool_tip_ctrl.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@ class CSelectScan : public CDialog {
 public:
     static constexpr UINT IDD = 830;
     static constexpr UINT kPrompt = 5147;
+    static constexpr UINT kWhyGreyed = 5149; ///< below the methods: why the greyed ones are
     static constexpr int kMethodCount = 10;
     static constexpr int kManualMethod = 7;
 
@@ -28,6 +30,9 @@ public:
     [[nodiscard]] static int CommandOf(int index);
     /// The method index of a command; -1 when no method has it.
     [[nodiscard]] static int IndexOfCommand(int command);
+    /// Why a method cannot be chosen on this machine (its greyed radio's tool tip); empty
+    /// when it can.
+    [[nodiscard]] static std::string WhyUnavailable(int index, bool dccMachine, bool scanningProbe);
     /// The stored method when it is a scan this program starts, else the boundary scan.
     [[nodiscard]] static int StoredCommand();
 
@@ -41,4 +46,8 @@ private:
     [[nodiscard]] bool IsEnabled(int index) const;
     void ShowMembers();
     void TakeControls();
+    /// Greyed radios carry their reason as a tip; the line below the methods sums them up.
+    void ExplainUnavailable();
+
+    CToolTipCtrl m_tips;
 };
