@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::int32_t kScannedPolyline = 521;
+
 const CMenuRegistration kFeatureMenu(kResultFeatureMenu, [] {
     using namespace menu;
     return std::vector<Item>{Popup(
@@ -240,6 +242,9 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
         Append(menu, cmd::kSwitchDiaRad, 318);
         Append(menu, cmd::kSwitchArcFullCircle);
     }
+    // A scan's points have a profile too: the live profiler lets go of them once stored.
+    if (f.m_kind == Kind::PointCloud || (f.m_kind == Kind::Line && f.m_subtype == kScannedPolyline))
+        Append(menu, cmd::kFeatureProfiler);
     if (f.m_kind == Kind::Plane) {
         Append(menu, cmd::kFeatureProfiler);
         if (f.CanDelete()) {
