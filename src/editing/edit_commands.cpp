@@ -33,6 +33,7 @@ constexpr unsigned kDeletePrompt = 1158;
 constexpr unsigned kMoveInfo = 1155;
 constexpr unsigned kNewValuePrompt = 624;
 constexpr unsigned kDeleteAfterInfo = 846;
+constexpr unsigned kReferencesKeepOrder = 59220;
 
 } // namespace
 
@@ -274,6 +275,10 @@ void EditCommands::OnMoveFeature()
     ent_tp* target = FindMoveTarget(list, after);
     if (!target) {
         m_dialogs.ShowMessage(kNoCompatibleFeature);
+        return;
+    }
+    if (!MoveKeepsReferences(*list, source, target)) {
+        m_dialogs.ShowMessage(kReferencesKeepOrder);
         return;
     }
     if (MoveRecordAfter(*list, source, target))

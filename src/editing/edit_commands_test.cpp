@@ -1,7 +1,10 @@
 #include "editing/edit_commands.h"
 
 #include "editing/editing_test_support.h"
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
+#include "model/datum_step.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
@@ -544,5 +547,176 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
         for (std::size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(numbers[i], static_cast<std::int32_t>(i + 1)) << "numbered in list order";
         EXPECT_EQ(m_store.m_lastFeatureNumber, static_cast<std::int16_t>(numbers.size()));
+    }
+}
+
+namespace {
+
+// A record that refers to others: a recall names its source, a construction its operands.
+void Recalls(ent_tp& recall, ent_tp& source)
+{
+    recall.m_creationCode = 'R';
+    recall.m_referenceNumber = static_cast<std::int32_t>(source.GetId());
+    source.AddReference();
+}
+
+void BuiltFrom(ent_tp& construction, std::initializer_list<ent_tp*> operands)
+{
+    if (!construction.m_attributes)
+        construction.m_attributes = new CDataArray;
+    for (ent_tp* operand : operands) {
+        construction.m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(operand->GetId()));
+        operand->AddReference();
+    }
+}
+
+} // namespace
+
+TEST_F(EditCommandsTest, MoveKeepsEveryReferenceBehindWhatRefersToIt)
+{
+    struct Case {
+        const char* name;
+        int from;
+        int after;
+        std::vector<std::string> labels; ///< the order after the move
+        std::vector<unsigned> messages;
+    };
+    // a, b, recall of b, circle c built from a and b, d
+    const Case cases[] = {
+        {"a recall before its source is refused", 3, 1, {"a", "b", "rcl b", "c", "d"}, {59220}},
+        {"a source after its recall is refused", 2, 4, {"a", "b", "rcl b", "c", "d"}, {59220}},
+        {"an operand after its construction is refused", 1, 4, {"a", "b", "rcl b", "c", "d"}, {59220}},
+        {"a construction before an operand is refused", 4, 1, {"a", "b", "rcl b", "c", "d"}, {59220}},
+        {"a recall further on is moved", 3, 5, {"a", "b", "c", "d", "rcl b"}, {}},
+        {"a construction still after its operands is moved", 4, 2, {"a", "b", "c", "rcl b", "d"}, {}},
+        {"a feature nothing refers to is moved", 5, 1, {"a", "d", "b", "rcl b", "c"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        m_dialogs.m_messages.clear();
+        ent_tp* a = Add(Kind::Point, "a");
+        ent_tp* b = Add(Kind::Point, "b");
+        Recalls(*Add(Kind::Point, "rcl b"), *b);
+        BuiltFrom(*Add(Kind::Circle, "c", 'C'), {a, b});
+        Add(Kind::Point, "d");
+        m_dialogs.m_values = {static_cast<double>(c.from), static_cast<double>(c.after)};
+        m_commands.OnMoveFeature();
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_EQ(m_dialogs.m_messages, c.messages);
+    }
+}
+
+TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
+{
+    // An older file holds a recall before its source; the source is last.
+    Add(Kind::Point, "a");
+    ent_tp* recall = Add(Kind::Point, "rcl c");
+    ent_tp* source = Add(Kind::Circle, "c");
+    Recalls(*recall, *source);
+    const int copies = m_document.m_recoveryCopies;
+    for (unsigned id : {cmd::kUndo, cmd::kUndoLastAction}) {
+        SCOPED_TRACE(id);
+        m_dialogs.m_messages.clear();
+        EXPECT_FALSE(m_commands.OnUndoLastAction(id));
+        EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "rcl c", "c"}));
+        EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{158});
+    }
+    EXPECT_EQ(m_store.m_lastFeatureNumber, 3);
+    EXPECT_EQ(m_document.m_recoveryCopies, copies);
+    EXPECT_EQ(source->m_referenceCount, 1);
+
+    // Moved after its recall and undone, as the operator did it: the move is refused, and
+    // undo removes the recall, which gives its source back.
+    m_store.m_program->DeleteAllFeatures();
+    m_store.m_program->m_featureList = new CObList;
+    m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+    m_dialogs.m_messages.clear();
+    Add(Kind::Point, "a");
+    ent_tp* b = Add(Kind::Circle, "b");
+    Recalls(*Add(Kind::Circle, "rcl b"), *b);
+    m_dialogs.m_values = {3, 1};
+    m_commands.OnMoveFeature();
+    EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(b->m_referenceCount, 0);
+    EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{59220});
+}
+
+TEST_F(EditCommandsTest, UndoReleasesTheFeaturesTheRecordNames)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditCommandsTest&)> build;
+        std::vector<int> referencesAfter; ///< of the remaining records, in order
+    };
+    const Case cases[] = {
+        {"fitted circle releases all its operands",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Point, "a");
+             ent_tp* b = t.Add(Kind::Point, "b");
+             ent_tp* c = t.Add(Kind::Point, "c");
+             BuiltFrom(*t.Add(Kind::Circle, "fit", 'F'), {a, b, c});
+         },
+         {0, 0, 0}},
+        {"distance releases its operands, not the two last features",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Point, "a");
+             ent_tp* b = t.Add(Kind::Point, "b");
+             ent_tp* c = t.Add(Kind::Point, "c");
+             ent_tp* d = t.Add(Kind::Point, "d");
+             BuiltFrom(*t.Add(Kind::Circle, "c from c, d", 'C'), {c, d});
+             BuiltFrom(*t.Add(Kind::Distance, "dist", 'C'), {a, b});
+         },
+         {0, 0, 1, 1, 0}},
+        {"recalled line releases its source",
+         [](EditCommandsTest& t) {
+             ent_tp* l = t.Add(Kind::Line, "l");
+             t.Add(Kind::Point, "p");
+             Recalls(*t.Add(Kind::Line, "rcl l"), *l);
+         },
+         {0, 0}},
+        {"recalled distance releases its source only",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Point, "a");
+             ent_tp* b = t.Add(Kind::Point, "b");
+             ent_tp* d = t.Add(Kind::Distance, "dist", 'C');
+             BuiltFrom(*d, {a, b});
+             Recalls(*t.Add(Kind::Distance, "rcl dist"), *d);
+         },
+         {1, 1, 0}},
+        {"origin step naming its datum releases it",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Circle, "a");
+             a->AddReference();
+             t.Add(Kind::Circle, "b");
+             ent_tp* step = t.Add(kStep, "origin", 'M', 133);
+             const std::uint32_t ids[2] = {a->GetId(), 0};
+             SetDatumIds(*step, ids);
+         },
+         {0, 0}},
+        {"PCS origin point names a system, not a feature",
+         [](EditCommandsTest& t) {
+             ent_tp* a = t.Add(Kind::Point, "a");
+             Recalls(*t.Add(Kind::Point, "rcl a"), *a);
+             t.Add(Kind::Point, "origin", 'P')->m_referenceNumber = static_cast<std::int32_t>(a->GetId());
+         },
+         {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.m_program->DeleteAllFeatures();
+        m_store.m_program->m_featureList = new CObList;
+        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        c.build(*this);
+        const int before = Count();
+        EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
+        EXPECT_EQ(Count(), before - 1);
+        std::vector<int> references;
+        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;)
+            references.push_back(static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos))->m_referenceCount);
+        EXPECT_EQ(references, c.referencesAfter);
     }
 }

@@ -2,10 +2,15 @@
 
 #include "model/creation_code.h"
 #include "model/ent_tp.h"
+#include "model/feature_references.h"
 #include "model/globals.h"
 #include "model/step_table.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -168,6 +173,42 @@ bool MoveRecordAfter(CObList& list, ent_tp* source, ent_tp* target)
         return false; // already right after the target
     list.InsertAfter(after, source);
     list.RemoveAt(from);
+    return true;
+}
+
+bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp* target)
+{
+    if (!source || !target || source == target)
+        return true;
+    // Places in the order the move makes: the source right after the target.
+    std::unordered_map<const ent_tp*, int> place;
+    int index = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(list.GetNext(pos));
+        if (!f || f == source)
+            continue;
+        place[f] = index++;
+        if (f == target)
+            place[source] = index++;
+    }
+    if (!place.contains(source))
+        return true;
+    const int at = place[source];
+    const std::uint32_t id = source->GetId();
+    std::vector<std::uint32_t> named = ReferencedIds(*source);
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(list.GetNext(pos));
+        if (!f || f == source)
+            continue;
+        const auto it = std::find(named.begin(), named.end(), f->GetId());
+        if (it != named.end()) {
+            if (place[f] > at)
+                return false; // a feature the source refers to would follow it
+            named.erase(it);  // the first record with the id is the one referred to
+        }
+        if (RefersTo(*f, id) && place[f] < at)
+            return false; // a record referring to the source would come before it
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "model/services/status_line.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
 
 #include <string>
 
@@ -213,11 +214,26 @@ StepReplay RecallCommands::ReplayStep(ent_tp& entry)
     if (creation != CreationCode::kRecalled)
         return StepReplay::kNotBuilt;
     // The source is the feature of the program being built whose id the stored recall
-    // names: the run gives each feature the id of the stored one it measured.
+    // names: the run gives each feature the id of the stored one it measured. One the run
+    // has not measured (it comes later, or is gone) or that is deleted gives nothing to
+    // recall: the operator hears of it and skips or aborts. The run queued its next step
+    // before the recall, so a skip goes on from there.
     MainObject* program = m_document.GetProgram();
-    const int number = program ? program->GetNumberById(static_cast<std::uint32_t>(entry.m_referenceNumber)) : -1;
-    if (number < 1)
-        return StepReplay::kFailed;
+    const ent_tp* source = program && entry.m_referenceNumber > 0
+                               ? program->FindById(static_cast<std::uint32_t>(entry.m_referenceNumber))
+                               : nullptr;
+    if (!source) {
+        (void)m_run.OfferSkip(Format("Feature %d recalls a feature that this run has not measured: the feature "
+                                     "recalled comes after it in the program or is not there.",
+                                     entry.m_featureNumber));
+        return StepReplay::kWaiting;
+    }
+    if (source->m_formatFlags.IsBitSet(formatbit::kDeleted)) {
+        (void)m_run.OfferSkip(Format("Feature %d recalls feature %d, which is deleted.", entry.m_featureNumber,
+                                     source->m_featureNumber));
+        return StepReplay::kWaiting;
+    }
+    const int number = source->m_featureNumber;
     RecallRequest request;
     request.number = number;
     request.runStep = &entry;

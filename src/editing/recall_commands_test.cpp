@@ -545,3 +545,41 @@ TEST(RecallChangesCaptionTest, LinesAndSpheresSayWhatTheRecallMakes)
         EXPECT_EQ(RecallChangesCaption(f, 0), c.caption);
     }
 }
+
+TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
+{
+    // The run's program so far: one point, and a deleted circle.
+    AddPoint('5', 1.0, 2.0, 3.0);
+    AddCircle('5', 0, 0, 0, 1)->m_formatFlags.SetBit(formatbit::kDeleted);
+    struct Case {
+        const char* name;
+        std::uint32_t sourceId; ///< 0: the deleted circle's
+        bool skip;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"source later in the program, skipped", 9999, true, "Feature 7 recalls a feature that this run has not measured"},
+        {"source later in the program, aborted", 9999, false, "has not measured"},
+        {"source deleted", 0, true, "Feature 7 recalls feature 2, which is deleted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_run = testsupport::FakeRunProgress{};
+        m_run.running = true;
+        m_run.skipAnswer = c.skip;
+        ent_tp stored;
+        stored.m_kind = Kind::Circle;
+        stored.m_creationCode = 'R';
+        stored.m_featureNumber = 7;
+        const std::uint32_t deletedId = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail())->GetId();
+        stored.m_referenceNumber = static_cast<std::int32_t>(c.sourceId ? c.sourceId : deletedId);
+        g_runState = 1;
+        EXPECT_EQ(m_recall.ReplayStep(stored), StepReplay::kWaiting);
+        g_runState = 0;
+        ASSERT_EQ(m_run.skipOffers.size(), 1u);
+        EXPECT_NE(m_run.skipOffers[0].find(c.says), std::string::npos) << m_run.skipOffers[0];
+        EXPECT_EQ(m_run.running, c.skip) << "No aborts the run";
+        EXPECT_EQ(m_run.advances, 0) << "the run queued its next step already";
+        EXPECT_EQ(Count(), 2) << "nothing recalled";
+    }
+}

@@ -7,6 +7,7 @@
 #include "machine/motion_service.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
+#include "model/feature_references.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -26,7 +27,9 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,7 @@ constexpr unsigned kNoActiveStylus = 19;
 constexpr unsigned kSafeForRotation = 27;
 constexpr unsigned kNoPcsToUndo = 45001;
 constexpr unsigned kRestartFromFeature = 423;
+constexpr unsigned kReferencedRecord = 158;
 
 bool IsPcsBuildingStep(int subId)
 {
@@ -111,21 +115,42 @@ bool EditCommands::OnUndoLastAction(unsigned id)
         return false;
     }
 
-    int releaseCount = 0;
-    std::uint32_t referenceId = 0;
+    // The records to remove, and the features they hold references on that stay.
+    std::vector<const ent_tp*> removed;
+    std::vector<ent_tp*> toRelease;
+    POSITION pos = list->GetTailPosition();
+    for (int i = 0; i < plan.records && pos; ++i) {
+        const POSITION at = pos;
+        const auto* record = static_cast<const ent_tp*>(list->GetPrev(pos));
+        if (!record)
+            continue;
+        removed.push_back(record);
+        for (ent_tp* f : ReferencedFeatures(*list, at))
+            toRelease.push_back(f);
+    }
+    // A record that stays and refers to one of them keeps it, as (Un)Delete does.
+    const auto refersToRemoved = [&removed](const ent_tp& f) {
+        return std::any_of(removed.begin(), removed.end(),
+                           [&f](const ent_tp* r) { return r->GetId() != 0 && RefersTo(f, r->GetId()); });
+    };
+    for (POSITION p = pos; p;) {
+        const auto* f = static_cast<const ent_tp*>(list->GetPrev(p));
+        if (f && refersToRemoved(*f)) {
+            if (!quiet)
+                m_dialogs.ShowMessage(kReferencedRecord);
+            return false;
+        }
+    }
+    std::erase_if(toRelease, [&removed](const ent_tp* f) {
+        return std::find(removed.begin(), removed.end(), f) != removed.end();
+    });
+
     for (int i = 0; i < plan.records && !list->IsEmpty(); ++i) {
         POSITION tail = list->GetTailPosition();
         auto* record = static_cast<ent_tp*>(list->GetAt(tail));
-        if (record) {
-            const UndoRelease release = ReleaseOfRecord(*record);
-            if (release.decrementCounters) {
-                --store.m_featureCount;
-                --store.m_lastFeatureNumber;
-            }
-            if (release.releaseCount > 0)
-                releaseCount = release.releaseCount;
-            if (release.referenceId > 0)
-                referenceId = release.referenceId;
+        if (record && ReleaseOfRecord(*record).decrementCounters) {
+            --store.m_featureCount;
+            --store.m_lastFeatureNumber;
         }
         if (record)
             DeleteFeatureRecord(list, &record, tail);
@@ -134,11 +159,8 @@ bool EditCommands::OnUndoLastAction(unsigned id)
     }
     program->m_modified = 1;
 
-    for (int k = 1; k <= releaseCount; ++k)
-        if (ent_tp* f = store.GetNthFeature(static_cast<short>(-k), true); f && f->m_referenceCount > 0)
-            f->ReleaseReference();
-    if (referenceId > 0)
-        if (ent_tp* f = program->FindById(referenceId); f && f->m_referenceCount > 0)
+    for (ent_tp* f : toRelease)
+        if (f->m_referenceCount > 0)
             f->ReleaseReference();
 
     if (id != kRestartFromFeature && id != cmd::kDeleteFeaturesAfter)

@@ -160,9 +160,7 @@ ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& 
     return record;
 }
 
-// Kinds the operand commands count: the measurable geometry, and lines unless they were
-// made by projection ('P').
-static bool CountsAsFeature(const ent_tp& f)
+bool CountsAsFeature(const ent_tp& f)
 {
     switch (f.m_kind) {
     case Kind::Point:

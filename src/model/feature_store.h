@@ -16,6 +16,10 @@ class MainObject;
 class Stylus_tp;
 class ent_tp;
 
+/// Kinds the operand commands count: the measurable geometry, and lines unless they were
+/// made by projection ('P').
+[[nodiscard]] bool CountsAsFeature(const ent_tp& f);
+
 class FeatureStore {
 public:
     /// Without a document or a status line nothing is shown.

@@ -5,6 +5,7 @@
 
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
+#include "model/feature_references.h"
 #include "model/feature_store.h"
 #include "results/results_view.h"
 
@@ -231,6 +232,10 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
         g_pcsTable[i] = file.pcsTable[i];
     m_store.m_program = file.program.release();
+    // Counts an older version left too high (an undone construction kept its operands)
+    // would refuse their deletion for good; the records say what refers to what.
+    if (m_store.m_program && m_store.m_program->m_featureList)
+        RecountReferences(*m_store.m_program->m_featureList);
     m_loaded = true;
     if (scanSteps)
         ScanProgramSteps(true);

@@ -960,3 +960,32 @@ TEST_F(ProgramFilesTest, SaveAsUnderANewNameOffersTheVarnoqTagsToTheNewName)
         m_frame->m_files->OnFileNew();
     }
 }
+
+TEST_F(ProgramFilesTest, OpeningCountsTheReferencesOfTheFileAgain)
+{
+    // As an older version saved it after undoing a construction: the operands kept the
+    // references the construction had taken, the recalled circle's reference is missing.
+    auto make = [this](std::int16_t kind, char creation) {
+        auto* f = new ent_tp;
+        f->m_kind = kind;
+        f->m_creationCode = creation;
+        return Store(f);
+    };
+    ent_tp* a = make(Kind::Point, 'M');
+    ent_tp* b = make(Kind::Point, 'M');
+    ent_tp* circle = make(Kind::Circle, 'M');
+    a->m_referenceCount = 1;
+    b->m_referenceCount = 1;
+    make(Kind::Circle, 'R')->m_referenceNumber = static_cast<std::int32_t>(circle->GetId());
+    m_frame->m_files->m_programPath = Part("counts.PDX");
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("counts.PDX"), true));
+    std::vector<int> counts;
+    const CObList* list = m_frame->m_store.m_program->m_featureList;
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        counts.push_back(static_cast<const ent_tp*>(list->GetNext(pos))->m_referenceCount);
+    ASSERT_GE(counts.size(), 4u);
+    EXPECT_EQ(std::vector<int>(counts.end() - 4, counts.end()), (std::vector<int>{0, 0, 1, 0}))
+        << "the program's own header records come first";
+    EXPECT_FALSE(m_frame->m_store.m_program->m_modified) << "the file is as it was opened";
+}

@@ -241,6 +241,13 @@ public:
         continuedAt.push_back(number);
         return continueFound;
     }
+    bool OfferSkip(const std::string& what) override
+    {
+        skipOffers.push_back(what);
+        if (!skipAnswer)
+            running = false; // No aborts the run
+        return skipAnswer;
+    }
 
     bool running = false;              ///< a part program runs
     bool moving = false;               ///< the machine moves under program control
@@ -249,6 +256,8 @@ public:
     bool remeasureRequest = false;
     bool continueFound = true;         ///< what ContinueRunAt answers
     std::vector<std::int32_t> continuedAt;
+    bool skipAnswer = true;            ///< the operator's answer to OfferSkip: true skips
+    std::vector<std::string> skipOffers; ///< what the run was asked to skip, in order
     std::function<void()> onAdvance;   ///< called at each advance, as the run goes on
 };
 

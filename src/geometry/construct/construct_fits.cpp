@@ -411,6 +411,9 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
         record = store.AddFeature(record);
     }
     if (record) {
+        // It names the cone it reports: the cone stays while it does.
+        if (ent_tp* source = store.m_program ? store.m_program->FindById(static_cast<std::uint32_t>(record->m_referenceNumber)) : nullptr)
+            source->AddReference();
         m_host.FeatureStored(record);
         m_document.SaveRecoveryCopy();
     }

@@ -3,6 +3,7 @@
 #include "geometry/construct/construction_test_host.h"
 #include "model/attribute_ids.h"
 #include "model/cone_services.h"
+#include "model/feature_references.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -538,6 +539,29 @@ TEST_F(ConstructionCommandsTest, ConeOffsetKeepsReportModeAfterTheGeometryCopy)
     commands.OnConeDiameter();
     EXPECT_EQ(Last()->m_geometry.cone.formCode, 2);
     EXPECT_NEAR(Last()->m_geometry.cone.gaugeValue, 1.5, kCommandTol) << "half the diameter";
+}
+
+TEST_F(ConstructionCommandsTest, AReportConeHoldsTheConeItReports)
+{
+    const double p1[3] = {0, 0, 1};
+    const double p2[3] = {0, 0, 3};
+    ConeFields f;
+    f.axisPoint1 = p1;
+    f.axisPoint2 = p2;
+    f.radius1 = 1.0;
+    f.radius2 = 2.0;
+    f.includedAngle = 53.13010235415598;
+    f.location = p2;
+    f.creationCode = 'M';
+    ent_tp* cone = host.store.AddFeature(host.store.CreateConeFeature(f));
+    host.dialogs.m_values = {1.5};
+    commands.OnConeOffset();
+    const ent_tp* report = Last();
+    ASSERT_NE(report, cone);
+    // Undo gives the reference back and a reopened file counts it: so it must be taken.
+    EXPECT_EQ(ReferencedIds(*report), std::vector<std::uint32_t>{cone->GetId()});
+    EXPECT_EQ(cone->m_referenceCount, 1);
+    EXPECT_FALSE(cone->CanDelete());
 }
 
 TEST_F(ConstructionCommandsTest, ConeOffsetStopsAtTheApexWhicheverEndIsStoredFirst)

@@ -120,6 +120,8 @@ public:
     void RequestRemeasure() override { m_state.remeasureRequest = true; }
     void SetWaitingForOperator(bool waiting) override { m_state.waitingForOperator = waiting; }
     bool ContinueRunAt(std::int32_t number) override { return ContinueAtFeature(number); }
+    /// Reports a step the run cannot carry out and asks Skip (true) or Abort.
+    bool OfferSkip(const std::string& what) override;
     /// Frees the copy of the program a run works on.
     void DeleteRunList();
     [[nodiscard]] PathSender& Paths() { return m_paths; }
@@ -167,8 +169,6 @@ private:
     /// The serial number of the show mode, AutoCycle, or the operator's report-header
     /// prompt; false when the operator cancelled.
     bool ConfirmRunHeader();
-    /// Reports a step the run cannot carry out and asks Skip (true) or Abort.
-    bool OfferSkip(const std::string& what);
     void Record(int stepId, double value, const std::string& text);
     void SkipToLoopTarget();
 

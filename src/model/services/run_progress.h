@@ -3,6 +3,7 @@
 // take it in their constructors instead of asking their hosts.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class IRunProgress {
 public:
@@ -20,4 +21,7 @@ public:
     /// The run goes on with the run-list entry numbered `number`; false when the run list
     /// has none.
     virtual bool ContinueRunAt(std::int32_t number) = 0;
+    /// Reports a step the run cannot carry out and asks the operator: true to skip it (the
+    /// run goes on with the step it already queued), false after aborting the run.
+    virtual bool OfferSkip(const std::string& what) = 0;
 };

@@ -250,3 +250,8 @@ bool CFrameRunProgress::ContinueRunAt(std::int32_t number)
 {
     return Engine().ContinueRunAt(number);
 }
+
+bool CFrameRunProgress::OfferSkip(const std::string& what)
+{
+    return Engine().OfferSkip(what);
+}

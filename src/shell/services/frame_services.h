@@ -76,6 +76,7 @@ public:
     void RequestRemeasure() override;
     void SetWaitingForOperator(bool waiting) override;
     bool ContinueRunAt(std::int32_t number) override;
+    bool OfferSkip(const std::string& what) override;
 
 private:
     IRunProgress& Engine();
