@@ -5,6 +5,7 @@
 #pragma once
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
+#include "statsout/varnoq_db.h"
 
 #include <set>
 #include <string>
@@ -53,6 +54,9 @@ public:
 
     /// The last message the output showed.
     [[nodiscard]] const std::string& GetLastMessage() const { return m_lastMessage; }
+    /// How the update waits for a database another program holds; a new
+    /// BoundedFolderLockWait(kStatisticsDatabaseWait) for each update while none is set.
+    void SetDatabaseLockWait(FolderLockWait wait) { m_databaseWait = std::move(wait); }
 
 private:
     void Report(const std::string& text);
@@ -64,4 +68,5 @@ private:
     IRunProgress& m_run;
     std::string m_lastMessage;
     std::set<std::string> m_toldCollectionOff; ///< databases whose program was told
+    FolderLockWait m_databaseWait;
 };

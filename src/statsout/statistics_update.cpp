@@ -6,14 +6,18 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/step_table.h"
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/text.h"
 #include "statsout/spcdata.h"
+#include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -212,36 +216,194 @@ int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const Run
     return appended;
 }
 
+std::string HeldRunsPath(const std::string& databasePath)
+{
+    return databasePath + ".held";
+}
+
+namespace {
+
+// The header of `into` that takes the measurements of `from`: the same name tracking the
+// same characteristic of the same feature.
+CVarnoqObject* MatchingHeader(CVarnoqDb& into, const CVarnoqObject& from)
+{
+    if (!into.GetHeaders())
+        return nullptr;
+    for (POSITION pos = into.GetHeaders()->GetHeadPosition(); pos;) {
+        auto* header = static_cast<CVarnoqObject*>(into.GetHeaders()->GetNext(pos));
+        if (header->GetName() == from.GetName() && header->m_featureId == from.m_featureId &&
+            header->m_characteristic == from.m_characteristic)
+            return header;
+    }
+    return nullptr;
+}
+
+// A header of the same settings without measurements.
+CVarnoqObject* SettingsCopy(const CVarnoqObject& header)
+{
+    auto* copy = new CVarnoqObject;
+    copy->Copy(header);
+    copy->m_notCaptured = header.m_notCaptured;
+    return copy;
+}
+
+// Appends copies of the measurements of `from`'s headers to the matching headers of
+// `into`, each after the header's last run. With `addHeaders`, a header `into` lacks is
+// added as a copy; without, its measurements go to `unplaced` instead (when given). With
+// `skipKnown`, one already there (the same value, time and serial number: a side file
+// taken in before it could be removed) is not added twice. Returns the number placed.
+int TakeMeasurements(CVarnoqDb& into, const CVarnoqDb& from, bool addHeaders, bool skipKnown,
+                     CVarnoqDb* unplaced = nullptr)
+{
+    int placed = 0;
+    if (!from.GetHeaders())
+        return 0;
+    for (POSITION pos = from.GetHeaders()->GetHeadPosition(); pos;) {
+        const auto* source = static_cast<const CVarnoqObject*>(from.GetHeaders()->GetNext(pos));
+        if (!source->m_data || source->m_data->empty())
+            continue;
+        CVarnoqObject* target = MatchingHeader(into, *source);
+        if (!target && (addHeaders || unplaced)) {
+            target = SettingsCopy(*source);
+            (addHeaders ? into : *unplaced).AddHeader(target);
+            if (!addHeaders) {
+                for (const CVarnoqData* data : *source->m_data)
+                    target->AddCopy(*data);
+                continue;
+            }
+        }
+        if (!target)
+            continue;
+        for (const CVarnoqData* data : *source->m_data) {
+            ++placed;
+            if (skipKnown && target->FindMeasurement(*data))
+                continue;
+            const std::int32_t runIndex = target->GetLastRunIndex() + 1;
+            target->AddCopy(*data)->m_runIndex = runIndex;
+        }
+    }
+    return placed;
+}
+
+int MeasurementCount(const CVarnoqDb& db)
+{
+    int count = 0;
+    if (db.GetHeaders())
+        for (POSITION pos = db.GetHeaders()->GetHeadPosition(); pos;)
+            count += static_cast<const CVarnoqObject*>(db.GetHeaders()->GetNext(pos))->GetCount();
+    return count;
+}
+
+} // namespace
+
 StatisticsUpdateResult UpdateStatisticsDatabase(const std::string& path, const CObList* features,
-                                                const RunStamp& stamp)
+                                                const RunStamp& stamp, const FolderLockWait& wait)
 {
     StatisticsUpdateResult result;
     CVarnoqDb database;
+    database.SetLockWait(wait);
     VarnoqResult loaded = database.Load(path);
     if (!loaded.ok()) {
         result.error = loaded.error + " This run's values were not added to it, and the file was left as it was.";
         return result;
     }
+    result.notes = std::move(loaded.notes);
+    // The run's values first go to copies of the headers, so that they can be kept aside
+    // when the database stays held.
+    CVarnoqDb run;
+    if (database.GetHeaders())
+        for (POSITION pos = database.GetHeaders()->GetHeadPosition(); pos;)
+            run.AddHeader(SettingsCopy(*static_cast<const CVarnoqObject*>(database.GetHeaders()->GetNext(pos))));
     if (features)
         for (POSITION pos = features->GetHeadPosition(); pos;) {
             const auto* feature = dynamic_cast<const ent_tp*>(features->GetNext(pos));
             if (feature && !feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
-                result.appended += AddFeatureMeasurements(database, *feature, stamp, &result.leftOut);
+                result.appended += AddFeatureMeasurements(run, *feature, stamp, &result.leftOut);
         }
-    result.notes = std::move(loaded.notes);
+    database.SetSerialNumber(stamp.serial);
+
+    // Runs kept aside earlier, while another program held the database.
+    const std::string heldPath = HeldRunsPath(path);
+    CVarnoqDb aside;
+    aside.SetLockWait([](int) { return false; }); // only this program writes it
+    const bool hadAside = std::filesystem::exists(heldPath);
+    if (hadAside) {
+        if (const VarnoqResult read = aside.Load(heldPath); !read.ok()) {
+            result.error = read.error + Format(" The values of earlier runs kept there were not added to %s, nor "
+                                               "were this run's; both files were left as they were.",
+                                               path.c_str());
+            return result;
+        }
+    }
+    CVarnoqDb unplaced; // kept aside for headers the database no longer has
+    result.fromAside = TakeMeasurements(database, aside, false, true, &unplaced);
+    TakeMeasurements(database, run, false, false);
+
     if (const VarnoqResult saved = database.Save(path); !saved.ok()) {
-        result.error = saved.error + " This run's values were not added to it.";
+        if (!saved.held) {
+            result.error = saved.error + " This run's values were not added to it.";
+            return result;
+        }
+        result.fromAside = 0;
+        CVarnoqDb waiting;
+        TakeMeasurements(waiting, aside, true, false);
+        TakeMeasurements(waiting, run, true, false);
+        result.keptAside = MeasurementCount(waiting);
+        if (result.appended == 0) {
+            result.keptAside = MeasurementCount(aside);
+            result.error = saved.error + " This run had no values for it.";
+            if (result.keptAside > 0)
+                result.error += Format(" The %d values of earlier runs waiting in %s stay there.", result.keptAside,
+                                       heldPath.c_str());
+            return result;
+        }
+        try {
+            WriteFileAtomically(heldPath, StoreVarnoqDatabase(waiting.GetHeaders()));
+        } catch (const CException& e) {
+            result.keptAside = MeasurementCount(aside);
+            result.error = saved.error + Format(" This run's values could not be kept aside in %s either (%s), so "
+                                                "they were not added.",
+                                                heldPath.c_str(), e.what());
+            return result;
+        }
+        result.error = saved.error + Format(" This run's %d values were kept in %s, with every value waiting there, "
+                                            "and go into the database at the end of the next run that finds it "
+                                            "free.",
+                                            result.appended, heldPath.c_str());
         return result;
     }
     result.stored = true;
+    if (hadAside) {
+        result.keptAside = MeasurementCount(unplaced);
+        // Should this fail, the next update takes the side file in again without doubling
+        // what the database already holds.
+        try {
+            if (result.keptAside == 0) {
+                std::error_code ignored;
+                std::filesystem::remove(heldPath, ignored);
+            } else {
+                WriteFileAtomically(heldPath, StoreVarnoqDatabase(unplaced.GetHeaders()));
+            }
+        } catch (const CException&) {
+        }
+    }
     return result;
 }
 
 std::string StatisticsUpdateMessage(const std::string& path, const StatisticsUpdateResult& result)
 {
     std::string text;
+    if (result.fromAside > 0)
+        text = Format("%d values of earlier runs, kept in %s while another program held the statistics database, "
+                      "were added to it.",
+                      result.fromAside, HeldRunsPath(path).c_str());
+    if (result.stored && result.keptAside > 0)
+        text += Format("%s%d values kept in %s belong to headers the statistics database no longer has; they stay "
+                       "there.",
+                       text.empty() ? "" : "\n\n", result.keptAside, HeldRunsPath(path).c_str());
     if (!result.leftOut.empty()) {
-        text = "These values of the run are not numbers and were not added to the statistics database:";
+        text += std::string(text.empty() ? "" : "\n\n") +
+                "These values of the run are not numbers and were not added to the statistics database:";
         for (const std::string& item : result.leftOut)
             text += "\n  " + item;
     }

@@ -3,13 +3,14 @@
 // file that did not load and never leaves a half-written one.
 #pragma once
 #include "platform/ole_date_time.h"
+#include "statsout/varnoq_db.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CObList;
-class CVarnoqDb;
 class ent_tp;
 
 /// What every measurement of one run carries besides its value.
@@ -41,6 +42,8 @@ int AddFeatureMeasurements(CVarnoqDb& database, const ent_tp& feature, const Run
 
 struct StatisticsUpdateResult {
     int appended = 0;  ///< measurements added
+    int keptAside = 0; ///< measurements of this and earlier runs waiting in the side file
+    int fromAside = 0; ///< measurements of earlier runs taken from the side file into the database
     bool stored = false;
     std::string error; ///< empty on success; names the file and says what was kept
     std::vector<std::string> leftOut; ///< values that were not numbers, not appended
@@ -50,9 +53,21 @@ struct StatisticsUpdateResult {
 /// The message for what a stored update left out or found, or empty when all is well.
 [[nodiscard]] std::string StatisticsUpdateMessage(const std::string& path, const StatisticsUpdateResult& result);
 
+/// How long the end of a run waits for a statistics database that another program holds.
+inline constexpr std::chrono::seconds kStatisticsDatabaseWait{10};
+
+/// The side file beside the database at path: runs whose values could not be stored
+/// because another program held the database, as a database of copies of the headers
+/// holding only those values.
+[[nodiscard]] std::string HeldRunsPath(const std::string& databasePath);
+
 /// Loads the database at path, appends the values of every feature of the list that is
 /// not marked deleted, and stores it through a temporary file. A file that cannot be read
 /// or is damaged is left exactly as it was and nothing is stored; a failed store leaves
-/// the old file whole.
-[[nodiscard]] StatisticsUpdateResult UpdateStatisticsDatabase(const std::string& path, const CObList* features,
-                                                              const RunStamp& stamp);
+/// the old file whole. The folder lock is waited for as `wait` says; when another
+/// program holds it past that, the run's values go to the side file (HeldRunsPath) and
+/// the error says so. Values a side file holds go into the database at the next update
+/// that stores it, and the side file then goes.
+[[nodiscard]] StatisticsUpdateResult UpdateStatisticsDatabase(
+    const std::string& path, const CObList* features, const RunStamp& stamp,
+    const FolderLockWait& wait = BoundedFolderLockWait(kStatisticsDatabaseWait));

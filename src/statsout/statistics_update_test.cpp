@@ -6,6 +6,7 @@
 #include "model/option_bits.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -361,3 +362,131 @@ TEST(UpdateStatisticsDatabaseTest, FullDiskKeepsTheOldHistory)
 }
 
 } // namespace
+
+namespace {
+
+// The values each header of the database at path holds, in order, as "name: value#run ...".
+std::vector<std::string> HeldValues(const std::string& path)
+{
+    std::vector<std::string> lines;
+    CVarnoqDb db;
+    db.SetLockWait([](int) { return false; }); // read while the folder is held, too
+    if (!db.Load(path).ok() || !db.GetHeaders())
+        return {"(does not load)"};
+    for (POSITION pos = db.GetHeaders()->GetHeadPosition(); pos;) {
+        const auto* header = static_cast<const CVarnoqObject*>(db.GetHeaders()->GetNext(pos));
+        std::string line = header->GetName() + ":";
+        for (int i = 0; i < header->GetCount(); ++i)
+            line += Format(" %g#%d", header->GetMeasurement(i)->m_value, header->GetMeasurement(i)->m_runIndex);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+// A program that hangs holding the database's folder locked: the update waits only as
+// long as its wait says, keeps the run's values in the side file and says so; the next
+// update that finds the database free takes them in, in order, and the side file goes.
+TEST(UpdateStatisticsDatabaseTest, HeldDatabaseKeepsTheRunAsideUntilItIsFree)
+{
+    const std::string dir = testsupport::MakeTempDir("stats_update");
+    const std::string path = dir + "/PART.VNQ";
+    {
+        CVarnoqDb db;
+        Header(db, "12 X", 12, '6');
+        ASSERT_TRUE(db.Save(path).ok());
+    }
+    const Bytes before = ReadFileBytes(path);
+    CObList features;
+    auto circle = Feature(Kind::Circle, 'A', kBilateral);
+    circle->SetId(12);
+    features.AddTail(circle.get());
+    int tries = 0;
+    const FolderLockWait threeTries = [&tries](int n) {
+        ++tries;
+        return n < 3;
+    };
+
+    auto other = std::make_unique<VarnoqFolderLock>(path, true);
+    ASSERT_TRUE(other->Held());
+    circle->m_location[0] = 2.0;
+    const StatisticsUpdateResult first = UpdateStatisticsDatabase(path, &features, Stamp(46001.5, "SN-1"), threeTries);
+    EXPECT_FALSE(first.stored);
+    EXPECT_EQ(first.appended, 1);
+    EXPECT_EQ(first.keptAside, 1);
+    EXPECT_EQ(tries, 6) << "the read and the write each gave up after three tries";
+    EXPECT_NE(first.error.find(path + " is held by another program"), std::string::npos) << first.error;
+    EXPECT_NE(first.error.find(HeldRunsPath(path)), std::string::npos) << first.error;
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    circle->m_location[0] = 3.0;
+    const StatisticsUpdateResult second =
+        UpdateStatisticsDatabase(path, &features, Stamp(46002.5, "SN-2"), BoundedFolderLockWait({}));
+    EXPECT_FALSE(second.stored);
+    EXPECT_EQ(second.keptAside, 2) << second.error;
+    EXPECT_EQ(HeldValues(HeldRunsPath(path)), std::vector<std::string>{"12 X: 2#1 3#2"});
+    other.reset();
+
+    circle->m_location[0] = 4.0;
+    tries = 0;
+    const StatisticsUpdateResult third = UpdateStatisticsDatabase(path, &features, Stamp(46003.5, "SN-3"), threeTries);
+    features.RemoveAll();
+    EXPECT_TRUE(third.stored) << third.error;
+    EXPECT_EQ(tries, 0);
+    EXPECT_EQ(third.fromAside, 2);
+    EXPECT_EQ(third.keptAside, 0);
+    EXPECT_EQ(HeldValues(path), std::vector<std::string>{"12 X: 2#1 3#2 4#3"});
+    EXPECT_FALSE(std::filesystem::exists(HeldRunsPath(path)));
+    EXPECT_NE(StatisticsUpdateMessage(path, third).find("2 values of earlier runs"), std::string::npos);
+}
+
+// What a side file holds when the database is free again.
+TEST(UpdateStatisticsDatabaseTest, SideFileIsTakenInOnceAndKeepsWhatHasNoHeader)
+{
+    struct Case {
+        const char* name;
+        bool databaseHasIt;      ///< the side file's value is already in the database
+        const char* sideHeader;  ///< the header the side file's value belongs to
+        std::int32_t sideId;
+        std::vector<std::string> database;
+        std::vector<std::string> side; ///< empty: the side file is gone
+        int fromAside;
+    };
+    const Case cases[] = {
+        {"a held run", false, "12 X", 12, {"12 X: 2#1 5#2"}, {}, 1},
+        {"taken in before the side file went", true, "12 X", 12, {"12 X: 2#1 5#2"}, {}, 1},
+        {"a header the database no longer has", false, "9 X", 9, {"12 X: 5#1"}, {"9 X: 2#1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testsupport::MakeTempDir("stats_update") + "/PART.VNQ";
+        {
+            CVarnoqDb db;
+            CVarnoqObject* x = Header(db, "12 X", 12, '6');
+            if (c.databaseHasIt)
+                x->AddMeasurement(2.0, "", 0, COleDateTime(46001.5), "ANNA", "SN-1", "F1", "", "F3", 1);
+            ASSERT_TRUE(db.Save(path).ok());
+            CVarnoqDb side;
+            Header(side, c.sideHeader, c.sideId, '6')
+                ->AddMeasurement(2.0, "", 0, COleDateTime(46001.5), "ANNA", "SN-1", "F1", "", "F3", 1);
+            ASSERT_TRUE(side.Save(HeldRunsPath(path)).ok());
+        }
+        CObList features;
+        auto circle = Feature(Kind::Circle, 'A', kBilateral);
+        circle->SetId(12);
+        circle->m_location[0] = 5.0;
+        features.AddTail(circle.get());
+        const StatisticsUpdateResult r = UpdateStatisticsDatabase(path, &features, Stamp(46002.5, "SN-2"));
+        features.RemoveAll();
+        EXPECT_TRUE(r.stored) << r.error;
+        EXPECT_EQ(r.fromAside, c.fromAside);
+        EXPECT_EQ(HeldValues(path), c.database);
+        if (c.side.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(HeldRunsPath(path)));
+        } else {
+            EXPECT_EQ(HeldValues(HeldRunsPath(path)), c.side);
+            EXPECT_NE(StatisticsUpdateMessage(path, r).find("no longer has"), std::string::npos);
+        }
+    }
+}

@@ -14,11 +14,13 @@
 #include "statsout/varnoq_prints.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,21 +73,41 @@ bool SameFile(const CVarnoqDb::DiskState& disk, const FileIdentity& now)
 
 } // namespace
 
-VarnoqFolderLock::VarnoqFolderLock(const std::string& path, bool exclusive)
+FolderLockWait BoundedFolderLockWait(std::chrono::milliseconds limit, std::chrono::milliseconds pause)
+{
+    return [limit, pause, until = std::optional<std::chrono::steady_clock::time_point>()](int) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (!until)
+            until = now + limit;
+        if (now >= *until)
+            return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, *until - now));
+        return true;
+    };
+}
+
+VarnoqFolderLock::VarnoqFolderLock(const std::string& path, bool exclusive, const FolderLockWait& wait)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         return;
-    int rc = 0;
-    do
-        rc = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    const int mode = (exclusive ? LOCK_EX : LOCK_SH) | (wait ? LOCK_NB : 0);
+    int tries = 0;
+    for (;;) {
+        if (::flock(m_fd, mode) == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        const bool busy = errno == EWOULDBLOCK;
+        if (!busy || !wait(++tries)) {
+            m_timedOut = busy;
+            break;
+        }
     }
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 VarnoqFolderLock::~VarnoqFolderLock()
@@ -303,7 +325,7 @@ void DeleteAll(CObList& list)
 
 VarnoqResult CVarnoqDb::Load(const std::string& path)
 {
-    const VarnoqFolderLock lock(path, false);
+    const VarnoqFolderLock lock(path, false, m_lockWait);
     const FileIdentity identity = IdentityOf(path);
     CObList read;
     std::string error;
@@ -598,7 +620,14 @@ VarnoqResult CVarnoqDb::Save(const std::string& path)
 {
     if (path.empty())
         return {"The statistics database has no file name yet."};
-    const VarnoqFolderLock lock(path, true);
+    const VarnoqFolderLock lock(path, true, m_lockWait);
+    if (lock.TimedOut()) {
+        VarnoqResult held(Format("The statistics database %s is held by another program, which kept its folder "
+                                 "locked for the whole wait, so it was not saved.",
+                                 path.c_str()));
+        held.held = true;
+        return held;
+    }
     // Changed since this holder last read or wrote it: another program saved meanwhile.
     if (m_disk.known && m_disk.path == path && !SameFile(m_disk, IdentityOf(path))) {
         CObList theirs;

@@ -4,7 +4,9 @@
 #pragma once
 #include "platform/ob_list.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -24,8 +26,19 @@ struct VarnoqResult {
     /// On success, what the file holds that needs the user's eye: headers with a value
     /// that is not a number, each named (see VarnoqNonFiniteText).
     std::vector<std::string> notes;
+    /// The failure is that another program held the database's folder past the wait.
+    bool held = false;
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
+
+/// How a folder lock that another program holds is waited for: called after each refused
+/// try with the number of tries so far, it pauses and returns true to try again, or
+/// returns false to give up. An empty wait blocks until the lock is free.
+using FolderLockWait = std::function<bool(int tries)>;
+/// Tries every `pause` for up to `limit` of the steady clock.
+[[nodiscard]] FolderLockWait BoundedFolderLockWait(std::chrono::milliseconds limit,
+                                                   std::chrono::milliseconds pause = std::chrono::milliseconds(100));
+
 
 /// One line per header of the list that holds a nominal, tolerance, limit or
 /// measurement value that is not a finite number, naming the header and the fields.
@@ -76,6 +89,10 @@ public:
     /// merge and write run under an advisory lock of the file's folder, so two saves never
     /// interleave.
     [[nodiscard]] VarnoqResult Save(const std::string& path);
+    /// How Load and Save wait for the folder lock (empty: without limit, the default).
+    /// Past the wait Load reads without the lock, since a save replaces the file whole,
+    /// and Save writes nothing and fails with `held` set.
+    void SetLockWait(FolderLockWait wait) { m_lockWait = std::move(wait); }
     /// Load or Save; a failure is shown in a message box unless quiet. True on success.
     bool LoadOrSave(bool store, bool quiet, const std::string& path);
 
@@ -142,19 +159,25 @@ private:
     CObList* m_headers = nullptr;
     std::string m_path;
     DiskState m_disk;
+    FolderLockWait m_lockWait;
 };
 
 /// Holds an exclusive (or shared) advisory lock on the folder of `path` while alive, so
 /// the programs that keep statistics databases there never interleave a read-merge-write.
 class VarnoqFolderLock {
 public:
-    VarnoqFolderLock(const std::string& path, bool exclusive);
+    /// With a wait, a lock another program holds is tried again as long as it says (see
+    /// FolderLockWait); without one the lock is waited for without limit.
+    VarnoqFolderLock(const std::string& path, bool exclusive, const FolderLockWait& wait = {});
     ~VarnoqFolderLock();
     VarnoqFolderLock(const VarnoqFolderLock&) = delete;
     VarnoqFolderLock& operator=(const VarnoqFolderLock&) = delete;
     /// False when the folder could not be opened or locked (the caller goes on unlocked).
     [[nodiscard]] bool Held() const { return m_fd >= 0; }
+    /// Another program held the lock for the whole wait.
+    [[nodiscard]] bool TimedOut() const { return m_timedOut; }
 
 private:
     int m_fd = -1;
+    bool m_timedOut = false;
 };
