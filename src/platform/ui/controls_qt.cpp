@@ -184,10 +184,14 @@ bool PaintWithCtlColor(HWND h, QWidget* w)
     }
     const QColor wanted = dc.GetImpl().textColorSet && brush ? ToQColor(dc.GetTextColor())
                                                              : QApplication::palette(w).color(QPalette::WindowText);
-    if (w->palette().color(QPalette::WindowText) != wanted) {
+    // Only the enabled look takes the colour: a disabled control keeps the greyed text,
+    // as the system draws it whatever colour the parent asks.
+    if (w->palette().color(QPalette::Active, QPalette::WindowText) != wanted) {
         QPalette pal = w->palette();
-        pal.setColor(QPalette::WindowText, wanted);
-        pal.setColor(QPalette::ButtonText, wanted);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::WindowText, wanted);
+            pal.setColor(group, QPalette::ButtonText, wanted);
+        }
         w->setPalette(pal);
     }
     return false;

@@ -17,7 +17,10 @@
 #include "platform/ui/tree_ctrl.h"
 #include "platform/ui/wnd_internal.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QListView>
 
 #include <gtest/gtest.h>
@@ -392,6 +395,46 @@ TEST(CBitmapButtonTest, DrawsItsUpAndDownPictures)
         button.SetState(FALSE);
         EXPECT_FALSE(button.LoadBitmaps(4711)) << "no such picture";
     });
+}
+
+const CDialogTemplateRegistration kGreyedControls(9806, [] {
+    using namespace dlg;
+    return CDialogTemplate(9806, "Greyed", Column{
+        Radio(701, "First").Group(), Radio(702, "Second"), Check(703, "Third"), Static(704, "A label"), OkCancel(),
+    });
+});
+
+TEST(CWndTest, ADisabledControlIsDrawnGreyed)
+{
+    CDialog dialog(9806);
+    CScriptedDriver script;
+    struct Drawn {
+        UINT id;
+        bool enabled;
+        QColor text;
+    };
+    std::vector<Drawn> drawn;
+    script.OnDialog([&](CDialogScript& d) {
+        for (UINT id : {702u, 703u, 704u})
+            d.Window().GetDlgItem(static_cast<int>(id))->EnableWindow(FALSE);
+        for (UINT id : {701u, 702u, 703u, 704u}) {
+            QWidget* w = kxui::WidgetOf(d.Window().GetDlgItem(static_cast<int>(id)));
+            ASSERT_NE(w, nullptr);
+            w->grab(); // painted as on the screen, which sets the text colour the parent asks
+            drawn.push_back({id, w->isEnabled(), w->palette().color(w->palette().currentColorGroup(), QPalette::WindowText)});
+        }
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Errors().empty());
+    const QColor normal = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor greyed = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(normal, greyed);
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.id);
+        EXPECT_EQ(d.text, d.enabled ? normal : greyed) << d.text.name().toStdString();
+    }
 }
 
 TEST(CToolTipCtrlTest, ShowsItsTextOnlyWhileActive)
