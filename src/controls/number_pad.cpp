@@ -21,9 +21,10 @@ const CDialogTemplateRegistration kNumberPadTemplate(CNumberPad::IDD, [] {
     using namespace dlg;
     auto key = [](UINT id, const char* text) { return Push(id, text).Size(35, 35).Style(BS_BITMAP); };
     // Above the keys, what the pad asks and what each key answers, so that the pictures
-    // need no guessing; the legend also widens the pad enough for its caption.
+    // need no guessing: room for a line per key, and width enough for the caption beside
+    // the title bar's buttons in a bold title font.
     return CDialogTemplate(CNumberPad::IDD, "", Column{
-        Static(CNumberPad::kLegend).Size(190, 110),
+        Static(CNumberPad::kLegend).Size(264, 180),
         Grid(3, {
             key(1001, "&7"), key(1000, "&8"), key(1002, "&9"),
             key(1003, "&4"), key(1005, "&5"), key(1004, "&6"),

@@ -314,7 +314,7 @@ TEST(CNumberPadTest, ThePadSaysWhatItAsksAndWhatEachKeyAnswers)
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
         std::string caption, legend;
-        int captionWidth = 0, padWidth = 0;
+        int captionWidth = 0, padWidth = 0, legendHeight = 0, legendNeeds = 0;
         script.OnDialog(CNumberPad::IDD, [&](CDialogScript& d) {
             caption = d.Window().GetWindowText();
             legend = d.Text(CNumberPad::kLegend);
@@ -323,6 +323,14 @@ TEST(CNumberPadTest, ThePadSaysWhatItAsksAndWhatEachKeyAnswers)
             padWidth = window.Width();
             CClientDC dc(&d.Window());
             captionWidth = dc.GetTextExtent(caption).cx;
+            CWnd* legendWnd = d.Window().GetDlgItem(static_cast<int>(CNumberPad::kLegend));
+            ASSERT_NE(legendWnd, nullptr);
+            CRect box;
+            legendWnd->GetWindowRect(&box);
+            legendHeight = box.Height();
+            CRect needed(0, 0, box.Width(), 0);
+            CClientDC legendDc(legendWnd);
+            legendNeeds = legendDc.DrawText(legend, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
             d.Click(KeyId(c.answerKey));
         });
         EXPECT_EQ(c.ask(), 0);
@@ -331,7 +339,9 @@ TEST(CNumberPadTest, ThePadSaysWhatItAsksAndWhatEachKeyAnswers)
             EXPECT_TRUE(legend.find(line + "\n") != std::string::npos || legend.ends_with(line))
                 << line << " in " << legend;
         EXPECT_EQ(legend.find("5  "), std::string::npos) << "a key that answers nothing is not listed";
-        EXPECT_GT(padWidth, captionWidth + 60) << "room for the caption beside the title bar's buttons";
+        // A window manager's bold title and its buttons and icon take about this much more.
+        EXPECT_GT(padWidth, captionWidth * 6 / 5 + 100) << "room for the caption beside the title bar's buttons";
+        EXPECT_LE(legendNeeds, legendHeight) << "every line of the legend in view";
         EXPECT_TRUE(script.Errors().empty());
     }
 }
