@@ -31,7 +31,7 @@ const CDialogTemplateRegistration kSelectScanTemplate(CSelectScan::IDD, [] {
         radios.children.push_back(i == 0 ? radio.Group() : radio);
     }
     return CDialogTemplate(CSelectScan::IDD, "Choose Scan Method",
-                           Column{Group("Scan Method", radios), Static(CSelectScan::kWhyGreyed).Width(320).Height(40),
+                           Column{Group("Scan Method", radios), Static(CSelectScan::kWhyGreyed).Width(320).Height(66),
                                   Static(CSelectScan::kPrompt).Width(320).Height(40), OkCancel()});
 });
 
@@ -104,7 +104,7 @@ std::string CSelectScan::WhyUnavailable(int index, bool dccMachine, bool scannin
         return dccMachine ? "For a machine moved by hand: this machine moves under DCC." : std::string();
     case 8: case 9:
         if (!dccMachine)
-            return "Needs a DCC machine with a scanning probe: this machine is moved by hand.";
+            return "Needs a DCC machine with a scanning probe.";
         return scanningProbe ? std::string() : "Needs a scanning probe: the controller reports none.";
     default:
         return "Not available in this version.";
