@@ -2,6 +2,7 @@
 
 #include "platform/ui/wnd_internal.h"
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -13,10 +14,33 @@ using namespace kxui;
 
 namespace {
 
-QTextBrowser* BrowserOf(const CWnd* window)
+// The document's pictures come from the images handed in, never from a file or the net.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    std::vector<HelpImage> images;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return {};
+        for (const HelpImage& image : images) {
+            if (QString::fromStdString(image.name) != name.toString())
+                continue;
+            QImage picture;
+            if (picture.loadFromData(image.data, static_cast<int>(image.size), "PNG"))
+                return picture;
+        }
+        return {};
+    }
+};
+
+// The window's one browser is always a HelpBrowser (Show makes it).
+HelpBrowser* BrowserOf(const CWnd* window)
 {
     QWidget* w = WidgetOf(window);
-    return w ? w->findChild<QTextBrowser*>() : nullptr;
+    return w ? static_cast<HelpBrowser*>(w->findChild<QTextBrowser*>()) : nullptr;
 }
 
 // A heading as a link names it: lower case, blanks as '-', other punctuation dropped.
@@ -52,7 +76,8 @@ bool ScrollToSection(QTextBrowser* browser, const QString& wanted)
 
 } // namespace
 
-bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8, const std::string& section)
+bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8, const std::string& section,
+                       std::vector<HelpImage> images)
 {
     if (!GetSafeHwnd()) {
         if (!CreateWindowFor(this, WndKind::Window, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -61,7 +86,7 @@ bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8
         QWidget* w = WidgetOf(this);
         auto* layout = new QVBoxLayout(w);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* browser = new QTextBrowser(w);
+        auto* browser = new HelpBrowser(w);
         // Links lead to sections of the document itself; nothing outside is opened.
         browser->setOpenLinks(false);
         QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& url) {
@@ -71,9 +96,10 @@ bool CHelpWindow::Show(const std::string& title, const std::string& markdownUtf8
         layout->addWidget(browser);
     }
     SetWindowText(title);
-    QTextBrowser* browser = BrowserOf(this);
+    HelpBrowser* browser = BrowserOf(this);
     if (!browser)
         return false;
+    browser->images = std::move(images);
     browser->setMarkdown(QString::fromUtf8(markdownUtf8.data(), static_cast<qsizetype>(markdownUtf8.size())));
     ShowWindow(SW_SHOW);
     BringWindowToTop();
@@ -104,6 +130,26 @@ bool CHelpWindow::ShowsHeading(const std::string& heading) const
         return browser->viewport()->rect().contains(shown);
     }
     return false;
+}
+
+std::vector<std::pair<std::string, bool>> CHelpWindow::ShownImages() const
+{
+    std::vector<std::pair<std::string, bool>> shown;
+    const QTextBrowser* browser = BrowserOf(this);
+    if (!browser)
+        return shown;
+    QTextDocument* document = browser->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QVariant picture = document->resource(QTextDocument::ImageResource, QUrl(name));
+            const bool read = picture.canConvert<QImage>() && !picture.value<QImage>().isNull();
+            shown.emplace_back(name.toStdString(), read);
+        }
+    return shown;
 }
 
 bool CHelpWindow::FollowLink(const std::string& link)

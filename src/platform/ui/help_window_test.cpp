@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
 #include <string>
 
 namespace {
@@ -80,3 +85,25 @@ TEST(CHelpWindowTest, WithoutAWindowNothingIsShown)
 }
 
 } // namespace
+
+TEST(CHelpWindowTest, PicturesComeFromTheImagesGiven)
+{
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(png.constData());
+    const unsigned char notAPicture[] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
+    const std::vector<HelpImage> images = {{"images/red.png", bytes, static_cast<std::size_t>(png.size())},
+                                           {"images/broken.png", notAPicture, sizeof notAPicture}};
+    const std::string document = "# Guide\n\n![The red one](images/red.png)\n\n![Broken](images/broken.png)\n\n"
+                                 "![Not given](images/missing.png)\n";
+    CHelpWindow window;
+    ASSERT_TRUE(window.Show("Guide", document, {}, images));
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"images/red.png", true}, {"images/broken.png", false}, {"images/missing.png", false}};
+    EXPECT_EQ(window.ShownImages(), expected);
+    EXPECT_EQ(window.ShownText().find("]("), std::string::npos) << "no Markdown source for a picture";
+}

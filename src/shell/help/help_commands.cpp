@@ -35,7 +35,7 @@ END_MESSAGE_MAP()
 
 void CHelpCommands::ShowGuide(const std::string& section)
 {
-    if (!m_window.Show(kGuideTitle, std::string(UserGuideText()), section))
+    if (!m_window.Show(kGuideTitle, std::string(UserGuideText()), section, UserGuideImages()))
         AfxMessageBox("The help window could not be opened.", MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Command ids of the Help menu.
 namespace HelpCommand {
@@ -19,6 +20,9 @@ inline constexpr unsigned kUsingHelp = cmd::kHelpUsing;
 
 /// The user guide's text (docs/user-guide.md, compiled in), UTF-8 Markdown.
 [[nodiscard]] std::string_view UserGuideText();
+/// The guide's pictures (docs/images, compiled in), named as the guide names them
+/// ("images/pendant.png").
+[[nodiscard]] std::vector<HelpImage> UserGuideImages();
 
 class CHelpCommands : public CCmdTarget {
     DECLARE_MESSAGE_MAP()

@@ -88,6 +88,23 @@ TEST(CHelpCommandsTest, ContentsAndIndexOpenTheGuideThroughTheApplication)
     EXPECT_FALSE(help.Window().GetSafeHwnd());
 }
 
+TEST(CHelpCommandsTest, TheGuideShowsItsPictures)
+{
+    CScriptedDriver driver;
+    CHelpCommands& help = theApp.Help();
+    ASSERT_TRUE(theApp.OnCmdMsg(HelpCommand::kContents, CN_COMMAND, nullptr, nullptr));
+    const std::vector<std::pair<std::string, bool>> shown = help.Window().ShownImages();
+    // The pendant, the direction pad and the Feature Tolerance sheet at least.
+    ASSERT_GE(shown.size(), 3u);
+    for (const auto& [name, read] : shown) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(read) << "a picture the guide names is compiled in and reads";
+    }
+    for (const HelpImage& image : UserGuideImages())
+        EXPECT_NE(std::string(UserGuideText()).find("](" + image.name + ")"), std::string::npos)
+            << image.name << " is shown somewhere";
+}
+
 TEST(CHelpCommandsTest, AboutShowsTheAboutBoxWithTheVersion)
 {
     CScriptedDriver driver;
