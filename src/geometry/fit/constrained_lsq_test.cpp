@@ -54,6 +54,38 @@ TEST(SolveConstrainedLsqTest, ConvergesOnPointsOfTheUnitCylinder)
     EXPECT_NEAR(covariance(7, 7), 0.0, 1e-20);
 }
 
+TEST(SolveConstrainedLsqTest, CovarianceOfTheRadiusIsTheResidualVarianceOverTheCount)
+{
+    // Eight rings of 50 points about the Z axis, radius 1 + d and 1 - d in turn: the signs
+    // cancel against every column of the Jacobian, so the least-squares cylinder is the
+    // unit one, every residual is d in size, and the radius has variance sigma^2 / N with
+    // sigma^2 = N d^2 / (N + 2 - 7).
+    constexpr int kRings = 8, kPerRing = 50, kCount = kRings * kPerRing;
+    constexpr double d = 1e-3;
+    CFitMatrix points(kCount, 3, 1);
+    for (int k = 0; k < kCount; ++k) {
+        const double angle = 2 * std::numbers::pi * (k % kPerRing) / kPerRing;
+        const double r = 1.0 + (k % 2 == 0 ? d : -d);
+        points(k + 1, 1) = r * std::cos(angle);
+        points(k + 1, 2) = r * std::sin(angle);
+        points(k + 1, 3) = -1.0 + 2.0 * (k / kPerRing) / (kRings - 1);
+    }
+    CFitVector p(7, 1);
+    p(1) = 0.02;
+    p(2) = -0.01;
+    p(3) = 1.0;
+    p(4) = 0.01;
+    p(5) = -0.02;
+    p(6) = 0.0;
+    p(7) = 0.95;
+    CFitMatrix covariance;
+    ASSERT_EQ(SolveConstrainedLsq(kFitModelCylinder, points, p, covariance, 7, 2), FitStatus::Fitted);
+    EXPECT_NEAR(p(7), 1.0, 1e-12);
+    const double sigmaSquared = kCount * d * d / (kCount + 2 - 7);
+    ASSERT_EQ(covariance.Rows(), 7);
+    EXPECT_NEAR(covariance(7, 7), sigmaSquared / kCount, 1e-9 * sigmaSquared / kCount);
+}
+
 TEST(SolveConstrainedLsqTest, ReturnsNormalisedParameters)
 {
     const CFitMatrix points = UnitCylinderPoints();
