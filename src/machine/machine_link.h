@@ -169,6 +169,10 @@ public:
     /// a run its command ends, the controller stops, the machine goes back to the mode it had
     /// before the scan and the status line says `status`. A run's scan only forgets its set-up.
     void EndAnalogueScan(const std::string& status);
+    /// The machine was stopped for good outside a run (the drive error's Abort, Esc, Motor
+    /// Controls' Abort): a scan probing on its own ends with its points and an error dialog
+    /// still open closes, since nothing is left to continue. False when no scan was under way.
+    bool EndScanAfterStop();
     /// The vector-point area, told of the events of its commands; none until it registers.
     IVectorPointEvents* m_vectorPointEvents = nullptr;
     /// Told every position (machine inches, degrees); the run's Target dialog listens.

@@ -41,4 +41,8 @@ public:
     /// Continue after drive error `errorCode` (1 a missed point, 2 an unexpected trip),
     /// once the machine may move again.
     virtual void ResumeAfterDccError(int errorCode) { (void)errorCode; }
+    /// The machine was stopped for good outside a run (a drive error's Abort, Esc, Motor
+    /// Controls' Abort): a scan probing with no dialog open ends with the points it took
+    /// and gives the machine back. False when none was under way.
+    virtual bool EndScanAfterStop() { return false; }
 };

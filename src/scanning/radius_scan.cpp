@@ -362,6 +362,8 @@ void CRadiusScan::OnOK()
     FeatureStore& store = m_ctx.document.GetStore();
     if (!store.m_taughtPoints)
         store.m_taughtPoints = new CPmacArray;
+    m_planned.clear();
+    m_pathBase = static_cast<std::size_t>(store.m_taughtPoints->GetSize());
     if (probe) {
         m_ctx.session.Begin(kScanCommand);
         m_ctx.session.SetRequiredHits(plan.points);
@@ -398,10 +400,12 @@ void CRadiusScan::OnOK()
             hit.m_approachCode = g_probeDirection;
             m_ctx.session.AddHit(hit);
         } else if (probe) {
-            m_ctx.motion.MoveBlendedTagged(qm, kMoveTag);
-            m_ctx.motion.ProbeAt(pm, kMoveTag);
-            m_ctx.motion.MoveBlendedTagged(qm, kMoveTag);
+            m_planned.push_back({Vec3::FromArray(pm), Vec3::FromArray(qm)});
         }
+    }
+    if (probe) {
+        m_probing = true;
+        SendPoints(0);
     }
     if (simulated && !m_execute)
         m_ctx.host.CreateScanFeature(kScanCommand, false, 0.0);
@@ -410,8 +414,104 @@ void CRadiusScan::OnOK()
         EndDialog(IDOK);
 }
 
+void CRadiusScan::SendPoints(std::size_t first)
+{
+    for (std::size_t i = first; i < m_planned.size(); ++i) {
+        if (m_planned[i].passedOver)
+            continue;
+        double p[3], q[3];
+        m_planned[i].touch.ToArray(p);
+        m_planned[i].standOff.ToArray(q);
+        m_ctx.motion.MoveBlendedTagged(q, kMoveTag);
+        m_ctx.motion.ProbeAt(p, kMoveTag);
+        m_ctx.motion.MoveBlendedTagged(q, kMoveTag);
+    }
+}
+
+bool CRadiusScan::ResumeAfterError(bool pointMissed)
+{
+    if (!m_probing || m_ctx.session.Command() != kScanCommand)
+        return false;
+    // The point under way: the first one neither touched nor passed over.
+    std::size_t next = 0;
+    for (std::size_t touched = 0; next < m_planned.size(); ++next) {
+        if (m_planned[next].passedOver)
+            continue;
+        if (touched == static_cast<std::size_t>(m_ctx.session.HitCount()))
+            break;
+        ++touched;
+    }
+    if (next >= m_planned.size()) {
+        OnScanCaptured();
+        return true;
+    }
+    // Back to its stand-off first: after a missed point the probe stands beyond it.
+    double q[3];
+    m_planned[next].standOff.ToArray(q);
+    m_ctx.motion.SetMotionMode(1);
+    m_ctx.motion.MoveBlendedTagged(q, kMoveTag);
+    if (pointMissed) {
+        m_planned[next].passedOver = true;
+        m_ctx.session.SetRequiredHits(m_ctx.session.RequiredHits() - 1);
+        ++next;
+    }
+    const int toGo = m_ctx.session.RequiredHits() - m_ctx.session.HitCount();
+    if (toGo <= 0) {
+        OnScanCaptured();
+        return true;
+    }
+    m_ctx.motion.SetPointCount(toGo);
+    m_ctx.session.SetHitsToGo(toGo);
+    SendPoints(next);
+    return true;
+}
+
+bool CRadiusScan::EndProbing()
+{
+    if (!m_probing)
+        return false;
+    if (m_ctx.session.HitCount() > 0) {
+        OnScanCaptured();
+        return true;
+    }
+    m_probing = false;
+    m_ctx.session.Abort();
+    m_ctx.session.SetHitsToGo(-1);
+    m_ctx.motion.EndProgramMotion();
+    m_ctx.status.SetStatusText("The scan ended before its first point: no feature was added.");
+    return true;
+}
+
+void CRadiusScan::TrimRecordedPath()
+{
+    CPmacArray* path = m_ctx.document.GetStore().m_taughtPoints;
+    if (!path)
+        return;
+    // Three records (stand-off, touch, stand-off) a planned point; a point passed over or
+    // never reached leaves its three.
+    constexpr int kRecordsPerPoint = 3;
+    std::size_t touched = 0;
+    std::vector<bool> keep(m_planned.size(), false);
+    for (std::size_t i = 0; i < m_planned.size(); ++i)
+        if (!m_planned[i].passedOver && touched < static_cast<std::size_t>(m_ctx.session.HitCount())) {
+            keep[i] = true;
+            ++touched;
+        }
+    for (std::size_t i = m_planned.size(); i-- > 0;) {
+        const int first = static_cast<int>(m_pathBase + i * kRecordsPerPoint);
+        if (keep[i] || first + kRecordsPerPoint > path->GetSize())
+            continue;
+        for (int k = 0; k < kRecordsPerPoint; ++k)
+            delete path->GetAt(first + k);
+        path->RemoveAt(first, kRecordsPerPoint);
+    }
+}
+
 void CRadiusScan::OnScanCaptured()
 {
+    if (m_probing)
+        TrimRecordedPath();
+    m_probing = false;
     m_ctx.host.CreateScanFeature(kScanCommand, false, 0.0);
     m_ctx.session.SetCommand(0);
     m_ctx.session.SetHitsToGo(-1);

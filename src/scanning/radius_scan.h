@@ -10,6 +10,7 @@
 #include "scanning/scan_frame.h"
 
 #include <string>
+#include <vector>
 
 class CRadiusScan : public CDialogDefault {
 public:
@@ -47,6 +48,16 @@ public:
     bool OnTeachCaptured();
     /// The probed arc is in: the scanned-points feature (code 585).
     void OnScanCaptured();
+    /// Execute's probing of the arc is under way (no run).
+    [[nodiscard]] bool IsProbing() const { return m_probing; }
+    /// Continue after a drive error stopped the probing: back to the stand-off of the point
+    /// under way, then its touch and the rest; a missed point (1) is passed over. False
+    /// when no probing is under way.
+    bool ResumeAfterError(bool pointMissed);
+    /// The machine was stopped for good (the drive error's Abort, Esc, Motor Controls'
+    /// Abort): the feature from the points taken, none when there are none, and the
+    /// machine back in joystick mode. False when no probing is under way.
+    bool EndProbing();
     /// Writes the settings unless the dialog closed by Cancel.
     void SaveSettings();
 
@@ -80,6 +91,20 @@ private:
     [[nodiscard]] double UnitFactor() const;
     [[nodiscard]] char DirectionCode() const;
     void SetupScanPcs(Vec3 point, Vec3 normal);
+    /// The moves of planned points [first, end) to the controller.
+    void SendPoints(std::size_t first);
+    /// Leaves in the recorded path only the points that were touched.
+    void TrimRecordedPath();
+
+    /// One planned point of Execute's probing, machine coordinates with the tip offset.
+    struct PlannedPoint {
+        Vec3 touch;
+        Vec3 standOff;
+        bool passedOver = false;
+    };
+    std::vector<PlannedPoint> m_planned;
+    std::size_t m_pathBase = 0;  ///< where the scan's records start in the recorded path
+    bool m_probing = false;
 
     ScanContext& m_ctx;
 };

@@ -263,7 +263,14 @@ bool ScanCommands::IsScanDriving() const
 {
     if (m_replay.IsRunning() && g_runState != 0)
         return true;
+    if (m_radius->IsProbing() && m_ctx.session.Command() == CRadiusScan::kScanCommand)
+        return true;
     return m_active && m_active->Engine().IsRunning() && m_ctx.session.Command() == ScanEngine::kScanning;
+}
+
+bool ScanCommands::EndScanAfterStop()
+{
+    return g_runState == 0 && m_radius->EndProbing();
 }
 
 void ScanCommands::ResumeAfterDccError(int errorCode)
@@ -272,6 +279,8 @@ void ScanCommands::ResumeAfterDccError(int errorCode)
     const bool missed = errorCode == kMissedPoint;
     if (m_replay.IsRunning() && g_runState != 0)
         (void)m_replay.ResumeAfterError(missed);
+    else if (m_radius->IsProbing())
+        (void)m_radius->ResumeAfterError(missed);
     else if (m_active)
         (void)m_active->Engine().ResumeAfterError(missed);
 }

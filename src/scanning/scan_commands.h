@@ -33,6 +33,7 @@ public:
     bool OnScanSignal(int command, const double point[3]) override;
     [[nodiscard]] bool IsScanDriving() const override;
     void ResumeAfterDccError(int errorCode) override;
+    bool EndScanAfterStop() override;
 
     /// The scan dialog whose teach or scan is under way (the one open); null when none.
     [[nodiscard]] CScanSubClass* ActiveDialog() const { return m_active; }

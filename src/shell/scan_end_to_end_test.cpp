@@ -3,7 +3,11 @@
 // face, builds the path and runs it with the pendant's IP button; the scanned points land in the
 // program, the results list and the graphic window, and come back from the saved file.
 #include "devices/simulated_machine.h"
+#include "devices/jostrel_events.h"
 #include "devices/simulator_pendant.h"
+#include "machine/controller/dcc_error_dlg.h"
+#include "machine/measuring_session.h"
+#include "machine/paths/home.h"
 #include "machine/controller/jostrel.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
@@ -23,6 +27,7 @@
 #include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
 #include "platform/profile.h"
+#include "shell/device_clock.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -42,6 +47,7 @@ namespace {
 
 constexpr double kScanTipRadius = 0.0625;
 constexpr double kTopFace = 2.0;
+constexpr UINT_PTR kDccResumeTimer = 7; // the machine link's wait for the probe to be clear
 
 class ScanEndToEndTest : public testsupport::MainFrameTest {
 protected:
@@ -445,4 +451,110 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     ASSERT_EQ(runHits.size(), taught.size());
     for (std::size_t i = 0; i < runHits.size(); ++i)
         EXPECT_NEAR(Distance(runHits[i], taught[i]), 0.0, 1e-6) << i;
+}
+
+// A probe trip in the middle of a radius scan (something in the probe's way), then each way
+// the operator has back: the error dialog's Continue goes on with the points still to come;
+// its Abort, Esc in the main window and the Abort of System > Home the System ("Motor
+// Controls") end the scan with the points taken. Each way leaves the pendant free to jog.
+TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
+{
+    enum class Way { kContinue, kAbort, kEsc, kMotorControlsAbort };
+    struct Case {
+        const char* name;
+        Way way;
+        std::size_t points; // in the scan's feature
+    };
+    constexpr std::size_t kPlanned = 8;
+    constexpr std::size_t kTakenBefore = 3;
+    const Case cases[] = {
+        {"Continue", Way::kContinue, kPlanned},
+        {"Abort", Way::kAbort, kTakenBefore},
+        {"Esc", Way::kEsc, kTakenBefore},
+        {"Motor Controls Abort", Way::kMotorControlsAbort, kTakenBefore},
+    };
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    machine->ShowPendant();
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    CDeviceClock* clock = CDeviceClock::Simulated();
+    ASSERT_NE(clock, nullptr);
+    auto touch = [&](Vec3 from, Vec3 to) {
+        ASSERT_TRUE(machine->OperatorPlaceProbe(from.x, from.y, from.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_TRUE(machine->OperatorProbeAt(to.x, to.y, to.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ent_tp* before = LastScan(*frame);
+        // An arc of radius 0.6 about (11, 11) on the top face, probing down.
+        m_script.OnDialog(CRadiusScan::IDD, [&](CDialogScript& d) {
+            d.Select(CRadiusScan::kDirection, 5); // - Z
+            d.Click(CRadiusScan::kTeach);
+            for (auto [x, y] : {std::pair{11.6, 11.0}, {11.0, 11.6}, {10.4, 11.0}})
+                touch({x, y, 2.5}, {x, y, 1.5});
+            d.Type(CRadiusScan::kHitsText, std::to_string(kPlanned));
+            d.Type(CRadiusScan::kStandOffText, "0.2");
+            d.Click(CRadiusScan::kExecute);
+        });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kAutoRadiusScan));
+        const IMeasuringSession& session = frame->m_machine->Session();
+        for (int i = 0; i < 100000 && session.HitCount() < static_cast<int>(kTakenBefore); ++i) {
+            ASSERT_TRUE(clock->RunNext());
+            AfxPumpMessages();
+        }
+        ASSERT_EQ(session.HitCount(), static_cast<int>(kTakenBefore));
+        machine->InjectError(JostrelErrorCode::kUnexpectedTrip);
+        auto errorShown = [&] { return frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open; };
+        for (int i = 0; i < 100 && !errorShown(); ++i) {
+            (void)clock->RunNext();
+            AfxPumpMessages();
+        }
+        ASSERT_TRUE(frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open);
+        CDccErrorDlg& error = *frame->m_machine->m_dccErrorDlg;
+
+        switch (c.way) {
+        case Way::kContinue:
+            CDialogScript(error).Click(CDccErrorDlg::kContinue);
+            // A tick of the frame's timer that waits for the machine to be clear.
+            EXPECT_TRUE(frame->m_machine->m_dccResumePending);
+            frame->SendMessage(WM_TIMER, kDccResumeTimer);
+            break;
+        case Way::kAbort: CDialogScript(error).Click(IDOK); break;
+        case Way::kEsc: CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE); break;
+        case Way::kMotorControlsAbort:
+            m_script.OnDialog(CHome::IDD, [](CDialogScript& d) {
+                d.Click(CHome::kAbort);
+                d.Click(IDOK);
+            });
+            ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kHomeSystem));
+            break;
+        }
+        AfxPumpMessages();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        AfxPumpMessages();
+
+        EXPECT_FALSE(frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open);
+        EXPECT_EQ(session.Command(), 0);
+        const ent_tp* scan = LastScan(*frame);
+        ASSERT_NE(scan, nullptr);
+        ASSERT_NE(scan, before) << frame->GetStatusText();
+        const std::vector<Vec3> hits = Hits(*scan);
+        EXPECT_EQ(hits.size(), c.points);
+        for (const Vec3& h : hits) {
+            EXPECT_NEAR(h.z, kTopFace + kScanTipRadius, 1e-6);
+            EXPECT_NEAR(std::hypot(h.x - 11.0, h.y - 11.0), 0.6, 1e-3);
+        }
+        // The pendant jogs again.
+        const SSimVector at = machine->GetPosition();
+        CDialogScript(*pendant).Click(CSimulatorPendant::kJogXMinus + 5); // Z+
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_GT(machine->GetPosition().z, at.z) << pendant->GetStatus();
+        frame->m_machine->m_closedDccErrorDlg.reset();
+    }
 }

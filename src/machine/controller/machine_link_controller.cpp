@@ -140,6 +140,17 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
         PollDccResume();
 }
 
+bool MachineLink::EndScanAfterStop()
+{
+    if (g_runState != 0 || !m_scanEvents || !m_scanEvents->EndScanAfterStop())
+        return false;
+    m_dccResumePending = false;
+    m_host->StopTimer(kDccResumeTimer);
+    if (m_dccErrorDlg && m_dccErrorDlg->m_open)
+        CloseDccErrorDialog(0, 1, 0, 0);
+    return true;
+}
+
 void MachineLink::PollDccResume()
 {
     if (!m_dccResumePending || !m_host->GetController() || (g_runState <= 0 && !m_dccResumeScan)) {

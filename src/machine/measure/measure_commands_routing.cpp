@@ -56,6 +56,8 @@ bool EndWaitingCommandOnEscape(MachineLink& link)
         link.EndAnalogueScan("The scan was abandoned (Esc): no feature was added.");
         return true;
     }
+    if (link.EndScanAfterStop())
+        return true;
     link.CloseGenMsgBox();
     link.Session().SetCommand(0);
     link.ClearHits();

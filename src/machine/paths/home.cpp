@@ -112,6 +112,8 @@ void CHome::OnAbort()
 {
     if (m_controller)
         m_controller->AbortMotion();
+    if (m_aborted)
+        m_aborted();
 }
 
 void CHome::OnConfigure()

@@ -4,6 +4,7 @@
 #pragma once
 #include "controls/dialog_default.h"
 
+#include <functional>
 #include <string>
 
 class CJostrel;
@@ -37,12 +38,14 @@ public:
     /// With the motors off (as last read) message 59211 and nothing else; otherwise the
     /// operator confirms a safe probe position first.
     void OnStartHome();
+    /// Stops the machine, then tells m_aborted (what waited on the stopped motion ends).
     void OnAbort();
     void OnPauseContinue() {}
     void OnConfigure();
 
     bool m_motorsOn = false;
     bool m_homed = false;
+    std::function<void()> m_aborted;
 
 private:
     void ShowStatus();

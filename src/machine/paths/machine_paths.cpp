@@ -147,6 +147,8 @@ bool MachinePaths::EditCircleMeasurement(ent_tp& circle)
 void MachinePaths::OnHomeTheSystem()
 {
     CHome dialog(m_link.Host().GetController(), m_link.Dialogs().GetMainWindow());
+    // A scan probing on its own cannot go on without its moves.
+    dialog.m_aborted = [this] { (void)m_link.EndScanAfterStop(); };
     (void)dialog.DoModal();
 }
 
