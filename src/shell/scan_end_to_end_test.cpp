@@ -558,3 +558,31 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         frame->m_machine->m_closedDccErrorDlg.reset();
     }
 }
+
+// The 3-D set-up's end captured with the pendant's own Probe button (-Z, 1 in of travel)
+// while the motors are on, as the operator teaches it.
+TEST_F(ScanEndToEndTest, ThreeDSetUpCapturesAnEndProbedFromThePendant)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kSp600);
+    ASSERT_NE(machine, nullptr);
+    machine->ShowPendant();
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(12.0, 10.4, 2.5));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        CDialogScript p(*pendant);
+        p.Select(CSimulatorPendant::kProbeDirection, 0);
+        p.Type(CSimulatorPendant::kProbeTravel, "1.0");
+        p.Click(CSimulatorPendant::kProbe);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_CHECKED) << pendant->GetStatus();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+}
