@@ -10,14 +10,19 @@
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 #include "vectorpoints/vector_point_commands.h"
+#include "vectorpoints/vector_point_file.h"
 #include "vectorpoints/vector_pt_drive.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <malloc.h>
 
 namespace {
 
@@ -215,4 +220,48 @@ TEST_F(VectorDccPointTest, PositionsShowTheDeviationFromTheStandOffPoint)
     EXPECT_EQ(ColourOfDeviation(drive->m_watched[2], drive->m_deviation[2], drive->m_probeDeviation),
               DeviationColour::kGreen);
     EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/vector_point_positioning.png"));
+}
+
+namespace {
+
+// Bytes of the heap in use, large blocks (mapped on their own) included.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+} // namespace
+
+// A file at the size limit holds over a million blocks. The block list asks for the names it
+// shows, so listing them costs next to nothing beyond the file's own record of the blocks
+// (each copy of a name in the list cost a few hundred bytes).
+TEST_F(VectorDccPointTest, BlockListOfAHugeFileKeepsNoCopyOfTheNames)
+{
+    constexpr int kBlocks = 200000;
+    std::string text = "U:I\nH:0.01\nL:-0.01\nE:0.001\nS:0.1\nO:0.1\n";
+    for (int i = 0; i < kBlocks; ++i)
+        text += "START\n";
+    const std::string path = testsupport::MakeTempDir("vector_point_dialogs") + "/blocks.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    CDialogScript d = Open();
+
+    std::size_t fileCost = 0;
+    {
+        const std::size_t before = HeapInUse();
+        const VpParseResult parsed = ParseVectorPointFile(text);
+        ASSERT_TRUE(parsed.file) << parsed.error;
+        ASSERT_EQ(parsed.file->blocks.size(), static_cast<std::size_t>(kBlocks));
+        fileCost = HeapInUse() - before;
+    }
+    const std::size_t before = HeapInUse();
+    ASSERT_TRUE(m_area.OpenFile(path));
+    const std::size_t opened = HeapInUse() - before;
+
+    auto* list = static_cast<CComboBox*>(d.Item(CVectorDCCPoint::kBlocks));
+    ASSERT_EQ(list->GetCount(), kBlocks);
+    EXPECT_EQ(list->GetLBText(kBlocks - 1), std::to_string(kBlocks));
+    EXPECT_LT(opened, fileCost + 16u * kBlocks) << "file " << fileCost << " bytes, opened " << opened;
+    m_area.OnSelectBlock(kBlocks - 1);
+    EXPECT_EQ(m_area.FileBlock(), kBlocks - 1);
 }

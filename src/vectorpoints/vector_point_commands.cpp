@@ -357,7 +357,7 @@ void VectorPointCommands::OnDefaultsOk()
 
 void VectorPointCommands::OnDefaultsCancel()
 {
-    m_file.reset();
+    CloseFile();
     m_filePath.clear();
     m_autorun = false;
     if (m_defaultsDlg) {
@@ -404,7 +404,7 @@ void VectorPointCommands::OnClearSteps()
 
 void VectorPointCommands::OnBrowseFile()
 {
-    m_file.reset();
+    CloseFile();
     std::string path;
     if (!m_ctx.dialogs.PromptFileName(true, path, 'V'))
         return;
@@ -417,7 +417,7 @@ void VectorPointCommands::OnBrowseFile()
 
 void VectorPointCommands::OnReloadLastFile()
 {
-    m_file.reset();
+    CloseFile();
     if (m_defaults.lastFile.empty())
         return;
     if (m_defaultsDlg)
@@ -430,7 +430,7 @@ void VectorPointCommands::OnReloadLastFile()
 
 bool VectorPointCommands::OpenFile(const std::string& path)
 {
-    m_file.reset();
+    CloseFile();
     std::ifstream in(path, std::ios::binary);
     std::string text;
     std::string error;
@@ -501,15 +501,26 @@ bool VectorPointCommands::OpenFile(const std::string& path)
     return true;
 }
 
+void VectorPointCommands::CloseFile()
+{
+    m_file.reset();
+    if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd())
+        if (auto* combo = dynamic_cast<CComboBox*>(m_defaultsDlg->GetDlgItem(static_cast<int>(CVectorDCCPoint::kBlocks))))
+            combo->ResetContent();
+}
+
 void VectorPointCommands::FillBlockList()
 {
     if (!m_defaultsDlg || !m_defaultsDlg->GetSafeHwnd() || !m_file)
         return;
     auto* combo = dynamic_cast<CComboBox*>(m_defaultsDlg->GetDlgItem(static_cast<int>(CVectorDCCPoint::kBlocks)));
     if (combo) {
-        combo->ResetContent();
-        for (const VpBlock& b : m_file->blocks)
-            combo->AddString(b.name);
+        // A file at the size limit holds over a million blocks: the list asks for the names
+        // it shows instead of keeping a copy of each.
+        combo->SetVirtualItems(static_cast<int>(m_file->blocks.size()), [this](int i) {
+            return m_file && i < static_cast<int>(m_file->blocks.size()) ? m_file->blocks[static_cast<size_t>(i)].name
+                                                                          : std::string();
+        });
         combo->SetCurSel(m_block);
     }
     OnSelectBlock(m_block);

@@ -103,6 +103,8 @@ private:
     void MoveToIntermediatePoint(Vec3 pcs);
     void AdvanceByStep();
     void FillBlockList();
+    /// Forgets the file and empties the dialog's block list, which reads the file's names.
+    void CloseFile();
     void EndOfBlock();
     [[nodiscard]] double Overtravel() const;
 

@@ -2,8 +2,13 @@
 
 #include "platform/ui/wnd_internal.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QStandardItemModel>
+
+#include <algorithm>
 
 using namespace kxui;
 
@@ -32,6 +37,35 @@ int Find(const QComboBox* combo, int startAfter, const std::string& text, bool e
     return CB_ERR;
 }
 
+// Entries whose texts the owner gives as they are shown: nothing is kept per entry.
+class VirtualTexts final : public QAbstractListModel {
+public:
+    VirtualTexts(int count, std::function<std::string(int)> text, QObject* parent)
+        : QAbstractListModel(parent), m_count(count), m_text(std::move(text))
+    {
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_count; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() < 0 || index.row() >= m_count)
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQt(m_text(index.row()));
+        if (role == Qt::UserRole)
+            return QVariant::fromValue<qulonglong>(0);
+        return {};
+    }
+
+private:
+    int m_count;
+    std::function<std::string(int)> m_text;
+};
+
+bool IsVirtual(const QComboBox* combo)
+{
+    return dynamic_cast<const VirtualTexts*>(combo->model()) != nullptr;
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
@@ -44,7 +78,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 int CComboBox::AddString(const std::string& text)
 {
     auto* combo = WidgetAs<QComboBox>(this);
-    if (!combo)
+    if (!combo || IsVirtual(combo))
         return CB_ERR;
     Quiet quiet(this);
     int index = combo->count();
@@ -63,7 +97,7 @@ int CComboBox::AddString(const std::string& text)
 int CComboBox::InsertString(int index, const std::string& text)
 {
     auto* combo = WidgetAs<QComboBox>(this);
-    if (!combo || index > combo->count())
+    if (!combo || IsVirtual(combo) || index > combo->count())
         return CB_ERR;
     Quiet quiet(this);
     if (index < 0)
@@ -75,7 +109,7 @@ int CComboBox::InsertString(int index, const std::string& text)
 int CComboBox::DeleteString(UINT index)
 {
     auto* combo = WidgetAs<QComboBox>(this);
-    if (!combo || static_cast<int>(index) >= combo->count())
+    if (!combo || IsVirtual(combo) || static_cast<int>(index) >= combo->count())
         return CB_ERR;
     Quiet quiet(this);
     combo->removeItem(static_cast<int>(index));
@@ -84,10 +118,29 @@ int CComboBox::DeleteString(UINT index)
 
 void CComboBox::ResetContent()
 {
-    if (auto* combo = WidgetAs<QComboBox>(this)) {
-        Quiet quiet(this);
+    auto* combo = WidgetAs<QComboBox>(this);
+    if (!combo)
+        return;
+    Quiet quiet(this);
+    if (IsVirtual(combo))
+        combo->setModel(new QStandardItemModel(0, 1, combo)); // the box deletes the list it owned
+    else
         combo->clear();
-    }
+}
+
+void CComboBox::SetVirtualItems(int count, std::function<std::string(int)> text)
+{
+    auto* combo = WidgetAs<QComboBox>(this);
+    if (!combo)
+        return;
+    Quiet quiet(this);
+    // Sizing the box to its contents would ask for every text; the popup's rows are all
+    // of one height, so it asks only for those it shows.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* view = qobject_cast<QListView*>(combo->view()))
+        view->setUniformItemSizes(true);
+    combo->setModel(new VirtualTexts(std::max(count, 0), std::move(text), combo));
+    combo->setCurrentIndex(-1);
 }
 
 int CComboBox::GetCount() const
@@ -151,7 +204,7 @@ DWORD_PTR CComboBox::GetItemData(int index) const
 int CComboBox::SetItemData(int index, DWORD_PTR data)
 {
     auto* combo = WidgetAs<QComboBox>(this);
-    if (!combo || index < 0 || index >= combo->count())
+    if (!combo || IsVirtual(combo) || index < 0 || index >= combo->count())
         return CB_ERR;
     combo->setItemData(index, QVariant::fromValue<qulonglong>(data));
     return 0;

@@ -2,6 +2,9 @@
 #pragma once
 #include "platform/ui/wnd.h"
 
+#include <functional>
+#include <string>
+
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 
@@ -12,7 +15,14 @@ public:
     int InsertString(int index, const std::string& text);
     /// Returns the number of entries left, or CB_ERR.
     int DeleteString(UINT index);
+    /// Goes back to an empty list of the box's own (also after SetVirtualItems).
     void ResetContent();
+    /// Lists `count` entries whose texts `text` gives when they are shown or asked for:
+    /// the box keeps nothing per entry, so a list of a million entries costs no memory of
+    /// its own. Until ResetContent, AddString, InsertString and DeleteString refuse
+    /// (CB_ERR) and the entries' data stay 0. `text` is called with 0 <= index < count
+    /// while the list lasts.
+    void SetVirtualItems(int count, std::function<std::string(int)> text);
     [[nodiscard]] int GetCount() const;
     [[nodiscard]] int GetCurSel() const;
     /// -1 clears the selection; returns the index or CB_ERR when out of range.

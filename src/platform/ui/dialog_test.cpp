@@ -253,6 +253,36 @@ TEST(CDialogTest, ComboEntriesKeepTheirItemData)
     dialog.DoModal();
 }
 
+// A list of a million entries whose texts the owner gives: the box asks only for those it
+// needs, and goes back to a list of its own on ResetContent.
+TEST(CDialogTest, ComboListsEntriesItDoesNotKeep)
+{
+    CScriptedDriver script;
+    CProbeDialog dialog;
+    script.OnDialog([](CDialogScript& d) {
+        auto* kind = static_cast<CComboBox*>(d.Item(kKind));
+        int asked = 0;
+        kind->SetVirtualItems(1000000, [&asked](int i) {
+            ++asked;
+            return "Block " + std::to_string(i + 1);
+        });
+        EXPECT_EQ(kind->GetCount(), 1000000);
+        EXPECT_EQ(kind->SetCurSel(999999), 999999);
+        EXPECT_EQ(kind->GetCurSel(), 999999);
+        EXPECT_EQ(kind->GetLBText(499999), "Block 500000");
+        EXPECT_EQ(kind->GetItemData(3), 0u);
+        EXPECT_LT(asked, 100) << "texts are asked for as needed, not all at once";
+        EXPECT_EQ(kind->AddString("Probe"), CB_ERR);
+        EXPECT_EQ(kind->GetCount(), 1000000);
+        kind->ResetContent();
+        EXPECT_EQ(kind->GetCount(), 0);
+        EXPECT_EQ(kind->AddString("Probe"), 0);
+        EXPECT_EQ(kind->GetLBText(0), "Probe");
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
 TEST(CDialogTest, ThreeStateCheckBoxKeepsAllThreeStates)
 {
     static const CDialogTemplateRegistration three(9002, [] {
