@@ -1,7 +1,7 @@
 // The recovery copy in the started program: every command that changes the program leaves
 // the copy on disk equal to the program as it now stands, so that a kill right after any
 // of them loses nothing. The commands are walked in order on one program, as an operator
-// builds it up.
+// builds it up. Each command also marks the program changed.
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 
@@ -20,6 +20,8 @@
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
+#include "results/report_controls/apply_offset.h"
+#include "results/report_controls/feat_label.h"
 #include "results/report_controls/print_exception.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -192,6 +194,36 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
              });
              ChooseOnFeature(*bore, cmd::kFeatureTags);
          }},
+        {"tag a bore and cancel after Clear",
+         [&] {
+             ent_tp* bore = Find(Kind::Circle);
+             ASSERT_NE(bore, nullptr);
+             m_script.OnDialog(CPrintException::IDD, [](CDialogScript& d) {
+                 d.Click(CPrintException::kClear);
+                 d.Click(IDCANCEL);
+             });
+             ChooseOnFeature(*bore, cmd::kFeatureTags);
+         }},
+        {"name a bore",
+         [&] {
+             ent_tp* bore = Find(Kind::Circle);
+             ASSERT_NE(bore, nullptr);
+             m_script.OnDialog(CFeatLabel::IDD, [](CDialogScript& d) {
+                 d.Type(CFeatLabel::kName, "Bore A");
+                 d.Click(IDOK);
+             });
+             ChooseOnFeature(*bore, cmd::kFeatureLabel);
+         }},
+        {"offset a bore's report",
+         [&] {
+             ent_tp* bore = Find(Kind::Circle);
+             ASSERT_NE(bore, nullptr);
+             m_script.OnDialog(CApplyOffset::IDD, [](CDialogScript& d) {
+                 d.Type(CApplyOffset::kOffset[0], "0.5");
+                 d.Click(IDOK);
+             });
+             ChooseOnFeature(*bore, cmd::kApplyReportOffset);
+         }},
         {"insert a plane before the bore",
          [&] {
              ChooseWithNumbers(cmd::kInsertFeatures, {NumberOf(Kind::Plane)});
@@ -246,9 +278,12 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
     std::string before = CopyBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        m_frame->m_store.m_program->m_modified = 0; // as a save leaves it
         c.command();
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
         ASSERT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        EXPECT_TRUE(m_frame->m_store.m_program->m_modified)
+            << "the change is offered to be saved; New and Exit ask before it is lost";
         const std::string after = CopyBytes();
         EXPECT_TRUE(after != before) << "the command changed the program, so the copy changes";
         // The copy as the program would write it now: the command left nothing unwritten.

@@ -8,7 +8,9 @@
 #include "model/profile_display_settings.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
+#include "model/main_object.h"
 #include "model/option_bits.h"
+#include "platform/archive.h"
 #include "controls/my_default_sheet.h"
 #include "tolerance/eval_tol.h"
 #include "tolerance/position_page.h"
@@ -172,6 +174,25 @@ void ToleranceCommands::OnOutOfTolNotification()
         m_host.RefreshResults();
 }
 
+namespace {
+
+// The record as the file holds it: a sheet's pages apply as they go, even when the sheet is
+// then cancelled, so only the record itself tells whether it changed.
+std::vector<std::uint8_t> RecordImage(const ent_tp& record)
+{
+    CArchive out;
+    out.WriteObject(&record);
+    return out.TakeBuffer();
+}
+
+} // namespace
+
+void ToleranceCommands::MarkChangedWhenDiffering(const ent_tp& feature, const std::vector<std::uint8_t>& before)
+{
+    if (MainObject* program = m_document.GetProgram(); program && RecordImage(feature) != before)
+        program->m_modified = 1;
+}
+
 void ToleranceCommands::OnEditTolerance()
 {
     if (!CanChangeTolerances())
@@ -179,10 +200,12 @@ void ToleranceCommands::OnEditTolerance()
     ent_tp* feature = m_host.GetChosenFeature();
     if (!feature)
         return;
+    const std::vector<std::uint8_t> before = RecordImage(*feature);
     const bool wasOn = g_tolerancingOn;
     g_tolerancingOn = true;
     EditFeatureTolerance(feature);
     g_tolerancingOn = wasOn;
+    MarkChangedWhenDiffering(*feature, before);
     m_host.RefreshResults();
 }
 
@@ -193,9 +216,12 @@ void ToleranceCommands::OnFeatureAveraging()
     ent_tp* feature = m_host.GetChosenFeature();
     if (!feature)
         return;
+    const std::vector<std::uint8_t> before = RecordImage(*feature);
     CEvalTol dialog(m_dialogs.GetMainWindow());
     dialog.m_feature = feature;
-    if (dialog.DoModal() == IDOK)
+    const bool ok = dialog.DoModal() == IDOK;
+    MarkChangedWhenDiffering(*feature, before);
+    if (ok)
         m_host.RefreshResults();
 }
 

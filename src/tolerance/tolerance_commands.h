@@ -4,6 +4,9 @@
 #pragma once
 #include "platform/ui/command_area.h"
 
+#include <cstdint>
+#include <vector>
+
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -50,6 +53,8 @@ private:
     /// Adds the program step of the step id with the value and shows its result lines;
     /// false when the id is unknown or no program is open.
     bool AddShownStep(int stepId, double value);
+    /// The program is marked changed when the feature no longer reads as its image before.
+    void MarkChangedWhenDiffering(const ent_tp& feature, const std::vector<std::uint8_t>& before);
 
     IToleranceHost& m_host;
     IProgramDocument& m_document;

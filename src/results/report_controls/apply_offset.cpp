@@ -248,6 +248,8 @@ void CApplyOffset::OnModify()
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = ParseNumber(m_offsetText[i]);
     StoreGroupOffsets(*m_feature, m_groups, values);
+    if (MainObject* program = m_document.GetProgram())
+        program->m_modified = 1;
     m_document.RebuildResultList(true);
 }
 

@@ -17,6 +17,29 @@
 #include "results/report_controls/report_control_host.h"
 #include "results/report_controls/report_filter.h"
 
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The words the Feature Tags dialog writes into each record: print, SPC and offset flags.
+std::vector<std::uint32_t> TagWords(const MainObject& program)
+{
+    std::vector<std::uint32_t> words;
+    if (!program.m_featureList)
+        return words;
+    words.reserve(static_cast<std::size_t>(program.m_featureList->GetCount()) * 3);
+    for (POSITION pos = program.m_featureList->GetHeadPosition(); pos;)
+        if (const auto* f = static_cast<const ent_tp*>(program.m_featureList->GetNext(pos))) {
+            words.push_back(f->m_printFlags.GetWord());
+            words.push_back(f->m_spcFlags.GetWord());
+            words.push_back(f->m_offsetFlags.GetWord());
+        }
+    return words;
+}
+
+} // namespace
+
 ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
                                              IOperatorDialogs& dialogs, IRunProgress& run)
     : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_run(run)
@@ -97,6 +120,8 @@ void ReportControlCommands::OnEditFeatureLabel()
     dialog.m_name = feature->m_label;
     if (dialog.DoModal() == IDCANCEL)
         return;
+    if (feature->m_label != dialog.m_name)
+        m_document.GetProgram()->m_modified = 1;
     feature->m_label = dialog.m_name;
     const int top = m_host->GetResultTopIndex();
     m_document.RebuildResultList(true);
@@ -152,9 +177,19 @@ void ReportControlCommands::OnFeatureTags()
         return;
     m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
     const int last = m_host->GetHighestFeatureNumber();
+    MainObject& program = *m_document.GetProgram();
+    const std::vector<std::uint32_t> before = TagWords(program);
     CPrintException dialog(*m_host, m_document, m_run, TargetNumber(), last, m_dialogs.GetMainWindow());
-    if (dialog.DoModal() == IDCANCEL)
+    const int answer = dialog.DoModal();
+    // Modify, Clear and the automatic tags store at once, so even Cancel may leave changes.
+    const bool changed = TagWords(program) != before;
+    if (changed)
+        program.m_modified = 1;
+    if (answer == IDCANCEL) {
+        if (changed)
+            m_document.SaveRecoveryCopy();
         return;
+    }
     m_document.SaveRecoveryCopy();
     m_document.RebuildResultList(true);
 }
