@@ -97,7 +97,17 @@ BOOL CFeatRecall::OnInitDialog()
 
 void CFeatRecall::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Radio(pDX, static_cast<int>(kChoices[0]), m_choice);
+    // The options and the tangent points sit in two boxes but are one choice: the buttons
+    // are read and set by their ids, not as one radio group.
+    if (pDX->m_bSaveAndValidate) {
+        m_choice = -1;
+        for (int i = 0; i < 8 && m_choice < 0; ++i)
+            if (IsDlgButtonChecked(static_cast<int>(kChoices[i])) != 0)
+                m_choice = i;
+    } else {
+        for (int i = 0; i < 8; ++i)
+            CheckDlgButton(static_cast<int>(kChoices[i]), i == m_choice ? BST_CHECKED : BST_UNCHECKED);
+    }
 }
 
 void CFeatRecall::ClearTexts()
@@ -215,9 +225,13 @@ void CFeatRecall::OnChangeName()
     ShowPreview();
 }
 
-void CFeatRecall::OnChoice(UINT)
+void CFeatRecall::OnChoice(UINT id)
 {
-    UpdateData(TRUE);
+    // The clicked button is the choice; the one of the other box goes off.
+    for (int i = 0; i < 8; ++i)
+        if (kChoices[i] == id)
+            m_choice = i;
+    UpdateData(FALSE);
     ShowRecallChanges();
 }
 

@@ -518,6 +518,36 @@ TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
         ADD_FAILURE() << e;
 }
 
+TEST_F(RecallCommandsTest, TheDialogsChoicesAreExclusiveAndATangentPointIsRecalled)
+{
+    AddCircle('2', 11.0, 11.0, 0.0, 0.25);
+    for (int pick = 0; pick < 8; ++pick) {
+        SCOPED_TRACE(pick);
+        CScriptedDriver script;
+        std::vector<int> checked;
+        script.OnDialog(CFeatRecall::IDD, [&](CDialogScript& d) {
+            d.Type(CFeatRecall::kNumber, "1");
+            d.Click(CFeatRecall::kChoices[(pick + 1) % 8]); // another choice first
+            d.Click(CFeatRecall::kChoices[pick]);
+            for (int i = 0; i < 8; ++i)
+                if (d.GetCheck(CFeatRecall::kChoices[i]) != 0)
+                    checked.push_back(i);
+            d.Click(IDOK);
+        });
+        CFeatRecall dialog(m_store.m_program);
+        dialog.SetFeatureRange(1, 1, 0);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        for (const std::string& e : script.Errors())
+            ADD_FAILURE() << e;
+        EXPECT_EQ(checked, std::vector<int>{pick}) << "one choice at a time";
+        EXPECT_EQ(dialog.GetChoice(), pick);
+    }
+    // T2 of the XY circle of radius 0.25 at (11, 11) is a point a radius off the centre.
+    ent_tp* recalled = Recall(1, 0, true, 5);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(recalled->m_kind, Kind::Point);
+}
+
 TEST(RecallChangesCaptionTest, LinesAndSpheresSayWhatTheRecallMakes)
 {
     struct Case {
