@@ -192,6 +192,10 @@ void PcsCommands::MakeEstablished(int entry)
     ++g_pcsSerial;
     g_pcsTable[entry].m_serial = g_pcsSerial;
     g_formatFlags.ClearBit(formatbit::kPcsPending);
+    // From the first part system on, the features measured before it are labelled as machine
+    // values: their lines are written again (a run rebuilds the list itself).
+    if (g_pcsSerial == 1 && g_runState == 0)
+        m_host.RebuildResults();
 }
 
 ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& text)

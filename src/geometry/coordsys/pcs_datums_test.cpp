@@ -162,6 +162,41 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
     }
 }
 
+TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
+{
+    struct Case {
+        const char* name;
+        int runState;
+        int systems;  ///< complete systems made one after the other
+        int rebuilds;
+    };
+    const Case cases[] = {
+        {"the first system", 0, 1, 1},
+        {"a second system changes no earlier label", 0, 2, 1},
+        {"during a run", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_host.rebuilds = 0;
+        g_runState = c.runState;
+        for (int i = 0; i < c.systems; ++i) {
+            Plane(m_store, {0, 0, 0}, {0, 0, 1});
+            Run(cmd::kOrient);
+            Circle(m_store, {1, 1, 0}, 'A');
+            Circle(m_store, {5, 1, 0}, 'A');
+            Run(cmd::kAlign);
+            Sphere(m_store, {5, 6, 7});
+            m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
+            Run(cmd::kOrigin);
+        }
+        EXPECT_EQ(g_pcsSerial, c.systems);
+        EXPECT_EQ(m_host.rebuilds, c.rebuilds);
+        g_runState = 0;
+    }
+}
+
 TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
 {
     struct Case {
