@@ -578,13 +578,22 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
         op.color = m_impl->textColor;
         m_impl->Record(std::move(op));
     }
+    const int escapement = m_impl->font ? m_impl->font->logFont.lfEscapement : 0;
     m_impl->Draw([&](QPainter& p) {
         const QFontMetrics fm(p.font());
-        const QRect box(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
+        QRect box(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
+        const QTransform kept = p.transform();
+        if (escapement % 3600 != 0) {
+            // The text turns about its reference point, counterclockwise on the screen.
+            p.translate(at);
+            p.rotate(-escapement / 10.0);
+            box.moveTopLeft({0, 0});
+        }
         if (opaque)
             p.fillRect(box, bg);
         p.setPen(fg);
         p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+        p.setTransform(kept);
     });
     return TRUE;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class CDCTest : public ::testing::Test {
@@ -223,3 +225,47 @@ TEST_F(CDCTest, ImageListsCutAStripAndBlendSelectedImages)
 }
 
 } // namespace
+
+// A font's escapement turns the text about its reference point: -90 degrees writes down the
+// screen with the tops of the letters to the right, +90 up the screen.
+TEST(CDCEscapementTest, TextRunsInTheFontsDirection)
+{
+    struct Case {
+        const char* name;
+        int escapement;
+        bool vertical;
+        bool leftOfPoint;  ///< the text lies left of the reference point
+        bool abovePoint;   ///< ... above it
+    };
+    const Case cases[] = {{"flat", 0, false, false, false},
+                          {"down the screen", -900, true, true, false},
+                          {"up the screen", 900, true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(200, 200));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 200, 200), RGB(255, 255, 255));
+        CFont font;
+        ASSERT_TRUE(font.CreateFont(16, 0, c.escapement, c.escapement, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+        dc.SelectObject(&font);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(100, 100, "WWWWWW");
+        int left = 200, right = -1, top = 200, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetRValue(bitmap.GetPixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "something was drawn";
+        EXPECT_EQ(bottom - top > right - left, c.vertical);
+        EXPECT_EQ(right <= 100, c.leftOfPoint);
+        EXPECT_EQ(bottom <= 100, c.abovePoint);
+    }
+}

@@ -140,12 +140,14 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
     return TRUE;
 }
 
-BOOL CFont::CreateFont(int height, int width, int, int, int weight, BYTE italic, BYTE underline, BYTE strikeOut,
-                       BYTE, BYTE, BYTE, BYTE, BYTE, const std::string& faceName)
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                       BYTE underline, BYTE strikeOut, BYTE, BYTE, BYTE, BYTE, BYTE, const std::string& faceName)
 {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
     lf.lfWeight = weight;
     lf.lfItalic = italic;
     lf.lfUnderline = underline;

@@ -29,6 +29,8 @@ inline constexpr int DEFAULT_GUI_FONT = 17;
 struct LOGFONT {
     int lfHeight = 0; // pixels; negative: character height, positive: cell height
     int lfWidth = 0;
+    int lfEscapement = 0;  // tenths of a degree, counterclockwise: the direction TextOut writes in
+    int lfOrientation = 0; // tenths of a degree; characters follow the escapement
     int lfWeight = FW_NORMAL;
     BYTE lfItalic = 0;
     BYTE lfUnderline = 0;
