@@ -235,3 +235,34 @@ TEST_F(RackPagesTest, PlainNumberKeysChooseTheBayOnTheShownPage)
     EXPECT_TRUE(IsBayOccupied(4));
     EXPECT_TRUE(script.Errors().empty());
 }
+
+TEST_F(RackPagesTest, TheBayPageExplainsItsButtonsAndBaysInToolTips)
+{
+    g_optionFlags.SetBit(optionbit::kToolTips);
+    SetBayBit(2, true);
+    CScriptedDriver script;
+    StylusSCR200 page(m_ctx, false);
+    CPropertySheet sheet("Rack");
+    sheet.AddPage(&page);
+    script.OnDialog([&](CDialogScript& d) {
+        const std::pair<UINT, const char*> tips[] = {
+            {StylusSCR200::kShowStatus, "To graphically show the status of each Bay, press this button."},
+            {StylusSCR200::kMaintenance, "Enter the maintenance mode. No motion is applied to loading/unloading."},
+            {StylusSCR200::kProbe, "Click here to manually correct the tip status on the Probe Head."},
+            {StylusSCR200::kFirstBay, "This Bay is currently empty."},
+            {StylusSCR200::kFirstBay + 1, "This Bay currently has tips assigned to it."}};
+        for (const auto& [control, text] : tips) {
+            SCOPED_TRACE(text);
+            d.Hover(control);
+            EXPECT_EQ(d.ShownToolTip(), text);
+        }
+        d.Click(StylusSCR200::kShowStatus);
+        d.Hover(StylusSCR200::kShowStatus);
+        EXPECT_EQ(d.ShownToolTip(), "To clear the status of the SCR200 Bays, press this button.");
+        d.Click(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(script.Errors().empty());
+    SetBayBit(2, false);
+    g_optionFlags.ClearBit(optionbit::kToolTips);
+}

@@ -79,6 +79,38 @@ void StylusSCR200::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, static_cast<int>(kProbe), probe);
 }
 
+BOOL StylusSCR200::OnInitDialog()
+{
+    StylusPage::OnInitDialog();
+    m_toolTips.Create(this);
+    m_toolTips.Activate(g_optionFlags.IsBitSet(optionbit::kToolTips));
+    const std::pair<UINT, const char*> tips[] = {
+        {kShowStatus, "To graphically show the status of each Bay, press this button."},
+        {kWithoutBay, "Qualify this tip without assigning it to the SCR200."},
+        {kMaintenance, "Enter the maintenance mode. No motion is applied to loading/unloading."},
+        {kManualLoad, "Manual load and record a new tip into a SCR200 Bay."},
+        {kManualUnload, "Manual unload and remove assignment a SCR200 Bay."},
+        {kProbe, "Click here to manually correct the tip status on the Probe Head."}};
+    for (const auto& [control, text] : tips)
+        m_toolTips.AddTool(GetDlgItem(control), text);
+    for (UINT bay = kFirstBay; bay <= kLastBay; ++bay)
+        m_toolTips.AddTool(GetDlgItem(bay), "This Bay is currently empty.");
+    return TRUE;
+}
+
+void StylusSCR200::UpdateToolTips()
+{
+    if (!GetSafeHwnd() || m_toolTips.GetToolCount() == 0)
+        return;
+    m_toolTips.UpdateTipText(m_statusView ? "To clear the status of the SCR200 Bays, press this button."
+                                          : "To graphically show the status of each Bay, press this button.",
+                             GetDlgItem(kShowStatus));
+    for (int bay = 1; bay <= 6; ++bay)
+        m_toolTips.UpdateTipText(IsBayOccupied(bay) ? "This Bay currently has tips assigned to it."
+                                                    : "This Bay is currently empty.",
+                                 GetDlgItem(kFirstBay + static_cast<UINT>(bay) - 1));
+}
+
 std::string StylusSCR200::LoadedLabel() const
 {
     return g_loadedBay >= 1 && g_loadedBay <= 6 ? Format("%d", g_loadedBay) : std::string("\xA4");
@@ -145,6 +177,7 @@ void StylusSCR200::Refresh()
         g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
         g_loadedBay = 0;
     }
+    UpdateToolTips();
     if (GetSafeHwnd())
         UpdateData(FALSE);
 }

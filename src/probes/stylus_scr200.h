@@ -2,6 +2,7 @@
 // standalone for looking at and correcting the occupancy and for loading or unloading a
 // bay by hand, and in the stylus wizard for choosing the bay of the tip being defined.
 #pragma once
+#include "platform/ui/tool_tip_ctrl.h"
 #include "probes/stylus_page.h"
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     explicit StylusSCR200(ProbesContext& context, bool wizard) : StylusPage(IDD, context), m_wizard(wizard) {}
 
     void DoDataExchange(CDataExchange* pDX) override;
+    /// The tool tips of the buttons and bays (shown when tool tips are switched on).
+    BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     LRESULT OnWizardBack() override { return probe_page::kQualify; }
     LRESULT OnWizardNext() override;
@@ -56,5 +59,9 @@ private:
     void StatesFromOccupancy();
     void MaintenanceText();
     void ShowControls();
+    /// The show-status button's and the bays' tips follow the status view and the occupancy.
+    void UpdateToolTips();
     [[nodiscard]] bool RackRegistered() const;
+
+    CToolTipCtrl m_toolTips;
 };
