@@ -1,5 +1,8 @@
 #include "vectorpoints/vector_dcc_point.h"
 
+#include "model/flag_words.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/text.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/data_exchange.h"
@@ -55,6 +58,8 @@ const CDialogTemplateRegistration kVectorDccPointTemplate(D::IDD, [] {
     });
 });
 
+constexpr char kInch = '"';
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CVectorDCCPoint, CDialogDefault)
@@ -78,9 +83,44 @@ BOOL CVectorDCCPoint::OnInitDialog()
 {
     m_loading = true;
     CDialogDefault::OnInitDialog();
+    AddToolTips();
     ApplyMethodState();
     m_loading = false;
     return TRUE;
+}
+
+void CVectorDCCPoint::AddToolTips()
+{
+    const std::string diameter = g_formatFlags.IsBitSet(formatbit::kMetric)
+                                     ? "Enter the diametric size of the search pattern (limit 6.35 - 12.7mm)"
+                                     : std::string("Enter the diametric size of the search pattern (limit .25 - .5") +
+                                           kInch + ")";
+    const std::pair<UINT, std::string> tips[] = {
+        {kFieldIds[kHits], "Enter the number of hits required ( limit 3-5 )."},
+        {kFieldIds[kDiameter], diameter},
+        {240, "Create a Vector Point with no known data."},
+        {241, "Create a Vector Point when only the IJK is known."},
+        {242, "Create a Vector Point when only the target XYZ is known."},
+        {243, "Create a Vector Point when all data is known."},
+        {244, "Import a set of IJK / XYZ Vector Points from a data set."},
+        {kFieldIds[kI], "Enter the ' I ' component of the known IJK."},
+        {kFieldIds[kJ], "Enter the ' J ' component of the known IJK."},
+        {kFieldIds[kK], "Enter the ' K ' component of the known IJK."},
+        {kFieldIds[kX], "Enter the ' X ' value of the target XYZ."},
+        {kFieldIds[kY], "Enter the ' Y ' value of the target XYZ."},
+        {kFieldIds[kZ], "Enter the ' Z ' value of the target XYZ."},
+        {kNormal, "Sets Vector Point mode to establish normals on surface."},
+        {kParaxial, "Sets Vector Point mode to Paraxial with current PCS."},
+        {kFieldIds[kStepX], "Enter a value to 'Step' in the PCS X direction."},
+        {kFieldIds[kStepY], "Enter a value to 'Step' in the PCS Y direction."},
+        {kFieldIds[kStepZ], "Enter a value to 'Step' in the PCS Z direction."},
+        {kFieldIds[kStepCount], "Enter the number of steps for this operation."},
+        {kFieldIds[kStandOff], "Enter the Stand-Off distance used before and after a measurement pt."},
+        {kBrowse, "Use the button to locate the data file for Vector Point import."},
+        {kFieldIds[kFileName], "Enter the path and file name for the Vector Point data file."}};
+    for (const auto& [control, text] : tips)
+        if (CWnd* tool = GetDlgItem(control))
+            m_toolTips.AddTool(tool, text);
 }
 
 void CVectorDCCPoint::DoDataExchange(CDataExchange* pDX)

@@ -66,6 +66,8 @@ public:
     std::string m_lastFile;
 
 private:
+    void AddToolTips();
+
     VectorPointCommands& m_area;
     bool m_loading = false;
 };

@@ -5,6 +5,7 @@
 #include "machine/measuring_session.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -264,4 +265,48 @@ TEST_F(VectorDccPointTest, BlockListOfAHugeFileKeepsNoCopyOfTheNames)
     EXPECT_LT(opened, fileCost + 16u * kBlocks) << "file " << fileCost << " bytes, opened " << opened;
     m_area.OnSelectBlock(kBlocks - 1);
     EXPECT_EQ(m_area.FileBlock(), kBlocks - 1);
+}
+
+TEST_F(VectorDccPointTest, ToolTipsSayWhatEachEntryIsFor)
+{
+    struct Case {
+        const char* name;
+        bool metric;
+        UINT method;
+        std::vector<std::pair<UINT, std::string>> tips;
+    };
+    const Case cases[] = {
+        {"all data known, inches", false, 243,
+         {{243, "Create a Vector Point when all data is known."},
+          {240, "Create a Vector Point with no known data."},
+          {244, "Import a set of IJK / XYZ Vector Points from a data set."},
+          {Field(CVectorDCCPoint::kJ), "Enter the ' J ' component of the known IJK."},
+          {Field(CVectorDCCPoint::kZ), "Enter the ' Z ' value of the target XYZ."},
+          {Field(CVectorDCCPoint::kStepY), "Enter a value to 'Step' in the PCS Y direction."},
+          {Field(CVectorDCCPoint::kStepCount), "Enter the number of steps for this operation."},
+          {CVectorDCCPoint::kParaxial, "Sets Vector Point mode to Paraxial with current PCS."}}},
+        {"search pattern, inches", false, 240,
+         {{Field(CVectorDCCPoint::kHits), "Enter the number of hits required ( limit 3-5 )."},
+          {Field(CVectorDCCPoint::kDiameter), "Enter the diametric size of the search pattern (limit .25 - .5\")"},
+          {Field(CVectorDCCPoint::kStandOff), "Enter the Stand-Off distance used before and after a measurement pt."}}},
+        {"search pattern, millimetres", true, 240,
+         {{Field(CVectorDCCPoint::kDiameter), "Enter the diametric size of the search pattern (limit 6.35 - 12.7mm)"}}},
+    };
+    g_optionFlags.SetBit(optionbit::kToolTips);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_formatFlags.SetBit(formatbit::kMetric, c.metric);
+        VectorPointCommands area{m_ctx}; // the tips are made with the dialog
+        ASSERT_TRUE(area.OnCommand(40227));
+        ASSERT_NE(area.DefaultsDialog(), nullptr);
+        CDialogScript d(*area.DefaultsDialog());
+        d.Click(c.method);
+        for (const auto& [control, text] : c.tips) {
+            SCOPED_TRACE(text);
+            d.Hover(control);
+            EXPECT_EQ(d.ShownToolTip(), text);
+        }
+    }
+    g_formatFlags.SetBit(formatbit::kMetric, false);
+    g_optionFlags.ClearBit(optionbit::kToolTips);
 }
