@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -58,6 +59,16 @@ TEST(StepTableTest, FindsEveryRowAndNothingElse)
         if (!ids.count(probe)) {
             EXPECT_EQ(FindStep(probe), nullptr) << probe;
         }
+}
+
+TEST(StepTableTest, EveryStepIdIsOneRow)
+{
+    std::map<int, int> rows;
+    for (const StepInfo& row : StepTable())
+        ++rows[ToInt(row.id)];
+    for (const auto& [id, count] : rows)
+        EXPECT_EQ(count, 1) << "sub-id " << id;
+    EXPECT_EQ(rows.size(), StepTable().size());
 }
 
 TEST(StepTableTest, FormAndOrientationStepsCarryTheNamesTheResultsShow)

@@ -122,12 +122,15 @@ enum class StepArea : std::uint8_t {
     kCount,
 };
 
+/// One step: everything other code asks of a step is a column here, so no place decides
+/// by sub-id numbers or ranges of its own.
 struct StepInfo {
     StepId id;
     const char* text;  ///< what the step does, for messages and the editor
     StepArea area;
-    bool replayable;   ///< a run carries it out (else it asks whether to skip it)
-    bool editable;     ///< the operator may change its text
+    bool replayable = true;  ///< a run carries it out (else it asks whether to skip it)
+    bool editable = false;   ///< the operator may change its text
+    bool recordsStatistics = false; ///< its result value goes to the statistics file
 };
 
 /// Every known step, in sub-id order.

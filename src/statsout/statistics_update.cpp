@@ -34,18 +34,6 @@ char AxisCodeOf(char keypad)
     }
 }
 
-// The form and orientation results whose value is recorded; sphericity is not among them.
-bool IsToleranceResultStep(int subId)
-{
-    switch (static_cast<StepId>(subId)) {
-    case StepId::kCircularity: case StepId::kStraightness: case StepId::kFlatness: case StepId::kCylindricity:
-    case StepId::kConcentricity: case StepId::kAngularity: case StepId::kParallelism: case StepId::kPerpendicularity:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The location codes of a feature in a coordinate plane: polar radius and angle, or the
 // two axes of the plane.
 void AddPlaneLocation(std::string& codes, char plane, bool polar)
@@ -152,7 +140,7 @@ std::string StatisticsCodes(const ent_tp& f)
         codes = "ABC";
         break;
     case Kind::ProgramStep:
-        if (IsToleranceResultStep(f.m_geometry.step.subId))
+        if (const StepInfo* step = FindStep(f.m_geometry.step.subId); step && step->recordsStatistics)
             codes = "T";
         break;
     default:
