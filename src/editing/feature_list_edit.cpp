@@ -31,22 +31,6 @@ bool IsStep(const ent_tp* record, StepId id)
     return record && record->m_kind == Kind::ProgramStep && record->m_geometry.step.subId == ToInt(id);
 }
 
-// Program steps the operator may switch off and on again: result, text, format, loop and
-// report steps. The steps that build or change state others rely on stay as they are.
-bool IsTogglableStep(int subId)
-{
-    switch (subId) {
-    case 100: case 200: case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
-    case 450: case 451: case 452: case 500: case 501: case 600: case 602: case 710: case 711: case 712:
-    case 713: case 720: case 721: case 730: case 731: case 735: case 736: case 750: case 755: case 756:
-    case 770: case 771: case 772: case 773: case 901: case 909: case 910: case 911: case 912: case 920:
-    case 921: case 922: case 923: case 924: case 925: case 926: case 927:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 UndoPlan PlanUndo(const CObList* list)
@@ -123,8 +107,10 @@ bool CanToggleDeleted(const ent_tp& record)
     case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
     case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::ThreadLocation: case Kind::Intersect4:
         return record.CanDelete();
-    case Kind::ProgramStep:
-        return IsTogglableStep(record.m_geometry.step.subId);
+    case Kind::ProgramStep: {
+        const StepInfo* step = FindStep(record.m_geometry.step.subId);
+        return step && step->togglable;
+    }
     default:
         return false;
     }

@@ -48,6 +48,7 @@ enum class StepId : std::int16_t {
     kLibraryEntry = 501,
     kLibraryBlockBegin = 502,
     kLibraryBlockEnd = 503,
+    kUnreplayedStep = 600,       ///< no command records it and no area replays it; the list still switches it
     kOutOfTolSignal = 602,
     kTolerancingOn = 710,        ///< the command id 710 is another thing: cmd::kCindral
     kTolerancingOff = 711,
@@ -131,6 +132,7 @@ struct StepInfo {
     bool replayable = true;  ///< a run carries it out (else it asks whether to skip it)
     bool editable = false;   ///< the operator may change its text
     bool recordsStatistics = false; ///< its result value goes to the statistics file
+    bool togglable = false;  ///< the operator may switch it off and on again in the feature list
 };
 
 /// Every known step, in sub-id order.
