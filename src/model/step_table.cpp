@@ -9,6 +9,7 @@ namespace {
 
 using A = StepArea;
 using S = StepId;
+using M = StepMenu;
 
 // A row with the columns most steps share; the calls after it set the others.
 struct R {
@@ -18,14 +19,16 @@ struct R {
     constexpr R& Statistics() { row.recordsStatistics = true; return *this; }
     constexpr R& NotReplayed() { row.replayable = false, row.area = StepArea::kNone; return *this; }
     constexpr R& Togglable() { row.togglable = true; return *this; }
+    constexpr R& FormResult() { row.formResult = true; return *this; }
+    constexpr R& Menu(StepMenu menu) { row.menu = menu; return *this; }
     constexpr operator StepInfo() const { return row; }
 };
 
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
     R(S::kPcsComplete, "PCS established", A::kRun).Togglable(),
-    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs),
-    R(S::kPcsAlignRotated, "Align rotated", A::kPcs),
+    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Menu(M::kCharacteristics),
+    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Menu(M::kCharacteristics),
     R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs),
     R(S::kPcsOffset, "Offset alignment", A::kPcs),
     R(S::kPcsAlignLine, "Align to a line", A::kPcs),
@@ -46,16 +49,16 @@ constexpr StepInfo kSteps[] = {
     R(S::kPcsStoredEntry, "Stored PCS", A::kPcs),
     R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs),
     R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs),
-    R(S::kStylusStep, "Stylus", A::kMachine).Togglable(),
-    R(S::kCircularity, "Circularity", A::kTolerance).Statistics().Togglable(),
-    R(S::kStraightness, "Straightness", A::kTolerance).Statistics().Togglable(),
-    R(S::kFlatness, "Flatness", A::kTolerance).Statistics().Togglable(),
-    R(S::kSphericity, "Sphericity", A::kTolerance),
-    R(S::kCylindricity, "Cylindricity", A::kTolerance).Statistics().Togglable(),
-    R(S::kConcentricity, "Concentricity", A::kTolerance).Statistics().Togglable(),
-    R(S::kAngularity, "Angularity", A::kTolerance).Statistics().Togglable(),
-    R(S::kParallelism, "Parallelism", A::kTolerance).Statistics().Togglable(),
-    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Statistics().Togglable(),
+    R(S::kStylusStep, "Stylus", A::kMachine).Togglable().Menu(M::kCharacteristics),
+    R(S::kCircularity, "Circularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kStraightness, "Straightness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kFlatness, "Flatness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kSphericity, "Sphericity", A::kTolerance).FormResult().Menu(M::kCharacteristics),
+    R(S::kCylindricity, "Cylindricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kConcentricity, "Concentricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kAngularity, "Angularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kParallelism, "Parallelism", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
+    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Togglable(),
     R(S::kWcsEstablished, "WCS established", A::kPcs).Togglable(),
@@ -77,13 +80,13 @@ constexpr StepInfo kSteps[] = {
     R(S::kDmsOff, "Decimal degrees", A::kRun).Togglable(),
     R(S::kBriefOn, "Brief", A::kRun),
     R(S::kBriefOff, "Long", A::kRun),
-    R(S::kComment, "Comment", A::kRun).Editable().Togglable(),
+    R(S::kComment, "Comment", A::kRun).Editable().Togglable().Menu(M::kPrintException),
     R(S::kStyliReset, "Styli reset", A::kRun),
-    R(S::kLibraryText1, "Library text", A::kRun),
-    R(S::kLibraryText2, "Library text", A::kRun),
-    R(S::kNote, "Note", A::kRun),
-    R(S::kUserPrompt, "Operator prompt", A::kRun).Editable().Togglable(),
-    R(S::kInLineText, "In-line text", A::kRun).Togglable(),
+    R(S::kLibraryText1, "Library text", A::kRun).Menu(M::kPrintException),
+    R(S::kLibraryText2, "Library text", A::kRun).Menu(M::kPrintException),
+    R(S::kNote, "Note", A::kRun).Menu(M::kPrintException),
+    R(S::kUserPrompt, "Operator prompt", A::kRun).Editable().Togglable().Menu(M::kPrintException),
+    R(S::kInLineText, "In-line text", A::kRun).Togglable().Menu(M::kPrintException),
     R(S::kReportOptions, "Report options", A::kRun),
     R(S::kBilateral, "Bilateral", A::kRun).Togglable(),
     R(S::kRfs, "RFS", A::kRun).Togglable(),
@@ -95,16 +98,16 @@ constexpr StepInfo kSteps[] = {
     R(S::kPromptSave, "Ask to save", A::kRun).Togglable(),
     R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Togglable(),
     R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Togglable(),
-    R(S::kPrintReport, "Print the report", A::kRun).Togglable(),
-    R(S::kPrintTagged, "Print tagged", A::kRun).Togglable(),
-    R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Togglable(),
-    R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Togglable(),
-    R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Togglable(),
-    R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Togglable(),
-    R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Togglable(),
-    R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Togglable(),
+    R(S::kPrintReport, "Print the report", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintTagged, "Print tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
+    R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics),
     R(S::kPrintConcise, "Print the concise report", A::kRun),
-    R(S::kCadImport, "Import a CAD model", A::kCad),
+    R(S::kCadImport, "Import a CAD model", A::kCad).Menu(M::kCadStepView),
     R(S::kHeaderDrawing, "Drawing number", A::kRun),
     R(S::kHeaderPartName, "Part name", A::kRun),
     R(S::kHeaderUnits, "Dimensions", A::kRun),

@@ -123,6 +123,14 @@ enum class StepArea : std::uint8_t {
     kCount,
 };
 
+/// The entries the results list's menu adds for a step.
+enum class StepMenu : std::uint8_t {
+    kNone,            ///< the entries every step has
+    kCharacteristics, ///< the characteristic entries
+    kPrintException,  ///< the characteristic entries, and the print exception in place of the tags
+    kCadStepView,     ///< the CAD step's view
+};
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -133,6 +141,8 @@ struct StepInfo {
     bool editable = false;   ///< the operator may change its text
     bool recordsStatistics = false; ///< its result value goes to the statistics file
     bool togglable = false;  ///< the operator may switch it off and on again in the feature list
+    bool formResult = false; ///< a form or orientation result: it has a tolerance and a value
+    StepMenu menu = StepMenu::kNone;
 };
 
 /// Every known step, in sub-id order.

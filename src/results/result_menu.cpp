@@ -8,6 +8,7 @@
 #include "model/direction_codes.h"
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "platform/ui/menu.h"
 
@@ -169,14 +170,12 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
         break;
     case Kind::ProgramStep: {
         m.closesProfiler = true;
-        const int subId = f.m_geometry.step.subId;
-        if (subId == 101 || subId == 102 || subId == 200 || (subId >= 301 && subId <= 305)
-            || (subId >= 323 && subId <= 326) || (subId >= 920 && subId <= 927)) {
-            m.characteristics = true;
-        } else if (subId == 750 || (subId >= 752 && subId <= 756)) {
-            m.characteristics = m.printException = true;
-        } else if (subId == 950) {
-            m.cadStepView = true;
+        const StepInfo* step = FindStep(f.m_geometry.step.subId);
+        switch (step ? step->menu : StepMenu::kNone) {
+        case StepMenu::kCharacteristics: m.characteristics = true; break;
+        case StepMenu::kPrintException: m.characteristics = m.printException = true; break;
+        case StepMenu::kCadStepView: m.cadStepView = true; break;
+        case StepMenu::kNone: break;
         }
         break;
     }
@@ -219,11 +218,11 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
         menu.DeleteMenu(2, MF_BYPOSITION); // a popup: deleting frees it, removing would not
 
     const bool step = f.m_kind == Kind::ProgramStep;
-    const int subId = step ? f.m_geometry.step.subId : 0;
+    const StepInfo* row = step ? FindStep(f.m_geometry.step.subId) : nullptr;
     if (m.recallAs3dPoint)
         Append(menu, cmd::kRecallAs3dPoint);
     menu.AppendMenu(MF_SEPARATOR);
-    if (!step || (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326))
+    if (!step || (row && row->formResult))
         Append(menu, cmd::kEditTolerance);
     if (motionPoints)
         Append(menu, cmd::kEditMotionPoints);
@@ -274,7 +273,7 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
         Append(menu, cmd::kUndeleteFeature, 10117);
     if (f.IsReRunCandidate(dcc))
         Append(menu, cmd::kConfigureFeatureAveraging);
-    if (subId == 750 || subId == 755)
+    if (row && row->editable)
         Append(menu, cmd::kInsertComment, 160);
     if (f.m_kind == Kind::Angle)
         f.m_constructionChoice == cmd::kProjectionAngles ? Append(menu, cmd::kThetaAngle, 685)

@@ -299,6 +299,47 @@ TEST_F(CResultWinTest, OffersTheItemsOfTheFeatureKind)
     EXPECT_FALSE(flags.characteristics);
 }
 
+TEST_F(CResultWinTest, OffersTheEntriesOfTheStep)
+{
+    struct Case {
+        const char* name;
+        std::int16_t subId;
+        bool characteristics, printException, cadStepView, tolerance, comment;
+    };
+    const Case cases[] = {
+        {"align rotated", 102, true, false, false, false, false},
+        {"stylus", 200, true, false, false, false, false},
+        {"sphericity result", 304, true, false, false, true, false},
+        {"perpendicularity result", 326, true, false, false, true, false},
+        {"comment", 750, true, true, false, false, true},
+        {"note", 754, true, true, false, false, false},
+        {"operator prompt", 755, true, true, false, false, true},
+        {"print all filters", 927, true, false, false, false, false},
+        {"concise print", 928, false, false, false, false, false},
+        {"CAD import", 950, false, false, true, false, false},
+        {"use a PCS", 140, false, false, false, false, false},
+        {"sub-id no step has", 601, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = MakeFeature(Kind::ProgramStep, 5, 0);
+        f->m_geometry.step.subId = c.subId;
+        const ResultMenuFlags flags = ComputeResultMenuFlags(*f, 1, false);
+        EXPECT_EQ(flags.characteristics, c.characteristics);
+        EXPECT_EQ(flags.printException, c.printException);
+        EXPECT_EQ(flags.cadStepView, c.cadStepView);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(kResultFeatureMenu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        BuildResultFeatureMenu(*popup, *f, flags, false, false, false);
+        EXPECT_EQ(popup->GetMenuState(cmd::kEditTolerance, MF_BYCOMMAND) != kMenuItemMissing, c.tolerance);
+        EXPECT_EQ(popup->GetMenuState(cmd::kInsertComment, MF_BYCOMMAND) != kMenuItemMissing, c.comment);
+        EXPECT_EQ(popup->GetMenuState(cmd::kTogglePrintException, MF_BYCOMMAND) != kMenuItemMissing,
+                  c.printException);
+    }
+}
+
 TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
 {
     struct Case {
