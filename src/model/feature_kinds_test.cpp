@@ -94,6 +94,35 @@ TEST(FeatureKindsTest, ReportLinesOfEveryKind)
     }
 }
 
+TEST(FeatureKindsTest, ReportLinesOfProgramSteps)
+{
+    // The full report, the concise one, and the full one hidden.
+    struct Case { const char* name; std::int16_t subId; int printed, concise, hiddenPrinted; };
+    const Case cases[] = {
+        {"PCS established", 100, 2, 0, 2},   {"offset alignment", 104, 0, 0, 0},
+        {"axes aligned", 110, 1, 0, 1},      {"X Y Z origin", 137, 1, 0, 1},
+        {"stored PCS", 143, 2, 0, 2},        {"CAD-pick PCS", 144, 0, 0, 0},
+        {"stylus", 200, 7, 0, 7},            {"circularity", 301, 2, 1, 1},
+        {"sphericity", 304, 2, 1, 1},        {"perpendicularity", 326, 2, 1, 1},
+        {"rotary axis", 451, 2, 0, 2},       {"out-of-tolerance flash", 712, 0, 0, 0},
+        {"comment", 750, 2, 0, 1},           {"bilateral", 770, 0, 0, 0},
+        {"concise print", 928, 2, 0, 1},     {"CAD import", 950, 1, 0, 1},
+        {"header entry", 1061, 0, 0, 0},     {"sub-id no step has", 601, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<ent_tp>();
+        f->m_kind = Kind::ProgramStep;
+        f->m_creationCode = 'M';
+        f->m_geometry.step.subId = c.subId;
+        EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
+        EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
+        f->m_formatFlags.m_word = kHidden;
+        EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
+        EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
+    }
+}
+
 TEST(FeatureKindsTest, CharacteristicsFollowTheRow)
 {
     // Location (0 to 2), radius (3), diameter (18) and the axis angle in XY (4) of a

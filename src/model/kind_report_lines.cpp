@@ -5,6 +5,7 @@
 #include "model/creation_code.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/step_table.h"
 
 namespace {
 
@@ -166,20 +167,12 @@ int Intersect4ReportLines(const ent_tp& f, bool printed)
 
 int ProgramStepReportLines(const ent_tp& f, bool printed)
 {
-    const int id = f.m_geometry.step.subId;
-    const bool resultStep = (id >= 301 && id <= 305) || (id >= 323 && id <= 326);
+    const StepInfo* step = FindStep(f.m_geometry.step.subId);
+    if (!step)
+        return 0;
     if (!printed)
-        return resultStep ? 1 : 0;
-    if ((id >= 100 && id <= 103) || id == 105 || (id >= 139 && id <= 143) || id == 451 || id == 452)
-        return 2;
-    if (id == 110 || id == 120 || (id >= 131 && id <= 138) || id == 950)
-        return 1;
-    if (id == 200)
-        return 7;
-    if (resultStep || id == 710 || id == 711 || id == 713 || id == 720 || id == 721 || id == 730 || id == 731 ||
-        id == 735 || id == 736 || id == 750 || (id >= 754 && id <= 756) || (id >= 920 && id <= 928))
-        return Either(FlagsOf(f), 2);
-    return 0;
+        return step->formResult ? 1 : 0;
+    return step->titleWhenHidden ? Either(FlagsOf(f), step->reportLines) : step->reportLines;
 }
 
 int TitleRowReportLines(const ent_tp& f, bool printed)

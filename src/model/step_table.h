@@ -143,6 +143,9 @@ struct StepInfo {
     bool togglable = false;  ///< the operator may switch it off and on again in the feature list
     bool formResult = false; ///< a form or orientation result: it has a tolerance and a value
     StepMenu menu = StepMenu::kNone;
+    bool inFullReport = false;       ///< the full report prints it (the concise one prints form results)
+    std::uint8_t reportLines = 0;    ///< its lines in the printed report
+    bool titleWhenHidden = false;    ///< hidden from the report, it keeps one title line
 };
 
 /// Every known step, in sub-id order.

@@ -7,6 +7,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -29,11 +30,6 @@ bool InList(int value, std::initializer_list<int> list)
         if (v == value)
             return true;
     return false;
-}
-
-bool InRange(int value, int from, int to)
-{
-    return value >= from && value <= to;
 }
 
 } // namespace
@@ -109,25 +105,20 @@ ReportRenderer::~ReportRenderer() = default;
 bool ReportRenderer::IsPrintedInMode(const ent_tp& f, int mode)
 {
     const int kind = f.m_kind;
-    const int id = f.m_geometry.step.subId;
+    const StepInfo* step = kind == Kind::ProgramStep ? FindStep(f.m_geometry.step.subId) : nullptr;
     if (mode == kFullReport) {
         if (InList(kind, {Kind::Point, Kind::Line, Kind::Circle, Kind::Plane, Kind::Cylinder, Kind::Cone, Kind::Sphere,
                           Kind::Angle, Kind::Distance, Kind::PointCloud, Kind::PlanarProfileStep,
                           Kind::CircleProfileStep, Kind::StylusChange, Kind::Intersect4}))
             return true;
-        if (kind != Kind::ProgramStep)
-            return false;
-        return InRange(id, 100, 105) || id == 110 || id == 120 || InRange(id, 131, 143) || id == 200 ||
-               InRange(id, 301, 305) || InRange(id, 323, 326) || id == 452 || InList(id, {710, 711, 713, 720, 721}) ||
-               InList(id, {730, 731, 735, 736, 750}) || InRange(id, 754, 756) || InRange(id, 770, 773) ||
-               InRange(id, 920, 928) || id == 950;
+        return step && step->inFullReport;
     }
     if (f.m_formatFlags.IsBitSet(formatbit::kNotPrinted) || f.m_formatFlags.IsBitSet(formatbit::kDeleted))
         return false;
     if (InList(kind, {Kind::Point, Kind::Line, Kind::Circle, Kind::Plane, Kind::Cylinder, Kind::Cone, Kind::Sphere,
                       Kind::Angle, Kind::Distance, Kind::Intersect4}))
         return true;
-    return kind == Kind::ProgramStep && (InRange(id, 301, 305) || InRange(id, 323, 326));
+    return step && step->formResult;
 }
 
 std::string ReportRenderer::Title(int mode) const

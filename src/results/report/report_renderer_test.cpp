@@ -73,6 +73,28 @@ bool Overlap(const CRect& a, const CRect& b)
            lo(b.top, b.bottom) + 1 < hi(a.top, a.bottom);
 }
 
+TEST(ReportRendererModeTest, StepsPrintedInEachMode)
+{
+    struct Case { const char* name; std::int16_t subId; bool full, concise; };
+    const Case cases[] = {
+        {"PCS established", 100, true, false},   {"offset alignment", 104, true, false},
+        {"stored PCS", 143, true, false},        {"CAD-pick PCS", 144, false, false},
+        {"stylus", 200, true, false},            {"sphericity", 304, true, true},
+        {"concentricity", 323, true, true},      {"rotary axis", 451, false, false},
+        {"WCS established", 452, true, false},   {"out-of-tolerance flash", 712, false, false},
+        {"note", 754, true, false},              {"LMC", 773, true, false},
+        {"styli reset", 751, false, false},      {"concise print", 928, true, false},
+        {"CAD import", 950, true, false},        {"sub-id no step has", 601, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = MakeFeature(Kind::ProgramStep, 1, 0, 0.0, 0.0, 0.0);
+        f->m_geometry.step.subId = c.subId;
+        EXPECT_EQ(ReportRenderer::IsPrintedInMode(*f, kFullReport), c.full);
+        EXPECT_EQ(ReportRenderer::IsPrintedInMode(*f, kConciseReport), c.concise);
+    }
+}
+
 TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
 {
     struct Case {
