@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -255,7 +256,7 @@ std::string ToleranceReferenceText(const ent_tp& f)
     const auto axis = BlockValue<std::int32_t>(f, 220);
     const auto datum = BlockValue<std::uint32_t>(f, 264);
     std::string text;
-    if (subId == 324) {
+    if (static_cast<StepId>(subId) == StepId::kAngularity) {
         if (type == 2)
             text = LoadResString(59146) + ReferenceAxisText(axis);
         else if (type == 8 || type == 16 || type == 32)
@@ -270,22 +271,30 @@ std::string ToleranceReferenceText(const ent_tp& f)
 
 std::string ProgramStepText(const ent_tp& f, Extras& extras)
 {
-    const int subId = f.m_geometry.step.subId;
-    if ((subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326))
+    const StepInfo* step = FindStep(f.m_geometry.step.subId);
+    if (!step)
+        return std::string();
+    if (step->formResult)
         extras.referenceList = false;
-    switch (subId) {
-    case 100: case 101: case 102: case 104: case 105: case 110: case 120:
-    case 131: case 132: case 133: case 134: case 135: case 136: case 137: // the origins
-    case 138: case 139: case 140: case 141: case 142: case 143:
-    case 452: case 710: case 711: case 750: case 754: case 756: case 770: case 771: case 772: case 773:
+    switch (step->description) {
+    case StepDescription::kStoredText:
         return StepText(f);
-    case 103: {
+    case StepDescription::kName:
+        return LoadResString(step->nameId);
+    case StepDescription::kNameToDatum: {
+        const auto datum = BlockValue<std::uint32_t>(f, 264);
+        return LoadResString(step->nameId) +
+               (datum != 0 ? Format(" - to Feature %d", FeatureNumberOfId(datum)) : LoadResString(1267));
+    }
+    case StepDescription::kNameAndReference:
+        return LoadResString(step->nameId) + ToleranceReferenceText(f);
+    case StepDescription::kPivotAxis: {
         const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? g_pcsTable[f.m_pcsNumber].m_serial : 0;
         return Format(LoadResString(1651).c_str(), pcs,
                       FeatureNumberOfId(static_cast<std::uint32_t>(f.m_geometry.step.value)),
                       AxisWord(f.m_stepParameter).c_str());
     }
-    case 200: {
+    case StepDescription::kStylus: {
         const std::string bay = TipBayText(g_stylusDb.FindTip(f.m_probeNumber));
         std::string bayText;
         if (!bay.empty()) {
@@ -296,36 +305,9 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
         }
         return Format(LoadResString(59198).c_str(), static_cast<int>(f.m_probeNumber), bayText.c_str());
     }
-    case 301: return LoadResString(1349);
-    case 302: return LoadResString(1104);
-    case 303: return LoadResString(1105);
-    case 304: return LoadResString(1106);
-    case 305: return LoadResString(1107);
-    case 323: {
-        const auto datum = BlockValue<std::uint32_t>(f, 264);
-        return LoadResString(1109) +
-               (datum != 0 ? Format(" - to Feature %d", FeatureNumberOfId(datum)) : LoadResString(1267));
-    }
-    case 324: return LoadResString(1110) + ToleranceReferenceText(f);
-    case 325: return LoadResString(1111) + ToleranceReferenceText(f);
-    case 326: return LoadResString(1112) + ToleranceReferenceText(f);
-    case 720: return LoadResString(1191);
-    case 721: return LoadResString(1192);
-    case 730: return LoadResString(1190);
-    case 731: return LoadResString(1189);
-    case 735: return LoadResString(1208);
-    case 736: return LoadResString(1195);
-    case 755: return Format(LoadResString(763).c_str(), StepText(f).c_str());
-    case 920: return LoadResString(1423);
-    case 921: return LoadResString(1505);
-    case 922: return LoadResString(1506);
-    case 923: return LoadResString(1601);
-    case 924: return LoadResString(1602);
-    case 925: return LoadResString(1603);
-    case 926: return LoadResString(1604);
-    case 927: return LoadResString(1612);
-    case 928: return LoadResString(642);
-    case 950: {
+    case StepDescription::kPrompt:
+        return Format(LoadResString(763).c_str(), StepText(f).c_str());
+    case StepDescription::kCadFile: {
         // The file name alone: no folder, no extension.
         std::string name = StepText(f);
         const size_t slash = name.find_last_of("\\/:");
@@ -336,11 +318,12 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
             name.erase(dot);
         return Format(LoadResString(942).c_str(), name.c_str());
     }
-    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075: case 1648:
-        return LoadResStringPadded(static_cast<unsigned>(subId)) + f.m_label;
-    default:
-        return std::string();
+    case StepDescription::kHeaderEntry:
+        return LoadResStringPadded(step->nameId) + f.m_label;
+    case StepDescription::kNone:
+        break;
     }
+    return std::string();
 }
 
 std::string KindText(const ent_tp& f, Extras& extras)

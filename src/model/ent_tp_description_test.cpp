@@ -135,6 +135,11 @@ TEST_F(EntTpDescriptionTest, ProgramSteps)
                           {"concentric to feature 4", 323, 0, 0, 104, "Concentricity - to Feature 4"},
                           {"flatness", 303, 0, 0, 0, "Flatness"},
                           {"switched to MM", 730, 0, 0, 0, "Switched To MM"},
+                          {"sphericity", 304, 0, 0, 0, "Sphericity"},
+                          {"switched to polar", 720, 0, 0, 0, "Switched To Polar"},
+                          {"tagged print", 921, 0, 0, 0, "Print out only tagged features."},
+                          {"concise print", 928, 0, 0, 0, "Print out Concise Report."},
+                          {"styli reset keeps no description", 751, 0, 0, 0, ""},
                           {"unknown step", 9999, 0, 0, 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,20 @@ enum class StepMenu : std::uint8_t {
     kCadStepView,     ///< the CAD step's view
 };
 
+/// How the feature list describes a step.
+enum class StepDescription : std::uint8_t {
+    kNone,             ///< no description
+    kStoredText,       ///< the text the step keeps
+    kName,             ///< its name (nameId)
+    kNameToDatum,      ///< its name, then the datum feature it is measured to
+    kNameAndReference, ///< its name, then its reference axis, plane or datum
+    kPivotAxis,        ///< the PCS, the feature and the axis it pivots about
+    kStylus,           ///< the tip and its rack bay
+    kPrompt,           ///< the operator prompt around the stored text
+    kCadFile,          ///< the CAD file's name without folder and extension
+    kHeaderEntry,      ///< its caption (nameId), padded, then the entry
+};
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -146,6 +160,8 @@ struct StepInfo {
     bool inFullReport = false;       ///< the full report prints it (the concise one prints form results)
     std::uint8_t reportLines = 0;    ///< its lines in the printed report
     bool titleWhenHidden = false;    ///< hidden from the report, it keeps one title line
+    StepDescription description = StepDescription::kNone;
+    std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)
 };
 
 /// Every known step, in sub-id order.
