@@ -11,6 +11,7 @@ using A = StepArea;
 using S = StepId;
 using M = StepMenu;
 using D = StepDescription;
+using F = StepFormatter;
 
 // A row with the columns most steps share; the calls after it set the others.
 struct R {
@@ -26,6 +27,7 @@ struct R {
     constexpr R& Lines(std::uint8_t lines) { row.reportLines = lines; return *this; }
     constexpr R& Describe(StepDescription d) { row.description = d; return *this; }
     constexpr R& Describe(StepDescription d, std::uint16_t nameId) { row.description = d, row.nameId = nameId; return *this; }
+    constexpr R& Shows(StepFormatter formatter) { row.formatter = formatter; return *this; }
     constexpr R& LinesOrTitle(std::uint8_t lines) { row.reportLines = lines, row.titleWhenHidden = true; return *this; }
     constexpr operator StepInfo() const { return row; }
 };
@@ -33,11 +35,11 @@ struct R {
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
     R(S::kPcsComplete, "PCS established", A::kRun).Togglable().FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).FullReport().Lines(2).Describe(D::kPivotAxis),
+    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsTranslate),
+    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsRotate),
+    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).FullReport().Lines(2).Describe(D::kPivotAxis).Shows(F::kPcsPivot),
     R(S::kPcsOffset, "Offset alignment", A::kPcs).FullReport().Describe(D::kStoredText),
-    R(S::kPcsAlignLine, "Align to a line", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText),
+    R(S::kPcsAlignLine, "Align to a line", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsTranslate),
     R(S::kPcsAxesAligned, "Axes aligned", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
     R(S::kPcsPlaneAligned, "Plane aligned", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
     R(S::kPcsOriginX, "X origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
@@ -55,22 +57,22 @@ constexpr StepInfo kSteps[] = {
     R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText),
     R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs),
     R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs),
-    R(S::kStylusStep, "Stylus", A::kMachine).Togglable().Menu(M::kCharacteristics).FullReport().Lines(7).Describe(D::kStylus),
-    R(S::kCircularity, "Circularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1349),
-    R(S::kStraightness, "Straightness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1104),
-    R(S::kFlatness, "Flatness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1105),
+    R(S::kStylusStep, "Stylus", A::kMachine).Togglable().Menu(M::kCharacteristics).FullReport().Lines(7).Describe(D::kStylus).Shows(F::kStylus),
+    R(S::kCircularity, "Circularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1349).Shows(F::kFormCharacteristic),
+    R(S::kStraightness, "Straightness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1104).Shows(F::kFormCharacteristic),
+    R(S::kFlatness, "Flatness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1105).Shows(F::kFormCharacteristic),
     R(S::kSphericity, "Sphericity", A::kTolerance).FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1106),
-    R(S::kCylindricity, "Cylindricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1107),
-    R(S::kConcentricity, "Concentricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameToDatum, 1109),
-    R(S::kAngularity, "Angularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1110),
-    R(S::kParallelism, "Parallelism", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1111),
-    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1112),
-    R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Togglable(),
-    R(S::kRotaryAxis, "Rotary axis", A::kRun).Togglable().Lines(2),
+    R(S::kCylindricity, "Cylindricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1107).Shows(F::kFormCharacteristic),
+    R(S::kConcentricity, "Concentricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity),
+    R(S::kAngularity, "Angularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity),
+    R(S::kParallelism, "Parallelism", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1111).Shows(F::kParallelism),
+    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity),
+    R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Togglable().Shows(F::kOutputSignal),
+    R(S::kRotaryAxis, "Rotary axis", A::kRun).Togglable().Lines(2).Shows(F::kWaitInput),
     R(S::kWcsEstablished, "WCS established", A::kPcs).Togglable().FullReport().Lines(2).Describe(D::kStoredText),
     R(S::kLibraryFirst, "Library marker", A::kRun).Togglable(),
     R(S::kLibraryEntry, "Library entry", A::kRun).Togglable(),
-    R(S::kLibraryBlockBegin, "Library block begins", A::kRun),
+    R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText),
     R(S::kLibraryBlockEnd, "Library block ends", A::kRun),
     R(S::kUnreplayedStep, "Step no area carries out", A::kNone).NotReplayed().Togglable(),
     R(S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun).Togglable(),
@@ -86,13 +88,13 @@ constexpr StepInfo kSteps[] = {
     R(S::kDmsOff, "Decimal degrees", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1195),
     R(S::kBriefOn, "Brief", A::kRun),
     R(S::kBriefOff, "Long", A::kRun),
-    R(S::kComment, "Comment", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText),
+    R(S::kComment, "Comment", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText),
     R(S::kStyliReset, "Styli reset", A::kRun),
-    R(S::kLibraryText1, "Library text", A::kRun).Menu(M::kPrintException),
-    R(S::kLibraryText2, "Library text", A::kRun).Menu(M::kPrintException),
-    R(S::kNote, "Note", A::kRun).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText),
-    R(S::kUserPrompt, "Operator prompt", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kPrompt),
-    R(S::kInLineText, "In-line text", A::kRun).Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText),
+    R(S::kLibraryText1, "Library text", A::kRun).Menu(M::kPrintException).Shows(F::kExceptionText),
+    R(S::kLibraryText2, "Library text", A::kRun).Menu(M::kPrintException).Shows(F::kExceptionText),
+    R(S::kNote, "Note", A::kRun).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText),
+    R(S::kUserPrompt, "Operator prompt", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kPrompt).Shows(F::kExceptionText),
+    R(S::kInLineText, "In-line text", A::kRun).Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText),
     R(S::kReportOptions, "Report options", A::kRun),
     R(S::kBilateral, "Bilateral", A::kRun).Togglable().FullReport().Describe(D::kStoredText),
     R(S::kRfs, "RFS", A::kRun).Togglable().FullReport().Describe(D::kStoredText),
@@ -114,14 +116,14 @@ constexpr StepInfo kSteps[] = {
     R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1612),
     R(S::kPrintConcise, "Print the concise report", A::kRun).FullReport().LinesOrTitle(2).Describe(D::kName, 642),
     R(S::kCadImport, "Import a CAD model", A::kCad).Menu(M::kCadStepView).FullReport().Lines(1).Describe(D::kCadFile),
-    R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061),
-    R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062),
-    R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063),
-    R(S::kHeaderSerial, "Serial number", A::kRun).Describe(D::kHeaderEntry, 1072),
-    R(S::kHeaderOperator, "Operator", A::kRun).Describe(D::kHeaderEntry, 1073),
-    R(S::kHeaderDate, "Date", A::kRun).Describe(D::kHeaderEntry, 1074),
-    R(S::kHeaderNote, "Note", A::kRun).Describe(D::kHeaderEntry, 1075),
-    R(S::kHeaderFileName, "File name", A::kRun).Describe(D::kHeaderEntry, 1648),
+    R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry),
+    R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062).Shows(F::kHeaderEntry),
+    R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063).Shows(F::kHeaderEntry),
+    R(S::kHeaderSerial, "Serial number", A::kRun).Describe(D::kHeaderEntry, 1072).Shows(F::kHeaderEntry),
+    R(S::kHeaderOperator, "Operator", A::kRun).Describe(D::kHeaderEntry, 1073).Shows(F::kHeaderEntry),
+    R(S::kHeaderDate, "Date", A::kRun).Describe(D::kHeaderEntry, 1074).Shows(F::kHeaderEntry),
+    R(S::kHeaderNote, "Note", A::kRun).Describe(D::kHeaderEntry, 1075).Shows(F::kHeaderEntry),
+    R(S::kHeaderFileName, "File name", A::kRun).Describe(D::kHeaderEntry, 1648).Shows(F::kFileNameHeader),
     R(S::kCadMirrorFirst, "Mirror the CAD model", A::kCad),
     R(StepId{1925}, "Mirror the CAD model", A::kCad),
     R(StepId{1926}, "Mirror the CAD model", A::kCad),
@@ -134,9 +136,9 @@ constexpr StepInfo kSteps[] = {
     R(StepId{1933}, "Rotate the CAD model", A::kCad),
     R(StepId{1934}, "Rotate the CAD model", A::kCad),
     R(S::kCadMirrorLast, "Rotate the CAD model", A::kCad),
-    R(S::kHeaderText7, "Header text 7", A::kRun),
-    R(S::kHeaderText8, "Header text 8", A::kRun),
-    R(S::kHeaderText9, "Header text 9", A::kRun),
+    R(S::kHeaderText7, "Header text 7", A::kRun).Shows(F::kFixtureHeader),
+    R(S::kHeaderText8, "Header text 8", A::kRun).Shows(F::kFixtureHeader),
+    R(S::kHeaderText9, "Header text 9", A::kRun).Shows(F::kFixtureHeader),
 };
 
 constexpr bool IsAscending()

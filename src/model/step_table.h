@@ -145,6 +145,26 @@ enum class StepDescription : std::uint8_t {
     kHeaderEntry,      ///< its caption (nameId), padded, then the entry
 };
 
+/// What the results list shows for a step, and under which of its filters.
+enum class StepFormatter : std::uint8_t {
+    kTextLine,           ///< its text on one line (steps filter)
+    kExceptionText,      ///< its text on one line, marked by its print exception (steps filter)
+    kPcsTranslate,       ///< PCS filter, as the other three PCS formatters
+    kPcsRotate,
+    kPcsPivot,
+    kStylus,
+    kFormCharacteristic, ///< steps filter, as the formatters below
+    kConcentricity,
+    kAngularity,
+    kParallelism,
+    kPerpendicularity,
+    kOutputSignal,
+    kWaitInput,
+    kHeaderEntry,        ///< its caption (nameId) and the entry; always shown
+    kFixtureHeader,      ///< a fixture text under the fixture caption, when it has one
+    kFileNameHeader,     ///< the program's file name, then the column header
+};
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -161,6 +181,7 @@ struct StepInfo {
     std::uint8_t reportLines = 0;    ///< its lines in the printed report
     bool titleWhenHidden = false;    ///< hidden from the report, it keeps one title line
     StepDescription description = StepDescription::kNone;
+    StepFormatter formatter = StepFormatter::kTextLine;
     std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)
 };
 

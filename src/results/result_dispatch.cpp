@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -50,18 +51,19 @@ std::string BareFileName(const std::string& path)
 void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* program, const std::string& programPath)
 {
     const std::int16_t subId = step.m_geometry.step.subId;
+    const StepInfo* row = FindStep(subId);
     const bool steps = FilterBit(13);
     const bool pcsSteps = FilterBit(14);
-    switch (subId) {
-    case 101: case 105:
+    switch (row ? row->formatter : StepFormatter::kTextLine) {
+    case StepFormatter::kPcsTranslate:
         if (pcsSteps)
             FormatPcsTranslateStep(b, step);
         return;
-    case 102:
+    case StepFormatter::kPcsRotate:
         if (pcsSteps)
             FormatPcsRotateStep(b, step);
         return;
-    case 103:
+    case StepFormatter::kPcsPivot:
         if (pcsSteps) {
             const int pcs = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
             const auto id = static_cast<std::uint16_t>(step.m_geometry.step.value);
@@ -71,57 +73,57 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
                                step.m_printFlags.IsBitSet(0));
         }
         return;
-    case 200:
+    case StepFormatter::kStylus:
         if (pcsSteps)
             FormatProbeStep(b, step);
         return;
-    case 301: case 302: case 303: case 305:
+    case StepFormatter::kFormCharacteristic:
         if (steps)
             FormatFormCharacteristicStep(b, step);
         return;
-    case 323:
+    case StepFormatter::kConcentricity:
         if (steps)
             FormatConcentricityStep(b, step);
         return;
-    case 324:
+    case StepFormatter::kAngularity:
         if (steps)
             FormatAngularityStep(b, step);
         return;
-    case 325:
+    case StepFormatter::kParallelism:
         if (steps)
             FormatParallelismStep(b, step);
         return;
-    case 326:
+    case StepFormatter::kPerpendicularity:
         if (steps)
             FormatPerpendicularityStep(b, step);
         return;
-    case 450:
+    case StepFormatter::kOutputSignal:
         if (steps)
             FormatOutputSignalStep(b, step);
         return;
-    case 451:
+    case StepFormatter::kWaitInput:
         if (steps)
             FormatWaitInputStep(b, step);
         return;
-    case 502: case 750: case 752: case 753: case 754: case 755: case 756:
+    case StepFormatter::kExceptionText:
         if (steps)
             FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(12));
         return;
-    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075:
-        b.AddHeaderEntryLine(static_cast<unsigned>(subId), step.m_label);
+    case StepFormatter::kHeaderEntry:
+        b.AddHeaderEntryLine(row->nameId, step.m_label);
         return;
-    case 2301: case 2302: case 2303:
+    case StepFormatter::kFixtureHeader:
         if (!step.m_label.empty())
             b.AddHeaderEntryLine(kFixtureLabel, step.m_label);
         return;
-    case 1648: {
-        b.AddHeaderEntryLine(1648, BareFileName(programPath));
+    case StepFormatter::kFileNameHeader: {
+        b.AddHeaderEntryLine(row->nameId, BareFileName(programPath));
         CResultWin& list = b.GetList();
         for (unsigned id : {kUnderscoreRule, kColumnHeader, kMacronRule})
             list.AddLine(LoadResString(id), 0, 0);
         return;
     }
-    default:
+    case StepFormatter::kTextLine:
         if (steps)
             FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(0));
         return;

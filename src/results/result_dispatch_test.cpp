@@ -125,6 +125,35 @@ TEST_F(ResultDispatchTest, ListsTheHitsWhileTheProfileAsksAndSeesItChange)
     SetProfileFolder("");
 }
 
+TEST_F(ResultDispatchTest, StepsFollowTheirFilter)
+{
+    struct Case {
+        const char* name;
+        std::int16_t subId;
+        std::uint32_t filter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"comment with steps on", 750, 0xFFFF, true},
+        {"comment with steps off", 750, 0xDFFF, false},
+        {"comment with PCS steps off", 750, 0xBFFF, true},
+        {"sphericity text with steps on", 304, 0xFFFF, true},
+        {"sphericity text with steps off", 304, 0xDFFF, false},
+        {"stylus step with PCS steps off", 200, 0xBFFF, false},
+        {"pivot step with PCS steps off", 103, 0xBFFF, false},
+        {"header entry with both off", 1061, 0x9FFF, true},
+        {"sub-id no step has, steps on", 601, 0xFFFF, true},
+        {"sub-id no step has, steps off", 601, 0xDFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_reportFilter.SetWord(c.filter);
+        auto step = Step(1, c.subId, "DWG-1");
+        std::strcpy(step->m_geometry.step.text, "Check the fixture");
+        EXPECT_EQ(!Show(*step).empty(), c.shown);
+    }
+}
+
 TEST_F(ResultDispatchTest, WritesReportHeaderEntries)
 {
     struct Case {
