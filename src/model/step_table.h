@@ -165,6 +165,15 @@ enum class StepFormatter : std::uint8_t {
     kFileNameHeader,     ///< the program's file name, then the column header
 };
 
+/// How the command that records a step fills it in.
+enum class StepRecord : std::uint8_t {
+    kElsewhere,    ///< its command works its text and value out itself (or nothing records it)
+    kName,         ///< its fixed text: recordText, else the name (nameId)
+    kText,         ///< the text given with the command
+    kTextAndValue, ///< the text and the 16-bit value given with the command
+    kFormValue,    ///< its name, "=" and the value given, in display units
+};
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -183,12 +192,18 @@ struct StepInfo {
     StepDescription description = StepDescription::kNone;
     StepFormatter formatter = StepFormatter::kTextLine;
     std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)
+    int recordedBy = 0;              ///< the command code that records it the way `record` says; 0 for none
+    StepRecord record = StepRecord::kElsewhere;
+    const char* recordText = nullptr; ///< the fixed text it is recorded with, when it has no string id
 };
 
 /// Every known step, in sub-id order.
 [[nodiscard]] std::span<const StepInfo> StepTable();
 /// The step's row; null for a sub-id no row names.
 [[nodiscard]] const StepInfo* FindStep(int subId);
+/// The row of the step the command code records by its record column; null for a code
+/// that records none that way.
+[[nodiscard]] const StepInfo* FindStepRecordedBy(int command);
 /// The owner of a replayed entry of another kind than a program step (CAD alignment
 /// records, profile steps); kNone when no area replays that kind.
 [[nodiscard]] StepArea StepAreaOfKind(int kind);

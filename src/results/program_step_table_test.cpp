@@ -5,10 +5,12 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -75,6 +77,9 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
         {"loop keeps its target", 10120, 3.0, "", false, Expected{901, "Loop to # 3", 3}},
         {"CAD mirror", 1924, 0.0, "", false, Expected{1924, "Mirror the CAD Model about the X Axis.", 0}},
         {"CAD import", 10005, 0.0, "C:\\CAD\\part.igs", false, Expected{950, "C:\\CAD\\part.igs", 0}},
+        {"wobble on", 189, 0.0, "", false, Expected{141, "The Wobble Coordinate System is now active.", 0}},
+        {"stored PCS keeps its entry", 59205, 5.0, "Fixture A", false, Expected{143, "Fixture A", 5}},
+        {"stored PCS entry beyond 16 bits", 59205, 40000.0, "Fixture A", false, std::nullopt},
         {"unknown code", 99999, 0.0, "", false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -93,6 +98,22 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
         EXPECT_EQ(plan.value, c.expected->value);
         EXPECT_EQ(plan.establishesPcs, c.code == 1115);
     }
+}
+
+TEST_F(ProgramStepTableTest, EveryCodeTheStepTableNamesMakesItsStep)
+{
+    std::set<int> codes;
+    for (const StepInfo& row : StepTable()) {
+        if (row.recordedBy == 0)
+            continue;
+        SCOPED_TRACE(row.text);
+        EXPECT_TRUE(codes.insert(row.recordedBy).second) << "code " << row.recordedBy << " records two steps";
+        EXPECT_EQ(FindStepRecordedBy(row.recordedBy), &row);
+        ProgramStepPlan plan;
+        ASSERT_TRUE(MakeProgramStepPlan(row.recordedBy, 1.0, "text", 7, plan));
+        EXPECT_EQ(plan.subId, ToInt(row.id));
+    }
+    EXPECT_EQ(FindStepRecordedBy(0), nullptr);
 }
 
 // The completion step names the serial, not the table entry: its text, its value and the
