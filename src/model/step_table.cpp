@@ -18,120 +18,172 @@ using W = StepRecord;
 struct R {
     StepInfo row;
     constexpr R(StepId id, const char* text, StepArea area) : row{id, text, area} {}
-    constexpr R& Editable() { row.editable = true; return *this; }
-    constexpr R& Statistics() { row.recordsStatistics = true; return *this; }
-    constexpr R& NotReplayed() { row.replayable = false, row.area = StepArea::kNone; return *this; }
-    constexpr R& Togglable() { row.togglable = true; return *this; }
-    constexpr R& FormResult() { row.formResult = true; return *this; }
-    constexpr R& Menu(StepMenu menu) { row.menu = menu; return *this; }
-    constexpr R& FullReport() { row.inFullReport = true; return *this; }
-    constexpr R& Lines(std::uint8_t lines) { row.reportLines = lines; return *this; }
-    constexpr R& Describe(StepDescription d) { row.description = d; return *this; }
-    constexpr R& Describe(StepDescription d, std::uint16_t nameId) { row.description = d, row.nameId = nameId; return *this; }
-    constexpr R& Shows(StepFormatter formatter) { row.formatter = formatter; return *this; }
+    constexpr operator StepInfo() const { return row; }
+
+    constexpr R& NotReplayed() { return row.replayable = false, row.area = StepArea::kNone, *this; }
     constexpr R& Recorded(int command, StepRecord record)
     {
-        row.recordedBy = command, row.record = record;
-        return *this;
+        return row.recordedBy = command, row.record = record, *this;
     }
     constexpr R& Recorded(int command, StepRecord record, std::uint16_t nameId)
     {
-        row.recordedBy = command, row.record = record, row.nameId = nameId;
-        return *this;
+        return row.nameId = nameId, Recorded(command, record);
     }
-    constexpr R& Recorded(int command, const char* text)
-    {
-        row.recordedBy = command, row.record = StepRecord::kName, row.recordText = text;
-        return *this;
-    }
-    constexpr R& LinesOrTitle(std::uint8_t lines) { row.reportLines = lines, row.titleWhenHidden = true; return *this; }
-    constexpr operator StepInfo() const { return row; }
+    constexpr R& Recorded(int command, const char* text) { return row.recordText = text, Recorded(command, W::kName); }
+    constexpr R& Describe(StepDescription d) { return row.description = d, *this; }
+    constexpr R& Describe(StepDescription d, std::uint16_t nameId) { return row.nameId = nameId, Describe(d); }
+    constexpr R& Shows(StepFormatter formatter) { return row.formatter = formatter, *this; }
+    constexpr R& Menu(StepMenu menu) { return row.menu = menu, *this; }
+    constexpr R& FullReport() { return row.inFullReport = true, *this; }
+    constexpr R& Lines(std::uint8_t lines) { return row.reportLines = lines, *this; }
+    constexpr R& LinesOrTitle(std::uint8_t lines) { return row.titleWhenHidden = true, Lines(lines); }
+    constexpr R& FormResult() { return row.formResult = true, *this; }
+    constexpr R& Statistics() { return row.recordsStatistics = true, *this; }
+    constexpr R& Togglable() { return row.togglable = true, *this; }
+    constexpr R& Editable() { return row.editable = true, *this; }
 };
 
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
-    R(S::kPcsComplete, "PCS established", A::kRun).Togglable().FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsTranslate),
-    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Menu(M::kCharacteristics).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsRotate),
-    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).FullReport().Lines(2).Describe(D::kPivotAxis).Shows(F::kPcsPivot),
-    R(S::kPcsOffset, "Offset alignment", A::kPcs).FullReport().Describe(D::kStoredText),
-    R(S::kPcsAlignLine, "Align to a line", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText).Shows(F::kPcsTranslate),
-    R(S::kPcsAxesAligned, "Axes aligned", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsPlaneAligned, "Plane aligned", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginX, "X origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginY, "Y origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginZ, "Z origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText),
-    R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).FullReport().Lines(1).Describe(D::kStoredText).Recorded(1294, "Set ICS to PCS"),
-    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kUsePcs, "Use a PCS", A::kRun).FullReport().Lines(2).Describe(D::kStoredText),
-    R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText).Recorded(189, "The Wobble Coordinate System is now active."),
-    R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText).Recorded(190, "The Wobble Coordinate System is now deactivated ."),
-    R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).FullReport().Lines(2).Describe(D::kStoredText).Recorded(59205, W::kTextAndValue),
-    R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs).Recorded(972, "Establish a Kalvex PCS using 3 Points."),
+    R(S::kPcsComplete, "PCS established", A::kRun).Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
+    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate)
+        .Menu(M::kCharacteristics).FullReport().Lines(2),
+    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsRotate)
+        .Menu(M::kCharacteristics).FullReport().Lines(2),
+    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2),
+    R(S::kPcsOffset, "Offset alignment", A::kPcs).Describe(D::kStoredText).FullReport(),
+    R(S::kPcsAlignLine, "Align to a line", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate).FullReport()
+        .Lines(2),
+    R(S::kPcsAxesAligned, "Axes aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsPlaneAligned, "Plane aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginX, "X origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginY, "Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginZ, "Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
+        .Lines(1),
+    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).Describe(D::kStoredText).FullReport()
+        .Lines(2),
+    R(S::kUsePcs, "Use a PCS", A::kRun).Describe(D::kStoredText).FullReport().Lines(2),
+    R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs)
+        .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2),
+    R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs)
+        .Recorded(190, "The Wobble Coordinate System is now deactivated .").Describe(D::kStoredText).FullReport()
+        .Lines(2),
+    R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).Recorded(59205, W::kTextAndValue).Describe(D::kStoredText)
+        .FullReport().Lines(2),
+    R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs)
+        .Recorded(972, "Establish a Kalvex PCS using 3 Points."),
     R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).Recorded(978, W::kName, 978),
-    R(S::kStylusStep, "Stylus", A::kMachine).Togglable().Menu(M::kCharacteristics).FullReport().Lines(7).Describe(D::kStylus).Shows(F::kStylus),
-    R(S::kCircularity, "Circularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1349).Shows(F::kFormCharacteristic).Recorded(10631, W::kFormValue),
-    R(S::kStraightness, "Straightness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1104).Shows(F::kFormCharacteristic).Recorded(10632, W::kFormValue),
-    R(S::kFlatness, "Flatness", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1105).Shows(F::kFormCharacteristic).Recorded(10633, W::kFormValue),
-    R(S::kSphericity, "Sphericity", A::kTolerance).FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1106).Recorded(10634, W::kFormValue),
-    R(S::kCylindricity, "Cylindricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1107).Shows(F::kFormCharacteristic).Recorded(10635, W::kFormValue),
-    R(S::kConcentricity, "Concentricity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity).Recorded(10637, W::kFormValue),
-    R(S::kAngularity, "Angularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity),
-    R(S::kParallelism, "Parallelism", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1111).Shows(F::kParallelism).Recorded(10639, W::kFormValue),
-    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Statistics().Togglable().FormResult().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity).Recorded(10640, W::kFormValue),
-    R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Togglable().Shows(F::kOutputSignal),
-    R(S::kRotaryAxis, "Rotary axis", A::kRun).Togglable().Lines(2).Shows(F::kWaitInput),
-    R(S::kWcsEstablished, "WCS established", A::kPcs).Togglable().FullReport().Lines(2).Describe(D::kStoredText),
+    R(S::kStylusStep, "Stylus", A::kMachine).Describe(D::kStylus).Shows(F::kStylus).Menu(M::kCharacteristics)
+        .FullReport().Lines(7).Togglable(),
+    R(S::kCircularity, "Circularity", A::kTolerance).Recorded(10631, W::kFormValue).Describe(D::kName, 1349)
+        .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
+        .Statistics().Togglable(),
+    R(S::kStraightness, "Straightness", A::kTolerance).Recorded(10632, W::kFormValue).Describe(D::kName, 1104)
+        .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
+        .Statistics().Togglable(),
+    R(S::kFlatness, "Flatness", A::kTolerance).Recorded(10633, W::kFormValue).Describe(D::kName, 1105)
+        .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
+        .Statistics().Togglable(),
+    R(S::kSphericity, "Sphericity", A::kTolerance).Recorded(10634, W::kFormValue).Describe(D::kName, 1106)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult(),
+    R(S::kCylindricity, "Cylindricity", A::kTolerance).Recorded(10635, W::kFormValue).Describe(D::kName, 1107)
+        .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
+        .Statistics().Togglable(),
+    R(S::kConcentricity, "Concentricity", A::kTolerance).Recorded(10637, W::kFormValue)
+        .Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity).Menu(M::kCharacteristics).FullReport()
+        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+    R(S::kAngularity, "Angularity", A::kTolerance).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult().Statistics().Togglable(),
+    R(S::kParallelism, "Parallelism", A::kTolerance).Recorded(10639, W::kFormValue)
+        .Describe(D::kNameAndReference, 1111).Shows(F::kParallelism).Menu(M::kCharacteristics).FullReport()
+        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+    R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Recorded(10640, W::kFormValue)
+        .Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity).Menu(M::kCharacteristics).FullReport()
+        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+    R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
+    R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
+    R(S::kWcsEstablished, "WCS established", A::kPcs).Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
     R(S::kLibraryFirst, "Library marker", A::kRun).Togglable(),
     R(S::kLibraryEntry, "Library entry", A::kRun).Togglable(),
     R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText),
     R(S::kLibraryBlockEnd, "Library block ends", A::kRun),
     R(S::kUnreplayedStep, "Step no area carries out", A::kNone).NotReplayed().Togglable(),
-    R(S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun).Togglable().Recorded(1426, "Sends a signal out the I/O Channel when a Out-of-Tolerance condition exists."),
-    R(S::kTolerancingOn, "Tolerancing on", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kStoredText).Recorded(1194, W::kName, 1194),
-    R(S::kTolerancingOff, "Tolerancing off", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kStoredText).Recorded(1193, W::kName, 1193),
-    R(S::kOutOfTolFlash, "Out-of-tolerance flash message", A::kRun).Togglable().Recorded(1425, "Sends a Flash Message to the monitor warning a Out-of-Tolerance exists."),
-    R(S::kOutOfTolPrint, "Out-of-tolerance print message", A::kRun).Togglable().FullReport().LinesOrTitle(2).Recorded(1649, "Prints a special Out-of-Tolerance message to the current printer."),
-    R(S::kPolarOn, "Polar", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1191).Recorded(1191, W::kName),
-    R(S::kPolarOff, "Cartesian", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1192).Recorded(1192, W::kName),
-    R(S::kMetricOn, "Metric", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1190).Recorded(1190, W::kName),
-    R(S::kMetricOff, "Inch", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1189).Recorded(1189, W::kName),
-    R(S::kDmsOn, "Degrees, minutes, seconds", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1208).Recorded(1208, W::kName),
-    R(S::kDmsOff, "Decimal degrees", A::kRun).Togglable().FullReport().LinesOrTitle(2).Describe(D::kName, 1195).Recorded(1195, W::kName),
+    R(S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun)
+        .Recorded(1426, "Sends a signal out the I/O Channel when a Out-of-Tolerance condition exists.").Togglable(),
+    R(S::kTolerancingOn, "Tolerancing on", A::kRun).Recorded(1194, W::kName, 1194).Describe(D::kStoredText)
+        .FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kTolerancingOff, "Tolerancing off", A::kRun).Recorded(1193, W::kName, 1193).Describe(D::kStoredText)
+        .FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kOutOfTolFlash, "Out-of-tolerance flash message", A::kRun)
+        .Recorded(1425, "Sends a Flash Message to the monitor warning a Out-of-Tolerance exists.").Togglable(),
+    R(S::kOutOfTolPrint, "Out-of-tolerance print message", A::kRun)
+        .Recorded(1649, "Prints a special Out-of-Tolerance message to the current printer.").FullReport()
+        .LinesOrTitle(2).Togglable(),
+    R(S::kPolarOn, "Polar", A::kRun).Recorded(1191, W::kName).Describe(D::kName, 1191).FullReport().LinesOrTitle(2)
+        .Togglable(),
+    R(S::kPolarOff, "Cartesian", A::kRun).Recorded(1192, W::kName).Describe(D::kName, 1192).FullReport()
+        .LinesOrTitle(2).Togglable(),
+    R(S::kMetricOn, "Metric", A::kRun).Recorded(1190, W::kName).Describe(D::kName, 1190).FullReport().LinesOrTitle(2)
+        .Togglable(),
+    R(S::kMetricOff, "Inch", A::kRun).Recorded(1189, W::kName).Describe(D::kName, 1189).FullReport().LinesOrTitle(2)
+        .Togglable(),
+    R(S::kDmsOn, "Degrees, minutes, seconds", A::kRun).Recorded(1208, W::kName).Describe(D::kName, 1208).FullReport()
+        .LinesOrTitle(2).Togglable(),
+    R(S::kDmsOff, "Decimal degrees", A::kRun).Recorded(1195, W::kName).Describe(D::kName, 1195).FullReport()
+        .LinesOrTitle(2).Togglable(),
     R(S::kBriefOn, "Brief", A::kRun).Recorded(1196, "Switched To Brief"),
     R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long"),
-    R(S::kComment, "Comment", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText).Recorded(1148, W::kText),
+    R(S::kComment, "Comment", A::kRun).Recorded(1148, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
+        .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable(),
     R(S::kStyliReset, "Styli reset", A::kRun).Recorded(150, "All Styli have been reset to previous values."),
-    R(S::kLibraryText1, "Library text", A::kRun).Menu(M::kPrintException).Shows(F::kExceptionText).Recorded(218, W::kText),
-    R(S::kLibraryText2, "Library text", A::kRun).Menu(M::kPrintException).Shows(F::kExceptionText).Recorded(219, W::kText),
-    R(S::kNote, "Note", A::kRun).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText).Recorded(1625, W::kText),
-    R(S::kUserPrompt, "Operator prompt", A::kRun).Editable().Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kPrompt).Shows(F::kExceptionText).Recorded(10208, W::kText),
-    R(S::kInLineText, "In-line text", A::kRun).Togglable().Menu(M::kPrintException).FullReport().LinesOrTitle(2).Describe(D::kStoredText).Shows(F::kExceptionText).Recorded(188, W::kText),
+    R(S::kLibraryText1, "Library text", A::kRun).Recorded(218, W::kText).Shows(F::kExceptionText)
+        .Menu(M::kPrintException),
+    R(S::kLibraryText2, "Library text", A::kRun).Recorded(219, W::kText).Shows(F::kExceptionText)
+        .Menu(M::kPrintException),
+    R(S::kNote, "Note", A::kRun).Recorded(1625, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
+        .Menu(M::kPrintException).FullReport().LinesOrTitle(2),
+    R(S::kUserPrompt, "Operator prompt", A::kRun).Recorded(10208, W::kText).Describe(D::kPrompt)
+        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable(),
+    R(S::kInLineText, "In-line text", A::kRun).Recorded(188, W::kText).Describe(D::kStoredText)
+        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable(),
     R(S::kReportOptions, "Report options", A::kRun).Recorded(1297, W::kName, 1297),
-    R(S::kBilateral, "Bilateral", A::kRun).Togglable().FullReport().Describe(D::kStoredText).Recorded(1234, W::kName, 1234),
-    R(S::kRfs, "RFS", A::kRun).Togglable().FullReport().Describe(D::kStoredText).Recorded(1230, W::kName, 1230),
-    R(S::kMmc, "MMC", A::kRun).Togglable().FullReport().Describe(D::kStoredText).Recorded(1231, W::kName, 1231),
-    R(S::kLmc, "LMC", A::kRun).Togglable().FullReport().Describe(D::kStoredText).Recorded(1232, W::kName, 1232),
+    R(S::kBilateral, "Bilateral", A::kRun).Recorded(1234, W::kName, 1234).Describe(D::kStoredText).FullReport()
+        .Togglable(),
+    R(S::kRfs, "RFS", A::kRun).Recorded(1230, W::kName, 1230).Describe(D::kStoredText).FullReport().Togglable(),
+    R(S::kMmc, "MMC", A::kRun).Recorded(1231, W::kName, 1231).Describe(D::kStoredText).FullReport().Togglable(),
+    R(S::kLmc, "LMC", A::kRun).Recorded(1232, W::kName, 1232).Describe(D::kStoredText).FullReport().Togglable(),
     R(S::kLoop, "Loop", A::kRun).Togglable(),
-    R(S::kAutoSave, "Save automatically", A::kRun).Recorded(135, "Automatically saves the file at the end of a inspection."),
+    R(S::kAutoSave, "Save automatically", A::kRun)
+        .Recorded(135, "Automatically saves the file at the end of a inspection."),
     R(S::kSpcOutput, "Write the SPC file", A::kStatistics).Togglable(),
-    R(S::kPromptSave, "Ask to save", A::kRun).Togglable().Recorded(1422, "Prompt to save file."),
-    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Togglable().Recorded(1644, "Set Auto Cycle Mode to On."),
-    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Togglable().Recorded(1645, "Set Auto Cycle Mode to Off."),
-    R(S::kPrintReport, "Print the report", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1423).Recorded(1423, W::kName),
-    R(S::kPrintTagged, "Print tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1505).Recorded(40052, W::kName),
-    R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1506).Recorded(180, W::kName),
-    R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1601).Recorded(40028, W::kName),
-    R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1602).Recorded(199, W::kName),
-    R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1603).Recorded(200, W::kName),
-    R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1604).Recorded(201, W::kName),
-    R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Togglable().Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Describe(D::kName, 1612).Recorded(203, W::kName),
-    R(S::kPrintConcise, "Print the concise report", A::kRun).FullReport().LinesOrTitle(2).Describe(D::kName, 642).Recorded(642, W::kName),
-    R(S::kCadImport, "Import a CAD model", A::kCad).Menu(M::kCadStepView).FullReport().Lines(1).Describe(D::kCadFile).Recorded(10005, W::kText),
+    R(S::kPromptSave, "Ask to save", A::kRun).Recorded(1422, "Prompt to save file.").Togglable(),
+    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Recorded(1644, "Set Auto Cycle Mode to On.").Togglable(),
+    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, "Set Auto Cycle Mode to Off.").Togglable(),
+    R(S::kPrintReport, "Print the report", A::kRun).Recorded(1423, W::kName).Describe(D::kName, 1423)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintTagged, "Print tagged", A::kRun).Recorded(40052, W::kName).Describe(D::kName, 1505)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Recorded(180, W::kName).Describe(D::kName, 1506)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Recorded(40028, W::kName).Describe(D::kName, 1601)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Recorded(199, W::kName)
+        .Describe(D::kName, 1602).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Recorded(200, W::kName).Describe(D::kName, 1603)
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Recorded(201, W::kName)
+        .Describe(D::kName, 1604).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Recorded(203, W::kName)
+        .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+    R(S::kPrintConcise, "Print the concise report", A::kRun).Recorded(642, W::kName).Describe(D::kName, 642)
+        .FullReport().LinesOrTitle(2),
+    R(S::kCadImport, "Import a CAD model", A::kCad).Recorded(10005, W::kText).Describe(D::kCadFile)
+        .Menu(M::kCadStepView).FullReport().Lines(1),
     R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry),
     R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062).Shows(F::kHeaderEntry),
     R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063).Shows(F::kHeaderEntry),

@@ -1,7 +1,7 @@
 // The program steps (kind 1024 entries) by sub-id: one name each, and one table saying
-// which area owns a step, whether a run replays it and whether the operator may edit it.
-// The run engine dispatches on the owning area, so a new step is a row here and a case
-// in its area's replayer, nothing else.
+// what a step is to every place that asks: its owner in a run, how it is recorded,
+// described, listed and printed, its menu, whether it can be switched off. A new step is
+// a row here and a case in its area's replayer, nothing else.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -178,23 +178,25 @@ enum class StepRecord : std::uint8_t {
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
     StepId id;
-    const char* text;  ///< what the step does, for messages and the editor
+    const char* text;                ///< what the step does, for messages and the editor
     StepArea area;
-    bool replayable = true;  ///< a run carries it out (else it asks whether to skip it)
-    bool editable = false;   ///< the operator may change its text
-    bool recordsStatistics = false; ///< its result value goes to the statistics file
-    bool togglable = false;  ///< the operator may switch it off and on again in the feature list
-    bool formResult = false; ///< a form or orientation result: it has a tolerance and a value
-    StepMenu menu = StepMenu::kNone;
-    bool inFullReport = false;       ///< the full report prints it (the concise one prints form results)
-    std::uint8_t reportLines = 0;    ///< its lines in the printed report
-    bool titleWhenHidden = false;    ///< hidden from the report, it keeps one title line
+    bool replayable = true;          ///< a run carries it out (else it asks whether to skip it)
+    bool editable = false;           ///< the operator may change its text
+    // Recording
+    int recordedBy = 0;              ///< the command code that records it as `record` says; 0 for none
+    StepRecord record = StepRecord::kElsewhere;
+    const char* recordText = nullptr; ///< its fixed recorded text when no string id holds it
+    std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)
+    // The feature list, the results list and the report
     StepDescription description = StepDescription::kNone;
     StepFormatter formatter = StepFormatter::kTextLine;
-    std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)
-    int recordedBy = 0;              ///< the command code that records it the way `record` says; 0 for none
-    StepRecord record = StepRecord::kElsewhere;
-    const char* recordText = nullptr; ///< the fixed text it is recorded with, when it has no string id
+    StepMenu menu = StepMenu::kNone;
+    bool inFullReport = false;       ///< the full report prints it (the concise one prints form results)
+    std::uint8_t reportLines = 0;    ///< its lines in the printed full report
+    bool titleWhenHidden = false;    ///< hidden from the report, it keeps one title line
+    bool formResult = false;         ///< a form or orientation result: it has a tolerance and a value
+    bool recordsStatistics = false;  ///< its result value goes to the statistics file
+    bool togglable = false;          ///< the operator may switch it off and on again in the feature list
 };
 
 /// Every known step, in sub-id order.
