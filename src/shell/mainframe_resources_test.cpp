@@ -2,6 +2,7 @@
 // and the three accelerator tables pressed key by key in a frame that records commands.
 #include "shell/mainframe_resources.h"
 
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
@@ -201,6 +202,12 @@ TEST_F(MainFrameResourcesTest, OfflineTableDropsTheMeasuringKeys)
     // Ctrl+M, Ctrl+V, Ctrl+Z and Insert.
     EXPECT_EQ(normal.size() - offline.size(), 36u);
     EXPECT_TRUE(std::none_of(offline.begin(), offline.end(), [](const ACCEL& a) { return a.cmd == 10052; }));
+}
+
+// A second template under a taken id is refused at start-up; Kalvex's areas give none.
+TEST(KalvexDialogTemplatesTest, NoDialogIdIsRegisteredTwice)
+{
+    EXPECT_EQ(SharedDialogTemplates().Refused(), std::vector<std::string>{});
 }
 
 } // namespace

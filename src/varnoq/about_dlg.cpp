@@ -1,11 +1,12 @@
 #include "varnoq/about_dlg.h"
 
 #include "platform/ui/dialog_template.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
 
-const CDialogTemplateRegistration kAboutDlgTemplate(CAboutDlg::IDD, [] {
+const CDialogTemplateRegistration kAboutDlgTemplate(VarnoqDialogTemplates(), CAboutDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CAboutDlg::IDD, "About Varnoq", Column{
         Label("Varnoq\xA9 SPC  version 2.0"),
@@ -19,7 +20,10 @@ const CDialogTemplateRegistration kAboutDlgTemplate(CAboutDlg::IDD, [] {
 
 IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)
 
-CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CAboutDlg::OnInitDialog()
 {

@@ -3,10 +3,11 @@
 #include "platform/profile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "varnoq/varnoq_dialog_templates.h"
 
 namespace {
 
-const CDialogTemplateRegistration kAppendOptionsDlgTemplate(CAppendOptionsDlg::IDD, [] {
+const CDialogTemplateRegistration kAppendOptionsDlgTemplate(VarnoqDialogTemplates(), CAppendOptionsDlg::IDD, [] {
     using namespace dlg;
     using D = CAppendOptionsDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Database Append Options", Column{
@@ -25,6 +26,8 @@ IMPLEMENT_DYNAMIC(CAppendOptionsDlg, CDialog)
 
 CAppendOptionsDlg::CAppendOptionsDlg(CWnd* parent) : CDialog(IDD, parent)
 {
+    UseTemplateSet(VarnoqDialogTemplates());
+
     m_headerControl = GetProfileInt("Settings", "Append Opt2", 0);
     m_dateControl = GetProfileInt("Settings", "Append Opt1", 0);
 }

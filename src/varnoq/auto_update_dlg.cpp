@@ -11,6 +11,7 @@
 #include "statsout/varnoq_paths.h"
 #include "varnoq/auto_update.h"
 #include "varnoq/help_viewer_dlg.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr DWORD_PTR kLinkBase = 0x10000; // link items: kLinkBase * header numbe
 enum HelpTopic { kExpandTopic = 0, kCollapseTopic, kAddTopic, kNextTopic, kRemoveTopic, kQuickInsertTopic,
                  kClearTopic, kRebuildTopic, kTreeTopic, kOkTopic = 11 };
 
-const CDialogTemplateRegistration kAutoUpdateDlgTemplate(CAutoUpdateDlg::IDD, [] {
+const CDialogTemplateRegistration kAutoUpdateDlgTemplate(VarnoqDialogTemplates(), CAutoUpdateDlg::IDD, [] {
     using namespace dlg;
     using D = CAutoUpdateDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Auto Update - Data Path Links", Column{
@@ -54,7 +55,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CAutoUpdateDlg, CDialog)
 
-CAutoUpdateDlg::CAutoUpdateDlg(CVarnoqDb& db, CWnd* parent) : CDialog(IDD, parent), m_db(db) {}
+CAutoUpdateDlg::CAutoUpdateDlg(CVarnoqDb& db, CWnd* parent) : CDialog(IDD, parent), m_db(db)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CAutoUpdateDlg::OnInitDialog()
 {

@@ -3,10 +3,11 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 
 namespace {
 
-const CDialogTemplateRegistration kBatchPrintDlgTemplate(CBatchPrintDlg::IDD, [] {
+const CDialogTemplateRegistration kBatchPrintDlgTemplate(VarnoqDialogTemplates(), CBatchPrintDlg::IDD, [] {
     using namespace dlg;
     using D = CBatchPrintDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 - Batch Print", Column{
@@ -30,7 +31,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CBatchPrintDlg, CDialog)
 
-CBatchPrintDlg::CBatchPrintDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CBatchPrintDlg::CBatchPrintDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CBatchPrintDlg::OnInitDialog()
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +25,10 @@ BEGIN_MESSAGE_MAP(CBitmapDlg, CDialog)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CBitmapDlg::CBitmapDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
+CBitmapDlg::CBitmapDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 HBRUSH CBitmapDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {

@@ -9,6 +9,7 @@
 #include "platform/ui/message_map.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/notes_dlg.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kDataEntryDlgTemplate(CDataEntryDlg::IDD, [] {
+const CDialogTemplateRegistration kDataEntryDlgTemplate(VarnoqDialogTemplates(), CDataEntryDlg::IDD, [] {
     using namespace dlg;
     using D = CDataEntryDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 - Data Entry", Column{
@@ -48,6 +49,7 @@ IMPLEMENT_DYNAMIC(CDataEntryDlg, CDialog)
 CDataEntryDlg::CDataEntryDlg(CWnd* parent)
     : CDialog(IDD, parent), m_timeStamp(COleDateTime::GetCurrentTime())
 {
+    UseTemplateSet(VarnoqDialogTemplates());
 }
 
 BOOL CDataEntryDlg::OnInitDialog()

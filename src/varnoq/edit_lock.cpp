@@ -7,6 +7,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "statsout/varnoq_db.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr std::size_t kKeyBytes = 32;
 constexpr char kSection[] = "Varnoq";
 constexpr char kEntry[] = "Dlg1";
 
-const CDialogTemplateRegistration kEditLockTemplate(CEditPasswordDlg::IDD, [] {
+const CDialogTemplateRegistration kEditLockTemplate(VarnoqDialogTemplates(), CEditPasswordDlg::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CEditPasswordDlg::IDD, "Enter Password", Column{
         Group("Enter Password to activate edit tools",
@@ -102,7 +103,10 @@ bool EditLockMatches(std::string_view lock, std::string_view typed)
 
 IMPLEMENT_DYNAMIC(CEditPasswordDlg, CDialog)
 
-CEditPasswordDlg::CEditPasswordDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CEditPasswordDlg::CEditPasswordDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 CEditPasswordDlg::~CEditPasswordDlg()
 {

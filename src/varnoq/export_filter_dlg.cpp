@@ -4,12 +4,13 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 
 namespace {
 
 using D = CExportFilterDlg;
 
-const CDialogTemplateRegistration kExportFilterDlgTemplate(D::IDD, [] {
+const CDialogTemplateRegistration kExportFilterDlgTemplate(VarnoqDialogTemplates(), D::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 SPC Export Filter", Column{
         Group("Select Attributes", Column{Check(D::kFeatureId, "Feature &ID"), Check(D::kDate, "&Date / Time"),
@@ -40,6 +41,8 @@ IMPLEMENT_DYNAMIC(CExportFilterDlg, CDialog)
 
 CExportFilterDlg::CExportFilterDlg(CWnd* parent) : CDialog(IDD, parent)
 {
+    UseTemplateSet(VarnoqDialogTemplates());
+
     for (const Key& k : kKeys)
         this->*k.member = GetProfileInt("Varnoq", k.entry, this->*k.member) != 0 ? 1 : 0;
 }

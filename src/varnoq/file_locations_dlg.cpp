@@ -9,6 +9,7 @@
 #include "platform/ui/folder_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_profile.h"
 #include "varnoq/varnoq_strings.h"
 
@@ -23,7 +24,7 @@ constexpr unsigned kFocusPrompts[3] = {190, 191, 192};
 // The defaults of the last four folders; the system folder's is Varnoq's data folder.
 constexpr unsigned kDefaultTexts[CFileLocationsDlg::kFolders] = {0, 195, 196, 197, 222};
 
-const CDialogTemplateRegistration kFileLocationsDlgTemplate(CFileLocationsDlg::IDD, [] {
+const CDialogTemplateRegistration kFileLocationsDlgTemplate(VarnoqDialogTemplates(), CFileLocationsDlg::IDD, [] {
     using namespace dlg;
     using D = CFileLocationsDlg;
     const char* const labels[D::kFolders] = {"Varnoq System :", "Database Files :", "ASCII Export :",
@@ -60,7 +61,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CFileLocationsDlg, CDialog)
 
-CFileLocationsDlg::CFileLocationsDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CFileLocationsDlg::CFileLocationsDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 std::string CFileLocationsDlg::DefaultFolder(int row)
 {

@@ -1,13 +1,14 @@
 #include "varnoq/header_dlg.h"
 
-#include "platform/profile.h"
 #include "platform/number_text.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_profile.h"
 #include "varnoq/varnoq_strings.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kHeaderDlgTemplate(CVarnoqHeaderDlg::IDD, [] {
+const CDialogTemplateRegistration kHeaderDlgTemplate(VarnoqDialogTemplates(), CVarnoqHeaderDlg::IDD, [] {
     using namespace dlg;
     using D = CVarnoqHeaderDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Data Characteristics", Column{
@@ -54,6 +55,8 @@ IMPLEMENT_DYNAMIC(CVarnoqHeaderDlg, CDialog)
 CVarnoqHeaderDlg::CVarnoqHeaderDlg(CVarnoqDb* db, CVarnoqObject* header, int precision, CWnd* parent)
     : CDialog(IDD, parent), m_db(db), m_header(header), m_precision(precision)
 {
+    UseTemplateSet(VarnoqDialogTemplates());
+
     if (header) {
         m_name = header->GetName();
         const double values[9] = {header->m_nominal,     header->m_plusTol,     header->m_minusTol,

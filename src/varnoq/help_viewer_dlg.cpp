@@ -5,11 +5,12 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
 
-const CDialogTemplateRegistration kHelpViewerDlgTemplate(CHelpViewerDlg::IDD, [] {
+const CDialogTemplateRegistration kHelpViewerDlgTemplate(VarnoqDialogTemplates(), CHelpViewerDlg::IDD, [] {
     using namespace dlg;
     using D = CHelpViewerDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Help", Column{
@@ -33,7 +34,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CHelpViewerDlg, CDialog)
 
-CHelpViewerDlg::CHelpViewerDlg(int topic, CWnd* parent) : CDialog(IDD, parent), m_folder(HelpFolder()), m_topic(topic) {}
+CHelpViewerDlg::CHelpViewerDlg(int topic, CWnd* parent) : CDialog(IDD, parent), m_folder(HelpFolder()), m_topic(topic)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CHelpViewerDlg::OnInitDialog()
 {

@@ -3,11 +3,12 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
 
-const CDialogTemplateRegistration kNotesDlgTemplate(CNotesDlg::IDD, [] {
+const CDialogTemplateRegistration kNotesDlgTemplate(VarnoqDialogTemplates(), CNotesDlg::IDD, [] {
     using namespace dlg;
     using D = CNotesDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Cause and Effect Notes DataBase", Column{
@@ -33,7 +34,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CNotesDlg, CDialog)
 
-CNotesDlg::CNotesDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CNotesDlg::CNotesDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CNotesDlg::OnInitDialog()
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/combo_box.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "varnoq/varnoq_dialog_templates.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +15,7 @@ const char* const kNames[4] = {"left", "top", "right", "bottom"};
 const char* const kPaperNames[] = {"Letter (8.5 x 11 in)", "Legal (8.5 x 14 in)", "A4 (210 x 297 mm)"};
 const PaperSize kPapers[] = {PaperSize::Letter, PaperSize::Legal, PaperSize::A4};
 
-const CDialogTemplateRegistration kPageSetupDlgTemplate(CPageSetupDlg::IDD, [] {
+const CDialogTemplateRegistration kPageSetupDlgTemplate(VarnoqDialogTemplates(), CPageSetupDlg::IDD, [] {
     using namespace dlg;
     using D = CPageSetupDlg;
     return CDialogTemplate(D::IDD, "Page Setup", Column{
@@ -52,7 +53,10 @@ std::string CheckPageMargins(const std::string texts[4], double width, double he
 
 IMPLEMENT_DYNAMIC(CPageSetupDlg, CDialog)
 
-CPageSetupDlg::CPageSetupDlg(const PageMargins& margins, CWnd* parent) : CDialog(IDD, parent), m_margins(margins) {}
+CPageSetupDlg::CPageSetupDlg(const PageMargins& margins, CWnd* parent) : CDialog(IDD, parent), m_margins(margins)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 BOOL CPageSetupDlg::OnInitDialog()
 {

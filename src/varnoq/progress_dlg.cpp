@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kProgressDlgTemplate(CProgressDlg::IDD, [] {
+const CDialogTemplateRegistration kProgressDlgTemplate(VarnoqDialogTemplates(), CProgressDlg::IDD, [] {
     using namespace dlg;
     using D = CProgressDlg;
     return CDialogTemplate(D::IDD, "", Column{

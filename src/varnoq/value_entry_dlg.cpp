@@ -6,6 +6,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/message_map.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const CDialogTemplateRegistration kValueEntryDlgTemplate(CValueEntryDlg::IDD, [] {
+const CDialogTemplateRegistration kValueEntryDlgTemplate(VarnoqDialogTemplates(), CValueEntryDlg::IDD, [] {
     using namespace dlg;
     using D = CValueEntryDlg;
     return CDialogTemplate(D::IDD, "Varnoq\xA9 Data Entry", Column{
@@ -49,7 +50,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CValueEntryDlg, CDialog)
 
-CValueEntryDlg::CValueEntryDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CValueEntryDlg::CValueEntryDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    UseTemplateSet(VarnoqDialogTemplates());
+}
 
 void CValueEntryDlg::SetValues(double minimum, double value, double maximum, int precision, unsigned promptId,
                                unsigned noteId, bool integerMode)

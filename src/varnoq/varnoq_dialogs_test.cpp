@@ -5,14 +5,18 @@
 #include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/scripted_driver.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
 #include "varnoq/data_entry_dlg.h"
+#include "varnoq/edit_lock.h"
+#include "varnoq/header_dlg.h"
 #include "varnoq/help_viewer_dlg.h"
 #include "varnoq/notes_dlg.h"
 #include "varnoq/spc_notes.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_profile.h"
 #include "support/build_paths.h"
 #include "support/test_paths.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -195,6 +200,38 @@ TEST_F(VarnoqDialogsTest, PickedSpcCodeIsAddedToTheComment)
     CDataEntryDlg entry;
     ASSERT_EQ(entry.DoModal(), IDOK);
     EXPECT_EQ(entry.m_comment, "C1, C4");
+}
+
+// Varnoq numbers some dialogs as Kalvex numbers others (132, 133, 136, 147): each opens with
+// Varnoq's own template, whatever else the program links.
+TEST_F(VarnoqDialogsTest, DialogsNumberedLikeKalvexOnesOpenWithTheirOwnTemplates)
+{
+    CVarnoqDb db;
+    auto* header = new CVarnoqObject;
+    db.AddHeader(header);
+    struct Case {
+        UINT id;
+        const char* caption;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {CVarnoqHeaderDlg::IDD, "Varnoq\xA9 Data Characteristics", [&] { CVarnoqHeaderDlg(&db, header, 4).DoModal(); }},
+        {CDataEntryDlg::IDD, "Varnoq\xA9 - Data Entry", [] { CDataEntryDlg().DoModal(); }},
+        {CNotesDlg::IDD, "Varnoq\xA9 Cause and Effect Notes DataBase", [] { CNotesDlg().DoModal(); }},
+        {CEditPasswordDlg::IDD, "Enter Password", [] { CEditPasswordDlg().DoModal(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::string shown;
+        m_script.OnDialog(c.id, [&](CDialogScript& d) {
+            shown = d.Window().GetWindowText();
+            d.Click(IDCANCEL);
+        });
+        c.open();
+        EXPECT_EQ(shown, c.caption);
+    }
+    EXPECT_TRUE(VarnoqDialogTemplates().Refused().empty());
+    EXPECT_TRUE(SharedDialogTemplates().Refused().empty());
 }
 
 } // namespace

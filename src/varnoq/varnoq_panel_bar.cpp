@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/gdi_objects.h"
+#include "varnoq/varnoq_dialog_templates.h"
 #include "varnoq/varnoq_strings.h"
 
 namespace {
@@ -16,7 +17,7 @@ dlg::Item PanelRow(int r)
                Static(B::kRightLabel + row).Right().Width(190), Static(B::kRightValue + row).Width(210)};
 }
 
-const CDialogTemplateRegistration kVarnoqPanelBarTemplate(B::kTemplate, [] {
+const CDialogTemplateRegistration kVarnoqPanelBarTemplate(VarnoqDialogTemplates(), B::kTemplate, [] {
     using namespace dlg;
     return CDialogTemplate(B::kTemplate, "", Column{
         Static(B::kTitle).Center().Height(26).Stretch(),
@@ -42,7 +43,7 @@ IMPLEMENT_DYNAMIC(CVarnoqPanelBar, CDialogBar)
 BOOL CVarnoqPanelBar::Create(CWnd* frame)
 {
     m_frame = frame;
-    if (!CDialogBar::Create(frame, kTemplate, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kTemplate))
+    if (!CDialogBar::Create(frame, VarnoqDialogTemplates(), kTemplate, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kTemplate))
         return FALSE;
     SetDlgItemText(kFixtureLabel, VarnoqString(103));
     m_titleFont.CreateFont(24, 0, 0, 0, FW_BOLD, 1, 0, 0, 0, 0, 0, 0, 0, "Arial");

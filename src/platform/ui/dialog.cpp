@@ -39,9 +39,10 @@ CDialog::~CDialog()
 
 const CDialogTemplate* CDialog::FindTemplate() const
 {
+    CDialogTemplateSet& set = m_templates ? *m_templates : SharedDialogTemplates();
     if (m_lpszTemplateName)
-        return FindDialogTemplate(std::string(m_lpszTemplateName));
-    return FindDialogTemplate(m_nIDTemplate);
+        return set.Find(std::string(m_lpszTemplateName));
+    return set.Find(m_nIDTemplate);
 }
 
 BOOL CDialog::CreateFromTemplate(const CDialogTemplate& dialogTemplate, CWnd* parent, bool modal)

@@ -6,6 +6,7 @@
 
 class CDataExchange;
 struct CDialogTemplate;
+class CDialogTemplateSet;
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
@@ -59,6 +60,9 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
+    /// Looks the template up in a program's own set instead of the shared one; call it in the
+    /// constructor of that program's dialogs.
+    void UseTemplateSet(CDialogTemplateSet& set) { m_templates = &set; }
     /// Builds the window and its controls, then runs OnInitDialog.
     BOOL CreateFromTemplate(const CDialogTemplate& dialogTemplate, CWnd* parent, bool modal);
     [[nodiscard]] const CDialogTemplate* FindTemplate() const;
@@ -66,4 +70,7 @@ protected:
     int m_nModalResult = -1;
     bool m_modalEnded = false;
     UINT m_defId = IDOK;
+
+private:
+    CDialogTemplateSet* m_templates = nullptr; ///< null: the shared set
 };

@@ -12,7 +12,12 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id)
 {
-    const CDialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    return Create(parent, SharedDialogTemplates(), templateId, style, id);
+}
+
+BOOL CDialogBar::Create(CWnd* parent, CDialogTemplateSet& templates, UINT templateId, UINT style, UINT id)
+{
+    const CDialogTemplate* dialogTemplate = templates.Find(templateId);
     if (!dialogTemplate)
         return FALSE;
     EnsureApplication();

@@ -1,5 +1,7 @@
 #include "platform/ui/dialog_template.h"
 
+#include "platform/soft_assert.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,18 +167,6 @@ struct Registered {
     std::optional<CDialogTemplate> built;
 };
 
-std::map<UINT, Registered>& ById()
-{
-    static auto* map = new std::map<UINT, Registered>();
-    return *map;
-}
-
-std::map<std::string, Registered>& ByName()
-{
-    static auto* map = new std::map<std::string, Registered>();
-    return *map;
-}
-
 const CDialogTemplate* Build(Registered& r)
 {
     if (!r.built)
@@ -184,26 +174,97 @@ const CDialogTemplate* Build(Registered& r)
     return &*r.built;
 }
 
+template <typename Key>
+bool AddOnce(std::map<Key, Registered>& map, const Key& key, std::function<CDialogTemplate()> build,
+             std::vector<std::string>& refused, std::string what)
+{
+    const bool added = map.try_emplace(key, Registered{std::move(build), std::nullopt}).second;
+    if (!added) {
+        DebugTrace("Dialog template " + what + " is registered twice; the second is refused");
+        refused.push_back(std::move(what));
+    }
+    return added;
+}
+
+template <typename Key>
+const CDialogTemplate* FindIn(std::map<Key, Registered>& map, const Key& key)
+{
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : Build(it->second);
+}
+
 } // namespace
 
-CDialogTemplateRegistration::CDialogTemplateRegistration(UINT id, std::function<CDialogTemplate()> build)
+struct CDialogTemplateSet::Entries {
+    std::map<UINT, Registered> byId;
+    std::map<std::string, Registered> byName;
+    std::vector<std::string> refused;
+};
+
+CDialogTemplateSet::CDialogTemplateSet() : m_entries(std::make_unique<Entries>()) {}
+
+CDialogTemplateSet::~CDialogTemplateSet() = default;
+
+bool CDialogTemplateSet::Add(UINT id, std::function<CDialogTemplate()> build)
 {
-    ById()[id] = Registered{std::move(build), std::nullopt};
+    return AddOnce(m_entries->byId, id, std::move(build), m_entries->refused, "id " + std::to_string(id));
+}
+
+bool CDialogTemplateSet::Add(const std::string& name, std::function<CDialogTemplate()> build)
+{
+    return AddOnce(m_entries->byName, name, std::move(build), m_entries->refused, "name " + name);
+}
+
+const CDialogTemplate* CDialogTemplateSet::Find(UINT id)
+{
+    return FindIn(m_entries->byId, id);
+}
+
+const CDialogTemplate* CDialogTemplateSet::Find(const std::string& name)
+{
+    return FindIn(m_entries->byName, name);
+}
+
+const std::vector<std::string>& CDialogTemplateSet::Refused() const
+{
+    return m_entries->refused;
+}
+
+CDialogTemplateSet& SharedDialogTemplates()
+{
+    // Never destroyed: registrations run during static initialisation of every area.
+    static auto* set = new CDialogTemplateSet();
+    return *set;
+}
+
+CDialogTemplateRegistration::CDialogTemplateRegistration(UINT id, std::function<CDialogTemplate()> build)
+    : CDialogTemplateRegistration(SharedDialogTemplates(), id, std::move(build))
+{
 }
 
 CDialogTemplateRegistration::CDialogTemplateRegistration(const char* name, std::function<CDialogTemplate()> build)
+    : CDialogTemplateRegistration(SharedDialogTemplates(), name, std::move(build))
 {
-    ByName()[name] = Registered{std::move(build), std::nullopt};
+}
+
+CDialogTemplateRegistration::CDialogTemplateRegistration(CDialogTemplateSet& set, UINT id,
+                                                         std::function<CDialogTemplate()> build)
+{
+    (void)set.Add(id, std::move(build));
+}
+
+CDialogTemplateRegistration::CDialogTemplateRegistration(CDialogTemplateSet& set, const char* name,
+                                                         std::function<CDialogTemplate()> build)
+{
+    (void)set.Add(std::string(name), std::move(build));
 }
 
 const CDialogTemplate* FindDialogTemplate(UINT id)
 {
-    auto it = ById().find(id);
-    return it == ById().end() ? nullptr : Build(it->second);
+    return SharedDialogTemplates().Find(id);
 }
 
 const CDialogTemplate* FindDialogTemplate(const std::string& name)
 {
-    auto it = ByName().find(name);
-    return it == ByName().end() ? nullptr : Build(it->second);
+    return SharedDialogTemplates().Find(name);
 }

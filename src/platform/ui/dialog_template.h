@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,13 +115,44 @@ struct CDialogTemplate {
     DWORD style = kDialogStyle;
 };
 
+/// The dialog templates of one program. An id or a name names one template in a set: a
+/// second registration under a taken one is refused (the first stays) and reported, so two
+/// dialogs never share a template by the order the program happens to start in. A program
+/// that numbers its dialogs apart from Kalvex's keeps its own set, and its dialogs look there.
+class CDialogTemplateSet {
+public:
+    CDialogTemplateSet();
+    ~CDialogTemplateSet();
+    CDialogTemplateSet(const CDialogTemplateSet&) = delete;
+    CDialogTemplateSet& operator=(const CDialogTemplateSet&) = delete;
+
+    /// False, with a line in the debug trace, when the id (or name) is taken in this set.
+    bool Add(UINT id, std::function<CDialogTemplate()> build);
+    bool Add(const std::string& name, std::function<CDialogTemplate()> build);
+    /// The template, built on first use, or null.
+    [[nodiscard]] const CDialogTemplate* Find(UINT id);
+    [[nodiscard]] const CDialogTemplate* Find(const std::string& name);
+    /// The ids and names whose second registration was refused, as "id 132" or "name X".
+    [[nodiscard]] const std::vector<std::string>& Refused() const;
+
+private:
+    struct Entries;
+    std::unique_ptr<Entries> m_entries;
+};
+
+/// Kalvex's set: the templates of its areas, the shared controls and the layer itself.
+[[nodiscard]] CDialogTemplateSet& SharedDialogTemplates();
+
 /// Registers a template built on first use; put one beside the dialog class that uses it.
+/// Without a set it goes into the shared one.
 class CDialogTemplateRegistration {
 public:
     CDialogTemplateRegistration(UINT id, std::function<CDialogTemplate()> build);
     CDialogTemplateRegistration(const char* name, std::function<CDialogTemplate()> build);
+    CDialogTemplateRegistration(CDialogTemplateSet& set, UINT id, std::function<CDialogTemplate()> build);
+    CDialogTemplateRegistration(CDialogTemplateSet& set, const char* name, std::function<CDialogTemplate()> build);
 };
 
-/// The registered template, or null.
+/// The template registered in the shared set, or null.
 [[nodiscard]] const CDialogTemplate* FindDialogTemplate(UINT id);
 [[nodiscard]] const CDialogTemplate* FindDialogTemplate(const std::string& name);
