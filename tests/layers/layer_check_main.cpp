@@ -1,7 +1,9 @@
 // The layer test: checks every include under src/ and every area link of the build against
-// src/layers.txt, or (--symbols) which area library takes symbols from which. Fails with one
-// line per broken rule. The build runs both, so a broken rule fails the build.
+// src/layers.txt, or (--symbols) which area library takes symbols from which, or (--literals)
+// the bare numbers where a name belongs. Fails with one line per broken rule. The build runs
+// all three, so a broken rule fails the build.
 #include "layer_rules.h"
+#include "literal_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +75,56 @@ int CheckSymbols(int argc, char** argv)
     return result.violations.empty() ? 0 : 1;
 }
 
+// Every program source under src/ (tests excepted) against the allowance of bare numbers.
+int CheckLiterals(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    if (argc != 4) {
+        std::cerr << "usage: layer_check --literals <allowance> <src folder>\n";
+        return 2;
+    }
+    std::string allowanceText;
+    if (!ReadFile(argv[2], allowanceText)) {
+        std::cerr << "layer_check: cannot read " << argv[2] << "\n";
+        return 2;
+    }
+    const literals::Allowance allowance = literals::ParseAllowance(allowanceText);
+    for (const std::string& error : allowance.errors)
+        std::cout << argv[2] << ": " << error << "\n";
+    const fs::path src = argv[3];
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        if (!it->is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp") ||
+            name.ends_with("_test.cpp"))
+            continue;
+        if (!ReadFile(path, files[path.lexically_relative(src).generic_string()])) {
+            std::cerr << "layer_check: cannot read " << path << "\n";
+            return 2;
+        }
+    }
+    if (ec) {
+        std::cerr << "layer_check: cannot list " << src << ": " << ec.message() << "\n";
+        return 2;
+    }
+    const literals::LiteralResult result = literals::CheckLiterals(files, allowance);
+    for (const std::string& entry : result.lowerable)
+        std::cout << "note: lower or delete in " << argv[2] << ": " << entry << "\n";
+    for (const std::string& violation : result.violations)
+        std::cout << violation << "\n";
+    std::cout << files.size() << " files checked; bare numbers found:";
+    for (literals::Kind kind : {literals::Kind::BitRead, literals::Kind::MessageMap,
+                                literals::Kind::CommandComparison, literals::Kind::SwitchCase}) {
+        auto it = result.found.find(kind);
+        std::cout << " " << literals::KindWord(kind) << " " << (it == result.found.end() ? 0 : it->second);
+    }
+    std::cout << "; " << result.violations.size() << " beyond the allowance\n";
+    return result.violations.empty() && allowance.errors.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,9 +132,12 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     if (argc > 1 && std::string(argv[1]) == "--symbols")
         return CheckSymbols(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--literals")
+        return CheckLiterals(argc, argv);
     if (argc != 5) {
         std::cerr << "usage: layer_check <layers.txt> <temporary exceptions> <target links> <src folder>\n"
-                     "       layer_check --symbols <layers.txt> <target links> <nm> <target>=<archive>...\n";
+                     "       layer_check --symbols <layers.txt> <target links> <nm> <target>=<archive>...\n"
+                     "       layer_check --literals <allowance> <src folder>\n";
         return 2;
     }
     std::string rulesText, exceptionsText, linksText;

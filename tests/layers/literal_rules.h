@@ -1,0 +1,53 @@
+// The named-numbers rule of src/: option and format bits, message-map ids, command
+// comparisons and the cases of a switch over a step, a command or a characteristic are
+// written with their names, never as bare numbers. Pure functions on texts, so the check's
+// own tests need no source tree.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace literals {
+
+enum class Kind { BitRead, MessageMap, CommandComparison, SwitchCase };
+
+/// "bit", "message-map", "command", "case": the words of the allowance list.
+std::string_view KindWord(Kind kind);
+
+/// One bare number where a name belongs.
+struct Literal {
+    int line = 0;
+    Kind kind = Kind::BitRead;
+    std::string text; ///< the offending expression, as written
+};
+
+/// The text with comments, string and character literals blanked out; lines are kept.
+std::string BlankCommentsAndStrings(std::string_view text);
+
+/// The bare numbers of one source text: `IsBitSet(17)` and the other bit calls, an `ON_...`
+/// message-map entry with a numeric id, `command == 149` (any name ending in "command" or
+/// "Command()"), and `case 12:` in a switch whose subject names a step, a sub-id, a command
+/// or a characteristic. 0 and -1 pass as "none" only in command comparisons.
+std::vector<Literal> ScanLiterals(std::string_view text);
+
+/// Known bare numbers still to be named, "path kind count" per line, '#' starts a comment.
+/// The list only shrinks.
+struct Allowance {
+    std::map<std::pair<std::string, std::string>, int> counts; ///< (path, kind word) -> count
+    std::vector<std::string> errors;
+};
+
+Allowance ParseAllowance(std::string_view text);
+
+struct LiteralResult {
+    std::vector<std::string> violations; ///< "path:line: kind: text" beyond the allowance
+    std::vector<std::string> lowerable;  ///< allowance lines that may be lowered or deleted
+    std::map<Kind, int> found;           ///< every bare number found, per kind
+};
+
+/// Checks the files' literals (path relative to src/ -> text) against the allowance: a file
+/// with more literals of a kind than allowed reports each of them.
+LiteralResult CheckLiterals(const std::map<std::string, std::string>& files, const Allowance& allowance);
+
+} // namespace literals
