@@ -29,7 +29,7 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
-#include "shell/pcs_host.h"
+#include "shell/pcs_link.h"
 #include "shell/program_compute_hooks.h"
 #include "shell/placed_block_test_fixture.h"
 #include "support/test_paths.h"

@@ -3,7 +3,7 @@
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"

@@ -3,9 +3,9 @@
 // each of its own in turn.
 #pragma once
 #include "platform/ui/command_area.h"
-#include "shell/ascii_import_host.h"
-#include "shell/comment_host.h"
-#include "shell/tool_bar_config_host.h"
+#include "shell/ascii_import_link.h"
+#include "shell/comment_link.h"
+#include "shell/tool_bar_config_link.h"
 
 #include <vector>
 

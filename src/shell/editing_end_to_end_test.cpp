@@ -5,7 +5,7 @@
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "controls/data_entry.h"
 #include "controls/number_pad.h"
 #include "editing/feat_recall.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/ambrit.h"
-#include "shell/fast_start_host.h"
+#include "shell/fast_start_link.h"
 #include "shell/mainframe.h"
 #include "shell/password_dlg.h"
 #include "shell/proghead_prompt.h"

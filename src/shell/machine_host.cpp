@@ -5,11 +5,11 @@
 #include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
 #include "shell/readouts.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/services/frame_services.h"
 
 #include "machine/machine_host.h"
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 
 namespace {
 

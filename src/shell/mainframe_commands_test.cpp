@@ -6,7 +6,7 @@
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "machine/machine_link.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 #include "devices/simulated_tracking.h"
 #include "model/data_array.h"

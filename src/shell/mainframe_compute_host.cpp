@@ -1,7 +1,7 @@
 // The feature computations reach the main frame through this host: its hooks, run flags
 // and the hit link's direction sums.
 #include "shell/mainframe.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 #include "machine/compute/compute_host.h"
 #include "machine/compute/feature_computations.h"

@@ -7,7 +7,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "platform/string_table.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/status_win.h"
 
 void CMainFrame::SetStatusText(const std::string& text)

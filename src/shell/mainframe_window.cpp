@@ -38,7 +38,7 @@
 #include "shell/mainframe_bars.h"
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 #include "shell/program_files.h"
 #include "shell/readouts.h"
 #include "shell/runtime_settings.h"

@@ -17,7 +17,7 @@
 #include "machine/paths/machine_paths.h"
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 #include "shell/services/frame_services.h"
 #include "shell/simulated_probe_hardware.h"
 

@@ -23,7 +23,7 @@
 #include "platform/ob_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/pcs_host.h"
+#include "shell/pcs_link.h"
 #include "shell/program_files.h"
 #include "support/main_frame_test.h"
 

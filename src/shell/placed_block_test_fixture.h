@@ -25,7 +25,7 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
-#include "shell/pcs_host.h"
+#include "shell/pcs_link.h"
 #include "shell/services/frame_services.h"
 #include "shell/program_compute_hooks.h"
 #include "support/test_paths.h"

@@ -16,10 +16,10 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "model/pmac_array.h"
 #include "tolerance/out_of_tol.h"
-#include "shell/pcs_host.h"
+#include "shell/pcs_link.h"
 #include "machine/measure/measure_commands.h"
 
 

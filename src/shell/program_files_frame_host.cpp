@@ -1,8 +1,8 @@
 // The program files reach the main window through this host.
 #include "shell/mainframe.h"
 #include "shell/readouts.h"
-#include "shell/fast_start_host.h"
-#include "shell/run_host.h"
+#include "shell/fast_start_link.h"
+#include "shell/run_link.h"
 
 #include "machine/hit_observer.h"
 #include "shell/graphic_win.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/win_constants.h"
 #include "probes/probes_manager.h"
 #include "scanning/sp600_2d_scan.h"
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

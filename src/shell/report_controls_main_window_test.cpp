@@ -21,7 +21,7 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/program_files.h"
-#include "shell/report_host.h"
+#include "shell/report_link.h"
 #include "statsout/spcdata.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"

@@ -16,7 +16,7 @@
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/fast_start_host.h"
+#include "shell/fast_start_link.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
@@ -24,7 +24,7 @@
 #include "shell/recent_file_list.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 #include "controls/user_prompt_dlg.h"
 #include "devices/simulated_machine.h"

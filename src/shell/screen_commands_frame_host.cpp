@@ -5,7 +5,7 @@
 #include "model/command_ids.h"
 #include "results/results_view.h"
 #include "shell/mainframe_parts.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/screen_commands.h"
 #include "shell/services/frame_services.h"
 

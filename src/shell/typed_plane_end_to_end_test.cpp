@@ -21,7 +21,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
-#include "shell/construction_host.h"
+#include "shell/construction_link.h"
 #include "shell/services/frame_services.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"

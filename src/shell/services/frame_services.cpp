@@ -15,7 +15,7 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame)
 {

@@ -1,4 +1,4 @@
-#include "shell/ascii_import_host.h"
+#include "shell/ascii_import_link.h"
 
 #include "machine/probing/gen_msg_box.h"
 #include "model/global_data.h"

@@ -1,4 +1,4 @@
-#include "shell/report_host.h"
+#include "shell/report_link.h"
 
 #include "model/feature_store.h"
 #include "model/globals.h"

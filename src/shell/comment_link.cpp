@@ -1,4 +1,4 @@
-#include "shell/comment_host.h"
+#include "shell/comment_link.h"
 
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
@@ -6,7 +6,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/pcs_host.h"
+#include "shell/pcs_link.h"
 
 #include "machine/controller/jostrel.h"
 #include "machine/machine_link.h"

@@ -1,4 +1,4 @@
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 
 #include "cad/cad_commands.h"
 #include "machine/commands/machine_commands.h"
@@ -41,7 +41,7 @@
 #include "shell/mainframe.h"
 #include "shell/mainframe_parts.h"
 #include "shell/program_files.h"
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
 #include "shell/screen_commands.h"

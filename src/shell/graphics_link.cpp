@@ -1,4 +1,4 @@
-#include "shell/graphics_host.h"
+#include "shell/graphics_link.h"
 
 #include "cad/cad_entities.h"
 #include "geometry/coordsys/pcs_commands.h"
@@ -14,7 +14,7 @@
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "platform/ui/status_bar.h"
 
 #include <algorithm>

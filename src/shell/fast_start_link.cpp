@@ -1,4 +1,4 @@
-#include "shell/fast_start_host.h"
+#include "shell/fast_start_link.h"
 
 #include "editing/fast_start.h"
 #include "editing/fast_start_host.h"

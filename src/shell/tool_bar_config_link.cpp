@@ -1,4 +1,4 @@
-#include "shell/tool_bar_config_host.h"
+#include "shell/tool_bar_config_link.h"
 
 #include "platform/ui/control_bar.h"
 #include "shell/mainframe.h"

@@ -1,4 +1,4 @@
-#include "shell/tolerance_host.h"
+#include "shell/tolerance_link.h"
 
 #include "machine/machine_link.h"
 #include "machine/probing/gen_msg_box.h"

@@ -1,4 +1,4 @@
-#include "shell/cad_host.h"
+#include "shell/cad_link.h"
 
 #include "controls/import_progress.h"
 #include "graphics/graphics_manager.h"
@@ -11,7 +11,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/services/frame_services.h"
 
 

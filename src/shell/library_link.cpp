@@ -1,4 +1,4 @@
-#include "shell/library_host.h"
+#include "shell/library_link.h"
 
 #include "graphics/graphics_manager.h"
 #include "probes/probes_manager.h"
@@ -6,8 +6,8 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
-#include "shell/pcs_host.h"
-#include "shell/probes_host.h"
+#include "shell/pcs_link.h"
+#include "shell/probes_link.h"
 #include "shell/services/frame_services.h"
 
 CLibraryLink::CLibraryLink(CMainFrame& frame)

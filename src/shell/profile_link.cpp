@@ -1,4 +1,4 @@
-#include "shell/profile_host.h"
+#include "shell/profile_link.h"
 
 #include "editing/feat_recall.h"
 #include "machine/machine_link.h"

@@ -1,4 +1,4 @@
-#include "shell/probes_host.h"
+#include "shell/probes_link.h"
 
 #include "devices/laser_scanner.h"
 #include "devices/simulated_machine.h"
@@ -20,7 +20,7 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/status_win.h"
 
 CProbesLink::CProbesLink(CMainFrame& frame)

@@ -1,4 +1,4 @@
-#include "shell/construction_host.h"
+#include "shell/construction_link.h"
 
 #include "controls/intersect_dialog.h"
 #include "controls/number_pad.h"
@@ -16,7 +16,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/services/frame_services.h"
 
 

@@ -1,4 +1,4 @@
-#include "shell/editing_host.h"
+#include "shell/editing_link.h"
 
 #include "platform/ui/command_text.h"
 
@@ -20,7 +20,7 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
-#include "shell/run_host.h"
+#include "shell/run_link.h"
 #include "shell/services/frame_services.h"
 
 namespace {
