@@ -5,6 +5,7 @@
 
 #include "graphics/feature_glyphs.h"
 #include "graphics/graphics_host.h"
+#include "model/command_ids.h"
 #include "model/globals.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -318,7 +319,7 @@ void GraphicsManager::ShowProbeHit(Vec3 point)
     DrawCross(point, 0.05 * m_view.glyphSize);
     glEndList();
     const int command = m_host.GetCurrentCommand();
-    if ((command == 193 || command == 938) && HasCadModel()) {
+    if ((command == cmd::kSelvane || command == 938) && HasCadModel()) {
         for (const Vec3& s : m_host.NearestCadPoints(point)) {
             const Vec3 d = point - s;
             if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 100.0)

@@ -2,14 +2,15 @@
 
 #include "graphics/graphics_host.h"
 #include "model/attribute_ids.h"
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
-#include "model/stylus_db.h"
 #include "model/option_bits.h"
+#include "model/stylus_db.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -311,7 +312,7 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
         drawCad(m_cadFaces, true);
         drawCad(m_cadCurves, false);
     }
-    if (m_deviationList && (m_host.GetCurrentCommand() == 938 || m_host.GetCurrentCommand() == 193)) {
+    if (m_deviationList && (m_host.GetCurrentCommand() == 938 || m_host.GetCurrentCommand() == cmd::kSelvane)) {
         if (!pick || pickColour({PickKind::DeviationLine, kDeviationLineName}))
             glCallList(m_deviationList);
     }

@@ -1,5 +1,6 @@
 #include "probes/head_angles.h"
 
+#include "model/command_ids.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 
@@ -36,9 +37,9 @@ void HomeAngles(int command, const HeadLimits& limits, double& angleA, double& a
         section = "SCR200";
     else if (command == 284)
         section = "MCR20";
-    else if (command == 10028 && GetProfileInt("SCR200", "Rack 0 OnLine", 0))
+    else if (command == cmd::kStylusManager && GetProfileInt("SCR200", "Rack 0 OnLine", 0))
         section = "SCR200";
-    else if (command == 10028 && GetProfileInt("MCR20", "Rack 0 OnLine", 0))
+    else if (command == cmd::kStylusManager && GetProfileInt("MCR20", "Rack 0 OnLine", 0))
         section = "MCR20";
     if (section) {
         angleA = GetProfileDouble(section, "PH9 Home A", 0.0);

@@ -1,5 +1,6 @@
 #include "probes/probes_manager.h"
 
+#include "model/command_ids.h"
 #include "probes/laser_qualify_page.h"
 
 #include "model/ent_tp.h"
@@ -172,7 +173,8 @@ bool ProbesManager::RunProbeManager(unsigned id)
 bool ProbesManager::IsQualificationCommandActive() const
 {
     const int command = m_ctx.session.Command();
-    return command == 145 || command == 543 || command == 577 || (command >= 10015 && command <= 10026);
+    return command == cmd::kQualifyVideoCrossHair || command == cmd::kDigitizeRefSphere ||
+           command == cmd::kCaptureAlongNormal || (command >= 10015 && command <= 10026);
 }
 
 void ProbesManager::EnterDiameterTip()

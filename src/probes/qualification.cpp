@@ -1,6 +1,7 @@
 #include "probes/qualification.h"
 
 #include "machine/paths/auto_sphere_moves.h"
+#include "model/command_ids.h"
 
 #include "geometry/fit/hit_fits.h"
 #include "machine/measuring_session.h"
@@ -40,7 +41,7 @@ bool InRange(int value, int low, int high)
 
 bool IsBallCommand(int command)
 {
-    return command == 543 || InRange(command, 10015, 10018);
+    return command == cmd::kDigitizeRefSphere || InRange(command, 10015, 10018);
 }
 
 // Two unit vectors that with `axis` make a right-handed orthonormal frame.
@@ -61,7 +62,7 @@ double ReferenceSphereDiameter()
 
 bool IsStylusQualificationCommand(int command)
 {
-    return command == 145 || IsBallCommand(command) || InRange(command, 10019, 10026);
+    return command == cmd::kQualifyVideoCrossHair || IsBallCommand(command) || InRange(command, 10019, 10026);
 }
 
 QualificationFit FitQualification(std::span<const hit_tp> hits, int command)

@@ -1,11 +1,12 @@
 #include "probes/stylus_ph9_ctrl.h"
 
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
-#include "platform/profile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
@@ -134,7 +135,7 @@ BOOL StylusPH9Ctrl::OnSetActive()
 {
     if (m_command == 234 || m_command == 284)
         SetButtons(PSWIZB_NEXT);
-    else if (m_command == 10028)
+    else if (m_command == cmd::kStylusManager)
         SetButtons(PSWIZB_BACK | PSWIZB_NEXT);
     else
         SetButtons(PSWIZB_FINISH);

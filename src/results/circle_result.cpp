@@ -3,6 +3,7 @@
 #include "results/result_formatters.h"
 
 #include "model/creation_code.h"
+#include "model/report_bits.h"
 
 #include "model/option_bits.h"
 #include "results/result_format_internal.h"
@@ -11,7 +12,7 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
     const CreationCode creation = CreationOf(feature);
-    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(2)))
+    if (!((creation == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) || FilterBit(filterbit::kCircles)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();

@@ -3,6 +3,7 @@
 #include "results/result_formatters.h"
 
 #include "model/creation_code.h"
+#include "model/report_bits.h"
 
 #include "model/cone_services.h"
 #include "model/option_bits.h"
@@ -98,7 +99,8 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
 
 void FormatCylinderResult(ResultLineBuilder& builder, ent_tp& feature)
 {
-    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(7)) || FilterBit(4)))
+    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) ||
+          FilterBit(filterbit::kCylinders)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
@@ -118,7 +120,8 @@ void FormatCylinderResult(ResultLineBuilder& builder, ent_tp& feature)
 
 void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
 {
-    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(7)) || FilterBit(6)))
+    if (!((CreationOf(feature) == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) ||
+          FilterBit(filterbit::kCones)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();

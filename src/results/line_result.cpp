@@ -3,6 +3,7 @@
 #include "results/result_formatters.h"
 
 #include "model/creation_code.h"
+#include "model/report_bits.h"
 
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -201,8 +202,9 @@ void FormatLineResult(ResultLineBuilder& builder, ent_tp& feature)
     if (creation == CreationCode::kPcsOrigin)
         return; // never listed
     const bool polyline = feature.m_subtype == kPolyline;
-    const bool shown = (creation == CreationCode::kFitted && FilterBit(7)) || (creation != CreationCode::kFitted && !polyline && FilterBit(1))
-                       || (polyline && FilterBit(12));
+    const bool shown = (creation == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) ||
+                       (creation != CreationCode::kFitted && !polyline && FilterBit(filterbit::kLines)) ||
+                       (polyline && FilterBit(filterbit::kPolyLines));
     if (!shown)
         return;
     FeatureFormat ff(builder, feature);

@@ -2,6 +2,7 @@
 #include "results/result_formatters.h"
 
 #include "model/creation_code.h"
+#include "model/report_bits.h"
 
 #include "model/option_bits.h"
 #include "model/unit_scale.h"
@@ -17,7 +18,7 @@ void FormatPlaneResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
     const CreationCode creation = CreationOf(feature);
-    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(3)))
+    if (!((creation == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) || FilterBit(filterbit::kPlanes)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
@@ -55,7 +56,7 @@ void FormatSphereResult(ResultLineBuilder& builder, ent_tp& feature)
 {
     const char code = feature.m_creationCode;
     const CreationCode creation = CreationOf(feature);
-    if (!((creation == CreationCode::kFitted && FilterBit(7)) || FilterBit(5)))
+    if (!((creation == CreationCode::kFitted && FilterBit(filterbit::kFitFeatures)) || FilterBit(filterbit::kSpheres)))
         return;
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();

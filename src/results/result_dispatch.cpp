@@ -1,6 +1,7 @@
 #include "results/result_dispatch.h"
 
 #include "model/creation_code.h"
+#include "model/report_bits.h"
 
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -52,8 +53,8 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
 {
     const std::int16_t subId = step.m_geometry.step.subId;
     const StepInfo* row = FindStep(subId);
-    const bool steps = FilterBit(13);
-    const bool pcsSteps = FilterBit(14);
+    const bool steps = FilterBit(filterbit::kOtherActions);
+    const bool pcsSteps = FilterBit(filterbit::kCoordinateSystems);
     switch (row ? row->formatter : StepFormatter::kTextLine) {
     case StepFormatter::kPcsTranslate:
         if (pcsSteps)
@@ -134,7 +135,7 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
 {
     switch (f.m_kind) {
     case Kind::Point:
-        if (FilterBit(0))
+        if (FilterBit(filterbit::kPoints))
             FormatPointResult(b, f);
         break;
     case Kind::Line:
@@ -157,23 +158,23 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
         FormatSphereResult(b, f);
         break;
     case Kind::Angle:
-        if (FilterBit(9))
+        if (FilterBit(filterbit::kAngles))
             FormatAngleResult(b, f);
         break;
     case Kind::Distance:
-        if (FilterBit(8))
+        if (FilterBit(filterbit::kDistances))
             FormatDistanceResult(b, f);
         break;
     case Kind::PointCloud:
-        if (FilterBit(13))
+        if (FilterBit(filterbit::kOtherActions))
             FormatPointCloudResult(b, f);
         break;
     case Kind::PlanarProfileStep:
-        if (FilterBit(3))
+        if (FilterBit(filterbit::kPlanes))
             FormatProfilePrintStep(b, f);
         break;
     case Kind::CircleProfileStep:
-        if (FilterBit(2))
+        if (FilterBit(filterbit::kCircles))
             FormatCircularProfileStep(b, f);
         break;
     case Kind::CadTransformStep:
@@ -184,11 +185,11 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
         break;
     case Kind::StylusChange:
         // The record that adds the default list to the file shows nothing.
-        if (FilterBit(15) && f.m_subtype != 1455)
+        if (FilterBit(filterbit::kProbes) && f.m_subtype != 1455)
             FormatStylusChangeResult(b, f);
         break;
     case Kind::Intersect4:
-        if (!FilterBit(0))
+        if (!FilterBit(filterbit::kPoints))
             break;
         if (CreationOf(f) == CreationCode::kIntersect4)
             FormatFourPointIntersectResult(b, f);

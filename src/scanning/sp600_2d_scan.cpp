@@ -2,6 +2,7 @@
 
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
@@ -169,7 +170,7 @@ void CSP600_2DScan::SendStartCode()
         m_ctx.session.SetHitsToGo(0);
         m_ctx.status.SetStatusText("Scanning (2-D): the scan closes at its end; <F5> closes it sooner, <Esc> abandons it.");
         m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + m_approach));
-    } else if (command == 10054 || command == 10055) {
+    } else if (command == cmd::kMeasureCircle || command == cmd::kMeasureCircleMulti) {
         m_ctx.motion.SendScanCode(static_cast<short>(m_approach));
     }
 }

@@ -56,7 +56,7 @@ const CDialogTemplateRegistration kCmmInterfaceTemplate(CCmmInterface::kTemplate
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCmmInterface, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, 5021, 5355, OnChoose)
+    ON_CONTROL_RANGE(BN_CLICKED, CCmmInterface::kFirstButton, 5355, OnChoose)
 END_MESSAGE_MAP()
 
 UINT CmmInterfaceButton(int index)

@@ -5,6 +5,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "model/report_bits.h"
 #include "model/settings_globals.h"
 #include "model/size_mode.h"
 #include "model/text_format.h"
@@ -88,17 +89,17 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
     };
     const bool polarPoint = (f.m_kind == Kind::Point || f.m_kind == Kind::Sphere) && f.m_formatFlags.IsBitSet(formatbit::kPolar);
 
-    if (bits.IsBitSet(0)) {
+    if (bits.IsBitSet(charbit::kX)) {
         if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 2)
             add("X", Format("%.*lf", p, ConeOffsetAtRadius(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs) * unit));
         else
             add("X", cv(0, p));
     }
-    if (bits.IsBitSet(1))
+    if (bits.IsBitSet(charbit::kY))
         add("Y", cv(1, p));
-    if (bits.IsBitSet(2))
+    if (bits.IsBitSet(charbit::kZ))
         add("Z", cv(2, p));
-    if (bits.IsBitSet(3)) {
+    if (bits.IsBitSet(charbit::kSize)) {
         if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 1) {
             const double radius = ConeRadiusAtOffset(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs);
             const char mode = f.m_geometry.cone.sizeMode;
@@ -115,9 +116,9 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
             add("Dia", cv(18, p));
         }
     }
-    if (bits.IsBitSet(4))
+    if (bits.IsBitSet(charbit::kIncludedAngle))
         add("Inc", cv(7, 4));
-    if (bits.IsBitSet(5)) {
+    if (bits.IsBitSet(charbit::kAngleXy)) {
         if (polarPoint)
             add("PXY", cv(19, 4));
         else if (f.m_kind == Kind::Angle)
@@ -125,19 +126,19 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
         else
             add("AXY", cv(4, 4));
     }
-    if (bits.IsBitSet(6))
+    if (bits.IsBitSet(charbit::kAngleYz))
         add(polarPoint ? "PYZ" : "AYZ", cv(polarPoint ? 20 : 5, 4));
-    if (bits.IsBitSet(7))
+    if (bits.IsBitSet(charbit::kAngleZx))
         add(polarPoint ? "PZX" : "AZX", cv(polarPoint ? 21 : 6, 4));
-    if (bits.IsBitSet(8))
+    if (bits.IsBitSet(charbit::kPolarRadius))
         add("Polr", cv(13, p));
-    if (bits.IsBitSet(9))
+    if (bits.IsBitSet(charbit::kPolarAngle))
         add("Pola", cv(16, 4));
-    if (bits.IsBitSet(11))
+    if (bits.IsBitSet(charbit::kForm))
         add("Gtol", cv(14, p));
-    if (bits.IsBitSet(12))
+    if (bits.IsBitSet(charbit::kTruePosition))
         add("Tpos", f.FormatTruePosition());
-    if (bits.IsBitSet(13))
+    if (bits.IsBitSet(charbit::kTruePositionAngle))
         add("GDTA", f.FormatTruePositionAngle());
     return out;
 }

@@ -51,8 +51,8 @@ const char* const CFileLocationsDlg::kKeys[kFolders] = {"Default System Dir", "D
                                                         "Default Pordan Dir", "Default Kalvex Dir"};
 
 BEGIN_MESSAGE_MAP(CFileLocationsDlg, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, 1080, 1083, OnBrowse)
-    ON_CONTROL_RANGE(BN_CLICKED, 1088, 1088, OnBrowse)
+    ON_CONTROL_RANGE(BN_CLICKED, CFileLocationsDlg::kBrowse[0], CFileLocationsDlg::kBrowse[3], OnBrowse)
+    ON_CONTROL_RANGE(BN_CLICKED, CFileLocationsDlg::kBrowse[4], CFileLocationsDlg::kBrowse[4], OnBrowse)
     ON_CONTROL_RANGE(BN_CLICKED, CFileLocationsDlg::kInterface, CFileLocationsDlg::kInterface + 2, OnInterfaceClicked)
     ON_CONTROL_RANGE(EN_SETFOCUS, CFileLocationsDlg::kSystem, CFileLocationsDlg::kKalvex, OnFolderFocus)
     ON_CONTROL_RANGE(EN_CHANGE, CFileLocationsDlg::kSystem, CFileLocationsDlg::kKalvex, OnFolderEdited)

@@ -65,8 +65,8 @@ constexpr char kInch = '"';
 IMPLEMENT_DYNAMIC(CVectorDCCPoint, CDialogDefault)
 
 BEGIN_MESSAGE_MAP(CVectorDCCPoint, CDialogDefault)
-    ON_CONTROL_RANGE(BN_CLICKED, 240, 244, OnMethod)
-    ON_CONTROL_RANGE(BN_CLICKED, 938, 938, OnMethod)
+    ON_CONTROL_RANGE(BN_CLICKED, CVectorDCCPoint::kMethods[0], CVectorDCCPoint::kMethods[4], OnMethod)
+    ON_CONTROL_RANGE(BN_CLICKED, CVectorDCCPoint::kMethods[5], CVectorDCCPoint::kMethods[5], OnMethod)
     ON_BN_CLICKED(CVectorDCCPoint::kAutoRun, OnAutoRun)
     ON_BN_CLICKED(CVectorDCCPoint::kClearSteps, OnClearSteps)
     ON_BN_CLICKED(CVectorDCCPoint::kBrowse, OnBrowse)
@@ -74,7 +74,7 @@ BEGIN_MESSAGE_MAP(CVectorDCCPoint, CDialogDefault)
     ON_BN_CLICKED(CVectorDCCPoint::kNormal, OnNormalMode)
     ON_BN_CLICKED(CVectorDCCPoint::kParaxial, OnParaxialMode)
     ON_CBN_SELCHANGE(CVectorDCCPoint::kBlocks, OnSelectBlock)
-    ON_EN_CHANGE(5315, OnChangeUpper)
+    ON_EN_CHANGE(CVectorDCCPoint::kFieldIds[13], OnChangeUpper)
 END_MESSAGE_MAP()
 
 CVectorDCCPoint::CVectorDCCPoint(VectorPointCommands& area, CWnd* parent) : CDialogDefault(IDD, parent), m_area(area) {}

@@ -145,12 +145,12 @@ bool VectorPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id == cmd::kVectorPoint) {
         const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
-        enabled = g_runState == 0 && g_optionFlags.IsBitSet(17) && !g_optionFlags.IsBitSet(4) &&
-                  (!tip || g_stylusDb.GetCurrentTipType() == 0);
+        enabled = g_runState == 0 && g_optionFlags.IsBitSet(optionbit::kAutoDirection) &&
+                  !g_optionFlags.IsBitSet(optionbit::kEditLock) && (!tip || g_stylusDb.GetCurrentTipType() == 0);
         return true;
     }
     if (id == cmd::kImportVectorPoints) {
-        enabled = g_runState == 0 && !g_optionFlags.IsBitSet(4);
+        enabled = g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
         return true;
     }
     return false;
@@ -171,13 +171,13 @@ bool VectorPointCommands::OnCommand(unsigned id)
 
 void VectorPointCommands::OnVectorPoint()
 {
-    if (!g_optionFlags.IsBitSet(17)) {
+    if (!g_optionFlags.IsBitSet(optionbit::kAutoDirection)) {
         AfxMessageBox(kAutoDirOff, MB_OK | MB_ICONEXCLAMATION);
-        if (!g_optionFlags.IsBitSet(29)) {
+        if (!g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
             m_ctx.status.SetStatusText("");
             return;
         }
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetBit(optionbit::kAutoDirection);
     }
     ShowDefaults();
 }
@@ -463,14 +463,14 @@ bool VectorPointCommands::OpenFile(const std::string& path)
     VectorPointFile file = std::move(*parsed.file);
 
     // The unit: declared, or confirmed by the operator; the display follows the file.
-    const bool displayMetric = g_formatFlags.IsBitSet(0);
+    const bool displayMetric = g_formatFlags.IsBitSet(formatbit::kMetric);
     bool metric = displayMetric;
     if (file.header.metric) {
         metric = *file.header.metric;
         if (metric != displayMetric)
             m_ctx.host.ToggleInchMetric();
     } else if (m_ctx.host.ConfirmFileUnit(metric)) {
-        if (metric != g_formatFlags.IsBitSet(0))
+        if (metric != g_formatFlags.IsBitSet(formatbit::kMetric))
             m_ctx.host.ToggleInchMetric();
     }
     m_fileUnit = metric ? 25.4 : 1.0;

@@ -46,7 +46,8 @@ IMPLEMENT_DYNAMIC(CVectorPtDrive, CDialogDefault)
 BEGIN_MESSAGE_MAP(CVectorPtDrive, CDialogDefault)
     ON_WM_CTLCOLOR()
     ON_BN_CLICKED(CVectorPtDrive::kAutoRun, OnAutoRun)
-    ON_CONTROL_RANGE(BN_CLICKED, 1038, 1046, OnSelectApproachAxis)
+    ON_CONTROL_RANGE(BN_CLICKED, CVectorPtDrive::kApproachButtons[2], CVectorPtDrive::kApproachButtons[3],
+                     OnSelectApproachAxis)
 END_MESSAGE_MAP()
 
 CVectorPtDrive::CVectorPtDrive(VectorPointCommands& area, CWnd* parent) : CDialogDefault(IDD, parent), m_area(area) {}

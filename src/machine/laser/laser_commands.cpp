@@ -213,7 +213,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_axisCode = '5';
     ++store.m_featureCount;
     record->m_featureNumber = ++store.m_lastFeatureNumber;
-    g_formatFlags.SetBit(4);
+    g_formatFlags.SetBit(formatbit::kFromHits);
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_pcsNumber = g_currentPcs;
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());

@@ -177,7 +177,7 @@ bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 
 bool MeasureCommands::CanRunProbeCommand(unsigned id) const
 {
-    if (g_optionFlags.IsBitSet(4) || g_runState != 0)
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
         return false;
     return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != cmd::kPointKey5);
 }
@@ -271,7 +271,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
 
     bool cancelled = false;
     if (idle) {
-        const bool automatic = g_optionFlags.IsBitSet(17);
+        const bool automatic = g_optionFlags.IsBitSet(optionbit::kAutoDirection);
         switch (SetupPadOf(id, kind)) {
         case SetupPad::kPointType: {
             m_link.Status().SetStatusTextId(kSelectDirection);
@@ -367,9 +367,9 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         case '1': case '2': case '4': case '6': case '8': case '9':
             // A single-axis point is toleranced both ways.
             g_formatFlags.SetBit(kBilateralBit);
-            g_formatFlags.ClearBit(8);
-            g_formatFlags.ClearBit(9);
-            g_formatFlags.ClearBit(10);
+            g_formatFlags.ClearBit(formatbit::kMmc);
+            g_formatFlags.ClearBit(formatbit::kLmc);
+            g_formatFlags.ClearBit(formatbit::kRfs);
             break;
         default:
             break;

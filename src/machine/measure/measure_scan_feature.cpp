@@ -38,7 +38,7 @@ constexpr int kAnalogueScan = 825;
 
 ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit)
 {
-    g_formatFlags.SetBit(4);
+    g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
     record->m_subtype = kPolyLine;

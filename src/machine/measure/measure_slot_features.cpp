@@ -39,7 +39,7 @@ constexpr int kOvalSlot = 441;
 
 bool AutoDirection()
 {
-    return g_optionFlags.IsBitSet(17);
+    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
 // The direction of the wall facing the first; 0 when the first is not on one axis.
@@ -59,7 +59,7 @@ char FacingDirection(char first)
 // A new kind-4096 feature with the fields every measured feature takes.
 ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 {
-    g_formatFlags.SetBit(4);
+    g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
     record->m_kind = kSlotKind;
     record->m_creationCode = creationCode;

@@ -1,5 +1,6 @@
 #include "machine/paths/man_step.h"
 
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/services/program_document.h"
 #include "platform/string_table.h"
@@ -54,7 +55,7 @@ void CManStep::AddStep(int command, const std::string& text)
     if (m_setCommand)
         m_setCommand(command);
     ent_tp* record = m_document.AddProgramStep(command, 0.0, text);
-    if (record && command == 1625)
+    if (record && command == cmd::kManualStepEntry)
         record->m_printFlags.SetBit(kManualStepPrintBit);
     m_document.ShowFeatureResult(record);
 }

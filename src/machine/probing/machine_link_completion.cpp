@@ -47,7 +47,7 @@ constexpr unsigned kSwitchStylus = 1343;
 
 bool AutoDirection()
 {
-    return g_optionFlags.IsBitSet(17);
+    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
 // "Measure " + one space + the approach + one space + the feature word.
@@ -154,7 +154,7 @@ void MachineLink::OnCompleteFeature()
     std::string prompt;
     const int command = m_session.Command();
 
-    if (command == 149 || command == 111) {
+    if (command == cmd::kDigitizedSurfacePoints || command == 111) {
         SetHitsToGo(m_session.HitCount());
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual
@@ -186,7 +186,9 @@ void MachineLink::OnCompleteFeature()
             Measure().CompletePointFeature('M');
             completed = true;
         }
-        prompt = DirectionPrompt(command == 211 ? kIrPointWord : (command == 212 ? kOrPointWord : kPointWord));
+        prompt = DirectionPrompt(command == cmd::kInnerRadiusPoint
+                                     ? kIrPointWord
+                                     : (command == cmd::kOuterRadiusPoint ? kOrPointWord : kPointWord));
     } else if (const FeatureKindInfo* kind = FittedKindOf(command)) {
         if (kind->guidanceId != 0 && g_runState == 0) {
             CloseGenMsgBox();
@@ -218,7 +220,7 @@ void MachineLink::OnCompleteFeature()
                 m_host->GetComputations().ComputeCircle('A', false);
                 completed = keepHits = true;
             }
-            prompt = SizePrompt(command == 187 ? kThreadWord : kCircleWord);
+            prompt = SizePrompt(command == cmd::kAutoThread ? kThreadWord : kCircleWord);
             break;
         case 149:
             if (in) {
@@ -301,21 +303,23 @@ void MachineLink::OnCompleteFeature()
         default:
             // Qualification and the rack set-up complete through the stylus pages; every
             // other command ends here.
-            if (g_capturePage && ((command >= 10015 && command <= 10026) || command == 145 || command == 543)) {
+            if (g_capturePage && ((command >= 10015 && command <= 10026) || command == cmd::kQualifyVideoCrossHair ||
+                                  command == cmd::kDigitizeRefSphere)) {
                 if (in)
                     g_capturePage->CompleteQualification(command);
                 else
                     g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
                 return;
             }
-            const bool rackStep = command == 170 || command == 171 || command == 172 || command == 174 ||
+            const bool rackStep = command == cmd::kRackSetupPlane || command == cmd::kRackSetupLine ||
+                                  command == cmd::kRackSetupBayPoint || command == cmd::kRackSetupFramePoint ||
                                   command == 177;
             if (rackStep && g_rackSetupPage) {
                 if (in)
                     g_rackSetupPage->CompleteRackStep(command);
                 return;
             }
-            if ((command >= 10015 && command <= 10026) || command == 145 || rackStep)
+            if ((command >= 10015 && command <= 10026) || command == cmd::kQualifyVideoCrossHair || rackStep)
                 return;
             m_session.SetCommand(0);
             ClearHits();

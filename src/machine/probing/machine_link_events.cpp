@@ -8,25 +8,26 @@
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
+#include "devices/jostrel_events.h"
 #include "devices/motion_tag.h"
 #include "machine/probing/axis_compensation.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/probing/reading_correction.h"
 #include "machine/probing/taught_path.h"
-#include "model/global_data.h"
 #include "model/capture_page.h"
-#include "model/rack_setup_page.h"
-#include "devices/jostrel_events.h"
+#include "model/command_ids.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/rack_setup_page.h"
+#include "model/services/program_document.h"
+#include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/vector_math.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "model/services/program_document.h"
-#include "model/services/status_line.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ constexpr short kFinishFeature = 99;
 
 bool AutoDirection()
 {
-    return g_optionFlags.IsBitSet(17);
+    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
 bool InRange(int value, int low, int high)
@@ -204,7 +205,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 
     if (code != kTrigger)
         return true;
-    if (m_session.Command() == 577 && g_capturePage) {
+    if (m_session.Command() == cmd::kCaptureAlongNormal && g_capturePage) {
         // The hit along the stylus normal starts the capture page's automatic calibration.
         const double direction[3] = {i, j, k};
         g_capturePage->AutoCalibrate(point, direction);
@@ -273,9 +274,9 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle)
 {
     const int command = f.Session().Command();
-    if (command == 577 || command == 1483 || InRange(command, 10015, 10018))
+    if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, 10015, 10018))
         return;
-    if (command == 110 || command == 289)
+    if (command == kScanWaitForIp || command == 289)
         return;  // the scan and vector-point dialogs take these points
     VecCopy(f.m_ipPrevious, f.m_ipLatest, 3);
     VecCopy(f.m_ipLatest, point, 3);
@@ -462,7 +463,7 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.
-    if (g_optionFlags.IsBitSet(22) && g_runState == 0 &&
+    if (g_optionFlags.IsBitSet(optionbit::kIpCapture) && g_runState == 0 &&
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);

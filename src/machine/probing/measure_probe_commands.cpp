@@ -96,7 +96,7 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
     const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
     const std::string prompt =
         LoadResString(1031) + " " + ApproachDirText(g_probeDirection) + " " + LoadResString(word);
-    if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(17))
+    if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(optionbit::kAutoDirection))
         g_probeDirection = 'E';
     m_link.Status().SetStatusText(prompt);
     m_link.OnCompleteFeature();

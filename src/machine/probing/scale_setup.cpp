@@ -37,11 +37,11 @@ int AxisOf(const UINT (&ids)[kScaleAxes], UINT id)
 
 BEGIN_MESSAGE_MAP(CScaleSetup, CDialog)
     ON_BN_CLICKED(CScaleSetup::kEntryMode, OnEntryMode)
-    ON_CONTROL_RANGE(EN_CHANGE, 5154, 5156, OnChangeMeasured)
-    ON_CONTROL_RANGE(EN_CHANGE, 5162, 5162, OnChangeMeasured)
-    ON_CONTROL_RANGE(EN_CHANGE, 2048, 2048, OnChangeFactor)
-    ON_CONTROL_RANGE(EN_CHANGE, 5158, 5159, OnChangeFactor)
-    ON_CONTROL_RANGE(EN_CHANGE, 5163, 5163, OnChangeFactor)
+    ON_CONTROL_RANGE(EN_CHANGE, CScaleSetup::kMeasuredIds[0], CScaleSetup::kMeasuredIds[2], OnChangeMeasured)
+    ON_CONTROL_RANGE(EN_CHANGE, CScaleSetup::kMeasuredIds[3], CScaleSetup::kMeasuredIds[3], OnChangeMeasured)
+    ON_CONTROL_RANGE(EN_CHANGE, CScaleSetup::kFactorIds[0], CScaleSetup::kFactorIds[0], OnChangeFactor)
+    ON_CONTROL_RANGE(EN_CHANGE, CScaleSetup::kFactorIds[1], CScaleSetup::kFactorIds[2], OnChangeFactor)
+    ON_CONTROL_RANGE(EN_CHANGE, CScaleSetup::kFactorIds[3], CScaleSetup::kFactorIds[3], OnChangeFactor)
 END_MESSAGE_MAP()
 
 CScaleSetup::CScaleSetup(CWnd* parent) : CDialog(IDD, parent), m_values(LoadScaleSetupValues()) {}

@@ -349,11 +349,11 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         }
         return;
     }
-    if (command == 711) {
+    if (command == cmd::kPerformSurfaceTracing) {
         m_document.PostCommand(711);
         return;
     }
-    if (command == 342 || command == 436 || command == 441) {
+    if (command == cmd::kFourPointIntersect || command == cmd::kSlotWeb || command == cmd::kOvalSlot) {
         m_host.MeasureFeature(command);
         return;
     }

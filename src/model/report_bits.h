@@ -1,0 +1,43 @@
+// Bit numbers of the report's flag words: a feature's characteristic words (SPCflags,
+// PEflags, Offflags) and the report filter `g_reportFilter`. Reads and writes name the bit,
+// never its number.
+#pragma once
+
+/// Bits of a feature's characteristic words (SPCflags, PEflags, Offflags): one per
+/// characteristic line; bit 10 is not a characteristic.
+namespace charbit {
+inline constexpr int kX = 0;
+inline constexpr int kY = 1;
+inline constexpr int kZ = 2;
+inline constexpr int kSize = 3;              ///< diameter, radius or width
+inline constexpr int kIncludedAngle = 4;
+inline constexpr int kAngleXy = 5;           ///< or the polar angle in XY of a point or sphere
+inline constexpr int kAngleYz = 6;
+inline constexpr int kAngleZx = 7;
+inline constexpr int kPolarRadius = 8;
+inline constexpr int kPolarAngle = 9;
+inline constexpr int kForm = 11;             ///< the geometric-tolerance value
+inline constexpr int kTruePosition = 12;
+inline constexpr int kTruePositionAngle = 13;
+} // namespace charbit
+
+/// Bits of the report filter `g_reportFilter`: the feature classes the results list and
+/// the graphic window show.
+namespace filterbit {
+inline constexpr int kPoints = 0;            ///< points and the slot, web and four-point features
+inline constexpr int kLines = 1;             ///< lines neither fitted nor polylines
+inline constexpr int kCircles = 2;
+inline constexpr int kPlanes = 3;
+inline constexpr int kCylinders = 4;
+inline constexpr int kSpheres = 5;
+inline constexpr int kCones = 6;
+inline constexpr int kFitFeatures = 7;       ///< features fitted through other features, beside their class
+inline constexpr int kDistances = 8;
+inline constexpr int kAngles = 9;
+inline constexpr int kBisects = 10;
+inline constexpr int kIntersects = 11;
+inline constexpr int kPolyLines = 12;
+inline constexpr int kOtherActions = 13;     ///< program steps other than coordinate-system and probe steps
+inline constexpr int kCoordinateSystems = 14; ///< coordinate-system steps and the probe step
+inline constexpr int kProbes = 15;           ///< stylus changes
+} // namespace filterbit
