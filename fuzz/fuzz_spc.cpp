@@ -1,6 +1,7 @@
 // The SPC file's first line, which decides the layout of everything appended to it: any
 // text gives a layout or none and never a crash; a study run is accepted only by a study
-// file; and the header each layout writes reads back as that layout with the same options.
+// file, production records go into it as M01 lines; and the header each layout writes
+// reads back as that layout with the same options.
 #include "statsout/spc_file_header.h"
 
 #include <cstddef>
@@ -29,7 +30,11 @@ void Check(std::string_view firstLine, const SpcOptions& profile)
             __builtin_trap();
         if (study && (existing.check == SpcFileCheck::kAccepted) != (parsed->layout == SpcLayout::kM03))
             __builtin_trap(); // a study run went into a production file, or a study file refused it
-        if (existing.check == SpcFileCheck::kAccepted && existing.records != parsed->layout)
+        // Accepted records take the file's layout, except that production records go into a
+        // study file as M01 lines.
+        const bool productionIntoStudy = !study && parsed->layout == SpcLayout::kM03;
+        if (existing.check == SpcFileCheck::kAccepted && existing.records != parsed->layout &&
+            !(productionIntoStudy && existing.records == SpcLayout::kM01))
             __builtin_trap(); // accepted records in a layout other than the file's
     }
     if (!parsed)
