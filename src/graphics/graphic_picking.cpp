@@ -319,7 +319,7 @@ void GraphicsManager::ShowProbeHit(Vec3 point)
     DrawCross(point, 0.05 * m_view.glyphSize);
     glEndList();
     const int command = m_host.GetCurrentCommand();
-    if ((command == cmd::kSelvane || command == 938) && HasCadModel()) {
+    if ((command == cmd::kSelvane || command == cmd::kInspectAgainstCad) && HasCadModel()) {
         for (const Vec3& s : m_host.NearestCadPoints(point)) {
             const Vec3 d = point - s;
             if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 100.0)

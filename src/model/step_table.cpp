@@ -234,7 +234,7 @@ const StepInfo* FindStep(int subId)
 
 const StepInfo* FindStepRecordedBy(int command)
 {
-    if (command == 0)
+    if (command == StepInfo::kNotRecorded)
         return nullptr;
     const auto* it = std::find_if(std::begin(kSteps), std::end(kSteps),
                                   [command](const StepInfo& row) { return row.recordedBy == command; });

@@ -183,7 +183,8 @@ struct StepInfo {
     bool replayable = true;          ///< a run carries it out (else it asks whether to skip it)
     bool editable = false;           ///< the operator may change its text
     // Recording
-    int recordedBy = 0;              ///< the command code that records it as `record` says; 0 for none
+    static constexpr int kNotRecorded = 0;
+    int recordedBy = kNotRecorded;   ///< the command code that records it as `record` says
     StepRecord record = StepRecord::kElsewhere;
     const char* recordText = nullptr; ///< its fixed recorded text when no string id holds it
     std::uint16_t nameId = 0;        ///< string id of the system's name for the step (or its caption)

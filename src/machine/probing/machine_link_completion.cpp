@@ -154,7 +154,7 @@ void MachineLink::OnCompleteFeature()
     std::string prompt;
     const int command = m_session.Command();
 
-    if (command == cmd::kDigitizedSurfacePoints || command == 111) {
+    if (command == cmd::kDigitizedSurfacePoints || command == cmd::kAnalogueScanning) {
         SetHitsToGo(m_session.HitCount());
     } else {
         // A stored path that changes stylus at this hit asks the operator of a manual

@@ -47,7 +47,7 @@ constexpr int kOvalSlot = 441;
 constexpr int kQuickPcsPlane = 505;
 constexpr int kSurfaceTracing = 711;
 constexpr int kScanningProbe2D = 825;
-constexpr int kInspectAgainstCad = 938;
+constexpr int kInspectAgainstCad = cmd::kInspectAgainstCad;
 constexpr int kReferencePoint1 = 1009;
 constexpr int kReferencePoint2 = 1010;
 constexpr int kReferenceSphereRecovery = 1483;
@@ -276,7 +276,7 @@ void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle
     const int command = f.Session().Command();
     if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, 10015, 10018))
         return;
-    if (command == kScanWaitForIp || command == 289)
+    if (command == kScanWaitForIp || command == cmd::kVectorPointIpWait)
         return;  // the scan and vector-point dialogs take these points
     VecCopy(f.m_ipPrevious, f.m_ipLatest, 3);
     VecCopy(f.m_ipLatest, point, 3);
