@@ -74,6 +74,31 @@ void AppendAnchor(const std::string& path, const std::string& bytes)
     ::close(fd);
 }
 
+// Times each run's append beside the anchor appending the same bytes to a history of the
+// same size; `append` returns an error text, empty when the run was written.
+template <typename Append>
+void TimeAppends(benchmark::State& state, const std::string& path, const std::string& anchor,
+                 const std::string& bytes, Append append)
+{
+    std::vector<double> runs, anchors;
+    for (auto _ : state) {
+        const auto start = bench::Clock::now();
+        const std::string error = append();
+        const auto middle = bench::Clock::now();
+        AppendAnchor(anchor, bytes);
+        const auto end = bench::Clock::now();
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+        runs.push_back(bench::Ms(middle - start));
+        anchors.push_back(bench::Ms(end - middle));
+    }
+    state.counters["run ms"] = bench::Median(runs);
+    state.counters["anchor ms"] = bench::Median(anchors);
+    state.counters["history MB"] = static_cast<double>(state.range(0));
+    std::filesystem::remove(path);
+    std::filesystem::remove(anchor);
+}
+
 void BM_SpcFileRun(benchmark::State& state)
 {
     TaggedProgram program;
@@ -84,23 +109,10 @@ void BM_SpcFileRun(benchmark::State& state)
     MakeHistory(path, "M01:\n", state.range(0) << 20);
     MakeHistory(anchor, "M01:\n", state.range(0) << 20);
     const std::string records = SpcRecords(SpcLayout::kM01, options, texts, SpcStudy{}, &program.list);
-    std::vector<double> runs, anchors;
-    for (auto _ : state) {
-        const auto start = bench::Clock::now();
+    TimeAppends(state, path, anchor, records, [&] {
         const SpcWriteResult r = AppendSpcFile(path, options, texts, nullptr, &program.list);
-        const auto middle = bench::Clock::now();
-        AppendAnchor(anchor, records);
-        const auto end = bench::Clock::now();
-        if (!r.written)
-            state.SkipWithError(r.error.c_str());
-        runs.push_back(bench::Ms(middle - start));
-        anchors.push_back(bench::Ms(end - middle));
-    }
-    state.counters["run ms"] = bench::Median(runs);
-    state.counters["anchor ms"] = bench::Median(anchors);
-    state.counters["history MB"] = static_cast<double>(state.range(0));
-    std::filesystem::remove(path);
-    std::filesystem::remove(anchor);
+        return r.written ? std::string() : r.error;
+    });
 }
 
 void BM_RealTimeRecordRun(benchmark::State& state)
@@ -112,23 +124,10 @@ void BM_RealTimeRecordRun(benchmark::State& state)
     MakeHistory(path, "", state.range(0) << 20);
     MakeHistory(anchor, "", state.range(0) << 20);
     const std::string record = RealTimeSpcRecord(texts, &program.list);
-    std::vector<double> runs, anchors;
-    for (auto _ : state) {
-        const auto start = bench::Clock::now();
+    TimeAppends(state, path, anchor, record, [&] {
         const RealTimeSpcWriteResult r = AppendRealTimeSpcRecord(path, texts, &program.list);
-        const auto middle = bench::Clock::now();
-        AppendAnchor(anchor, record);
-        const auto end = bench::Clock::now();
-        if (!r.written)
-            state.SkipWithError(r.error.c_str());
-        runs.push_back(bench::Ms(middle - start));
-        anchors.push_back(bench::Ms(end - middle));
-    }
-    state.counters["run ms"] = bench::Median(runs);
-    state.counters["anchor ms"] = bench::Median(anchors);
-    state.counters["history MB"] = static_cast<double>(state.range(0));
-    std::filesystem::remove(path);
-    std::filesystem::remove(anchor);
+        return r.written ? std::string() : r.error;
+    });
 }
 
 } // namespace
