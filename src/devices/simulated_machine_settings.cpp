@@ -15,8 +15,10 @@ constexpr const char* kSection = "Simulator";
 constexpr double kMinTimeScale = 0.01;
 constexpr double kMaxTimeScale = 100000.0;
 double s_timeScaleOverride = 0.0;
-// The probe model of the System Options that is the analogue scanning probe.
+// The System Options name the analogue scanning probe as a probe on a head, or as the
+// sensor itself (a head model that takes no other probe).
 constexpr int kScanningProbeModel = 6;
+constexpr int kScanningSensorModel = 20;
 
 double ReadDouble(const char* entry, double defaultValue, double minimum, double maximum)
 {
@@ -77,7 +79,8 @@ SSimulatedMachineSettings LoadSimulatorSettings(std::uint32_t startSeed)
 
 bool ScanningProbeNamed()
 {
-    return GetProfileInt("PROBE SYSTEM", "Probe Model", -1) == kScanningProbeModel;
+    return GetProfileInt("PROBE SYSTEM", "Probe Model", -1) == kScanningProbeModel ||
+           GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1) == kScanningSensorModel;
 }
 
 bool SaveSimulatorSettings(const SSimulatedMachineSettings& s)

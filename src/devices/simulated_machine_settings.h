@@ -54,7 +54,8 @@ struct SSimulatedMachineSettings {
     bool scanningProbe = false;
 };
 
-/// The System Options name the analogue scanning probe as the probe model.
+/// The System Options name the analogue scanning probe: as the probe model, or as the
+/// probe / sensor model itself.
 [[nodiscard]] bool ScanningProbeNamed();
 
 /// The noise of a profile without "Noise", inches: about a micron, so repeated hits scatter

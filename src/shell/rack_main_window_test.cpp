@@ -123,7 +123,8 @@ class ProbeHardwareFromOptionsTest : public testsupport::MainFrameTest {
 protected:
     ProbeHardwareFromOptionsTest() : MainFrameTest("probe-hardware", testsupport::StartProfile::kEmpty) {}
 
-    // System Options > Probes / Sensors: the head and probe chosen, the rack box as asked, OK.
+    // System Options > Probes / Sensors: the head and probe chosen (no probe when empty: a
+    // sensor that offers none), the rack box as asked, OK.
     void ChooseInOptions(const char* head, const char* probe, bool tickRack)
     {
         m_script.OnDialog([&](CDialogScript& d) {
@@ -131,7 +132,8 @@ protected:
             ASSERT_GE(page, 0);
             d.SelectPage(page);
             ChooseInRack(d, 5283, head);
-            ChooseInRack(d, 5284, probe);
+            if (*probe)
+                ChooseInRack(d, 5284, probe);
             if (tickRack)
                 d.Click(5498);
             d.Click(IDOK);
@@ -234,4 +236,36 @@ TEST_F(ProbeHardwareFromOptionsTest, TheScanningProbeNamedInTheOptionsScansWitho
     EXPECT_FALSE(machine->GetSettings().scanningProbe);
     machine->SendScanCode(1020);
     EXPECT_EQ(machine->GetAnalogueScan().speedMm, 13.0) << "no scanning probe takes the code";
+}
+
+// The scanning probe is named either as a probe on a head or as the sensor itself; either way
+// the simulator carries it, so a scan set-up's tagged end positions are taken by the probe
+// instead of being driven to as moves in millimetres (out of the machine's volume).
+TEST_F(ProbeHardwareFromOptionsTest, EitherWayOfNamingTheScanningProbeFitsItInTheSimulator)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    const struct {
+        const char* name;
+        const char* head;
+        const char* probe;
+        bool fitted;
+    } cases[] = {
+        {"the probe on a head", "PH10", "SP600", true},
+        {"a touch-trigger probe", "PH9", "TP6", false},
+        {"the sensor itself", "SP600 Scanning", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseInOptions(c.head, c.probe, false);
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        EXPECT_EQ(machine->GetSettings().scanningProbe, c.fitted);
+        ASSERT_TRUE(machine->IsIdle());
+        machine->MoveToBlended(12.0 * 25.4, 11.0 * 25.4, 2.0 * 25.4, -997.0);
+        EXPECT_EQ(machine->IsIdle(), c.fitted) << "a start position is taken, not driven to";
+        machine->AbortMotion();
+    }
 }
