@@ -171,7 +171,7 @@ void EditCommands::OnInsertFeature()
     store.m_insertState.SetNextFeature(program->FindByNumber(number + 1));
     store.m_insertState.SetPathFeature(nullptr);
     store.m_insertState.SetPathTarget(nullptr);
-    store.m_taughtPathTarget = nullptr;
+    store.SetTaughtPathTarget(nullptr);
     if (m_motion.IsDccMachine()) {
         // The path the new feature's motion points go into, and the path they lead to.
         const CObList& list = *program->m_featureList;
@@ -195,7 +195,7 @@ void EditCommands::OnInsertFeature()
         }
         store.m_insertState.SetPathFeature(pathFeature);
         store.m_insertState.SetPathTarget(pathTarget);
-        store.m_taughtPathTarget = pathFeature ? pathFeature->m_motionPath : nullptr;
+        store.SetTaughtPathTarget(pathFeature ? pathFeature->m_motionPath : nullptr);
     }
     store.m_insertState.Activate();
 }
@@ -207,7 +207,7 @@ bool EditCommands::EndInsertion()
         return false;
     store.m_insertState.Deactivate();
     store.m_insertAfterNumber = 0;
-    store.m_taughtPathTarget = nullptr;
+    store.SetTaughtPathTarget(nullptr);
     if (g_insertSavedPcs != -1) {
         g_currentPcs = g_insertSavedPcs;
         g_insertSavedPcs = -1;

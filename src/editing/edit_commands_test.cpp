@@ -404,7 +404,7 @@ TEST_F(EditCommandsTest, InsertInDccModeFindsThePathAroundTheInsertion)
     m_commands.OnInsertFeature();
     EXPECT_EQ(m_store.m_insertState.GetPathFeature(), a);
     EXPECT_EQ(m_store.m_insertState.GetPathTarget(), d);
-    EXPECT_EQ(m_store.m_taughtPathTarget, a->m_motionPath);
+    EXPECT_EQ(m_store.TaughtPathTarget(), a->m_motionPath);
     m_commands.OnInsertFeature();
     EXPECT_EQ(m_store.m_insertState.GetNextFeature(), nullptr) << "after the last feature";
     EXPECT_EQ(m_store.m_insertState.GetPathFeature(), d);

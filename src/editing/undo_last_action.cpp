@@ -95,7 +95,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
 {
     const bool quiet = id == kRestartFromFeature;
     FeatureStore& store = m_document.GetStore();
-    store.m_taughtPathTarget = nullptr;
+    store.SetTaughtPathTarget(nullptr);
     MainObject* program = m_document.GetProgram();
     CObList* list = program ? program->m_featureList : nullptr;
     const UndoPlan plan = PlanUndo(list);

@@ -22,10 +22,53 @@
 FeatureStore::~FeatureStore()
 {
     delete m_program;
-    if (m_taughtPoints) {
-        m_taughtPoints->DeleteAll();
-        delete m_taughtPoints;
-    }
+    DiscardTaughtPath();
+}
+
+CPmacArray& FeatureStore::TaughtPath()
+{
+    if (!m_taughtPoints)
+        m_taughtPoints = new CPmacArray;
+    return *m_taughtPoints;
+}
+
+void FeatureStore::DiscardTaughtPath()
+{
+    if (!m_taughtPoints)
+        return;
+    m_taughtPoints->DeleteAll();
+    delete m_taughtPoints;
+    m_taughtPoints = nullptr;
+}
+
+CPmacArray& FeatureStore::RestartTaughtPath(const CPmacArray* start)
+{
+    DiscardTaughtPath();
+    m_taughtPoints = start ? new CPmacArray(*start) : new CPmacArray;
+    return *m_taughtPoints;
+}
+
+bool FeatureStore::GiveTaughtPathTo(ent_tp& record)
+{
+    if (!m_taughtPoints)
+        return false;
+    m_taughtPoints->ConvertToPcs(record.m_pcsNumber);
+    record.m_motionPath = m_taughtPoints;
+    m_taughtPathTarget = m_taughtPoints;
+    m_taughtPoints = nullptr;
+    return true;
+}
+
+bool FeatureStore::AppendTaughtPathToTarget()
+{
+    if (!m_taughtPoints || !m_taughtPathTarget)
+        return false;
+    for (int i = 0; i < m_taughtPoints->GetSize(); ++i)
+        m_taughtPathTarget->Add(m_taughtPoints->GetAt(i));
+    m_taughtPoints->RemoveAll();
+    delete m_taughtPoints;
+    m_taughtPoints = nullptr;
+    return true;
 }
 
 // A new record with its unique id and its number: the caller's, else the next one.
@@ -45,12 +88,8 @@ ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool
 void FeatureStore::AttachMotionPath(ent_tp& record, bool taught)
 {
     if (g_runState == 0) {
-        if (!taught || !m_taughtPoints)
-            return;
-        m_taughtPoints->ConvertToPcs(record.m_pcsNumber);
-        record.m_motionPath = m_taughtPoints;
-        m_taughtPathTarget = m_taughtPoints;
-        m_taughtPoints = nullptr;
+        if (taught)
+            GiveTaughtPathTo(record);
     } else if (g_runFeature && g_runFeature->m_motionPath) {
         record.m_motionPath = new CPmacArray;
         *record.m_motionPath = *g_runFeature->m_motionPath;

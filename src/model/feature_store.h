@@ -91,9 +91,29 @@ public:
     std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
     bool m_libraryInsert = false;       ///< a library entry is being inserted
     CInsertState m_insertState;
-    CPmacArray* m_taughtPoints = nullptr; ///< motion points taught for the next feature (owned)
-    CPmacArray* m_taughtPathTarget = nullptr; ///< the stored path that receives further taught points
     double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
+
+    // The motion points taught for the next feature. The store owns them until a feature
+    // stored from hits takes them as its path; that path then receives the points taught
+    // after it (the "target").
+    /// The taught path, begun empty when there is none.
+    CPmacArray& TaughtPath();
+    /// The taught path, or null when none is begun.
+    [[nodiscard]] CPmacArray* FindTaughtPath() const { return m_taughtPoints; }
+    /// Frees the taught path with its points; nothing when there is none.
+    void DiscardTaughtPath();
+    /// Frees the taught path with its points and begins an empty one, or a copy of `start`.
+    CPmacArray& RestartTaughtPath(const CPmacArray* start = nullptr);
+    /// The record takes the taught path, re-expressed in its PCS, and the path becomes the
+    /// target; false (nothing changes) when no path is begun.
+    bool GiveTaughtPathTo(ent_tp& record);
+    /// Moves the taught points to the end of the target's path and frees the taught path;
+    /// false (nothing changes) without a taught path or a target.
+    bool AppendTaughtPathToTarget();
+    /// The stored path that receives further taught points, or null.
+    [[nodiscard]] CPmacArray* TaughtPathTarget() const { return m_taughtPathTarget; }
+    /// Points taught from now on go to this stored path; null forgets the target.
+    void SetTaughtPathTarget(CPmacArray* path) { m_taughtPathTarget = path; }
 
 private:
     ent_tp* NewNumberedRecord(std::int16_t number, bool assignId, bool advanceNumber);
@@ -107,4 +127,6 @@ private:
     IProgramDocument* m_document;
     IStatusLine* m_status;
     std::string m_lastFileError;
+    CPmacArray* m_taughtPoints = nullptr;     ///< owned
+    CPmacArray* m_taughtPathTarget = nullptr; ///< a stored feature's path
 };

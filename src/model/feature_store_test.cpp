@@ -566,24 +566,22 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
 TEST_F(FeatureStoreTest, TaughtPointsBecomeThePathOfAFeatureStoredFromHits)
 {
     for (int i = 0; i < 2; ++i) {
-        auto* taught = new CPmacArray;
+        CPmacArray* taught = &m_store.RestartTaughtPath();
         taught->Add(new CPmacPt(CPmacPt::typeMeasured));
-        delete m_store.m_taughtPoints;
-        m_store.m_taughtPoints = taught;
         const double centre[3] = {0, 0, 0};
         const std::uint32_t format = i == 0 ? Bitflags::kFromHits : 0u;
         std::unique_ptr<ent_tp> sphere(m_store.CreateSphereFeature(SphereAt(centre, 1.0, format)));
         if (i == 0) {
             EXPECT_EQ(sphere->m_motionPath, taught);
-            EXPECT_EQ(m_store.m_taughtPathTarget, taught);
-            EXPECT_EQ(m_store.m_taughtPoints, nullptr);
-            m_store.m_taughtPathTarget = nullptr;
+            EXPECT_EQ(m_store.TaughtPathTarget(), taught);
+            EXPECT_EQ(m_store.FindTaughtPath(), nullptr);
+            m_store.SetTaughtPathTarget(nullptr);
         } else {
             EXPECT_EQ(sphere->m_motionPath, nullptr);
-            EXPECT_EQ(m_store.m_taughtPoints, taught);
+            EXPECT_EQ(m_store.FindTaughtPath(), taught);
         }
     }
-    m_store.m_taughtPoints->DeleteAll();
+    m_store.DiscardTaughtPath();
 }
 
 TEST_F(FeatureStoreTest, DigitizedPointsGoToTheChosenFile)

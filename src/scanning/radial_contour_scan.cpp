@@ -115,9 +115,7 @@ int CRadialContourScan::OnHitCaptured()
             return 0;
         UpdateCentreFields();
         // The teach's touches are no path of the scan.
-        FeatureStore& store = m_ctx.document.GetStore();
-        delete store.m_taughtPoints;
-        store.m_taughtPoints = new CPmacArray;
+        m_ctx.document.GetStore().RestartTaughtPath();
         m_taught = true;
         ShowPrompt(kTaughtPrompt);
     } else if (m_circleZoneMode) {

@@ -194,9 +194,7 @@ void CRadiusScan::OnTeach()
     m_stopText.clear();
     m_radiusText.clear();
     m_taught = false;
-    FeatureStore& store = m_ctx.document.GetStore();
-    if (!store.m_taughtPoints)
-        store.m_taughtPoints = new CPmacArray;
+    m_ctx.document.GetStore().TaughtPath(); // the teach's touches are recorded
     m_ctx.session.Begin(kTeachCommand);
     m_ctx.session.SetRequiredHits(3);
     m_ctx.session.SetHitsToGo(3);
@@ -303,9 +301,7 @@ bool CRadiusScan::OnTeachCaptured()
     m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());
     // What the teach's touches added to the recorded path is no path of the scan.
-    FeatureStore& store = m_ctx.document.GetStore();
-    delete store.m_taughtPoints;
-    store.m_taughtPoints = new CPmacArray;
+    m_ctx.document.GetStore().RestartTaughtPath();
     ShowMembers();
     return true;
 }
@@ -360,10 +356,8 @@ void CRadiusScan::OnOK()
     const bool simulated = m_ctx.session.Hits().empty();
     const bool probe = m_ctx.motion.IsDccMachine() && m_execute;
     FeatureStore& store = m_ctx.document.GetStore();
-    if (!store.m_taughtPoints)
-        store.m_taughtPoints = new CPmacArray;
     m_planned.clear();
-    m_pathBase = static_cast<std::size_t>(store.m_taughtPoints->GetSize());
+    m_pathBase = static_cast<std::size_t>(store.TaughtPath().GetSize());
     if (probe) {
         m_ctx.session.Begin(kScanCommand);
         m_ctx.session.SetRequiredHits(plan.points);
@@ -390,9 +384,10 @@ void CRadiusScan::OnOK()
         double a[3], b[3];
         qPcs.ToArray(a);
         pPcs.ToArray(b);
-        AppendTaughtPoint(*store.m_taughtPoints, 2, a, 0.0);
-        AppendTaughtPoint(*store.m_taughtPoints, 1, b, 0.0);
-        AppendTaughtPoint(*store.m_taughtPoints, 2, a, 0.0);
+        CPmacArray& taught = store.TaughtPath();
+        AppendTaughtPoint(taught, 2, a, 0.0);
+        AppendTaughtPoint(taught, 1, b, 0.0);
+        AppendTaughtPoint(taught, 2, a, 0.0);
         if (simulated && !m_execute) {
             hit_tp hit;
             p.ToArray(hit.m_position);
@@ -484,7 +479,7 @@ bool CRadiusScan::EndProbing()
 
 void CRadiusScan::TrimRecordedPath()
 {
-    CPmacArray* path = m_ctx.document.GetStore().m_taughtPoints;
+    CPmacArray* path = m_ctx.document.GetStore().FindTaughtPath();
     if (!path)
         return;
     // Three records (stand-off, touch, stand-off) a planned point; a point passed over or

@@ -396,8 +396,8 @@ TEST_F(ScanCommandsTest, RadiusScanLaysTheNominalArcIntoAFeature)
         EXPECT_NEAR(h.m_position[2], 1.0, 1e-9);
     }
     // Three motion points a point: stand-off, measure, stand-off.
-    ASSERT_NE(m_document.GetStore().m_taughtPoints, nullptr);
-    EXPECT_EQ(m_document.GetStore().m_taughtPoints->GetSize(), 21);
+    ASSERT_NE(m_document.GetStore().FindTaughtPath(), nullptr);
+    EXPECT_EQ(m_document.GetStore().FindTaughtPath()->GetSize(), 21);
 }
 
 // The arc runs the way the three touches went, so a counter-clockwise teach never goes the

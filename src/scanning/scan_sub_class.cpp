@@ -339,9 +339,7 @@ void CScanSubClass::OnOverTravelDistance()
 void CScanSubClass::OnExecute()
 {
     TakeControls();
-    FeatureStore& store = m_ctx.document.GetStore();
-    delete store.m_taughtPoints;
-    store.m_taughtPoints = new CPmacArray;
+    m_ctx.document.GetStore().RestartTaughtPath();
     if (m_path.empty()) {
         ShowPrompt(kNoMotion);
         return;

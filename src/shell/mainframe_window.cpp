@@ -423,12 +423,8 @@ void CMainFrame::OnClose()
     m_files->DeleteProgram();
     if (m_parts && !WriteProfileFlag(kSystem, "Display Strip", m_parts->displayStrip ? 1 : 0))
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
-    if (m_store.m_taughtPoints) {
-        m_store.m_taughtPoints->DeleteAll();
-        delete m_store.m_taughtPoints;
-        m_store.m_taughtPoints = nullptr;
-    }
-    m_store.m_taughtPathTarget = nullptr;
+    m_store.DiscardTaughtPath();
+    m_store.SetTaughtPathTarget(nullptr);
     g_globalData.m_compTableX.RemoveAll();
     g_globalData.m_compTableY.RemoveAll();
     g_globalData.m_compTableZ.RemoveAll();

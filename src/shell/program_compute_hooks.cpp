@@ -33,12 +33,7 @@ bool CProgramComputeHooks::AskFormLimitExceeded(double formError)
     if (!::AskFormLimitExceeded(formError, m_frame.GetSafeHwnd() ? &m_frame : nullptr))
         return false;
     // Measuring again: the path recorded for this feature goes with it.
-    FeatureStore& store = m_frame.m_store;
-    if (store.m_taughtPoints) {
-        store.m_taughtPoints->DeleteAll();
-        delete store.m_taughtPoints;
-        store.m_taughtPoints = nullptr;
-    }
+    m_frame.m_store.DiscardTaughtPath();
     return true;
 }
 

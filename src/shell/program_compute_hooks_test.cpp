@@ -63,7 +63,7 @@ TEST_F(CProgramComputeHooksTest, FormLimitPromptAcceptsOrMeasuresAgain)
     g_multipointErrorLimit = 0.002;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame.m_store.m_taughtPoints = new CPmacArray;
+        m_frame.m_store.RestartTaughtPath();
         CScriptedDriver script;
         int openWhileShown = 0;
         std::string limit, excess;
@@ -79,9 +79,8 @@ TEST_F(CProgramComputeHooksTest, FormLimitPromptAcceptsOrMeasuresAgain)
         EXPECT_EQ(g_formErrorDialogOpen, 0);
         EXPECT_EQ(limit, FormatValue(0.002, g_displayPrecision));
         EXPECT_EQ(excess, FormatValue(0.0015, g_displayPrecision));
-        EXPECT_EQ(m_frame.m_store.m_taughtPoints == nullptr, c.again) << "measuring again drops the path";
-        delete m_frame.m_store.m_taughtPoints;
-        m_frame.m_store.m_taughtPoints = nullptr;
+        EXPECT_EQ(m_frame.m_store.FindTaughtPath() == nullptr, c.again) << "measuring again drops the path";
+        m_frame.m_store.DiscardTaughtPath();
     }
 }
 

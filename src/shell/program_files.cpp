@@ -147,17 +147,8 @@ bool ProgramFiles::OnCommand(unsigned id)
 
 void ProgramFiles::DropTaughtPoints(bool appendToTarget)
 {
-    if (!m_store.m_taughtPoints)
-        return;
-    if (appendToTarget && m_store.m_taughtPathTarget) {
-        for (int i = 0; i < m_store.m_taughtPoints->GetSize(); ++i)
-            m_store.m_taughtPathTarget->Add(m_store.m_taughtPoints->GetAt(i));
-        m_store.m_taughtPoints->RemoveAll();
-    } else {
-        m_store.m_taughtPoints->DeleteAll();
-    }
-    delete m_store.m_taughtPoints;
-    m_store.m_taughtPoints = nullptr;
+    if (!appendToTarget || !m_store.AppendTaughtPathToTarget())
+        m_store.DiscardTaughtPath();
 }
 
 void ProgramFiles::DeleteProgram()
@@ -166,7 +157,7 @@ void ProgramFiles::DeleteProgram()
         return;
     // The taught points are meant for a motion path of this program.
     DropTaughtPoints(false);
-    m_store.m_taughtPathTarget = nullptr;
+    m_store.SetTaughtPathTarget(nullptr);
     m_store.m_program->DeleteAllFeatures();
     delete m_store.m_program;
     m_store.m_program = nullptr;
@@ -516,7 +507,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_reportFilter = 0xFFFFu;
     m_host->DeleteRunList();
     DropTaughtPoints(false);
-    m_store.m_taughtPathTarget = nullptr;
+    m_store.SetTaughtPathTarget(nullptr);
     m_host->DeleteProfiler();
     {
         CProfileWriteBatch batch;
@@ -621,7 +612,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
             return true;
         if (answer == IDYES) {
             DropTaughtPoints(true);
-            m_store.m_taughtPathTarget = nullptr;
+            m_store.SetTaughtPathTarget(nullptr);
             // Always with the Save As dialog; a save that does not happen opens nothing.
             if (!SaveProgram(true))
                 return true;
@@ -687,7 +678,7 @@ void ProgramFiles::OnFileSave()
 
 void ProgramFiles::OnFileSaveAs()
 {
-    if (m_store.m_taughtPoints && m_store.m_taughtPathTarget)
+    if (m_store.FindTaughtPath() && m_store.TaughtPathTarget())
         DropTaughtPoints(true);
     SaveProgram(true);
     UpdateTitle();

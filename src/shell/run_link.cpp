@@ -68,19 +68,13 @@ CObList* CRunFrameHost::PrepareRunList(CObList* runList)
     FeatureStore& store = m_frame.m_store;
     if (!runList) {
         // Motion taught after the last feature belongs to that feature's path.
-        if (store.m_taughtPoints && store.m_taughtPathTarget) {
-            for (int i = 0; i < store.m_taughtPoints->GetSize(); ++i)
-                store.m_taughtPathTarget->Add(store.m_taughtPoints->GetAt(i));
-            store.m_taughtPoints->RemoveAll();
-            delete store.m_taughtPoints;
-            store.m_taughtPoints = nullptr;
-        }
+        store.AppendTaughtPathToTarget();
         if (!store.m_program || !store.m_program->m_featureList)
             return nullptr;
         runList = store.m_program->m_featureList;
         store.m_program->m_featureList = nullptr;
     }
-    store.m_taughtPathTarget = nullptr;
+    store.SetTaughtPathTarget(nullptr);
     delete store.m_program;
     store.m_program = nullptr;
     m_frame.m_files->m_untitled = true;
@@ -302,17 +296,12 @@ bool CRunFrameHost::CloseDccErrorDialog()
 
 bool CRunFrameHost::HasTaughtPath()
 {
-    return m_frame.m_store.m_taughtPoints != nullptr;
+    return m_frame.m_store.FindTaughtPath() != nullptr;
 }
 
 void CRunFrameHost::ClearTaughtPath()
 {
-    FeatureStore& store = m_frame.m_store;
-    if (!store.m_taughtPoints)
-        return;
-    store.m_taughtPoints->DeleteAll();
-    delete store.m_taughtPoints;
-    store.m_taughtPoints = nullptr;
+    m_frame.m_store.DiscardTaughtPath();
 }
 
 void CRunFrameHost::SetHitDisplay(int hits)

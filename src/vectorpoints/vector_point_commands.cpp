@@ -607,12 +607,9 @@ void VectorPointCommands::MoveToIntermediatePoint(Vec3 pcs)
     ToMachine(pcs, true).ToArray(p);
     m_ctx.motion.MoveBlendedTagged(p, 0.0);
     // The clearance point goes into the next point's path, so a run passes it too.
-    FeatureStore& store = m_ctx.document.GetStore();
-    if (!store.m_taughtPoints)
-        store.m_taughtPoints = new CPmacArray;
     double at[3];
     pcs.ToArray(at);
-    AppendTaughtPoint(*store.m_taughtPoints, 0, at, 0.0);
+    AppendTaughtPoint(m_ctx.document.GetStore().TaughtPath(), 0, at, 0.0);
 }
 
 // ---- Targeted point ---------------------------------------------------------------------

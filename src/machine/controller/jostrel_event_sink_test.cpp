@@ -108,8 +108,8 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     ExpectNear(hits[0].data(), {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
     EXPECT_EQ(m_link.Session().HitCount(), 1);
     EXPECT_EQ(g_probeDirection, '2');  // probed downwards
-    ASSERT_NE(m_machineHost.m_store.m_taughtPoints, nullptr);
-    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);
+    ASSERT_NE(m_machineHost.m_store.FindTaughtPath(), nullptr);
+    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);
     // The last reported position is where the probe stopped.
     ExpectNear(m_link.m_rawPosition, {11, 13, 2 + kTipRadius}, 1e-9);
     ExpectNear(g_machinePosition, {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);

@@ -63,11 +63,7 @@ protected:
         m_link.Session().SetCommand(0);
         m_link.Session().Complete();
         m_link.SetHitsToGo(-1);
-        if (m_machineHost.m_store.m_taughtPoints) {
-            m_machineHost.m_store.m_taughtPoints->DeleteAll();
-            delete m_machineHost.m_store.m_taughtPoints;
-            m_machineHost.m_store.m_taughtPoints = nullptr;
-        }
+        m_machineHost.m_store.DiscardTaughtPath();
     }
     void TearDown() override
     {
@@ -468,33 +464,32 @@ TEST_F(MeasureCommandsTest, TakingBackAHitRemovesItsTaughtPoints)
         m_link.Session().SetCommand(10056);
         m_link.Session().SetRequiredHits(4);
         Take({{0, 0, 0}});
-        delete m_machineHost.m_store.m_taughtPoints;
-        m_machineHost.m_store.m_taughtPoints = new CPmacArray;
+        m_machineHost.m_store.RestartTaughtPath();
         for (const int type : c.types) {
             auto* point = new CPmacPt;
             point->SetType(type);
-            m_machineHost.m_store.m_taughtPoints->Add(point);
+            m_machineHost.m_store.FindTaughtPath()->Add(point);
         }
         m_measure.OnAbortDccPoint();
-        ASSERT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), static_cast<int>(c.remaining.size()));
+        ASSERT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), static_cast<int>(c.remaining.size()));
         for (std::size_t n = 0; n < c.remaining.size(); ++n)
-            EXPECT_EQ(static_cast<CPmacPt*>(m_machineHost.m_store.m_taughtPoints->GetAt(static_cast<int>(n)))->GetType(),
+            EXPECT_EQ(static_cast<CPmacPt*>(m_machineHost.m_store.FindTaughtPath()->GetAt(static_cast<int>(n)))->GetType(),
                       c.remaining[n]);
     }
 }
 
 TEST_F(MeasureCommandsTest, IntermediatePointTakeBackKeepsAMeasuredPoint)
 {
-    m_machineHost.m_store.m_taughtPoints = new CPmacArray;
+    m_machineHost.m_store.RestartTaughtPath();
     for (const int type : {1, 0}) {
         auto* point = new CPmacPt;
         point->SetType(type);
-        m_machineHost.m_store.m_taughtPoints->Add(point);
+        m_machineHost.m_store.FindTaughtPath()->Add(point);
     }
     m_measure.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);
+    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);
     m_measure.OnAbortDccIntermediatePoint();
-    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints->GetSize(), 1);  // a measured point is never taken back
+    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);  // a measured point is never taken back
 }
 
 TEST_F(MeasureCommandsTest, QualificationCommandsStartWithoutAStylus)

@@ -67,12 +67,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     ++m_link.Document().GetStore().m_lastFeatureNumber;
     record->m_featureNumber = m_link.Document().GetStore().m_lastFeatureNumber;
     if (g_runState == 0) {
-        if (m_link.Document().GetStore().m_taughtPoints) {
-            m_link.Document().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = m_link.Document().GetStore().m_taughtPoints;
-            m_link.Document().GetStore().m_taughtPathTarget = m_link.Document().GetStore().m_taughtPoints;
-            m_link.Document().GetStore().m_taughtPoints = nullptr;
-        }
+        m_link.Document().GetStore().GiveTaughtPathTo(*record);
         record->m_constructionCode = command;
     } else {
         if (g_runFeature && g_runFeature->m_motionPath) {

@@ -77,12 +77,7 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 void StoreSlotFeature(MachineLink& link, ent_tp* record)
 {
     if (g_runState == 0) {
-        if (link.Document().GetStore().m_taughtPoints) {
-            link.Document().GetStore().m_taughtPoints->ConvertToPcs(record->m_pcsNumber);
-            record->m_motionPath = link.Document().GetStore().m_taughtPoints;
-            link.Document().GetStore().m_taughtPathTarget = link.Document().GetStore().m_taughtPoints;
-            link.Document().GetStore().m_taughtPoints = nullptr;
-        }
+        link.Document().GetStore().GiveTaughtPathTo(*record);
     } else if (g_runFeature && g_runFeature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
         *record->m_motionPath = *g_runFeature->m_motionPath;

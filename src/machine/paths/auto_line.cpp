@@ -166,7 +166,7 @@ void CAutoLine::OnTeach()
         return;
     ResetEndPoints();
     UpdateData(FALSE);
-    CPmacArray& path = TaughtPath(m_link);
+    CPmacArray& path = m_link.Document().GetStore().TaughtPath();
     m_pathMark = path.GetSize() > 0 ? static_cast<int>(path.GetSize()) - 1 : -1;
     m_taught = false;
     (void)m_link.Measure().OnMeasureFeature(cmd::kAutoLine);
@@ -177,7 +177,7 @@ void CAutoLine::OnLineTaught(Vec3 end1, Vec3 end2)
     m_end1 = end1;
     m_end2 = end2;
     m_taught = true;
-    CPmacArray& path = TaughtPath(m_link);
+    CPmacArray& path = m_link.Document().GetStore().TaughtPath();
     while (path.GetSize() > m_pathMark + 1) {
         delete path.GetAt(path.GetUpperBound());
         path.RemoveAt(path.GetUpperBound());
@@ -267,7 +267,7 @@ bool CAutoLine::CreateLine()
 
     // The nominal hits stand for the line until a run measures it.
     m_link.ClearHits();
-    AppendPathPoints(TaughtPath(m_link), path.points, 0.0, true);
+    AppendPathPoints(m_link.Document().GetStore().TaughtPath(), path.points, 0.0, true);
     const int tip = g_stylusDb.GetCurrentTipNumber();
     for (const Vec3& p : MeasuredPositions(path.points)) {
         double hit[3];

@@ -161,7 +161,7 @@ void CAutoThread::OnTeach()
     m_sizeMode = 0;
     m_sizeText.clear();
     m_rotaryAngle = g_reportedRotaryAngle;
-    CPmacArray& path = TaughtPath(m_link);
+    CPmacArray& path = m_link.Document().GetStore().TaughtPath();
     m_pathSize = static_cast<int>(path.GetSize());
     if (GetSafeHwnd())
         UpdateData(FALSE);
@@ -174,7 +174,7 @@ void CAutoThread::OnThreadTaught(Vec3 centre, double radius, double startDegrees
     m_radius = radius;
     m_startAngle = startDegrees;
     m_stopAngle = stopDegrees;
-    CPmacArray& path = TaughtPath(m_link);
+    CPmacArray& path = m_link.Document().GetStore().TaughtPath();
     while (path.GetSize() > m_pathSize) {
         delete path.GetAt(path.GetUpperBound());
         path.RemoveAt(path.GetUpperBound());
@@ -214,7 +214,7 @@ bool CAutoThread::BuildPath(Vec3 centre)
     case ThreadPathRefusal::AnglesTooClose: AfxMessageBox(kAnglesTooClose, MB_ICONEXCLAMATION); return false;
     case ThreadPathRefusal::TooFewHits: AfxMessageBox(kInsufficientData, MB_ICONEXCLAMATION); return false;
     }
-    AppendPathPoints(TaughtPath(m_link), path.points, m_rotaryAngle, false);
+    AppendPathPoints(m_link.Document().GetStore().TaughtPath(), path.points, m_rotaryAngle, false);
     return true;
 }
 

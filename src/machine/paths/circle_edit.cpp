@@ -334,11 +334,7 @@ bool CCircleEdit::BuildPath()
         return false;
     }
     FeatureStore& store = m_link.Document().GetStore();
-    if (store.m_taughtPoints) {
-        store.m_taughtPoints->DeleteAll();
-        delete store.m_taughtPoints;
-    }
-    store.m_taughtPoints = m_keptPrefix ? new CPmacArray(*m_keptPrefix) : new CPmacArray;
+    CPmacArray& taught = store.RestartTaughtPath(m_keptPrefix);
 
     CirclePathInput input;
     input.centre = m_centre;
@@ -362,11 +358,11 @@ bool CCircleEdit::BuildPath()
     }
     m_size = input.radius;
     g_planeCode = CirclePlaneCode(input.plane);
-    const int before = static_cast<int>(store.m_taughtPoints->GetSize());
-    AppendPathPoints(*store.m_taughtPoints, path.points, m_rotaryAngle, false);
+    const int before = static_cast<int>(taught.GetSize());
+    AppendPathPoints(taught, path.points, m_rotaryAngle, false);
     if (m_editing && m_probe >= 0)
-        for (int i = before; i < store.m_taughtPoints->GetSize(); ++i)
-            if (auto* point = dynamic_cast<CPmacPt*>(store.m_taughtPoints->GetAt(i)))
+        for (int i = before; i < taught.GetSize(); ++i)
+            if (auto* point = dynamic_cast<CPmacPt*>(taught.GetAt(i)))
                 point->m_probe = m_probe;
     return true;
 }
@@ -504,11 +500,11 @@ void CCircleEdit::OnOK()
     if (m_editing && m_feature) {
         if (!m_feature->m_motionPath)
             m_feature->m_motionPath = new CPmacArray;
-        *m_feature->m_motionPath = *store.m_taughtPoints;
+        *m_feature->m_motionPath = store.TaughtPath();
         m_feature->m_geometry.circle.startAngle = startRadians;
         m_feature->m_geometry.circle.secondAngle = stopRadians;
         m_feature->m_hitCount = static_cast<std::int16_t>(m_hits);
-        store.m_taughtPoints->DeleteAll();
+        store.TaughtPath().DeleteAll();
         if (m_keptPrefix)
             m_keptPrefix->DeleteAll();
     } else {
@@ -598,7 +594,7 @@ void CCircleEdit::DrawPreview(CDC& dc, int c, int d) const
     circle((inside ? radius - m_standOff : radius + m_standOff) * scale);
 
     const FeatureStore& store = const_cast<MachineLink&>(m_link).Document().GetStore();
-    const CPmacArray* path = store.m_taughtPoints;
+    const CPmacArray* path = store.FindTaughtPath();
     if (!path)
         return;
     const CirclePlaneAxes axes = AxesOf(PlaneOf(m_plane));

@@ -215,7 +215,7 @@ void MachinePaths::OnDataPointViewer()
 
 void MachinePaths::OnMotionMapViewer()
 {
-    CMotionMapViewer viewer(m_link.Document().GetStore().m_taughtPoints, m_link.Dialogs().GetMainWindow());
+    CMotionMapViewer viewer(m_link.Document().GetStore().FindTaughtPath(), m_link.Dialogs().GetMainWindow());
     (void)viewer.DoModal();
 }
 

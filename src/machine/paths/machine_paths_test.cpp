@@ -128,7 +128,7 @@ TEST_F(MachinePathsTest, AutoLineStoresAMeasuredLineWithItsPath)
     EXPECT_EQ(path[4]->GetType(), CPmacPt::typeMeasured);
     EXPECT_NEAR(path[4]->m_position[0], 3.0, 1e-12);
     EXPECT_EQ(path[4]->GetProbeNumber(), 1);
-    EXPECT_EQ(m_machineHost.m_store.m_taughtPoints, nullptr) << "the path went to the line";
+    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath(), nullptr) << "the path went to the line";
     EXPECT_EQ(m_link.Session().HitCount(), 0);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoLine pdir", -1), 3);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoLine Nits", -1), 3);
@@ -161,7 +161,7 @@ TEST_F(MachinePathsTest, AutoLineRefusalsKeepTheDialogOpen)
         m_paths.OnAutoLine();
         EXPECT_TRUE(m_script.Errors().empty());
         EXPECT_TRUE(Features().empty());
-        EXPECT_EQ(m_machineHost.m_store.m_taughtPoints ? m_machineHost.m_store.m_taughtPoints->GetSize() : 0, 0);
+        EXPECT_EQ(m_machineHost.m_store.FindTaughtPath() ? m_machineHost.m_store.FindTaughtPath()->GetSize() : 0, 0);
     }
 }
 
@@ -296,8 +296,8 @@ TEST_F(MachinePathsTest, CircleEditorStoresACircleWithTheShownPath)
         d.Type(CCircleEdit::kHits, "4");
         d.Click(CCircleEdit::kCreatePath);
         // Outside circle, 4 hits: 2 interim points between neighbouring stand-offs.
-        ASSERT_NE(m_machineHost.m_store.m_taughtPoints, nullptr);
-        EXPECT_EQ(Points(m_machineHost.m_store.m_taughtPoints).size(), 2u + 3u * 4u + 1u);
+        ASSERT_NE(m_machineHost.m_store.FindTaughtPath(), nullptr);
+        EXPECT_EQ(Points(m_machineHost.m_store.FindTaughtPath()).size(), 2u + 3u * 4u + 1u);
         d.Click(CCircleEdit::kDiameter);
         EXPECT_EQ(d.Text(CCircleEdit::kSize), "1.0000");
         EXPECT_EQ(d.Text(CCircleEdit::kSizeLabel), "Diameter");
@@ -574,8 +574,7 @@ TEST_F(MachinePathsTest, DataPointViewerListsEachFeaturesHits)
 
 TEST_F(MachinePathsTest, MotionMapViewerShowsTheTaughtPath)
 {
-    CPmacArray*& path = m_machineHost.m_store.m_taughtPoints;
-    path = new CPmacArray;
+    CPmacArray* path = &m_machineHost.m_store.RestartTaughtPath();
     auto* attributes = new CPmacAttrib;
     attributes->m_overTravel = 0.1;
     attributes->m_traverseSpeed = 10;
@@ -614,9 +613,7 @@ TEST_F(MachinePathsTest, MotionMapViewerShowsTheTaughtPath)
     m_paths.OnMotionMapViewer();
     EXPECT_TRUE(m_script.Errors().empty());
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "MMap Viewer", 0), 0) << "Cancel writes nothing";
-    path->DeleteAll();
-    delete path;
-    path = nullptr;
+    m_machineHost.m_store.DiscardTaughtPath();
 }
 
 TEST_F(MachinePathsTest, CircleMeasurementEditFromTheResultsList)

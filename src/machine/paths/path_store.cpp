@@ -28,14 +28,6 @@ void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryA
     }
 }
 
-CPmacArray& TaughtPath(MachineLink& link)
-{
-    FeatureStore& store = link.Document().GetStore();
-    if (!store.m_taughtPoints)
-        store.m_taughtPoints = new CPmacArray;
-    return *store.m_taughtPoints;
-}
-
 ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record)
 {
     if (!record)

@@ -11,9 +11,6 @@ class ent_tp;
 /// angle (degrees); points in machine coordinates are re-expressed in the PCS first.
 void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryAngle, bool inMachineCoordinates);
 
-/// The motion path being taught, made when there is none.
-[[nodiscard]] CPmacArray& TaughtPath(MachineLink& link);
-
 /// The tolerance sheet, the program, the result lines, the recovery copy and the
 /// graphics, then the hits are cleared. Null stays null. Returns the stored record.
 ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record);

@@ -187,8 +187,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (!runActive && m_vectorPointEvents && m_vectorPointEvents->OnVectorPointSignal(command, code, point))
         return true;
     if (!runActive) {
-        if (!m_document.GetStore().m_taughtPoints)
-            m_document.GetStore().m_taughtPoints = new CPmacArray;
+        m_document.GetStore().TaughtPath(); // any touch outside a run begins the taught path
         if (m_session.Command() == kClipPlaneLowerZ) {
             m_session.SetCommand(0);
             SetHitsToGo(-1);
@@ -223,7 +222,7 @@ namespace {
 
 void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
 {
-    CPmacArray& path = *f.Document().GetStore().m_taughtPoints;
+    CPmacArray& path = f.Document().GetStore().TaughtPath();
     const int command = f.Session().Command();
     if (TeachesNothing(command))
         return;
@@ -282,7 +281,7 @@ void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle
     VecCopy(f.m_ipLatest, point, 3);
     double pcs[3];
     ToPcs(point, pcs);
-    AppendTaughtPoint(*f.Document().GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
+    AppendTaughtPoint(f.Document().GetStore().TaughtPath(), 0, pcs, rotaryAngle);
 }
 
 void KeepHitDirection(MachineLink& f, const double point[3], double i, double j, double k)
@@ -467,11 +466,9 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);
-        if (!m_document.GetStore().m_taughtPoints)
-            m_document.GetStore().m_taughtPoints = new CPmacArray;
         double pcs[3];
         ToPcs(point, pcs);
-        AppendTaughtPoint(*m_document.GetStore().m_taughtPoints, 0, pcs, rotaryAngle);
+        AppendTaughtPoint(m_document.GetStore().TaughtPath(), 0, pcs, rotaryAngle);
     }
 
     if (m_session.Command() == kSurfaceTracing && !m_probeDisabled &&

@@ -103,7 +103,7 @@ protected:
     // The points taught so far; once a completed feature has taken them, its path.
     const CPmacArray* Taught() const
     {
-        return m_machineHost.m_store.m_taughtPoints ? m_machineHost.m_store.m_taughtPoints : m_machineHost.m_store.m_taughtPathTarget;
+        return m_machineHost.m_store.FindTaughtPath() ? m_machineHost.m_store.FindTaughtPath() : m_machineHost.m_store.TaughtPathTarget();
     }
     const CPmacPt& TaughtAt(int index) const { return *static_cast<const CPmacPt*>(Taught()->GetAt(index)); }
     int TaughtCount() const { return Taught() ? Taught()->GetSize() : 0; }
@@ -368,8 +368,8 @@ TEST_F(MachineLinkEventsTest, TeachingTableByCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        if (m_machineHost.m_store.m_taughtPoints)
-            m_machineHost.m_store.m_taughtPoints->DeleteAll();
+        if (CPmacArray* taught = m_machineHost.m_store.FindTaughtPath())
+            taught->DeleteAll();
         Measure(c.command);
         Hit({0, 0, 0});
         ASSERT_EQ(TaughtCount(), static_cast<int>(c.firstTypes.size()));

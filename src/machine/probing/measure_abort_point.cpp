@@ -60,17 +60,17 @@ void MeasureCommands::OnAbortDccPoint()
         break;
     }
 
-    if (m_link.Document().GetStore().m_taughtPoints && m_link.Document().GetStore().m_taughtPoints->GetSize() > 0) {
+    if (CPmacArray* path = m_link.Document().GetStore().FindTaughtPath(); path && path->GetSize() > 0) {
         DebugTrace("Aborting DCC Pt Start\n");
         const bool programMotion = m_link.Motion().BeginProgramMotion();
         // The measured point, its two stand-off points and the item before them.
         // The measured point of an earlier hit stays: that hit is still in the list.
         int counted = 0;
-        while (m_link.Document().GetStore().m_taughtPoints->GetSize() > 0 && counted < 3) {
-            const auto* next = dynamic_cast<const CPmacPt*>(m_link.Document().GetStore().m_taughtPoints->GetAt(m_link.Document().GetStore().m_taughtPoints->GetUpperBound()));
+        while (path->GetSize() > 0 && counted < 3) {
+            const auto* next = dynamic_cast<const CPmacPt*>(path->GetAt(path->GetUpperBound()));
             if (next && next->GetType() == 1 && counted > 0)
                 break;
-            CObject* item = TakeLast(*m_link.Document().GetStore().m_taughtPoints);
+            CObject* item = TakeLast(*path);
             if (auto* point = dynamic_cast<CPmacPt*>(item)) {
                 if (point->GetType() == 1) {
                     ++counted;
@@ -94,11 +94,12 @@ void MeasureCommands::OnAbortDccPoint()
 
 void MeasureCommands::OnAbortDccIntermediatePoint()
 {
-    if (!m_link.Document().GetStore().m_taughtPoints || m_link.Document().GetStore().m_taughtPoints->GetSize() == 0)
+    CPmacArray* path = m_link.Document().GetStore().FindTaughtPath();
+    if (!path || path->GetSize() == 0)
         return;
     DebugTrace("Aborting DCC IP Start\n");
     const bool drive = m_link.Motion().BeginProgramMotion();
-    CObject* last = m_link.Document().GetStore().m_taughtPoints->GetAt(m_link.Document().GetStore().m_taughtPoints->GetUpperBound());
+    CObject* last = path->GetAt(path->GetUpperBound());
     if (auto* point = dynamic_cast<CPmacPt*>(last)) {
         if (point->GetType() == 0) {
             double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
@@ -108,10 +109,10 @@ void MeasureCommands::OnAbortDccIntermediatePoint()
                 const double target[3] = {x, y, z};
                 m_link.Motion().MoveBlended(target);
             }
-            delete TakeLast(*m_link.Document().GetStore().m_taughtPoints);
+            delete TakeLast(*path);
         }
     } else {
-        delete TakeLast(*m_link.Document().GetStore().m_taughtPoints);
+        delete TakeLast(*path);
     }
     if (drive)
         m_link.Motion().EndProgramMotion();

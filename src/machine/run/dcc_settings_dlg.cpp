@@ -171,8 +171,6 @@ bool RunDccSettings(CWnd* parent, CJostrel* controller, FeatureStore& store)
     attributes->m_overTravel = g_dccOverTravel;
     attributes->m_standOff = g_dccStandOff;
     attributes->m_blend = g_blending;
-    if (!store.m_taughtPoints)
-        store.m_taughtPoints = new CPmacArray;
-    store.m_taughtPoints->Add(attributes);
+    store.TaughtPath().Add(attributes);
     return true;
 }

@@ -27,11 +27,7 @@ protected:
     }
     ~CDccSettingsDlgTest() override
     {
-        if (m_store.m_taughtPoints) {
-            m_store.m_taughtPoints->DeleteAll();
-            delete m_store.m_taughtPoints;
-            m_store.m_taughtPoints = nullptr;
-        }
+        m_store.DiscardTaughtPath();
         SetProfileFolder("");
     }
     CScriptedDriver m_script;
@@ -52,8 +48,8 @@ TEST_F(CDccSettingsDlgTest, MetricDisplayShowsAndTakesMillimetres)
     EXPECT_DOUBLE_EQ(g_traverseSpeed, 5.0);
     EXPECT_DOUBLE_EQ(GetProfileDouble("DCC Settings", "Traverse Speed", 0.0), 5.0);
     // The path being taught carries the new values from here on.
-    ASSERT_NE(m_store.m_taughtPoints, nullptr);
-    const auto* attributes = dynamic_cast<const CPmacAttrib*>(m_store.m_taughtPoints->GetAt(0));
+    ASSERT_NE(m_store.FindTaughtPath(), nullptr);
+    const auto* attributes = dynamic_cast<const CPmacAttrib*>(m_store.FindTaughtPath()->GetAt(0));
     ASSERT_NE(attributes, nullptr);
     EXPECT_DOUBLE_EQ(attributes->m_traverseSpeed, 5.0);
 }
