@@ -1,9 +1,11 @@
 #include "model/matrix.h"
 
+#include "model/householder_qr.h"
 #include "platform/soft_assert.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -12,6 +14,9 @@ constexpr double kNonZero = 1e-9;
 // Singular values at or below this are dropped from the pseudo-inverse.
 constexpr double kSingularCut = 1e-6;
 constexpr int kMaxSweeps = 100;
+// Rows per column from which the SVD first compresses the rows below the first n: one QR
+// pass per column, then n x n work per step instead of passes along the long columns.
+constexpr int kCompressFromRowsPerColumn = 2;
 
 bool IsNonZero(double v) { return std::fabs(v) > kNonZero; }
 
@@ -221,7 +226,43 @@ CMatrix CMatrix::Svd(CMatrix& wOut)
                 At(i, j) = padded.At(i, j);
         return v;
     }
+    if (n >= 1 && m >= kCompressFromRowsPerColumn * n)
+        return SvdOfCompressed(wOut);
+    return GolubReinsch(wOut);
+}
 
+CMatrix CMatrix::SvdOfCompressed(CMatrix& wOut)
+{
+    // The rows below the first n are turned by the Q of their own QR into n rows. The steps of
+    // the method read the first n rows' entries and the columns' and rows' norms and products,
+    // none of which the turn changes, so on [first n rows; R] they make the same reflections and
+    // rotations as on the whole matrix, with n x n work per step instead of m x n. Only the sum
+    // of magnitudes each column is scaled by sees other entries: rounding, and which nearly-zero
+    // columns fall under the 1e-9 limit.
+    const int n = m_cols;
+    const int below = m_rows - n;
+    const std::span<double> lower(m_elements.data() + static_cast<size_t>(n) * static_cast<size_t>(n),
+                                  static_cast<size_t>(below) * static_cast<size_t>(n));
+    const HouseholderReflectors q = FactorHouseholderQr(lower, below, n);
+    CMatrix compressed(2 * n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            compressed.At(i, j) = At(i, j);
+            if (j >= i)
+                compressed.At(n + i, j) = At(n + i, j);
+        }
+    CMatrix v = compressed.GolubReinsch(wOut);
+    std::copy_n(compressed.m_elements.begin(), static_cast<size_t>(n) * static_cast<size_t>(n), m_elements.begin());
+    // U's lower rows: Q times the compressed U's lower n rows.
+    const std::span<const double> compressedU(compressed.m_elements);
+    MultiplyByQ(lower, below, q, compressedU.subspan(static_cast<size_t>(n) * static_cast<size_t>(n)));
+    return v;
+}
+
+CMatrix CMatrix::GolubReinsch(CMatrix& wOut)
+{
+    const int m = m_rows;
+    const int n = m_cols;
     CMatrix& a = *this;
     CMatrix v(n, n);
     std::vector<double> w(static_cast<size_t>(n) + 1, 0.0);

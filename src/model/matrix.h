@@ -2,7 +2,10 @@
 // Singular value decomposition by the Golub-Reinsch method (G. H. Golub and C. Reinsch,
 // "Singular value decomposition and least squares solutions", Numer. Math. 14, 1970),
 // in the 1-based form of the routine svdcmp (Press, Flannery, Teukolsky, Vetterling,
-// "Numerical Recipes in C", 1st ed., 1988), and least squares through its pseudo-inverse.
+// "Numerical Recipes in C", 1st ed., 1988), and least squares through its pseudo-inverse. With
+// twice as many rows as columns or more, the rows below the first n are first compressed to n
+// by a Householder QR (T. F. Chan, ACM Trans. Math. Softw. 8, 1982), which the method's steps
+// cannot tell from the whole matrix.
 #pragma once
 #include "platform/object.h"
 
@@ -65,6 +68,9 @@ public:
     [[nodiscard]] CMatrix SolveLeastSquares(const CMatrix& b);
 
 private:
+    // Svd for m >= n: on the matrix itself, or on its first n rows over the R of the rest.
+    CMatrix GolubReinsch(CMatrix& w);
+    CMatrix SvdOfCompressed(CMatrix& w);
     double& At(int i, int j) { return m_elements[static_cast<size_t>((i - 1) * m_cols + (j - 1))]; }
     double At(int i, int j) const { return m_elements[static_cast<size_t>((i - 1) * m_cols + (j - 1))]; }
     [[nodiscard]] bool Contains(int i, int j) const { return i >= 1 && i <= m_rows && j >= 1 && j <= m_cols; }
