@@ -3,11 +3,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
-// Widths with a kernel of their own, unrolled by the compiler; wider matrices take the loop.
+// While factored, the rows are kept in panels of kLanes rows, each column's kLanes entries side
+// by side, so that one column of a panel is a short vector; rows after the last whole panel
+// stay as they were.
+constexpr int kLanes = 4;
+// Widths with kernels of their own, unrolled by the compiler; wider matrices take the loops.
 constexpr int kUnrolledWidths = 8;
+
+// Two of a panel column's entries, worked on together (an SSE2 register).
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+constexpr int kPairs = kLanes / 2;
+static_assert(kLanes == 2 * kPairs);
+
+inline Pair Load(const double* p)
+{
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(double* p, Pair v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 template <int N>
 int Width(int cols)
@@ -15,121 +37,194 @@ int Width(int cols)
     return N > 0 ? N : cols;
 }
 
-// One row of a sweep: the reflector of column pivot applied (row += coef[j] v, coef 0 at and
-// before the pivot), then the products of the row's entry in column next with every entry.
+// Row k's entries, j-th at first[j * stride].
+struct RowView {
+    double* first;
+    ptrdiff_t stride;
+    double& operator[](int j) const { return first[j * stride]; }
+};
+
+class Panels {
+public:
+    Panels(double* a, int rows, int cols) : m_a(a), m_rows(rows), m_cols(cols), m_count(rows / kLanes) {}
+
+    [[nodiscard]] int Rows() const { return m_rows; }
+    [[nodiscard]] int Count() const { return m_count; }
+    [[nodiscard]] double* Panel(int p) const { return m_a + static_cast<ptrdiff_t>(p) * kLanes * m_cols; }
+    [[nodiscard]] RowView Row(int k) const
+    {
+        if (k < m_count * kLanes)
+            return {Panel(k / kLanes) + k % kLanes, kLanes};
+        return {m_a + static_cast<ptrdiff_t>(k) * m_cols, 1};
+    }
+
+private:
+    double* m_a;
+    int m_rows;
+    int m_cols;
+    int m_count;
+};
+
+// Scratch of the sweeps: fixed arrays for the unrolled widths, the heap for the others.
+template <int N>
+struct Scratch {
+    explicit Scratch(int) {}
+    double coef[N];
+    Pair sums[N * kPairs] = {};
+    double panel[N * kLanes];
+};
+
+template <>
+struct Scratch<0> {
+    explicit Scratch(int cols)
+        : coefStore(static_cast<size_t>(cols)), sumStore(static_cast<size_t>(cols) * kPairs, Pair{}),
+          panelStore(static_cast<size_t>(cols) * kLanes)
+    {
+    }
+    std::vector<double> coefStore;
+    std::vector<Pair> sumStore;
+    std::vector<double> panelStore;
+    double* coef = coefStore.data();
+    Pair* sums = sumStore.data();
+    double* panel = panelStore.data();
+};
+
+// One row outside the panels' vectors: the reflector of column pivot applied (coef from
+// pivot + 1 on), then column next's products with every column added to lane 0 of the sums.
 template <int N, bool Reflect>
-inline void SweepRow(double* row, int cols, int pivot, const double* coef, int next, double* sums)
+void SweepRow(RowView row, int cols, int pivot, const double* __restrict coef, int next, Pair* __restrict sums)
 {
     const int n = Width<N>(cols);
     if constexpr (Reflect) {
         const double v = row[pivot];
-        for (int j = 0; j < n; ++j)
+        for (int j = pivot + 1; j < n; ++j)
             row[j] += coef[j] * v;
     }
-    const double p = row[next];
+    const double x = row[next];
     for (int j = 0; j < n; ++j)
-        sums[j] += p * row[j];
+        sums[j * kPairs][0] += x * row[j];
 }
 
-// One pass over the rows from next on: applies the reflector of column pivot (if Reflect) and
-// sums column next's products with every column over the rows below next. Alternate rows add
-// into two sets of sums, so that the additions do not wait on each other.
-template <int N, bool Reflect>
-void Sweep(double* a, int rows, int cols, int pivot, const double* coef, int next, double* sums)
+// Turns a panel's kLanes rows (row-major) into its columns' vectors.
+inline void Arrange(double* __restrict p, int cols, double* __restrict scratch)
+{
+    std::copy_n(p, cols * kLanes, scratch);
+    for (int l = 0; l < kLanes; ++l)
+        for (int j = 0; j < cols; ++j)
+            p[j * kLanes + l] = scratch[l * cols + j];
+}
+
+// The same on a whole panel, its kLanes rows side by side, arranged first on the first pass.
+template <int N, bool Reflect, bool Arranging>
+void SweepPanel(double* __restrict p, int cols, int pivot, const double* __restrict coef, int next,
+                Pair* __restrict sums, double* __restrict scratch)
 {
     const int n = Width<N>(cols);
-    // Local copies: the compiler need not read the coefficients again after each store.
-    double local[3][N > 0 ? N : 1] = {};
-    std::vector<double> wide;
-    double* even = local[0];
-    double* odd = local[1];
-    double* c = local[2];
-    if constexpr (N == 0) {
-        wide.assign(3 * static_cast<size_t>(n), 0.0);
-        even = wide.data();
-        odd = wide.data() + n;
-        c = wide.data() + 2 * static_cast<ptrdiff_t>(n);
-    }
-    for (int j = 0; j < n; ++j)
-        c[j] = coef[j];
-    coef = c;
-    if constexpr (Reflect) {
-        double* row = a + static_cast<ptrdiff_t>(next) * n;
-        const double v = row[pivot];
+    if constexpr (Arranging)
+        Arrange(p, n, scratch);
+    for (int h = 0; h < kPairs; ++h) {
+        const int lane = 2 * h;
+        if constexpr (Reflect) {
+            const Pair v = Load(p + pivot * kLanes + lane);
+            for (int j = pivot + 1; j < n; ++j)
+                Store(p + j * kLanes + lane, Load(p + j * kLanes + lane) + coef[j] * v);
+        }
+        const Pair x = Load(p + next * kLanes + lane);
         for (int j = 0; j < n; ++j)
-            row[j] += coef[j] * v;
+            sums[j * kPairs + h] += x * Load(p + j * kLanes + lane);
+    }
+}
+
+// One pass over the rows below next: applies the reflector of column pivot (if Reflect) and
+// sums column next's products with every column. Row next itself is reflected, not summed.
+// The first pass (no reflector) arranges the panels as it goes.
+template <int N, bool Reflect>
+void Sweep(const Panels& a, int cols, int pivot, const double* coef, int next, double* sums)
+{
+    const int n = Width<N>(cols);
+    Scratch<N> s(cols);
+    std::copy_n(coef, n, s.coef); // the compiler need not read them again after each store
+    if constexpr (!Reflect) {
+        if (a.Count() > 0)
+            Arrange(a.Panel(0), n, s.panel); // its rows below next are read one at a time
+    } else {
+        const RowView row = a.Row(next);
+        const double v = row[pivot];
+        for (int j = pivot + 1; j < n; ++j)
+            row[j] += s.coef[j] * v;
     }
     int k = next + 1;
-    for (; k + 1 < rows; k += 2) {
-        SweepRow<N, Reflect>(a + static_cast<ptrdiff_t>(k) * n, n, pivot, coef, next, even);
-        SweepRow<N, Reflect>(a + static_cast<ptrdiff_t>(k + 1) * n, n, pivot, coef, next, odd);
+    const int firstPanel = std::min((k + kLanes - 1) / kLanes, a.Count());
+    for (; k < std::min(firstPanel * kLanes, a.Rows()); ++k)
+        SweepRow<N, Reflect>(a.Row(k), n, pivot, s.coef, next, s.sums);
+    for (int p = firstPanel; p < a.Count(); ++p)
+        SweepPanel<N, Reflect, !Reflect>(a.Panel(p), n, pivot, s.coef, next, s.sums, s.panel);
+    for (k = std::max(k, a.Count() * kLanes); k < a.Rows(); ++k)
+        SweepRow<N, Reflect>(a.Row(k), n, pivot, s.coef, next, s.sums);
+    for (int j = 0; j < n; ++j) {
+        const Pair* lanes = s.sums + j * kPairs;
+        sums[j] = (lanes[0][0] + lanes[0][1]) + (lanes[1][0] + lanes[1][1]);
     }
-    if (k < rows)
-        SweepRow<N, Reflect>(a + static_cast<ptrdiff_t>(k) * n, n, pivot, coef, next, even);
-    for (int j = 0; j < n; ++j)
-        sums[j] = even[j] + odd[j];
 }
 
 template <int N>
-void SweepOf(double* a, int rows, int cols, int pivot, const double* coef, int next, double* sums)
+void SweepOf(const Panels& a, int cols, int pivot, const double* coef, int next, double* sums)
 {
     if (pivot < 0)
-        Sweep<N, false>(a, rows, cols, pivot, coef, next, sums);
+        Sweep<N, false>(a, cols, pivot, coef, next, sums);
     else
-        Sweep<N, true>(a, rows, cols, pivot, coef, next, sums);
+        Sweep<N, true>(a, cols, pivot, coef, next, sums);
 }
 
-void SweepAnyWidth(double* a, int rows, int cols, int pivot, const double* coef, int next, double* sums)
+void SweepAnyWidth(const Panels& a, int cols, int pivot, const double* coef, int next, double* sums)
 {
     switch (cols) {
-    case 1: return SweepOf<1>(a, rows, cols, pivot, coef, next, sums);
-    case 2: return SweepOf<2>(a, rows, cols, pivot, coef, next, sums);
-    case 3: return SweepOf<3>(a, rows, cols, pivot, coef, next, sums);
-    case 4: return SweepOf<4>(a, rows, cols, pivot, coef, next, sums);
-    case 5: return SweepOf<5>(a, rows, cols, pivot, coef, next, sums);
-    case 6: return SweepOf<6>(a, rows, cols, pivot, coef, next, sums);
-    case 7: return SweepOf<7>(a, rows, cols, pivot, coef, next, sums);
-    case kUnrolledWidths: return SweepOf<kUnrolledWidths>(a, rows, cols, pivot, coef, next, sums);
-    default: return SweepOf<0>(a, rows, cols, pivot, coef, next, sums);
+    case 1: return SweepOf<1>(a, cols, pivot, coef, next, sums);
+    case 2: return SweepOf<2>(a, cols, pivot, coef, next, sums);
+    case 3: return SweepOf<3>(a, cols, pivot, coef, next, sums);
+    case 4: return SweepOf<4>(a, cols, pivot, coef, next, sums);
+    case 5: return SweepOf<5>(a, cols, pivot, coef, next, sums);
+    case 6: return SweepOf<6>(a, cols, pivot, coef, next, sums);
+    case 7: return SweepOf<7>(a, cols, pivot, coef, next, sums);
+    case kUnrolledWidths: return SweepOf<kUnrolledWidths>(a, cols, pivot, coef, next, sums);
+    default: return SweepOf<0>(a, cols, pivot, coef, next, sums);
     }
 }
 
-// Rows from first on become minus the row times m (cols x cols, row-major).
+// The panels from first on become minus V's rows times m (cols x cols), written row-major.
 template <int N>
-void TimesMinus(double* a, int rows, int cols, int first, const double* m)
+void PanelsTimesMinus(const Panels& a, int cols, int first, const double* __restrict m)
 {
     const int n = Width<N>(cols);
-    double local[N > 0 ? N : 1];
-    std::vector<double> wide;
-    double* product = local;
-    if constexpr (N == 0) {
-        wide.resize(static_cast<size_t>(n));
-        product = wide.data();
-    }
-    for (int k = first; k < rows; ++k) {
-        double* row = a + static_cast<ptrdiff_t>(k) * n;
+    Scratch<N> s(cols);
+    Pair* __restrict product = s.sums;
+    for (int p = first; p < a.Count(); ++p) {
+        double* __restrict panel = a.Panel(p);
         for (int c = 0; c < n; ++c)
-            product[c] = 0.0;
-        for (int j = 0; j < n; ++j)
+            for (int h = 0; h < kPairs; ++h) {
+                Pair sum = {};
+                for (int j = 0; j < n; ++j)
+                    sum -= Load(panel + j * kLanes + 2 * h) * m[j * n + c];
+                product[c * kPairs + h] = sum;
+            }
+        for (int l = 0; l < kLanes; ++l)
             for (int c = 0; c < n; ++c)
-                product[c] -= row[j] * m[j * n + c];
-        for (int c = 0; c < n; ++c)
-            row[c] = product[c];
+                panel[l * n + c] = product[c * kPairs + l / 2][l % 2];
     }
 }
 
-void TimesMinusAnyWidth(double* a, int rows, int cols, int first, const double* m)
+void PanelsTimesMinusAnyWidth(const Panels& a, int cols, int first, const double* m)
 {
     switch (cols) {
-    case 1: return TimesMinus<1>(a, rows, cols, first, m);
-    case 2: return TimesMinus<2>(a, rows, cols, first, m);
-    case 3: return TimesMinus<3>(a, rows, cols, first, m);
-    case 4: return TimesMinus<4>(a, rows, cols, first, m);
-    case 5: return TimesMinus<5>(a, rows, cols, first, m);
-    case 6: return TimesMinus<6>(a, rows, cols, first, m);
-    case 7: return TimesMinus<7>(a, rows, cols, first, m);
-    case kUnrolledWidths: return TimesMinus<kUnrolledWidths>(a, rows, cols, first, m);
-    default: return TimesMinus<0>(a, rows, cols, first, m);
+    case 1: return PanelsTimesMinus<1>(a, cols, first, m);
+    case 2: return PanelsTimesMinus<2>(a, cols, first, m);
+    case 3: return PanelsTimesMinus<3>(a, cols, first, m);
+    case 4: return PanelsTimesMinus<4>(a, cols, first, m);
+    case 5: return PanelsTimesMinus<5>(a, cols, first, m);
+    case 6: return PanelsTimesMinus<6>(a, cols, first, m);
+    case 7: return PanelsTimesMinus<7>(a, cols, first, m);
+    case kUnrolledWidths: return PanelsTimesMinus<kUnrolledWidths>(a, cols, first, m);
+    default: return PanelsTimesMinus<0>(a, cols, first, m);
     }
 }
 
@@ -141,62 +236,72 @@ HouseholderReflectors FactorHouseholderQr(std::span<double> a, int rows, int col
     if (cols < 1 || rows < cols || a.size() != static_cast<size_t>(rows) * static_cast<size_t>(cols))
         return q;
     const size_t n = static_cast<size_t>(cols);
+    q.rows = rows;
     q.cols = cols;
     q.tau.assign(n, 0.0);
     q.vTop.assign(n, 0.0);
     q.t.assign(n * n, 0.0);
+    q.r.assign(n * n, 0.0);
+    const Panels panels(a.data(), rows, cols);
     std::vector<double> coef(n, 0.0);
     std::vector<double> sums(n, 0.0);
     std::vector<double> tColumn(n, 0.0);
     for (int next = 0; next < cols; ++next) {
         // Reflector next - 1 applied; column next's products over the rows below it summed.
-        SweepAnyWidth(a.data(), rows, cols, next - 1, coef.data(), next, sums.data());
-        double* row = a.data() + static_cast<size_t>(next) * n;
+        SweepAnyWidth(panels, cols, next - 1, coef.data(), next, sums.data());
+        const RowView row = panels.Row(next);
         const double f = row[next];
         const double s = sums[static_cast<size_t>(next)] + f * f;
         std::fill(coef.begin(), coef.end(), 0.0);
-        if (!(s > 0.0))
-            continue; // nothing left to reflect: H = I
-        // H = I + v v-transposed / h with v = x - g e1 (Golub-Reinsch's signs).
-        const double g = -std::copysign(std::sqrt(s), f);
-        const double h = f * g - s;
-        const double vTop = f - g;
-        const double tau = -1.0 / h;
-        q.tau[static_cast<size_t>(next)] = tau;
-        q.vTop[static_cast<size_t>(next)] = vTop;
-        row[next] = g;
-        for (int j = next + 1; j < cols; ++j) {
-            // v-transposed column j: the sum over the rows below, plus the leading entry's part.
-            coef[static_cast<size_t>(j)] = (sums[static_cast<size_t>(j)] + vTop * row[j]) / h;
-            row[j] += coef[static_cast<size_t>(j)] * vTop;
+        if (s > 0.0) {
+            // H = I + v v-transposed / h with v = x - g e1 (Golub-Reinsch's signs).
+            const double g = -std::copysign(std::sqrt(s), f);
+            const double h = f * g - s;
+            const double vTop = f - g;
+            const double tau = -1.0 / h;
+            q.tau[static_cast<size_t>(next)] = tau;
+            q.vTop[static_cast<size_t>(next)] = vTop;
+            row[next] = g;
+            // v-transposed column j: the sum over the rows below, plus the leading entry's part;
+            // row next takes its share of the reflection here, the rows below in the next pass.
+            for (int j = next + 1; j < cols; ++j) {
+                coef[static_cast<size_t>(j)] = (sums[static_cast<size_t>(j)] + vTop * row[j]) / h;
+                row[j] += coef[static_cast<size_t>(j)] * vTop;
+            }
+            // T's column: -tau T (V-transposed v) over the earlier reflectors (Schreiber, Van Loan).
+            for (int j = 0; j < next; ++j)
+                tColumn[static_cast<size_t>(j)] = sums[static_cast<size_t>(j)] + row[j] * vTop;
+            for (int i = 0; i < next; ++i) {
+                double sum = 0.0;
+                for (int j = i; j < next; ++j)
+                    sum += q.t[static_cast<size_t>(i) * n + static_cast<size_t>(j)] * tColumn[static_cast<size_t>(j)];
+                q.t[static_cast<size_t>(i) * n + static_cast<size_t>(next)] = -tau * sum;
+            }
+            q.t[static_cast<size_t>(next) * n + static_cast<size_t>(next)] = tau;
         }
-        // T's column: -tau T (V-transposed v) over the earlier reflectors (Schreiber, Van Loan).
-        for (int j = 0; j < next; ++j)
-            tColumn[static_cast<size_t>(j)] = sums[static_cast<size_t>(j)] + row[j] * vTop;
-        for (int i = 0; i < next; ++i) {
-            double sum = 0.0;
-            for (int j = i; j < next; ++j)
-                sum += q.t[static_cast<size_t>(i) * n + static_cast<size_t>(j)] * tColumn[static_cast<size_t>(j)];
-            q.t[static_cast<size_t>(i) * n + static_cast<size_t>(next)] = -tau * sum;
-        }
-        q.t[static_cast<size_t>(next) * n + static_cast<size_t>(next)] = tau;
+        for (int j = next; j < cols; ++j)
+            q.r[static_cast<size_t>(next) * n + static_cast<size_t>(j)] = row[j];
     }
     return q;
 }
 
-void MultiplyByQ(std::span<double> a, int rows, const HouseholderReflectors& q, std::span<const double> y)
+void MultiplyByQ(std::span<double> a, const HouseholderReflectors& q, std::span<const double> y)
 {
+    const int rows = q.rows;
     const int cols = q.cols;
     const size_t n = static_cast<size_t>(cols);
-    if (cols < 1 || rows < cols || a.size() != static_cast<size_t>(rows) * n || y.size() != n * n)
+    if (cols < 1 || a.size() != static_cast<size_t>(rows) * n || y.size() != n * n)
         return;
-    // V's first n rows: v_j is vTop[j] on the diagonal, the stored column below, 0 above.
+    const Panels panels(a.data(), rows, cols);
+    // Row k of V: v_j's entry for every j, vTop[k] on the diagonal and 0 after it for k < n.
+    auto vRow = [&](int k, double* out) {
+        const RowView row = panels.Row(k);
+        for (int j = 0; j < cols; ++j)
+            out[j] = j < k ? row[j] : (j == k ? q.vTop[static_cast<size_t>(j)] : 0.0);
+    };
     std::vector<double> vHead(n * n, 0.0);
-    for (size_t k = 0; k < n; ++k) {
-        for (size_t j = 0; j < k; ++j)
-            vHead[k * n + j] = a[k * n + j];
-        vHead[k * n + k] = q.vTop[k];
-    }
+    for (int k = 0; k < cols; ++k)
+        vRow(k, vHead.data() + static_cast<size_t>(k) * n);
     // Q [y; 0] = [y; 0] - V M with M = T (V-transposed [y; 0]) = T (vHead-transposed y).
     std::vector<double> w(n * n, 0.0);
     for (size_t j = 0; j < n; ++j)
@@ -214,12 +319,30 @@ void MultiplyByQ(std::span<double> a, int rows, const HouseholderReflectors& q, 
                 sum += q.t[j * n + l] * w[l * n + c];
             m[j * n + c] = sum;
         }
-    for (size_t k = 0; k < n; ++k)
+    // Row k of the product into out (row-major).
+    std::vector<double> v(n);
+    auto productRow = [&](int k, double* out) {
+        vRow(k, v.data());
         for (size_t c = 0; c < n; ++c) {
             double sum = 0.0;
-            for (size_t j = 0; j <= k; ++j)
-                sum += vHead[k * n + j] * m[j * n + c];
-            a[k * n + c] = y[k * n + c] - sum;
+            for (size_t j = 0; j < n; ++j)
+                sum += v[j] * m[j * n + c];
+            out[c] = (k < cols ? y[static_cast<size_t>(k) * n + c] : 0.0) - sum;
         }
-    TimesMinusAnyWidth(a.data(), rows, cols, cols, m.data());
+    };
+    // The panels holding the first n rows one row at a time, into a copy written back last (they
+    // are read in the panels' layout); the other panels by the kernel; the rows after the last
+    // panel one at a time in place.
+    const int firstPanel = std::min((cols + kLanes - 1) / kLanes, panels.Count());
+    const int headRows = firstPanel * kLanes;
+    std::vector<double> head(static_cast<size_t>(headRows) * n);
+    for (int k = 0; k < headRows; ++k)
+        productRow(k, head.data() + static_cast<size_t>(k) * n);
+    PanelsTimesMinusAnyWidth(panels, cols, firstPanel, m.data());
+    std::vector<double> tail(n);
+    for (int k = panels.Count() * kLanes; k < rows; ++k) {
+        productRow(k, tail.data());
+        std::copy(tail.begin(), tail.end(), a.begin() + static_cast<ptrdiff_t>(k) * cols);
+    }
+    std::copy(head.begin(), head.end(), a.begin());
 }

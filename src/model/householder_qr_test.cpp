@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 // Named: the test files of an area are compiled together.
@@ -33,17 +34,6 @@ Rows Identity(int n)
     for (int i = 0; i < n; ++i)
         y[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(i)] = 1.0;
     return y;
-}
-
-// R read off the factored matrix: its upper triangle.
-Rows UpperTriangle(const Rows& factored, int cols)
-{
-    const size_t n = static_cast<size_t>(cols);
-    Rows r(n * n, 0.0);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i; j < n; ++j)
-            r[i * n + j] = factored[i * n + j];
-    return r;
 }
 
 // a (rows x k) times b (k x cols), row-major.
@@ -85,8 +75,8 @@ Factored Factor(Rows a, int rows, int cols)
 {
     Factored f;
     f.reflectors = FactorHouseholderQr(a, rows, cols);
-    f.r = UpperTriangle(a, cols);
-    MultiplyByQ(a, rows, f.reflectors, Identity(cols));
+    f.r = f.reflectors.r;
+    MultiplyByQ(a, f.reflectors, Identity(cols));
     f.q = a;
     return f;
 }
@@ -126,7 +116,7 @@ TEST(HouseholderQrTest, QTimesASmallMatrixIsTheProductWithQsColumns)
     const Factored f = Factor(a, rows, cols);
     Rows factored = a;
     const HouseholderReflectors q = FactorHouseholderQr(factored, rows, cols);
-    MultiplyByQ(factored, rows, q, y);
+    MultiplyByQ(factored, q, y);
     EXPECT_LT(MaxAbsDifference(factored, Times(f.q, y, rows, cols, cols)), Tolerance(rows, cols));
 }
 
@@ -164,9 +154,9 @@ TEST(HouseholderQrTest, OtherShapesLeaveTheMatrixAlone)
     Rows a = RandomRows(6, 2, 42);
     const HouseholderReflectors q = FactorHouseholderQr(a, 6, 2);
     const Rows factored = a;
-    MultiplyByQ(a, 6, q, Rows(9, 1.0)); // y must be 2 x 2
+    MultiplyByQ(a, q, Rows(9, 1.0)); // y must be 2 x 2
     EXPECT_EQ(a, factored);
-    MultiplyByQ(a, 5, q, Identity(2)); // a holds 6 rows
+    MultiplyByQ(std::span<double>(a).first(10), q, Identity(2)); // a held 6 rows
     EXPECT_EQ(a, factored);
 }
 

@@ -245,17 +245,13 @@ CMatrix CMatrix::SvdOfCompressed(CMatrix& wOut)
                                   static_cast<size_t>(below) * static_cast<size_t>(n));
     const HouseholderReflectors q = FactorHouseholderQr(lower, below, n);
     CMatrix compressed(2 * n, n);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            compressed.At(i, j) = At(i, j);
-            if (j >= i)
-                compressed.At(n + i, j) = At(n + i, j);
-        }
+    std::copy_n(m_elements.begin(), static_cast<size_t>(n) * static_cast<size_t>(n), compressed.m_elements.begin());
+    std::copy(q.r.begin(), q.r.end(), compressed.m_elements.begin() + static_cast<ptrdiff_t>(n) * n);
     CMatrix v = compressed.GolubReinsch(wOut);
     std::copy_n(compressed.m_elements.begin(), static_cast<size_t>(n) * static_cast<size_t>(n), m_elements.begin());
     // U's lower rows: Q times the compressed U's lower n rows.
     const std::span<const double> compressedU(compressed.m_elements);
-    MultiplyByQ(lower, below, q, compressedU.subspan(static_cast<size_t>(n) * static_cast<size_t>(n)));
+    MultiplyByQ(lower, q, compressedU.subspan(static_cast<size_t>(n) * static_cast<size_t>(n)));
     return v;
 }
 
