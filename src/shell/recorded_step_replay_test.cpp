@@ -49,10 +49,10 @@ TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
 
     engine.OnRunPartProgram();
     // Each measure command is answered by the feature being finished.
-    for (int i = 0; i < 20 && host.m_measured.size() < 4; ++i)
+    for (int i = 0; i < 20 && session.started.size() < 4; ++i)
         if (host.Deliver(engine) == 0)
             engine.AdvanceAfterFeature();
-    EXPECT_EQ(host.m_measured, (std::vector<unsigned>{10057, 10055, 10061, 10061}))
+    EXPECT_EQ(session.started, (std::vector<unsigned>{10057, 10055, 10061, 10061}))
         << "the second run starts at feature 3";
     EXPECT_EQ(script.Remaining(), 0u) << "the loop question was asked";
     engine.AbortRun();

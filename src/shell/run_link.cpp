@@ -4,9 +4,7 @@
 #include "machine/commands/machine_commands.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
-#include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
-#include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -152,11 +150,6 @@ bool CRunFrameHost::SaveProgramAs(std::string& path)
     return true;
 }
 
-void CRunFrameHost::MeasureFeature(unsigned commandId)
-{
-    m_frame.m_measure.OnMeasureFeature(commandId);
-}
-
 void CRunFrameHost::ResetHitDirections()
 {
     for (double& v : m_frame.m_machine->m_directionSum)
@@ -248,26 +241,6 @@ void CRunFrameHost::ReQualify()
     m_frame.m_machineCommands.OnReQualify();
 }
 
-bool CRunFrameHost::IsHeadMotorised()
-{
-    return PathSender::IsMotorisedHead();
-}
-
-bool CRunFrameHost::GetHeadAngles(double& angleA, double& angleB)
-{
-    if (!m_frame.m_pivorel)
-        return false;
-    angleA = m_frame.m_pivorel->GetAngleA();
-    angleB = m_frame.m_pivorel->GetAngleB();
-    return true;
-}
-
-void CRunFrameHost::MoveHeadTo(double angleA, double angleB)
-{
-    if (m_frame.m_pivorel)
-        m_frame.m_pivorel->MoveHeadTo(angleA, angleB);
-}
-
 bool CRunFrameHost::ActivateTip(int tipNumber)
 {
     if (!g_stylusDb.FindTip(tipNumber))
@@ -278,11 +251,6 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
         g_stylusDb.SetActiveTip(tipNumber, g_stylusDb.FindTip(tipNumber)->m_probeType);
     m_frame.m_screen->UpdateStylusPane();
     return true;
-}
-
-bool CRunFrameHost::PickUpTip(int bay)
-{
-    return m_frame.m_probes && m_frame.m_machine->Motion().PickUpTip(bay);
 }
 
 bool CRunFrameHost::CloseDccErrorDialog()

@@ -34,17 +34,12 @@ public:
     std::string GetProgramFileTitle() override;
     bool SaveProgram(bool askForName) override;
     bool SaveProgramAs(std::string& path) override;
-    void MeasureFeature(unsigned commandId) override;
     void ResetHitDirections() override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;
     void ReQualify() override;
     void PostCompleteFeature() override;
-    bool IsHeadMotorised() override;
-    bool GetHeadAngles(double& angleA, double& angleB) override;
-    void MoveHeadTo(double angleA, double angleB) override;
     bool ActivateTip(int tipNumber) override;
-    bool PickUpTip(int bay) override;
     bool CloseDccErrorDialog() override;
     bool HasTaughtPath() override;
     void ClearTaughtPath() override;

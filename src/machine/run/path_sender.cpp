@@ -201,7 +201,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
     if (tipChange && tip != g_pathTipNumber) {
         if (IsMotorisedHead()) {
             if (const Stylus_tp* stylus = g_stylusDb.FindTip(tip)) {
-                m_host.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+                m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
                 m_host.ActivateTip(tip);
             }
         }

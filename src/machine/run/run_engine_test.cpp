@@ -119,7 +119,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         row.act();
         EXPECT_STREQ(PhaseName(m_engine.GetPhase()), PhaseName(row.phase));
     }
-    EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{10057, 10055}));
+    EXPECT_EQ(m_session.started, (std::vector<unsigned>{10057, 10055}));
     EXPECT_EQ(m_host.m_activated, (std::vector<int>{2}));
     ASSERT_EQ(m_host.m_outputs.size(), 1u) << "the end of a pass writes its outputs once";
     EXPECT_EQ(m_host.m_outputs.front(), "PART7.SPC");
@@ -177,7 +177,7 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
         host.Deliver(engine, 3);
         EXPECT_NE(m_script.LastMessage().find("4711"), std::string::npos) << m_script.LastMessage();
         EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after));
-        EXPECT_EQ(host.m_measured.size(), c.measured);
+        EXPECT_EQ(session.started.size(), c.measured);
         engine.AbortRun();
     }
 }
@@ -204,7 +204,7 @@ TEST_F(RunEngineTest, StepsWithNothingToCarryOutArePassedWithoutAQuestion)
         host.Deliver(engine, 3);
         EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
         EXPECT_TRUE(host.m_areaSteps.empty());
-        EXPECT_EQ(host.m_measured.size(), 1u) << "the run went on to the plane";
+        EXPECT_EQ(session.started.size(), 1u) << "the run went on to the plane";
         engine.AbortRun();
     }
 }
@@ -235,7 +235,7 @@ TEST_F(RunEngineTest, ARequalificationStepGoesToTheMachineAreaAndTheRunWaitsForI
         engine.OnRunPartProgram();
         host.Deliver(engine, 3);
         EXPECT_EQ(host.m_areaSteps, (std::vector<int>{200}));
-        EXPECT_EQ(host.m_measured.size(), c.measured);
+        EXPECT_EQ(session.started.size(), c.measured);
         EXPECT_EQ(script.Remaining(), 0u);
         engine.AbortRun();
     }
@@ -263,16 +263,16 @@ TEST_F(RunEngineTest, LoopTargetStartsTheNextRunAtThatFeatureAndIsUsedOnce)
     m_engine.SetLoopTarget(2);
     m_engine.OnRunPartProgram();
     m_host.Deliver(m_engine);
-    ASSERT_EQ(m_host.m_measured, (std::vector<unsigned>{10055})) << "the plane was passed over";
+    ASSERT_EQ(m_session.started, (std::vector<unsigned>{10055})) << "the plane was passed over";
     EXPECT_EQ(m_engine.GetLoopTarget(), -1);
 
     // A target that is not in the program starts at the head; the end is never passed.
     m_engine.AbortRun();
-    m_host.m_measured.clear();
+    m_session.started.clear();
     m_engine.SetLoopTarget(99);
     m_engine.OnRunPartProgram();
     m_host.Deliver(m_engine, 2);
-    EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{10057}));
+    EXPECT_EQ(m_session.started, (std::vector<unsigned>{10057}));
 }
 
 TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
@@ -507,7 +507,7 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after)) << script.LastMessage();
         EXPECT_EQ(script.Remaining(), 0u);
         if (c.answer == IDYES) {
-            EXPECT_EQ(host.m_measured, (std::vector<unsigned>{10055})) << "the circle by hand";
+            EXPECT_EQ(session.started, (std::vector<unsigned>{10055})) << "the circle by hand";
         }
         engine.AbortRun();
         jostrel.Attach(nullptr);
@@ -679,7 +679,7 @@ TEST_F(RunEngineTest, ARecordedScanGoesToTheScanningAreaWhichDrivesIt)
         engine.OnRunPartProgram();
         host.Deliver(engine, 2);
         EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(host.m_measured, c.measured);
+        EXPECT_EQ(session.started, c.measured);
         EXPECT_STREQ(PhaseName(engine.GetPhase()), PhaseName(c.after));
         engine.AbortRun();
     }
@@ -739,9 +739,9 @@ TEST_F(RunEngineTest, EveryMeasuredKindRunsWithItsRowsCommandAndPrompt)
     m_host.Deliver(m_engine); // header record
     for (const FeatureKindInfo* kind : kinds) {
         SCOPED_TRACE(kind->name);
-        m_host.m_measured.clear();
+        m_session.started.clear();
         m_host.Deliver(m_engine);
-        EXPECT_EQ(m_host.m_measured, (std::vector<unsigned>{kind->runCommand}));
+        EXPECT_EQ(m_session.started, (std::vector<unsigned>{kind->runCommand}));
         EXPECT_EQ(m_session.RequiredHits(), kind->defaultHits + 2);
         const std::string word = LoadString(kind->wordId);
         ASSERT_GE(m_host.m_statusLine.m_text.size(), word.size());

@@ -1,7 +1,6 @@
 // What the run engine asks of the program around it beyond the shared services (status
 // line, program document, operator dialogs, the measuring session, the motion service): the
-// run list, the measure commands, printing, the head, the operator's windows and the end-of-run
-// outputs. The shell implements it over the main frame; tests script one.
+// run list, printing, the active tip, the operator's windows and the end-of-run outputs. The shell implements it over the main frame; tests script one.
 #pragma once
 #include <string>
 
@@ -36,8 +35,6 @@ public:
     virtual bool SaveProgramAs(std::string& path) = 0;
 
     // Measuring.
-    /// Starts the measure command for the run feature (`g_runFeature`).
-    virtual void MeasureFeature(unsigned commandId) = 0;
     /// Zeroes the direction sum of the hits and the direction mask.
     virtual void ResetHitDirections() = 0;
 
@@ -54,14 +51,8 @@ public:
     /// Posts command 293 to the main window: the current feature is measured again by hand.
     virtual void PostCompleteFeature() = 0;
 
-    /// A motorised head is configured.
-    [[nodiscard]] virtual bool IsHeadMotorised() = 0;
-    [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
-    virtual void MoveHeadTo(double angleA, double angleB) = 0;
     /// Makes the tip active (with the head's move); false when the stylus database lacks it.
     virtual bool ActivateTip(int tipNumber) = 0;
-    /// The rack picks the tip up from its bay; false when no rack can.
-    virtual bool PickUpTip(int bay) = 0;
     /// Closes an open DCC error dialog; true when one was open.
     virtual bool CloseDccErrorDialog() = 0;
     /// Motion points taught since the last feature; clearing deletes them.

@@ -354,7 +354,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         return;
     }
     if (command == cmd::kFourPointIntersect || command == cmd::kSlotWeb || command == cmd::kOvalSlot) {
-        m_host.MeasureFeature(command);
+        m_session.StartMeasure(command);
         return;
     }
     if (command == 0) {
@@ -389,7 +389,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
             return;
         }
     }
-    m_host.MeasureFeature(command);
+    m_session.StartMeasure(command);
 }
 
 void RunEngine::ReplayStoredFeature(const ent_tp& entry)
@@ -851,9 +851,9 @@ void RunEngine::OnPathCode(int code)
     case PathCode::kHeadToTip:
         if (PathSender::IsMotorisedHead() && active) {
             double a = 0.0, b = 0.0;
-            if (m_host.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
+            if (m_motion.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
                 (code == PathCode::kHeadToTip || !PathSender::IsRackPresent() || active->m_bay == g_loadedBay))
-                m_host.MoveHeadTo(active->m_angleA, active->m_angleB);
+                m_motion.MoveHeadTo(active->m_angleA, active->m_angleB);
             if (code == PathCode::kLastPoint)
                 m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
         }
@@ -880,7 +880,7 @@ void RunEngine::OnPathCode(int code)
         break;
     case PathCode::kNoAction:
         if (PathSender::IsMotorisedHead())
-            m_host.MoveHeadTo(GetProfileDouble("SCR200", "PH9 Home A", 0.0), GetProfileDouble("SCR200", "PH9 Home B", 0.0));
+            m_motion.MoveHeadTo(GetProfileDouble("SCR200", "PH9 Home A", 0.0), GetProfileDouble("SCR200", "PH9 Home B", 0.0));
         else if (g_stylusDb.FindTip(-1))
             m_host.ActivateTip(-1);
         break;
@@ -891,14 +891,14 @@ void RunEngine::OnPathCode(int code)
         bool rackChange = false;
         if (PathSender::IsRackPresent() && g_runState > 0 && stylus->m_bay != g_loadedBay && controller) {
             controller->BeginRackChange();
-            m_host.PickUpTip(stylus->m_bay);
+            m_motion.PickUpTip(stylus->m_bay);
             controller->EndRackChange();
             rackChange = true;
         }
         if (!rackChange) {
             m_host.ActivateTip(code);
             if (PathSender::IsMotorisedHead())
-                m_host.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+                m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
         }
         m_document.RedrawMainWindow();
         break;

@@ -131,7 +131,6 @@ public:
         return true;
     }
 
-    void MeasureFeature(unsigned commandId) override { m_measured.push_back(commandId); }
     void ResetHitDirections() override {}
 
     bool PrintReport(unsigned commandId) override
@@ -158,15 +157,11 @@ public:
     void ReQualify() override { ++m_reQualified; }
     void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
-    bool IsHeadMotorised() override { return false; }
-    bool GetHeadAngles(double&, double&) override { return false; }
-    void MoveHeadTo(double a, double b) override { m_headMoves.push_back({a, b}); }
     bool ActivateTip(int tipNumber) override
     {
         m_activated.push_back(tipNumber);
         return m_tipsKnown;
     }
-    bool PickUpTip(int) override { return false; }
     bool CloseDccErrorDialog() override { return false; }
     bool HasTaughtPath() override { return false; }
     void ClearTaughtPath() override {}
@@ -208,13 +203,11 @@ public:
     std::function<StepReplay(ent_tp&)> m_areaReplayHook;
     std::vector<int> m_areaSteps; ///< sub-ids (kinds for other entries) handed to the areas
     std::deque<unsigned> m_messages;
-    std::vector<unsigned> m_measured;
     std::vector<unsigned> m_posted;
     std::vector<int> m_recorded;
     std::vector<std::string> m_recordedTexts;
     std::vector<unsigned> m_prints;
     std::vector<int> m_activated;
-    std::vector<std::pair<double, double>> m_headMoves;
     std::vector<std::string> m_outputs;
     std::vector<std::string> m_savedAs; ///< names the Save As dialog proposed
     std::string m_saveAsChoice;         ///< where the operator saves; empty: cancelled
