@@ -5,7 +5,6 @@
 #pragma once
 #include <string>
 
-class MainObject;
 class Stylus_tp;
 
 class IProbesHost {
@@ -19,10 +18,6 @@ public:
     /// Largest minus smallest distance of the current hits from the centre, in space
     /// (code '9') or in the plane '2', '4', '6' of the current coordinate system; inches.
     [[nodiscard]] virtual double RadialFormError(const double centre[3], char planeCode) = 0;
-    /// The value entry dialog (minimum, initial, maximum, decimals, message and prompt
-    /// string ids); true with the value on OK.
-    [[nodiscard]] virtual bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
-                                        unsigned promptId, double& value) = 0;
     /// Form error above the limit: true when the operator measures again.
     [[nodiscard]] virtual bool AskFormLimitExceeded(double formError) = 0;
     /// The last accepted form error, display units.
@@ -33,7 +28,6 @@ public:
     virtual void CollectScanLine() = 0;
 
     // The part program.
-    [[nodiscard]] virtual MainObject* GetProgram() = 0;
     /// The frame's feature counter (0 for a new program).
     [[nodiscard]] virtual int GetFeatureCounter() = 0;
     /// Records a stylus change to the tip as a step of the program and shows its lines;

@@ -180,7 +180,7 @@ bool ProbesManager::IsQualificationCommandActive() const
 void ProbesManager::EnterDiameterTip()
 {
     double value = 0.0;
-    if (!m_ctx.host.AskValue(0, 0, 10, 0, 1355, 624, value))
+    if (!m_ctx.dialogs.AskValue(0, 0, 10, 0, 1355, 624, value))
         return;
     StylusDb& db = m_ctx.db;
     db.Clear();

@@ -314,7 +314,7 @@ TEST_F(ProbesManagerTest, SetActiveOnAnUndefinedTipIsRefusedAndTheSheetStays)
 TEST_F(ProbesManagerTest, QuickEnteredDiameterTipIsMasterAndActive)
 {
     AddTip(3, Stylus_tp::kBall);
-    m_host.answers = {0.25};
+    m_dialogs.m_values = {0.25};
     m_manager.RunProbeManager(ProbesManager::kEnterDiameterTip);
     EXPECT_EQ(m_db.GetCount(), 2);
     ASSERT_TRUE(m_db.HasTip(1));

@@ -15,21 +15,10 @@ public:
         askedFormError = formError;
         return measureAgain;
     }
-    bool AskValue(double minimum, double initial, double maximum, int, unsigned messageId, unsigned,
-                  double& value) override
-    {
-        askedValues.push_back({minimum, initial, maximum, static_cast<double>(messageId)});
-        if (answers.empty())
-            return false;
-        value = answers.front();
-        answers.erase(answers.begin());
-        return true;
-    }
     void SetLastFormError(double formError) override { lastFormError = formError; }
     void EndMeasurement() override { keys.push_back("F5"); }
     void ToggleProbeEnable() override { keys.push_back("Space"); }
     void CollectScanLine() override { keys.push_back("Insert"); }
-    MainObject* GetProgram() override { return program; }
     int GetFeatureCounter() override { return featureCounter; }
     bool AddStylusChangeStep(const Stylus_tp&) override
     {
@@ -59,7 +48,6 @@ public:
     double askedFormError = -1.0;
     double lastFormError = 0.0;
     std::vector<std::string> keys;
-    MainObject* program = nullptr;
     int featureCounter = 0;
     int stylusSteps = 0;
     bool canAddStep = true;
@@ -68,6 +56,4 @@ public:
     char formErrorPlane = 0;
     std::vector<LaserCall> laserCalls;
     std::vector<int> activatedTypes; ///< the probe type of each tip made active
-    std::vector<double> answers;  ///< the value entry dialog's answers, in order; none: cancelled
-    std::vector<std::vector<double>> askedValues;
 };

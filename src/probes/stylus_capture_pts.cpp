@@ -20,6 +20,7 @@
 #include "probes/qualification.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
+#include "model/services/operator_dialogs.h"
 #include "model/services/status_line.h"
 
 namespace {
@@ -228,7 +229,7 @@ void StylusCapturePts::OnAutoCalibrate()
 void StylusCapturePts::OnSetDefaultPoints()
 {
     double value = m_hitsShown;
-    if (!m_ctx.host.AskValue(4, m_hitsShown, 32767, 0, 688, 624, value))
+    if (!m_ctx.dialogs.AskValue(4, m_hitsShown, 32767, 0, 688, 624, value))
         return;
     m_hitsShown = static_cast<int>(value);
     m_ctx.session.SetRequiredHits(m_hitsShown);
@@ -240,7 +241,7 @@ void StylusCapturePts::OnSetDefaultPoints()
 void StylusCapturePts::OnSetRefSphere()
 {
     double value = m_refSphereSize * UnitScale();
-    if (!m_ctx.host.AskValue(0, value, 100, 5, 210, 624, value))
+    if (!m_ctx.dialogs.AskValue(0, value, 100, 5, 210, 624, value))
         return;
     m_refSphereSize = value;
     (void)WriteProbesProfileDouble("PROBE SYSTEM", "Ref Sphere", value / UnitScale(), 5);

@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -121,9 +122,8 @@ void AddRackTip(StylusDb& db, IProbesHost& host)
     SetActiveTip(db, host, 999, probe_type::kEdgeFinder);
 }
 
-bool AddProgramTips(StylusDb& db, IProbesHost& host)
+bool AddProgramTips(StylusDb& db, const MainObject* program)
 {
-    MainObject* program = host.GetProgram();
     if (!program || !program->m_featureList)
         return false;
     bool added = false;
@@ -146,8 +146,7 @@ bool AddProgramTips(StylusDb& db, IProbesHost& host)
 bool PickUpTipsForProgram(ProbesContext& ctx)
 {
     StylusDb& db = ctx.db;
-    IProbesHost& host = ctx.host;
-    MainObject* program = host.GetProgram();
+    MainObject* program = ctx.document.GetProgram();
     if (program && program->m_featureList) {
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
             const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
@@ -180,5 +179,5 @@ bool CheckStyliBeforeRun(ProbesContext& ctx, const std::function<bool()>& openMa
     }
     // Program steps alone need no tip: nothing to pick up is no reason to refuse the run.
     const bool pickedUp = PickUpTipsForProgram(ctx);
-    return pickedUp || !HasMeasuredFeature(ctx.host.GetProgram());
+    return pickedUp || !HasMeasuredFeature(ctx.document.GetProgram());
 }

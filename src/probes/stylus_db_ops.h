@@ -5,6 +5,7 @@
 #include <functional>
 
 class IProbesHost;
+class MainObject;
 struct ProbesContext;
 class StylusDb;
 
@@ -26,7 +27,7 @@ void ShiftTipCentres(StylusDb& db, const double delta[3]);
 void AddRackTip(StylusDb& db, IProbesHost& host);
 /// Adds, as pre-qualified tips, the tips the program's features use and the database
 /// lacks, and saves. True when none was missing.
-bool AddProgramTips(StylusDb& db, IProbesHost& host);
+bool AddProgramTips(StylusDb& db, const MainObject* program);
 /// Readies the tip of the program's first measured feature before a run. True when the
 /// first feature is a stylus-change step or its tip is (or could be made) active.
 bool PickUpTipsForProgram(ProbesContext& ctx);

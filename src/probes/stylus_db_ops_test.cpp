@@ -63,9 +63,8 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         testsupport::FakeMotionService motion;
         testsupport::FakeRunProgress run;
         ScriptedProbesHost host;
-        host.program = store.m_program;
         testsupport::FakeStatusLine status;
-        testsupport::FakeProgramDocument document;
+        testsupport::FakeProgramDocument document{store};
         testsupport::FakeOperatorDialogs dialogs;
         ProbesContext ctx{db, host, status, document, dialogs, session, motion, run};
 

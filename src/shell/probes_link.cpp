@@ -47,12 +47,6 @@ double CProbesHost::RadialFormError(const double centre[3], char planeCode)
                                                 static_cast<short>(g_currentPcs));
 }
 
-bool CProbesHost::AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId,
-                           unsigned promptId, double& value)
-{
-    return m_frame.m_services->dialogs.AskValue(minimum, initial, maximum, decimals, messageId, promptId, value);
-}
-
 bool CProbesHost::AskFormLimitExceeded(double formError)
 {
     return m_frame.m_computeHooks && m_frame.m_computeHooks->AskFormLimitExceeded(formError);
@@ -77,11 +71,6 @@ void CProbesHost::CollectScanLine()
 {
     if (m_laser)
         (void)m_laser->OnCollectScanLine();
-}
-
-MainObject* CProbesHost::GetProgram()
-{
-    return m_frame.m_store.m_program;
 }
 
 int CProbesHost::GetFeatureCounter()

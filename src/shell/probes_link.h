@@ -15,14 +15,11 @@ public:
     void SetBigStatusText(const std::string& text) override;
     bool IsDccAligned() override;
     double RadialFormError(const double centre[3], char planeCode) override;
-    bool AskValue(double minimum, double initial, double maximum, int decimals, unsigned messageId, unsigned promptId,
-                  double& value) override;
     bool AskFormLimitExceeded(double formError) override;
     void SetLastFormError(double formError) override;
     void EndMeasurement() override;
     void ToggleProbeEnable() override;
     void CollectScanLine() override;
-    MainObject* GetProgram() override;
     int GetFeatureCounter() override;
     bool AddStylusChangeStep(const Stylus_tp& tip) override;
     void SetPromptOpen(bool open) override;
