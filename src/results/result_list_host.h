@@ -1,6 +1,6 @@
 // What the results list asks of the main frame around it beyond the program document: the
-// graphic window's pick set, the feature profiler, the circle path editor and the machine
-// kind. The frame installs its own; tests script one.
+// graphic window's pick set, the feature profiler, the circle path editor and the fit from a
+// feature's hits. The frame installs its own; tests script one.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,8 +35,6 @@ public:
         (void)titleId;
         return false;
     }
-    /// The machine drives its axes (DCC).
-    [[nodiscard]] virtual bool IsDccMachine() = 0;
     /// Fits a new feature through the feature's hits: each hit goes to the hit list again,
     /// the measure command (10052 line, 10054 circle, 10058 sphere, 10060 cylinder, 10062
     /// cone) becomes the current one and its fit stores the feature. Nothing without a fit.

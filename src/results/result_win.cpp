@@ -78,10 +78,11 @@ void CResultWin::CreateFonts()
     m_graphBrush.CreateSolidBrush(RGB(192, 192, 192));
 }
 
-void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document)
+void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMotionService* motion)
 {
     m_host = std::move(host);
     m_document = document;
+    m_motion = motion;
 }
 
 int CResultWin::AddLine(const std::string& text, std::uint8_t suppress, int itemData)

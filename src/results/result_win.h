@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class IMotionService;
 class IProgramDocument;
 class IResultListHost;
 class ent_tp;
@@ -35,9 +36,10 @@ public:
     /// The display font ("SYSTEM SETTINGS"/"Dspl font size", tenths of a point, Courier
     /// New), the print fonts, pens and brushes of the printed report.
     void CreateFonts();
-    /// The frame side this list asks, which the list owns, and the program document it
-    /// shows (it outlives the list); both null let them go.
-    void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document);
+    /// The frame side this list asks, which the list owns, the program document it shows
+    /// and the motion service that says the machine's kind (both outlive the list); all
+    /// null let them go.
+    void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMotionService* motion);
     [[nodiscard]] IResultListHost* GetHost() const { return m_host.get(); }
 
     // ---- Lines ----
@@ -207,6 +209,7 @@ private:
     ResultLineBuilder m_builder;
     std::unique_ptr<IResultListHost> m_host;
     IProgramDocument* m_document = nullptr; ///< set with m_host
+    IMotionService* m_motion = nullptr;     ///< set with m_host
     bool m_menuCommandActive = false;
     std::int32_t m_contextFeatureNumber = 0; ///< while m_menuCommandActive
 };

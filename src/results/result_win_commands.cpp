@@ -21,6 +21,7 @@
 #include "platform/ob_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
+#include "machine/motion_service.h"
 #include "model/services/program_document.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
@@ -768,7 +769,7 @@ void CResultWin::ShowContextMenu(CPoint point)
 {
     ent_tp& f = *m_chosenFeature;
     const int picks = static_cast<int>(m_host->GetPickNames().size());
-    const bool dcc = m_host->IsDccMachine();
+    const bool dcc = m_motion && m_motion->IsDccMachine();
     const ResultMenuFlags flags = ComputeResultMenuFlags(f, picks, dcc);
     m_menuFeatureNumber = f.m_featureNumber;
     if (flags.closesProfiler)

@@ -28,6 +28,7 @@
 #include "results/result_selection.h"
 #include "results/result_test_support.h"
 #include "scanning/vp_edit_profile.h"
+#include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -46,7 +47,6 @@ namespace {
 class ScriptedHost : public IResultListHost {
 public:
     std::vector<std::uint32_t> GetPickNames() override { return picks; }
-    bool IsDccMachine() override { return dcc; }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         fits.emplace_back(feature.m_featureNumber, measureCommand);
@@ -66,7 +66,6 @@ public:
     }
 
     std::vector<std::uint32_t> picks;
-    bool dcc = false;
     std::vector<std::pair<int, unsigned>> fits; ///< feature number, measure command
     std::vector<int> circleEdits;              ///< feature numbers given to the circle editor
     bool circleEditTaken = true;
@@ -83,7 +82,7 @@ protected:
         auto host = std::make_unique<ScriptedHost>();
         m_host = host.get();
         m_document.m_program = &m_program;
-        m_list.SetHost(std::move(host), &m_document);
+        m_list.SetHost(std::move(host), &m_document, &m_motion);
     }
     void TearDown() override
     {
@@ -111,6 +110,7 @@ protected:
 
     MainObject m_program;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMotionService m_motion;
     ScriptedHost* m_host = nullptr;
     CFrameWnd m_frame;
 };

@@ -43,9 +43,7 @@ int PresetColumn()
 // What the results list asks of the view, and through it of the program around it.
 class CViewResultHost : public IResultListHost {
 public:
-    CViewResultHost(ResultsView& view, IMotionService& motion) : m_view(view), m_motion(motion)
-    {
-    }
+    explicit CViewResultHost(ResultsView& view) : m_view(view) {}
     std::vector<std::uint32_t> GetPickNames() override { return m_view.m_pickNames; }
     void OpenProfile(ent_tp& record, unsigned command) override
     {
@@ -60,7 +58,6 @@ public:
     {
         return m_view.m_editComment && m_view.m_editComment(text, titleId);
     }
-    bool IsDccMachine() override { return m_motion.IsDccMachine(); }
     void FitFeatureFromHits(const ent_tp& feature, unsigned measureCommand) override
     {
         m_view.FitFeatureFromHits(feature, measureCommand);
@@ -68,7 +65,6 @@ public:
 
 private:
     ResultsView& m_view;
-    IMotionService& m_motion;
 };
 
 } // namespace
@@ -138,11 +134,11 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 void ResultsView::AttachResultList(CResultWin* list)
 {
     if (m_resultWin)
-        m_resultWin->SetHost(nullptr, nullptr);
+        m_resultWin->SetHost(nullptr, nullptr, nullptr);
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this, m_motion), &m_document);
+    list->SetHost(std::make_unique<CViewResultHost>(*this), &m_document, &m_motion);
     list->SetZoneCounters(m_zoneCounters);
 }
 
