@@ -6,7 +6,7 @@
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
-#include "shell/run_link.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
@@ -14,12 +14,7 @@ constexpr std::uint32_t kPrintExceptionBit = 0x1000;
 
 } // namespace
 
-CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, frame.m_machine->Session(), &frame) {}
-
-void CCommentHost::SetWaitingForOperator(bool waiting)
-{
-    m_frame.m_run->engine.State().waitingForOperator = waiting;
-}
+CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, frame.m_machine->Session(), frame.m_services->run, &frame) {}
 
 bool CCommentHost::AddTextStep(int code, const std::string& text, bool printException)
 {

@@ -1,4 +1,4 @@
-// The text-step commands' host over the main frame: the operator-wait flag and the results view that records and shows steps.
+// The text-step commands' host over the main frame: the results view that records and shows steps.
 #pragma once
 #include "shell/dialogs/comment_host.h"
 #include "shell/dialogs/program_text_commands.h"
@@ -9,7 +9,6 @@ class CCommentHost : public ICommentHost {
 public:
     explicit CCommentHost(CMainFrame& frame) : m_frame(frame) {}
 
-    void SetWaitingForOperator(bool waiting) override;
     bool AddTextStep(int code, const std::string& text, bool printException) override;
     bool CanRunProbeCommand(unsigned id) override;
 

@@ -2,6 +2,7 @@
 
 #include "model/command_ids.h"
 #include "model/services/measured_command.h"
+#include "model/services/run_progress.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/ui/data_exchange.h"
@@ -33,8 +34,8 @@ BEGIN_MESSAGE_MAP(CComment, CDialogDefault)
     ON_BN_CLICKED(CComment::kStage, OnStage)
 END_MESSAGE_MAP()
 
-CComment::CComment(ICommentHost& host, const IMeasuredCommand& measured, CWnd* parent)
-    : CDialogDefault(kTemplate, parent), m_host(host), m_measured(measured)
+CComment::CComment(ICommentHost& host, const IMeasuredCommand& measured, IRunProgress& run, CWnd* parent)
+    : CDialogDefault(kTemplate, parent), m_host(host), m_measured(measured), m_run(run)
 {
 }
 
@@ -55,7 +56,7 @@ BOOL CComment::OnInitDialog()
     const int command = m_measured.Command();
     GetDlgItem(kPrintException)->ShowWindow(command == kCommentCommand ? SW_SHOW : SW_HIDE);
     if (command == static_cast<int>(cmd::kInsertUserPrompt))
-        m_host.SetWaitingForOperator(true);
+        m_run.SetWaitingForOperator(true);
     if (m_stageMode) {
         GetDlgItem(kStage)->ShowWindow(SW_SHOW);
         GetDlgItem(kPrintException)->ShowWindow(SW_HIDE);
@@ -80,7 +81,7 @@ void CComment::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    m_host.SetWaitingForOperator(false);
+    m_run.SetWaitingForOperator(false);
     if (m_stageMode) {
         m_stageChosen = false;
         EndDialog(IDOK);
@@ -104,6 +105,6 @@ void CComment::OnStage()
 
 void CComment::OnCancel()
 {
-    m_host.SetWaitingForOperator(false);
+    m_run.SetWaitingForOperator(false);
     EndDialog(IDCANCEL);
 }

@@ -9,6 +9,7 @@
 
 class ICommentHost;
 class IMeasuredCommand;
+class IRunProgress;
 
 class CComment : public CDialogDefault {
     DECLARE_MESSAGE_MAP()
@@ -22,7 +23,8 @@ public:
     /// As many characters as the program step keeps, so nothing typed is cut off.
     static constexpr int kMaxChars = static_cast<int>(kProgramStepTextMax);
 
-    CComment(ICommentHost& host, const IMeasuredCommand& measured, CWnd* parent = nullptr);
+    /// A user prompt holds the run while it is open.
+    CComment(ICommentHost& host, const IMeasuredCommand& measured, IRunProgress& run, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -43,4 +45,5 @@ private:
 
     ICommentHost& m_host;
     const IMeasuredCommand& m_measured; ///< its command is the step's kind
+    IRunProgress& m_run;
 };

@@ -1,6 +1,6 @@
 // What the comment dialog and the text-step commands need of the rest of the program
-// besides the measured command: the operator-wait flag and the program's text steps. The shell
-// implements it over the main frame; tests give a scripted one.
+// besides the measured command and the run: the program's text steps and the probe-command
+// rule. The shell implements it over the main frame; tests give a scripted one.
 #pragma once
 #include <string>
 
@@ -8,8 +8,6 @@ class ICommentHost {
 public:
     virtual ~ICommentHost() = default;
 
-    /// A user prompt waits for the operator.
-    virtual void SetWaitingForOperator(bool waiting) = 0;
     /// Adds a text step of the command's kind with the text and shows its result lines;
     /// printException tags it with the print-exception bit 0x1000. False when refused.
     virtual bool AddTextStep(int code, const std::string& text, bool printException) = 0;

@@ -18,7 +18,6 @@ constexpr int kCommentCode = 1148; // the step code of Measure > Text
 
 class ScriptedCommentHost : public ICommentHost {
 public:
-    void SetWaitingForOperator(bool w) override { waiting = w; waitingSeen = waitingSeen || w; }
     bool AddTextStep(int code, const std::string& text, bool printException) override
     {
         steps.push_back({code, text, printException});
@@ -32,17 +31,27 @@ public:
         bool printException;
     };
     testsupport::FakeMeasuredCommand measured;
-    bool waiting = false;
-    bool waitingSeen = false;
     bool allowed = true;
     std::vector<Step> steps;
+};
+
+/// The run, remembering whether an operator's window ever held it.
+class WatchedRun : public testsupport::FakeRunProgress {
+public:
+    void SetWaitingForOperator(bool w) override
+    {
+        FakeRunProgress::SetWaitingForOperator(w);
+        waitingSeen = waitingSeen || w;
+    }
+    bool waitingSeen = false;
 };
 
 class CommentTest : public ::testing::Test {
 protected:
     CScriptedDriver m_script;
     ScriptedCommentHost m_host;
-    ProgramTextCommands m_commands{m_host, m_host.measured};
+    WatchedRun m_run;
+    ProgramTextCommands m_commands{m_host, m_host.measured, m_run};
 };
 
 TEST_F(CommentTest, EachCommandRecordsItsStepKindWithThePrompt)
@@ -79,7 +88,7 @@ TEST_F(CommentTest, EachCommandRecordsItsStepKindWithThePrompt)
         EXPECT_EQ(m_host.steps[0].text, "Check the fixture");
         EXPECT_FALSE(m_host.steps[0].printException);
         EXPECT_EQ(m_host.measured.command, 0);
-        EXPECT_FALSE(m_host.waiting);
+        EXPECT_FALSE(m_run.waiting);
     }
 }
 
@@ -119,19 +128,19 @@ TEST_F(CommentTest, TheTextTakesNoMoreThanTheStepKeeps)
 TEST_F(CommentTest, AUserPromptWaitsForTheOperatorUntilConfirmed)
 {
     m_script.OnDialog(CComment::kTemplate, [this](CDialogScript& d) {
-        EXPECT_TRUE(m_host.waiting);
+        EXPECT_TRUE(m_run.waiting);
         d.Click(IDCANCEL);
     });
     m_commands.OnInsertUserPrompt();
-    EXPECT_TRUE(m_host.waitingSeen);
-    EXPECT_FALSE(m_host.waiting);
+    EXPECT_TRUE(m_run.waitingSeen);
+    EXPECT_FALSE(m_run.waiting);
     EXPECT_TRUE(m_host.steps.empty());
 }
 
 TEST_F(CommentTest, StageModeOnlyShowsAMessage)
 {
     m_host.measured.command = 0;
-    CComment dialog(m_host, m_host.measured);
+    CComment dialog(m_host, m_host.measured, m_run);
     dialog.m_stageMode = true;
     dialog.m_prompt = "Load the stylus from bay 2";
     m_script.OnDialog(CComment::kTemplate, [](CDialogScript& d) {
@@ -147,7 +156,7 @@ TEST_F(CommentTest, StageModeOnlyShowsAMessage)
 
 TEST_F(CommentTest, EditOnlyGivesTheTextBackWithoutAStep)
 {
-    CComment dialog(m_host, m_host.measured);
+    CComment dialog(m_host, m_host.measured, m_run);
     dialog.m_editOnly = true;
     dialog.m_comment = "old";
     m_script.OnDialog(CComment::kTemplate, [](CDialogScript& d) {

@@ -49,7 +49,7 @@ void ProgramTextCommands::OnInsertActiveComment()
 void ProgramTextCommands::RunComment(int currentCommand, unsigned promptId)
 {
     m_measured.SetCommand(currentCommand);
-    CComment dialog(m_host, m_measured, m_parent);
+    CComment dialog(m_host, m_measured, m_run, m_parent);
     dialog.m_prompt = LoadString(promptId);
     dialog.m_comment.clear();
     dialog.DoModal();
@@ -60,7 +60,7 @@ void ProgramTextCommands::RunComment(int currentCommand, unsigned promptId)
 
 bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)
 {
-    CComment dialog(m_host, m_measured, m_parent);
+    CComment dialog(m_host, m_measured, m_run, m_parent);
     dialog.m_prompt = LoadString(promptId);
     dialog.m_comment = text;
     dialog.m_editOnly = true;
@@ -72,7 +72,7 @@ bool ProgramTextCommands::EditText(std::string& text, unsigned promptId)
 
 int ProgramTextCommands::AskWithStage(const std::string& prompt, bool& stage)
 {
-    CComment dialog(m_host, m_measured, m_parent);
+    CComment dialog(m_host, m_measured, m_run, m_parent);
     dialog.m_prompt = prompt;
     dialog.m_stageMode = true;
     const int answer = dialog.DoModal();

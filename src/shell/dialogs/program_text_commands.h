@@ -8,12 +8,13 @@
 
 class CWnd;
 class IMeasuredCommand;
+class IRunProgress;
 
 class ProgramTextCommands : public ICommandArea {
 public:
-    /// The host and the measured command outlive the commands.
-    ProgramTextCommands(ICommentHost& host, IMeasuredCommand& measured, CWnd* parent = nullptr)
-        : m_host(host), m_measured(measured), m_parent(parent)
+    /// The host, the measured command and the run outlive the commands.
+    ProgramTextCommands(ICommentHost& host, IMeasuredCommand& measured, IRunProgress& run, CWnd* parent = nullptr)
+        : m_host(host), m_measured(measured), m_run(run), m_parent(parent)
     {
     }
 
@@ -36,5 +37,6 @@ private:
 
     ICommentHost& m_host;
     IMeasuredCommand& m_measured;
+    IRunProgress& m_run;
     CWnd* m_parent;
 };
