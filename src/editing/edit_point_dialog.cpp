@@ -15,7 +15,9 @@
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/wcs_tp.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/list_ctrl.h"
@@ -254,7 +256,13 @@ void CEditPointDialog::SetField(UINT id, const std::string& text)
 
 double CEditPointDialog::FieldValue(UINT id) const
 {
-    return std::strtod(GetDlgItemText(id).c_str(), nullptr);
+    return TextToDouble(GetDlgItemText(id));
+}
+
+bool CEditPointDialog::FieldsAreNumbers()
+{
+    return CheckNumberTexts(this, {static_cast<int>(kX), static_cast<int>(kY), static_cast<int>(kZ),
+                                   static_cast<int>(kAngle), static_cast<int>(kProbe)});
 }
 
 int CEditPointDialog::TypeRadio() const
@@ -339,6 +347,10 @@ void CEditPointDialog::OnRadio(UINT id)
     point->SetType(TypeRadio());
     point->SetAbsolute(GetCheckedRadioButton(kAbsolute, kRelative) != static_cast<int>(kRelative));
     const bool metric = MetricRadio();
+    if (metric != point->IsMetric() && !FieldsAreNumbers()) {
+        CheckRadioButton(kInch, kMetric, point->IsMetric() ? kMetric : kInch);
+        return;
+    }
     if (metric != point->IsMetric()) {
         // The fields still show the old unit: read them in it, show them in the new one.
         const double oldFactor = MotionUnitFactor(point->IsMetric());
@@ -386,7 +398,7 @@ const CPmacPt* CEditPointDialog::PointNear(int index) const
 void CEditPointDialog::OnUpdatePoint()
 {
     auto* point = m_selected >= 0 ? dynamic_cast<CPmacPt*>(m_path.GetAt(m_selected)) : nullptr;
-    if (!point)
+    if (!point || !FieldsAreNumbers())
         return;
     ReadFieldsInto(*point);
     FillRow(m_selected);
@@ -394,6 +406,8 @@ void CEditPointDialog::OnUpdatePoint()
 
 void CEditPointDialog::OnAppend()
 {
+    if (!FieldsAreNumbers())
+        return;
     CPmacPt* point = PointFromFields();
     // Attributes carry no PCS or rotary flag: the nearest point before them does.
     const CPmacPt* last = PointNear(m_path.GetSize() - 1);
@@ -410,6 +424,8 @@ void CEditPointDialog::OnAppend()
 void CEditPointDialog::OnInsert()
 {
     if (m_selected < 0)
+        return;
+    if (!FieldsAreNumbers())
         return;
     CPmacPt* point = PointFromFields();
     const CPmacPt* near = PointNear(m_selected);

@@ -121,6 +121,8 @@ private:
     void ReadFieldsInto(CPmacPt& point) const;
     void SetField(UINT id, const std::string& text);
     [[nodiscard]] double FieldValue(UINT id) const;
+    /// False, with the number message and the focus on the field, when a field is no number.
+    [[nodiscard]] bool FieldsAreNumbers();
     [[nodiscard]] int TypeRadio() const;
     [[nodiscard]] bool MetricRadio() const;
     /// The nearest motion point at or before the index; null when there is none.

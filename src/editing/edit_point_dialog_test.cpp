@@ -195,6 +195,46 @@ TEST_F(EditPointDialogTest, AppendInsertAndDeleteKeepRowsAndSelectionInStep)
     editor.OnCancel();
 }
 
+TEST_F(EditPointDialogTest, AFieldThatIsNoNumberIsRefusedAndThePathStaysAsItWas)
+{
+    enum Action { kUpdate, kAppend, kInsert, kToMetric };
+    struct Case { const char* name; Action action; UINT field; const char* text; };
+    const Case cases[] = {{"a decimal comma updating a point", kUpdate, CEditPointDialog::kZ, "2,5"},
+                          {"letters after an appended point's X", kAppend, CEditPointDialog::kX, "1.5x"},
+                          {"a word as an inserted point's probe", kInsert, CEditPointDialog::kProbe, "two"},
+                          {"not a finite angle", kAppend, CEditPointDialog::kAngle, "inf"},
+                          {"a unit change over a field that is no number", kToMetric, CEditPointDialog::kY, "1,0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditPointDialog& editor = Open(1);
+        editor.SelectRow(0);
+        const size_t before = m_script.MessageBoxes().size();
+        editor.SetDlgItemText(c.field, c.text);
+        switch (c.action) {
+        case kUpdate: editor.OnUpdatePoint(); break;
+        case kAppend: editor.OnAppend(); break;
+        case kInsert: editor.OnInsert(); break;
+        case kToMetric:
+            editor.CheckRadioButton(CEditPointDialog::kInch, CEditPointDialog::kMetric, CEditPointDialog::kMetric);
+            editor.OnRadio(CEditPointDialog::kMetric);
+            EXPECT_EQ(editor.GetCheckedRadioButton(CEditPointDialog::kInch, CEditPointDialog::kMetric),
+                      static_cast<int>(CEditPointDialog::kInch));
+            break;
+        }
+        ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(editor.GetDlgItemText(c.field), c.text) << "the text stays to be put right";
+        const CPmacArray& path = editor.WorkingPath();
+        EXPECT_EQ(Types(path), (std::vector<int>{kIP, kSO, kMP, kSO}));
+        const auto* first = static_cast<const CPmacPt*>(path.GetAt(0));
+        EXPECT_EQ(first->m_position[0], 0.0);
+        EXPECT_EQ(first->m_position[1], 0.0);
+        EXPECT_EQ(first->m_position[2], 5.0);
+        EXPECT_FALSE(first->IsMetric());
+        editor.OnCancel();
+    }
+}
+
 TEST_F(EditPointDialogTest, AttributeGoesLastOrBeforeTheSelectedPoint)
 {
     CEditPointDialog& editor = Open(1);

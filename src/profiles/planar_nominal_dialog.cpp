@@ -1,6 +1,8 @@
 #include "profiles/planar_nominal_dialog.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
@@ -40,10 +42,9 @@ BOOL CPlanarNomValues::OnInitDialog()
 void CPlanarNomValues::OnOK()
 {
     const std::string nominal = GetDlgItemText(kNominal);
-    if (nominal.empty())
+    if (nominal.empty() || !CheckNumberTexts(this, {kI, kJ, kK, kNominal}))
         return;
-    m_ijk = {std::atof(GetDlgItemText(kI).c_str()), std::atof(GetDlgItemText(kJ).c_str()),
-             std::atof(GetDlgItemText(kK).c_str())};
-    m_nominal = std::atof(nominal.c_str());
+    m_ijk = {TextToDouble(GetDlgItemText(kI)), TextToDouble(GetDlgItemText(kJ)), TextToDouble(GetDlgItemText(kK))};
+    m_nominal = TextToDouble(nominal);
     EndDialog(IDOK);
 }

@@ -475,6 +475,18 @@ BOOL PositionPage::OnSetActive()
 
 BOOL PositionPage::OnKillActive()
 {
+    // Checked here, not in the exchange, which every keystroke runs to show the zone.
+    std::vector<int> numbers;
+    const unsigned nominals[3] = {kRowNominal1, kRowNominal2, kRowNominal3};
+    for (int i = 0; i < RowCount(); ++i)
+        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W') // an angle, in the feature's angle format
+            numbers.push_back(static_cast<int>(nominals[i]));
+    if (m_kind == SizePosition)
+        numbers.insert(numbers.end(), {static_cast<int>(kSizeNominal), static_cast<int>(kSizePlus),
+                                       static_cast<int>(kSizeMinus)});
+    numbers.push_back(static_cast<int>(kFeatureTol));
+    if (!CheckNumberTexts(this, numbers))
+        return FALSE;
     if (!CPropertyPage::OnKillActive())
         return FALSE;
     UpdateZone();

@@ -296,6 +296,36 @@ TEST_F(ToleranceCommandsTest, ATypedValueThatIsNoNumberIsRefusedAndTheSheetStays
     }
 }
 
+TEST_F(ToleranceCommandsTest, APositionTypedWithACommaOrLettersIsRefusedAndThePageStays)
+{
+    struct Case { const char* name; UINT control; const char* text; };
+    const Case cases[] = {{"a decimal comma as the stated tolerance", PositionPage::kFeatureTol, "0,005"},
+                          {"letters after the size nominal", PositionPage::kSizeNominal, "0.5x"},
+                          {"a decimal comma as a size limit", PositionPage::kSizePlus, "0,002"},
+                          {"a word as a nominal", PositionPage::kRowNominal1, "one"},
+                          {"not a finite number", PositionPage::kRowNominal2, "inf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = m_script.MessageBoxes().size();
+        bool stayed = false;
+        m_script.OnDialog([&](CDialogScript& d) {
+            d.SelectPage(1);
+            d.Type(c.control, c.text);
+            d.Click(IDOK);
+            stayed = d.IsOpen();
+            d.Type(c.control, "");
+            d.Click(IDOK);
+        });
+        m_commands.EditFeatureTolerance(&m_circle);
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        for (char letter : {'F', 'R', 'X', 'Y', 'G'})
+            EXPECT_EQ(Item(m_circle, letter), nullptr) << letter << ": nothing stored from the refused text";
+    }
+}
+
 TEST_F(ToleranceCommandsTest, DegMinSecAngleIsUnchangedByOk)
 {
     // A plane pierced in Z whose XY angle is toleranced at 0 deg 30 min, shown as D.MMSS

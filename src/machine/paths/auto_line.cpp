@@ -17,6 +17,7 @@
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -70,7 +71,7 @@ const CDialogTemplateRegistration kAutoLineTemplate(CAutoLine::IDD, [] {
 
 double ParseNumber(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return TextToDouble(text);
 }
 
 } // namespace
@@ -215,6 +216,8 @@ void CAutoLine::OnCancel()
 
 bool CAutoLine::CreateLine()
 {
+    if (GetSafeHwnd() && !CheckNumberTexts(this, {kEnd1X, kEnd1Y, kEnd1Z, kEnd2X, kEnd2Y, kEnd2Z, kStandOff}))
+        return false;
     if (m_hits < 2) {
         AfxMessageBox(kTooFewHits, MB_ICONEXCLAMATION);
         return false;

@@ -18,6 +18,7 @@
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -73,7 +74,7 @@ const CDialogTemplateRegistration kAutoThreadTemplate(CAutoThread::IDD, [] {
 
 double ParseNumber(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return TextToDouble(text);
 }
 
 CirclePlane PlaneOf(int plane)
@@ -140,6 +141,8 @@ void CAutoThread::DoDataExchange(CDataExchange* pDX)
 
 bool CAutoThread::ValidateInput()
 {
+    if (GetSafeHwnd() && !CheckNumberTexts(this, {kCentreX, kCentreY, kCentreZ, kSize, kStart, kStop, kPitch}))
+        return false;
     const bool pitchGiven = m_pitchText.find_first_not_of(" \t") != std::string::npos;
     if (m_hitsPerThread < m_minimumHits || m_hitsPerThread > kMostHits || m_threads < 1 || !pitchGiven ||
         1LL + static_cast<long long>(m_threads) * (m_hitsPerThread - 1) > kMostHits) {

@@ -18,6 +18,7 @@
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -88,7 +89,7 @@ const CDialogTemplateRegistration kCircleEditTemplate(CCircleEdit::IDD, [] {
 
 double ParseNumber(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return TextToDouble(text);
 }
 
 CirclePlane PlaneOf(int plane)
@@ -309,6 +310,8 @@ bool CCircleEdit::ReadInput()
 {
     if (GetSafeHwnd() && !UpdateData(TRUE))
         return false;
+    if (GetSafeHwnd() && !CheckNumberTexts(this, {kCentreX, kCentreY, kCentreZ, kSize, kStart, kStop}))
+        return false;
     if (m_hits < 3) {
         AfxMessageBox(kTooFewHits, MB_ICONEXCLAMATION);
         return false;
@@ -445,7 +448,9 @@ void CCircleEdit::OnStartEdited()
         return;
     if (auto* slider = dynamic_cast<CSliderCtrl*>(GetDlgItem(kStartSlider)))
         slider->SetPos(static_cast<int>(std::lround(ParseNumber(GetDlgItemText(kStart)))));
-    if (IsDlgButtonChecked(kAutoRecalc))
+    // A text being typed ("-", "1e") is no number yet: no path and no message for it.
+    double typed = 0.0;
+    if (IsDlgButtonChecked(kAutoRecalc) && ParseWholeNumber(GetDlgItemText(kStart), typed))
         (void)Rebuild();
 }
 
@@ -455,7 +460,9 @@ void CCircleEdit::OnStopEdited()
         return;
     if (auto* slider = dynamic_cast<CSliderCtrl*>(GetDlgItem(kStopSlider)))
         slider->SetPos(static_cast<int>(std::lround(ParseNumber(GetDlgItemText(kStop)))));
-    if (IsDlgButtonChecked(kAutoRecalc))
+    // A text being typed ("-", "1e") is no number yet: no path and no message for it.
+    double typed = 0.0;
+    if (IsDlgButtonChecked(kAutoRecalc) && ParseWholeNumber(GetDlgItemText(kStop), typed))
         (void)Rebuild();
 }
 

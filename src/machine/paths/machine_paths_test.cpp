@@ -165,6 +165,55 @@ TEST_F(MachinePathsTest, AutoLineRefusalsKeepTheDialogOpen)
     }
 }
 
+TEST_F(MachinePathsTest, APathDialogRefusesATextThatIsNoNumber)
+{
+    enum Dialog { kLine, kThread, kCircle };
+    struct Case { const char* name; Dialog dialog; UINT field; const char* text; };
+    const Case cases[] = {
+        {"a line end with a decimal comma", kLine, CAutoLine::kEnd2X, "5,5"},
+        {"a line stand-off with letters after it", kLine, CAutoLine::kStandOff, "0.1in"},
+        {"a thread centre that is a word", kThread, CAutoThread::kCentreY, "ten"},
+        {"a thread pitch with a decimal comma", kThread, CAutoThread::kPitch, "0,1"},
+        {"a circle size that is infinite", kCircle, CCircleEdit::kSize, "inf"},
+        {"a circle centre with a decimal comma", kCircle, CCircleEdit::kCentreX, "2,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UINT idd = c.dialog == kLine ? CAutoLine::IDD : c.dialog == kThread ? CAutoThread::IDD : CCircleEdit::IDD;
+        m_script.OnDialog(idd, [&](CDialogScript& d) {
+            switch (c.dialog) {
+            case kLine: TypeLine(d, 3, "3", "0.1"); break;
+            case kThread:
+                for (UINT id : {CAutoThread::kCentreX, CAutoThread::kCentreY, CAutoThread::kCentreZ})
+                    d.Type(id, "5");
+                d.Type(CAutoThread::kSize, "1.0");
+                d.Type(CAutoThread::kPitch, "0.1");
+                break;
+            case kCircle:
+                d.Type(CCircleEdit::kSize, "0.5");
+                d.Type(CCircleEdit::kHits, "4");
+                break;
+            }
+            d.Type(c.field, c.text);
+            const size_t before = m_script.MessageBoxes().size();
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(m_script.MessageBoxes().size(), before + 1);
+            EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), c.field);
+            d.Click(IDCANCEL);
+        });
+        switch (c.dialog) {
+        case kLine: m_paths.OnAutoLine(); break;
+        case kThread: m_paths.OnAutoThread(); break;
+        case kCircle: m_paths.OnAutoCircleEditor(); break;
+        }
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        EXPECT_TRUE(Features().empty());
+        EXPECT_EQ(m_machineHost.m_store.FindTaughtPath() ? m_machineHost.m_store.FindTaughtPath()->GetSize() : 0, 0);
+    }
+}
+
 TEST_F(MachinePathsTest, AutoLineTeachTakesTheMeasuredEndPoints)
 {
     m_script.OnDialog(CAutoLine::IDD, [&](CDialogScript& d) {

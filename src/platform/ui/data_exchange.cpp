@@ -331,3 +331,31 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maxim
     RangeCheck(pDX, value, minimum, maximum, AFX_IDP_PARSE_REAL_RANGE, Format("%.*g", FLT_DIG, static_cast<double>(minimum)),
                Format("%.*g", FLT_DIG, static_cast<double>(maximum)));
 }
+
+bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
+{
+    KX_ASSERT(dialog, return false);
+    CDataExchange dx(dialog, TRUE);
+    for (int id : ids) {
+        const CWnd* edit = dialog->GetDlgItem(id);
+        if (!edit)
+            continue;
+        const std::string text = edit->GetWindowText();
+        double value = 0.0;
+        if (text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value))
+            continue;
+        dx.PrepareEditCtrl(id);
+        AfxMessageBox(AFX_IDP_PARSE_REAL);
+        try {
+            dx.Fail();
+        } catch (const CUserException&) {
+        }
+        return false;
+    }
+    return true;
+}
+
+bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids)
+{
+    return CheckNumberTexts(dialog, std::span<const int>(ids.begin(), ids.size()));
+}

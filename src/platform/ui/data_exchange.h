@@ -6,6 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/ui/win_types.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 
 class CWnd;
@@ -76,3 +78,11 @@ void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum);
 void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minimum, BYTE maximum);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum);
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maximum);
+
+/// For a dialog that reads the numbers of its edits itself: true when each edit named is
+/// blank (a value not given) or holds one whole finite number ("0,002", "1.5x", "abc" and
+/// "inf" are not). Otherwise shows the framework's number message, puts the focus on the
+/// first edit that is not, its text selected, and returns false, so the dialog stays open.
+/// Ids of controls the dialog does not have are passed over.
+[[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids);
+[[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids);

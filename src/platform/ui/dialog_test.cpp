@@ -175,6 +175,60 @@ TEST(CDialogTest, RefusedValuesShowTheFrameworksMessageAndKeepTheDialogOpen)
     }
 }
 
+// A dialog that reads the numbers of its edits itself checks them first.
+class CNumberTextsDialog : public CProbeDialog {
+public:
+    void OnOK() override
+    {
+        if (CheckNumberTexts(this, {kCount, 999, kDiameter}))
+            EndDialog(IDOK);
+    }
+};
+
+TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
+{
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* diameter;
+        UINT refused; // 0: accepted
+    };
+    const Case cases[] = {
+        {"two numbers", "12", "-1.5e-2", 0},
+        {"blanks around a number and a blank edit", " 7 ", "   ", 0},
+        {"an empty edit is a value not given", "", "", 0},
+        {"a decimal comma", "1", "0,002", kDiameter},
+        {"letters after the number", "1.5x", "1", kCount},
+        {"a word", "1", "abc", kDiameter},
+        {"infinity", "1", "inf", kDiameter},
+        {"not a number", "nan", "1", kCount},
+        {"the first refused edit takes the focus", "2,5", "x", kCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        CNumberTextsDialog dialog;
+        script.OnDialog([&](CDialogScript& d) {
+            d.Type(kCount, c.count);
+            d.Type(kDiameter, c.diameter);
+            d.Click(IDOK);
+            if (!c.refused)
+                return;
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), c.refused);
+            int start = -1, end = -1;
+            static_cast<CEdit*>(d.Item(c.refused))->GetSel(start, end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, static_cast<int>(d.Text(c.refused).size()));
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.refused ? IDCANCEL : IDOK);
+        EXPECT_EQ(script.MessageBoxes().size(), c.refused ? 1u : 0u);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+}
+
 TEST(CDialogTest, RefusesATextLongerThanItsLimit)
 {
     CScriptedDriver script;

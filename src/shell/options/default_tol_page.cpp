@@ -6,6 +6,7 @@
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -87,7 +88,7 @@ int LinearDecimals(int preset)
 
 double Number(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return TextToDouble(text);
 }
 
 // While saving: a limit text must be a number whose value (degrees for angles) lies on

@@ -3,6 +3,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
@@ -68,21 +69,7 @@ double OptionsPage::UnitFactor()
 
 bool ParseNumberText(std::string_view text, double& value)
 {
-    std::string s(text);
-    const char* begin = s.c_str();
-    while (*begin == ' ' || *begin == '\t')
-        ++begin;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(v))
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
-        return false;
-    value = v;
-    return true;
+    return ParseWholeNumber(text, value);
 }
 
 void DDV_NumberText(CDataExchange* pDX, int id, const std::string& text, double minimum, double maximum)
