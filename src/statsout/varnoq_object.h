@@ -19,6 +19,11 @@ class CVarnoqPaths;
 /// with an empty list: the file keeps which, and the date queries tell them apart.
 using VarnoqMeasurements = std::vector<CVarnoqData*>;
 
+/// A new header's subgroup size and lookback, as Varnoq's header dialog offers them first:
+/// the charts take the newest lookback x size values, so one subgroup of one charts nothing.
+inline constexpr int kNewHeaderSubgroupSize = 2;
+inline constexpr int kNewHeaderLookback = 5;
+
 class CVarnoqObject : public CObject {
     DECLARE_SERIAL(CVarnoqObject)
 

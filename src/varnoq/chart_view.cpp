@@ -409,6 +409,13 @@ ChartPanel DrawChart(UINT id, const CVarnoqObject& header, CChart& chart, const 
     case chart_id::kMovingRange: DrawMoving(used, false, chart, settings, panel); break;
     default: panel.message = VarnoqString(102); return panel;
     }
+    // Too few only because the lookback leaves the older values out: say how many it takes
+    // and where to change it, or the header looks empty however many runs were collected.
+    if (first > 0 && panel.message == VarnoqString(154))
+        panel.message += Format("\nThe charts take the newest %lld of the %d values (Subgroup Lookback %d x Subgroup "
+                                "Size %d): Edit the header to take more.",
+                                limit, header.GetCount(), static_cast<int>(header.m_lookback),
+                                static_cast<int>(header.m_subgroupSize));
     const std::string name = ChartName(id);
     chart.Title(name);
     panel.title = name + " / " + header.GetName();

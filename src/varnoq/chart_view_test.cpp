@@ -146,6 +146,40 @@ TEST(DrawChartTest, TooFewOrUnsupportedGiveAnEmptyChartWithAMessage)
     }
 }
 
+TEST(DrawChartTest, TooFewBecauseOfTheLookbackSaysHowManyItTakes)
+{
+    // A header of one subgroup of one takes the newest value alone: five runs collected
+    // still chart nothing, and the message says why and where to change it.
+    struct Case {
+        const char* name;
+        UINT id;
+        int count, subgroup, lookback;
+        std::string message;
+    };
+    const std::string tooFew = VarnoqString(154);
+    const std::string oneOfFive = tooFew
+        + "\nThe charts take the newest 1 of the 5 values (Subgroup Lookback 1 x Subgroup Size 1): "
+          "Edit the header to take more.";
+    const Case cases[] = {
+        {"x-bar, lookback 1 of size 1", chart_id::kXBar, 5, 1, 1, oneOfFive},
+        {"raw data, lookback 1 of size 1", chart_id::kRawData, 5, 1, 1, oneOfFive},
+        {"every value taken and still too few", chart_id::kXBar, 3, 2, 5, tooFew},
+        {"no lookback: every value, too few", chart_id::kXBar, 3, 2, 0, tooFew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values;
+        for (int i = 0; i < c.count; ++i)
+            values.push_back(10 + 0.1 * std::sin(i));
+        const auto h = Header(values, c.subgroup);
+        h->m_lookback = c.lookback;
+        CChart chart;
+        const ChartPanel p = DrawChart(c.id, *h, chart, {});
+        EXPECT_EQ(p.message, c.message);
+        EXPECT_TRUE(chart.State().points.empty());
+    }
+}
+
 TEST(DrawChartTest, RangeLowerLimitBelowZeroIsHidden)
 {
     const auto h = Header(kWorkedExample, 3);

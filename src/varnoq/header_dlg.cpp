@@ -79,8 +79,8 @@ CVarnoqHeaderDlg::CVarnoqHeaderDlg(CVarnoqDb* db, CVarnoqObject* header, int pre
         // Signed like every stored minus tolerance: a positive first default would put the
         // lower limit above nominal.
         m_minus = Fixed(ReadProfileDouble("Header", "Last Minus", -0.001), 5);
-        m_size = GetProfileInt("Header", "Last Sub", 2);
-        m_lookback = GetProfileInt("Header", "Last Lookback", 5);
+        m_size = GetProfileInt("Header", "Last Sub", kNewHeaderSubgroupSize);
+        m_lookback = GetProfileInt("Header", "Last Lookback", kNewHeaderLookback);
     }
 }
 

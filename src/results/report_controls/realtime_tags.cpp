@@ -16,9 +16,10 @@ bool EditRealTimeTag(CVarnoqDb& database, const RealTimeTagRequest& request, int
     if (header) {
         FillSpcDataFromHeader(dialog, *header, precision);
     } else {
-        // A new header starts from one subgroup of one: a lookback of 0 would chart nothing.
-        dialog.m_lookback = 1;
-        dialog.m_subgroupSize = 1;
+        // As Varnoq's own header dialog starts: with one subgroup of one (or a lookback of
+        // 0) the charts would never have enough values.
+        dialog.m_lookback = kNewHeaderLookback;
+        dialog.m_subgroupSize = kNewHeaderSubgroupSize;
     }
     dialog.SetDatabase(&database, header ? header->m_name : std::string());
     if (dialog.DoModal() != IDOK)

@@ -83,8 +83,9 @@ protected:
         script.OnDialog(spcdata::IDD, [expectedName](CDialogScript& c) {
             EXPECT_EQ(c.Text(spcdata::kName), expectedName);
             EXPECT_FALSE(c.IsVisible(spcdata::kDelete));
-            EXPECT_EQ(c.Text(spcdata::kLookback), "1");
-            EXPECT_EQ(c.Text(spcdata::kSubgroupSize), "1");
+            // Varnoq's own header defaults: ten values in the charts, two subgroups at least.
+            EXPECT_EQ(c.Text(spcdata::kLookback), "5");
+            EXPECT_EQ(c.Text(spcdata::kSubgroupSize), "2");
             c.Type(spcdata::kNominal, "1.5");
             c.Type(spcdata::kSubgroupSize, "5");
             c.Click(IDOK);
@@ -141,6 +142,33 @@ TEST_F(RealTimeTagsTest, OutsideDiameterIsTaggedUnderTheDiameterCodeAndOkSavesTh
     });
     m_commands->OnCommand(cmd::kFeatureTag);
     EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(RealTimeTagsTest, ANewHeaderLeftAtItsDefaultsChartsTheNewestTenValues)
+{
+    // With one subgroup of one, the charts took the newest value alone and never had
+    // enough points, however many runs were collected.
+    ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'), 78);
+    circle.m_geometry.circle.sizeMode = '6';
+    CScriptedDriver script;
+    script.OnDialog(D::IDD, [](CDialogScript& d) {
+        d.Click(D::kRealTime[kTagSize]);
+        d.Click(IDOK);
+    });
+    script.OnDialog(spcdata::IDD, [](CDialogScript& c) {
+        c.Type(spcdata::kNominal, "1.0");
+        c.Click(IDOK);
+    });
+    m_commands->OnCommand(cmd::kFeatureTag);
+    EXPECT_TRUE(script.Errors().empty());
+
+    CVarnoqDb saved;
+    Reload(saved);
+    const CVarnoqObject* header = saved.FindHeader("1 D");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->m_subgroupSize, kNewHeaderSubgroupSize);
+    EXPECT_EQ(header->m_lookback, kNewHeaderLookback);
+    EXPECT_EQ(header->m_subgroupSize * header->m_lookback, 10);
 }
 
 TEST_F(RealTimeTagsTest, CancelLeavesTheDatabaseFileAsItWas)
