@@ -34,6 +34,9 @@ inline constexpr std::int32_t kAnalogueScanSpeed = 8253;  ///< scalar: its speed
 inline constexpr std::int32_t kAnalogueTwoDSetup = 8254;
 /// Triple of a 2-D analogue scan: its pitch, step and count codes.
 inline constexpr std::int32_t kAnalogueTwoDCodes = 8255;
+/// Scalar of a grid scan taught with a clipping plane: the machine Z below which its hits were
+/// dropped, so that a run drops the same ones.
+inline constexpr std::int32_t kScanClipZ = 8256;
 inline constexpr std::int32_t kCadPrimaryDatum = 920;     ///< the datum features of a CAD alignment
 inline constexpr std::int32_t kCadSecondaryDatum = 921;
 inline constexpr std::int32_t kCadTertiaryDatum = 922;

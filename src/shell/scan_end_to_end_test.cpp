@@ -23,6 +23,7 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "scanning/four_pt_scan.h"
+#include "scanning/radial_contour_scan.h"
 #include "scanning/radius_scan.h"
 #include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <filesystem>
 
 namespace {
@@ -87,6 +89,33 @@ protected:
         machine.ShowPendant();
         ASSERT_NE(machine.GetPendant(), nullptr);
         CDialogScript(*machine.GetPendant()).Click(CSimulatorPendant::kSignalIp);
+    }
+
+    // The operator stands the probe over (x, y) by hand and probes straight down with the
+    // pendant's Probe button.
+    static void ProbeDownFromPendant(CSimulatedMachine& machine, double x, double y, double fromZ, double travel)
+    {
+        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, fromZ));
+        ASSERT_TRUE(RunUntilIdle(machine));
+        machine.ShowPendant();
+        ASSERT_NE(machine.GetPendant(), nullptr);
+        CDialogScript pendant(*machine.GetPendant());
+        pendant.Select(CSimulatorPendant::kProbeDirection, 0); // -Z (down)
+        pendant.Type(CSimulatorPendant::kProbeTravel, std::to_string(travel));
+        pendant.Click(CSimulatorPendant::kProbe);
+        ASSERT_TRUE(RunUntilIdle(machine));
+    }
+
+    static std::vector<const ent_tp*> Scans(const CMainFrame& frame)
+    {
+        std::vector<const ent_tp*> scans;
+        const MainObject* program = frame.m_store.m_program;
+        for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Line && f->m_subtype == 521)
+                scans.push_back(f);
+        }
+        return scans;
     }
 
     static const ent_tp* LastScan(const CMainFrame& frame)
@@ -585,4 +614,166 @@ TEST_F(ScanEndToEndTest, ThreeDSetUpCapturesAnEndProbedFromThePendant)
         d.Click(IDCANCEL);
     });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+}
+
+// The radial contour scan from the Measure menu, its area taught with the pendant's Probe
+// button and ended with F5, in four ways: a plain grid with depth prediction, a grid about
+// the small bore with the bore taken out as an exclusion circle, a grid on the ball's cap
+// with a clipping plane taught with IP (only the points above it are kept), and the flat
+// grid run at one clearance height. Every point lies on the
+// block's true surface; the program is saved, opened and run, and each scan comes back with
+// the same points.
+TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAgain)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
+    // Longer steps of the simulated clock: a hundred touches, each found exactly whatever
+    // the step.
+    SSimulatedMachineSettings coarse = machine->GetSettings();
+    coarse.stepMs = 20;
+    ASSERT_EQ(machine->ApplySettings(coarse), "");
+    const double rt = kScanTipRadius;
+    constexpr double kBallRadius = 0.75;
+    const Vec3 ball{12.5, 12.0, 2.75};
+    // Where a ball probing straight down at (x, y) stops: on the top face or on the ball.
+    const auto surfaceZ = [&](double x, double y) {
+        const double d = std::hypot(x - ball.x, y - ball.y);
+        const double reach = kBallRadius + rt;
+        const double onBall = d < reach ? ball.z + std::sqrt(reach * reach - d * d) : -1e9;
+        return std::max(kTopFace + rt, onBall);
+    };
+
+    struct Case {
+        const char* name;
+        Vec3 centre;    // of the taught area, on the top face
+        double radius;  // of the taught area
+        double zoneRadius; // an exclusion circle about the centre (0: none)
+        double clipAt;  // the probe's height when IP sets the clipping plane (0: none)
+        bool constantClearance;
+    };
+    const Case cases[] = {
+        {"a flat area, depth predicted", {10.5, 13.3, kTopFace}, 0.5, 0.0, 0.0, false},
+        {"the small bore taken out as an exclusion circle", {11.0, 11.0, kTopFace}, 0.6, 0.35, 0.0, false},
+        {"the ball's cap, clipped near its top", ball, 0.4, 0.0, 3.5, false},
+        {"a flat area at one clearance height", {10.5, 13.3, kTopFace}, 0.5, 0.0, 0.0, true},
+    };
+    std::vector<std::vector<Vec3>> taught;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Scans(*frame).size();
+        std::size_t planned = 0;
+        m_script.OnDialog(CRadialContourScan::IDD, [&](CDialogScript& d) {
+            d.Click(CRadialContourScan::kTeach);
+            for (int i = 0; i < 4; ++i) {
+                const double a = i * M_PI / 2.0 + 0.3;
+                ProbeDownFromPendant(*machine, c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a),
+                                     4.0, 2.5);
+            }
+            d.PressKey(VK_F5);
+            EXPECT_NEAR(std::stod(d.Text(CRadialContourScan::kRadius)), c.radius, 1e-3);
+            d.Type(CRadialContourScan::kGridText, "0.25");
+            d.Click(CRadialContourScan::kBuildPath);
+            planned = static_cast<std::size_t>(std::stoi(d.Text(CRadialContourScan::kCloudSize)));
+            ASSERT_GT(planned, 4u);
+            if (c.zoneRadius > 0.0) {
+                d.Click(CRadialContourScan::kTeachCircle);
+                for (int i = 0; i < 3; ++i) {
+                    const double a = i * 2.0 * M_PI / 3.0;
+                    ProbeDownFromPendant(*machine, c.centre.x + c.zoneRadius * std::cos(a),
+                                         c.centre.y + c.zoneRadius * std::sin(a), 4.0, 2.5);
+                }
+                d.PressKey(VK_F5);
+                d.Click(CRadialContourScan::kRemove);
+                const auto left = static_cast<std::size_t>(std::stoi(d.Text(CRadialContourScan::kCloudSize)));
+                EXPECT_LT(left, planned);
+                planned = left;
+            }
+            if (c.clipAt > 0.0) {
+                d.Click(CRadialContourScan::kClipPlane);
+                ASSERT_TRUE(machine->OperatorPlaceProbe(c.centre.x + c.radius + 0.5, c.centre.y, c.clipAt));
+                ASSERT_TRUE(RunUntilIdle(*machine));
+                PressIp(*machine);
+                ASSERT_TRUE(RunUntilIdle(*machine));
+                EXPECT_NEAR(std::stod(d.Text(CRadialContourScan::kClipText)), c.clipAt, 0.01);
+            }
+            if (c.constantClearance != (d.GetCheck(CRadialContourScan::kConstantClearance) == BST_CHECKED))
+                d.Click(CRadialContourScan::kConstantClearance);
+            EXPECT_EQ(d.IsVisible(CRadialContourScan::kPause), !c.constantClearance);
+            d.Click(CRadialContourScan::kExecute);
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c.centre.x, c.centre.y, 4.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            machine->ClearCallLog();
+            PressIp(*machine);
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            AfxPumpMessages();
+            EXPECT_FALSE(d.IsOpen()) << "the last point closes the dialog";
+            if (d.IsOpen())
+                d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kRadialContourScan));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRadialContourScan));
+        AfxPumpMessages();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const std::vector<const ent_tp*> scans = Scans(*frame);
+        ASSERT_EQ(scans.size(), before + 1) << frame->GetStatusText();
+        const std::vector<Vec3> hits = Hits(*scans.back());
+        ASSERT_FALSE(hits.empty());
+        if (c.clipAt == 0.0) {
+            EXPECT_EQ(hits.size(), planned);
+        } else {
+            EXPECT_LT(hits.size(), planned) << "the points below the plane are dropped";
+        }
+        for (const Vec3& h : hits) {
+            const double d = std::hypot(h.x - c.centre.x, h.y - c.centre.y);
+            EXPECT_LE(d, c.radius + 1e-6);
+            EXPECT_GE(d, c.zoneRadius - 1e-6);
+            EXPECT_NEAR(h.z, surfaceZ(h.x, h.y), 1e-6) << h.x << ", " << h.y;
+            if (c.clipAt > 0.0) {
+                EXPECT_GT(h.z, c.clipAt);
+            }
+        }
+        if (c.constantClearance) {
+            // Every stand-off of the path at one height: the level plus the stand-off.
+            std::set<long> heights;
+            for (const SMachineCall& call : machine->GetCallLog())
+                if (call.name == "MoveToBlended")
+                    heights.insert(std::lround(call.z * 1e6));
+            EXPECT_EQ(heights.size(), 1u);
+        }
+        taught.push_back(hits);
+    }
+
+    const std::string path = m_dir + "/parts/radial.PDX";
+    frame->m_files->m_programPath = path;
+    ASSERT_TRUE(frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+    ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 13.3, 4.0));
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        m_script.AnswerMessageBox(IDOK); // after each scan
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
+    for (int i = 0; i < 2000 && g_runState != 0; ++i) {
+        if (!RunUntilIdle(*machine))
+            AfxPumpMessages();
+    }
+    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const std::vector<const ent_tp*> run = Scans(*frame);
+    ASSERT_EQ(run.size(), std::size(cases));
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const std::vector<Vec3> runHits = Hits(*run[k]);
+        ASSERT_EQ(runHits.size(), taught[k].size());
+        for (std::size_t i = 0; i < runHits.size(); ++i)
+            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
+    }
 }

@@ -50,6 +50,12 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = g_currentPcs;
     TakeHits(record, &m_link.Session());
+    // A scan taught with a clipping plane drops the same hits when a run measures it again.
+    if (!clip && g_runState != 0 && g_runFeature && g_runFeature->m_attributes &&
+        g_runFeature->m_attributes->HasId(attr::kScanClipZ)) {
+        clip = true;
+        zLimit = g_runFeature->m_attributes->GetScalar(attr::kScanClipZ);
+    }
     if (clip)
         record->RemoveHitsBelow(zLimit);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
@@ -117,6 +123,8 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     default:
         break;
     }
+    if (clip)
+        bag().SetScalar(attr::kScanClipZ, zLimit);
 
     record->AssignId();
     m_link.Document().GetStore().AddFeature(record);
