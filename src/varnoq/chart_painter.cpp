@@ -203,6 +203,30 @@ std::vector<double> ChartValueTicks(const ChartState& s, double low, double high
     return ticks;
 }
 
+std::vector<std::string> ChartValueTickLabels(const ChartState& s, double low, double high)
+{
+    const std::vector<double> ticks = ChartValueTicks(s, low, high);
+    const auto labelled = [&ticks](int decimals) {
+        std::vector<std::string> labels;
+        for (const double v : ticks)
+            labels.push_back(Format("%.*f", decimals, v));
+        return labels;
+    };
+    if (s.histogramMode)
+        return labelled(0); // counts
+    // A flat axis has nothing to tell apart; a few more decimals than shown suffice for any
+    // span a chart of measured values has.
+    constexpr int kMostDecimals = 8;
+    int decimals = s.precision;
+    std::vector<std::string> labels = labelled(decimals);
+    const auto distinct = [](const std::vector<std::string>& l) {
+        return std::adjacent_find(l.begin(), l.end()) == l.end();
+    };
+    while (high > low && !distinct(labels) && decimals < kMostDecimals)
+        labels = labelled(++decimals);
+    return labels;
+}
+
 void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 {
     CDCBatch batch(dc); // one painter for the whole picture
@@ -237,11 +261,13 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
     CPen* oldPen = dc.SelectObject(&framePen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(plot);
-    for (const double v : ChartValueTicks(s, low, high)) {
-        const int y = ValueToY(plot, low, high, v);
+    const std::vector<double> ticks = ChartValueTicks(s, low, high);
+    const std::vector<std::string> tickLabels = ChartValueTickLabels(s, low, high);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const int y = ValueToY(plot, low, high, ticks[i]);
         dc.MoveTo(plot.left - Scaled(area, 4), y);
         dc.LineTo(plot.left, y);
-        const std::string text = s.histogramMode ? Format("%.0f", v) : Number(s, v); // counts
+        const std::string& text = tickLabels[i];
         const CSize extent = dc.GetTextExtent(text);
         dc.TextOut(plot.left - Scaled(area, 6) - extent.cx, y - extent.cy / 2, text);
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/win_types.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class CDC;
@@ -16,6 +17,8 @@ struct ChartState;
 void ChartValueRange(const ChartState& state, double& low, double& high);
 /// The values the value axis is labelled at: six evenly spaced, or whole counts on a histogram.
 [[nodiscard]] std::vector<double> ChartValueTicks(const ChartState& state, double low, double high);
+/// The ticks' labels: the display's decimals, more where those would read two ticks alike.
+[[nodiscard]] std::vector<std::string> ChartValueTickLabels(const ChartState& state, double low, double high);
 /// A plotted value beyond a shown control line (not on histograms or moving charts).
 [[nodiscard]] bool IsOutOfControl(const ChartState& state, double value);
 void PaintChart(CDC& dc, const CRect& area, const ChartState& state);

@@ -244,3 +244,32 @@ TEST(CChartTest, HistogramCountAxisReadsWholeCounts)
         EXPECT_EQ(whole, c.whole);
     }
 }
+
+TEST(CChartTest, ValueAxisLabelsTellTheirTicksApart)
+{
+    // Ten runs of a bore within a few ten-thousandths: at the display's four decimals the
+    // six ticks read 1.0000, 1.0000, 1.0001, 1.0001, 1.0002, 1.0002.
+    ChartState fine;
+    fine.precision = 4;
+    ChartState histogram;
+    histogram.histogramMode = true;
+    struct Case {
+        const char* name;
+        const ChartState* state;
+        double low, high;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"a span of 0.0002 at four decimals", &fine, 1.0, 1.0002,
+         {"1.00000", "1.00004", "1.00008", "1.00012", "1.00016", "1.00020"}},
+        {"a span the display's decimals tell apart", &fine, 9.5, 10.5,
+         {"9.5000", "9.7000", "9.9000", "10.1000", "10.3000", "10.5000"}},
+        {"a flat axis keeps the display's decimals", &fine, 2.0, 2.0,
+         {"2.0000", "2.0000", "2.0000", "2.0000", "2.0000", "2.0000"}},
+        {"histogram counts stay whole", &histogram, 0, 9.9, {"0", "2", "4", "6", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChartValueTickLabels(*c.state, c.low, c.high), c.labels);
+    }
+}
