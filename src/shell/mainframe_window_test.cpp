@@ -24,6 +24,7 @@
 #include "platform/single_instance.h"
 #include "platform/string_table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/status_bar.h"
@@ -530,6 +531,48 @@ TEST_F(CStatusWinTest, DialIgnoresChangesBelowAHundredthOfADegree)
     dial.SetAngle(10.01);
     EXPECT_EQ(dial.GetTableAngle(), 10.01);
     EXPECT_EQ(dial.GetShownAngle(), -10.01);
+}
+
+// The set-up panel's caption reads down the screen, bottom-right aligned in its own frame:
+// it ends 12 pixels below the last row and stands right of the origin column.
+TEST_F(CStatusWinTest, PcsSetupCaptionStandsRightOfTheOriginColumn)
+{
+    const int width = 1000, height = 130, x0 = width - 200;
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "Frame", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0));
+    CStatusWin win;
+    ASSERT_TRUE(win.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent, 1));
+    g_currentPcs = 0; // every set-up flag of the machine system is clear: the panel shows
+    CBitmap shot;
+    ASSERT_TRUE(win.PrintWindow(shot));
+
+    CDC measure;
+    ASSERT_TRUE(measure.CreateCompatibleDC(nullptr));
+    CFont captionFont, panelFont;
+    ASSERT_TRUE(captionFont.CreateFont(13, 0, -900, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    ASSERT_TRUE(panelFont.CreateFont(18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    measure.SelectObject(&panelFont);
+    const int rowHeight = measure.GetTextExtent("MCS").cy;
+    measure.SelectObject(&captionFont);
+    const CSize caption = measure.GetTextExtent("PCS SETUP");
+    const int lastRow = 5 + 3 * rowHeight;
+
+    // Ink right of the origin column, below the header line.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 5 + rowHeight; y < height; ++y)
+        for (int x = x0 + 40; x < width; ++x)
+            if (shot.GetPixel(x, y) != RGB(192, 192, 192)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no caption right of the origin column";
+    EXPECT_GE(left, x0 + 62);
+    EXPECT_LE(right, x0 + 62 + caption.cy);
+    EXPECT_LE(bottom, lastRow + 12);
+    EXPECT_GE(bottom, lastRow + 12 - 4); // the last letter reaches down to its end
+    EXPECT_GT(bottom - top, right - left) << "the caption reads down the screen";
 }
 
 TEST(FormatPositionalTest, FillsNumberedInserts)

@@ -222,7 +222,9 @@ void CStatusWin::PaintSetupPanel(CDC& dc, int width)
     const COLORREF oldColour = dc.SetTextColor(RGB(128, 128, 128));
     const std::string caption = "PCS SETUP";
     const CSize size = dc.GetTextExtent(caption);
-    dc.TextOut(x0 + 62 - size.cx, y + 12 - size.cy, caption);
+    // Bottom-right aligned in the caption's own frame: it reads down the screen with the tops
+    // of its letters to the right, so it ends at y + 12 and stands right of x0 + 62.
+    dc.TextOut(x0 + 62 + size.cy, y + 12 - size.cx, caption);
     dc.SetTextColor(oldColour);
     dc.SelectObject(oldFont);
 }
