@@ -4,6 +4,7 @@
 #include "model/globals.h"
 #include "model/settings_globals.h"
 
+#include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
@@ -185,6 +186,38 @@ TEST_F(ExtendedDistancesTest, OperatorAnchorsANodeOnThePicture)
     EXPECT_EQ(dialog.m_format, 1);
     EXPECT_NEAR(dialog.m_result.x, -7.0, kDistanceTol);
     EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+}
+
+// Passing over a node with no button held shows its model coordinates and number; passing
+// on to an empty spot clears them.
+TEST_F(ExtendedDistancesTest, HoveringOverANodeShowsWhereItIs)
+{
+    const ent_tp a = Circle(0, 0, 1, '2');
+    const ent_tp b = Circle(10, 0, 2, '2');
+    dialog.SetFeatures(&a, &b, 1.0);
+    CScriptedDriver script;
+    script.OnDialog(CExtendedDistances::IDD, [this](CDialogScript& d) {
+        const DistanceNode& n = dialog.Node(7);
+        const int px = static_cast<int>(std::lround((n.pictureX + 4.0) / 1.03378));
+        const int py = static_cast<int>(std::lround(442.0 - (n.pictureY + 4.0) / 1.0424));
+        CWnd* picture = d.Item(CExtendedDistances::kPicture);
+        ASSERT_NE(picture, nullptr);
+        CScriptedDriver::MoveMouseTo(*picture, CPoint(px, py));
+        d.Pump();
+        EXPECT_EQ(dialog.m_hover, 7);
+        EXPECT_EQ(d.Text(2040), Format("%.4lf", n.model.x));
+        EXPECT_EQ(d.Text(2041), Format("%.4lf", n.model.y));
+        EXPECT_EQ(d.Text(2042), Format("%.4lf", n.model.z));
+        EXPECT_EQ(d.Text(2043), "7");
+        CScriptedDriver::MoveMouseTo(*picture, CPoint(2, 2));
+        d.Pump();
+        EXPECT_EQ(dialog.m_hover, -1);
+        EXPECT_EQ(d.Text(2043), "");
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.m_anchor, -1) << "hovering anchors nothing";
+    EXPECT_TRUE(script.Errors().empty());
 }
 
 } // namespace

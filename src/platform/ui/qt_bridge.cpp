@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QThread>
@@ -52,6 +53,30 @@ QHash<const QObject*, HWND>& Sources()
 std::uint64_t g_nextSerial = 1;
 int g_dispatchDepth = 0;
 std::vector<QEvent*> g_passThrough; // events being re-sent for their default processing
+
+// The last move with no button held that a window heard of. The toolkit hands a move the
+// widget under the pointer lets pass on to its parents; a window hears only of the moves
+// over itself, once.
+struct HoverMove {
+    QPointer<QObject> target;
+    QPointF global;
+    quint64 timestamp = 0;
+};
+HoverMove g_lastHover;
+
+bool IsHoverMoveOfAChild(QObject* o, const QMouseEvent* e)
+{
+    if (e->type() != QEvent::MouseMove || e->buttons() != Qt::NoButton)
+        return false;
+    const QObject* last = g_lastHover.target;
+    bool ofAChild = false;
+    if (last && last != o && e->globalPosition() == g_lastHover.global && e->timestamp() == g_lastHover.timestamp)
+        for (const QObject* p = last->parent(); p && !ofAChild; p = p->parent())
+            ofAChild = p == o;
+    if (!ofAChild)
+        g_lastHover = {o, e->globalPosition(), e->timestamp()};
+    return ofAChild;
+}
 std::vector<Qt::KeyboardModifiers> g_inputModifiers; // of the input events being handled
 
 struct InputScope {
@@ -291,6 +316,8 @@ protected:
 private:
     static bool OnMouse(HWND h, QObject* o, QMouseEvent* e)
     {
+        if (IsHoverMoveOfAChild(o, e))
+            return false;
         UINT message = WM_MOUSEMOVE;
         const bool right = e->button() == Qt::RightButton;
         const bool middle = e->button() == Qt::MiddleButton;
@@ -499,6 +526,9 @@ HWND CreateHandle(CWnd* wnd, QWidget* widget, WndKind kind, HWND parent, UINT id
     if (widget) {
         Sources().insert(widget, h);
         widget->installEventFilter(Bridge());
+        // Every window hears the pointer pass over it, buttons held or not, as windows do:
+        // hover read-outs, previews and "widen at the first move" depend on it.
+        widget->setMouseTracking(true);
     }
     return h;
 }
@@ -509,6 +539,8 @@ void AddEventSource(HWND hWnd, QObject* source)
         return;
     Sources().insert(source, hWnd);
     source->installEventFilter(Bridge());
+    if (source->isWidgetType())
+        static_cast<QWidget*>(source)->setMouseTracking(true);
 }
 
 HWND HandleOf(const QObject* object)

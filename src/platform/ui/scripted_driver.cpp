@@ -577,25 +577,50 @@ void CScriptedDriver::PressKeyIn(CWnd& window, UINT virtualKey, bool shift, bool
     SendKey(target, key, text, mods);
 }
 
-void CScriptedDriver::ClickAt(CWnd& window, CPoint point, bool control)
+namespace {
+
+// Sends one mouse event to the widget under a point of the window's client area; a view's
+// rows live in its viewport.
+void SendMouse(CWnd& window, CPoint point, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods)
 {
-    QWidget* w = WidgetOf(&window);
-    if (!w)
+    QWidget* target = WidgetOf(&window);
+    if (!target)
         return;
-    // A view's rows live in its viewport; the point is in the control's own coordinates.
-    QWidget* target = w;
     QPoint local(point.x, point.y);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
         target = area->viewport();
         local -= target->pos();
     }
-    const Qt::KeyboardModifiers mods = control ? Qt::ControlModifier : Qt::NoModifier;
     const QPointF global = target->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton, Qt::LeftButton, mods);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton, Qt::NoButton, mods);
-    if (QPointer<QWidget> alive = target)
-        QCoreApplication::sendEvent(target, &release);
+    QMouseEvent event(type, QPointF(local), global, button, held, mods);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void CScriptedDriver::ClickAt(CWnd& window, CPoint point, bool control)
+{
+    const Qt::KeyboardModifiers mods = control ? Qt::ControlModifier : Qt::NoModifier;
+    QPointer<QWidget> alive = WidgetOf(&window);
+    SendMouse(window, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mods);
+    if (alive)
+        SendMouse(window, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, mods);
+}
+
+void CScriptedDriver::PressMouseAt(CWnd& window, CPoint point)
+{
+    SendMouse(window, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+}
+
+void CScriptedDriver::ReleaseMouseAt(CWnd& window, CPoint point)
+{
+    SendMouse(window, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+}
+
+void CScriptedDriver::MoveMouseTo(CWnd& window, CPoint point)
+{
+    SendMouse(window, point, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
 }
 
 void CScriptedDriver::ClickColumnHeader(CWnd& list, int column)

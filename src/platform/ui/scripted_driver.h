@@ -122,6 +122,13 @@ public:
     static void PressKeyIn(CWnd& window, UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
     /// A left click at a point of the window's client area (list rows, boxes...).
     static void ClickAt(CWnd& window, CPoint point, bool control = false);
+    /// The left button going down, and up, at a point of the window's client area: a press
+    /// held while the test looks.
+    static void PressMouseAt(CWnd& window, CPoint point);
+    static void ReleaseMouseAt(CWnd& window, CPoint point);
+    /// The pointer passing over a point of the window's client area with no button held, as
+    /// the toolkit delivers it: only a window that tracks the mouse sees it.
+    static void MoveMouseTo(CWnd& window, CPoint point);
     /// A click on a list control's column header.
     static void ClickColumnHeader(CWnd& list, int column);
     /// Keyboard layouts whose key events PressLayoutKeyIn makes.
