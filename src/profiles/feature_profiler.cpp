@@ -562,12 +562,18 @@ void CFeatureProfiler::OnPaint()
 BOOL CFeatureProfiler::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_LBUTTONDOWN && m_hasData) {
+        // A press anywhere in the window picks at the pointer's place in the plot area: the
+        // press on the area and the same press passed on to the window pick alike.
         CWnd* area = GetDlgItem(kPlotArea);
-        if (area && msg->hwnd == area->GetSafeHwnd()) {
+        CWnd* target = CWnd::FromHandle(msg->hwnd);
+        if (area && target) {
+            CPoint pixel = msg->pt;
+            target->ClientToScreen(&pixel);
+            area->ScreenToClient(&pixel);
             CRect client;
             area->GetClientRect(&client);
             CClientDC dc(area);
-            const CPoint at = PlotPositionOfPixel(msg->pt, client.Height(), dc.GetDeviceCaps(LOGPIXELSY));
+            const CPoint at = PlotPositionOfPixel(pixel, client.Height(), dc.GetDeviceCaps(LOGPIXELSY));
             m_selected = PickPoints(m_data, m_zoom, at, m_symbolSize, m_selectedNumber, m_selectedCount);
         } else {
             m_selectedNumber = -1;

@@ -13,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/profile.h"
 #include "platform/ob_list.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scripted_driver.h"
 #include "profiles/profile_commands.h"
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -316,6 +318,49 @@ TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
     DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
     for (const std::string& t : dc.Texts())
         EXPECT_EQ(t.find("Data Point No"), std::string::npos);
+}
+
+// Pressing on a mark shows the point's call-out while the button is held; releasing the
+// button takes it away.
+TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
+{
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.ShowWindow(SW_SHOW);
+    CWnd* area = viewer.GetDlgItem(CFeatureProfiler::kPlotArea);
+    ASSERT_NE(area, nullptr);
+    CRect client;
+    area->GetClientRect(&client);
+    int dpi = 0;
+    {
+        CClientDC dc(area);
+        dpi = dc.GetDeviceCaps(LOGPIXELSY);
+    }
+    const PlotPoint& p = viewer.m_data.points[1];
+    const double pixelsPerUnit = viewer.m_zoom * dpi / 100.0;
+    const CPoint pixel(4 + static_cast<int>(std::lround(p.x * pixelsPerUnit)),
+                       client.Height() - 4 - static_cast<int>(std::lround(p.y * pixelsPerUnit)));
+    // The call-out box fills with light grey (240, 240, 240).
+    auto calloutPixels = [&viewer] {
+        CBitmap shot;
+        EXPECT_TRUE(viewer.PrintWindow(shot));
+        const CSize size = shot.GetBitmapDimension();
+        int count = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                count += shot.GetPixel(x, y) == RGB(240, 240, 240);
+        return count;
+    };
+    const int before = calloutPixels();
+
+    CScriptedDriver::PressMouseAt(*area, pixel);
+    EXPECT_EQ(viewer.m_selectedNumber, 2);
+    EXPECT_EQ(viewer.m_selectedCount, 1);
+    EXPECT_GT(calloutPixels(), before + 1000) << "the call-out box is drawn while the button is held";
+
+    CScriptedDriver::ReleaseMouseAt(*area, pixel);
+    EXPECT_EQ(viewer.m_selectedNumber, -1);
+    EXPECT_EQ(calloutPixels(), before);
 }
 
 TEST_F(ProfilerTest, LegendListsSixEntries)
