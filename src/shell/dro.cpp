@@ -14,7 +14,7 @@
 #include "shell/mainframe.h"
 #include "shell/readout_text.h"
 #include "shell/readouts.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 
 CDro* g_dro = nullptr;
 

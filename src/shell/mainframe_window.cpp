@@ -44,7 +44,7 @@
 #include "shell/runtime_settings.h"
 #include "shell/screen_commands.h"
 #include "shell/screen_saver.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 #include "machine/hit_observer.h"
 
 namespace {

@@ -40,7 +40,7 @@
 #include "results/result_win.h"
 #include "shell/readouts.h"
 #include "shell/status_win.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 

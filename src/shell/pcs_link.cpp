@@ -14,7 +14,7 @@
 #include "graphics/graphics_manager.h"
 #include "graphics/pick_names.h"
 #include "model/cad_model.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/readouts.h"

@@ -9,7 +9,7 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 #include "shell/program_files.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 
 #include <algorithm>
 #include <vector>

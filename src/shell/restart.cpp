@@ -15,7 +15,7 @@
 
 #include "machine/machine_link.h"
 #include "shell/program_files.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 #include "statsout/gage_study.h"
 
 namespace {

@@ -126,7 +126,9 @@ VectorPointCommands::VectorPointCommands(VectorPointContext context) : m_ctx(con
 
 VectorPointCommands::~VectorPointCommands()
 {
-    ClosePositioning();
+    // Closing the program is no point completion: the dialog's place is not kept.
+    if (m_driveDlg && m_driveDlg->GetSafeHwnd())
+        m_driveDlg->DestroyWindow();
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd())
         m_defaultsDlg->DestroyWindow();
 }
@@ -620,14 +622,17 @@ void VectorPointCommands::EnsurePositioning()
         m_driveDlg = std::make_unique<CVectorPtDrive>(*this, m_ctx.dialogs.GetMainWindow());
     if (!m_driveDlg->GetSafeHwnd()) {
         m_driveDlg->Create(CVectorPtDrive::IDD, m_ctx.dialogs.GetMainWindow());
-        m_driveDlg->CenterWindow();
+        if (!m_driveDlg->RestoredWindowPos())
+            m_driveDlg->CenterWindow();
     }
 }
 
 void VectorPointCommands::ClosePositioning()
 {
-    if (m_driveDlg && m_driveDlg->GetSafeHwnd())
+    if (m_driveDlg && m_driveDlg->GetSafeHwnd()) {
+        m_driveDlg->SaveWindowPos();
         m_driveDlg->DestroyWindow();
+    }
     m_driveDlg.reset();
 }
 

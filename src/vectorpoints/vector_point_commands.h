@@ -94,6 +94,7 @@ private:
     bool ReadDialog();
     void SetHelp(const std::string& text);
     void EnsurePositioning();
+    /// Keeps the dialog's place in the profile, then destroys it.
     void ClosePositioning();
     void StartIjkOnly();
     void StartSearch(std::optional<Vec3> targetPcs);

@@ -3,6 +3,7 @@
 // on a good one, and the vector-point file read block by block.
 #include "vectorpoints/vector_point_commands.h"
 
+#include "controls/window_placement.h"
 #include "machine/measuring_session.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -18,6 +19,7 @@
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
+#include "vectorpoints/vector_pt_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,40 @@ TEST_F(VectorPointCommandsTest, StoredPointTakesItsNominalBandAndProbeDeviation)
     EXPECT_FALSE(m_area.PositioningDialog());
     EXPECT_FALSE(m_document.m_rebuilds.empty());
     EXPECT_EQ(m_document.m_graphicsRefreshes, 1);
+}
+
+// The positioning dialog opens where it stood when the last point was stored; with nothing
+// (or a damaged entry) kept, it opens centred.
+TEST_F(VectorPointCommandsTest, PositioningOpensWhereItStoodAtTheLastPoint)
+{
+    auto openRect = [this](Vec3 target) {
+        CRect rect;
+        EXPECT_TRUE(m_area.MeasureTargetedPoint(target, {0, 0, 1}, true));
+        if (CVectorPtDrive* drive = m_area.PositioningDialog(); drive && drive->GetSafeHwnd())
+            drive->GetWindowRect(&rect);
+        return rect;
+    };
+    auto storePoint = [this] {
+        ent_tp record;
+        record.m_kind = Kind::Point;
+        record.m_creationCode = 'E';
+        m_area.OnVectorPointStored(record, 286);
+    };
+    const CRect centred = openRect({1, 2, 3});
+    ASSERT_FALSE(centred.IsRectEmpty());
+    const CRect moved(centred.left + 37, centred.top + 23, centred.right + 37, centred.bottom + 23);
+    m_area.PositioningDialog()->MoveWindow(moved);
+    storePoint();
+    ASSERT_FALSE(m_area.PositioningDialog());
+    CWindowPlacement kept;
+    ASSERT_TRUE(ReadWindowPlacement(kept, "Settings", "VPDrive"));
+    EXPECT_EQ(CRect(kept.left, kept.top, kept.right, kept.bottom), moved);
+
+    EXPECT_EQ(openRect({4, 5, 6}), moved);
+    storePoint();
+
+    WriteProfileString("Settings", "VPDrive", "0,1,-1,-1");
+    EXPECT_EQ(openRect({7, 8, 9}), centred) << "a damaged entry is passed over";
 }
 
 TEST_F(VectorPointCommandsTest, SearchIsRefusedBeforeAnyMoveWhenTheCapturedPointIsTheTarget)

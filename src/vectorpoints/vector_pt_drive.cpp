@@ -1,5 +1,6 @@
 #include "vectorpoints/vector_pt_drive.h"
 
+#include "controls/window_placement.h"
 #include "model/settings_globals.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -30,6 +31,9 @@ const CDialogTemplateRegistration kVectorPtDriveTemplate(CVectorPtDrive::IDD, []
     });
 });
 
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementEntry = "VPDrive";
+
 constexpr COLORREF kColours[3] = {RGB(0, 0, 0), RGB(0, 160, 0), RGB(255, 0, 0)};
 
 } // namespace
@@ -57,7 +61,17 @@ BOOL CVectorPtDrive::OnInitDialog()
     CDialogDefault::OnInitDialog();
     if (CWnd* autoRun = GetDlgItem(static_cast<int>(kAutoRun)))
         autoRun->ShowWindow(m_area.IsDcc() ? SW_SHOW : SW_HIDE);
+    CWindowPlacement placement;
+    m_restoredPos = ReadWindowPlacement(placement, kPlacementSection, kPlacementEntry);
+    if (m_restoredPos)
+        ApplyWindowPlacement(*this, placement);
     return TRUE;
+}
+
+void CVectorPtDrive::SaveWindowPos()
+{
+    if (GetSafeHwnd())
+        (void)WriteWindowPlacement(GetWindowPlacementOf(*this), kPlacementSection, kPlacementEntry);
 }
 
 void CVectorPtDrive::DoDataExchange(CDataExchange* pDX)

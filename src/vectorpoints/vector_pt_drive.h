@@ -51,6 +51,10 @@ public:
     /// Unless frozen: the deviation (display units) in the axis texts.
     void ShowDeviation(Vec3 display);
     void SetPrompt(const std::string& text);
+    /// Where the dialog stands now, kept in "Settings"/"VPDrive" for the next time it opens.
+    void SaveWindowPos();
+    /// True when opening put the dialog where it stood last time.
+    [[nodiscard]] bool RestoredWindowPos() const { return m_restoredPos; }
 
     std::array<bool, 3> m_watched{true, true, false};
     std::array<double, 3> m_deviation{};
@@ -64,4 +68,5 @@ private:
     std::array<std::string, 3> m_vectorText;
     std::string m_prompt;
     std::array<CBrush, 4> m_brushes;
+    bool m_restoredPos = false;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/toolbars/tool_bar_config_dlg.h"
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

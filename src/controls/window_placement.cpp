@@ -1,4 +1,4 @@
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 
 #include "platform/profile.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "shell/window_placement.h"
+#include "controls/window_placement.h"
 
 #include "platform/profile.h"
 #include "support/test_paths.h"
