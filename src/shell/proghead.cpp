@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "platform/local_path.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr UINT kTextIds[9] = {2039, 2040, 2041, 2042, 2043, 2044, 5687, 5688, 5689};
+constexpr int kOperatorText = 3; // indices into the nine texts
+constexpr int kNoteText = 5;
 constexpr UINT kRunCommand = 10013;
 constexpr UINT kNoFeatures = 1242;
 constexpr int kOpenByName = 2204;
@@ -95,6 +98,7 @@ BEGIN_MESSAGE_MAP(CProghead, CDialog)
     ON_BN_CLICKED(CProghead::kLoadPartFile, OnLoadPartFile)
     ON_BN_CLICKED(CProghead::kRunFile, OnRunFile)
     ON_BN_CLICKED(CProghead::kLoadLast, OnLoadLast)
+    ON_BN_CLICKED(CProghead::kGageStudy, OnGageStudy)
     ON_CBN_SELCHANGE(CProghead::kRecentFiles, OnSelectRecentFile)
 END_MESSAGE_MAP()
 
@@ -103,13 +107,13 @@ CProghead::CProghead(CMainFrame& frame, CWnd* parent) : CDialog(IDD, parent), m_
 BOOL CProghead::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The study's own run button stays hidden: the pre-run header and Restart Options name
-    // the next run. The progress line shows while a study is in progress.
-    GetDlgItem(kGageStudy)->ShowWindow(SW_HIDE);
+    // While a study is in progress its button runs the next part and the line says how far
+    // the study has come.
     const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0;
     if (gage)
         SetDlgItemText(kGageProgress, Format("%s - (%s)", GetProfileString("Gage RR", "Current File", "").c_str(),
                                              CGageStudy::GetProgressText().c_str()));
+    GetDlgItem(kGageStudy)->ShowWindow(gage ? SW_SHOW : SW_HIDE);
     GetDlgItem(kGageProgress)->ShowWindow(gage ? SW_SHOW : SW_HIDE);
 
     GetDlgItem(kRunFile)->EnableWindow(ProgramSteps(m_frame) > 1);
@@ -202,6 +206,26 @@ void CProghead::OnRunFile()
     SaveHeaderTexts(m_texts);
     EndDialog(IDCANCEL);
     // The run starts from the event loop, as File > Run does.
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_COMMAND, kRunCommand);
+}
+
+void CProghead::OnGageStudy()
+{
+    if (!UpdateData(TRUE))
+        return;
+    int trial = 0;
+    int part = 0;
+    CGageStudy::GetNextRun(m_texts[kOperatorText], trial, part, false);
+    m_texts[kNoteText] = Format("Trial %d of Part %d", trial, part);
+    UpdateData(FALSE);
+    SaveHeaderTexts(m_texts);
+    const std::string folder = ToLocalPath(g_inspectionDir);
+    const std::string file = GetProfileString("Gage RR", "Current File", "");
+    m_frame.m_files->m_programPath =
+        folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
+    m_frame.m_files->OnFileOpen(kOpenByName);
+    EndDialog(IDCANCEL);
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, kRunCommand);
 }

@@ -1,7 +1,7 @@
 // "Inspection Report Header" (dialog 229): the operator's start page. It edits the
 // report header texts (drawing number, part name, serial number, operator, date, note,
 // three fixture texts) and offers the first file actions: accept, recover, load, run,
-// load one of the recent files.
+// load one of the recent files, run the next part of a Gage R&R study.
 #pragma once
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dialog.h"
@@ -49,6 +49,10 @@ public:
     void OnLoadPartFile();
     void OnRunFile();
     void OnLoadLast();
+    /// While a study is in progress: the next run's operator and "Trial %d of Part %d" become
+    /// the header's operator and note, the study's program is opened from the inspection
+    /// folder and its run starts.
+    void OnGageStudy();
     void OnSelectRecentFile();
 
     /// Drawing number, part name, serial number, operator, date, note, fixture 1 to 3.

@@ -138,9 +138,12 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
     dialog.DoModal();
     switch (dialog.m_choice) {
     case CRestart::Choice::kRestart:
-    case CRestart::Choice::kNextGage:
         if (frame.m_graphicWin)
             frame.m_graphicWin->ResetGraphics();
+        restart();
+        break;
+    case CRestart::Choice::kNextGage:
+        // The study's parts are measured one after another on the picture as it stands.
         restart();
         break;
     case CRestart::Choice::kNew:

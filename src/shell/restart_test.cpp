@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
+#include "shell/session_commands.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,60 @@ TEST_F(CRestartTest, TheHeadersNameTheStudysNextRunAndItsProgress)
     });
     CProghead quiet(*m_frame);
     quiet.DoModal();
+}
+
+// The report header's Gage R&R button names the study's next run in the header and opens
+// the study's program from the inspection folder; without a study it is not offered.
+TEST_F(CRestartTest, TheHeadersGageButtonOpensTheStudysProgramForItsNextRun)
+{
+    m_frame->m_files->OnStartSession();
+    for (const char* name : {"BRACKET.PDX", "OTHER.PDX"}) {
+        m_frame->m_files->m_programPath = m_dir + "/parts/" + name;
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    }
+    ASSERT_EQ(m_frame->m_files->GetProgramFileName(), "OTHER.PDX");
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    g_headerOperator = "Ann";
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_TRUE(d.IsVisible(CProghead::kGageStudy));
+        d.Click(CProghead::kGageStudy);
+    });
+    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012)) << "the header ends with Cancel";
+    // The opened program brings its own header; the profile keeps what the button named.
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Bob");
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Note"), "Trial 1 of Part 1");
+    EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/BRACKET.PDX");
+    EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 2) << "only a finished run counts";
+
+    WriteProfileInt("Gage RR", "In Progress", 0);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        EXPECT_FALSE(d.IsVisible(CProghead::kGageStudy)) << "no study";
+        d.PressKey(VK_ESCAPE);
+    });
+    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
+}
+
+// Restart starts the next run on a fresh picture (the CAD selection mode goes with it);
+// Next Gage R&R runs the study's next part on the picture as it stands.
+TEST_F(CRestartTest, OnlyRestartResetsThePicture)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+    struct Case {
+        const char* name;
+        UINT button;
+        bool cadSelectAfter;
+    };
+    const Case cases[] = {{"Restart", CRestart::kRestart, false}, {"Next Gage R&R", CRestart::kNextGage, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_formatFlags.SetBit(formatbit::kOffline);
+        m_script.OnDialog(CRestart::IDD, [&c](CDialogScript& d) { d.Click(c.button); });
+        int restarts = 0;
+        ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
+        EXPECT_EQ(restarts, 1);
+        EXPECT_EQ(g_formatFlags.IsBitSet(formatbit::kOffline), c.cadSelectAfter);
+    }
+    g_formatFlags.ClearBit(formatbit::kOffline);
 }
