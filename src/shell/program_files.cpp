@@ -273,8 +273,11 @@ bool ProgramFiles::SaveProgram(bool askForName)
     }
 
     if (!isRecoveryCopy) {
-        if (!m_untitled && !m_programPath.empty() && m_programPath != path && m_programPath != GetRecoveryPath())
-            OfferStatisticsTags(m_programPath, path);
+        // After a run the results have no file of their own: they are the program of the
+        // title, whose statistics database the run filled.
+        const std::string& from = m_programPath.empty() ? m_titlePath : m_programPath;
+        if (!m_untitled && !from.empty() && from != path && from != GetRecoveryPath())
+            OfferStatisticsTags(from, path);
         m_programPath = path;
         m_untitled = false;
         m_store.m_program->m_modified = 0;

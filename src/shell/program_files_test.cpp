@@ -961,6 +961,42 @@ TEST_F(ProgramFilesTest, SaveAsUnderANewNameOffersTheVarnoqTagsToTheNewName)
     }
 }
 
+TEST_F(ProgramFilesTest, SaveAsAfterARunOffersTheTagsOfTheProgramRun)
+{
+    // A run replaces the program by its results: they have no file of their own, the title
+    // (and the statistics collection) keeps the program run. Save As then asked nothing and
+    // the new name's runs went to an empty database.
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/vnq-run/"));
+    StoreSampleFeatures();
+    const std::string first = Part("run-first.PDX");
+    const std::string second = Part("run-second.PDX");
+    m_operator.m_files = {first};
+    m_frame->m_files->OnFileSaveAs();
+    const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.m_lastFeatureNumber - 1);
+    ASSERT_NE(bore, nullptr);
+    CVarnoqDb db;
+    auto* header = new CVarnoqObject;
+    header->m_name = "Bore A D";
+    header->m_featureId = static_cast<std::int32_t>(bore->GetId());
+    header->m_characteristic = '2';
+    db.AddHeader(header);
+    fs::create_directories(fs::path(StatisticsDatabasePath(first)).parent_path());
+    ASSERT_TRUE(db.Save(StatisticsDatabasePath(first)).ok());
+    // What a run leaves: the results in place of the program, under the program's title.
+    m_frame->m_files->m_programPath.clear();
+    m_frame->m_files->m_untitled = false;
+
+    m_operator.Forget();
+    m_operator.m_files = {second};
+    m_operator.m_answers = {IDYES};
+    m_frame->m_files->OnFileSaveAs();
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
+    EXPECT_NE(m_operator.m_messages[0].find("1 Varnoq tag"), std::string::npos) << m_operator.m_messages[0];
+    CVarnoqDb copied;
+    ASSERT_TRUE(copied.Load(StatisticsDatabasePath(second)).ok());
+    EXPECT_NE(copied.FindHeader("Bore A D"), nullptr);
+}
+
 TEST_F(ProgramFilesTest, OpeningCountsTheReferencesOfTheFileAgain)
 {
     // As an older version saved it after undoing a construction: the operands kept the
