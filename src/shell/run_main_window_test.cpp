@@ -754,6 +754,44 @@ TEST_F(RunMainWindowTest, DriveToMovesTheMachineToTheTypedTarget)
     }
 }
 
+TEST_F(RunMainWindowTest, DriveToRefusesATargetThatIsNoNumberAndTheMachineStays)
+{
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    struct Case { const char* name; UINT field; const char* text; };
+    const Case cases[] = {{"a decimal comma", CDriveToDlg::kTargetX, "10,5"},
+                          {"letters after the number", CDriveToDlg::kTargetZ, "5in"},
+                          {"infinity", CDriveToDlg::kTargetY, "inf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.0, 9.0, 6.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        CScriptedDriver::PressKeyIn(*m_frame, VK_F4);
+        AfxPumpMessages();
+        CDriveToDlg* dialog = m_engine->GetDriveTo();
+        ASSERT_NE(dialog, nullptr);
+        CDialogScript d(*dialog);
+        d.Click(CDriveToDlg::kMcs);
+        d.Click(CDriveToDlg::kAbsolute);
+        d.Type(CDriveToDlg::kTargetX, "10.0");
+        d.Type(CDriveToDlg::kTargetY, "12.0");
+        d.Type(CDriveToDlg::kTargetZ, "5.0");
+        d.Type(c.field, c.text);
+        const size_t before = m_script.MessageBoxes().size();
+        d.Click(CDriveToDlg::kMove);
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(d.FocusId(), c.field);
+        ASSERT_TRUE(PumpUntil([this] { return m_machine->IsSettled(); }));
+        const SSimVector at = m_machine->GetPosition();
+        EXPECT_NEAR(at.x, 8.0, 1e-9);
+        EXPECT_NEAR(at.y, 9.0, 1e-9);
+        EXPECT_NEAR(at.z, 6.0, 1e-9);
+        d.Click(IDCANCEL);
+        AfxPumpMessages();
+    }
+}
+
 TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkipped)
 {
     // One entry of each family the run meets but cannot carry out yet; the run asks about

@@ -161,7 +161,7 @@ void CEvalTol::Refuse(unsigned id, const std::string& text)
 
 void CEvalTol::OnOK()
 {
-    if (!UpdateData(TRUE) || !m_feature)
+    if (!UpdateData(TRUE) || !m_feature || !CheckNumberTexts(this, {kLimit, kTries}))
         return;
     const double limit = TextToDouble(m_limit) / m_unit;
     if (!(limit > 0.0)) {

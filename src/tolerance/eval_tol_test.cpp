@@ -130,6 +130,36 @@ TEST(CEvalTolTest, StoresOnlyWhenEveryFieldIsValid)
     }
 }
 
+TEST(CEvalTolTest, ATextThatIsNoNumberIsRefusedAndNothingIsStored)
+{
+    struct Case { const char* name; const char* limit; const char* tries; UINT refused; };
+    const Case cases[] = {{"a limit with letters after it", "0.5x", "5", CEvalTol::kLimit},
+                          {"a limit with a decimal comma", "0,002", "5", CEvalTol::kLimit},
+                          {"tries as a word", "0.002", "five", CEvalTol::kTries},
+                          {"tries with a decimal comma", "0.002", "3,5", CEvalTol::kTries}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Bore(false);
+        CScriptedDriver script;
+        script.OnDialog(CEvalTol::IDD, [&](CDialogScript& d) {
+            d.Type(CEvalTol::kLimit, c.limit);
+            d.Type(CEvalTol::kTries, c.tries);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), c.refused);
+            d.Click(IDCANCEL);
+        });
+        CEvalTol dialog;
+        dialog.m_feature = f.get();
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Errors().empty());
+        const CDataArray* bag = f->m_attributes;
+        EXPECT_FALSE(bag && bag->HasId(attr::kEvaluationLimit));
+        EXPECT_FALSE(bag && bag->HasId(attr::kRerunCycles));
+    }
+}
+
 TEST(CEvalTolTest, ClearListIsNotUndoneByCancel)
 {
     auto f = Bore(false);

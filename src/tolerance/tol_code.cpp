@@ -12,6 +12,8 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kSection = "TOLERANCE";
@@ -168,6 +170,11 @@ void CTolCode::OnPlusChange(UINT id)
 void CTolCode::OnOK()
 {
     if (!UpdateData(TRUE) || !m_feature)
+        return;
+    std::vector<int> zones;
+    for (int z = 0; z < 3; ++z)
+        zones.insert(zones.end(), {static_cast<int>(kPlusIds[z]), static_cast<int>(kMinusIds[z])});
+    if (!CheckNumberTexts(this, zones))
         return;
     if (!m_feature->m_attributes)
         m_feature->m_attributes = new CDataArray;

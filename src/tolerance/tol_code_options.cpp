@@ -1,5 +1,6 @@
 #include "tolerance/tol_code_options.h"
 
+#include "platform/number_text.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
@@ -47,14 +48,17 @@ void CTolCodeOptions::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     std::string a = Format("%.1f", m_codeA), b = Format("%.1f", m_codeB), c = Format("%.1f", m_codeC);
     DDX_Text(pDX, kCodeA, a);
+    DDV_NumberText(pDX, a);
     DDX_Text(pDX, kCodeB, b);
+    DDV_NumberText(pDX, b);
     DDX_Text(pDX, kCodeC, c);
+    DDV_NumberText(pDX, c);
     DDX_Check(pDX, kApplyDefaults, m_applyDefaults);
     DDX_Text(pDX, kHelp, m_help);
     if (pDX->m_bSaveAndValidate) {
-        m_codeA = std::atof(a.c_str());
-        m_codeB = std::atof(b.c_str());
-        m_codeC = std::atof(c.c_str());
+        m_codeA = TextToDouble(a);
+        m_codeB = TextToDouble(b);
+        m_codeC = TextToDouble(c);
     }
 }
 
@@ -102,7 +106,8 @@ BOOL CTolCodeOptions::OnApply()
 
 void CTolCodeOptions::OnReset()
 {
-    UpdateData(TRUE);
+    // The codes are replaced, whatever they hold: only the check box is kept.
+    m_applyDefaults = IsDlgButtonChecked(kApplyDefaults) ? 1 : 0;
     m_codeA = 70.0;
     m_codeB = 80.0;
     m_codeC = 90.0;

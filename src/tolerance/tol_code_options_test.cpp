@@ -47,3 +47,32 @@ TEST(CTolCodeOptionsTest, RefusesFallingCodesAndStoresGoodOnes)
     EXPECT_TRUE(GetProfileBool("TOLERANCE", "Apply Defaults", false));
     SetProfileFolder("");
 }
+
+TEST(CTolCodeOptionsTest, ACodeThatIsNoNumberIsRefusedAndNothingIsStored)
+{
+    struct Case { const char* name; UINT field; const char* text; };
+    const Case cases[] = {{"a decimal comma", CTolCodeOptions::kCodeA, "7,5"},
+                          {"letters after the number", CTolCodeOptions::kCodeC, "95%"},
+                          {"a word", CTolCodeOptions::kCodeB, "eighty"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("tolcodes"));
+        CScriptedDriver script;
+        script.OnDialog([&](CDialogScript& d) {
+            d.Type(c.field, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), c.field);
+            d.Click(IDCANCEL);
+        });
+        CTolCodeOptions page;
+        MyDefaultSheet sheet("System Options");
+        sheet.AddPage(&page);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(GetProfileDouble("TOLERANCE", "Code A", -1), -1.0) << "nothing written";
+        EXPECT_EQ(GetProfileDouble("TOLERANCE", "Code C", -1), -1.0);
+        SetProfileFolder("");
+    }
+}

@@ -475,6 +475,41 @@ TEST_F(ToleranceCommandsTest, ProcessControlLevelsBehindARowButton)
     EXPECT_EQ(bag.GetPctActive(), 1);
 }
 
+TEST_F(ToleranceCommandsTest, AProcessControlLevelThatIsNoNumberIsRefused)
+{
+    struct Case { const char* name; UINT field; const char* text; };
+    const Case cases[] = {{"a decimal comma", CTolCode::kPlusA, "0,005"},
+                          {"letters after the number", CTolCode::kMinusB, "-0.008mm"},
+                          {"infinity", CTolCode::kPlusC, "inf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("tolcode"));
+        m_script.OnDialog([&](CDialogScript& d) {
+            d.Type(tolpage::Plus(1), "0.010");
+            d.Click(tolpage::Zones(1));
+            d.Click(IDCANCEL);
+        });
+        m_script.OnDialog(CTolCode::IDD, [&](CDialogScript& d) {
+            d.Click(CTolCode::kDefaults);
+            d.Type(c.field, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), c.field);
+            d.Click(IDCANCEL);
+        });
+        m_script.AnswerMessageBox(IDCANCEL); // the sheet's "clear all changes?": no
+        m_commands.EditFeatureTolerance(&m_circle);
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        const CDataArray* bag = m_circle.m_attributes;
+        for (std::int32_t zone : {attr::kZoneA, attr::kZoneB, attr::kZoneC}) {
+            double stored[3] = {};
+            EXPECT_FALSE(bag && bag->GetTriple(zone, 1039, stored)) << zone;
+        }
+    }
+    SetProfileFolder("");
+}
+
 TEST_F(ToleranceCommandsTest, MetricLevelsReadBackAsTyped)
 {
     m_circle.m_formatFlags.SetBit(formatbit::kMetric);

@@ -14,6 +14,7 @@
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 
@@ -148,6 +149,9 @@ void CDriveToDlg::UpdatePosition(double x, double y, double z, double r)
 
 void CDriveToDlg::OnMove()
 {
+    // A target misread ("10,5" as 10) would send the machine somewhere else.
+    if (GetSafeHwnd() && !CheckNumberTexts(this, {kTargetX, kTargetY, kTargetZ, kTargetR}))
+        return;
     ReadTargets();
     if (!m_dccMachine) {
         if (m_reference == 1)

@@ -332,6 +332,24 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maxim
                Format("%.*g", FLT_DIG, static_cast<double>(maximum)));
 }
 
+namespace {
+
+bool BlankOrNumber(const std::string& text)
+{
+    double value = 0.0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value);
+}
+
+} // namespace
+
+void DDV_NumberText(CDataExchange* pDX, const std::string& text)
+{
+    if (!pDX->m_bSaveAndValidate || BlankOrNumber(text))
+        return;
+    AfxMessageBox(AFX_IDP_PARSE_REAL);
+    pDX->Fail();
+}
+
 bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
 {
     KX_ASSERT(dialog, return false);
@@ -340,9 +358,7 @@ bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
         const CWnd* edit = dialog->GetDlgItem(id);
         if (!edit)
             continue;
-        const std::string text = edit->GetWindowText();
-        double value = 0.0;
-        if (text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value))
+        if (BlankOrNumber(edit->GetWindowText()))
             continue;
         dx.PrepareEditCtrl(id);
         AfxMessageBox(AFX_IDP_PARSE_REAL);

@@ -79,6 +79,11 @@ void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minimum, BYTE maximum);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum);
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maximum);
 
+/// A number kept as text, checked where the exchange takes it: blank (a value not given) or
+/// one whole finite number, else the framework's number message and the exchange fails on
+/// the control just taken. Not for an exchange that keystrokes run: see CheckNumberTexts.
+void DDV_NumberText(CDataExchange* pDX, const std::string& text);
+
 /// For a dialog that reads the numbers of its edits itself: true when each edit named is
 /// blank (a value not given) or holds one whole finite number ("0,002", "1.5x", "abc" and
 /// "inf" are not). Otherwise shows the framework's number message, puts the focus on the

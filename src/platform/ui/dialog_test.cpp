@@ -229,6 +229,44 @@ TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
     }
 }
 
+// A number kept as text and checked in the exchange.
+class CNumberExchangeDialog : public CProbeDialog {
+public:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, kName, name);
+        DDV_NumberText(pDX, name);
+    }
+};
+
+TEST(CDialogTest, ANumberKeptAsTextIsBlankOrAWholeFiniteNumber)
+{
+    struct Case { const char* name; const char* typed; bool accepted; };
+    const Case cases[] = {{"a number", " -2.5e1 ", true}, {"blank", " ", true},
+                          {"a decimal comma", "0,5", false}, {"letters after it", "12mm", false},
+                          {"not a number", "nan", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        CNumberExchangeDialog dialog;
+        script.OnDialog([&](CDialogScript& d) {
+            d.Type(kName, c.typed);
+            d.Click(IDOK);
+            if (c.accepted)
+                return;
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(d.FocusId(), kName);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.name, c.typed);
+        }
+        EXPECT_EQ(script.MessageBoxes().size(), c.accepted ? 0u : 1u);
+    }
+}
+
 TEST(CDialogTest, RefusesATextLongerThanItsLimit)
 {
     CScriptedDriver script;
