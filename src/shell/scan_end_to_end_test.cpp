@@ -15,6 +15,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -38,6 +39,8 @@
 #include "model/globals.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
+#include "vectorpoints/vector_dcc_point.h"
+#include "vectorpoints/vector_point_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -775,5 +778,115 @@ TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAga
         ASSERT_EQ(runHits.size(), taught[k].size());
         for (std::size_t i = 0; i < runHits.size(); ++i)
             EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
+    }
+}
+
+// The vector-point methods a DCC machine offers, each started from Measure > Vector Point and
+// its defaults dialog and finished with the pendant: "No Data" (the target captured with a
+// touch, then IP above it starts the search pattern), "XYZ" (the target typed, IP above it),
+// "IJK / XYZ" (targeted, the pendant's Accept probes it) and "IJK" (one touch by hand along
+// the typed normal). Each makes one vector point on the block's top face where it was asked
+// for, with the face's normal.
+TEST_F(ScanEndToEndTest, EachVectorPointMethodMakesItsPointFromTheDialogAndThePendant)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
+    g_optionFlags.SetBit(optionbit::kAutoDirection); // "Enable Auto Sensing"
+    VectorPointCommands* area = nullptr;
+    for (ICommandArea* a : frame->CommandAreas())
+        if (auto* points = dynamic_cast<VectorPointCommands*>(a))
+            area = points;
+    ASSERT_NE(area, nullptr);
+    const auto vectorPoints = [&] {
+        std::vector<const ent_tp*> points;
+        const MainObject* program = frame->m_store.m_program;
+        for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
+             pos;) {
+            const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Point && f->m_creationCode == 'E')
+                points.push_back(f);
+        }
+        return points;
+    };
+    const double rt = kScanTipRadius;
+    using D = CVectorDCCPoint;
+
+    enum class Finish { CaptureThenIp, Ip, Accept, TouchByHand };
+    struct Case {
+        const char* name;
+        int method;      // index of the method radio
+        bool typedTarget; // the target's XYZ typed in the dialog
+        bool typedNormal; // the normal's IJK typed in the dialog
+        Finish finish;
+        Vec3 at;          // on the top face
+    };
+    const Case cases[] = {
+        {"No Data", 0, false, false, Finish::CaptureThenIp, {10.4, 13.2, kTopFace}},
+        {"XYZ", 2, true, false, Finish::Ip, {10.7, 13.4, kTopFace}},
+        {"IJK / XYZ", 3, true, true, Finish::Accept, {10.9, 13.1, kTopFace}},
+        {"IJK", 1, false, true, Finish::TouchByHand, {10.3, 13.5, kTopFace}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = vectorPoints().size();
+        ASSERT_TRUE(machine->OperatorPlaceProbe(c.at.x, c.at.y, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kVectorPoint));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kVectorPoint));
+        AfxPumpMessages();
+        ASSERT_NE(area->DefaultsDialog(), nullptr);
+        CDialogScript d(*area->DefaultsDialog());
+        d.Click(D::kMethods[c.method]);
+        if (c.typedTarget) {
+            d.Type(D::kFieldIds[D::kX], std::to_string(c.at.x));
+            d.Type(D::kFieldIds[D::kY], std::to_string(c.at.y));
+            d.Type(D::kFieldIds[D::kZ], std::to_string(c.at.z));
+        }
+        if (c.typedNormal) {
+            d.Type(D::kFieldIds[D::kI], "0");
+            d.Type(D::kFieldIds[D::kJ], "0");
+            d.Type(D::kFieldIds[D::kK], "1");
+        }
+        d.Click(IDOK);
+        AfxPumpMessages();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        switch (c.finish) {
+        case Finish::CaptureThenIp:
+            ProbeDownFromPendant(*machine, c.at.x, c.at.y, 3.0, 2.0);
+            [[fallthrough]];
+        case Finish::Ip:
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c.at.x, c.at.y, c.at.z + 0.6));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            PressIp(*machine);
+            break;
+        case Finish::Accept:
+            machine->ShowPendant();
+            CDialogScript(*machine->GetPendant()).Click(CSimulatorPendant::kKeyAccept);
+            break;
+        case Finish::TouchByHand:
+            ProbeDownFromPendant(*machine, c.at.x, c.at.y, 3.0, 2.0);
+            break;
+        }
+        for (int i = 0; i < 50 && vectorPoints().size() == before; ++i)
+            if (!RunUntilIdle(*machine))
+                AfxPumpMessages();
+        AfxPumpMessages();
+        const std::vector<const ent_tp*> points = vectorPoints();
+        ASSERT_EQ(points.size(), before + 1) << frame->GetStatusText() << " | " << m_script.LastMessage();
+        const std::vector<Vec3> hits = Hits(*points.back());
+        ASSERT_FALSE(hits.empty());
+        const Vec3 centre = hits.back();
+        EXPECT_NEAR(centre.x, c.at.x, 1e-3);
+        EXPECT_NEAR(centre.y, c.at.y, 1e-3);
+        EXPECT_NEAR(centre.z, kTopFace + rt, 1e-6) << "the ball's centre on the top face";
+        EXPECT_NEAR(points.back()->GetTolNominal(2), kTopFace, 1e-3) << "the nominal lies on the face";
+        EXPECT_NEAR(points.back()->GetCharacteristicValue(38, false, true), 0.0, 1e-3) << "no normal deviation";
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_TRUE(machine->GetPendant()->Jog(2, 1, false)) << "the pendant has the machine again";
+        ASSERT_TRUE(RunUntilIdle(*machine));
     }
 }

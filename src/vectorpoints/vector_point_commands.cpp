@@ -799,6 +799,7 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
     }
     EnsurePositioning();
     m_driveDlg->m_probeDeviation = m_defaults.probeDev * Display();
+    m_targetTouched = false;
     if (targetPcs) {
         m_searchTarget = ToMachine(*targetPcs, true);
         m_driveDlg->ShowTarget(*targetPcs * Display());
@@ -823,6 +824,7 @@ bool VectorPointCommands::OnVectorPointSignal(int command, int code, const doubl
         if (code != 1)
             return false;
         m_searchTarget = p;
+        m_targetTouched = true;
         if (m_driveDlg)
             m_driveDlg->ShowTarget(ToPcs(p, true) * Display());
         m_ctx.session.Begin(289);
@@ -926,6 +928,13 @@ void VectorPointCommands::MeasureAfterSearch(Vec3 normal)
 {
     Target t;
     t.surface = m_searchTarget;
+    // A target captured by a touch is where the ball's centre stood: the surface lies one
+    // tip radius behind it along the normal the search found.
+    if (m_targetTouched) {
+        t.surface = m_searchTarget - g_stylusDb.GetCurrentTipRadius() * normal;
+        if (m_driveDlg)
+            m_driveDlg->ShowTarget(ToPcs(t.surface, true) * Display());
+    }
     t.normal = normal;
     const auto moves = PointAfterSearchMoves(t.surface, normal, g_stylusDb.GetCurrentTipRadius(), m_defaults.standOff,
                                              Overtravel());
@@ -1011,9 +1020,8 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     if (m_defaults.method == VpMethod::kImportFile && m_file) {
         if (m_autorun)
             (void)NextFilePoint();
-        return;
-    }
-    if (m_defaults.method == VpMethod::kIjkXyz && (m_defaults.step.x != 0 || m_defaults.step.y != 0 || m_defaults.step.z != 0)) {
+    } else if (m_defaults.method == VpMethod::kIjkXyz &&
+               (m_defaults.step.x != 0 || m_defaults.step.y != 0 || m_defaults.step.z != 0)) {
         AdvanceByStep();
         if (m_autorun && --m_stepsLeft > 0) {
             if (MeasureTargetedPoint(m_defaults.target, m_defaults.ijk, false))
@@ -1022,6 +1030,9 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
             m_autorun = false;
         }
     }
+    // No further point was sent: the pendant has the machine again.
+    if (!m_target && IsDcc())
+        m_ctx.motion.SetMotionMode(0);
 }
 
 StepReplay VectorPointCommands::ReplayVectorPoint(ent_tp& entry)

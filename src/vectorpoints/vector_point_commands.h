@@ -124,6 +124,7 @@ private:
 
     std::optional<Target> m_target;
     Vec3 m_searchTarget;          ///< machine, of the search
+    bool m_targetTouched = false; ///< the search target is a touch's ball centre, not a surface point
     std::optional<SearchFrame> m_searchFrame;
     std::optional<Vec3> m_cadNominal; ///< PCS, of the touch against the CAD model
     bool m_autorun = false;

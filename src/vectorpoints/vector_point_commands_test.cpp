@@ -261,8 +261,9 @@ TEST_F(VectorPointCommandsTest, SearchTouchesAroundTheCapturedPointThenMeasuresA
     EXPECT_EQ(m_host.normal, (Vec3{0, 0, 1}));
     const auto after = Calls();
     ASSERT_EQ(after.size(), 12u);
-    ExpectPoint(after[9].point, {1, 2, 3 + kTipRadius + 0.15});
-    ExpectPoint(after[10].point, {1, 2, 3 - 0.1});
+    // The target was a touch: its ball centre stands one tip radius off the surface.
+    ExpectPoint(after[9].point, {1, 2, 3 + 0.15});
+    ExpectPoint(after[10].point, {1, 2, 3 - kTipRadius - 0.1});
 }
 
 TEST_F(VectorPointCommandsTest, DamagedFileIsRefusedNamingItsLineAndLeftClosed)
