@@ -222,11 +222,17 @@ void CProghead::OnGageStudy()
     SaveHeaderTexts(m_texts);
     const std::string folder = ToLocalPath(g_inspectionDir);
     const std::string file = GetProfileString("Gage RR", "Current File", "");
-    m_frame.m_files->m_programPath =
-        folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
+    const std::string path = folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
+    m_frame.m_files->m_programPath = path;
     m_frame.m_files->OnFileOpen(kOpenByName);
     EndDialog(IDCANCEL);
-    if (CWnd* main = AfxGetMainWnd())
+    // A study's trial is run only on the study's own program: when it could not be opened
+    // (the open said why), no other program is run in its place.
+    if (m_frame.m_files->m_titlePath != path)
+        return;
+    if (m_startRun)
+        m_startRun();
+    else if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, kRunCommand);
 }
 

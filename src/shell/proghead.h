@@ -8,6 +8,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/tool_tip_ctrl.h"
 
+#include <functional>
 #include <string>
 
 class CMainFrame;
@@ -51,7 +52,7 @@ public:
     void OnLoadLast();
     /// While a study is in progress: the next run's operator and "Trial %d of Part %d" become
     /// the header's operator and note, the study's program is opened from the inspection
-    /// folder and its run starts.
+    /// folder and its run starts; when it cannot be opened, no run starts.
     void OnGageStudy();
     void OnSelectRecentFile();
 
@@ -59,6 +60,9 @@ public:
     std::string m_texts[9];
     /// The chosen recent file as the list shows it.
     std::string m_recentPath;
+    /// Starts the run the Gage R&R button asks for; unset, File > Run is posted to the main
+    /// window.
+    std::function<void()> m_startRun;
 
 private:
     CMainFrame& m_frame;

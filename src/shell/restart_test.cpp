@@ -161,8 +161,9 @@ TEST_F(CRestartTest, TheHeadersNameTheStudysNextRunAndItsProgress)
     quiet.DoModal();
 }
 
-// The report header's Gage R&R button names the study's next run in the header and opens
-// the study's program from the inspection folder; without a study it is not offered.
+// The report header's Gage R&R button names the study's next run in the header, opens the
+// study's program from the inspection folder and runs it; a study program that cannot be
+// opened is not replaced by another run. Without a study the button is not offered.
 TEST_F(CRestartTest, TheHeadersGageButtonOpensTheStudysProgramForItsNextRun)
 {
     m_frame->m_files->OnStartSession();
@@ -170,19 +171,39 @@ TEST_F(CRestartTest, TheHeadersGageButtonOpensTheStudysProgramForItsNextRun)
         m_frame->m_files->m_programPath = m_dir + "/parts/" + name;
         ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     }
-    ASSERT_EQ(m_frame->m_files->GetProgramFileName(), "OTHER.PDX");
-    StartStudyAfterTwoRuns("BRACKET.PDX");
-    g_headerOperator = "Ann";
-    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
-        EXPECT_TRUE(d.IsVisible(CProghead::kGageStudy));
-        d.Click(CProghead::kGageStudy);
-    });
-    EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012)) << "the header ends with Cancel";
-    // The opened program brings its own header; the profile keeps what the button named.
-    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Bob");
-    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Note"), "Trial 1 of Part 1");
-    EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/BRACKET.PDX");
-    EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 2) << "only a finished run counts";
+    struct Case {
+        const char* name;
+        const char* studyFile;
+        const char* openAfter;
+        int runs;
+    };
+    const Case cases[] = {{"the study's program", "BRACKET.PDX", "BRACKET.PDX", 1},
+                          {"a study program that is gone", "GONE.PDX", "OTHER.PDX", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_files->m_programPath = m_dir + "/parts/OTHER.PDX";
+        m_frame->m_files->OnFileOpen(2204);
+        ASSERT_EQ(m_frame->m_files->GetProgramFileName(), "OTHER.PDX");
+        StartStudyAfterTwoRuns(c.studyFile);
+        WriteProfileString("SYSTEM SETTINGS", "Operator", "Ann");
+        int runs = 0;
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+            EXPECT_TRUE(d.IsVisible(CProghead::kGageStudy));
+            d.Click(CProghead::kGageStudy);
+        });
+        if (c.runs == 0)
+            m_script.AnswerMessageBox(IDOK); // the file could not be located
+        CProghead header(*m_frame);
+        header.m_startRun = [&runs] { ++runs; };
+        EXPECT_EQ(header.DoModal(), IDCANCEL);
+        EXPECT_EQ(runs, c.runs);
+        // The opened program brings its own header; the profile keeps what the button named.
+        EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Bob");
+        EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Note"), "Trial 1 of Part 1");
+        EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/" + c.openAfter);
+        EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 2) << "only a finished run counts";
+        EXPECT_EQ(m_script.Remaining(), 0u);
+    }
 
     WriteProfileInt("Gage RR", "In Progress", 0);
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
