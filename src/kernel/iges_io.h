@@ -36,6 +36,9 @@ struct HwIgesImport {
     /// Inches per file unit; 1 when the file's unit is unknown.
     double inchesPerUnit = 1.0;
     bool unitKnown = false;
+    /// The signal that ended the translator's process (HW_IGES_TRANSLATOR_FAILED), 0 when
+    /// it answered or ended by itself.
+    int translatorSignal = 0;
 };
 
 /// How a read goes: the length of a unit the file states but this reader does not know,

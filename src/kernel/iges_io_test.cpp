@@ -118,9 +118,12 @@ TEST(HwIgesReadTest, ATranslatorCrashOnDamagedDataIsARefusedFile)
     HwIgesImport import;
     EXPECT_EQ(hwiges_ReadIges(path, import), HW_IGES_TRANSLATOR_FAILED);
     EXPECT_TRUE(import.breps.empty());
+    // The caller learns that the translator crashed, and how, apart from a refusal.
+    EXPECT_EQ(import.translatorSignal, WTERMSIG(status));
     // The same reader goes on reading good files.
     EXPECT_EQ(hwiges_ReadIges(WriteText("good.igs", good), import), IW_SUCCESS);
     EXPECT_EQ(import.faceCount, 7);
+    EXPECT_EQ(import.translatorSignal, 0);
 }
 
 TEST(HwIgesReadTest, ReportsProgressAndStopsWhenAsked)

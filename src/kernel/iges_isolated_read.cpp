@@ -210,6 +210,10 @@ IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out, const HwIge
     }
     if (cancelled)
         return HW_IGES_CANCELLED;
+    if (WIFSIGNALED(waitStatus)) {
+        out.translatorSignal = WTERMSIG(waitStatus);
+        return HW_IGES_TRANSLATOR_FAILED;
+    }
     if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0)
         return HW_IGES_TRANSLATOR_FAILED;
     const IwStatus status = Deserialize(ReadWhole(result.Get()), out);
