@@ -259,10 +259,12 @@ bool CIniDocument::SetEntries(std::string_view section, std::span<const std::pai
     // Where each key is now: the first entry of it, as Set finds it; index past the
     // section's lines for the new ones.
     std::unordered_map<std::string, size_t> where;
+    where.reserve(s.lines.size() + entries.size());
     for (size_t i = 0; i < s.lines.size(); ++i)
         if (s.lines[i].isEntry)
             where.emplace(FoldName(s.lines[i].key), i);
     std::vector<Line> added;
+    added.reserve(entries.size());
     for (const auto& [key, value] : entries) {
         const auto [it, isNew] = where.emplace(FoldName(key), s.lines.size() + added.size());
         if (isNew) {

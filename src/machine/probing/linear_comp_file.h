@@ -34,10 +34,11 @@ struct SCompAxisRead {
 [[nodiscard]] std::string CompValueText(double value);
 
 /// The points of an axis in file order; none for a missing axis or one outside 0 to 2.
-/// Text that is no number reads as 0; a count above kMaxCompPoints reads as that many.
+/// Text that is no number reads as 0; a count above maxPoints (kMaxCompPoints but in
+/// fuzzing, whose inputs would otherwise each cost a full table) reads as that many.
 /// A value that is not finite ("inf", "nan", beyond the double range) refuses the whole
 /// axis with an error naming the section and key.
-[[nodiscard]] SCompAxisRead ReadCompAxis(const CIniDocument& file, int axis);
+[[nodiscard]] SCompAxisRead ReadCompAxis(const CIniDocument& file, int axis, int maxPoints = kMaxCompPoints);
 
 /// Sets the count and the points of one axis in the order given (values with 8
 /// decimals); other axes and keys beyond the count stay as they are. False, and the

@@ -177,3 +177,46 @@ TEST(LinearCompDocumentTest, ReadsAndWritesTheDocumentInMemory)
     EXPECT_EQ(file.Get("Nominal Data 0", "value 1"), "2") << "keys past the count stay";
     EXPECT_FALSE(WriteCompAxis(file, 3, points));
 }
+
+TEST(LinearCompDocumentTest, OnlyKeysSpelledAsTheWriterWritesThemAreValues)
+{
+    struct Case {
+        const char* name;
+        const char* nominal; // the lines of [Nominal Data 0]; the count is 3
+        std::vector<SCompPoint> expected;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"any case, blanks around", "VaLuE 0=1\n  value 2 =3\n", {{1, 0}, {0, 0}, {3, 0}}, ""},
+        {"a leading zero, a sign or two blanks name no index", "value 01=1\nvalue +1=2\nvalue  1=3\nvalue 1x=4\n",
+         {{0, 0}, {0, 0}, {0, 0}}, ""},
+        {"an index at or past the count is left alone", "value 3=inf\nvalue 99999=1\nvalue 2=5\n",
+         {{0, 0}, {0, 0}, {5, 0}}, ""},
+        {"the first of duplicates wins, a later bad one is never read", "value 1=7\nvalue 1=nan\n",
+         {{0, 0}, {7, 0}, {0, 0}}, ""},
+        {"the first bad value by index is named", "value 2=inf\nvalue 1=1e999\n", {},
+         "Lerror.DAT [Nominal Data 0] value 1: \"1e999\" is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CIniDocument file =
+            CIniDocument::Parse(std::string("[Number of Entries]\nNumber of Entries 0=3\n[Nominal Data 0]\n") + c.nominal);
+        const SCompAxisRead read = ReadCompAxis(file, 0);
+        EXPECT_EQ(read.points, c.expected);
+        EXPECT_EQ(read.error, c.error);
+    }
+    // Nominal before actual at the same index.
+    const CIniDocument both = CIniDocument::Parse("[Number of Entries]\nNumber of Entries 0=2\n"
+                                                  "[Actual Data 0]\nvalue 0=inf\n[Nominal Data 0]\nvalue 1=1\nvalue 0=nan\n");
+    EXPECT_EQ(ReadCompAxis(both, 0).error, "Lerror.DAT [Nominal Data 0] value 0: \"nan\" is not a finite number");
+}
+
+TEST(LinearCompDocumentTest, ASmallerLimitCapsTheCountAsTheFullOneDoes)
+{
+    const CIniDocument file = CIniDocument::Parse("[Number of Entries]\nNumber of Entries 0=999999\nNumber of Entries 1=2\n"
+                                                  "[Nominal Data 0]\nvalue 3=4\nvalue 5=6\n");
+    EXPECT_EQ(ReadCompAxis(file, 0, 4).points, (std::vector<SCompPoint>{{0, 0}, {0, 0}, {0, 0}, {4, 0}}));
+    EXPECT_EQ(ReadCompAxis(file, 1, 4).points.size(), 2u);
+    EXPECT_EQ(ReadCompAxis(file, 0).points.size(), static_cast<std::size_t>(kMaxCompPoints));
+    EXPECT_EQ(ReadCompAxis(file, 0, kMaxCompPoints + 1).points.size(), static_cast<std::size_t>(kMaxCompPoints));
+}
