@@ -1,12 +1,15 @@
 // The first start: the interface question, and what the profile is given when the answer is
 // the simulated machine (its pendant open, a part on the table); a profile that already has
-// those settings keeps them, and declining the question starts nothing.
+// those settings keeps them, and declining the question starts nothing. Every start first
+// takes what a crash left half-written in the folders the program writes.
 #include "shell/mainframe.h"
 
 #include "devices/simulated_machine.h"
+#include "library/library_store.h"
 #include "devices/simulator_pendant.h"
 #include "machine/controller/jostrel.h"
 #include "model/globals.h"
+#include "platform/local_path.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -18,7 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -108,6 +116,80 @@ TEST_F(FirstStartTest, NoToTheInterfaceQuestionStartsNothingAndWritesNothing)
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Interface", 99), 99);
     EXPECT_EQ(GetProfileString("Simulator", "Show Pendant"), "");
     EXPECT_EQ(GetProfileString("Simulator", "Part File"), "");
+}
+
+TEST_F(FirstStartTest, AStartTakesTheLeftoversOfACrashFromEveryFolderTheProgramWrites)
+{
+    const std::string root = testsupport::MakeTempDir("start-clean");
+    SetProfileFolder(root + "/profile");
+    struct Folder {
+        const char* name;
+        std::string path;
+        bool shared; // another program may be writing there now
+    };
+    std::vector<Folder> folders = {
+        {"profile", "", false},
+        {"program data", "", false},
+        {"CAD backup", "", false},
+        {"library", root + "/library", false},
+        {"inspections", root + "/inspections", true},
+        {"SPC files and real-time records", root + "/spc", true},
+        {"statistics databases", root + "/varnoq", true},
+    };
+    const std::pair<const char*, std::string> settings[] = {{"Default Library Dir", root + "/library"},
+                                                            {"Default Inspection Dir", root + "/inspections"},
+                                                            {"Default SPC Dir", root + "/spc"},
+                                                            {"Default Varnoq Dir", root + "/varnoq"}};
+    for (const auto& [key, value] : settings)
+        ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", key, value.c_str()));
+    folders[0].path = GetProfileFolder();
+    std::string data = ProgramDataFolder();
+    data.pop_back();
+    folders[1].path = data;
+    folders[2].path = data + "/cad";
+    ASSERT_EQ(LibraryFolder(), root + "/library/");
+
+    // In each folder: a file and what a crash left while it was being replaced two hours ago
+    // and a minute ago, a leftover of a file that no longer exists, and another program's file
+    // whose name only looks like one of ours.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    struct Leftover {
+        const char* name;
+        std::int64_t writtenAt;
+        bool ownFolderTakes;
+        bool sharedFolderTakes;
+    };
+    const Leftover leftovers[] = {
+        {"PART.DAT.a1B2c3", now - 7200, true, true},
+        {"PART.DAT.Zz9Yy8", now - 60, true, false},
+        {"GONE.DAT.q1w2e3", now - 7200, false, false},
+        {"PART.DAT.not-ours", now - 7200, false, false},
+    };
+    for (const Folder& folder : folders) {
+        std::filesystem::create_directories(folder.path);
+        std::ofstream(folder.path + "/PART.DAT") << "kept";
+        for (const Leftover& l : leftovers) {
+            const std::string path = folder.path + "/" + l.name;
+            std::ofstream(path) << "half";
+            const timespec times[2] = {{l.writtenAt, 0}, {l.writtenAt, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+    }
+
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDNO); // the cleaning comes before any question
+    EXPECT_FALSE(theApp.InitInstance());
+
+    for (const Folder& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        EXPECT_TRUE(std::filesystem::exists(folder.path + "/PART.DAT"));
+        for (const Leftover& l : leftovers) {
+            SCOPED_TRACE(l.name);
+            const bool taken = folder.shared ? l.sharedFolderTakes : l.ownFolderTakes;
+            EXPECT_EQ(std::filesystem::exists(folder.path + "/" + l.name), !taken);
+        }
+    }
 }
 
 } // namespace
