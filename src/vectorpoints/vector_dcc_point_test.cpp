@@ -10,6 +10,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
+#include "platform/sanitizer.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/scripted_driver.h"
@@ -24,6 +25,9 @@
 
 #include <fstream>
 #include <malloc.h>
+#if defined(KX_ASAN)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -225,11 +229,16 @@ TEST_F(VectorDccPointTest, PositionsShowTheDeviationFromTheStandOffPoint)
 
 namespace {
 
-// Bytes of the heap in use, large blocks (mapped on their own) included.
+// Bytes of the heap in use, large blocks (mapped on their own) included. The address
+// sanitizer's allocator is not the C library's, so there it is asked itself.
 std::size_t HeapInUse()
 {
+#if defined(KX_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 } // namespace
