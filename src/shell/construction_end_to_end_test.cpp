@@ -21,6 +21,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/ui/app.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "results/result_win.h"
@@ -187,4 +188,11 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
     ASSERT_EQ(rebuilt.size(), 6u);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(rebuilt[5]->m_geometry.distance.vector[i], stored.m_geometry.distance.vector[i], 1e-12);
+
+    // Once another part system is current, Distance is greyed and the status line says why.
+    g_currentPcs = 1;
+    EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kDistance));
+    const std::string why = CommandStatusText(cmd::kDistance, "&Distance");
+    EXPECT_NE(why.find("not measured in the current part system"), std::string::npos) << why;
+    g_currentPcs = 0;
 }

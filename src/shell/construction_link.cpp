@@ -11,6 +11,7 @@
 #include "model/ent_tp.h"
 #include "model/globals.h"
 #include "platform/string_table.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "results/results_view.h"
@@ -100,4 +101,10 @@ CConstructionLink::CConstructionLink(CMainFrame& frame)
       commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
                frame.m_services->run, frame.m_machine->Session())
 {
+    AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
+}
+
+CConstructionLink::~CConstructionLink()
+{
+    RemoveDisabledReasonSource(this);
 }

@@ -29,7 +29,11 @@ private:
 
 /// The construction area in the frame: its host and its object.
 struct CConstructionLink {
+    /// The area tells the status line why its greyed two-feature constructions are greyed.
     explicit CConstructionLink(CMainFrame& frame);
+    ~CConstructionLink();
+    CConstructionLink(const CConstructionLink&) = delete;
+    CConstructionLink& operator=(const CConstructionLink&) = delete;
     CConstructionHost host;
     ConstructionCommands commands;
 };

@@ -27,8 +27,6 @@
 namespace {
 
 constexpr std::uint32_t kPickScale = 10000;
-// Bit 6 of the program-wide format word marks a coordinate system under construction.
-constexpr int kPcsPendingBit = 6;
 
 } // namespace
 
@@ -97,7 +95,7 @@ bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         const Operands ops = ChooseOperands();
         return test(ops.a, ops.b);
     };
-    const bool pcsPending = g_formatFlags.IsBitSet(kPcsPendingBit);
+    const bool pcsPending = g_formatFlags.IsBitSet(formatbit::kPcsPending);
     switch (id) {
     case cmd::kBisector:
         enabled = CanStart() && lastTwo([](const ent_tp* a, const ent_tp* b) { return CanConstructBisector(a, b); });
@@ -180,6 +178,41 @@ bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         }
         return false;
     }
+}
+
+std::string ConstructionCommands::WhyDisabled(unsigned id) const
+{
+    std::string name;
+    switch (id) {
+    case cmd::kDistance: name = "Distance"; break;
+    case cmd::kExtendedDistances: name = "Extended Distances"; break;
+    case cmd::kAngle: name = "Angle"; break;
+    case cmd::kIntersect: name = "Intersect"; break;
+    case cmd::kBisector: name = "Bisector"; break;
+    default: return {};
+    }
+    bool enabled = true;
+    (void)OnUpdateCommand(id, enabled);
+    if (enabled)
+        return {};
+    if (g_runState != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock))
+        return name + ": not while a run is going on or the program is locked for editing.";
+    if (!CanStart())
+        return name + ": measure a feature first.";
+    const bool distanceOrAngle = id != cmd::kIntersect && id != cmd::kBisector;
+    if (distanceOrAngle && g_formatFlags.IsBitSet(formatbit::kPcsPending))
+        return name + ": the part system under way is not complete yet; finish it (Align, Origin) first.";
+    const Operands ops = ChooseOperands();
+    const char* which = ops.fromSelection ? "the selected features" : (ops.fromPicks ? "the picked features" : "the last two features");
+    if (!ops.a || !ops.b)
+        return name + ": it takes two features; measure another or select two in the results list.";
+    const bool distance = id == cmd::kDistance || id == cmd::kExtendedDistances;
+    if (distance && (ops.a->m_pcsNumber != g_currentPcs || ops.b->m_pcsNumber != g_currentPcs))
+        return name + ": " + which + " were not measured in the current part system (they keep the values of "
+             + "the system they were measured in). Bring them into it with Construct > Recall Feat, or measure "
+             + "them again.";
+    return name + ": " + which + " are not a pair it can take. Select two other features in the results list or "
+         + "the 3-D view.";
 }
 
 bool ConstructionCommands::OnCommand(unsigned id)

@@ -9,6 +9,7 @@
 #include "platform/ui/command_area.h"
 
 #include <cstdint>
+#include <string>
 
 class IConstructionHost;
 class IMeasuredCommand;
@@ -29,6 +30,9 @@ public:
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
+    /// Why Distance, Extended Distances, Angle, Intersect or Bisector is greyed now, for the
+    /// status line; empty when it is not greyed or for any other command.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
 
     /// Rebuilds a stored constructed feature during a run: the same construction with the
     /// operands of its attribute 1268 (else the last features) and its stored choices, so

@@ -196,6 +196,37 @@ TEST_F(ConstructionCommandsTest, RefusalStoresNothingAndGoesOn)
     EXPECT_EQ(host.run.advances, 1);
 }
 
+TEST_F(ConstructionCommandsTest, GreyedTwoFeatureConstructionsSayWhy)
+{
+    const auto says = [this](unsigned id, const char* text) {
+        const std::string why = commands.WhyDisabled(id);
+        if (*text == 0)
+            EXPECT_EQ(why, "") << id;
+        else
+            EXPECT_NE(why.find(text), std::string::npos) << id << ": " << why;
+    };
+    says(cmd::kDistance, "Distance: measure a feature first");
+    ent_tp* a = AddCircle(9.5, 12, 2, 0.5);
+    says(cmd::kDistance, "it takes two features");
+    ent_tp* b = AddCircle(11, 11, 2, 0.25);
+    says(cmd::kDistance, "");
+    says(cmd::kAngle, "Angle: the last two features are not a pair");
+    says(cmd::kOrient, "");
+    // Both circles measured before the part system 1 became current: machine values.
+    g_currentPcs = 1;
+    says(cmd::kDistance, "were not measured in the current part system");
+    says(cmd::kExtendedDistances, "Construct > Recall Feat");
+    SelectAll({a, b});
+    says(cmd::kDistance, "Distance: the selected features were not measured in the current part system");
+    a->m_pcsNumber = b->m_pcsNumber = 1;
+    says(cmd::kDistance, "");
+    g_formatFlags.SetBit(formatbit::kPcsPending);
+    says(cmd::kDistance, "the part system under way is not complete");
+    g_formatFlags.ClearBit(formatbit::kPcsPending);
+    g_optionFlags.SetBit(optionbit::kEditLock);
+    says(cmd::kIntersect, "locked for editing");
+}
+
 TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
