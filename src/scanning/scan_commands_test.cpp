@@ -42,7 +42,6 @@ public:
         return nullptr;
     }
     void FeedPointEvent(Vec3 p) override { pointEvents.push_back(p); }
-    void StopAutoRun() override { ++stops; }
     double Now() override { return now; }
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
 
@@ -56,7 +55,6 @@ public:
     std::vector<Feature> features;
     std::vector<Vec3> pointEvents;
     std::vector<AnalogueScanSetup> analogueScans;
-    int stops = 0;
     double now = 0.0;
 };
 

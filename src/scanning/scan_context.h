@@ -22,8 +22,6 @@ public:
     /// A point event that is not a touch at the machine position, through the hit handler:
     /// it becomes the next point of the recorded motion path.
     virtual void FeedPointEvent(Vec3 machine) = 0;
-    /// Esc: stops a running inspection.
-    virtual void StopAutoRun() = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).
     [[nodiscard]] virtual double Now() = 0;
     /// An analogue scan starts: the hit handler closes it at its point limit, and its

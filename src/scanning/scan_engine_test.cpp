@@ -121,7 +121,6 @@ private:
     }
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void FeedPointEvent(Vec3) override {}
-    void StopAutoRun() override {}
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
     // The engine's host.

@@ -103,7 +103,6 @@ public:
         return m_features.back();
     }
     void FeedPointEvent(Vec3) override {}
-    void StopAutoRun() override {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
     void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 

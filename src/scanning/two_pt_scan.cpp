@@ -3,7 +3,9 @@
 #include "machine/measuring_session.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/command_ids.h"
 #include "model/measure_globals.h"
+#include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
@@ -167,6 +169,6 @@ void C2PtScan::OnClosed()
 {
     TakeControls();
     WriteProfileInt("Scan", "2 Pt Scan Dir", m_directionIndex);
-    m_ctx.host.StopAutoRun();
+    m_ctx.document.PostCommand(cmd::kStopAutoRun);
     CScanSubClass::OnClosed();
 }

@@ -2,7 +2,6 @@
 
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
-#include "model/command_ids.h"
 #include "model/globals.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profile_band.h"
@@ -20,11 +19,6 @@ ent_tp* CScanHost::CreateScanFeature(int code, bool clip, double clipZ)
 void CScanHost::FeedPointEvent(Vec3 p)
 {
     m_frame.m_machine->OnJostrelProbeHit(p.x, p.y, p.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0);
-}
-
-void CScanHost::StopAutoRun()
-{
-    m_frame.m_services->document.PostCommand(cmd::kStopAutoRun);
 }
 
 double CScanHost::Now()

@@ -12,7 +12,6 @@ public:
 
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
     void FeedPointEvent(Vec3 machine) override;
-    void StopAutoRun() override;
     double Now() override;
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
 
