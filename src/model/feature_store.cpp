@@ -21,8 +21,25 @@
 
 FeatureStore::~FeatureStore()
 {
-    delete m_program;
+    ReplaceProgram(nullptr);
     DiscardTaughtPath();
+}
+
+void FeatureStore::ReplaceProgram(MainObject* program)
+{
+    if (program == m_program)
+        return;
+    delete m_program;
+    m_program = program;
+}
+
+CObList* FeatureStore::TakeFeatureList()
+{
+    if (!m_program)
+        return nullptr;
+    CObList* list = m_program->m_featureList;
+    m_program->m_featureList = nullptr;
+    return list;
 }
 
 CPmacArray& FeatureStore::TaughtPath()

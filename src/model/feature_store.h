@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class CObList;
 class CPmacArray;
 class IStatusLine;
 class IProgramDocument;
@@ -75,6 +76,13 @@ public:
     [[nodiscard]] ent_tp* GetNthFeature(short n, bool skipDeleted);
     /// Numbers the numbered features 1, 2, 3 ... in list order.
     void RenumberFeatures();
+
+    /// Takes `program` (owned; null for none) in place of the current one, which is freed:
+    /// the one place a program is freed.
+    void ReplaceProgram(MainObject* program);
+    /// The program's feature list leaves it for the caller (the program keeps an empty
+    /// one); null when there is no program or it has no list.
+    [[nodiscard]] CObList* TakeFeatureList();
 
     /// Asks the operator for the name of a file to save; false when cancelled.
     using SaveFilePrompt = bool (*)(std::string& path);

@@ -158,9 +158,7 @@ void ProgramFiles::DeleteProgram()
     // The taught points are meant for a motion path of this program.
     DropTaughtPoints(false);
     m_store.SetTaughtPathTarget(nullptr);
-    m_store.m_program->DeleteAllFeatures();
-    delete m_store.m_program;
-    m_store.m_program = nullptr;
+    m_store.ReplaceProgram(nullptr);
 }
 
 std::string ProgramFiles::GetRecoveryPath() const
@@ -222,7 +220,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     g_pcsSerial = file.header.pcsSerial;
     for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
         g_pcsTable[i] = file.pcsTable[i];
-    m_store.m_program = file.program.release();
+    m_store.ReplaceProgram(file.program.release());
     // Counts an older version left too high (an undone construction kept its operands)
     // would refuse their deletion for good; the records say what refers to what.
     if (m_store.m_program && m_store.m_program->m_featureList)
