@@ -61,23 +61,10 @@ std::string FileTitleOf(const std::string& path)
 
 } // namespace
 
-CObList* CRunFrameHost::PrepareRunList(CObList* runList)
+void CRunFrameHost::DetachProgramFile()
 {
-    FeatureStore& store = m_frame.m_store;
-    if (!runList) {
-        // Motion taught after the last feature belongs to that feature's path.
-        store.AppendTaughtPathToTarget();
-        if (!store.m_program || !store.m_program->m_featureList)
-            return nullptr;
-        runList = store.m_program->m_featureList;
-        store.m_program->m_featureList = nullptr;
-    }
-    store.SetTaughtPathTarget(nullptr);
-    delete store.m_program;
-    store.m_program = nullptr;
     m_frame.m_files->m_untitled = true;
     m_frame.m_files->m_programPath.clear();
-    return runList;
 }
 
 void CRunFrameHost::StartResultProgram()
@@ -96,7 +83,6 @@ void CRunFrameHost::ClearResultsForRun()
     m_frame.m_files->m_untitled = false;
     if (m_frame.m_resultsView->m_resultWin)
         m_frame.m_resultsView->m_resultWin->RemoveAllLines();
-    m_frame.m_machine->ClearHits();
     g_inspectionDateText = FormatCurrentDateTime(2);
     m_frame.m_resultsView->RebuildResultList(false, false);
 }
@@ -260,16 +246,6 @@ bool CRunFrameHost::CloseDccErrorDialog()
     if (link.m_dccErrorDlg)
         link.CloseDccErrorDialog(0, 1, 0, 0);
     return open;
-}
-
-bool CRunFrameHost::HasTaughtPath()
-{
-    return m_frame.m_store.FindTaughtPath() != nullptr;
-}
-
-void CRunFrameHost::ClearTaughtPath()
-{
-    m_frame.m_store.DiscardTaughtPath();
 }
 
 void CRunFrameHost::SetHitDisplay(int hits)

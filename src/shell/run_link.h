@@ -26,7 +26,7 @@ public:
     std::int64_t m_runStartTime = 0;    ///< the run's start and end, seconds since 1970
     std::int64_t m_runEndTime = 0;
 
-    CObList* PrepareRunList(CObList* runList) override;
+    void DetachProgramFile() override;
     void StartResultProgram() override;
     void ClearResultsForRun() override;
     bool AskReportHeader() override;
@@ -41,8 +41,6 @@ public:
     void PostCompleteFeature() override;
     bool ActivateTip(int tipNumber) override;
     bool CloseDccErrorDialog() override;
-    bool HasTaughtPath() override;
-    void ClearTaughtPath() override;
     void SetHitDisplay(int hits) override;
     bool IsProfilerOpen() override;
     void ClearSelections() override;

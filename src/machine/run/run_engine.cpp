@@ -276,7 +276,7 @@ void RunEngine::OnRunPartProgram()
         return;
     }
 
-    m_state.runList = m_host.PrepareRunList(m_state.runList);
+    m_state.runList = TakeRunList(m_state.runList);
     CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_lastFeatureId = 0;
@@ -289,6 +289,7 @@ void RunEngine::OnRunPartProgram()
         RestoreAutoDirection();
         return;
     }
+    m_session.ClearHits();
     m_host.ClearResultsForRun();
 
     // Every statistics measurement of the run carries its start.
@@ -528,6 +529,22 @@ void RunEngine::StopRunState()
     RestoreAutoDirection();
 }
 
+CObList* RunEngine::TakeRunList(CObList* runList)
+{
+    FeatureStore& store = m_document.GetStore();
+    if (!runList) {
+        // Motion taught after the last feature belongs to that feature's path.
+        store.AppendTaughtPathToTarget();
+        runList = store.TakeFeatureList();
+        if (!runList)
+            return nullptr;
+    }
+    store.SetTaughtPathTarget(nullptr);
+    store.ReplaceProgram(nullptr);
+    m_host.DetachProgramFile();
+    return runList;
+}
+
 void RunEngine::OnStopAutoRun()
 {
     if (m_document.CloseProfiler())
@@ -537,8 +554,9 @@ void RunEngine::OnStopAutoRun()
         controller->StopMotion();
     if (controller)
         controller->AbortMotion();
-    if (m_host.HasTaughtPath() && AfxMessageBox(kClearMotionMap, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
-        m_host.ClearTaughtPath();
+    FeatureStore& store = m_document.GetStore();
+    if (store.FindTaughtPath() && AfxMessageBox(kClearMotionMap, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        store.DiscardTaughtPath();
     m_host.ResetHitDirections();
     m_status.SetStatusText(std::string());
     const bool running = g_runState != 0;

@@ -169,6 +169,11 @@ private:
     /// The serial number of the show mode, AutoCycle, or the operator's report-header
     /// prompt; false when the operator cancelled.
     bool ConfirmRunHeader();
+    /// The list the run replays: the first run of a program (runList null) takes the
+    /// program's features (with the motion taught after its last feature); a repeated run
+    /// keeps runList. The previous program is freed and leaves its file. Null when there
+    /// is nothing to run.
+    CObList* TakeRunList(CObList* runList);
     void Record(int stepId, double value, const std::string& text);
     void SkipToLoopTarget();
 

@@ -11,15 +11,13 @@ public:
     virtual ~IRunHost() = default;
 
     // The programs (the result program itself is the program document's).
-    /// Makes the run list: the first run of a program (runList null) takes the current
-    /// program (with the motion taught after its last feature); a repeated run keeps
-    /// runList and deletes the previous result. The frame's program path is emptied.
-    /// Null when there is no program to run.
-    virtual CObList* PrepareRunList(CObList* runList) = 0;
+    /// The program the run replaces is gone: the result program has no file yet (the
+    /// program path is emptied).
+    virtual void DetachProgramFile() = 0;
     /// The coordinate systems back to their start, the numbering at zero, a new header
     /// record stored; the new program is not modified.
     virtual void StartResultProgram() = 0;
-    /// Results list and hits cleared, the header date set to now.
+    /// Results list cleared, the header date set to now.
     virtual void ClearResultsForRun() = 0;
     /// The report-header prompt; false when the operator cancelled (no run).
     [[nodiscard]] virtual bool AskReportHeader() = 0;
@@ -55,9 +53,6 @@ public:
     virtual bool ActivateTip(int tipNumber) = 0;
     /// Closes an open DCC error dialog; true when one was open.
     virtual bool CloseDccErrorDialog() = 0;
-    /// Motion points taught since the last feature; clearing deletes them.
-    [[nodiscard]] virtual bool HasTaughtPath() = 0;
-    virtual void ClearTaughtPath() = 0;
 
     // The screen.
     /// The status window's hits-to-go display; -1 shows none.

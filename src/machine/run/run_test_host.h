@@ -98,18 +98,7 @@ public:
             return step;
         };
     }
-    CObList* PrepareRunList(CObList* runList) override
-    {
-        if (!runList) {
-            if (!m_store.m_program)
-                return nullptr;
-            runList = m_store.m_program->m_featureList;
-            m_store.m_program->m_featureList = nullptr;
-        }
-        delete m_store.m_program;
-        m_store.m_program = nullptr;
-        return runList;
-    }
+    void DetachProgramFile() override { ++m_programFileDetaches; }
     void StartResultProgram() override
     {
         m_store.m_featureCount = 0;
@@ -163,8 +152,6 @@ public:
         return m_tipsKnown;
     }
     bool CloseDccErrorDialog() override { return false; }
-    bool HasTaughtPath() override { return false; }
-    void ClearTaughtPath() override {}
 
     void SetHitDisplay(int) override {}
     bool IsProfilerOpen() override { return m_profilerOpen; }
@@ -193,6 +180,7 @@ public:
     testsupport::FakeMotionService m_motion;
     bool m_headerAnswer = true;
     bool m_styliReady = true;
+    int m_programFileDetaches = 0; ///< the program path emptied for a run's result program
     bool m_tipsKnown = true;
     bool m_profilerOpen = false;
     int m_restartOptions = 0;
