@@ -4,6 +4,8 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/pivorel.h"
 #include "machine/machine_link.h"
+#include "machine/scan_events.h"
+#include "model/globals.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 
@@ -123,8 +125,20 @@ bool MachineMotion::GetHeadLamps(bool lamps[3])
 
 void MachineMotion::FeedHeadEvent()
 {
-    const double* p = m_link.m_rawPosition;
-    m_link.OnJostrelProbeHit(p[0], p[1], p[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+    FeedPointEvent(m_link.m_rawPosition);
+}
+
+void MachineMotion::FeedPointEvent(const double point[3])
+{
+    m_link.OnJostrelProbeHit(point[0], point[1], point[2], 0.0, 2, 0.0, 0.0, 0.0, 1.0);
+}
+
+void MachineMotion::BeginAnalogueScan(const AnalogueScanSetup& setup)
+{
+    m_link.m_analogueScan = setup;
+    if (setup.twoD && g_runState == 0) // taught: it starts where the probe stands
+        for (int i = 0; i < 3; ++i)
+            m_link.m_analogueScan.start[i] = m_link.m_rawPosition[i];
 }
 
 bool MachineMotion::PickUpTip(int bay)

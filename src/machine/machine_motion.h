@@ -43,6 +43,8 @@ public:
     void SendScanCode(short code) override;
     void SendScanPosition(const double millimetres[3], double tag) override;
     void SendProbeDiameter(double millimetres) override;
+    void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
+    void FeedPointEvent(const double point[3]) override;
     [[nodiscard]] int GetInterfaceType() override;
     void MoveTo(const double point[3], double tag) override;
     void RotateTo(double angle) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CJostrel;
+struct AnalogueScanSetup;
 
 /// One probing move: to the approach point, then probing towards the target until a touch.
 struct ProbeMove {
@@ -88,6 +89,13 @@ public:
     virtual void SendScanPosition(const double millimetres[3], double tag) = 0;
     /// The scanning probe's tip diameter in millimetres (the controller's method 21).
     virtual void SendProbeDiameter(double millimetres) = 0;
+    /// An analogue scan starts: the hit handler closes it at its point limit, and its
+    /// feature keeps its set-up. A 2-D scan taught outside a run starts where the probe
+    /// stands now.
+    virtual void BeginAnalogueScan(const AnalogueScanSetup& setup) = 0;
+    /// A point event that is not a touch, at the point (machine coordinates), through the
+    /// hit handler: it becomes the next point of the recorded motion path.
+    virtual void FeedPointEvent(const double point[3]) = 0;
     /// The controller's interface type; 0 without a controller.
     [[nodiscard]] virtual int GetInterfaceType() = 0;
 

@@ -192,7 +192,7 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kTipBase + tip));
     if (setup.speedCode > 0)
         m_ctx.motion.SendScanCode(setup.speedCode);
-    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.motion.BeginAnalogueScan(setup);
     m_ctx.session.Begin(CSP600_3DScanning::kScanCommand);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
@@ -223,7 +223,7 @@ StepReplay ScanCommands::ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueSca
     for (short code : {setup.speedCode, setup.pitchCode, setup.stepCode, setup.countCode,
                        static_cast<short>(scancode::kTipBase + tip)})
         m_ctx.motion.SendScanCode(code);
-    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.motion.BeginAnalogueScan(setup);
     m_ctx.session.Begin(CSP600_2DScan::kScanCommand);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + setup.approach));

@@ -41,9 +41,7 @@ public:
         session->ReleaseHits();
         return nullptr;
     }
-    void FeedPointEvent(Vec3 p) override { pointEvents.push_back(p); }
     double Now() override { return now; }
-    void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
 
     struct Feature {
         int code;
@@ -53,8 +51,6 @@ public:
     };
     IMeasuringSession* session = nullptr;
     std::vector<Feature> features;
-    std::vector<Vec3> pointEvents;
-    std::vector<AnalogueScanSetup> analogueScans;
     double now = 0.0;
 };
 
@@ -521,10 +517,10 @@ TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan
     EXPECT_EQ(m_motion.calls[1].point, (std::vector<double>{12.0 * mm, 10.4 * mm, 2.0625 * mm}));
     EXPECT_EQ(m_motion.calls[1].tag, -998.0);
     EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{2000, 1013, 40}));
-    ASSERT_EQ(m_host.analogueScans.size(), 1u);
-    EXPECT_TRUE(m_host.analogueScans[0].threeD);
-    EXPECT_EQ(m_host.analogueScans[0].speedCode, 1013);
-    EXPECT_EQ(m_host.analogueScans[0].end[0], 12.0);
+    ASSERT_EQ(m_motion.analogueScans.size(), 1u);
+    EXPECT_TRUE(m_motion.analogueScans[0].threeD);
+    EXPECT_EQ(m_motion.analogueScans[0].speedCode, 1013);
+    EXPECT_EQ(m_motion.analogueScans[0].end[0], 12.0);
     EXPECT_EQ(m_session.Command(), D::kScanCommand);
     EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000");
 }
@@ -544,7 +540,7 @@ TEST_F(ScanCommandsTest, ThreeDSetupSendsNothingWhenTheMachineIsNotMadeReadyOrOn
     EXPECT_EQ(m_motion.readinessChecks, 1);
     EXPECT_TRUE(m_motion.calls.empty());
     EXPECT_TRUE(m_motion.scanCodes.empty());
-    EXPECT_TRUE(m_host.analogueScans.empty());
+    EXPECT_TRUE(m_motion.analogueScans.empty());
     EXPECT_EQ(m_session.Command(), 0) << "the capture under way ends";
     EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "absent");
 }
@@ -568,8 +564,8 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{1.0 * 25.4, 2.0 * 25.4, 3.0 * 25.4}));
     EXPECT_EQ(m_motion.calls[1].tag, -998.0);
     EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{2003, 1020, 40}));
-    ASSERT_EQ(m_host.analogueScans.size(), 1u);
-    EXPECT_EQ(m_host.analogueScans[0].pointLimit, AnalogueScanSetup().pointLimit)
+    ASSERT_EQ(m_motion.analogueScans.size(), 1u);
+    EXPECT_EQ(m_motion.analogueScans[0].pointLimit, AnalogueScanSetup().pointLimit)
         << "the controller's end of the scan closes it, not the recorded count";
     EXPECT_EQ(m_session.Command(), 825);
 
@@ -641,8 +637,8 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     ASSERT_FALSE(m_motion.calls.empty());
     EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{9.5, 12.0, 1.0})) << "back to its start, inches";
     EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{1025, 201, 301, 403, 2003, 12})) << "-X starts with 12";
-    ASSERT_EQ(m_host.analogueScans.size(), 1u);
-    EXPECT_TRUE(m_host.analogueScans[0].twoD);
+    ASSERT_EQ(m_motion.analogueScans.size(), 1u);
+    EXPECT_TRUE(m_motion.analogueScans[0].twoD);
     EXPECT_EQ(m_session.Command(), 825);
     g_runState = 0;
     g_programDcc = 0;

@@ -19,14 +19,8 @@ public:
     /// hits below clipZ dropped when clip is set; added to the program, shown in the results
     /// list and the 3-D view, with the main window's recorded motion path. Null when none.
     virtual ent_tp* CreateScanFeature(int code, bool clip, double clipZ) = 0;
-    /// A point event that is not a touch at the machine position, through the hit handler:
-    /// it becomes the next point of the recorded motion path.
-    virtual void FeedPointEvent(Vec3 machine) = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).
     [[nodiscard]] virtual double Now() = 0;
-    /// An analogue scan starts: the hit handler closes it at its point limit, and its
-    /// feature keeps its set-up. A 2-D scan's start is where the probe stands now.
-    virtual void BeginAnalogueScan(const AnalogueScanSetup& setup) = 0;
 };
 
 struct ScanContext {

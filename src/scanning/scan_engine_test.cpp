@@ -120,8 +120,6 @@ private:
         return m_feature;
     }
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
-    void FeedPointEvent(Vec3) override {}
-    void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
     // The engine's host.
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }

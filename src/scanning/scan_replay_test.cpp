@@ -102,9 +102,7 @@ public:
         m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
         return m_features.back();
     }
-    void FeedPointEvent(Vec3) override {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
-    void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 
 private:

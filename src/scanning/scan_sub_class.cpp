@@ -438,7 +438,8 @@ void CScanSubClass::ShowClipPlane()
 
 void CScanSubClass::RecordStandOff(Vec3 machine)
 {
-    m_ctx.host.FeedPointEvent(machine);
+    const double point[3] = {machine.x, machine.y, machine.z};
+    m_ctx.motion.FeedPointEvent(point);
 }
 
 void CScanSubClass::ShowEstimate(double completionSeconds)

@@ -165,7 +165,7 @@ void CSP600_2DScan::SendStartCode()
             scan.stepCode = m_sentCodes[2];
             scan.countCode = m_sentCodes[3];
         }
-        m_ctx.host.BeginAnalogueScan(scan);
+        m_ctx.motion.BeginAnalogueScan(scan);
         m_ctx.motion.SetMotionMode(1);
         m_ctx.session.SetHitsToGo(0);
         m_ctx.status.SetStatusText("Scanning (2-D): the scan closes at its end; <F5> closes it sooner, <Esc> abandons it.");

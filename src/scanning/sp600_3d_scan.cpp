@@ -145,7 +145,7 @@ void CSP600_3DScanning::OnOK()
     m_start.ToArray(setup.start);
     m_end.ToArray(setup.end);
     setup.speedCode = speedCode;
-    m_ctx.host.BeginAnalogueScan(setup);
+    m_ctx.motion.BeginAnalogueScan(setup);
     m_ctx.session.Begin(kScanCommand);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.session.SetHitsToGo(0);

@@ -2,7 +2,6 @@
 
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
-#include "model/globals.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profile_band.h"
 #include "shell/device_clock.h"
@@ -16,25 +15,12 @@ ent_tp* CScanHost::CreateScanFeature(int code, bool clip, double clipZ)
     return m_frame.m_measure.CreateScanFeature(code, clip, clipZ);
 }
 
-void CScanHost::FeedPointEvent(Vec3 p)
-{
-    m_frame.m_machine->OnJostrelProbeHit(p.x, p.y, p.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0);
-}
-
 double CScanHost::Now()
 {
     if (const CDeviceClock* clock = CDeviceClock::Simulated())
         return static_cast<double>(clock->SimulatedMs()) / 1000.0;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void CScanHost::BeginAnalogueScan(const AnalogueScanSetup& setup)
-{
-    m_frame.m_machine->m_analogueScan = setup;
-    if (setup.twoD && g_runState == 0) // taught: it starts where the probe stands
-        for (int i = 0; i < 3; ++i)
-            m_frame.m_machine->m_analogueScan.start[i] = m_frame.m_machine->m_rawPosition[i];
 }
 
 CScanLink::CScanLink(CMainFrame& frame)

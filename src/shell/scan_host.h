@@ -1,5 +1,5 @@
 // The scanning area's host over the main frame: the scanned-points feature through the
-// measure commands, point events through the machine link, the clock, posted commands.
+// measure commands, and the clock.
 // The frame owns it with the area's object.
 #pragma once
 #include "scanning/scan_commands.h"
@@ -11,9 +11,7 @@ public:
     explicit CScanHost(CMainFrame& frame) : m_frame(frame) {}
 
     ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
-    void FeedPointEvent(Vec3 machine) override;
     double Now() override;
-    void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
 
 private:
     CMainFrame& m_frame;

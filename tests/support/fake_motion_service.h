@@ -2,6 +2,7 @@
 // answers from its fields.
 #pragma once
 #include "machine/motion_service.h"
+#include "machine/scan_events.h"
 
 #include <functional>
 #include <vector>
@@ -99,6 +100,8 @@ public:
         calls.push_back({Call::kScanPosition, {mm[0], mm[1], mm[2]}, tag});
     }
     void SendProbeDiameter(double mm) override { probeDiameters.push_back(mm); }
+    void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
+    void FeedPointEvent(const double p[3]) override { pointEvents.push_back({p[0], p[1], p[2]}); }
     int GetInterfaceType() override { return interfaceType; }
     void MoveTo(const double point[3], double tag) override
     {
@@ -128,6 +131,8 @@ public:
     int pointCount = 0;
     std::vector<short> scanCodes;
     std::vector<double> probeDiameters;
+    std::vector<AnalogueScanSetup> analogueScans; ///< analogue scans begun, in order
+    std::vector<std::vector<double>> pointEvents;  ///< point events fed to the hit handler
     int interfaceType = 0;
     bool hasHead = true;
     int programMotions = 0;
