@@ -724,3 +724,25 @@ TEST_F(FeatureStoreNumberingTest, RenumberingKeepsUnnumberedEntries)
     EXPECT_EQ(m_store.m_featureCount, 3);
     EXPECT_EQ(m_store.m_elementCount, 5);
 }
+
+TEST_F(FeatureStoreTest, TheRunTakesTheFeaturesAndTheProgramIsReplaced)
+{
+    EXPECT_EQ(m_store.TakeFeatureList(), nullptr) << "no program";
+    StorePoints(2);
+    MainObject* first = m_store.m_program;
+    CObList* features = m_store.TakeFeatureList();
+    ASSERT_NE(features, nullptr);
+    EXPECT_EQ(features->GetCount(), 2);
+    EXPECT_EQ(m_store.m_program, first) << "the program stays, without features";
+    EXPECT_EQ(first->m_featureList, nullptr);
+    EXPECT_EQ(m_store.TakeFeatureList(), nullptr);
+
+    auto* next = new MainObject;
+    next->m_featureList = features;
+    m_store.ReplaceProgram(next);
+    EXPECT_EQ(m_store.m_program, next);
+    m_store.ReplaceProgram(next); // the same program again is kept, not freed
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2}));
+    m_store.ReplaceProgram(nullptr);
+    EXPECT_EQ(m_store.m_program, nullptr);
+}
