@@ -6,6 +6,7 @@
 #include "devices/simulated_machine.h"
 #include "machine/laser/laser_commands.h"
 #include "machine/machine_link.h"
+#include "machine/motion_service.h"
 #include "machine/rack/scr200_moves.h"
 #include "machine/probing/stylus_prompt.h"
 #include "shell/simulated_probe_hardware.h"
@@ -236,10 +237,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
         parts.tracking.Activate();
 
     // The head indexes once forth and back, so that it reports where it stands.
-    const double a = parts.head.GetAngleA();
-    const double b = parts.head.GetAngleB();
-    parts.head.MoveHeadTo(a + 7.5, b);
-    parts.head.MoveHeadTo(a, b);
+    IMotionService& motion = m_machine->Motion();
+    double a = 0.0;
+    double b = 0.0;
+    if (motion.GetHeadAngles(a, b)) {
+        motion.MoveHeadTo(a + 7.5, b);
+        motion.MoveHeadTo(a, b);
+    }
 
     SetKeyToggle(VK_NUMLOCK, true);
     SetKeyToggle(VK_CAPITAL, false);
