@@ -410,15 +410,26 @@ Answer AnchorCircle(const std::vector<Vec3>& points, int* passes = nullptr)
     const Eigen::Vector3d start = m.ldlt().solve(rhs);
     Eigen::Vector3d p(start.x(), start.y(), std::sqrt(start.z() + start.head<2>().squaredNorm()));
     for (int pass = 1; pass <= 300; ++pass) {
-        Eigen::Matrix3d jtj = Eigen::Matrix3d::Zero();
-        Eigen::Vector3d jtr = Eigen::Vector3d::Zero();
+        // The row is (u, -1), u the unit vector from the point to the centre: the sums are
+        // u u', u, r u and r, and the last diagonal entry is the count.
+        Eigen::Matrix2d uu = Eigen::Matrix2d::Zero();
+        Eigen::Vector2d su = Eigen::Vector2d::Zero();
+        Eigen::Vector2d ru = Eigen::Vector2d::Zero();
+        double sr = 0.0;
+        const Eigen::Vector2d at = centre + p.head<2>();
         for (Eigen::Index k = 0; k < x.rows(); ++k) {
-            const Eigen::Vector2d d = Eigen::Vector2d(x(k, iu), x(k, iv)) - centre - p.head<2>();
+            const Eigen::Vector2d d = Eigen::Vector2d(x(k, iu), x(k, iv)) - at;
             const double distance = d.norm();
-            const Eigen::Vector3d row(-d.x() / distance, -d.y() / distance, -1.0);
-            jtj.noalias() += row * row.transpose();
-            jtr += (p.z() - distance) * row;
+            const Eigen::Vector2d u = -d / distance;
+            const double r = p.z() - distance;
+            uu.noalias() += u * u.transpose();
+            su += u;
+            ru += r * u;
+            sr += r;
         }
+        Eigen::Matrix3d jtj;
+        jtj << uu, -su, -su.transpose(), n;
+        const Eigen::Vector3d jtr(ru.x(), ru.y(), -sr);
         const Eigen::Vector3d step = jtj.ldlt().solve(jtr);
         p += step;
         if (step.norm() <= 1e-12 * (1.0 + std::fabs(p.z()))) {
