@@ -17,6 +17,7 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
+#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -94,19 +95,68 @@ protected:
         CDialogScript(*machine.GetPendant()).Click(CSimulatorPendant::kSignalIp);
     }
 
-    // The operator stands the probe over (x, y) by hand and probes straight down with the
+    // The pendant's probing directions, in the order of its list.
+    enum PendantDirection { kDown, kUp, kLeft, kRight, kToFront, kToBack };
+
+    // The operator stands the probe at a point by hand and probes from there with the
     // pendant's Probe button.
-    static void ProbeDownFromPendant(CSimulatedMachine& machine, double x, double y, double fromZ, double travel)
+    static void ProbeFromPendant(CSimulatedMachine& machine, Vec3 from, PendantDirection direction, double travel)
     {
-        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, fromZ));
+        ASSERT_TRUE(machine.OperatorPlaceProbe(from.x, from.y, from.z));
         ASSERT_TRUE(RunUntilIdle(machine));
         machine.ShowPendant();
         ASSERT_NE(machine.GetPendant(), nullptr);
         CDialogScript pendant(*machine.GetPendant());
-        pendant.Select(CSimulatorPendant::kProbeDirection, 0); // -Z (down)
+        pendant.Select(CSimulatorPendant::kProbeDirection, direction);
         pendant.Type(CSimulatorPendant::kProbeTravel, std::to_string(travel));
         pendant.Click(CSimulatorPendant::kProbe);
         ASSERT_TRUE(RunUntilIdle(machine));
+    }
+
+    // ... straight down from above (x, y).
+    static void ProbeDownFromPendant(CSimulatedMachine& machine, double x, double y, double fromZ, double travel)
+    {
+        ProbeFromPendant(machine, {x, y, fromZ}, kDown, travel);
+    }
+
+    // Saves the program, opens it again and runs it in DCC from the File menu, the probe first
+    // stood at `start`; each scan's "proceed" message is answered. True when the run ended;
+    // the machine's call log then holds the run's calls.
+    bool SaveOpenAndRun(CMainFrame& frame, CSimulatedMachine& machine, const std::string& name, Vec3 start,
+                        std::size_t scans)
+    {
+        const std::string path = m_dir + "/parts/" + name;
+        frame.m_files->m_programPath = path;
+        if (!frame.m_files->SaveProgram(false))
+            return false;
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        frame.m_files->NewProgram(cmd::kFileNew);
+        if (!frame.m_files->LoadProgram(path, true) || !machine.OperatorPlaceProbe(start.x, start.y, start.z) ||
+            !RunUntilIdle(machine))
+            return false;
+        machine.ClearCallLog(); // from here on the calls are the run's
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+        m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
+        for (std::size_t i = 0; i < scans; ++i)
+            m_script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program" after each scan
+        m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        if (!CScriptedDriver::ChooseMenuItem(frame, cmd::kRunProgram))
+            return false;
+        for (int i = 0; i < 2000 && g_runState != 0; ++i) {
+            if (!RunUntilIdle(machine))
+                AfxPumpMessages();
+        }
+        return g_runState == 0;
+    }
+
+    // Where the scan probed: the target of each probing move the machine was sent.
+    static std::vector<Vec3> ProbeTargets(const CSimulatedMachine& machine)
+    {
+        std::vector<Vec3> targets;
+        for (const SMachineCall& c : machine.GetCallLog())
+            if (c.name == "ProbeAt")
+                targets.push_back({c.x, c.y, c.z});
+        return targets;
     }
 
     static std::vector<const ent_tp*> Scans(const CMainFrame& frame)
@@ -888,5 +938,268 @@ TEST_F(ScanEndToEndTest, EachVectorPointMethodMakesItsPointFromTheDialogAndThePe
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_TRUE(machine->GetPendant()->Jog(2, 1, false)) << "the pendant has the machine again";
         ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+
+    // Saved, opened again and run: each point is measured again where it was taken.
+    std::vector<std::vector<Vec3>> taught;
+    for (const ent_tp* p : vectorPoints())
+        taught.push_back(Hits(*p));
+    ASSERT_EQ(taught.size(), std::size(cases));
+    ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "vector_points.PDX", {10.5, 13.3, 3.0}, 0)) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_GE(ProbeTargets(*machine).size(), taught.size()) << "the run probed each point again";
+    const std::vector<const ent_tp*> run = vectorPoints();
+    ASSERT_EQ(run.size(), taught.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::vector<Vec3> hits = Hits(*run[i]);
+        ASSERT_EQ(hits.size(), taught[i].size());
+        EXPECT_NEAR(Distance(hits.back(), taught[i].back()), 0.0, 1e-6);
+        EXPECT_NEAR(run[i]->GetCharacteristicValue(38, false, true), 0.0, 1e-3) << "no normal deviation";
+    }
+}
+
+// The linear scan from its own dialog where the surface bends away from the line between the
+// taught ends: inside the bore along its wall, which lies up to 0.175 beyond that line (more
+// than the over-travel), and along the ball's front at its equator. The ends are probed with
+// the pendant's Probe button, the scan started with IP: each probing move aims at the depth
+// predicted from the hits before it and reaches past the true surface; every point lies on
+// it; the program saved, opened and run gives the same points.
+TEST_F(ScanEndToEndTest, LinearScansFollowACurvedSurfaceByPredictionAndRunAgain)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings coarse = machine->GetSettings();
+    coarse.stepMs = 20;
+    ASSERT_EQ(machine->ApplySettings(coarse), "");
+    const double overTravel = g_dccOverTravel;
+    ASSERT_GT(overTravel, 0.0);
+
+    struct Case {
+        const char* name;
+        int direction; // the dialog's list: 0 +X, 1 -X, 2 +Y, 3 -Y
+        PendantDirection touch;
+        Vec3 ends[2];  // where each end is probed from
+        const char* grid;
+        Vec3 axis;     // the surface's axis (X, Y) at the scan's height (Z)
+        double reach;  // the ball centre's distance from that axis on the surface
+    };
+    const Case cases[] = {
+        {"inside the bore along its wall, probing +X", 0, kRight, {{9.5, 11.65, 1.0}, {9.5, 12.35, 1.0}}, "0.05",
+         {9.5, 12.0, 1.0}, 0.5 - kScanTipRadius},
+        {"along the ball's front at its equator, probing +Y", 2, kToBack, {{12.0, 10.5, 2.75}, {13.0, 10.5, 2.75}},
+         "0.1", {12.5, 12.0, 2.75}, 0.75 + kScanTipRadius},
+    };
+    std::vector<std::vector<Vec3>> taught;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Scans(*frame).size();
+        const std::size_t axis = c.touch == kRight ? 0 : 1;
+        std::size_t planned = 0;
+        m_script.OnDialog(C2PtScan::IDD, [&](CDialogScript& d) {
+            d.Select(C2PtScan::kDirection, c.direction);
+            d.Click(C2PtScan::kTeach);
+            for (const Vec3& from : c.ends)
+                ProbeFromPendant(*machine, from, c.touch, 1.5);
+            d.Type(C2PtScan::kGridText, c.grid);
+            d.Click(C2PtScan::kBuildPath);
+            planned = static_cast<std::size_t>(std::stoi(d.Text(CScanSubClass::kCloudSize)));
+            ASSERT_GT(planned, 5u);
+            d.Click(C2PtScan::kExecute);
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c.ends[0].x, c.ends[0].y, c.ends[0].z));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            machine->ClearCallLog();
+            PressIp(*machine);
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            AfxPumpMessages();
+            EXPECT_FALSE(d.IsOpen()) << "the last point closes the dialog";
+            if (d.IsOpen())
+                d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kTwoPointLinearScan));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kTwoPointLinearScan));
+        AfxPumpMessages();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const std::vector<const ent_tp*> scans = Scans(*frame);
+        ASSERT_EQ(scans.size(), before + 1) << frame->GetStatusText();
+        const std::vector<Vec3> hits = Hits(*scans.back());
+        ASSERT_EQ(hits.size(), planned);
+        for (const Vec3& h : hits) {
+            EXPECT_NEAR(std::hypot(h.x - c.axis.x, h.y - c.axis.y), c.reach, 1e-6) << h.x << ", " << h.y;
+            EXPECT_NEAR(h.z, c.axis.z, 1e-6);
+        }
+        // From the third point on each probing move aims the over-travel past where the last
+        // two hits lead: it ends that far beyond the surface it finds, within half a grid
+        // step, all along the curve.
+        const std::vector<Vec3> targets = ProbeTargets(*machine);
+        ASSERT_EQ(targets.size(), hits.size());
+        const double grid = std::stod(c.grid);
+        double farthest = 0.0; // of the surface from the line between the taught ends
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            if (i >= 2) {
+                EXPECT_NEAR(targets[i][axis] - hits[i][axis], overTravel, grid / 2) << i;
+            }
+            farthest = std::max(farthest, std::abs(hits[i][axis] - hits.front()[axis]));
+        }
+        if (c.touch == kRight) {
+            EXPECT_GT(farthest, overTravel) << "the straight line's probing moves would have ended short of the wall";
+        }
+        taught.push_back(hits);
+    }
+
+    ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "linear.PDX", {10.5, 10.5, 4.0}, std::size(cases)))
+        << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    std::size_t touches = 0;
+    for (const std::vector<Vec3>& hits : taught)
+        touches += hits.size();
+    EXPECT_EQ(ProbeTargets(*machine).size(), touches) << "the run probed each point again";
+    const std::vector<const ent_tp*> run = Scans(*frame);
+    ASSERT_EQ(run.size(), std::size(cases));
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const std::vector<Vec3> runHits = Hits(*run[k]);
+        ASSERT_EQ(runHits.size(), taught[k].size());
+        for (std::size_t i = 0; i < runHits.size(); ++i)
+            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
+    }
+}
+
+// The boundary scan from its own dialog with its exclusion zones: a grid over the ball's cap,
+// whose height each probing move predicts from the hits before it, with the cap's top taken
+// out by a circle taught with the pendant and ended with F5; and a grid about the small bore
+// with the bore taken out by a four-corner zone. Corners and zones are probed with the
+// pendant's Probe button, the scan started with IP; every point lies on the true surface
+// outside the zone; the program saved, opened and run gives the same points.
+TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAgain)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    SSimulatedMachineSettings coarse = machine->GetSettings();
+    coarse.stepMs = 20;
+    ASSERT_EQ(machine->ApplySettings(coarse), "");
+    const double overTravel = g_dccOverTravel;
+    const double rt = kScanTipRadius;
+    constexpr double kBallRadius = 0.75;
+    const Vec3 ball{12.5, 12.0, 2.75};
+    // Where a ball probing straight down at (x, y) stops: on the top face or on the ball.
+    const auto surfaceZ = [&](double x, double y) {
+        const double d = std::hypot(x - ball.x, y - ball.y);
+        const double reach = kBallRadius + rt;
+        const double onBall = d < reach ? ball.z + std::sqrt(reach * reach - d * d) : -1e9;
+        return std::max(kTopFace + rt, onBall);
+    };
+
+    enum class Zone { kCircle, kBox };
+    struct Case {
+        const char* name;
+        Vec3 centre;       // of the taught square, on the surface
+        double half;       // of its side
+        const char* grid;
+        Zone zone;
+        double zoneHalf;   // the circle's radius or the box's half side, about the centre
+    };
+    const Case cases[] = {
+        {"the ball's cap, its top taken out by a circle", ball, 0.45, "0.1", Zone::kCircle, 0.2},
+        {"the face about the small bore, the bore taken out by a box", {11.0, 11.0, kTopFace}, 0.6, "0.2", Zone::kBox,
+         0.36},
+    };
+    std::vector<std::vector<Vec3>> taught;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Scans(*frame).size();
+        std::size_t planned = 0;
+        m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+            d.Click(C4PtScan::kTeach);
+            for (auto [sx, sy] : {std::pair{1, 1}, {1, -1}, {-1, -1}, {-1, 1}})
+                ProbeDownFromPendant(*machine, c.centre.x + sx * c.half, c.centre.y + sy * c.half, 4.0, 2.5);
+            d.Type(C4PtScan::kGridText, c.grid);
+            d.Click(C4PtScan::kBuildPath);
+            planned = static_cast<std::size_t>(std::stoi(d.Text(CScanSubClass::kCloudSize)));
+            ASSERT_GT(planned, 10u);
+            if (c.zone == Zone::kCircle) {
+                d.Click(C4PtScan::kTeachCircle);
+                for (int i = 0; i < 3; ++i) {
+                    const double a = i * 2.0 * M_PI / 3.0 + 0.2;
+                    ProbeDownFromPendant(*machine, c.centre.x + c.zoneHalf * std::cos(a),
+                                         c.centre.y + c.zoneHalf * std::sin(a), 4.0, 2.5);
+                }
+                d.PressKey(VK_F5);
+            } else {
+                d.Click(C4PtScan::kTeachBox);
+                for (auto [sx, sy] : {std::pair{1, 1}, {1, -1}, {-1, -1}, {-1, 1}})
+                    ProbeDownFromPendant(*machine, c.centre.x + sx * c.zoneHalf, c.centre.y + sy * c.zoneHalf, 4.0,
+                                         2.5);
+            }
+            d.Click(C4PtScan::kRemove);
+            const auto left = static_cast<std::size_t>(std::stoi(d.Text(CScanSubClass::kCloudSize)));
+            EXPECT_LT(left, planned);
+            EXPECT_GT(left, 0u);
+            planned = left;
+            d.Click(C4PtScan::kExecute);
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c.centre.x, c.centre.y, 4.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            machine->ClearCallLog();
+            PressIp(*machine);
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            AfxPumpMessages();
+            EXPECT_FALSE(d.IsOpen()) << "the last point closes the dialog";
+            if (d.IsOpen())
+                d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
+        AfxPumpMessages();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const std::vector<const ent_tp*> scans = Scans(*frame);
+        ASSERT_EQ(scans.size(), before + 1) << frame->GetStatusText();
+        const std::vector<Vec3> hits = Hits(*scans.back());
+        ASSERT_EQ(hits.size(), planned);
+        for (const Vec3& h : hits) {
+            EXPECT_NEAR(h.z, surfaceZ(h.x, h.y), 1e-6) << h.x << ", " << h.y;
+            EXPECT_LE(std::max(std::abs(h.x - c.centre.x), std::abs(h.y - c.centre.y)), c.half + 1e-6);
+            if (c.zone == Zone::kCircle) {
+                EXPECT_GE(std::hypot(h.x - c.centre.x, h.y - c.centre.y), c.zoneHalf - 1e-6);
+            } else {
+                EXPECT_GT(std::max(std::abs(h.x - c.centre.x), std::abs(h.y - c.centre.y)), c.zoneHalf);
+            }
+        }
+        // Along a row each probing move aims the over-travel below where the last two hits
+        // lead: it ends that far below the surface it finds, within half a grid step, over
+        // the cap as on the face.
+        const std::vector<Vec3> targets = ProbeTargets(*machine);
+        ASSERT_EQ(targets.size(), hits.size());
+        const double grid = std::stod(c.grid);
+        std::size_t alongRows = 0;
+        for (std::size_t i = 2; i < hits.size(); ++i) {
+            if (hits[i - 2].x != hits[i].x || hits[i - 1].x != hits[i].x)
+                continue; // a new row goes on from the last one's slope
+            ++alongRows;
+            EXPECT_NEAR(hits[i].z - targets[i].z, overTravel, grid / 2) << i;
+        }
+        EXPECT_GT(alongRows, hits.size() / 2);
+        taught.push_back(hits);
+    }
+
+    ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "boundary.PDX", {11.0, 11.0, 4.0}, std::size(cases)))
+        << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    std::size_t touches = 0;
+    for (const std::vector<Vec3>& hits : taught)
+        touches += hits.size();
+    EXPECT_EQ(ProbeTargets(*machine).size(), touches) << "the run probed each point again";
+    const std::vector<const ent_tp*> run = Scans(*frame);
+    ASSERT_EQ(run.size(), std::size(cases));
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const std::vector<Vec3> runHits = Hits(*run[k]);
+        ASSERT_EQ(runHits.size(), taught[k].size());
+        for (std::size_t i = 0; i < runHits.size(); ++i)
+            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
     }
 }
