@@ -78,7 +78,8 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& dialogTemplate, CWnd* pa
             GotoDlgCtrl(first);
     if (!child) {
         widget->adjustSize();
-        if (modal || (style & DS_CENTER))
+        // A dialog that put itself somewhere (a kept placement) opens there.
+        if ((modal || (style & DS_CENTER)) && !Peer(h)->placed)
             CenterWindow();
     }
     if (style & WS_VISIBLE)

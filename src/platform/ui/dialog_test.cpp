@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 enum : UINT { kName = 101, kCount = 102, kDiameter = 103, kModeA = 104, kModeB = 105, kModeC = 106, kEnabled = 107,
@@ -43,6 +45,8 @@ public:
             kind->SetItemData(index, 101 + static_cast<DWORD_PTR>(index));
         }
         kind->SetCurSel(kindIndex);
+        if (onInit)
+            onInit(*this);
         return TRUE;
     }
 
@@ -70,6 +74,7 @@ public:
     int kindIndex = 0;
     int applied = 0;
     int nameChanges = 0;
+    std::function<void(CWnd&)> onInit;
 };
 
 BEGIN_MESSAGE_MAP(CProbeDialog, CDialog)
@@ -97,6 +102,36 @@ TEST(CDialogTest, OpensOffscreenWithTheMembersInItsControls)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
     EXPECT_TRUE(script.Errors().empty());
+}
+
+// A modal dialog opens centred, also when it only changed its size as it started; one that
+// moved itself there (a kept placement) opens where it put itself.
+TEST(CDialogTest, OpensCentredUnlessItMovedItself)
+{
+    CScriptedDriver script;
+    auto open = [&script](const std::function<void(CWnd&)>& onInit) {
+        CRect shown;
+        script.OnDialog(9001, [&shown](CDialogScript& d) {
+            d.Window().GetWindowRect(&shown);
+            d.Click(IDCANCEL);
+        });
+        CProbeDialog dialog;
+        dialog.onInit = onInit;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Errors().empty());
+        return shown;
+    };
+    const CRect centred = open(nullptr);
+    ASSERT_FALSE(centred.IsRectEmpty());
+    const CRect wider = open([](CWnd& w) {
+        CRect now;
+        w.GetWindowRect(&now);
+        w.MoveWindow(now.left, now.top, now.Width() + 60, now.Height());
+    });
+    EXPECT_EQ(wider.CenterPoint().y, centred.CenterPoint().y);
+    EXPECT_NEAR(wider.CenterPoint().x, centred.CenterPoint().x, 1) << "resized only: still centred";
+    const CRect kept(centred.left + 70, centred.top - 30, centred.right + 70, centred.bottom - 30);
+    EXPECT_EQ(open([&kept](CWnd& w) { w.MoveWindow(kept); }), kept);
 }
 
 TEST(CDialogTest, TakesTheOperatorsValuesOnOk)

@@ -784,6 +784,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
         return;
     QWidget* w = p->widget;
     if (w->isWindow()) {
+        // A new size alone leaves a dialog to be centred as it opens; a new place is kept.
+        p->placed = p->placed || w->geometry().topLeft() != QPoint(x, y);
         w->setGeometry(x, y, width, height);
         return;
     }

@@ -65,6 +65,7 @@ struct HWND__ {
     QPointer<QWidget> overlayWidget;     // shows the overlay over a control's own drawing
     // Modal dialogs.
     QEventLoop* modalLoop = nullptr;
+    bool placed = false;                 // a top-level window moved by its owner: not centred when it opens
     bool destroying = false;
 };
 
