@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 
+#include "controls/window_placement.h"
 #include "geometry/fit/hit_list_fits.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -10,6 +11,7 @@
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -42,6 +44,8 @@ namespace {
 
 using P = CFeatureProfiler;
 constexpr const char* kSection = "SYSTEM SETTINGS";
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementEntry = "ProfilerPos";
 constexpr int kLaserTip = 7;
 
 const CDialogTemplateRegistration kFeatureProfilerTemplate(P::IDD, [] {
@@ -116,6 +120,7 @@ IMPLEMENT_DYNAMIC(CFeatureProfiler, CDialogDefault)
 BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
     ON_WM_PAINT()
     ON_WM_HSCROLL()
+    ON_WM_DESTROY()
     ON_BN_CLICKED(CFeatureProfiler::kViewNormal, OnViewChanged)
     ON_BN_CLICKED(CFeatureProfiler::kViewX, OnViewChanged)
     ON_BN_CLICKED(CFeatureProfiler::kViewY, OnViewChanged)
@@ -151,6 +156,10 @@ CFeatureProfiler::~CFeatureProfiler()
 {
     if (m_onDestroy)
         m_onDestroy();
+    // Destroyed here, while the viewer is whole, so that its own destroy handler keeps the
+    // window's place.
+    if (GetSafeHwnd())
+        DestroyWindow();
     if (m_windowCreated)
         WriteSettings();
 }
@@ -248,8 +257,24 @@ BOOL CFeatureProfiler::OnInitDialog()
     m_upperText = Format("%.*lf", p, m_upperLimit * m_unitFactor);
     m_lowerText = Format("%.*lf", p, m_lowerLimit * m_unitFactor);
     PushTexts();
+    m_openedInRun = m_run.IsRunning();
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, kPlacementSection, kPlacementEntry)) {
+        if (m_openedInRun)
+            CenterWindow();
+        else
+            ApplyWindowPlacement(*this, placement);
+    }
     UpdateProfile(false);
     return TRUE;
+}
+
+void CFeatureProfiler::OnDestroy()
+{
+    // A viewer a run opened stood centred by the run, not where the operator put it.
+    if (!m_openedInRun)
+        (void)WriteWindowPlacement(GetWindowPlacementOf(*this), kPlacementSection, kPlacementEntry);
+    CDialogDefault::OnDestroy();
 }
 
 void CFeatureProfiler::PushTexts()

@@ -62,6 +62,8 @@ public:
     bool CreateWindowed(CWnd* parent);
 
     BOOL OnInitDialog() override;
+    /// Keeps the window's place in "Settings"/"ProfilerPos" for the next viewer.
+    void OnDestroy();
     void OnOK() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnHitsChanged(std::span<const hit_tp> hits) override;
@@ -158,4 +160,5 @@ private:
     std::string m_rowLabel[6];
     std::string m_rowValue[6];
     bool m_windowCreated = false;
+    bool m_openedInRun = false; ///< centred on its owner by a run: its place is not kept
 };

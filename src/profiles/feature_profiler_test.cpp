@@ -2,6 +2,7 @@
 // printed to PDF and read back; the print-profile step written, read and replayed.
 #include "profiles/feature_profiler.h"
 
+#include "controls/window_placement.h"
 #include "machine/measuring_session.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -361,6 +362,47 @@ TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
     CScriptedDriver::ReleaseMouseAt(*area, pixel);
     EXPECT_EQ(viewer.m_selectedNumber, -1);
     EXPECT_EQ(calloutPixels(), before);
+}
+
+// The viewer opens where it stood when the last one closed; a run centres it on its owner
+// and leaves the kept place alone; a damaged entry is passed over.
+TEST_F(ProfilerTest, TheViewerOpensWhereTheLastOneStood)
+{
+    SetProfileFolder(MakeTempDir("profiler-placement"));
+    ResetProfileCache();
+    ProfileCommands commands(host, document, status, dialogs, run);
+    auto open = [&] {
+        CRect rect;
+        EXPECT_TRUE(commands.OpenProfile(*plane));
+        if (CWnd* viewer = commands.GetViewer())
+            viewer->GetWindowRect(&rect);
+        return rect;
+    };
+    const CRect first = open();
+    ASSERT_FALSE(first.IsRectEmpty());
+    const CRect moved(first.left + 41, first.top + 29, first.right + 41, first.bottom + 29);
+    commands.GetViewer()->MoveWindow(moved);
+    ASSERT_TRUE(commands.CloseProfiler());
+    CWindowPlacement kept;
+    ASSERT_TRUE(ReadWindowPlacement(kept, "Settings", "ProfilerPos"));
+    EXPECT_EQ(CRect(kept.left, kept.top, kept.right, kept.bottom), moved);
+
+    EXPECT_EQ(open(), moved);
+    ASSERT_TRUE(commands.CloseProfiler());
+
+    run.running = true;
+    EXPECT_NE(open(), moved) << "a run centres the viewer";
+    commands.GetViewer()->MoveWindow(first);
+    ASSERT_TRUE(commands.CloseProfiler());
+    run.running = false;
+    EXPECT_EQ(open(), moved) << "the run's viewer kept no place";
+    ASSERT_TRUE(commands.CloseProfiler());
+
+    WriteProfileString("Settings", "ProfilerPos", "0,1,-1,-1");
+    EXPECT_EQ(open(), first) << "a damaged entry is passed over";
+    ASSERT_TRUE(commands.CloseProfiler());
+    SetProfileFolder("");
+    ResetProfileCache();
 }
 
 TEST_F(ProfilerTest, LegendListsSixEntries)

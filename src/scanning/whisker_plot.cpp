@@ -1,5 +1,6 @@
 #include "scanning/whisker_plot.h"
 
+#include "controls/window_placement.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -13,6 +14,8 @@ namespace {
 
 using D = CWhiskerPlot;
 constexpr const char* kSection = "Profile Eval";
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementEntry = "WhiskerPos";
 
 const CDialogTemplateRegistration kWhiskerPlotTemplate(D::IDD, [] {
     using namespace dlg;
@@ -74,6 +77,9 @@ BOOL CWhiskerPlot::OnInitDialog()
     CheckDlgButton(kCreateVectorPoints, createVectorPoints ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* offset = GetDlgItem(kOffset))
         offset->EnableWindow(manualProbeOffset);
+    CWindowPlacement placement;
+    if (ReadWindowPlacement(placement, kPlacementSection, kPlacementEntry))
+        ApplyWindowPlacement(*this, placement);
     return TRUE;
 }
 
@@ -162,6 +168,7 @@ void CWhiskerPlot::OnOK()
     ok = WriteProfileString(kSection, "MinusTol", FormatFixed(minus, 8)) && ok;
     ok = WriteProfileInt(kSection, "Man Probe", manualProbeOffset ? 1 : 0) && ok;
     ok = WriteProfileInt(kSection, "Create VP", createVectorPoints ? 1 : 0) && ok;
+    ok = WriteWindowPlacement(GetWindowPlacementOf(*this), kPlacementSection, kPlacementEntry) && ok;
     if (!ok)
         AfxMessageBox("The profile evaluator settings could not be written; they apply to this session only.",
                       MB_ICONEXCLAMATION);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -141,4 +142,32 @@ TEST_F(CWhiskerPlotTest, AFieldThatIsNoNumberIsRefused)
     EXPECT_TRUE(m_display.fits.empty());
     EXPECT_EQ(script.LastMessage(), "Enter the minus tolerance as a number.");
     EXPECT_EQ(GetProfileString("Profile Eval", "MinusTol", "absent"), "absent");
+}
+
+// OK keeps the window's place, and the evaluator opens there again; Cancel keeps none.
+TEST_F(CWhiskerPlotTest, OpensWhereOkLeftIt)
+{
+    CScriptedDriver script;
+    CRect shown;
+    auto open = [&](UINT button, const std::function<void(CWnd&)>& move) {
+        script.OnDialog(Plot::IDD, [&, button, move](CDialogScript& d) {
+            d.Window().GetWindowRect(&shown);
+            if (move)
+                move(d.Window());
+            d.Click(button);
+        });
+        CWhiskerPlot dialog(m_display);
+        EXPECT_EQ(dialog.DoModal(), static_cast<int>(button));
+        EXPECT_TRUE(script.Errors().empty());
+        return shown;
+    };
+    const CRect centred = open(IDCANCEL, nullptr);
+    ASSERT_FALSE(centred.IsRectEmpty());
+    const CRect moved(centred.left - 53, centred.top + 17, centred.right - 53, centred.bottom + 17);
+    const CRect elsewhere(moved.left + 100, moved.top, moved.right + 100, moved.bottom);
+    (void)open(IDCANCEL, [&](CWnd& w) { w.MoveWindow(moved); });
+    EXPECT_EQ(GetProfileString("Settings", "WhiskerPos", "absent"), "absent") << "Cancel keeps no place";
+    EXPECT_EQ(open(IDOK, [&](CWnd& w) { w.MoveWindow(moved); }), centred);
+    EXPECT_EQ(open(IDCANCEL, [&](CWnd& w) { w.MoveWindow(elsewhere); }), moved);
+    EXPECT_EQ(open(IDCANCEL, nullptr), moved) << "only OK moves the kept place";
 }
