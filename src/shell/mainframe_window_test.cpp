@@ -575,6 +575,38 @@ TEST_F(CStatusWinTest, PcsSetupCaptionStandsRightOfTheOriginColumn)
     EXPECT_GT(bottom - top, right - left) << "the caption reads down the screen";
 }
 
+// The rotary dial stands left of the set-up panel's header at any width, and keeps its size.
+TEST_F(CStatusWinTest, TheDialLeavesTheSetupHeaderInView)
+{
+    CDC measure;
+    ASSERT_TRUE(measure.CreateCompatibleDC(nullptr));
+    CFont panelFont;
+    ASSERT_TRUE(panelFont.CreateFont(18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    measure.SelectObject(&panelFont);
+    const int headerWidth = measure.GetTextExtent("AXIS  ORIGIN").cx;
+    g_currentPcs = 0;
+    for (const int width : {1000, 1400}) {
+        SCOPED_TRACE(width);
+        const int height = 130;
+        CWnd parent;
+        ASSERT_TRUE(
+            parent.Create(nullptr, "Frame", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0));
+        CStatusWin win;
+        ASSERT_TRUE(
+            win.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent, 1));
+        CBitmap shot;
+        ASSERT_TRUE(win.PrintWindow(shot)); // the first paint places the dial
+        ASSERT_NE(win.GetDial(), nullptr);
+        ASSERT_NE(win.GetDial()->GetSafeHwnd(), nullptr);
+        CRect dial;
+        win.GetDial()->GetWindowRect(&dial);
+        win.ScreenToClient(&dial);
+        EXPECT_LT(dial.right, width - 200 - headerWidth / 2) << "the dial covers the header";
+        EXPECT_EQ(dial.Width(), height - 10);
+        EXPECT_EQ(dial.Height(), height - 10);
+    }
+}
+
 TEST(FormatPositionalTest, FillsNumberedInserts)
 {
     EXPECT_EQ(FormatPositional("%2-%1 %3%", {"a", "b"}), "b-a %");

@@ -11,10 +11,20 @@
 #include "shell/mainframe.h"
 #include "shell/r_axis.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr UINT kDialId = 0xFFFF;
+constexpr const char* kSetupHeader = "AXIS  ORIGIN";
+constexpr int kDialGap = 4; ///< pixels between the dial and the set-up panel's header
+
+/// The x the set-up panel's columns are centred about.
+int SetupPanelCentre(int width)
+{
+    return width - 200;
+}
 
 void CreateArial(CFont& font, int height, int escapement)
 {
@@ -181,11 +191,16 @@ void CStatusWin::OnPaint()
     m_counterText = counter < 0 ? std::string() : Format("%d", counter);
     const CSize counterSize = dc.GetTextExtent(m_counterText);
     dc.TextOut(w - 75 - counterSize.cx / 2, h - counterSize.cy, m_counterText);
+    // The dial ends left of the set-up panel's header: at w - 250 it covered the header's
+    // first letter.
+    dc.SelectObject(&m_panelFont);
+    const int headerLeft = SetupPanelCentre(w) - dc.GetTextExtent(kSetupHeader).cx / 2;
     dc.SelectObject(oldFont);
 
     if (!m_dial)
         m_dial = new CRAxis;
-    const CRect dialRect(w - h - 240, 5, w - 250, h - 5);
+    const int dialRight = std::min(w - 250, headerLeft - kDialGap);
+    const CRect dialRect(dialRight - (h - 10), 5, dialRight, h - 5);
     if (m_dial->GetSafeHwnd())
         m_dial->MoveWindow(dialRect, TRUE);
     else
@@ -203,12 +218,12 @@ void CStatusWin::PaintSetupPanel(CDC& dc, int width)
         complete = complete && entry.m_axisFlags[i] != 0 && entry.m_originFlags[i] != 0;
     if (complete)
         return;
-    const int x0 = width - 200;
+    const int x0 = SetupPanelCentre(width);
     CFont* oldFont = dc.SelectObject(&m_panelFont);
     auto topCentre = [&dc](int x, int y, const std::string& text) {
         dc.TextOut(x - dc.GetTextExtent(text).cx / 2, y, text);
     };
-    topCentre(x0, 5, "AXIS  ORIGIN");
+    topCentre(x0, 5, kSetupHeader);
     const std::string rowText = g_currentPcs == 0 ? LoadString(1225) : Format(LoadString(1224).c_str(), entry.m_serial);
     const int rowHeight = dc.GetTextExtent(rowText).cy;
     static const char* const kAxes[3] = {"X", "Y", "Z"};
