@@ -32,6 +32,8 @@ Plane ChoosePlane(double sx, double sy, double sz)
     return {PlaneCode::YZ, 2, 1};
 }
 
+using Pair = double __attribute__((vector_size(16)));
+
 // A coordinate of the point by an index fixed at compile time: no select per point.
 template <int I>
 double Coordinate(const Vec3& p)
@@ -74,30 +76,37 @@ FitStatus FitInPlane(std::span<const Vec3> points, double cu, double cv, PlaneCo
 
     // Gauss-Newton on d_i - R, the normal equations gathered in one pass.
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
-        double jtj[3][3] = {};
-        double jtr[3] = {};
-        const double ou = cu + a;
-        const double ov = cv + b;
+        // The in-plane pair (u, v) in the two lanes of a register: each lane sees the
+        // multiplications and additions of its sum alone, in the same order.
+        const Pair at{cu + a, cv + b};
+        Pair jtrUV{};       // (ru r, rv r)
+        Pair byRu{};        // (ru ru, rv ru)
+        Pair byRv{};        // (ru rv, rv rv)
+        Pair negatedRow{};  // (-ru, -rv)
+        double sumR = 0.0;
         for (const Vec3& p : points) {
-            const double du = Coordinate<U>(p) - ou;
-            const double dv = Coordinate<V>(p) - ov;
-            const double d = std::sqrt(du * du + dv * dv);
-            if (!(d > 0.0))
+            const Pair d = Pair{Coordinate<U>(p), Coordinate<V>(p)} - at;
+            const Pair squares = d * d;
+            const double distance = std::sqrt(squares[0] + squares[1]);
+            if (!(distance > 0.0))
                 return FitStatus::NotConverged;
-            const double inverse = 1.0 / d;
-            const double ru = -du * inverse;
-            const double rv = -dv * inverse;
-            const double r = radius - d;
+            const double inverse = 1.0 / distance;
             // The row is (ru, rv, -1), and ru^2 + rv^2 = 1.
-            jtr[0] += ru * r;
-            jtr[1] += rv * r;
-            jtr[2] -= r;
-            jtj[0][0] += ru * ru;
-            jtj[0][1] += ru * rv;
-            jtj[0][2] -= ru;
-            jtj[1][1] += rv * rv;
-            jtj[1][2] -= rv;
+            const Pair row = -d * inverse;
+            const double r = radius - distance;
+            jtrUV += row * r;
+            sumR -= r;
+            byRu += row * row[0];
+            byRv += row * row[1];
+            negatedRow -= row;
         }
+        double jtj[3][3] = {};
+        double jtr[3] = {jtrUV[0], jtrUV[1], sumR};
+        jtj[0][0] = byRu[0];
+        jtj[0][1] = byRu[1];
+        jtj[0][2] = negatedRow[0];
+        jtj[1][1] = byRv[1];
+        jtj[1][2] = negatedRow[1];
         jtj[2][2] = count;
         double g[9] = {jtj[0][0], jtj[0][1], jtj[0][2], jtj[0][1], jtj[1][1], jtj[1][2], jtj[0][2], jtj[1][2], jtj[2][2]};
         if (!fitinternal::SolveSmall(g, jtr, 3))
@@ -127,10 +136,19 @@ FitStatus FitCirclePoints(std::span<const Vec3> points, CircleFitResult& result)
 {
     if (points.size() <= 2)
         return FitStatus::TooFewPoints;
-    const Vec3 c = fitinternal::Centroid(points);
-    double scatter[3][3];
-    fitinternal::Scatter(points, c, scatter);
-    const Plane plane = ChoosePlane(scatter[0][0], scatter[1][1], scatter[2][2]);
+    // The centroid and the spread along each axis in one pass, as sums about a point near the
+    // centroid.
+    const Vec3 r = fitinternal::NearCentroid(points);
+    Vec3 sum;
+    Vec3 squares;
+    for (const Vec3& p : points) {
+        const Vec3 d = p - r;
+        sum += d;
+        squares += Vec3{d.x * d.x, d.y * d.y, d.z * d.z};
+    }
+    const Vec3 mean = sum / static_cast<double>(points.size());
+    const Vec3 c = r + mean;
+    const Plane plane = ChoosePlane(squares.x - sum.x * mean.x, squares.y - sum.y * mean.y, squares.z - sum.z * mean.z);
     switch (plane.code) {
     case PlaneCode::ZX:
         return FitInPlane<0, 2>(points, c[0], c[2], plane.code, result);

@@ -3,7 +3,9 @@
 #pragma once
 #include "model/vec3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <utility>
 
@@ -47,6 +49,20 @@ inline Vec3 Centroid(std::span<const Vec3> points)
     for (const Vec3& p : points)
         sum += p;
     return points.empty() ? sum : sum / static_cast<double>(points.size());
+}
+
+/// A point near the centroid, from at most 64 points spread over the cloud (all of them, in
+/// order, for fewer): sums about it keep the digits of a cloud far from the origin, and give
+/// the centred sums in one pass.
+inline Vec3 NearCentroid(std::span<const Vec3> points)
+{
+    constexpr std::size_t kSample = 64;
+    const std::size_t count = points.size();
+    const std::size_t taken = std::min(count, kSample);
+    Vec3 sum;
+    for (std::size_t k = 0; k < taken; ++k)
+        sum += points[k * count / taken];
+    return taken == 0 ? sum : sum / static_cast<double>(taken);
 }
 
 /// Scatter matrix of the points about c: the sum over the points of (p - c)(p - c)^T.

@@ -1,6 +1,7 @@
-// The cylinder, cone and plane fits on fixed noisy point sets, against the answers they
+// The circle, cylinder, cone and plane fits on fixed noisy point sets, against the answers they
 // gave before their sums were rearranged for speed: the rearranging may move an answer by
 // rounding only (1e-12), never by a changed method.
+#include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
 #include "geometry/fit/cylinder_fit.h"
 #include "geometry/fit/plane_fit.h"
@@ -92,9 +93,35 @@ std::vector<Vec3> PlanePoints(int count)
     return points;
 }
 
+// In the plane z = 25 of the machine, or an arc in the ZX plane: the circle fit works in
+// coordinate planes.
+std::vector<Vec3> CirclePoints(int count, double arcDegrees, bool zx)
+{
+    Noise noise;
+    std::vector<Vec3> points;
+    for (int k = 0; k < count; ++k) {
+        const double a = arcDegrees >= 360.0 ? RingAngle(k) : arcDegrees * std::numbers::pi / 180.0 * Along(k, count);
+        const double r = 1.0 + noise.Next(1e-4);
+        const double u = 100.0 + r * std::cos(a);
+        const double v = -50.0 + r * std::sin(a);
+        points.push_back(zx ? Vec3{u, 25.0, v} : Vec3{u, v, 25.0});
+    }
+    return points;
+}
+
 void Append(std::vector<double>& out, const Vec3& v)
 {
     out.insert(out.end(), {v.x, v.y, v.z});
+}
+
+std::vector<double> Circle(int count, double arcDegrees, bool zx)
+{
+    CircleFitResult fit;
+    EXPECT_EQ(FitCirclePoints(CirclePoints(count, arcDegrees, zx), fit), FitStatus::Fitted);
+    std::vector<double> out;
+    Append(out, fit.centre);
+    out.insert(out.end(), {fit.radius, static_cast<double>(fit.passes)});
+    return out;
 }
 
 std::vector<double> Cylinder(int count)
@@ -143,6 +170,12 @@ TEST(FitRecordedAnswersTest, EveryFitGivesItsRecordedAnswer)
         std::vector<double> recorded;
     };
     const Case cases[] = {
+        {"circle of 2001 points",
+         [] { return Circle(2001, 360.0, false); },
+         {99.999998256427816, -50.00000023673627, 0, 1.0000011380022644, 2}},
+        {"30 degree arc of 11 points",
+         [] { return Circle(11, 30.0, true); },
+         {100.00088152756869, 0, -49.999639091537041, 0.99908003942157786, 3}},
         {"cylinder of 2001 points",
          [] { return Cylinder(2001); },
          {1.0000022860994777, 99.319518013156326, -50.973546066229055, 27.199807327909358, -0.27219363010090758,

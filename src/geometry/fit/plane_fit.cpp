@@ -16,20 +16,6 @@ Pair Both(double v)
     return Pair{v, v};
 }
 
-// A point near the centroid, from at most 64 points spread over the cloud (all of them,
-// in order, for fewer): the sums about it then keep the digits of a cloud far from the
-// origin, and a few points give the centred scatter exactly as two passes would.
-Vec3 Reference(std::span<const Vec3> points)
-{
-    constexpr std::size_t kSample = 64;
-    const std::size_t count = points.size();
-    const std::size_t taken = std::min(count, kSample);
-    Vec3 sum;
-    for (std::size_t k = 0; k < taken; ++k)
-        sum += points[k * count / taken];
-    return sum / static_cast<double>(taken);
-}
-
 } // namespace
 
 FitStatus FitPlanePoints(std::span<const Vec3> points, PlaneFitResult& result)
@@ -40,7 +26,7 @@ FitStatus FitPlanePoints(std::span<const Vec3> points, PlaneFitResult& result)
     const double n = static_cast<double>(count);
 
     // One pass for the centroid and the scatter, as sums about the reference point.
-    const Vec3 r = Reference(points);
+    const Vec3 r = fitinternal::NearCentroid(points);
     const Pair rx = Both(r.x), ry = Both(r.y), rz = Both(r.z);
     Pair sx{}, sy{}, sz{}, sxx{}, sxy{}, sxz{}, syy{}, syz{}, szz{};
     for (std::size_t i = 0; i < count; i += 2) {
