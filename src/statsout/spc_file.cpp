@@ -31,11 +31,12 @@ bool ProfileFlag(const char* key, bool fallback)
     return value == -1 ? fallback : value != 0;
 }
 
-// A field of the comma-separated records: quoted when it holds a separator of the layout,
-// so that a description with a comma stays one field.
+// A field of the comma-separated records: quoted when it holds a separator of the layout
+// or a quote, so that a description with a comma stays one field and one that starts with
+// a quote keeps it.
 std::string Field(const std::string& text)
 {
-    if (text.find_first_of(",\r\n") == std::string::npos)
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
     for (const char c : text) {

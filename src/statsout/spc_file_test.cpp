@@ -124,6 +124,14 @@ TEST_F(SpcFileTest, FieldsKeepTheirWidthsAndCommasStayInOneField)
     m_hole->m_label = "BORE, \"TOP\"";
     EXPECT_EQ(SpcRecords(SpcLayout::kM01, m_options, m_texts, m_study, &m_features),
               "0012,\"     BORE, \"\"TOP\"\"\",   X,12/31/2002, 14:05:00,\"CELL 4, LEFT.PDX\",SERIAL-12,1.50000\n");
+    // A quote with no comma beside it: left bare, a field that starts with one would read as
+    // a quoted field and lose it.
+    m_hole->m_label = "\"TOP\" BORE OF THE BLOCK";
+    m_texts.serial = "S\"42";
+    m_texts.programName = "\"CELL4\".PDX";
+    EXPECT_EQ(SpcRecords(SpcLayout::kM01, m_options, m_texts, m_study, &m_features),
+              "0012,\"\"\"TOP\"\" BORE OF THE BLOCK\",   X,12/31/2002, 14:05:00,\"\"\"CELL4\"\".PDX\",\"     S\"\"42\","
+              "1.50000\n");
 }
 
 TEST_F(SpcFileTest, HeadersOfNewFiles)
