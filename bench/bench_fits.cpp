@@ -5,8 +5,8 @@
 // the normal equations in fixed-size matrices (accumulated point by point, for the cylinder
 // and cone by blocks of Jacobian rows through Eigen's symmetric rank update), the same
 // start, the same stop rule and the same answer. Before any timing the two answers are checked equal
-// (1e-9); the *BesideTheAnchor benchmarks run both in turn and report the best time of
-// each and their ratio.
+// (1e-9, and the same count of passes); the *BesideTheAnchor benchmarks run both in turn and
+// report the best time of each, their ratio and the passes.
 #include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
 #include "geometry/fit/cylinder_fit.h"
@@ -266,7 +266,7 @@ Answer ProjectCircle(const std::vector<Vec3>& points)
         return {};
     Answer out;
     Append(out, fit.centre);
-    out.push_back(fit.radius);
+    out.insert(out.end(), {fit.radius, static_cast<double>(fit.passes)});
     return out;
 }
 
@@ -278,7 +278,7 @@ Answer ProjectCylinder(const std::vector<Vec3>& points)
     Answer out{fit.diameter};
     Append(out, fit.axisPoint);
     Append(out, fit.direction);
-    out.insert(out.end(), {fit.length, fit.formError});
+    out.insert(out.end(), {fit.length, fit.formError, static_cast<double>(fit.passes)});
     return out;
 }
 
@@ -292,7 +292,7 @@ Answer ProjectCone(const std::vector<Vec3>& points)
     Append(out, fit.direction);
     Append(out, fit.lowest);
     Append(out, fit.highest);
-    out.insert(out.end(), {fit.length, fit.formError});
+    out.insert(out.end(), {fit.length, fit.formError, static_cast<double>(fit.passes)});
     return out;
 }
 
@@ -377,7 +377,7 @@ Answer AnchorSphere(const std::vector<Vec3>& points)
 
 // Circle: the coordinate plane of least spread, the algebraic start about the centroid, then
 // Gauss-Newton on the distances with the project's stop rule (step within 1e-12 of 1 + R).
-Answer AnchorCircle(const std::vector<Vec3>& points, int* passes = nullptr)
+Answer AnchorCircle(const std::vector<Vec3>& points)
 {
     const PointRows x = AsRows(points);
     const double n = static_cast<double>(x.rows());
@@ -433,14 +433,12 @@ Answer AnchorCircle(const std::vector<Vec3>& points, int* passes = nullptr)
         const Eigen::Vector3d step = jtj.ldlt().solve(jtr);
         p += step;
         if (step.norm() <= 1e-12 * (1.0 + std::fabs(p.z()))) {
-            if (passes)
-                *passes = pass;
             Eigen::Vector3d fitted = Eigen::Vector3d::Zero();
             fitted[iu] = centre.x() + p.x();
             fitted[iv] = centre.y() + p.y();
             Answer out;
             Append(out, fitted);
-            out.push_back(p.z());
+            out.insert(out.end(), {p.z(), static_cast<double>(pass)});
             return out;
         }
     }
@@ -466,7 +464,7 @@ void CircleThrough(const Eigen::Vector3d& p1, const Eigen::Vector3d& p2, const E
 // bordered by the two constraint rows, the step by LU; stop at a relative step below 1e-6.
 // The start is the project's: the circles through the first and the last three points.
 template <bool Cone>
-Answer AnchorAxisFit(const std::vector<Vec3>& points, int* passesRun = nullptr)
+Answer AnchorAxisFit(const std::vector<Vec3>& points)
 {
     constexpr int n = Cone ? 8 : 7;
     using Vector = Eigen::Matrix<double, n, 1>;
@@ -581,8 +579,6 @@ Answer AnchorAxisFit(const std::vector<Vec3>& points, int* passesRun = nullptr)
             break;
     }
     normalise();
-    if (passesRun)
-        *passesRun = passes;
 
     Eigen::Vector3d axis = p.template head<3>();
     const Eigen::Vector3d x0 = p.template segment<3>(3);
@@ -606,7 +602,7 @@ Answer AnchorAxisFit(const std::vector<Vec3>& points, int* passesRun = nullptr)
         out.push_back(2.0 * p[6]);
         Append(out, Eigen::Vector3d(x0 + centroid + shift));
         Append(out, axis);
-        out.insert(out.end(), {last - first, high - low});
+        out.insert(out.end(), {last - first, high - low, static_cast<double>(passes)});
     } else {
         const double k = p[7];
         const double cosHalf = 1.0 / std::sqrt(k * k + 1.0);
@@ -629,7 +625,7 @@ Answer AnchorAxisFit(const std::vector<Vec3>& points, int* passesRun = nullptr)
         Append(out, axis);
         Append(out, Eigen::Vector3d(first * axis + placed));
         Append(out, Eigen::Vector3d(last * axis + placed));
-        out.insert(out.end(), {last - first, high - low});
+        out.insert(out.end(), {last - first, high - low, static_cast<double>(passes)});
     }
     return out;
 }
@@ -644,13 +640,10 @@ Answer AnchorCone(const std::vector<Vec3>& points)
     return AnchorAxisFit<true>(points);
 }
 
-Answer AnchorCircleFit(const std::vector<Vec3>& points)
-{
-    return AnchorCircle(points);
-}
-
-// Before any timing: the anchor gives the project's answer, each value within 1e-9.
-void CheckSame(const char* fit, const std::vector<Vec3>& points, Answer (*project)(const std::vector<Vec3>&),
+// Before any timing: the anchor gives the project's answer, each value within 1e-9 (the
+// passes of the iterative fits included, which must be the same count); the project's answer
+// is returned.
+Answer CheckSame(const char* fit, const std::vector<Vec3>& points, Answer (*project)(const std::vector<Vec3>&),
                Answer (*anchor)(const std::vector<Vec3>&))
 {
     const Answer a = project(points);
@@ -664,6 +657,7 @@ void CheckSame(const char* fit, const std::vector<Vec3>& points, Answer (*projec
             std::fprintf(stderr, "  %2zu  %.17g  %.17g\n", i, i < a.size() ? a[i] : 0.0, i < b.size() ? b[i] : 0.0);
         std::exit(1);
     }
+    return a;
 }
 
 struct Pairing {
@@ -671,14 +665,15 @@ struct Pairing {
     Shape shape;
     Answer (*project)(const std::vector<Vec3>&);
     Answer (*anchor)(const std::vector<Vec3>&);
+    bool iterative; // the answers end with the passes run
 };
 
 const Pairing kPairings[] = {
-    {"plane", Shape::Plane, ProjectPlane, AnchorPlane},
-    {"sphere", Shape::Sphere, ProjectSphere, AnchorSphere},
-    {"circle", Shape::Circle, ProjectCircle, AnchorCircleFit},
-    {"cylinder", Shape::Cylinder, ProjectCylinder, AnchorCylinder},
-    {"cone", Shape::Cone, ProjectCone, AnchorCone},
+    {"plane", Shape::Plane, ProjectPlane, AnchorPlane, false},
+    {"sphere", Shape::Sphere, ProjectSphere, AnchorSphere, false},
+    {"circle", Shape::Circle, ProjectCircle, AnchorCircle, true},
+    {"cylinder", Shape::Cylinder, ProjectCylinder, AnchorCylinder, true},
+    {"cone", Shape::Cone, ProjectCone, AnchorCone, true},
 };
 
 void AnchorBenchmark(benchmark::State& state, const Pairing& pairing)
@@ -696,7 +691,7 @@ void AnchorBenchmark(benchmark::State& state, const Pairing& pairing)
 void BesideTheAnchor(benchmark::State& state, const Pairing& pairing)
 {
     const auto& points = Points(pairing.shape, static_cast<size_t>(state.range(0)));
-    CheckSame(pairing.name, points, pairing.project, pairing.anchor);
+    const Answer answer = CheckSame(pairing.name, points, pairing.project, pairing.anchor);
     const int batch = std::max<int>(1, static_cast<int>(100000 / state.range(0)));
     struct Best {
         double cpu = std::numeric_limits<double>::infinity();
@@ -724,6 +719,7 @@ void BesideTheAnchor(benchmark::State& state, const Pairing& pairing)
     state.counters["project_ms"] = project.wall;
     state.counters["anchor_ms"] = anchor.wall;
     state.counters["ratio"] = project.wall / anchor.wall;
+    state.counters["passes"] = pairing.iterative ? answer.back() : 1.0;
 }
 
 } // namespace
