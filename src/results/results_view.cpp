@@ -354,11 +354,11 @@ void ResultsView::FitFeatureFromHits(const ent_tp& feature, unsigned measureComm
     const std::int32_t previous = m_session.Command();
     m_session.SetCommand(static_cast<std::int32_t>(measureCommand));
     switch (measureCommand) {
-    case cmd::kMeasureLine: m_computations->ComputeLine('F', false); break;
-    case cmd::kMeasureCircle: m_computations->ComputeCircle('F', false); break;
-    case cmd::kMeasureSphere: m_computations->ComputeSphere('F'); break;
-    case cmd::kMeasureCylinder: m_computations->ComputeCylinder('F'); break;
-    case cmd::kMeasureCone: m_computations->ComputeCone('F'); break;
+    case cmd::kMeasureLine: m_computations->ComputeLine(FitMode::kFitted, false); break;
+    case cmd::kMeasureCircle: m_computations->ComputeCircle(FitMode::kFitted, false); break;
+    case cmd::kMeasureSphere: m_computations->ComputeSphere(FitMode::kFitted); break;
+    case cmd::kMeasureCylinder: m_computations->ComputeCylinder(FitMode::kFitted); break;
+    case cmd::kMeasureCone: m_computations->ComputeCone(FitMode::kFitted); break;
     default: break;
     }
     // The copies the new feature did not keep (or a refused fit left) go, so that they

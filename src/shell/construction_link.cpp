@@ -37,7 +37,7 @@ void CConstructionHost::FeatureStored(ent_tp* record)
 }
 
 
-void CConstructionHost::ComputeFit(std::int16_t kind, char mode, bool addReferences)
+void CConstructionHost::ComputeFit(std::int16_t kind, FitMode mode, bool addReferences)
 {
     FeatureComputations& fits = *m_frame.m_computations;
     switch (kind) {

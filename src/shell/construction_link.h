@@ -14,7 +14,7 @@ public:
 
     std::vector<std::uint32_t> GetPickCodes() override;
     void FeatureStored(ent_tp* record) override;
-    void ComputeFit(std::int16_t kind, char mode, bool addReferences) override;
+    void ComputeFit(std::int16_t kind, FitMode mode, bool addReferences) override;
     void AskAbortRun() override;
     char AskNumberPadChoice(int preselection) override;
     char AskNumberPadPlane(bool firstVariant) override;

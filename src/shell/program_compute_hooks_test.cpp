@@ -49,7 +49,7 @@ TEST_F(CProgramComputeHooksTest, RefusedFitShowsItsMessage)
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     SetHits({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
-    m_frame.m_computations->ComputeCylinder('M');
+    m_frame.m_computations->ComputeCylinder(FitMode::kMeasured);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.LastMessage(), "Unable to produce a well defined cylinder from gathered points.");
     EXPECT_NE(script.MessageBoxes()[0].type & MB_ICONEXCLAMATION, 0u);

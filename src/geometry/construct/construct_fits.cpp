@@ -355,7 +355,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             return;
         break;
     }
-    m_host.ComputeFit(kind, 'F', usesSelection);
+    m_host.ComputeFit(kind, FitMode::kFitted, usesSelection);
     if (kind == Kind::Plane)
         m_measured.ClearHits();
     m_run.AdvanceAfterFeature();

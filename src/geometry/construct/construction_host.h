@@ -3,6 +3,7 @@
 // construction-specific choices. The shell implements it over the main
 // frame; tests script one.
 #pragma once
+#include "model/fit_mode.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     /// The computation of the kind (2, 4, 8, 16, 32, 64) over the hit list, with creation
     /// code mode ('F' through features, 'C' typed in); addReferences records the
     /// selection's ids in the new feature.
-    virtual void ComputeFit(std::int16_t kind, char mode, bool addReferences) = 0;
+    virtual void ComputeFit(std::int16_t kind, FitMode mode, bool addReferences) = 0;
 
     /// During a run, a construction that cannot be built asks whether to abort the run.
     virtual void AskAbortRun() = 0;

@@ -24,7 +24,7 @@ class ScriptedConstructionHost : public IConstructionHost {
 public:
     std::vector<std::uint32_t> GetPickCodes() override { return picks; }
     void FeatureStored(ent_tp* record) override { shown.push_back(record); }
-    void ComputeFit(std::int16_t kind, char mode, bool addReferences) override
+    void ComputeFit(std::int16_t kind, FitMode mode, bool addReferences) override
     {
         fits.push_back(kind);
         fitModes.push_back(mode);
@@ -71,7 +71,7 @@ public:
     std::vector<ent_tp*> shown;
     testsupport::FakeMeasuredCommand measured;
     std::vector<std::int16_t> fits;
-    std::vector<char> fitModes;
+    std::vector<FitMode> fitModes;
     bool fitReferences = false;
     int abortQuestions = 0;
     unsigned intersectPicture = 0;

@@ -333,7 +333,7 @@ private:
             m_measured.AddHit(MakeHit(hit, '5', 0));
         }
         SetFormatBits();
-        m_host.ComputeFit(Kind::Plane, 'C', false);
+        m_host.ComputeFit(Kind::Plane, FitMode::kConstructed, false);
         return true;
     }
 

@@ -181,7 +181,7 @@ TEST_F(NominalBuilderTest, TypedPlaneUnderARotatedPcsGivesMachineHits)
             e.rows[r][c] = rows[r][c];
     ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Plane});
-    EXPECT_EQ(host.fitModes, std::vector<char>{'C'});
+    EXPECT_EQ(host.fitModes, std::vector<FitMode>{FitMode::kConstructed});
     ASSERT_EQ(host.measured.added.size(), 3u);
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);

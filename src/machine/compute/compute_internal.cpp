@@ -30,10 +30,10 @@
 
 namespace computestep {
 
-void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, char mode, const double location[3])
+void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, FitMode mode, const double location[3])
 {
     fields.pcs = g_currentPcs;
-    fields.creationCode = mode;
+    fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &hits;
     fields.sizeCode = GetCircleSizeMode();
@@ -61,11 +61,11 @@ ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record)
     return document.GetStore().AddFeature(record);
 }
 
-void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, char mode, bool addReferences)
+void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, FitMode mode, bool addReferences)
 {
     if (!record)
         return;
-    if (mode == 'F')
+    if (mode == FitMode::kFitted)
         record->m_stepParameter = g_constructCount;
     if (addReferences && g_runState <= 0 && document.GetStore().m_program) {
         for (const std::uint32_t id : document.GetSelectedIds()) {

@@ -1,6 +1,7 @@
 // Steps the feature computations share: the form test, storing through the tolerance
 // sheet, messages, the final refresh, and the codes derived from directions.
 #pragma once
+#include "model/fit_mode.h"
 #include "model/hit_tp.h"
 
 #include <span>
@@ -28,14 +29,14 @@ inline constexpr int kAutoDirectionBit = 17;
 /// A new record through the tolerance sheet into the feature list; null for null.
 ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);
 
-/// After storing: construct count in mode 'F'; with addReferences outside a run, the
+/// After storing: construct count of a fitted feature; with addReferences outside a run, the
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
-void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, char mode, bool addReferences = false);
+void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, FitMode mode, bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// measured hits, the circle size mode, the creation code and the report location.
-void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, char mode, const double location[3]);
+void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, FitMode mode, const double location[3]);
 
 /// Message box with the string table text of the id.
 void Message(IComputeHost& host, unsigned stringId);

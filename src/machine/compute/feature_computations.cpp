@@ -113,7 +113,7 @@ void FeatureComputations::OrientPlaneNormal(double normal[3])
         VecScale(normal, -1.0, normal, 3);
 }
 
-void FeatureComputations::ComputeLine(char mode, bool addReferences)
+void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
 {
     double start[3];
     double end[3];
@@ -130,7 +130,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     StylusDb::GetApproachVector(approach, g_probeDirection);
     double d[3];
     LineTipDirection(start, end, approach, d);
-    if (mode == 'A' || mode == 'M' || mode == 'S') {
+    if (mode == FitMode::kAutoMeasured || mode == FitMode::kMeasured || mode == FitMode::kScanned) {
         const double r = g_stylusDb.GetCurrentTipRadius();
         VecLinComb(start, 1.0, start, r, d, 3);
         VecLinComb(end, 1.0, end, r, d, 3);
@@ -148,10 +148,10 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     const double form = computestep::LineStraightness(m_hits.Hits(), start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
-    if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, form))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_motion, form))
         return;
 
-    if (mode == 'A' && m_lineTaught) {
+    if (mode == FitMode::kAutoMeasured && m_lineTaught) {
         m_lineTaught(Vec3::FromArray(start), Vec3::FromArray(end));
         return;
     }
@@ -178,7 +178,7 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     fields.second = end;
     fields.location = intercepts;
     fields.pcs = g_currentPcs;
-    fields.creationCode = mode;
+    fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
@@ -188,22 +188,22 @@ void FeatureComputations::ComputeLine(char mode, bool addReferences)
     computestep::Refresh(m_host, m_document);
 }
 
-void FeatureComputations::ComputePlane(char mode, bool addReferences)
+void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
 {
     double normal[3];
     double point[3];
     double sumSquares = 0.0;
     double flatness = 0.0;
-    if (!FitHitPlane(m_hits.Hits(), normal, point, sumSquares, mode, 0, &flatness))
+    if (!FitHitPlane(m_hits.Hits(), normal, point, sumSquares, ToByte(mode), 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
-    if (mode != 'F' && computestep::RemeasureForForm(m_host, m_motion, flatness))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_motion, flatness))
         return;
-    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != 'F')
+    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != FitMode::kFitted)
         g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);
     OrientPlaneNormal(normal);
 
-    if (mode == 'M' && g_probeDirection != '5' && g_probeDirection != 'D') {
+    if (mode == FitMode::kMeasured && g_probeDirection != '5' && g_probeDirection != 'D') {
         VecLinComb(point, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), normal, 3);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     } else {
@@ -217,14 +217,14 @@ void FeatureComputations::ComputePlane(char mode, bool addReferences)
     fields.normal = normal;
     fields.location = point;
     fields.pcs = g_currentPcs;
-    fields.creationCode = mode;
+    fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
     ent_tp* record = m_document.GetStore().CreatePlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     if (record) {
-        if (mode == 'F')
+        if (mode == FitMode::kFitted)
             record->m_planeCode = '5';
         if (g_runState > 0 && g_runFeature) {
             record->m_subtype = g_runFeature->m_subtype;

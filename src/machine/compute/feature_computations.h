@@ -2,6 +2,7 @@
 // (fit, form test, tip compensation, codes, record), and the form and orientation helpers
 // they share. The main frame owns one and routes completion to it.
 #pragma once
+#include "model/fit_mode.h"
 #include "model/hit_tp.h"
 #include "model/vec3.h"
 
@@ -36,26 +37,26 @@ public:
     /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
     /// direction of another axis becomes that axis' default ('6', '9' or '2').
     static void OrientPlaneNormal(double normal[3]);
-    /// mode: 'M' measured (the hits are ball centres and are compensated by the active
-    /// tip), 'F' fitted through selected features (no tip, and no form test for lines,
-    /// planes and circles), 'S' a compensated line, 'Y' a line of the rack set-up. A
-    /// refused fit shows its message and stores nothing; the hits then stay.
-    void ComputeLine(char mode, bool addReferences);
-    void ComputePlane(char mode, bool addReferences);
-    void ComputeCircle(char mode, bool addReferences);
-    void ComputeSphere(char mode);
-    void ComputeCylinder(char mode);
-    void ComputeCone(char mode);
+    /// The mode says how the hits were taken (measured hits are ball centres compensated by
+    /// the active tip; fitted ones have no tip and no form test for lines, planes and
+    /// circles); the feature keeps it as its creation code. A refused fit shows its message
+    /// and stores nothing; the hits then stay.
+    void ComputeLine(FitMode mode, bool addReferences);
+    void ComputePlane(FitMode mode, bool addReferences);
+    void ComputeCircle(FitMode mode, bool addReferences);
+    void ComputeSphere(FitMode mode);
+    void ComputeCylinder(FitMode mode);
+    void ComputeCone(FitMode mode);
 
     /// What the computations report to (messages, questions, the tolerance sheet, the
     /// result lines); null: silent. The measure commands store their own features through it.
     [[nodiscard]] CComputeHooks* Hooks();
 
-    /// A line measured in mode 'A' teaches the Auto-Line: its end points, moved onto the
+    /// A line measured automatically (FitMode::kAutoMeasured) teaches the Auto-Line: its end points, moved onto the
     /// surface (machine coordinates, inches), go here instead of into a stored line.
     /// Without a receiver the line is stored.
     std::function<void(Vec3 start, Vec3 end)> m_lineTaught;
-    /// A circle measured in mode 'A' is offered here first: its centre in the current PCS
+    /// A circle measured automatically is offered here first: its centre in the current PCS
     /// (the axial coordinate the mean of the hits'), radius (inches) and the angles of its
     /// first and last hit (degrees, 0 to 360). True when the receiver took it: nothing is
     /// stored then.

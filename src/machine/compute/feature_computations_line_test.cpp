@@ -12,7 +12,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
 {
     struct Case {
         const char* name;
-        char mode;
+        FitMode mode;
         char probe;
         Point expectedStart;
         Point expectedEnd;
@@ -21,9 +21,9 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
     // Ball centres along X at y = 1; tip radius 0.1; the line crosses the Y axis at 90
     // degrees, so the Y pierce point is reported without asking.
     const Case cases[] = {
-        {"probed -Y", 'M', '1', {0, 0.9, 0}, {4, 0.9, 0}, true},
-        {"probed +Y", 'M', '9', {0, 1.1, 0}, {4, 1.1, 0}, true},
-        {"fitted through features: ends exchanged, not moved", 'F', '1', {4, 1, 0}, {0, 1, 0}, false},
+        {"probed -Y", FitMode::kMeasured, '1', {0, 0.9, 0}, {4, 0.9, 0}, true},
+        {"probed +Y", FitMode::kMeasured, '9', {0, 1.1, 0}, {4, 1.1, 0}, true},
+        {"fitted through features: ends exchanged, not moved", FitMode::kFitted, '1', {4, 1, 0}, {0, 1, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +53,7 @@ TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
     g_probeDirection = '1';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = '6';
-    m_computations.ComputeLine('M', false);
+    m_computations.ComputeLine(FitMode::kMeasured, false);
     ASSERT_EQ(m_hooks.pierceLabels.size(), 1u);
     EXPECT_EQ(m_hooks.piercePrompt, "Select which axis pierce point to report.");
     EXPECT_EQ(m_hooks.pierceLabels[0].captions[2], "&Z = n/a");
@@ -67,7 +67,7 @@ TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = -1;
-    m_computations.ComputeLine('M', false);
+    m_computations.ComputeLine(FitMode::kMeasured, false);
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_FALSE(m_host.hits.Hits().empty());
 }
@@ -76,7 +76,7 @@ TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
 {
     g_planeCode = '2';
     SetHits({{1, 1, 0}, {1, 1, 5}});
-    m_computations.ComputeLine('M', false);
+    m_computations.ComputeLine(FitMode::kMeasured, false);
     EXPECT_EQ(LastRecord(), nullptr);
     ASSERT_EQ(m_hooks.messages.size(), 1u);
     EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined line from gathered points.");
@@ -87,7 +87,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     UseTip(0.2);
     g_probeDirection = '2';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_computations.ComputePlane('M', false);
+    m_computations.ComputePlane(FitMode::kMeasured, false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Plane);
@@ -105,7 +105,7 @@ TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
     UseTip(0.2);
     g_probeDirection = '8';
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
-    m_computations.ComputePlane('M', false);
+    m_computations.ComputePlane(FitMode::kMeasured, false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->m_geometry.plane.normal[2], -1.0, 1e-15);
@@ -118,13 +118,13 @@ TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
     g_probeDirection = '2';
     SetHits({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.002}});
     m_hooks.remeasure = true;
-    m_computations.ComputePlane('M', false);
+    m_computations.ComputePlane(FitMode::kMeasured, false);
     ASSERT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_NEAR(m_hooks.formQuestions[0], 0.002, 1e-15);
     EXPECT_EQ(LastRecord(), nullptr);
 
     m_hooks.formQuestions.clear();
-    m_computations.ComputePlane('F', false);
+    m_computations.ComputePlane(FitMode::kFitted, false);
     EXPECT_TRUE(m_hooks.formQuestions.empty());
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_planeCode, '5');
@@ -145,7 +145,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
     g_constructCount = 2;
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {4, 1, 0}});
-    m_computations.ComputeLine('F', true);
+    m_computations.ComputeLine(FitMode::kFitted, true);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->m_attributes, nullptr);
@@ -157,7 +157,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
 
     // Without references asked for, the sources stay free.
     SetHits({{0, 2, 0}, {4, 2, 0}});
-    m_computations.ComputeLine('F', false);
+    m_computations.ComputeLine(FitMode::kFitted, false);
     EXPECT_EQ(sources[0]->m_referenceCount, 1);
 }
 
@@ -170,7 +170,7 @@ TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
     // The hits were probed moving -Y.
     m_host.directionSum[1] = -3.0;
     SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
-    m_computations.ComputeLine('M', false);
+    m_computations.ComputeLine(FitMode::kMeasured, false);
     EXPECT_EQ(g_probeDirection, '1');
     EXPECT_EQ(m_host.directionSum[1], 0.0);
     ASSERT_NE(LastRecord(), nullptr);

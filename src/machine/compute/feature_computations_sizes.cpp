@@ -62,7 +62,7 @@ void HitInPcs(const hit_tp* hit, short pcs, double out[3])
 
 } // namespace
 
-void FeatureComputations::ComputeCircle(char mode, bool addReferences)
+void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
 {
     g_planeCode = '2';
     double radius = 0.0;
@@ -84,7 +84,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
 
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
-    if (mode == 'M' || mode == 'A') {
+    if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection()) {
             MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), g_currentPcs, true);
             g_insideFeature = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
@@ -96,7 +96,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
         computestep::Message(m_host, kNoSolution);
         return;
     }
-    if (mode != 'F') {
+    if (mode != FitMode::kFitted) {
         const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, g_currentPcs);
         if (computestep::RemeasureForForm(m_host, m_motion, form))
             return;
@@ -113,7 +113,7 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     VecSub(last, last, centrePcs, 3);
     const double startAngle = std::atan2(first[v], first[u]);
     const double endAngle = std::atan2(last[v], last[u]);
-    if (mode == 'A' && m_circleTaught) {
+    if (mode == FitMode::kAutoMeasured && m_circleTaught) {
         // The taught circle sits at the hits' mean height along its axis.
         Vec3 taughtCentre = Vec3::FromArray(centrePcs);
         double axial = 0.0;
@@ -146,20 +146,20 @@ void FeatureComputations::ComputeCircle(char mode, bool addReferences)
     fields.axisCode = 'C';
     ent_tp* record = m_document.GetStore().CreateCircleFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    if (record && mode == 'F')
+    if (record && mode == FitMode::kFitted)
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
     computestep::AfterStore(m_host, m_document, record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }
 
-void FeatureComputations::ComputeSphere(char mode)
+void FeatureComputations::ComputeSphere(FitMode mode)
 {
     double centre[3] = {0.0, 0.0, 0.0};
     double radius = 0.0;
     FitSphere(m_hits.Hits(), centre, radius);
     if (!(radius > 0.0))
         return;
-    if (mode == 'M' || mode == 'A') {
+    if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection())
             g_insideFeature = IsInsideSphere(m_host.GetOffsetHit(), centre, radius);
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
@@ -184,7 +184,7 @@ void FeatureComputations::ComputeSphere(char mode)
     computestep::Refresh(m_host, m_document);
 }
 
-void FeatureComputations::ComputeCylinder(char mode)
+void FeatureComputations::ComputeCylinder(FitMode mode)
 {
     double diameter = 0.0;
     double point[3];
@@ -202,7 +202,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     double e2[3];
     VecLinComb(e1, 1.0, point, length / 2, direction, 3);
     VecLinComb(e2, 1.0, e1, -length, direction, 3);
-    if (mode == 'M') {
+    if (mode == FitMode::kMeasured) {
         if (AutoDirection())
             g_insideFeature = IsInsideCylinder(m_host.GetOffsetHit(), e1, e2, diameter / 2);
         diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
@@ -229,7 +229,7 @@ void FeatureComputations::ComputeCylinder(char mode)
     computestep::Refresh(m_host, m_document);
 }
 
-void FeatureComputations::ComputeCone(char mode)
+void FeatureComputations::ComputeCone(FitMode mode)
 {
     double angle = 0.0;
     double apex[3] = {0.0, 0.0, 0.0};
@@ -250,7 +250,7 @@ void FeatureComputations::ComputeCone(char mode)
     g_planeCode = g_lineAxisCode;
 
     ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);
-    if (mode == 'M') {
+    if (mode == FitMode::kMeasured) {
         g_formatFlags.SetBit(computestep::kCompensatedBit);
         if (AutoDirection())
             g_insideFeature = IsInsideCone(m_host.GetOffsetHit(), ends.large, ends.small, m_host.GetDirectionSum());

@@ -44,7 +44,7 @@ TEST_F(ComputeTest, CircleSizeByTheSideOfTheOffsetHit)
         m_host.offsetHit[0] = 1 + c.offsetRadius;
         m_host.offsetHit[1] = 2;
         m_host.offsetHit[2] = 7; // the height does not count
-        m_computations.ComputeCircle('M', false);
+        m_computations.ComputeCircle(FitMode::kMeasured, false);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Circle);
@@ -64,7 +64,7 @@ TEST_F(ComputeTest, CircleThroughFeaturesIsNotCompensated)
     hits[0][0] += 0.01;
     SetHits(hits);
     g_constructCount = 8;
-    m_computations.ComputeCircle('F', false);
+    m_computations.ComputeCircle(FitMode::kFitted, false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->m_geometry.circle.radius, 1.0, 0.005);
@@ -93,7 +93,7 @@ TEST_F(ComputeTest, CircleRefusals)
         UseTip(0.04);
         g_insideFeature = false;
         SetHits(c.hits);
-        m_computations.ComputeCircle('M', false);
+        m_computations.ComputeCircle(FitMode::kMeasured, false);
         EXPECT_EQ(LastRecord(), nullptr);
         ASSERT_EQ(m_hooks.messages.size(), 1u);
         EXPECT_EQ(m_hooks.messages[0], c.message);
@@ -109,7 +109,7 @@ TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
     SetHits(hits);
     m_hooks.remeasure = true;
     g_runState = 3;
-    m_computations.ComputeCircle('M', false);
+    m_computations.ComputeCircle(FitMode::kMeasured, false);
     EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_TRUE(m_host.remeasureRequest);
@@ -134,7 +134,7 @@ TEST_F(ComputeTest, SphereSizeByTheSideOfTheOffsetHit)
         m_host.offsetHit[0] = 0;
         m_host.offsetHit[1] = 2;
         m_host.offsetHit[2] = 3 + c.offsetHeight;
-        m_computations.ComputeSphere('M');
+        m_computations.ComputeSphere(FitMode::kMeasured);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Sphere);
@@ -145,7 +145,7 @@ TEST_F(ComputeTest, SphereSizeByTheSideOfTheOffsetHit)
 TEST_F(ComputeTest, SphereOfNoSizeIsNotStored)
 {
     SetHits({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    m_computations.ComputeSphere('M');
+    m_computations.ComputeSphere(FitMode::kMeasured);
     EXPECT_EQ(LastRecord(), nullptr);
     EXPECT_TRUE(m_hooks.messages.empty());
 }
@@ -172,7 +172,7 @@ TEST_F(ComputeTest, CylinderOfTwentyMillimetresWithATwoMillimetreTip)
                 hits.push_back({1 + 10 * kMm * std::cos(a), y, 2 + 10 * kMm * std::sin(a)});
             }
         SetHits(hits);
-        m_computations.ComputeCylinder('M');
+        m_computations.ComputeCylinder(FitMode::kMeasured);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Cylinder);
@@ -188,7 +188,7 @@ TEST_F(ComputeTest, CylinderOfTwentyMillimetresWithATwoMillimetreTip)
 TEST_F(ComputeTest, CylinderThatCannotBeFittedShowsItsMessage)
 {
     SetHits({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}});
-    m_computations.ComputeCylinder('M');
+    m_computations.ComputeCylinder(FitMode::kMeasured);
     EXPECT_EQ(LastRecord(), nullptr);
     ASSERT_EQ(m_hooks.messages.size(), 1u);
     EXPECT_EQ(m_hooks.messages[0], "Unable to produce a well defined cylinder from gathered points.");
@@ -216,7 +216,7 @@ TEST_F(ComputeTest, NinetyDegreeConeWithAOneMillimetreTip)
                 hits.push_back({z * std::cos(a), z * std::sin(a), z});
             }
         SetHits(hits);
-        m_computations.ComputeCone('M');
+        m_computations.ComputeCone(FitMode::kMeasured);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_kind, Kind::Cone);
@@ -251,7 +251,7 @@ TEST_F(ComputeTest, MeasuredConeReportsItsTrueApex)
                 hits.push_back({c.apex[0] + r * std::cos(a), c.apex[1] + r * std::sin(a), c.apex[2] + c.axisSign * h});
             }
         SetHits(hits);
-        m_computations.ComputeCone('M');
+        m_computations.ComputeCone(FitMode::kMeasured);
         ent_tp* record = LastRecord();
         ASSERT_NE(record, nullptr);
         ASSERT_EQ(record->m_kind, Kind::Cone);

@@ -106,16 +106,16 @@ bool ComputeFit(MachineLink& link, KindFit fit)
             g_planeCode = g_numberPad.m_result;
         }
         link.SetHitsToGo(-1);
-        computations.ComputeLine('M', false);
+        computations.ComputeLine(FitMode::kMeasured, false);
         return true;
-    case KindFit::kCircle: computations.ComputeCircle('M', false); return true;
-    case KindFit::kPlane: computations.ComputePlane('M', false); return true;
-    case KindFit::kSphere: computations.ComputeSphere('M'); return true;
+    case KindFit::kCircle: computations.ComputeCircle(FitMode::kMeasured, false); return true;
+    case KindFit::kPlane: computations.ComputePlane(FitMode::kMeasured, false); return true;
+    case KindFit::kSphere: computations.ComputeSphere(FitMode::kMeasured); return true;
     case KindFit::kCylinder:
         link.SetHitsToGo(-1);
-        computations.ComputeCylinder('M');
+        computations.ComputeCylinder(FitMode::kMeasured);
         return true;
-    case KindFit::kCone: computations.ComputeCone('M'); return true;
+    case KindFit::kCone: computations.ComputeCone(FitMode::kMeasured); return true;
     case KindFit::kNone: case KindFit::kPoint: case KindFit::kCloud: break;
     }
     return false;
@@ -209,7 +209,7 @@ void MachineLink::OnCompleteFeature()
         switch (command) {
         case 333:
             if (in) {
-                m_host->GetComputations().ComputeLine('A', false);
+                m_host->GetComputations().ComputeLine(FitMode::kAutoMeasured, false);
                 completed = keepHits = true;
             }
             prompt = DirectionPrompt(FindFeatureKind(Kind::Line)->wordId);
@@ -217,7 +217,7 @@ void MachineLink::OnCompleteFeature()
         case 176:
         case 187:
             if (in) {
-                m_host->GetComputations().ComputeCircle('A', false);
+                m_host->GetComputations().ComputeCircle(FitMode::kAutoMeasured, false);
                 completed = keepHits = true;
             }
             prompt = SizePrompt(command == cmd::kAutoThread ? kThreadWord : kCircleWord);
@@ -257,7 +257,7 @@ void MachineLink::OnCompleteFeature()
             if (in && HandVectorPointPlane(command))
                 return;
             if (in) {
-                m_host->GetComputations().ComputePlane('E', false);
+                m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
                 m_session.SetCommand(m_motion.IsDccMachine() ? 238 : 287);
                 m_session.SetRequiredHits(1);
                 completed = true;
@@ -276,7 +276,7 @@ void MachineLink::OnCompleteFeature()
             if (in && HandVectorPointPlane(command))
                 return;
             if (in) {
-                m_host->GetComputations().ComputePlane('E', false);
+                m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
                 completed = true;
             }
             prompt = LoadResString(264);
