@@ -70,11 +70,6 @@ void CPcsHost::RedrawAndZoom()
         m_frame.m_graphicWin->Invalidate(TRUE);
 }
 
-void CPcsHost::RebuildResults()
-{
-    m_frame.m_resultsView->RebuildResultList(true, false);
-}
-
 std::vector<ent_tp*> CPcsHost::GetSelectedFeatures()
 {
     std::vector<ent_tp*> features;

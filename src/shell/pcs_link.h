@@ -13,7 +13,6 @@ public:
     int GetPreviousCommand() override;
     void ShowStep(ent_tp* step) override;
     void RedrawAndZoom() override;
-    void RebuildResults() override;
     std::vector<ent_tp*> GetSelectedFeatures() override;
     void SetJoystickMatrix(const double rows[9]) override;
     int GetPcsLayerFilter() override;

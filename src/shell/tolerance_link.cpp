@@ -29,12 +29,6 @@ ent_tp* CToleranceHost::GetChosenFeature()
     return program->FindById(picks.back() / kPickScale);
 }
 
-void CToleranceHost::RepaintMainWindow()
-{
-    if (m_frame.GetSafeHwnd())
-        m_frame.Invalidate(TRUE);
-}
-
 void CToleranceHost::RefreshResults()
 {
     ResultsView& view = *m_frame.m_resultsView;

@@ -13,7 +13,6 @@ public:
     explicit CToleranceHost(CMainFrame& frame) : m_frame(frame) {}
 
     ent_tp* GetChosenFeature() override;
-    void RepaintMainWindow() override;
     void RefreshResults() override;
     void SetMenuCheck(unsigned commandId, bool checked) override;
     void RefreshStatus() override;

@@ -110,7 +110,7 @@ bool ToleranceCommands::AddShownStep(int stepId, double value)
     if (!step)
         return false;
     m_document.ShowFeatureResult(step);
-    m_host.RepaintMainWindow();
+    m_document.RedrawMainWindow();
     return true;
 }
 

@@ -47,7 +47,6 @@ public:
         };
     }
     ent_tp* GetChosenFeature() override { return chosen; }
-    void RepaintMainWindow() override {}
     void RefreshResults() override { ++refreshes; }
     void SetMenuCheck(unsigned id, bool checked) override { checks[id] = checked; }
     void RefreshStatus() override { ++statusRefreshes; }

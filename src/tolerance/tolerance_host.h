@@ -11,8 +11,6 @@ public:
     /// The feature the operator chose for editing (the results list's menu or the last
     /// pick); null when none.
     [[nodiscard]] virtual ent_tp* GetChosenFeature() = 0;
-    /// The main window repainted after a program step went in.
-    virtual void RepaintMainWindow() = 0;
     /// Rebuilds the results list (result lines and out-of-tolerance marks) and writes the
     /// recovery copy.
     virtual void RefreshResults() = 0;

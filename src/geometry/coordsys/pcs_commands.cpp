@@ -195,7 +195,7 @@ void PcsCommands::MakeEstablished(int entry)
     // From the first part system on, the features measured before it are labelled as machine
     // values: their lines are written again (a run rebuilds the list itself).
     if (g_pcsSerial == 1 && g_runState == 0)
-        m_host.RebuildResults();
+        m_document.RebuildResultList(true);
 }
 
 ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& text)

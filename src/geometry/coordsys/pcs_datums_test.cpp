@@ -179,7 +179,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_host.rebuilds = 0;
+        m_host.document.m_rebuilds.clear();
         g_runState = c.runState;
         for (int i = 0; i < c.systems; ++i) {
             Plane(m_store, {0, 0, 0}, {0, 0, 1});
@@ -192,7 +192,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
             Run(cmd::kOrigin);
         }
         EXPECT_EQ(g_pcsSerial, c.systems);
-        EXPECT_EQ(m_host.rebuilds, c.rebuilds);
+        EXPECT_EQ(m_host.document.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
         g_runState = 0;
     }
 }

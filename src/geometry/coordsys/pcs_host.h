@@ -18,8 +18,6 @@ public:
     virtual void ShowStep(ent_tp* step) = 0;
     /// Invalidates the main window and zooms the graphic window to fit.
     virtual void RedrawAndZoom() = 0;
-    /// The results list rebuilt, so that every line shows its values in the current PCS.
-    virtual void RebuildResults() = 0;
     /// The features the operator selected in the results list or the 3-D view, in the
     /// list's order; empty when none is selected.
     [[nodiscard]] virtual std::vector<ent_tp*> GetSelectedFeatures() = 0;

@@ -86,7 +86,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
         return false;
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();
-    m_host.RebuildResults();
+    m_document.RebuildResultList(true);
     m_document.SaveRecoveryCopy();
     m_status.SetStatusText(std::string());
     return true;
@@ -142,7 +142,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     m_host.ShowStep(step);
     g_formatFlags.ClearBit(formatbit::kPcsPending);
     m_measured.SetCommand(1597);
-    m_host.RebuildResults();
+    m_document.RebuildResultList(true);
     return true;
 }
 

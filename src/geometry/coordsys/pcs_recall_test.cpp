@@ -164,7 +164,7 @@ TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
     EXPECT_EQ(g_currentPcs, 9);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 1213);
-    EXPECT_EQ(m_host.rebuilds, 1);
+    EXPECT_EQ(m_host.document.m_rebuilds, std::vector<bool>{true});
 
     // The number shown at opening is the current serial: OK recalls nothing.
     m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {

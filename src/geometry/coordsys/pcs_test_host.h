@@ -62,7 +62,6 @@ public:
     }
     std::vector<ent_tp*> GetSelectedFeatures() override { return selected; }
     void RedrawAndZoom() override { ++redraws; }
-    void RebuildResults() override { ++rebuilds; }
     void SetJoystickMatrix(const double rows[9]) override
     {
         joystick.assign(rows, rows + 9);
@@ -113,7 +112,6 @@ public:
     std::vector<Step> steps;
     std::vector<ent_tp*> selected; ///< what the operator selected
     int redraws = 0;
-    int rebuilds = 0;
     std::vector<double> joystick;
     std::map<std::pair<double, double>, std::array<double, 3>> cadPoints;
 
