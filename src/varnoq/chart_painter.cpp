@@ -227,6 +227,210 @@ std::vector<std::string> ChartValueTickLabels(const ChartState& s, double low, d
     return labels;
 }
 
+namespace {
+
+/// The pens and brushes of one picture: the device context keeps pointers to what is
+/// selected, so every one lives to the end of the drawing.
+struct ChartTools {
+    ChartTools(int thin, int thick)
+        : framePen(PS_SOLID, thin, kFrame), barPen(PS_SOLID, 1, kData), movingPen(PS_SOLID, thick, kMoving),
+          dataPen(PS_SOLID, thin, kData), markPen(PS_SOLID, thick, kControl), bar(kBar), plain(kData), coded(kCoded),
+          outOfControl(kControl)
+    {
+    }
+    CPen framePen, barPen, movingPen, dataPen, markPen;
+    CBrush bar, plain, coded, outOfControl;
+};
+
+/// Where the picture's parts go: the whole area, the plot inside its frame, the value
+/// range, the points' positions and, for a histogram by value, the value range across.
+struct ChartFrame {
+    CRect area;
+    CRect plot;
+    double low = 0, high = 1;
+    std::vector<CPoint> positions;
+    double step = 1;
+    bool byValue = false;
+    double xLow = 0, xHigh = 1;
+    int thin = 1, thick = 2;
+};
+
+void DrawValueAxis(CDC& dc, const ChartFrame& f, const ChartState& s)
+{
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(f.plot);
+    const std::vector<double> ticks = ChartValueTicks(s, f.low, f.high);
+    const std::vector<std::string> tickLabels = ChartValueTickLabels(s, f.low, f.high);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const int y = ValueToY(f.plot, f.low, f.high, ticks[i]);
+        dc.MoveTo(f.plot.left - Scaled(f.area, 4), y);
+        dc.LineTo(f.plot.left, y);
+        const std::string& text = tickLabels[i];
+        const CSize extent = dc.GetTextExtent(text);
+        dc.TextOut(f.plot.left - Scaled(f.area, 6) - extent.cx, y - extent.cy / 2, text);
+    }
+}
+
+void DrawBars(CDC& dc, const ChartFrame& f, const ChartState& s, ChartTools& tools)
+{
+    dc.SelectObject(&tools.barPen);
+    CBrush* oldBrush = dc.SelectObject(&tools.bar);
+    const int base = ValueToY(f.plot, f.low, f.high, std::clamp(s.histogramMode ? 0.0 : f.low, f.low, f.high));
+    const int cell = f.byValue ? ValueToX(f.plot, f.xLow, f.xHigh, f.xLow + s.cellWidth) - f.plot.left : 0;
+    const int half = f.byValue ? std::max(1, cell / 2)
+                               : std::max(1, static_cast<int>(f.step * (s.histogramMode ? 0.5 : 0.3)));
+    for (const CPoint& p : f.positions)
+        dc.Rectangle(p.x - half, std::min(p.y, base), p.x + half, std::max(p.y, base) + 1);
+    dc.SelectObject(oldBrush);
+    dc.SelectStockObject(NULL_BRUSH);
+}
+
+/// The limit, centre and zone lines: upright across a histogram by value, level otherwise
+/// (none on a histogram by count).
+void DrawLimitLines(CDC& dc, const ChartFrame& f, const ChartState& s)
+{
+    const int thin = f.thin, thick = f.thick;
+    if (f.byValue) {
+        const CRect& plot = f.plot;
+        const double xLow = f.xLow, xHigh = f.xHigh;
+        for (const ChartLine& zone : s.zones)
+            DrawUpright(dc, plot, xLow, xHigh, zone, kZone, PS_DOT, 1, nullptr, s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s, 2);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperSpec, kSpec, PS_DASH, thin, "USL", s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s, 0);
+        DrawUpright(dc, plot, xLow, xHigh, s.centre, kCentre, PS_SOLID, thin, "Mean", s, 3);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperControl, kControl, PS_SOLID, thick, "UCL", s, 1);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s, 1);
+    } else if (!s.histogramMode) {
+        const CRect& plot = f.plot;
+        const double low = f.low, high = f.high;
+        for (const ChartLine& zone : s.zones)
+            DrawLevel(dc, plot, low, high, zone, kZone, PS_DOT, 1, nullptr, s);
+        DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
+        DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
+        DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
+        DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
+        DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
+        DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
+    }
+}
+
+/// The daily mode's moving values as one line.
+void DrawMovingLine(CDC& dc, const ChartFrame& f, const ChartState& s, ChartTools& tools)
+{
+    dc.SelectObject(&tools.movingPen);
+    bool started = false;
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        if (s.points[i].marker == -1)
+            continue;
+        if (!std::isfinite(s.points[i].movingValue))
+            continue;
+        const int y = ValueToY(f.plot, f.low, f.high, std::clamp(s.points[i].movingValue, f.low, f.high));
+        if (started)
+            dc.LineTo(f.positions[i].x, y);
+        else
+            dc.MoveTo(f.positions[i].x, y);
+        started = true;
+    }
+}
+
+/// The values: their line and their markers.
+void DrawPoints(CDC& dc, const ChartFrame& f, const ChartState& s, ChartTools& tools)
+{
+    const std::vector<CPoint>& positions = f.positions;
+    dc.SelectObject(&tools.dataPen);
+    if (s.pointLines) {
+        // One polyline per run of plotted values (a day without measurements breaks it).
+        std::vector<CPoint> run;
+        run.reserve(positions.size());
+        auto flush = [&] {
+            if (run.size() > 1)
+                dc.Polyline(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        };
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (std::isfinite(s.points[i].value))
+                run.push_back(positions[i]);
+            else
+                flush();
+        }
+        flush();
+    }
+    const int r = Scaled(f.area, 3);
+    // Where the points lie closer than a marker, the line shows them and only the
+    // points that need attention keep a marker.
+    const bool roomForMarkers = f.step >= 2 * r + 1;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const ChartPoint& p = s.points[i];
+        const CPoint& at = positions[i];
+        if (!std::isfinite(p.value))
+            continue;
+        const bool beyond = IsOutOfControl(s, p.value);
+        if (!roomForMarkers && !beyond && p.tag == 0 && p.label.empty())
+            continue;
+        if (beyond) {
+            // Out of control: a larger red marker over the point.
+            const int big = Scaled(f.area, 5);
+            dc.SelectObject(&tools.markPen);
+            dc.SelectObject(&tools.outOfControl);
+            dc.Ellipse(at.x - big, at.y - big, at.x + big + 1, at.y + big + 1);
+            dc.SelectObject(&tools.dataPen);
+        }
+        dc.SelectObject(p.tag != 0 ? &tools.coded : &tools.plain);
+        if (p.tag != 0)
+            dc.Rectangle(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+        else
+            dc.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+        if (!p.label.empty()) {
+            dc.SetTextColor(kCoded);
+            dc.TextOut(at.x + r + 2, at.y - r - dc.GetTextExtent(p.label).cy, p.label);
+        }
+    }
+    dc.SelectStockObject(NULL_BRUSH);
+}
+
+/// Point numbers along the bottom, thinned to fit; a histogram's values instead.
+void DrawBottomLabels(CDC& dc, const ChartFrame& f, const ChartState& s)
+{
+    const CRect& plot = f.plot;
+    dc.SetTextColor(kFrame);
+    if (f.byValue) {
+        for (int i = 0; i <= 4; ++i) {
+            const double v = f.xLow + (f.xHigh - f.xLow) * (0.1 + 0.2 * i);
+            const int x = ValueToX(plot, f.xLow, f.xHigh, v);
+            const std::string text = Number(s, v);
+            dc.MoveTo(x, plot.bottom);
+            dc.LineTo(x, plot.bottom + Scaled(f.area, 3));
+            dc.TextOut(x - dc.GetTextExtent(text).cx / 2, plot.bottom + Scaled(f.area, 3), text);
+        }
+    }
+    // Labels as wide as the widest number plus a gap: they never run into each other.
+    int widest = 0;
+    if (!s.points.empty())
+        for (const int index : {s.points.front().index, s.points.back().index})
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(Format("%d", index)).cx));
+    widest += dc.GetTextExtent("00").cx;
+    const int labelEvery = std::max(1, static_cast<int>(std::ceil(widest / std::max(1e-9, f.step))));
+    for (std::size_t i = 0; !f.byValue && i < f.positions.size(); i += labelEvery) {
+        const std::string text = Format("%d", s.points[i].index);
+        const CSize extent = dc.GetTextExtent(text);
+        dc.TextOut(f.positions[i].x - extent.cx / 2, plot.bottom + Scaled(f.area, 3), text);
+    }
+}
+
+/// A ring around the highlighted point.
+void DrawHighlight(CDC& dc, const ChartFrame& f, const ChartState& s, ChartTools& tools)
+{
+    for (std::size_t i = 0; i < f.positions.size(); ++i)
+        if (s.points[i].index == s.highlighted) {
+            dc.SelectObject(&tools.markPen);
+            const int r = Scaled(f.area, 7);
+            dc.Ellipse(f.positions[i].x - r, f.positions[i].y - r, f.positions[i].x + r + 1, f.positions[i].y + r + 1);
+        }
+}
+
+} // namespace
+
 void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 {
     CDCBatch batch(dc); // one painter for the whole picture
@@ -239,177 +443,36 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
     CFont titleFont;
     titleFont.CreateFont(Scaled(area, 15), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     CFont* oldFont = dc.SelectObject(&titleFont);
-    const int thin = s.heavyLines ? Scaled(area, 2) : 1;
-    const int thick = s.heavyLines ? Scaled(area, 3) : 2;
+
+    ChartFrame f;
+    f.area = area;
+    f.thin = s.heavyLines ? Scaled(area, 2) : 1;
+    f.thick = s.heavyLines ? Scaled(area, 3) : 2;
 
     dc.SetTextColor(kFrame);
     CRect titleBox(area.left, area.top + 2, area.right, area.top + Scaled(area, 24));
     dc.DrawText(s.title, &titleBox, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.SelectObject(&font);
 
-    const CRect plot = ChartPlotArea(area);
-    double low = 0, high = 1;
-    ChartValueRange(s, low, high);
+    f.plot = ChartPlotArea(area);
+    ChartValueRange(s, f.low, f.high);
+    ChartTools tools(f.thin, f.thick);
 
-    // The device context keeps pointers to what is selected: every pen and brush lives
-    // to the end of the drawing.
-    CPen framePen(PS_SOLID, thin, kFrame), barPen(PS_SOLID, 1, kData), movingPen(PS_SOLID, thick, kMoving);
-    CPen dataPen(PS_SOLID, thin, kData), markPen(PS_SOLID, thick, kControl);
-    CBrush bar(kBar), plain(kData), coded(kCoded);
+    CPen* oldPen = dc.SelectObject(&tools.framePen);
+    DrawValueAxis(dc, f, s);
 
-    // Frame and value axis.
-    CPen* oldPen = dc.SelectObject(&framePen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(plot);
-    const std::vector<double> ticks = ChartValueTicks(s, low, high);
-    const std::vector<std::string> tickLabels = ChartValueTickLabels(s, low, high);
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-        const int y = ValueToY(plot, low, high, ticks[i]);
-        dc.MoveTo(plot.left - Scaled(area, 4), y);
-        dc.LineTo(plot.left, y);
-        const std::string& text = tickLabels[i];
-        const CSize extent = dc.GetTextExtent(text);
-        dc.TextOut(plot.left - Scaled(area, 6) - extent.cx, y - extent.cy / 2, text);
-    }
-
-    const std::vector<CPoint> positions = ChartPointPositions(s, area);
-    const double step = static_cast<double>(plot.Width()) / std::max<std::size_t>(1, s.points.size());
-    double xLow = 0, xHigh = 1;
-    const bool byValue = HistogramScale(s, xLow, xHigh);
-    if (s.histogramMode || s.barStyle == 1 || s.graphBars) {
-        dc.SelectObject(&barPen);
-        CBrush* oldBrush = dc.SelectObject(&bar);
-        const int base = ValueToY(plot, low, high, std::clamp(s.histogramMode ? 0.0 : low, low, high));
-        const int cell = byValue ? ValueToX(plot, xLow, xHigh, xLow + s.cellWidth) - plot.left : 0;
-        const int half = byValue ? std::max(1, cell / 2)
-                                 : std::max(1, static_cast<int>(step * (s.histogramMode ? 0.5 : 0.3)));
-        for (const CPoint& p : positions)
-            dc.Rectangle(p.x - half, std::min(p.y, base), p.x + half, std::max(p.y, base) + 1);
-        dc.SelectObject(oldBrush);
-        dc.SelectStockObject(NULL_BRUSH);
-    }
-
-    if (byValue) {
-        for (const ChartLine& zone : s.zones)
-            DrawUpright(dc, plot, xLow, xHigh, zone, kZone, PS_DOT, 1, nullptr, s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s, 2);
-        DrawUpright(dc, plot, xLow, xHigh, s.upperSpec, kSpec, PS_DASH, thin, "USL", s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.centre, kCentre, PS_SOLID, thin, "Mean", s, 3);
-        DrawUpright(dc, plot, xLow, xHigh, s.upperControl, kControl, PS_SOLID, thick, "UCL", s, 1);
-        DrawUpright(dc, plot, xLow, xHigh, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s, 1);
-    } else if (!s.histogramMode) {
-        for (const ChartLine& zone : s.zones)
-            DrawLevel(dc, plot, low, high, zone, kZone, PS_DOT, 1, nullptr, s);
-        DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
-        DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
-        DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
-        DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
-        DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
-        DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
-    }
-
-    if (s.dailyMode) {
-        dc.SelectObject(&movingPen);
-        bool started = false;
-        for (std::size_t i = 0; i < s.points.size(); ++i) {
-            if (s.points[i].marker == -1)
-                continue;
-            if (!std::isfinite(s.points[i].movingValue))
-                continue;
-            const int y = ValueToY(plot, low, high, std::clamp(s.points[i].movingValue, low, high));
-            if (started)
-                dc.LineTo(positions[i].x, y);
-            else
-                dc.MoveTo(positions[i].x, y);
-            started = true;
-        }
-    }
-
-    if (!s.histogramMode) {
-        dc.SelectObject(&dataPen);
-        if (s.pointLines) {
-            // One polyline per run of plotted values (a day without measurements breaks it).
-            std::vector<CPoint> run;
-            run.reserve(positions.size());
-            auto flush = [&] {
-                if (run.size() > 1)
-                    dc.Polyline(run.data(), static_cast<int>(run.size()));
-                run.clear();
-            };
-            for (std::size_t i = 0; i < positions.size(); ++i) {
-                if (std::isfinite(s.points[i].value))
-                    run.push_back(positions[i]);
-                else
-                    flush();
-            }
-            flush();
-        }
-        const int r = Scaled(area, 3);
-        // Where the points lie closer than a marker, the line shows them and only the
-        // points that need attention keep a marker.
-        const bool roomForMarkers = step >= 2 * r + 1;
-        CBrush outOfControl(kControl);
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            const ChartPoint& p = s.points[i];
-            const CPoint& at = positions[i];
-            if (!std::isfinite(p.value))
-                continue;
-            const bool beyond = IsOutOfControl(s, p.value);
-            if (!roomForMarkers && !beyond && p.tag == 0 && p.label.empty())
-                continue;
-            if (beyond) {
-                // Out of control: a larger red marker over the point.
-                const int big = Scaled(area, 5);
-                dc.SelectObject(&markPen);
-                dc.SelectObject(&outOfControl);
-                dc.Ellipse(at.x - big, at.y - big, at.x + big + 1, at.y + big + 1);
-                dc.SelectObject(&dataPen);
-            }
-            dc.SelectObject(p.tag != 0 ? &coded : &plain);
-            if (p.tag != 0)
-                dc.Rectangle(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
-            else
-                dc.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
-            if (!p.label.empty()) {
-                dc.SetTextColor(kCoded);
-                dc.TextOut(at.x + r + 2, at.y - r - dc.GetTextExtent(p.label).cy, p.label);
-            }
-        }
-        dc.SelectStockObject(NULL_BRUSH);
-    }
-
-    // Point numbers along the bottom, thinned to fit; a histogram's values instead.
-    dc.SetTextColor(kFrame);
-    if (byValue) {
-        for (int i = 0; i <= 4; ++i) {
-            const double v = xLow + (xHigh - xLow) * (0.1 + 0.2 * i);
-            const int x = ValueToX(plot, xLow, xHigh, v);
-            const std::string text = Number(s, v);
-            dc.MoveTo(x, plot.bottom);
-            dc.LineTo(x, plot.bottom + Scaled(area, 3));
-            dc.TextOut(x - dc.GetTextExtent(text).cx / 2, plot.bottom + Scaled(area, 3), text);
-        }
-    }
-    // Labels as wide as the widest number plus a gap: they never run into each other.
-    int widest = 0;
-    if (!s.points.empty())
-        for (const int index : {s.points.front().index, s.points.back().index})
-            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(Format("%d", index)).cx));
-    widest += dc.GetTextExtent("00").cx;
-    const int labelEvery = std::max(1, static_cast<int>(std::ceil(widest / std::max(1e-9, step))));
-    for (std::size_t i = 0; !byValue && i < positions.size(); i += labelEvery) {
-        const std::string text = Format("%d", s.points[i].index);
-        const CSize extent = dc.GetTextExtent(text);
-        dc.TextOut(positions[i].x - extent.cx / 2, plot.bottom + Scaled(area, 3), text);
-    }
-
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        if (s.points[i].index == s.highlighted) {
-            dc.SelectObject(&markPen);
-            const int r = Scaled(area, 7);
-            dc.Ellipse(positions[i].x - r, positions[i].y - r, positions[i].x + r + 1, positions[i].y + r + 1);
-        }
+    f.positions = ChartPointPositions(s, area);
+    f.step = static_cast<double>(f.plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    f.byValue = HistogramScale(s, f.xLow, f.xHigh);
+    if (s.histogramMode || s.barStyle == 1 || s.graphBars)
+        DrawBars(dc, f, s, tools);
+    DrawLimitLines(dc, f, s);
+    if (s.dailyMode)
+        DrawMovingLine(dc, f, s, tools);
+    if (!s.histogramMode)
+        DrawPoints(dc, f, s, tools);
+    DrawBottomLabels(dc, f, s);
+    DrawHighlight(dc, f, s, tools);
 
     dc.SelectObject(oldPen);
     dc.SelectObject(oldFont);
