@@ -170,18 +170,6 @@ protected:
         return 0;
     }
 
-    /// Runs the event loop until the condition holds; false after a minute.
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            AfxPumpMessages();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     bool WaitForRunFeature(std::int16_t kind)
     {
         return PumpUntil([&] {

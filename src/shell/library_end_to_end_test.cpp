@@ -117,18 +117,6 @@ protected:
         return count ? sum / count : 0.0;
     }
 
-    /// Runs the event loop until the condition holds; false after a minute.
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            AfxPumpMessages();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     /// The run asks for a circle other than `previous`, with no hit yet.
     bool WaitForRunCircle(const ent_tp* previous)
     {

@@ -214,18 +214,6 @@ protected:
         return bays;
     }
 
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            AfxPumpMessages();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-
     CSimulatedMachine* m_machine = nullptr;
     RunEngine* m_engine = nullptr;
 };

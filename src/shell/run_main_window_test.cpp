@@ -280,21 +280,16 @@ protected:
         ASSERT_GT(g_runState, 0) << m_script.LastMessage();
     }
 
-    /// Pumps the event loop until the condition holds; false after a minute.
+    /// Pumps the event loop until the condition holds, answering the run's user prompts once
+    /// the machine stands; false after a minute.
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            AfxPumpMessages();
+        return MainFrameTest::PumpUntil(done, [this] {
             if (CUserPromptDlg* prompt = m_engine->GetUserPrompt(); prompt && prompt->GetSafeHwnd() && !m_machineMoving()) {
                 CDialogScript script(*prompt);
                 script.Click(IDOK);
             }
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        });
     }
     std::function<bool()> m_machineMoving = [this] { return !m_machine->IsSettled(); };
 

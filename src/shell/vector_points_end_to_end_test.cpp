@@ -106,18 +106,6 @@ protected:
         return points;
     }
 
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            AfxPumpMessages();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-
     /// Imports the file from the File menu and measures its block with AutoRun.
     void ImportAndAutoRun(const std::string& path, std::size_t points)
     {

@@ -16,6 +16,7 @@
 #include "support/test_paths.h"
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 
 namespace testsupport {
@@ -139,6 +140,19 @@ bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
     return true;
 }
 
+bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        AfxPumpMessages();
+        if (eachTurn)
+            eachTurn();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 RunEngine* MainFrameTest::FindRunEngine() const
 {

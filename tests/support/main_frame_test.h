@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ protected:
     /// probe speed 2 and traverse 10. Sets m_readyMachine; false (the test failed) otherwise.
     bool ReadyExampleBlock(double tipRadius, double noise, unsigned seed);
     CSimulatedMachine* m_readyMachine = nullptr;
+    /// Pumps the event loop until `done` holds, calling `eachTurn` (when given) after each
+    /// pump; false after a minute.
+    static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {});
     /// The started program's run engine, among its command areas; null when it has none.
     RunEngine* FindRunEngine() const;
 
