@@ -98,25 +98,8 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    auto* machine = ReadyQuickHands("example:plate_with_boss", kTipRadius, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:plate_with_boss";
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
 
     // The plate's top face (z = 20 mm), probed from above.
     PressMeasureKey(*frame, 'B', 2);

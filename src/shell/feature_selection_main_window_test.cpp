@@ -52,25 +52,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+        m_machine = ReadyQuickHands("example:plate_with_boss", kSelectionTipRadius, Stylus_tp::kBall);
         ASSERT_NE(m_machine, nullptr);
-        SSimulatedMachineSettings settings = m_machine->GetSettings();
-        settings.partFile = "example:plate_with_boss";
-        settings.tipRadius = kSelectionTipRadius;
-        settings.stepMs = 1;
-        ASSERT_EQ(m_machine->ApplySettings(settings), "");
-        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kSelectionTipRadius;
-        g_stylusDb.ReplaceTip(tip);
-        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-        if (!m_machine->IsHomed()) {
-            m_machine->MotorsOn();
-            m_machine->StartHoming();
-            ASSERT_TRUE(RunUntilIdle(*m_machine));
-        }
-        m_machine->ModeJOY();
-        m_machine->SetProbeSpeed(20.0);
-        m_machine->SetTraverseSpeed(50.0);
     }
     void Probe(double fx, double fy, double fz, double tx, double ty, double tz)
     {

@@ -51,25 +51,8 @@ TEST_F(GdtMainWindowTest, FlatnessOfAMeasuredPlaneFromTheTolerancesMenu)
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    auto* machine = ReadyQuickHands("example:block_with_bore", kGdtTipRadius, Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kGdtTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kGdtTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
 
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kVordelFormTolerance)) << "no feature yet";
     m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });

@@ -43,24 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
-        m_machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
-        ASSERT_NE(m_machine, nullptr);
-        SSimulatedMachineSettings settings = m_machine->GetSettings();
-        settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kPathsTipRadius;
-        settings.stepMs = 1;
-        settings.timeScale = 20.0;
-        ASSERT_EQ(m_machine->ApplySettings(settings), "");
-        auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-        tip->m_diameter = 2 * kPathsTipRadius;
-        g_stylusDb.ReplaceTip(tip);
-        g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-        m_machine->MotorsOn();
-        m_machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        m_machine->ModeJOY();
-        m_machine->SetProbeSpeed(2.0);
-        m_machine->SetTraverseSpeed(10.0);
+        ASSERT_TRUE(ReadyExampleBlock(kPathsTipRadius, 0.0, 1));
+        m_machine = m_readyMachine;
         m_frame->m_machine->Motion().SetDccMachine(1);
     }
 

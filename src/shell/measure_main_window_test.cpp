@@ -70,28 +70,9 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->m_computeHooks, nullptr);
     ASSERT_NE(frame->m_jostrel, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
-    ASSERT_NE(machine, nullptr);
-
     // The block on the table, and the probe's ball as the qualified tip.
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";
-    settings.tipRadius = kMeasureWindowTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kMeasureWindowTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    // Quick hands: the test waits on the event loop's real clock.
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
+    auto* machine = ReadyQuickHands("example:block_with_bore", kMeasureWindowTipRadius, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
 
     // b: a plane of the top face, probed from above (pad key 2: -Z).
     PressMeasureKey(*frame, 'B', false, 2);

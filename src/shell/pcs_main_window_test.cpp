@@ -141,25 +141,8 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
 TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
 {
     constexpr double kTipRadius = 0.0625;
-    auto* machine = dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+    auto* machine = ReadyQuickHands("example:block_with_bore", kTipRadius, Stylus_tp::kBall); // top face at z = 2
     ASSERT_NE(machine, nullptr);
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = "example:block_with_bore";  // top face at z = 2
-    settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
-    tip->m_diameter = 2 * kTipRadius;
-    g_stylusDb.ReplaceTip(tip);
-    g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOnScreenDro));
     ASSERT_NE(g_dro, nullptr);
 

@@ -61,30 +61,9 @@ protected:
 
     // The started program's simulator on the example block, with the given tip active, homed
     // (again, unless asked to keep a machine already homed), in joystick mode at test speeds.
-    CSimulatedMachine* ReadyBlock(CMainFrame& frame, int tipType, bool homeAgain = true)
+    CSimulatedMachine* ReadyBlock(int tipType, bool homeAgain = true)
     {
-        auto* machine = dynamic_cast<CSimulatedMachine*>(frame.m_jostrel->GetControl());
-        if (!machine)
-            return nullptr;
-        SSimulatedMachineSettings settings = machine->GetSettings();
-        settings.partFile = "example:block_with_bore";
-        settings.tipRadius = kScanTipRadius;
-        settings.stepMs = 1;
-        EXPECT_EQ(machine->ApplySettings(settings), "");
-        auto* tip = new Stylus_tp(1, tipType);
-        tip->m_diameter = 2 * kScanTipRadius;
-        g_stylusDb.ReplaceTip(tip);
-        g_stylusDb.SetActiveTip(1, tipType);
-        if (homeAgain || !machine->IsHomed()) {
-            machine->MotorsOn();
-            machine->StartHoming();
-            if (!RunUntilIdle(*machine))
-                return nullptr;
-        }
-        machine->ModeJOY();
-        machine->SetProbeSpeed(20.0);
-        machine->SetTraverseSpeed(50.0);
-        return machine;
+        return ReadyQuickHands("example:block_with_bore", kScanTipRadius, tipType, homeAgain);
     }
 
     // The operator presses IP on the simulator's pendant.
@@ -201,7 +180,7 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     frame->m_machine->Motion().SetDccMachine(1);
 
@@ -270,7 +249,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall, false);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall, false);
     ASSERT_NE(machine, nullptr);
     frame->m_machine->Motion().SetDccMachine(1); // a machine that drives its axes, as the DCC settings say
 
@@ -332,7 +311,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     (void)WriteProfileInt("DCC Settings", "DCC", 1); // "Enable DCC Motors" ticked
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
     auto touch = [&](Vec3 from, Vec3 to) {
@@ -453,7 +432,7 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // System Options: the scanning probe
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kSp600);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kSp600);
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(machine->GetSettings().scanningProbe);
     auto touch = [&](Vec3 from, Vec3 to) {
@@ -558,7 +537,7 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
     (void)WriteProfileInt("DCC Settings", "DCC", 1);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     machine->ShowPendant();
     CSimulatorPendant* pendant = machine->GetPendant();
@@ -649,7 +628,7 @@ TEST_F(ScanEndToEndTest, ThreeDSetUpCapturesAnEndProbedFromThePendant)
     (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kSp600);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kSp600);
     ASSERT_NE(machine, nullptr);
     machine->ShowPendant();
     CSimulatorPendant* pendant = machine->GetPendant();
@@ -681,7 +660,7 @@ TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAga
     (void)WriteProfileInt("DCC Settings", "DCC", 1);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
     // Longer steps of the simulated clock: a hundred touches, each found exactly whatever
@@ -842,7 +821,7 @@ TEST_F(ScanEndToEndTest, EachVectorPointMethodMakesItsPointFromTheDialogAndThePe
     (void)WriteProfileInt("DCC Settings", "DCC", 1);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
     g_optionFlags.SetBit(optionbit::kAutoDirection); // "Enable Auto Sensing"
@@ -970,7 +949,7 @@ TEST_F(ScanEndToEndTest, LinearScansFollowACurvedSurfaceByPredictionAndRunAgain)
     (void)WriteProfileInt("DCC Settings", "DCC", 1);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     SSimulatedMachineSettings coarse = machine->GetSettings();
     coarse.stepMs = 20;
@@ -1079,7 +1058,7 @@ TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAga
     (void)WriteProfileInt("DCC Settings", "DCC", 1);
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(*frame, Stylus_tp::kBall);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     SSimulatedMachineSettings coarse = machine->GetSettings();
     coarse.stepMs = 20;

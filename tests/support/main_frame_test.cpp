@@ -198,4 +198,40 @@ bool MainFrameTest::ReadyExampleBlock(double tipRadius, double noise, unsigned s
     return true;
 }
 
+CSimulatedMachine* MainFrameTest::ReadyQuickHands(const std::string& part, double tipRadius, int tipType,
+                                                  bool homeAgain)
+{
+    auto* machine = m_frame && m_frame->m_jostrel ? dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl())
+                                                  : nullptr;
+    if (!machine) {
+        ADD_FAILURE() << "the started program has no simulated machine";
+        return nullptr;
+    }
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = part;
+    settings.tipRadius = tipRadius;
+    settings.stepMs = 1;
+    const std::string error = machine->ApplySettings(settings);
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    auto* tip = new Stylus_tp(1, tipType);
+    tip->m_diameter = 2 * tipRadius;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(1, tipType);
+    if (homeAgain || !machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        if (!RunUntilIdle(*machine)) {
+            ADD_FAILURE() << "homing did not end";
+            return nullptr;
+        }
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+    return machine;
+}
+
 } // namespace testsupport

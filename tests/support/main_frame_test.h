@@ -61,6 +61,12 @@ protected:
     /// probe speed 2 and traverse 10. Sets m_readyMachine; false (the test failed) otherwise.
     bool ReadyExampleBlock(double tipRadius, double noise, unsigned seed);
     CSimulatedMachine* m_readyMachine = nullptr;
+    /// Readies the started program's simulated machine for a test that drives it by hand at
+    /// quick speeds: the part, a tip of tipRadius and tipType that is also the active
+    /// stylus, 1 ms steps, homed (unless already homed and not homeAgain), joystick mode,
+    /// probe speed 20 and traverse 50. Null (the test failed) otherwise.
+    CSimulatedMachine* ReadyQuickHands(const std::string& part, double tipRadius, int tipType,
+                                       bool homeAgain = false);
     /// Pumps the event loop until `done` holds, calling `eachTurn` (when given) after each
     /// pump; false after a minute.
     static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {});
