@@ -2,6 +2,7 @@
 
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
+#include "platform/ui/accelerator.h"
 #include "platform/ui/app.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/modal_driver.h"
@@ -388,6 +389,15 @@ BOOL CPropertySheet::PressButton(int button)
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
+    // Ctrl+Tab and Ctrl+PgDn show the next page, with Shift or Ctrl+PgUp the one before,
+    // going round; a wizard's pages go by its buttons alone.
+    if (pMsg && pMsg->message == WM_KEYDOWN && !m_wizard && GetPageCount() > 1 && GetKeyState(VK_CONTROL) < 0 &&
+        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_NEXT || pMsg->wParam == VK_PRIOR)) {
+        const bool back = pMsg->wParam == VK_PRIOR || (pMsg->wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+        const int count = GetPageCount();
+        SetActivePage((GetActiveIndex() + (back ? count - 1 : 1)) % count);
+        return TRUE;
+    }
     if (m_child)
         return FALSE; // Enter and Esc belong to the dialog around the sheet
     const UINT defaultId = m_wizard ? ID_WIZNEXT : IDOK;

@@ -127,6 +127,44 @@ TEST(CPropertySheetTest, LeavingAPageValidatesItAndARefusalKeepsItShowing)
     EXPECT_EQ(sheet.GetActiveIndex(), 0) << "it reopens on the page that was showing";
 }
 
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+// before, round the ends; Tab alone moves the focus only; a page that refuses keeps showing.
+TEST(CPropertySheetTest, ControlTabAndControlPageKeysTurnThePages)
+{
+    CScriptedDriver script;
+    CHitsPage hits;
+    CFilesPage files;
+    CFilesPage more;
+    CPropertySheet sheet("System Options");
+    sheet.AddPage(&hits);
+    sheet.AddPage(&files);
+    sheet.AddPage(&more);
+    script.OnDialog([&](CDialogScript& d) {
+        struct Step {
+            UINT key;
+            bool shift;
+            bool control;
+            int shown;
+        };
+        const Step steps[] = {{VK_TAB, false, true, 1},  {VK_NEXT, false, true, 2}, {VK_TAB, false, true, 0},
+                              {VK_TAB, true, true, 2},   {VK_PRIOR, false, true, 1}, {VK_PRIOR, false, true, 0},
+                              {VK_TAB, false, false, 0}, {VK_NEXT, false, false, 0}};
+        for (const Step& s : steps) {
+            CScriptedDriver::PressKeyIn(d.Window(), s.key, s.shift, s.control);
+            EXPECT_EQ(sheet.GetActiveIndex(), s.shown) << s.key << (s.shift ? " shift" : "") << (s.control ? " ctrl" : "");
+            EXPECT_EQ(kxui::WidgetOf(&d.Window())->findChild<QTabBar*>()->currentIndex(), s.shown);
+        }
+        d.Type(502, "100");
+        CScriptedDriver::PressKeyIn(d.Window(), VK_TAB, false, true);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0) << "the refusing page stays";
+        EXPECT_EQ(script.LastMessage(), "Please enter an integer between 4 and 99.");
+        d.Type(502, "6");
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
 TEST(CPropertySheetTest, ApplyIsEnabledByAChangeAndAppliesEveryMadePage)
 {
     CScriptedDriver script;
