@@ -612,11 +612,17 @@ BOOL CWnd::ShowWindow(int cmdShow)
         case SW_SHOWMAXIMIZED: w->showMaximized(); break;
         case SW_MINIMIZE: case SW_SHOWMINIMIZED: w->showMinimized(); break;
         case SW_RESTORE: w->showNormal(); break;
-        default:
+        default: {
+            const bool activate = cmdShow != SW_SHOWNA && cmdShow != SW_SHOWNOACTIVATE;
+            // Tells the window manager too: it would otherwise give the keys to a window
+            // as it appears, whatever window had them.
+            if (w->isWindow())
+                w->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
             w->show();
-            if (w->isWindow() && cmdShow != SW_SHOWNA && cmdShow != SW_SHOWNOACTIVATE)
+            if (w->isWindow() && activate)
                 w->activateWindow();
             break;
+        }
         }
     }
     return wasVisible;

@@ -255,6 +255,23 @@ TEST(CWndTest, FocusInAnotherTopLevelWindowActivatesIt)
     main.DestroyWindow();
 }
 
+// A window shown without activation says so to the window manager, which would otherwise
+// hand it the keys as it appears; shown plainly later, it may take them.
+TEST(CWndTest, AWindowShownWithoutActivationAsksTheWindowManagerNotToActivateIt)
+{
+    for (const int show : {SW_SHOWNOACTIVATE, SW_SHOWNA}) {
+        SCOPED_TRACE(show);
+        CWnd tool;
+        ASSERT_TRUE(tool.Create(nullptr, "Tool", WS_OVERLAPPED, CRect(220, 0, 320, 100), nullptr, 0));
+        tool.ShowWindow(show);
+        EXPECT_TRUE(kxui::WidgetOf(&tool)->testAttribute(Qt::WA_ShowWithoutActivating));
+        tool.ShowWindow(SW_HIDE);
+        tool.ShowWindow(SW_SHOW);
+        EXPECT_FALSE(kxui::WidgetOf(&tool)->testAttribute(Qt::WA_ShowWithoutActivating));
+        tool.DestroyWindow();
+    }
+}
+
 TEST(CWndTest, ChildGeometryIsInTheParentsClientCoordinates)
 {
     CWnd parent;
