@@ -16,6 +16,7 @@
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/tolerance_table.h"
@@ -130,17 +131,217 @@ double ent_tp::GetUnitScale() const
     return m_formatFlags.IsBitSet(formatbit::kMetric) ? 25.4 : 1.0;
 }
 
+namespace {
+
+/// What every characteristic of one record reads: the index asked for, the units, the
+/// record's PCS and kind row, and its location as polar coordinates.
+struct CharacteristicSource {
+    const ent_tp& e;
+    int index;
+    bool raw;
+    double s;                     ///< display units per inch, 1 for raw values
+    short pcs;
+    const FeatureKindInfo* kind;
+    bool isCone;
+    bool isApex;                  ///< a cone reported at its apex
+    double r = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0; ///< the location as polar radius and angles
+};
+
+/// 0 to 2: the location along X, Y, Z.
+double LocationValue(const CharacteristicSource& c, double& offset)
+{
+    const ent_tp& e = c.e;
+    double value = 0.0;
+    switch (c.kind ? c.kind->location : KindLocation::kNone) {
+    case KindLocation::kLocation:
+        value = c.s * e.m_location[c.index];
+        break;
+    case KindLocation::kPlanePcs:
+        value = e.GetValueInPcs(c.pcs, false, e.m_formatFlags.IsBitSet(formatbit::kMetric) && !c.raw, c.index);
+        break;
+    case KindLocation::kNone:
+        break;
+    }
+    offset = c.s * e.m_reportOffsets[c.index];
+    return value;
+}
+
+/// 3 the radius, 18 the diameter (factor 2); a cone's diameter either way.
+double SizeValue(const CharacteristicSource& c, double factor)
+{
+    if (c.kind && c.kind->radius)
+        return c.s * factor * c.kind->radius(c.e);
+    if (c.isCone)
+        return c.e.GetDiameter(c.raw);
+    return 0.0;
+}
+
+/// 4 to 6: the direction's angles in the XY, YZ and ZX planes.
+double DirectionAngle(const CharacteristicSource& c, double& offset)
+{
+    const ent_tp& e = c.e;
+    const int index = c.index;
+    double value = 0.0;
+    double d[3];
+    if (DirectionInPcs(e, c.kind, d)) {
+        if (index == 4)
+            value = VecAngleDeg2D(d[0], d[1]);
+        else if (index == 5)
+            value = VecAngleDeg2D(d[1], d[2]);
+        else if (e.m_kind == Kind::Line)
+            value = WrapDegrees(VecAngleDeg2D(d[2], d[0]) - 90.0);
+        else
+            value = WrapDegrees(90.0 - VecAngleDeg2D(d[2], d[0]));
+    } else if (e.m_kind == Kind::Sphere) {
+        value = index == 4 ? c.a1 : index == 5 ? c.a2 : WrapDegrees(90.0 - c.a3);
+    } else if (e.m_kind == Kind::Angle) {
+        value = e.m_location[index - 4];
+    } else if (e.m_kind == Kind::Intersect4 && CreationOf(e) == CreationCode::kIntersect4) {
+        value = e.GetHitLinesAngle();
+    }
+    offset = e.m_reportOffsets[index - 1];
+    return value;
+}
+
+/// 13: the polar radius of the location (a cone's apex when it is reported there).
+double PolarRadius(const CharacteristicSource& c, double& offset)
+{
+    const ent_tp& e = c.e;
+    const double s = c.s;
+    double value = 0.0;
+    switch (e.m_kind) {
+    case Kind::Point: case Kind::Cylinder: case Kind::Sphere: case Kind::Intersect4:
+        value = s * c.r;
+        break;
+    case Kind::Circle:
+        value = s * VecNorm(e.m_location, 3);
+        break;
+    case Kind::Distance:
+        value = s * VecNorm(e.m_geometry.distance.vector, 3);
+        break;
+    case Kind::Cone:
+        if (c.isApex) {
+            double apex[3];
+            ApexInPcs(e, apex);
+            const int normal = e.m_planeCode == '2' ? 2 : e.m_planeCode == '6' ? 0 : e.m_planeCode == '4' ? 1 : -1;
+            if (normal >= 0)
+                apex[normal] = 0.0;
+            value = s * VecNorm(apex, 3);
+        } else {
+            value = s * VecNorm(e.m_location, 3);
+        }
+        break;
+    default:
+        break;
+    }
+    offset = s * e.m_reportOffsets[9];
+    return value;
+}
+
+/// 14: the value of a form or orientation result step whose value goes to the statistics.
+double FormResultValue(const CharacteristicSource& c)
+{
+    const ent_tp& e = c.e;
+    if (e.m_kind != Kind::ProgramStep)
+        return 0.0;
+    const StepInfo* step = FindStep(e.m_geometry.step.subId);
+    return step && step->formResult && step->recordsStatistics ? c.s * e.m_location[0] : 0.0;
+}
+
+/// 16: the polar angle in the working plane of the plane code.
+double PlanePolarAngle(const CharacteristicSource& c, double& offset)
+{
+    const ent_tp& e = c.e;
+    const char code = e.m_planeCode;
+    double value = 0.0;
+    if (e.m_kind == Kind::Point) {
+        value = code == 'A' ? c.a1 : code == 'B' ? c.a2 : code == 'C' ? WrapDegrees(90.0 - c.a3) : 0.0;
+    } else if (e.m_kind == Kind::Intersect4) {
+        value = code == '2' ? c.a1 : code == '6' ? c.a2 : code == '4' ? WrapDegrees(90.0 - c.a3) : 0.0;
+    } else if (e.m_kind == Kind::Cylinder || e.m_kind == Kind::Circle || c.isCone) {
+        double p[3];
+        if (e.m_kind == Kind::Cylinder) {
+            short axisIndex = 0;
+            double angle = 0.0;
+            e.GetProjectedLine(p, axisIndex, angle, false, 0);
+        } else {
+            VecCopy(p, e.m_location, 3);
+        }
+        value = PlaneAngleDegrees(p, code);
+        if (code == '4')
+            value = WrapDegrees(90.0 - value);
+    }
+    const int polar = e.GetPolarOffsetIndex();
+    offset = polar >= 0 ? e.m_reportOffsets[polar] : 0.0;
+    return value;
+}
+
+/// 19 to 21: the polar angle in the plane A, B or C.
+double PolarAngle(const CharacteristicSource& c, double& offset)
+{
+    const ent_tp& e = c.e;
+    const int index = c.index;
+    const char code = index == 19 ? 'A' : index == 20 ? 'B' : 'C';
+    const double polar = index == 19 ? c.a1 : index == 20 ? c.a2 : c.a3;
+    double value = 0.0;
+    if (e.m_kind == Kind::Distance) {
+        const double a = PlaneAngleDegrees(e.m_location, code);
+        value = index == 21 ? WrapDegrees(90.0 - a) : a;
+    } else if (e.m_kind == Kind::Point || e.m_kind == Kind::Cylinder || e.m_kind == Kind::Sphere) {
+        value = index == 21 ? WrapDegrees(90.0 - polar) : polar;
+    } else if (c.isApex) {
+        double apex[3];
+        ApexInPcs(e, apex);
+        value = PlaneAngleDegrees(apex, code);
+    } else if (c.isCone) {
+        value = polar;
+    }
+    offset = e.m_reportOffsets[6 + (index - 19)];
+    return value;
+}
+
+/// 22: the length of a slot (an oval slot's from its centres), else the block's length.
+double SlotLength(const CharacteristicSource& c)
+{
+    const ent_tp& e = c.e;
+    if (CreationOf(e) == CreationCode::kOvalSlot) {
+        const IwVector3d c1 = e.m_attributes ? e.m_attributes->GetVector(attr::kSlotCentre1) : IwVector3d();
+        const IwVector3d c2 = e.m_attributes ? e.m_attributes->GetVector(attr::kSlotCentre2) : IwVector3d();
+        double length = (c2 - c1).Length();
+        if (!(e.m_attributes && e.m_attributes->HasId(attr::kExtendedLength)))
+            length += FirstAttribute(e, 923) + FirstAttribute(e, 924);
+        return c.s * length;
+    }
+    return c.s * BlockDouble(e, 248);
+}
+
+/// 25: the width of a slot, else the block's width.
+double SlotWidth(const CharacteristicSource& c)
+{
+    const ent_tp& e = c.e;
+    if (e.m_kind != Kind::Intersect4)
+        return c.s * BlockDouble(e, 256);
+    if (CreationOf(e) == CreationCode::kSlot || CreationOf(e) == CreationCode::kRecalled) {
+        const char a = e.m_geometry.slot.approach1;
+        const int component = (a == '1' || a == '9') ? 1 : (a == '2' || a == '8') ? 2 : 0;
+        return c.s * std::fabs(e.m_geometry.slot.span[component]);
+    }
+    if (CreationOf(e) == CreationCode::kOvalSlot)
+        return c.s * (FirstAttribute(e, 923) + FirstAttribute(e, 924));
+    return 0.0;
+}
+
+} // namespace
+
 double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
 {
     if (index < 0 || index > 42)
         return 0.0;
-    const double s = raw ? 1.0 : GetUnitScale();
-    const short pcs = PcsOf(*this);
-    const FeatureKindInfo* kind = FindFeatureKind(m_kind);
     const bool isCone = m_kind == Kind::Cone;
-    const bool isApex = isCone && m_geometry.cone.formCode == 3;
-    double r = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
-    ComputePolarPoint(m_location, m_planeCode, r, a1, a2, a3);
+    CharacteristicSource c{*this, index, raw, raw ? 1.0 : GetUnitScale(), PcsOf(*this), FindFeatureKind(m_kind),
+                           isCone, isCone && m_geometry.cone.formCode == 3};
+    ComputePolarPoint(m_location, m_planeCode, c.r, c.a1, c.a2, c.a3);
+    const double s = c.s;
     double value = 0.0;
     double offset = 0.0;
 
@@ -148,150 +349,39 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
     case 0:
     case 1:
     case 2:
-        switch (kind ? kind->location : KindLocation::kNone) {
-        case KindLocation::kLocation:
-            value = s * m_location[index];
-            break;
-        case KindLocation::kPlanePcs:
-            value = GetValueInPcs(pcs, false, m_formatFlags.IsBitSet(formatbit::kMetric) && !raw, index);
-            break;
-        case KindLocation::kNone:
-            break;
-        }
-        offset = s * m_reportOffsets[index];
+        value = LocationValue(c, offset);
         break;
     case 3:
-        if (kind && kind->radius)
-            value = s * kind->radius(*this);
-        else if (isCone)
-            value = GetDiameter(raw);
+        value = SizeValue(c, 1.0);
         break;
     case 4:
     case 5:
-    case 6: {
-        double d[3];
-        if (DirectionInPcs(*this, kind, d)) {
-            if (index == 4)
-                value = VecAngleDeg2D(d[0], d[1]);
-            else if (index == 5)
-                value = VecAngleDeg2D(d[1], d[2]);
-            else if (m_kind == Kind::Line)
-                value = WrapDegrees(VecAngleDeg2D(d[2], d[0]) - 90.0);
-            else
-                value = WrapDegrees(90.0 - VecAngleDeg2D(d[2], d[0]));
-        } else if (m_kind == Kind::Sphere) {
-            value = index == 4 ? a1 : index == 5 ? a2 : WrapDegrees(90.0 - a3);
-        } else if (m_kind == Kind::Angle) {
-            value = m_location[index - 4];
-        } else if (m_kind == Kind::Intersect4 && CreationOf(*this) == CreationCode::kIntersect4) {
-            value = GetHitLinesAngle();
-        }
-        offset = m_reportOffsets[index - 1];
+    case 6:
+        value = DirectionAngle(c, offset);
         break;
-    }
     case 7:
         if (isCone)
             value = m_geometry.cone.includedAngle;
         break;
     case 13:
-        switch (m_kind) {
-        case Kind::Point: case Kind::Cylinder: case Kind::Sphere: case Kind::Intersect4:
-            value = s * r;
-            break;
-        case Kind::Circle:
-            value = s * VecNorm(m_location, 3);
-            break;
-        case Kind::Distance:
-            value = s * VecNorm(m_geometry.distance.vector, 3);
-            break;
-        case Kind::Cone:
-            if (isApex) {
-                double apex[3];
-                ApexInPcs(*this, apex);
-                const int normal = m_planeCode == '2' ? 2 : m_planeCode == '6' ? 0 : m_planeCode == '4' ? 1 : -1;
-                if (normal >= 0)
-                    apex[normal] = 0.0;
-                value = s * VecNorm(apex, 3);
-            } else {
-                value = s * VecNorm(m_location, 3);
-            }
-            break;
-        default:
-            break;
-        }
-        offset = s * m_reportOffsets[9];
+        value = PolarRadius(c, offset);
         break;
     case 14:
-        if (m_kind == Kind::ProgramStep) {
-            switch (m_geometry.step.subId) {
-            case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
-                value = s * m_location[0];
-                break;
-            default:
-                break;
-            }
-        }
+        value = FormResultValue(c);
         break;
-    case 16: {
-        const char code = m_planeCode;
-        if (m_kind == Kind::Point) {
-            value = code == 'A' ? a1 : code == 'B' ? a2 : code == 'C' ? WrapDegrees(90.0 - a3) : 0.0;
-        } else if (m_kind == Kind::Intersect4) {
-            value = code == '2' ? a1 : code == '6' ? a2 : code == '4' ? WrapDegrees(90.0 - a3) : 0.0;
-        } else if (m_kind == Kind::Cylinder || m_kind == Kind::Circle || isCone) {
-            double p[3];
-            if (m_kind == Kind::Cylinder) {
-                short axisIndex = 0;
-                double angle = 0.0;
-                GetProjectedLine(p, axisIndex, angle, false, 0);
-            } else {
-                VecCopy(p, m_location, 3);
-            }
-            value = PlaneAngleDegrees(p, code);
-            if (code == '4')
-                value = WrapDegrees(90.0 - value);
-        }
-        const int polar = GetPolarOffsetIndex();
-        offset = polar >= 0 ? m_reportOffsets[polar] : 0.0;
+    case 16:
+        value = PlanePolarAngle(c, offset);
         break;
-    }
     case 18:
-        if (kind && kind->radius)
-            value = s * 2.0 * kind->radius(*this);
-        else if (isCone)
-            value = GetDiameter(raw);
+        value = SizeValue(c, 2.0);
         break;
     case 19:
     case 20:
-    case 21: {
-        const char code = index == 19 ? 'A' : index == 20 ? 'B' : 'C';
-        const double polar = index == 19 ? a1 : index == 20 ? a2 : a3;
-        if (m_kind == Kind::Distance) {
-            const double a = PlaneAngleDegrees(m_location, code);
-            value = index == 21 ? WrapDegrees(90.0 - a) : a;
-        } else if (m_kind == Kind::Point || m_kind == Kind::Cylinder || m_kind == Kind::Sphere) {
-            value = index == 21 ? WrapDegrees(90.0 - polar) : polar;
-        } else if (isApex) {
-            double apex[3];
-            ApexInPcs(*this, apex);
-            value = PlaneAngleDegrees(apex, code);
-        } else if (isCone) {
-            value = polar;
-        }
-        offset = m_reportOffsets[6 + (index - 19)];
+    case 21:
+        value = PolarAngle(c, offset);
         break;
-    }
     case 22:
-        if (CreationOf(*this) == CreationCode::kOvalSlot) {
-            const IwVector3d c1 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre1) : IwVector3d();
-            const IwVector3d c2 = m_attributes ? m_attributes->GetVector(attr::kSlotCentre2) : IwVector3d();
-            double length = (c2 - c1).Length();
-            if (!(m_attributes && m_attributes->HasId(attr::kExtendedLength)))
-                length += FirstAttribute(*this, 923) + FirstAttribute(*this, 924);
-            value = s * length;
-        } else {
-            value = s * BlockDouble(*this, 248);
-        }
+        value = SlotLength(c);
         break;
     case 23:
         if (m_kind == Kind::Angle) {
@@ -306,17 +396,7 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
         value = BlockDouble(*this, 240);
         break;
     case 25:
-        if (m_kind == Kind::Intersect4) {
-            if (CreationOf(*this) == CreationCode::kSlot || CreationOf(*this) == CreationCode::kRecalled) {
-                const char c = m_geometry.slot.approach1;
-                const int component = (c == '1' || c == '9') ? 1 : (c == '2' || c == '8') ? 2 : 0;
-                value = s * std::fabs(m_geometry.slot.span[component]);
-            } else if (CreationOf(*this) == CreationCode::kOvalSlot) {
-                value = s * (FirstAttribute(*this, 923) + FirstAttribute(*this, 924));
-            }
-        } else {
-            value = s * BlockDouble(*this, 256);
-        }
+        value = SlotWidth(c);
         break;
     case 30:
     case 31:

@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/tol_tp.h"
 #include "model/tolerance_table.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -361,3 +364,24 @@ TEST_F(EntTpCharacteristicsTest, VectorPointDeviationAlongAndAcrossTheVector)
 }
 
 } // namespace
+
+// Index 14 is the value of the form and orientation results that go to the statistics:
+// circularity, straightness, flatness, cylindricity, concentricity, angularity, parallelism
+// and perpendicularity; sphericity and every other step give none.
+TEST_F(EntTpCharacteristicsTest, FormValueOfTheStatisticsResultSteps)
+{
+    const std::vector<StepId> withValue = {StepId::kCircularity,   StepId::kStraightness, StepId::kFlatness,
+                                           StepId::kCylindricity,  StepId::kConcentricity, StepId::kAngularity,
+                                           StepId::kParallelism,   StepId::kPerpendicularity};
+    for (const StepInfo& row : StepTable()) {
+        SCOPED_TRACE(row.text);
+        auto step = MakeFeature(Kind::ProgramStep);
+        step->m_geometry.step.subId = static_cast<std::int16_t>(ToInt(row.id));
+        step->m_location[0] = 0.0123;
+        const bool expected = std::find(withValue.begin(), withValue.end(), row.id) != withValue.end();
+        EXPECT_EQ(step->GetCharacteristicValue(14, false, true), expected ? 0.0123 : 0.0);
+    }
+    auto point = MakeFeature(Kind::Point, '2');
+    point->m_location[0] = 0.0123;
+    EXPECT_EQ(point->GetCharacteristicValue(14, false, true), 0.0) << "a feature has no form value here";
+}
