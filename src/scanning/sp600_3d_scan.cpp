@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/services/status_line.h"
 #include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "model/unit_scale.h"
 #include "model/wcs_tp.h"
 #include "platform/string_table.h"
@@ -22,6 +23,20 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr unsigned kOpeningPrompt = 1008, kCaptureStartText = 526, kCaptureEndText = 527;
+
+// The laser touches nothing: its positions are the raster's corners, each taken with IP.
+bool LaserActive()
+{
+    return g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser;
+}
+
+std::string CapturePrompt(unsigned text)
+{
+    if (!LaserActive())
+        return LoadString(text);
+    return Format("%s: stand the scanner over the raster's %s corner and press <IP>.", LoadString(text).c_str(),
+                  text == kCaptureEndText ? "end" : "start");
+}
 
 const CDialogTemplateRegistration kSp6003dScanTemplate(CSP600_3DScanning::IDD, [] {
     using namespace dlg;
@@ -86,7 +101,7 @@ void CSP600_3DScanning::OnStartSetup()
     m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kCaptureEndText));
     if (GetSafeHwnd())
-        SetDlgItemText(kPrompt, LoadString(kCaptureEndText));
+        SetDlgItemText(kPrompt, CapturePrompt(kCaptureEndText));
 }
 
 void CSP600_3DScanning::OnCaptured(int command, const double point[3])
@@ -100,19 +115,30 @@ void CSP600_3DScanning::OnCaptured(int command, const double point[3])
         m_ctx.session.SetHitsToGo(1);
         m_ctx.status.SetStatusText(LoadString(kCaptureStartText));
         if (GetSafeHwnd())
-            SetDlgItemText(kPrompt, LoadString(kCaptureStartText));
+            SetDlgItemText(kPrompt, CapturePrompt(kCaptureStartText));
     } else if (command == kCaptureStart && m_ctx.session.Command() == kCaptureStart) {
         m_start = Vec3::FromArray(point);
         m_startCaptured = true;
         m_ctx.session.SetHitsToGo(0);
         if (GetSafeHwnd())
-            SetDlgItemText(kPrompt, "Both positions are taken: press <OK> to scan from the start to the end.");
+            SetDlgItemText(kPrompt, LaserActive() ? "Both corners are taken: press <OK> to keep them for Laser Raster Scan."
+                                                  : "Both positions are taken: press <OK> to scan from the start to the end.");
     }
     ShowCaptures();
 }
 
 void CSP600_3DScanning::OnOK()
 {
+    if (LaserActive()) {
+        // No analogue scan for a laser: the corners stay for the raster, and the machine
+        // waits for no points.
+        EndCapture();
+        m_ctx.status.SetStatusText(m_startCaptured || m_stopCaptured
+                                       ? "Raster corners taken: Measure > Laser Raster Scan sweeps between them."
+                                       : "");
+        EndDialog(IDOK);
+        return;
+    }
     const bool metric = UnitScale(&g_formatFlags) != 1.0;
     short speedCode = 0;
     double speedInches = 0.0;
@@ -154,7 +180,7 @@ void CSP600_3DScanning::OnOK()
     EndDialog(IDOK);
 }
 
-void CSP600_3DScanning::OnCancel()
+void CSP600_3DScanning::EndCapture()
 {
     const int command = m_ctx.session.Command();
     if (command == kCaptureStart || command == kCaptureEnd) {
@@ -162,5 +188,10 @@ void CSP600_3DScanning::OnCancel()
         m_ctx.session.SetHitsToGo(-1);
         m_ctx.status.SetStatusText("");
     }
+}
+
+void CSP600_3DScanning::OnCancel()
+{
+    EndCapture();
     CDialog::OnCancel();
 }

@@ -1,7 +1,9 @@
 // "Setup SP600 3D Scanning Parameters" (dialog 2454): a scan of the analogue scanning probe
 // between two positions taught on the part, the end position first, then the start. OK
 // sends the positions, the tip and the speed to the controller and starts the scan; its
-// points come back as hits under command 825, which close into the scanned feature.
+// points come back as hits under command 825, which close into the scanned feature. With
+// the laser tip active the two positions, taken with the IP key, are the laser raster's
+// corners.
 #pragma once
 #include "model/vec3.h"
 #include "platform/ui/dialog.h"
@@ -33,6 +35,8 @@ public:
     BOOL OnInitDialog() override;
     /// Checks the speed and the machine; then sends the positions (held from an earlier
     /// capture when none was taken now), the tip and speed codes, and starts the scan.
+    /// With a laser tip active the positions are the laser raster's corners: OK keeps them
+    /// and starts nothing.
     void OnOK() override;
     /// Cancel sends and writes nothing; a capture under way ends.
     void OnCancel() override;
@@ -49,5 +53,7 @@ public:
 
 private:
     void ShowCaptures();
+    /// A capture under way ends: its command, count and status line.
+    void EndCapture();
     ScanContext& m_ctx;
 };

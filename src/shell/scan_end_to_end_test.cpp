@@ -8,7 +8,9 @@
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/measuring_session.h"
 #include "machine/paths/home.h"
+#include "machine/paths/machine_paths.h"
 #include "machine/controller/jostrel.h"
+#include "machine/laser/laser_commands.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -38,6 +40,10 @@
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
 #include "model/globals.h"
+#include "model/hit_tp.h"
+#include "probes/probes_manager.h"
+#include "probes/tip_activation.h"
+#include "shell/probes_link.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 #include "vectorpoints/vector_dcc_point.h"
@@ -1181,4 +1187,83 @@ TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAga
         for (std::size_t i = 0; i < runHits.size(); ++i)
             EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
     }
+}
+
+// The laser touches nothing, so the raster's corners are taught with the IP key: with the
+// laser tip active, Setup 3D Scan's Start Setup waits for the end corner, then the start
+// corner, each taken where the scanner stands when the pendant's IP is pressed; OK keeps them
+// without starting an analogue scan, and Laser Raster Scan sweeps between them, each line
+// on the block's top face.
+TEST_F(ScanEndToEndTest, LaserRasterCornersAreTaughtWithTheIpKeyAndTheRasterSweepsBetweenThem)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileString("PROBE SETTINGS", "Raster Step", "0.2");
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kLaser);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(ActivateTip(frame->m_probes->manager.Context(), 1, true));
+    ASSERT_TRUE(machine->CarriesLaser());
+    LaserCommands* laser = nullptr;
+    for (ICommandArea* a : frame->CommandAreas())
+        if (auto* paths = dynamic_cast<MachinePaths*>(a))
+            laser = &paths->Laser();
+    ASSERT_NE(laser, nullptr);
+    const std::size_t before = frame->m_store.m_program->m_featureList->GetCount();
+
+    // The scanner a little above the top face: the start corner, then 0.6 further in +Y.
+    const Vec3 start{10.0, 13.0, 2.3};
+    const Vec3 end{10.0, 13.6, 2.3};
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        EXPECT_NE(d.Text(CSP600_3DScanning::kPrompt).find("IP"), std::string::npos)
+            << "the laser touches nothing: the prompt names the key that takes the corner";
+        ASSERT_TRUE(machine->OperatorPlaceProbe(end.x, end.y, end.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        PressIp(*machine);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_CHECKED) << frame->GetStatusText();
+        ASSERT_TRUE(machine->OperatorPlaceProbe(start.x, start.y, start.z));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        PressIp(*machine);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStartCaptured), BST_CHECKED) << frame->GetStatusText();
+        machine->ClearCallLog();
+        d.Click(IDOK);
+        EXPECT_FALSE(d.IsOpen());
+    });
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kSp600ThreeDScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    for (const SMachineCall& c : machine->GetCallLog())
+        EXPECT_NE(c.name, "SendScanCode") << "no analogue scan is started for a laser";
+    EXPECT_EQ(frame->m_machine->Session().Command(), 0);
+    EXPECT_EQ(machine->GetMode(), 0) << "the pendant has the machine";
+
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kLaserRasterScan));
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kLaserRasterScan));
+    ASSERT_TRUE(laser->IsRasterActive()) << m_script.LastMessage();
+    for (int tick = 0; tick < 400 && laser->IsRasterActive(); ++tick) {
+        (void)RunUntilIdle(*machine);
+        frame->SendMessage(WM_TIMER, LaserCommands::kRasterTimer);
+    }
+    EXPECT_FALSE(laser->IsRasterActive());
+    // Lines from y 13.0 to 13.6 or 13.8, 0.2 apart, in two passes 0.45 apart: all on the face.
+    std::vector<const ent_tp*> lines;
+    for (POSITION pos = frame->m_store.m_program->m_featureList->FindIndex(static_cast<int>(before)); pos;)
+        lines.push_back(static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetNext(pos)));
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_LE(lines.size(), 10u);
+    for (const ent_tp* line : lines) {
+        ASSERT_NE(line->m_hitList, nullptr);
+        ASSERT_GT(line->m_hitList->GetCount(), 1);
+        for (POSITION pos = line->m_hitList->GetHeadPosition(); pos;) {
+            const Vec3 h = Vec3::FromArray(static_cast<const hit_tp*>(line->m_hitList->GetNext(pos))->m_position);
+            EXPECT_NEAR(h.z, kTopFace, 1e-3);
+            EXPECT_GE(h.y, start.y - 1e-6);
+            EXPECT_LE(h.y, end.y + 0.2 + 1e-6);
+        }
+    }
+    EXPECT_EQ(machine->GetMode(), 0) << "the raster's end gives the pendant the machine";
 }
