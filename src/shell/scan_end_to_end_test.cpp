@@ -654,6 +654,46 @@ TEST_F(ScanEndToEndTest, ThreeDSetUpCapturesAnEndProbedFromThePendant)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
 }
 
+// The pendant's probing move runs the travel in its field from where the probe stands and no
+// further: started at Z 4.1355 over the top face with the 2 in the field holds, it stops at
+// Z 2.1355, short of the face (the ball touches it at 2.0625). Nothing is captured and the
+// 3-D set-up still waits for its end; the pendant says that no surface was found within the
+// travel, and the next press, from there, captures the end.
+TEST_F(ScanEndToEndTest, ThreeDSetUpProbeThatRunsOutOfTravelSaysSoAndTheNextPressCaptures)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kSp600);
+    ASSERT_NE(machine, nullptr);
+    machine->ShowPendant();
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(12.0, 10.4, 4.1355));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        CDialogScript p(*pendant);
+        p.Select(CSimulatorPendant::kProbeDirection, kDown);
+        EXPECT_EQ(p.Text(CSimulatorPendant::kProbeTravel), "2.0");
+        p.Click(CSimulatorPendant::kProbe);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_NEAR(machine->GetPosition().z, 2.1355, 1e-9) << "the whole travel and no further";
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_UNCHECKED);
+        EXPECT_EQ(frame->m_machine->Session().Command(), CSP600_3DScanning::kCaptureEnd) << "still waiting for the end";
+        EXPECT_NE(pendant->GetStatus().find("No surface found"), std::string::npos) << pendant->GetStatus();
+        EXPECT_EQ(pendant->GetStatus().find("Probing"), std::string::npos) << pendant->GetStatus();
+        p.Click(CSimulatorPendant::kProbe);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_CHECKED) << pendant->GetStatus();
+        EXPECT_NEAR(frame->m_machine->m_refPoint2[2], kTopFace + kScanTipRadius, 1e-6) << "the end on the face";
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
 // The radial contour scan from the Measure menu, its area taught with the pendant's Probe
 // button and ended with F5, in four ways: a plain grid with depth prediction, a grid about
 // the small bore with the bore taken out as an exclusion circle, a grid on the ball's cap
