@@ -432,6 +432,108 @@ bool PcsCommands::AskPivotAxis(char& choice)
     return AskAxis(choice, 1039, 1040, 1041, 1654);
 }
 
+namespace {
+
+/// What the last feature gives an alignment: two points (machine coordinates) and their
+/// plane codes, and whether a second feature, the base plane or the pivot takes part.
+struct AlignmentInputs {
+    Vec3 a{};
+    Vec3 b{};
+    char c1 = 0;
+    char c2 = 0;
+    bool secondNeeded = false;
+    bool askBase = false;
+    bool pivotTarget = false;
+};
+
+/// The inputs of an alignment on the last feature (before: the feature before it, for a
+/// cylinder or cone pair); false when its kind aligns nothing.
+bool AlignmentInputsOf(const ent_tp& last, const ent_tp* before, const view_tp& current, bool pivot, AlignmentInputs& in)
+{
+    switch (last.m_kind) {
+    case Kind::Point:
+        in.a = AlignPointOf(last);
+        in.c1 = IsVectorPoint(last) ? '5' : last.m_planeCode;
+        in.secondNeeded = in.pivotTarget = true;
+        break;
+    case Kind::Line:
+        in.a = V(last.m_geometry.line.start);
+        in.b = V(last.m_geometry.line.end);
+        in.c1 = in.c2 = last.GetProjectionPlane();
+        break;
+    case Kind::Circle:
+    case Kind::ThreadLocation:
+        in.a = V(last.m_geometry.circle.centre);
+        in.c1 = last.GetProjectionPlane();
+        in.secondNeeded = in.pivotTarget = true;
+        break;
+    case Kind::Intersect4:
+        in.a = V(last.m_geometry.slot.point);
+        in.c1 = last.GetProjectionPlane();
+        in.secondNeeded = in.pivotTarget = true;
+        break;
+    case Kind::Sphere:
+        in.a = V(last.m_geometry.sphere.centre);
+        in.c1 = last.GetProjectionPlane();
+        in.secondNeeded = true;
+        in.pivotTarget = pivot;
+        break;
+    case Kind::Plane: {
+        const int axis = AxisOfStateWord(current.m_primaryAxis);
+        if (axis < 0)
+            return false;
+        const char letter = axis == 0 ? 'B' : axis == 1 ? 'C' : 'A';
+        Vec3 axisDir{};
+        Vec3 origin{};
+        if (g_currentPcs == 0) {
+            axisDir[static_cast<std::size_t>(axis)] = 1.0;
+        } else {
+            axisDir = V(current.m_axes[axis]);
+            origin = V(current.m_origin);
+        }
+        const Vec3 normal = Unit(V(last.m_geometry.plane.normal));
+        double nArr[3];
+        double aArr[3];
+        normal.ToArray(nArr);
+        axisDir.ToArray(aArr);
+        if (VecIsParallel(nArr, aArr, 3))
+            return false;
+        // A and B on the line where the measured plane cuts the base plane.
+        const Vec3 w = Cross(normal, Cross(normal, axisDir));
+        const Vec3 p0 = V(last.m_geometry.plane.point);
+        const double t = Dot(origin - p0, axisDir) / Dot(w, axisDir);
+        in.a = p0 + t * w;
+        in.b = in.a + Cross(normal, axisDir);
+        in.c1 = in.c2 = letter;
+        g_formatFlags.ClearBit(formatbit::kFromHits);
+        g_probeDirection = '5';
+        break;
+    }
+    case Kind::Cylinder:
+    case Kind::Cone:
+        in.a = V(last.m_geometry.cylinder.axisPoint1);
+        in.b = V(last.m_geometry.cylinder.axisPoint2);
+        in.c1 = last.GetProjectionPlane();
+        if (pivot) {
+            in.pivotTarget = true;
+            in.a = LocationInMachine(last);
+        } else if (before && (before->m_kind == Kind::Cylinder || before->m_kind == Kind::Cone) &&
+                   before->GetProjectionPlane() == in.c1) {
+            in.a = LocationInMachine(last);
+            in.secondNeeded = true;
+        } else {
+            in.c2 = in.c1;
+            in.askBase = true;
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool PcsCommands::OnPcsAlign(unsigned id)
 {
     const bool pivot = id == cmd::kPivotAlign;
@@ -454,95 +556,19 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     g_pcsTable[n] = g_pcsTable[g_currentPcs];
     const view_tp& current = g_pcsTable[g_currentPcs];
     const std::uint32_t lastId = last->GetId();
-    bool secondNeeded = false;
-    bool askBase = false;
-    bool pivotTarget = false;
     int count = 1;
     char choice = 0;
-    Vec3 a{};
-    Vec3 b{};
-    char c1 = 0;
-    char c2 = 0;
     ent_tp* before = DatumFeature(-2);
-
-    switch (last->m_kind) {
-    case Kind::Point:
-        a = AlignPointOf(*last);
-        c1 = IsVectorPoint(*last) ? '5' : last->m_planeCode;
-        secondNeeded = pivotTarget = true;
-        break;
-    case Kind::Line:
-        a = V(last->m_geometry.line.start);
-        b = V(last->m_geometry.line.end);
-        c1 = c2 = last->GetProjectionPlane();
-        break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
-        a = V(last->m_geometry.circle.centre);
-        c1 = last->GetProjectionPlane();
-        secondNeeded = pivotTarget = true;
-        break;
-    case Kind::Intersect4:
-        a = V(last->m_geometry.slot.point);
-        c1 = last->GetProjectionPlane();
-        secondNeeded = pivotTarget = true;
-        break;
-    case Kind::Sphere:
-        a = V(last->m_geometry.sphere.centre);
-        c1 = last->GetProjectionPlane();
-        secondNeeded = true;
-        pivotTarget = pivot;
-        break;
-    case Kind::Plane: {
-        const int axis = AxisOfStateWord(current.m_primaryAxis);
-        if (axis < 0)
-            return refuse(kNoFeatures);
-        const char letter = axis == 0 ? 'B' : axis == 1 ? 'C' : 'A';
-        Vec3 axisDir{};
-        Vec3 origin{};
-        if (g_currentPcs == 0) {
-            axisDir[static_cast<std::size_t>(axis)] = 1.0;
-        } else {
-            axisDir = V(current.m_axes[axis]);
-            origin = V(current.m_origin);
-        }
-        const Vec3 normal = Unit(V(last->m_geometry.plane.normal));
-        double nArr[3];
-        double aArr[3];
-        normal.ToArray(nArr);
-        axisDir.ToArray(aArr);
-        if (VecIsParallel(nArr, aArr, 3))
-            return refuse(kNoFeatures);
-        // A and B on the line where the measured plane cuts the base plane.
-        const Vec3 w = Cross(normal, Cross(normal, axisDir));
-        const Vec3 p0 = V(last->m_geometry.plane.point);
-        const double t = Dot(origin - p0, axisDir) / Dot(w, axisDir);
-        a = p0 + t * w;
-        b = a + Cross(normal, axisDir);
-        c1 = c2 = letter;
-        g_formatFlags.ClearBit(formatbit::kFromHits);
-        g_probeDirection = '5';
-        break;
-    }
-    case Kind::Cylinder:
-    case Kind::Cone:
-        a = V(last->m_geometry.cylinder.axisPoint1);
-        b = V(last->m_geometry.cylinder.axisPoint2);
-        c1 = last->GetProjectionPlane();
-        if (pivot) {
-            pivotTarget = true;
-            a = LocationInMachine(*last);
-        } else if (before && (before->m_kind == Kind::Cylinder || before->m_kind == Kind::Cone) &&
-                   before->GetProjectionPlane() == c1) {
-            a = LocationInMachine(*last);
-            secondNeeded = true;
-        } else {
-            c2 = c1;
-            askBase = true;
-        }
-        break;
-    default: return refuse(kNoFeatures);
-    }
+    AlignmentInputs in;
+    if (!AlignmentInputsOf(*last, before, current, pivot, in))
+        return refuse(kNoFeatures);
+    Vec3& a = in.a;
+    Vec3& b = in.b;
+    char& c1 = in.c1;
+    char& c2 = in.c2;
+    bool& secondNeeded = in.secondNeeded;
+    const bool askBase = in.askBase;
+    const bool pivotTarget = in.pivotTarget;
 
     int pivotAxis = -1;
     if (pivot) {
