@@ -341,14 +341,18 @@ TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
     const double pixelsPerUnit = viewer.m_zoom * dpi / 100.0;
     const CPoint pixel(4 + static_cast<int>(std::lround(p.x * pixelsPerUnit)),
                        client.Height() - 4 - static_cast<int>(std::lround(p.y * pixelsPerUnit)));
-    // The call-out box fills with light grey (240, 240, 240).
-    auto calloutPixels = [&viewer] {
+    // The call-out box fills with light grey (240, 240, 240). Only the plot area is counted:
+    // the rest of the window holds a blinking caret and controls of the same grey.
+    CRect plot;
+    area->GetWindowRect(&plot);
+    viewer.ScreenToClient(&plot);
+    auto calloutPixels = [&viewer, plot] {
         CBitmap shot;
         EXPECT_TRUE(viewer.PrintWindow(shot));
         const CSize size = shot.GetBitmapDimension();
         int count = 0;
-        for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
+        for (int y = std::max(0, plot.top); y < std::min(size.cy, plot.bottom); ++y)
+            for (int x = std::max(0, plot.left); x < std::min(size.cx, plot.right); ++x)
                 count += shot.GetPixel(x, y) == RGB(240, 240, 240);
         return count;
     };
@@ -361,7 +365,9 @@ TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
 
     CScriptedDriver::ReleaseMouseAt(*area, pixel);
     EXPECT_EQ(viewer.m_selectedNumber, -1);
-    EXPECT_EQ(calloutPixels(), before);
+    // The plot's clock text may have turned a second meanwhile, which moves a few of its
+    // smoothed pixels; the call-out box is over a thousand.
+    EXPECT_LT(std::abs(calloutPixels() - before), 100) << "the call-out box is gone";
 }
 
 // The viewer opens where it stood when the last one closed; a run centres it on its owner
