@@ -4,6 +4,7 @@
 // list and the 3-D view; saved, opened again and run, they are measured again. With the
 // block's IGES model, points taken against its picked faces give the same deviations.
 #include "devices/simulated_machine.h"
+#include "devices/simulator_pendant.h"
 #include "graphics/graphics_manager.h"
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
@@ -16,6 +17,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/hit_tp.h"
 #include "model/main_object.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
@@ -122,6 +124,15 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return VectorPoints().size() >= points && m_machine->IsSettled(); }))
             << m_frame->GetStatusText() << " " << m_script.LastMessage();
         AfxPumpMessages();
+    }
+
+    // The operator presses IP on the simulator's pendant where the probe stands.
+    void PressIp()
+    {
+        m_machine->ShowPendant();
+        ASSERT_NE(m_machine->GetPendant(), nullptr);
+        CDialogScript(*m_machine->GetPendant()).Click(CSimulatorPendant::kSignalIp);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
 
     CSimulatedMachine* m_machine = nullptr;
@@ -246,6 +257,7 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         ASSERT_EQ(m_frame->m_machine->Session().Command(), 938) << m_script.LastMessage();
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
+        PressIp(); // clear of the block: the run's path goes this way round
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, t.above.z));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         const std::size_t before = VectorPoints().size();
@@ -263,6 +275,50 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
+        PressIp();
     }
     EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/vector_points_cad.png"));
+
+    // Saved, opened again and run DCC: each point is probed again where it was taken, with
+    // the nominal and the deviation it had.
+    std::vector<Vec3> taught;
+    std::vector<Vec3> nominals;
+    for (const ent_tp* p : VectorPoints()) {
+        ASSERT_NE(p->m_hitList, nullptr);
+        taught.push_back(Vec3::FromArray(static_cast<const hit_tp*>(p->m_hitList->GetTail())->m_position));
+        nominals.push_back({p->GetTolNominal(0), p->GetTolNominal(1), p->GetTolNominal(2)});
+    }
+    ASSERT_EQ(taught.size(), std::size(touches));
+    const std::string path = m_dir + "/parts/cad_points.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    m_frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    m_machine->ClearCallLog();
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    int probes = 0;
+    for (const SMachineCall& c : m_machine->GetCallLog())
+        probes += c.name == "ProbeAt" ? 1 : 0;
+    EXPECT_EQ(probes, static_cast<int>(taught.size())) << "the run probed each point again";
+    const std::vector<const ent_tp*> run = VectorPoints();
+    ASSERT_EQ(run.size(), taught.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(run[i]->m_hitList, nullptr);
+        const Vec3 hit = Vec3::FromArray(static_cast<const hit_tp*>(run[i]->m_hitList->GetTail())->m_position);
+        EXPECT_NEAR(Distance(hit, taught[i]), 0.0, 10 * kVectorNoise);
+        EXPECT_NEAR(Distance({run[i]->GetTolNominal(0), run[i]->GetTolNominal(1), run[i]->GetTolNominal(2)}, nominals[i]),
+                    0.0, 1e-9);
+        EXPECT_NEAR(run[i]->GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+    }
 }
