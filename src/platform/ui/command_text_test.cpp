@@ -156,3 +156,33 @@ TEST(CommandTextTest, MenusToolTipsAndStatusPromptsReadTheCommandsTexts)
     EXPECT_EQ(status.GetPaneText(0), "Measure a Plane.") << "a removed source says nothing";
     frame.EndCommandPrompt();
 }
+
+// The pointer resting on a greyed item of an open menu makes it the menu's active item, and
+// the status line says why the command is greyed.
+TEST(CommandTextTest, AGreyedMenuItemUnderThePointerSaysWhy)
+{
+    CScriptedDriver driver;
+    CPromptFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Kalvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, kMenu));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&frame));
+    const UINT panes[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(panes, 1));
+    int owner = 0;
+    AddDisabledReasonSource(&owner, [](UINT id) {
+        return id == kPlane ? std::string("Plane: no stylus is active.") : std::string();
+    });
+    frame.SetMessageText("Ready");
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(frame, kPlane));
+    QAction* plane = MenuAction(frame, kPlane);
+    ASSERT_NE(plane, nullptr);
+    plane->setEnabled(false); // greyed as the menu opened
+    QMenu* menu = qobject_cast<QMenu*>(plane->parent());
+    ASSERT_NE(menu, nullptr);
+    menu->setActiveAction(plane);
+    EXPECT_EQ(menu->activeAction(), plane) << "the greyed item takes the pointer";
+    EXPECT_EQ(status.GetPaneText(0), "Plane: no stylus is active.");
+    RemoveDisabledReasonSource(&owner);
+    frame.EndCommandPrompt();
+    menu->close();
+}

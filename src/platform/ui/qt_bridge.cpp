@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QThread>
@@ -485,6 +486,24 @@ COLORREF FromQColor(const QColor& c)
     return RGB(c.red(), c.green(), c.blue());
 }
 
+namespace {
+
+// Greyed menu items light up under the pointer as on Windows, so that the status line can say
+// why a command is greyed while the pointer rests on it.
+class CLayerStyle : public QProxyStyle {
+public:
+    explicit CLayerStyle(QStyle* base) : QProxyStyle(base) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 void EnsureApplication()
 {
     if (QCoreApplication::instance())
@@ -499,7 +518,7 @@ void EnsureApplication()
     // The toolkit has taken the user's locale for every category; numbers go back to '.'.
     UseUserLocaleExceptNumbers();
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+        QApplication::setStyle(new CLayerStyle(style));
     QObject::connect(app, &QApplication::focusChanged, app, &OnFocusChanged);
 }
 
