@@ -296,6 +296,25 @@ TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), "+ Y") != texts.end());
 }
 
+// The vertical axis label reads down the plot with the tops of its letters to the right, so
+// its reference point stands at least one text height right of the plot's edge: at x = 0 the
+// whole label lay outside the plot.
+TEST_F(ProfilerTest, TheVerticalAxisLabelStandsInsideThePlot)
+{
+    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    CRecordingDC dc(100, CSize(800, 800));
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    int labels = 0;
+    for (const DrawOp& op : dc.Ops()) {
+        if (op.kind != DrawOp::Kind::Text || op.text != viewer.MakeView().data->vLabel)
+            continue;
+        ++labels;
+        EXPECT_GE(op.rect.left, std::abs(op.rect.Height())) << op.text;
+    }
+    EXPECT_EQ(labels, 1);
+}
+
 TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 {
     CFeatureProfiler viewer(host, document, status, run, plane, nullptr);

@@ -292,8 +292,12 @@ void DrawProfilePlot(CDC& dc, const ProfilePlotView& v, int d, int e)
         dc.TextOut(static_cast<int>(0.26 * d) + 200, static_cast<int>(0.04 * e), v.dateText);
     dc.SelectObject(&axisFont);
     dc.TextOut(static_cast<int>(0.15 * d) + 2, static_cast<int>(0.04 * e), data.hLabel);
+    // The vertical label reads down the plot with the tops of its letters to the right: at
+    // x = 0 it lay left of the plot and was cut away. It stands right of the plot's edge and
+    // ends just above the vertical arrow's tip.
     dc.SelectObject(&verticalFont);
-    dc.TextOut(0, static_cast<int>(0.15 * d) + 4, data.vLabel);
+    const CSize vertical = dc.GetTextExtent(data.vLabel);
+    dc.TextOut(std::abs(vertical.cy), static_cast<int>(0.15 * d) + 4 + std::abs(vertical.cx), data.vLabel);
 
     // The title, centred at the top of the plot.
     dc.SelectObject(&titleFont);
