@@ -1,6 +1,8 @@
 #include "shell/report_link.h"
 
+#include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/main_object.h"
 #include "model/globals.h"
 #include "machine/machine_link.h"
 #include "results/result_win.h"
@@ -81,6 +83,24 @@ int CReportControlHost::GetHighestFeatureNumber()
 {
     // The number of the last feature: the record count includes the program's header entries.
     return m_frame.m_store.m_lastFeatureNumber;
+}
+
+int CReportControlHost::GetSelectedFeatureNumber()
+{
+    MainObject* program = m_frame.m_store.m_program;
+    if (!program || !m_frame.m_resultsView)
+        return 0;
+    // A pick name is the feature's unique id times 10000 plus the picked item.
+    const ent_tp* one = nullptr;
+    for (const std::uint32_t pick : m_frame.m_resultsView->m_pickNames) {
+        const ent_tp* f = program->FindById(pick / 10000);
+        if (!f || f == one)
+            continue;
+        if (one)
+            return 0;
+        one = f;
+    }
+    return one ? one->m_featureNumber : 0;
 }
 
 int CReportControlHost::GetResultTopIndex()

@@ -26,6 +26,7 @@ public:
     CReportControlHost(CMainFrame& frame, ReportCommands& report) : m_frame(frame), m_report(report) {}
 
     int GetHighestFeatureNumber() override;
+    int GetSelectedFeatureNumber() override;
     int GetResultTopIndex() override;
     void SetResultTopIndex(int index) override;
     void ClearOutOfToleranceSet() override;

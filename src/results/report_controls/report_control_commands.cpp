@@ -61,8 +61,13 @@ bool ReportControlCommands::HasFeatures() const
 
 int ReportControlCommands::TargetNumber() const
 {
-    const int context = m_document.GetContextFeatureNumber();
-    return context > 0 ? context : m_host->GetHighestFeatureNumber();
+    // The line the context menu was opened on, else the one feature the operator selected,
+    // else the last feature.
+    if (const int context = m_document.GetContextFeatureNumber(); context > 0)
+        return context;
+    if (const int selected = m_host->GetSelectedFeatureNumber(); selected > 0)
+        return selected;
+    return m_host->GetHighestFeatureNumber();
 }
 
 bool ReportControlCommands::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -392,6 +392,33 @@ TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
     EXPECT_GE(m_document.m_recoveryCopies, 2); // Auto Tags, then the caller after OK
 }
 
+TEST_F(ReportControlCommandsTest, FeatureTagsOpenOnTheChosenFeature)
+{
+    Add(MakeFeature(Kind::Point, 1, 'A', 1.0, 2.0));
+    Add(MakeFeature(Kind::Circle, 2, '2'));
+    Add(MakeFeature(Kind::Circle, 3, '2'));
+    struct Case { const char* name; int context; int selected; const char* shown; };
+    const Case cases[] = {
+        {"nothing chosen: the last feature", 0, 0, "3"},
+        {"one feature selected in the list or the 3-D view", 0, 1, "1"},
+        {"the line the context menu was opened on wins", 2, 1, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_document.m_contextFeatureNumber = c.context;
+        m_host->selected = c.selected;
+        std::string shown;
+        CScriptedDriver script;
+        script.OnDialog(CPrintException::IDD, [&shown](CDialogScript& d) {
+            shown = d.Text(CPrintException::kNumber);
+            d.Click(IDCANCEL);
+        });
+        m_commands->OnCommand(cmd::kFeatureTag);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared)
 {
     ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A'));

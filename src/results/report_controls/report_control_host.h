@@ -13,6 +13,9 @@ public:
     virtual ~IReportControlHost() = default;
     /// The highest feature number of the program (the frame's feature counter).
     [[nodiscard]] virtual int GetHighestFeatureNumber() = 0;
+    /// The number of the one feature selected in the results list or the 3-D view; 0 when
+    /// none or several are.
+    [[nodiscard]] virtual int GetSelectedFeatureNumber() { return 0; }
     [[nodiscard]] virtual int GetResultTopIndex() = 0;
     virtual void SetResultTopIndex(int index) = 0;
     /// Empties the results list's out-of-tolerance set (a rebuild refills it).

@@ -10,10 +10,12 @@ namespace reporttest {
 
 struct ScriptedControlHost : IReportControlHost {
     int highest = 0;
+    int selected = 0;
     int zooms = 0, prints = 0, ootClears = 0;
     int top = 0;
     std::vector<int> steps;
     int GetHighestFeatureNumber() override { return highest; }
+    int GetSelectedFeatureNumber() override { return selected; }
     int GetResultTopIndex() override { return top; }
     void SetResultTopIndex(int index) override { top = index; }
     void ClearOutOfToleranceSet() override { ++ootClears; }
