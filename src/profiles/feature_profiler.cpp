@@ -426,6 +426,11 @@ void CFeatureProfiler::BuildProfileData()
     }
     m_rowLabel[4] = "Points in Profile";
     m_rowValue[4] = Format("%d", count);
+    // No number without its name: a flatness belongs to a planar profile only, and the
+    // mean along the deviation axis is the average whatever the profile.
+    if (!m_planar)
+        m_rowValue[0].clear();
+    m_rowLabel[5] = m_rowValue[5].empty() ? std::string() : std::string("Average");
     PushTexts();
 }
 

@@ -202,6 +202,29 @@ TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
     EXPECT_FALSE(viewer.m_planar);
 }
 
+TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
+{
+    struct Case { const char* name; int command; std::size_t hits; bool planar; };
+    const Case cases[] = {
+        {"a plane being measured", static_cast<int>(cmd::kMeasurePlane), kPlaneHits.size(), true},
+        {"a scan or another feature", static_cast<int>(cmd::kMeasureCircle), kPlaneHits.size(), false},
+        {"too few hits for a plane", static_cast<int>(cmd::kMeasurePlane), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.m_hits.assign(kPlaneHits.begin(), kPlaneHits.begin() + static_cast<std::ptrdiff_t>(c.hits));
+        host.m_command = c.command;
+        CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
+        ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+        EXPECT_EQ(viewer.m_planar, c.planar);
+        for (int row = 0; row < 6; ++row)
+            if (!viewer.RowValue(row).empty())
+                EXPECT_FALSE(viewer.RowLabel(row).empty()) << "row " << row << " shows " << viewer.RowValue(row);
+        EXPECT_EQ(viewer.RowLabel(5), "Average");
+        EXPECT_EQ(viewer.RowValue(0).empty(), !c.planar) << "flatness only for a planar profile";
+    }
+}
+
 TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 {
     CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
