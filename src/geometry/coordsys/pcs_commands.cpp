@@ -193,8 +193,8 @@ void PcsCommands::MakeEstablished(int entry)
     g_pcsTable[entry].m_serial = g_pcsSerial;
     g_formatFlags.ClearBit(formatbit::kPcsPending);
     // From the first part system on, the features measured before it are labelled as machine
-    // values: their lines are written again (a run rebuilds the list itself).
-    if (g_pcsSerial == 1 && g_runState == 0)
+    // values: their lines are written again, in a run as well.
+    if (g_pcsSerial == 1)
         m_document.RebuildResultList(true);
 }
 

@@ -173,7 +173,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
     const Case cases[] = {
         {"the first system", 0, 1, 1},
         {"a second system changes no earlier label", 0, 2, 1},
-        {"during a run", 1, 1, 0},
+        {"during a run", 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
