@@ -210,7 +210,9 @@ void DrawCircleGlyph(const ent_tp& f, const GlyphStyle& s)
     glPopMatrix();
 }
 
-void DrawPlaneGlyph(const ent_tp& f, const GlyphStyle& s)
+} // namespace
+
+Vec3 PlaneGlyphCentre(const ent_tp& f)
 {
     const Vec3 normal = Vec3::FromArray(f.m_geometry.plane.normal);
     Vec3 centre = Vec3::FromArray(f.m_geometry.plane.point);
@@ -228,6 +230,15 @@ void DrawPlaneGlyph(const ent_tp& f, const GlyphStyle& s)
             IW_SUCCESS)
             centre = {projected.x, projected.y, projected.z};
     }
+    return centre;
+}
+
+namespace {
+
+void DrawPlaneGlyph(const ent_tp& f, const GlyphStyle& s)
+{
+    const Vec3 normal = Vec3::FromArray(f.m_geometry.plane.normal);
+    const Vec3 centre = PlaneGlyphCentre(f);
     Vec3 u, v, z;
     if (!AxisFrame(normal, u, v, z))
         return;

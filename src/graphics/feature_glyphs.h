@@ -37,5 +37,8 @@ struct GlyphStyle {
 void DrawFeatureGlyph(const ent_tp& feature, const GlyphStyle& style);
 /// The whisker plot of a feature's hits against the CAD model alone.
 void DrawWhiskerPlot(const ent_tp& feature, const GlyphStyle& style);
+/// Where a plane's square and label stand (machine inches): the mean of its hits projected
+/// onto the plane, else the plane's stored point (its pierce point on an axis).
+[[nodiscard]] Vec3 PlaneGlyphCentre(const ent_tp& plane);
 /// A cross of half-size h at p.
 void DrawCross(Vec3 p, double h);

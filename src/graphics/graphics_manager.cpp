@@ -1,5 +1,7 @@
 #include "graphics/graphics_manager.h"
 
+#include "graphics/feature_glyphs.h"
+
 #include "graphics/graphics_host.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
@@ -91,7 +93,7 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
     case Kind::Point: p = Vec3::FromArray(g.point.position); return true;
     case Kind::Line: p = (Vec3::FromArray(g.line.start) + Vec3::FromArray(g.line.end)) * 0.5; return true;
     case Kind::Circle: p = Vec3::FromArray(g.circle.centre); return true;
-    case Kind::Plane: p = Vec3::FromArray(g.plane.point); return true;
+    case Kind::Plane: p = PlaneGlyphCentre(f); return true; // on its square, not its axis pierce point
     case Kind::Cylinder: p = Vec3::FromArray(g.cylinder.axisPoint2); return true;
     case Kind::Cone: p = Vec3::FromArray(g.cone.axisPoint2); return true;
     case Kind::Sphere: p = Vec3::FromArray(g.sphere.centre); return true;

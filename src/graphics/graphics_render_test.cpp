@@ -1,6 +1,7 @@
 // Off-screen renders of a small program: pixels where the glyphs project, picking by
 // position, and features that disappear when deleted. Screenshots go to test-output.
 #include "graphics/graphics_manager.h"
+#include "graphics/feature_glyphs.h"
 #include "graphics/graphics_test_support.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
@@ -343,4 +344,25 @@ TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
     graphics.SetPartOutline({});
     graphics.ZoomToFit();
     EXPECT_NEAR(graphics.View().rotationCentre.x, 0.0, 1e-9);
+}
+
+TEST(PlaneGlyphCentreTest, SquareAndLabelStandOnTheHitsNotOnTheAxisPiercePoint)
+{
+    // The top face of the example block: stored point is its pierce point on the Z axis.
+    ent_tp plane;
+    plane.m_kind = Kind::Plane;
+    Vec3{0, 0, 2}.ToArray(plane.m_geometry.plane.point);
+    Vec3{0, 0, 1}.ToArray(plane.m_geometry.plane.normal);
+    EXPECT_EQ(PlaneGlyphCentre(plane), (Vec3{0, 0, 2})) << "no hits: nothing better than the stored point";
+    plane.m_hitList = new CObList;
+    // Probe-ball centres a tip radius above the face, around (10, 12).
+    for (const Vec3& p : {Vec3{9, 11, 2.04}, Vec3{11, 11, 2.04}, Vec3{11, 13, 2.04}, Vec3{9, 13, 2.04}}) {
+        auto* hit = new hit_tp;
+        p.ToArray(hit->m_position);
+        plane.m_hitList->AddTail(hit);
+    }
+    const Vec3 centre = PlaneGlyphCentre(plane);
+    EXPECT_NEAR(centre.x, 10.0, 1e-12);
+    EXPECT_NEAR(centre.y, 12.0, 1e-12);
+    EXPECT_NEAR(centre.z, 2.0, 1e-12) << "on the plane, not at the ball centres";
 }

@@ -559,11 +559,12 @@ int ReportRenderer::PrintDistanceBlock(const ent_tp& f, double y)
         else if (In(code, "28"))
             CoordinateRow(rows, 0, 'Z');
         else if (In(code, "ABC"))
-            rows.Set(1, "Pol-A", code == 'A' ? 19 : code == 'B' ? 20 : 21, 9, kIdx);
+            rows.Set(1, "Pol-A", code == 'A' ? 19 : code == 'B' ? 20 : 21, 9, kIdx, true);
         else {
-            rows.Set(3, "AX/Y", 19, 5, 4);
-            rows.Set(4, "AY/Z", 20, 6, 5);
-            rows.Set(5, "AZ/X", 21, 7, 6);
+            // Angles print with the degree mark, never an inch mark.
+            rows.Set(3, "AX/Y", 19, 5, 4, true);
+            rows.Set(4, "AY/Z", 20, 6, 5, true);
+            rows.Set(5, "AZ/X", 21, 7, 6, true);
             lines = 1;
         }
     }
@@ -580,7 +581,7 @@ int ReportRenderer::PrintFourPointIntersectBlock(const ent_tp& f, double y)
     const char code = f.m_planeCode;
     if (Polar(f)) {
         rows.Set(0, "Pol-R", 13, 8, kIdx);
-        rows.Set(1, "Pol-A", 16, 9, kIdx);
+        rows.Set(1, "Pol-A", 16, 9, kIdx, true);
     } else {
         const char* axes = code == '2' ? "XY" : code == '4' ? "ZX" : code == '6' ? "YZ" : "";
         for (int i = 0; axes[i]; ++i)
@@ -589,10 +590,11 @@ int ReportRenderer::PrintFourPointIntersectBlock(const ent_tp& f, double y)
     if (code == '2' || code == '4' || code == '6') {
         const int index = code == '2' ? 4 : code == '4' ? 6 : 5;
         const int tag = code == '2' ? 5 : code == '4' ? 7 : 6;
-        rows.Set(2, code == '2' ? "AX/Y" : code == '4' ? "AZ/X" : "AY/Z", index, tag, kIdx);
-        rows.Set(3, "Sup.", index + 30, tag, -1);
+        rows.Set(2, code == '2' ? "AX/Y" : code == '4' ? "AZ/X" : "AY/Z", index, tag, kIdx, true);
+        rows.Set(3, "Sup.", index + 30, tag, -1, true);
     }
-    // Every row prints as a length; the hit-line angle replaces characteristic 4, 5 or 6.
+    // Positions print as lengths, angles with the degree mark; the hit-line angle replaces
+    // characteristic 4, 5 or 6.
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         const BlockRow& row = rowData[i];
@@ -601,7 +603,7 @@ int ReportRenderer::PrintFourPointIntersectBlock(const ent_tp& f, double y)
         const double top = m_mode == kFullReport ? y - m_lineHeight * n++ : (i < 3 ? y : y - m_lineHeight);
         const int column = m_mode == kFullReport ? 0 : GetValueWidthCode(i);
         const double value = i == 2 ? f.GetHitLinesAngle() : f.GetCharacteristicValue(row.index, true, false);
-        PrintDecimalValue(Metric(f), false, value, m_precision, column, top, false, row.label, nullptr, false, {});
+        PrintDecimalValue(Metric(f), row.angle, value, m_precision, column, top, false, row.label, nullptr, false, {});
         if (row.slot >= 0 && f.HasTolerance(row.slot)) {
             double limits[3];
             const std::string mark = f.GetReportTolerance(value, row.index, row.slot, limits);

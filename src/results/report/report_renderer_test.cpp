@@ -548,6 +548,38 @@ TEST_F(ReportRendererTest, TitlesNameTheMachineSystemOnceAPartSystemExists)
     EXPECT_EQ(titlesNamingIt(), 1) << "the first circle's title only";
 }
 
+TEST_F(ReportRendererTest, PolarAnglesOfDistancesAndIntersectionsPrintInDegrees)
+{
+    struct Case { const char* name; std::int16_t kind; char plane; char creation; };
+    const Case cases[] = {
+        {"distance in the XY plane", Kind::Distance, 'A', 'C'},
+        {"four-point intersection", Kind::Intersect4, '2', 'I'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_program.object.DeleteAllFeatures();
+        m_device.Reset();
+        // The two bores of the example block: 1.5 back along X, 1 along Y.
+        auto f = MakeFeature(c.kind, 1, c.plane, -1.5, 1.0, 0.0);
+        f->m_creationCode = c.creation;
+        f->m_geometry.distance.vector[0] = -1.5;
+        f->m_geometry.distance.vector[1] = 1.0;
+        f->m_formatFlags.SetBit(formatbit::kPolar);
+        m_program.Add(std::move(f));
+        ASSERT_TRUE(Print(kFullReport).printed);
+        const auto& ops = m_device.pages.at(0);
+        const DrawOp* label = FindText(ops, "Pol-A");
+        ASSERT_NE(label, nullptr);
+        const DrawOp* value = nullptr;
+        for (const DrawOp& op : ops)
+            if (&op != label && op.kind == DrawOp::Kind::Text && op.rect.top == label->rect.top)
+                value = &op;
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text.find('"'), std::string::npos) << "an angle is no length: " << value->text;
+        EXPECT_NE(value->text.find('\xB0'), std::string::npos) << value->text;
+    }
+}
+
 TEST_F(ReportRendererTest, FixtureUsagePrintsOnlyTheTextsGiven)
 {
     struct Case { const char* name; std::array<std::string, 3> fixtures; const char* printed; };
