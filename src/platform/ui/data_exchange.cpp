@@ -340,6 +340,35 @@ bool BlankOrNumber(const std::string& text)
     return text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value);
 }
 
+bool BlankOrInteger(const std::string& text)
+{
+    long long value = 0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseLong(text, value);
+}
+
+// The first edit named whose text fails the test takes the focus, its text selected, after
+// the message; false then.
+bool CheckEditTexts(CWnd* dialog, std::span<const int> ids, bool (*passes)(const std::string&), UINT message)
+{
+    KX_ASSERT(dialog, return false);
+    CDataExchange dx(dialog, TRUE);
+    for (int id : ids) {
+        const CWnd* edit = dialog->GetDlgItem(id);
+        if (!edit)
+            continue;
+        if (passes(edit->GetWindowText()))
+            continue;
+        dx.PrepareEditCtrl(id);
+        AfxMessageBox(message);
+        try {
+            dx.Fail();
+        } catch (const CUserException&) {
+        }
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void DDV_NumberText(CDataExchange* pDX, const std::string& text)
@@ -352,23 +381,17 @@ void DDV_NumberText(CDataExchange* pDX, const std::string& text)
 
 bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
 {
-    KX_ASSERT(dialog, return false);
-    CDataExchange dx(dialog, TRUE);
-    for (int id : ids) {
-        const CWnd* edit = dialog->GetDlgItem(id);
-        if (!edit)
-            continue;
-        if (BlankOrNumber(edit->GetWindowText()))
-            continue;
-        dx.PrepareEditCtrl(id);
-        AfxMessageBox(AFX_IDP_PARSE_REAL);
-        try {
-            dx.Fail();
-        } catch (const CUserException&) {
-        }
-        return false;
-    }
-    return true;
+    return CheckEditTexts(dialog, ids, BlankOrNumber, AFX_IDP_PARSE_REAL);
+}
+
+bool CheckIntegerTexts(CWnd* dialog, std::span<const int> ids)
+{
+    return CheckEditTexts(dialog, ids, BlankOrInteger, AFX_IDP_PARSE_INT);
+}
+
+bool CheckIntegerTexts(CWnd* dialog, std::initializer_list<int> ids)
+{
+    return CheckIntegerTexts(dialog, std::span<const int>(ids.begin(), ids.size()));
 }
 
 bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids)

@@ -91,3 +91,8 @@ void DDV_NumberText(CDataExchange* pDX, const std::string& text);
 /// Ids of controls the dialog does not have are passed over.
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids);
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids);
+/// As CheckNumberTexts for edits that hold a whole number (a feature or coordinate-system
+/// number, a count): blank or one integer, blanks around it allowed; "1.5", "12abc" and
+/// "1,0" get the framework's integer message instead.
+[[nodiscard]] bool CheckIntegerTexts(CWnd* dialog, std::span<const int> ids);
+[[nodiscard]] bool CheckIntegerTexts(CWnd* dialog, std::initializer_list<int> ids);

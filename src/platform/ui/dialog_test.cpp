@@ -264,6 +264,53 @@ TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
     }
 }
 
+class CIntegerTextsDialog : public CProbeDialog {
+public:
+    void OnOK() override
+    {
+        if (CheckIntegerTexts(this, {kCount, 999, kDiameter}))
+            EndDialog(IDOK);
+    }
+};
+
+TEST(CDialogTest, IntegerTextsAreBlankOrWholeIntegers)
+{
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* diameter;
+        UINT refused; // 0: accepted
+    };
+    const Case cases[] = {
+        {"two integers", "12", "-3", 0},
+        {"blanks around an integer and a blank edit", " 7 ", "   ", 0},
+        {"a fraction", "1.5", "1", kCount},
+        {"letters after the number", "1", "12abc", kDiameter},
+        {"a decimal comma", "1,0", "1", kCount},
+        {"a word", "1", "two", kDiameter},
+        {"beyond every integer", "99999999999999999999", "1", kCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        CIntegerTextsDialog dialog;
+        script.OnDialog([&](CDialogScript& d) {
+            d.Type(kCount, c.count);
+            d.Type(kDiameter, c.diameter);
+            d.Click(IDOK);
+            if (!c.refused)
+                return;
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(script.LastMessage(), "Please enter an integer.");
+            EXPECT_EQ(d.FocusId(), c.refused);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.refused ? IDCANCEL : IDOK);
+        EXPECT_EQ(script.MessageBoxes().size(), c.refused ? 1u : 0u);
+        EXPECT_TRUE(script.Errors().empty());
+    }
+}
+
 // A number kept as text and checked in the exchange.
 class CNumberExchangeDialog : public CProbeDialog {
 public:
