@@ -180,6 +180,9 @@ short CExportSelector::ExportPcs() const
 void CExportSelector::OnExport()
 {
     ReadControls();
+    // "2x" or "abc" would export in coordinate system 2 or the machine's own.
+    if (m_format == 1 && !CheckIntegerTexts(this, {kPcs}))
+        return;
     int ticked = 0;
     for (int flag : m_selection)
         ticked += flag != 0;

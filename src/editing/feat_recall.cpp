@@ -247,6 +247,8 @@ void CFeatRecall::OnHScroll(UINT, UINT, CWnd*)
 
 void CFeatRecall::OnOK()
 {
+    if (!CheckIntegerTexts(this, {kNumber}))
+        return;
     UpdateData(TRUE);
     const std::string typed = GetDlgItemText(kNumber);
     if (!typed.empty())

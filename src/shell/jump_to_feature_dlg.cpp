@@ -51,6 +51,8 @@ void CJumpToFeatureDlg::DoDataExchange(CDataExchange* pDX)
 
 void CJumpToFeatureDlg::OnOK()
 {
+    if (!CheckIntegerTexts(this, {kNumber}))
+        return;
     m_text = GetDlgItemText(kNumber);
     const int number = LeadingInteger(m_text);
     if (number < m_lowest || number > m_highest) {

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,17 +107,22 @@ TEST_F(ScreenCommandsTest, JumpDialogTakesOnlyNumbersInItsRange)
     m_script.OnDialog(CJumpToFeatureDlg::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CJumpToFeatureDlg::kLowest), "1");
         EXPECT_EQ(d.Text(CJumpToFeatureDlg::kHighest), "12");
-        for (const char* refused : {"0", "-3", "abc", "13"}) {
+        for (const char* refused : {"0", "-3", "abc", "13", "12th", "1,2", "2.5"}) {
             SCOPED_TRACE(refused);
             d.Type(CJumpToFeatureDlg::kNumber, refused);
             d.Click(IDOK);
             EXPECT_TRUE(d.IsOpen());
         }
-        d.Type(CJumpToFeatureDlg::kNumber, "12th");
+        d.Type(CJumpToFeatureDlg::kNumber, " 12 ");
         d.Click(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_number, 12);
+    // Text that is no whole number says so; a number out of range only keeps the dialog.
+    std::vector<std::string> messages;
+    for (const auto& box : m_script.MessageBoxes())
+        messages.push_back(box.text);
+    EXPECT_EQ(messages, std::vector<std::string>(4, "Please enter an integer."));
 }
 
 TEST_F(ScreenCommandsTest, JumpScrollsTheResultsToTheFeature)

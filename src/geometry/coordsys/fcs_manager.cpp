@@ -121,6 +121,8 @@ void CFcs::OnPcsNumberChange()
 
 void CFcs::OnDetails()
 {
+    if (!CheckIntegerTexts(this, {kPcsNumber}))
+        return;
     UpdateData(TRUE);
     const int number = std::atoi(m_pcsNumberText.c_str());
     CCsDetails details(this);
@@ -161,6 +163,8 @@ void CFcs::EndEdit()
 
 void CFcs::OnAppend()
 {
+    if (!CheckIntegerTexts(this, {kPcsNumber}))
+        return;
     UpdateData(TRUE);
     // Numbers are never reused: a deleted slot keeps its place in the count.
     const int slot = m_list.GetItemCount() + 1;
@@ -177,7 +181,7 @@ void CFcs::OnAppend()
 
 void CFcs::OnUpdate()
 {
-    if (m_selectedRow < 0)
+    if (m_selectedRow < 0 || !CheckIntegerTexts(this, {kPcsNumber}))
         return;
     UpdateData(TRUE);
     const int slot = std::atoi(m_list.GetItemText(m_selectedRow, 0).c_str());
@@ -211,6 +215,8 @@ void CFcs::OnAttachStep()
     }
     const int fcs = std::atoi(m_list.GetItemText(m_selectedRow, 0).c_str());
     const std::string label = m_list.GetItemText(m_selectedRow, 1);
+    if (!CheckIntegerTexts(this, {kPcsNumber}))
+        return;
     UpdateData(TRUE);
     const int serial = std::atoi(m_pcsNumberText.c_str());
     if (serial > 0 && serial <= g_pcsSerial)

@@ -234,7 +234,9 @@ void CPcsRecall::OnOK()
 {
     if (m_invalid)
         return;
-    UpdateData(TRUE);
+    // "1x" or "abc" is refused here, never recalled as what its leading digits say.
+    if (!UpdateData(TRUE))
+        return;
     if (m_type == kTypeFcs) {
         if (!m_commands.RecallFcs(m_number)) {
             AfxMessageBox(kNoSuchPcs, MB_ICONEXCLAMATION);

@@ -176,6 +176,26 @@ TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
     EXPECT_EQ(m_host.steps.size(), 1u);
 }
 
+TEST_F(PcsRecallTest, ANumberThatIsNoWholeNumberRecallsNothing)
+{
+    // "1x" was recalled as PCS 1 and "abc" as the machine system.
+    MakeSystem(0.2, {1, 1, 1});
+    for (const char* text : {"1x", "abc", "1,0", "0.5"}) {
+        SCOPED_TRACE(text);
+        g_currentPcs = 0;
+        m_script.OnDialog(CPcsRecall::IDD, [&](CDialogScript& d) {
+            d.Type(CPcsRecall::kNumber, text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            d.Click(IDCANCEL);
+        });
+        m_commands.OnCommand(cmd::kPcsManager);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter an integer.");
+        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_TRUE(m_host.steps.empty());
+    }
+}
+
 TEST_F(PcsRecallTest, WcsNeedsAnExistingPcs)
 {
     const int source = MakeSystem(0.0, {1, 2, 3});
