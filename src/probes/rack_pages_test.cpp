@@ -131,13 +131,15 @@ TEST_F(RackPagesTest, MotionPathSpeedInMillimetresIsStoredTruncated)
         const char* text;
         int stored;
     };
-    for (const Case c : {Case{"50", 1}, Case{"51", 2}, Case{"abc", 0}}) {
+    // A speed that is no number is refused: the speed stored before stays.
+    for (const Case c : {Case{"50", 1}, Case{"51", 2}, Case{"abc", 2}, Case{"", 0}}) {
         SCOPED_TRACE(c.text);
+        CScriptedDriver script;
         StylusSCR200Geo page(m_ctx);
         page.OnSetActive();
         EXPECT_EQ(page.m_speedLabel, "SCR200 Speed 51 to 508");
         page.m_speedText = c.text;
-        page.Save();
+        EXPECT_EQ(page.Save(), c.text != std::string("abc"));
         EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200 Speed", -1), c.stored);
     }
     g_formatFlags.ClearBit(formatbit::kMetric);
@@ -217,6 +219,45 @@ TEST_F(RackPagesTest, QualifyingWithoutABayStoresNoRackAndNoBay)
     EXPECT_EQ(m_db.m_qualifyTip->m_bay, -1);
     delete m_db.m_qualifyTip;
     m_db.m_qualifyTip = nullptr;
+}
+
+TEST_F(RackPagesTest, MotionPathCellsThatAreNoNumberAreRefusedAndNothingIsStored)
+{
+    struct Case {
+        const char* name;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a decimal comma in a cell", StylusSCR200Geo::kCells[3], "2,5"},
+        {"letters after a cell's number", StylusSCR200Geo::kCells[7], "1.5in"},
+        {"a word as a shift", StylusSCR200Geo::kDeltaZ, "up"},
+        {"infinity as the speed", StylusSCR200Geo::kSpeed, "inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BayPoints before = ReadBayPoints(2, 1.0);
+        CScriptedDriver script;
+        StylusSCR200Geo page(m_ctx);
+        CPropertySheet sheet("Rack");
+        sheet.AddPage(&page);
+        script.OnDialog([&](CDialogScript& d) {
+            d.Type(c.edit, c.text);
+            d.Click(StylusSCR200Geo::kUpdate);
+            d.Click(StylusSCR200Geo::kPickUpStaging);
+            EXPECT_EQ(d.FocusId(), c.edit);
+            EXPECT_EQ(d.Text(c.edit), c.text) << "the shown set stays";
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen()) << "the page keeps the sheet open";
+            d.Click(IDCANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_TRUE(script.Errors().empty());
+        ASSERT_EQ(script.MessageBoxes().size(), 3u);
+        for (const auto& box : script.MessageBoxes())
+            EXPECT_EQ(box.text, "Please enter a number.");
+        EXPECT_EQ(ReadBayPoints(2, 1.0), before);
+    }
 }
 
 TEST_F(RackPagesTest, PlainNumberKeysChooseTheBayOnTheShownPage)

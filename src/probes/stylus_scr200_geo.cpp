@@ -3,15 +3,18 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/property_sheet.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,12 @@ const CDialogTemplateRegistration kMotionPathTemplate(StylusSCR200Geo::IDD, [] {
 std::string Cell(double value)
 {
     return Format("%.*lf", 3, value);
+}
+
+bool BlankOrNumber(const std::string& text)
+{
+    double value = 0.0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseWholeNumber(text, value);
 }
 
 } // namespace
@@ -103,9 +112,32 @@ void StylusSCR200Geo::ShowSet(Set set)
     m_shown = set;
 }
 
+bool StylusSCR200Geo::TextsAreNumbers()
+{
+    // "1,5" would move the rack to 1 and "abc" to 0: such a text keeps the page as it is.
+    if (GetSafeHwnd()) {
+        std::vector<int> ids(std::begin(kCells), std::end(kCells));
+        ids.insert(ids.end(), {kDeltaX, kDeltaY, kDeltaZ, kSpeed});
+        return CheckNumberTexts(this, ids);
+    }
+    std::vector<const std::string*> texts;
+    for (const std::string& t : m_cells)
+        texts.push_back(&t);
+    for (const std::string& t : m_delta)
+        texts.push_back(&t);
+    texts.push_back(&m_speedText);
+    for (const std::string* t : texts) {
+        if (!BlankOrNumber(*t)) {
+            AfxMessageBox(AFX_IDP_PARSE_REAL);
+            return false;
+        }
+    }
+    return true;
+}
+
 void StylusSCR200Geo::StoreCells()
 {
-    // A cell that holds no number stores its leading number, 0 when there is none.
+    // A blank cell stores 0.
     for (int bay = 0; bay < 6; ++bay)
         for (int i = 0; i < 3; ++i)
             Point(bay, m_shown)[i] = std::atof(m_cells[bay * 3 + i].c_str());
@@ -146,6 +178,8 @@ void StylusSCR200Geo::OnShowSet(UINT id)
     for (const Choice& c : kChoices) {
         if (c.id != id)
             continue;
+        if (!TextsAreNumbers())
+            return;
         if (GetSafeHwnd())
             UpdateData(TRUE);
         StoreCells();
@@ -158,6 +192,8 @@ void StylusSCR200Geo::OnShowSet(UINT id)
 
 void StylusSCR200Geo::OnUpdate()
 {
+    if (!TextsAreNumbers())
+        return;
     if (GetSafeHwnd())
         UpdateData(TRUE);
     for (int axis = 0; axis < 3; ++axis) {
@@ -175,8 +211,10 @@ void StylusSCR200Geo::OnUpdate()
         UpdateData(FALSE);
 }
 
-void StylusSCR200Geo::Save()
+bool StylusSCR200Geo::Save()
 {
+    if (!TextsAreNumbers())
+        return false;
     if (GetSafeHwnd())
         UpdateData(TRUE);
     StoreCells();
@@ -185,22 +223,26 @@ void StylusSCR200Geo::Save()
     const int speed = static_cast<int>(std::trunc(std::atoi(m_speedText.c_str()) / f));
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Speed", speed);
     (void)WriteProfileInt("SCR200", "SCR200 Blend", m_blend ? 1 : 0);
+    return true;
 }
 
 BOOL StylusSCR200Geo::OnKillActive()
 {
-    Save();
+    if (!Save())
+        return FALSE;
     return CPropertyPage::OnKillActive();
 }
 
 LRESULT StylusSCR200Geo::OnWizardNext()
 {
-    Save();
+    if (!Save())
+        return -1;
     return GoTo(kRackSetupPage, m_prompt);
 }
 
 BOOL StylusSCR200Geo::OnWizardFinish()
 {
-    Save();
+    if (!Save())
+        return FALSE;
     return CPropertyPage::OnWizardFinish();
 }

@@ -36,8 +36,11 @@ public:
     void ReadBayPoints();
     void WriteBayPoints();
     /// Every way of leaving the page: the cells into the shown set, all points, the speed
-    /// and the blending switch to the profile.
-    void Save();
+    /// and the blending switch to the profile. False, with the number message and nothing
+    /// stored, while a cell, shift or the speed holds text that is not a number.
+    bool Save();
+    /// Blank or a whole number in every cell, shift and the speed; else the number message.
+    bool TextsAreNumbers();
 
     BayPoints m_points[6]{};  ///< display units
     Set m_shown = Set::Nominal;

@@ -309,3 +309,51 @@ TEST(CircularProfileTest, SuperElevationStartsAtItsChoiceAndStepsByTens)
         }
     }
 }
+
+TEST(CircularProfileTest, SuperElevationTypedAsNoNumberIsNoValue)
+{
+    // "1,5" read as 1 drew the deviations at one tenth of what the operator meant to see.
+    struct Case {
+        const char* name;
+        const char* typed;
+        double value;  // what the plot takes
+        bool attached; // Attach Step stores a step
+    };
+    const Case cases[] = {
+        {"a whole number", "40", 40, true},
+        {"blanks around it", " 30 ", 30, true},
+        {"a decimal comma", "1,5", 0, false},
+        {"letters after the number", "20x", 0, false},
+        {"a word", "abc", 0, false},
+        {"infinity", "inf", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureStore store;
+        FakeProgramDocument document(store);
+        ent_tp* circle = MakeCircle(store, false);
+        CCircularProfileDialog dialog(document, circle, nullptr);
+        const int before = store.m_program && store.m_program->m_featureList ? store.m_program->m_featureList->GetCount() : 0;
+        double value = -1;
+        CScriptedDriver script;
+        script.OnDialog(CCircularProfileDialog::IDD, [&](CDialogScript& d) {
+            auto& dlg = static_cast<CCircularProfileDialog&>(d.Window());
+            d.Type(CCircularProfileDialog::kSuperEdit, c.typed);
+            value = dlg.m_options.superElevation;
+            d.Click(CCircularProfileDialog::kAttach);
+            if (!c.attached) {
+                EXPECT_EQ(d.FocusId(), CCircularProfileDialog::kSuperEdit);
+            }
+            d.Click(IDCANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(value, c.value);
+        const int after = store.m_program && store.m_program->m_featureList ? store.m_program->m_featureList->GetCount() : 0;
+        EXPECT_EQ(after - before, c.attached ? 1 : 0);
+        EXPECT_EQ(script.MessageBoxes().size(), c.attached ? 0u : 1u);
+        if (!c.attached && !script.MessageBoxes().empty()) {
+            EXPECT_EQ(script.MessageBoxes().back().text, "Please enter a number.");
+        }
+    }
+}

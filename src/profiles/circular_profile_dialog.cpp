@@ -5,10 +5,12 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/services/program_document.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dc_mapping.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
@@ -264,7 +266,10 @@ void CCircularProfileDialog::OnSuperElevationChange()
         m_spinUpdating = false;
         return;
     }
-    const double typed = std::atof(GetDlgItemText(kSuperEdit).c_str());
+    // "1,5" or "2x" is no value at all, never the number it starts with.
+    double typed = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(kSuperEdit), typed))
+        typed = 0.0;
     m_options.superElevation = typed;
     if (typed < 1)
         return; // the plot stays empty until a valid value is typed
@@ -363,6 +368,8 @@ void CCircularProfileDialog::OnPageSetup()
 
 void CCircularProfileDialog::OnPrint()
 {
+    if (!CheckNumberTexts(this, {kSuperEdit}))
+        return;
     const std::vector<std::string> printers = GetPrinterNames();
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
     CReportPrintDialog dialog(home + "/Circularity Profile.pdf", printers, this);
@@ -379,7 +386,7 @@ void CCircularProfileDialog::OnPrint()
 
 void CCircularProfileDialog::OnAttachStep()
 {
-    if (!m_feature)
+    if (!m_feature || !CheckNumberTexts(this, {kSuperEdit}))
         return;
     FeatureStore& store = m_document.GetStore();
     auto* step = new ent_tp;

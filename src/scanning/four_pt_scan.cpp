@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 #include "platform/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/win_constants.h"
 
@@ -70,9 +71,8 @@ void C4PtScan::TakeControls()
         if (IsDlgButtonChecked(kCorners[i]))
             m_cornerChoice = i;
     m_constantClearance = IsDlgButtonChecked(kConstantClearance) != 0;
-    const double grid = TextToDouble(GetDlgItemText(kGridText)) / UnitFactor();
-    if (grid > 0.0)
-        m_gridDistance = grid;
+    if (const std::optional<double> grid = TypedGrid(kGridText))
+        m_gridDistance = *grid;
 }
 
 BOOL C4PtScan::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -125,8 +125,15 @@ int C4PtScan::OnHitCaptured()
     return 1;
 }
 
+bool C4PtScan::ControlsAreNumbers()
+{
+    return CheckNumberTexts(this, {kGridText});
+}
+
 void C4PtScan::OnBuildPath()
 {
+    if (!ControlsAreNumbers())
+        return;
     TakeControls();
     const int n = BuildBoundaryGrid();
     if (n > 0)

@@ -41,5 +41,6 @@ public:
 
 protected:
     void TakeControls() override;
+    bool ControlsAreNumbers() override;
     void ShowMembers() override;
 };

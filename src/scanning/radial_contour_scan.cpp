@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/win_constants.h"
 
@@ -72,9 +73,8 @@ void CRadialContourScan::TakeControls()
     if (!GetSafeHwnd())
         return;
     m_constantClearance = IsDlgButtonChecked(kConstantClearance) != 0;
-    const double grid = TextToDouble(GetDlgItemText(kGridText)) / UnitFactor();
-    if (grid > 0.0)
-        m_gridDistance = grid;
+    if (const std::optional<double> grid = TypedGrid(kGridText))
+        m_gridDistance = *grid;
 }
 
 BOOL CRadialContourScan::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -131,8 +131,15 @@ int CRadialContourScan::OnHitCaptured()
     return 1;
 }
 
+bool CRadialContourScan::ControlsAreNumbers()
+{
+    return CheckNumberTexts(this, {kGridText});
+}
+
 void CRadialContourScan::OnBuildPath()
 {
+    if (!ControlsAreNumbers())
+        return;
     TakeControls();
     const int n = BuildRadialGrid();
     if (n > 0)

@@ -36,5 +36,6 @@ public:
 
 protected:
     void TakeControls() override;
+    bool ControlsAreNumbers() override;
     void ShowMembers() override;
 };

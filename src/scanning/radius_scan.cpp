@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
@@ -149,13 +150,15 @@ void CRadiusScan::OnSettingsChanged()
     const double unit = UnitFactor();
     if (m_method == 0) {
         if (m_method != m_previousMethod) {
-            const double distance = TextToDouble(m_hitsText) / unit;
-            if (distance > 0.0)
-                m_hitDistance = distance;
+            // Text that is no number keeps the value it replaced.
+            double typed = 0.0;
+            if (ParseWholeNumber(m_hitsText, typed) && typed / unit > 0.0)
+                m_hitDistance = typed / unit;
             m_hitsText = Format("%d", m_hitCount);
         }
     } else if (m_method != m_previousMethod) {
-        m_hitCount = static_cast<int>(TextToDouble(m_hitsText));
+        if (double typed = 0.0; ParseWholeNumber(m_hitsText, typed))
+            m_hitCount = static_cast<int>(typed);
         m_hitsText = Format("%.*lf", 4, m_hitDistance * unit);
     }
     m_previousMethod = m_method;
@@ -321,6 +324,10 @@ void CRadiusScan::OnOK()
         return;
     }
     TakeControls();
+    if (!CheckNumberTexts(this, {kHitsText, kStartText, kStopText, kStandOffText})) {
+        m_execute = false;
+        return;
+    }
     const double unit = UnitFactor();
     m_startSweep = TextToDouble(m_startText);
     m_stopSweep = TextToDouble(m_stopText);

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -260,6 +261,42 @@ TEST_F(ScanCommandsTest, BoxZoneKeepsTheBoundaryApart)
     EXPECT_EQ(dialog.Path().size(), full);
 }
 
+TEST_F(ScanCommandsTest, AGridTypedAsNoNumberBuildsNoPath)
+{
+    // "0,25" was read as 0 and the last grid kept; "0.5in" as 0.5. Build Path and Execute
+    // now ask for a number, and the path stays as it was.
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    dialog.m_gridDistance = 0.25;
+    std::size_t built = 0;
+    std::vector<std::size_t> afterRefusals;
+    std::vector<UINT> focus;
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        dialog.OnTeach();
+        for (Vec3 p : {Vec3{0, 0, 1}, Vec3{2, 0, 1}, Vec3{2, 1, 1}, Vec3{0, 1, 1}})
+            Touch(p, CScanSubClass::kTeachCorners);
+        d.Type(C4PtScan::kGridText, "0.25");
+        d.Click(C4PtScan::kBuildPath);
+        built = dialog.Path().size();
+        for (const char* text : {"0,5", "0.5in", "abc"}) {
+            d.Type(C4PtScan::kGridText, text);
+            d.Click(C4PtScan::kBuildPath);
+            afterRefusals.push_back(dialog.Path().size());
+            focus.push_back(d.FocusId());
+        }
+        d.Click(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(m_script.Errors().empty());
+    ASSERT_GT(built, 0u);
+    EXPECT_EQ(afterRefusals, std::vector<std::size_t>(3, built));
+    EXPECT_EQ(focus, std::vector<UINT>(3, C4PtScan::kGridText));
+    EXPECT_DOUBLE_EQ(dialog.m_gridDistance, 0.25);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 3u);
+    for (const auto& box : m_script.MessageBoxes())
+        EXPECT_EQ(box.text, "Please enter a number.");
+}
+
 TEST_F(ScanCommandsTest, ConstantClearanceRunsAtTheScanLevelInMachineCoordinates)
 {
     // PCS 1: moved 5 up, so the taught level Z 1 of the PCS is machine Z 6.
@@ -477,6 +514,45 @@ TEST_F(ScanCommandsTest, AnalogueSetupSendsNothingForAFieldOutOfItsBand)
     EXPECT_EQ(m_session.Command(), CSP600_2DScan::kScanCommand);
     setup.SendStartCode();
     EXPECT_EQ(m_motion.scanCodes.back(), 11);
+}
+
+TEST_F(ScanCommandsTest, AnalogueSetupTakesTheProbeDiameterWithOrWithoutItsUnit)
+{
+    // The edit shows the diameter with its unit; "2,03mm" was sent as 2 mm and "x" as 0.
+    struct Case {
+        const char* text;
+        bool metric;
+        double sentMm; // < 0: refused, nothing sent
+    };
+    const Case cases[] = {
+        {"0.08000\"", false, 2.032}, {"0.08", false, 2.032}, {"2.0320mm", true, 2.032}, {" 2.5 ", true, 2.5},
+        {"2,03mm", true, -1},         {"x", false, -1},       {"0.08in", false, -1},     {"", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_formatFlags.SetBit(formatbit::kMetric, c.metric);
+        m_motion.probeDiameters.clear();
+        m_motion.scanCodes.clear();
+        const std::size_t shown = m_script.MessageBoxes().size();
+        CSP600_2DScan setup(m_ctx);
+        setup.OnInitDialog();
+        setup.m_speedText = c.metric ? "13" : "0.5";
+        setup.m_stepText = c.metric ? "1" : "0.04";
+        setup.m_countText = "3";
+        setup.m_probeDiameterText = c.text;
+        setup.OnOK();
+        if (c.sentMm < 0) {
+            EXPECT_TRUE(m_motion.probeDiameters.empty());
+            EXPECT_TRUE(m_motion.scanCodes.empty());
+            ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1);
+            EXPECT_EQ(m_script.MessageBoxes().back().text, "Please enter a number.");
+        } else {
+            ASSERT_EQ(m_motion.probeDiameters.size(), 1u);
+            EXPECT_NEAR(m_motion.probeDiameters[0], c.sentMm, 1e-9);
+            EXPECT_EQ(m_script.MessageBoxes().size(), shown);
+        }
+    }
+    g_formatFlags.ClearBit(formatbit::kMetric);
 }
 
 TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan)

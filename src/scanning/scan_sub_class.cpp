@@ -14,6 +14,7 @@
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/unit_scale.h"
+#include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -336,8 +337,21 @@ void CScanSubClass::OnOverTravelDistance()
         g_dccOverTravel = value;
 }
 
+std::optional<double> CScanSubClass::TypedGrid(UINT edit) const
+{
+    double typed = 0.0;
+    if (!GetSafeHwnd() || !ParseWholeNumber(GetDlgItemText(static_cast<int>(edit)), typed))
+        return std::nullopt;
+    const double grid = typed / UnitFactor();
+    if (!(grid > 0.0))
+        return std::nullopt;
+    return grid;
+}
+
 void CScanSubClass::OnExecute()
 {
+    if (!ControlsAreNumbers())
+        return;
     TakeControls();
     m_ctx.document.GetStore().RestartTaughtPath();
     if (m_path.empty()) {

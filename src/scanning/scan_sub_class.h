@@ -109,8 +109,15 @@ public:
 protected:
     /// Refreshes the dialog's own controls after a change of the members.
     virtual void ShowMembers() {}
-    /// The dialog's own controls into the members (grid distance and the like).
+    /// The dialog's own controls into the members (grid distance and the like); a text
+    /// that is not a number leaves its member as it was.
     virtual void TakeControls() {}
+    /// Before a path is built or run: the dialog's number edits are blank or numbers, else
+    /// the number message with the edit selected, and false.
+    virtual bool ControlsAreNumbers() { return true; }
+    /// The grid distance typed in the edit, inches; none for blank, 0 or less, or text that
+    /// is not a number.
+    [[nodiscard]] std::optional<double> TypedGrid(UINT edit) const;
     void ShowCloudSize(int count);
     [[nodiscard]] double UnitFactor() const;
     [[nodiscard]] Vec3 StandOffOffset() const;

@@ -15,7 +15,9 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 
@@ -23,6 +25,17 @@
 #include <cmath>
 
 namespace {
+
+bool ReadDiameterText(std::string text, double& value)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "mm") == 0)
+        text.resize(text.size() - 2);
+    else if (!text.empty() && text.back() == '"')
+        text.pop_back();
+    return ParseWholeNumber(text, value);
+}
 
 constexpr unsigned kApproachFormat = 822;
 constexpr double kMmPerInch = 25.4;
@@ -126,8 +139,17 @@ void CSP600_2DScan::OnOK()
             field->SetFocus();
         return;
     }
-    // The diameter text starts with the tip's diameter in display units.
-    double diameter = TextToDouble(m_probeDiameterText);
+    // The diameter text is the tip's diameter in display units, shown with its unit; typed
+    // with or without it, it is one number ("2,03mm" or "2x" is none).
+    double diameter = 0.0;
+    if (!ReadDiameterText(m_probeDiameterText, diameter)) {
+        AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(kProbeDiameter)))) {
+            edit->SetFocus();
+            edit->SetSel(0, -1);
+        }
+        return;
+    }
     if (!Metric())
         diameter *= kMmPerInch;
     WriteProfileInt("SP600", "Scan Approach", m_approach);

@@ -12,6 +12,7 @@
 #include "platform/typed_profile.h"
 #include "platform/profile.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/win_constants.h"
 
@@ -80,9 +81,8 @@ void C2PtScan::TakeControls()
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kDirection)))
         m_directionIndex = combo->GetCurSel();
     m_pointChoice = GetCheckedRadioButton(kPoint1, kPoint2) == static_cast<int>(kPoint2) ? 1 : 0;
-    const double grid = TextToDouble(GetDlgItemText(kGridText)) / UnitFactor();
-    if (grid > 0.0)
-        m_gridDistance = grid;
+    if (const std::optional<double> grid = TypedGrid(kGridText))
+        m_gridDistance = *grid;
 }
 
 LinearDirection C2PtScan::SelectedDirection()
@@ -144,8 +144,15 @@ int C2PtScan::OnHitCaptured()
     return 1;
 }
 
+bool C2PtScan::ControlsAreNumbers()
+{
+    return CheckNumberTexts(this, {kGridText});
+}
+
 void C2PtScan::OnBuildPath()
 {
+    if (!ControlsAreNumbers())
+        return;
     TakeControls();
     const int n = BuildLinearPath(SelectedDirection());
     if (n > 0)

@@ -37,6 +37,7 @@ public:
 
 protected:
     void TakeControls() override;
+    bool ControlsAreNumbers() override;
     void ShowMembers() override;
 
 private:

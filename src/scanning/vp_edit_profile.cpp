@@ -1,5 +1,6 @@
 #include "scanning/vp_edit_profile.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -26,9 +27,11 @@ const CDialogTemplateRegistration kVpEditProfileTemplate(CVPEditProfile::IDD, []
 
 constexpr int kDecimals = 5;
 
+// Only after the texts were checked: a blank text reads as 0.
 double Decimal(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    double value = 0.0;
+    return ParseWholeNumber(text, value) ? value : 0.0;
 }
 
 } // namespace
@@ -73,7 +76,11 @@ void CVPEditProfile::OnChangePlus()
     if (m_loading)
         return;
     m_plusText = GetDlgItemText(kPlus);
-    m_minusText = Format("%.*lf", kDecimals, 0.0 - Decimal(m_plusText));
+    // Only a number is mirrored; "0,01" is refused at OK.
+    double plus = 0.0;
+    if (!ParseWholeNumber(m_plusText, plus))
+        return;
+    m_minusText = Format("%.*lf", kDecimals, 0.0 - plus);
     m_loading = true;
     SetDlgItemText(kMinus, m_minusText);
     m_loading = false;
@@ -84,6 +91,8 @@ void CVPEditProfile::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (m_plusText.empty() || m_minusText.empty())
+        return;
+    if (!CheckNumberTexts(this, {kPlus, kMinus, kNominal[0], kNominal[1], kNominal[2]}))
         return;
     if (m_selectionCount == 1)
         for (const std::string& text : m_nominalText)

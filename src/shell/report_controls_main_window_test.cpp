@@ -115,6 +115,30 @@ TEST_F(ReportControlsMainWindowTest, OffsetChosenOnTheListChangesTheListAndThePr
     EXPECT_NE(reporttest::FindTextStarting(device.pages[0], "1.5030"), nullptr);
 }
 
+TEST_F(ReportControlsMainWindowTest, AnOffsetThatIsNoNumberIsRefusedAndNothingIsStored)
+{
+    // "0,5" was stored as an offset of 0 and "0.5mm" as 0.5, without a word.
+    ASSERT_NE(StartProgram(), nullptr);
+    ent_tp* hole = AddHole();
+    for (const char* text : {"0,5", "0.5mm", "abc"}) {
+        SCOPED_TRACE(text);
+        m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};
+        m_script.ChooseMenuCommand(cmd::kApplyReportOffset);
+        m_script.OnDialog(CApplyOffset::IDD, [&](CDialogScript& d) {
+            d.Type(CApplyOffset::kOffset[1], text);
+            d.Click(CApplyOffset::kModify);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), CApplyOffset::kOffset[1]);
+            d.Click(IDCANCEL);
+        });
+        RightClick();
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(hole->m_reportOffsets[1], 0.0);
+    }
+}
+
 TEST_F(ReportControlsMainWindowTest, EditLockGreysAndRefusesTheOffsets)
 {
     ASSERT_NE(StartProgram(), nullptr);

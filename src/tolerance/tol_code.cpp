@@ -161,7 +161,10 @@ void CTolCode::OnPlusChange(UINT id)
     if (m_filling)
         return;
     const int z = id == kPlusA ? 0 : id == kPlusB ? 1 : 2;
-    const double plus = TextToDouble(GetDlgItemText(static_cast<int>(id)));
+    // Only a number is mirrored: OK refuses the rest with its message.
+    double plus = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(static_cast<int>(id)), plus))
+        return;
     m_filling = true;
     SetDlgItemText(static_cast<int>(kMinusIds[z]), Format("%.*lf", g_displayPrecision, -plus));
     m_filling = false;

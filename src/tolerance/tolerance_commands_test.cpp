@@ -613,3 +613,29 @@ TEST_F(ToleranceCommandsTest, SizeLabelSwitchesDiameterAndRadius)
     EXPECT_NEAR(Item(m_circle, 'R')->m_value, 0.25, 1e-12);
     EXPECT_NEAR(Item(m_circle, 'R')->m_plus, 0.001, 1e-12);
 }
+
+TEST_F(ToleranceCommandsTest, SizeLabelLeavesTheSizeAsItIsWhileARowHoldsNoNumber)
+{
+    // "0,5" was halved to 0 and stored as the size's nominal.
+    const char originalMode = m_circle.m_geometry.circle.sizeMode;
+    std::string labelAfter, minusAfter;
+    m_script.OnDialog([&](CDialogScript& d) {
+        const std::string label = d.Text(tolpage::Label(0));
+        d.Type(tolpage::Plus(0), "0.002");
+        d.Type(tolpage::Plus(0), "0.003x");
+        minusAfter = d.Text(tolpage::Minus(0));
+        d.Type(tolpage::Nominal(0), "0,5");
+        d.Click(tolpage::Label(0));
+        labelAfter = d.Text(tolpage::Label(0));
+        EXPECT_EQ(labelAfter, label);
+        EXPECT_EQ(d.Text(tolpage::Nominal(0)), "0,5") << "the operator's text stays to be mended";
+        d.Click(IDCANCEL);
+    });
+    m_script.AnswerMessageBox(IDOK); // the number message
+    m_script.AnswerMessageBox(IDOK); // the sheet's "clear all changes?": yes
+    m_commands.EditFeatureTolerance(&m_circle);
+    EXPECT_EQ(m_script.MessageBoxes().front().text, "Please enter a number.");
+    EXPECT_EQ(m_circle.m_geometry.circle.sizeMode, originalMode);
+    EXPECT_EQ(Item(m_circle, 'R'), nullptr);
+    EXPECT_EQ(TextToDouble(minusAfter), -0.003) << "mirrored from the last number typed, 0.003";
+}

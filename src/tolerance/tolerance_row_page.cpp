@@ -438,7 +438,9 @@ void ToleranceRowPage::OnSizeLabel()
     ent_tp& f = *m_ctx.feature;
     if (m_kind != BiLat3D || f.m_kind != Kind::Circle || m_rows.rows.empty())
         return;
-    UpdateData(TRUE);
+    // A row that holds no number keeps its message and the size as it is.
+    if (!UpdateData(TRUE))
+        return;
     char& code = f.m_geometry.circle.sizeMode;
     double factor = 0.0;
     switch (code) {
@@ -499,7 +501,12 @@ void ToleranceRowPage::OnPlusChange(UINT id)
     if (r >= m_rows.rows.size())
         return;
     const ToleranceRowDef& def = m_rows.rows[r];
-    const double plus = TextToDouble(GetDlgItemText(static_cast<int>(id)));
+    // Only a number is mirrored: leaving the page refuses the rest with its message.
+    double plus = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(static_cast<int>(id)), plus)) {
+        SetModified(TRUE);
+        return;
+    }
     // The raw number is mirrored, so a D.MMSS text stays D.MMSS.
     const bool dms = def.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
     const int decimals = dms ? std::max(5, g_displayPrecision) : g_displayPrecision;

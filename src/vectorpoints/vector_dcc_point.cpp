@@ -3,6 +3,7 @@
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/data_exchange.h"
@@ -239,7 +240,12 @@ void CVectorDCCPoint::OnChangeUpper()
     if (m_loading)
         return;
     m_text[kUpper] = GetDlgItemText(kFieldIds[kUpper]);
-    m_text[kLower] = Format("%lf", 0.0 - std::strtod(m_text[kUpper].c_str(), nullptr));
+    // Only a number is mirrored: "0,002" is refused at OK, and a lower limit of 0 beside
+    // it would read as taken.
+    double upper = 0.0;
+    if (!ParseWholeNumber(m_text[kUpper], upper))
+        return;
+    m_text[kLower] = Format("%lf", 0.0 - upper);
     m_loading = true;
     SetDlgItemText(kFieldIds[kLower], m_text[kLower]);
     m_loading = false;

@@ -105,6 +105,11 @@ TEST_F(VectorDccPointTest, UpperToleranceTypedSetsTheLowerOne)
     CDialogScript d = Open();
     d.Type(Field(CVectorDCCPoint::kUpper), "0.002");
     EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kLower)), "-0.002000");
+    // Text that is no number leaves the lower limit as the last number typed made it.
+    d.Type(Field(CVectorDCCPoint::kUpper), "abc");
+    EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kLower)), "-0.002000");
+    d.Type(Field(CVectorDCCPoint::kUpper), "0.004x");
+    EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kLower)), "-0.004000");
 }
 
 TEST_F(VectorDccPointTest, MethodRadioEnablesItsGroups)

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -330,8 +331,23 @@ void CCreateGeometry::Refocus()
         edit->SetFocus();
 }
 
+bool CCreateGeometry::RowTextsAreNumbers()
+{
+    if (!GetSafeHwnd())
+        return true;
+    // Only the rows the kind shows: a hidden edit keeps what another kind had typed.
+    std::vector<int> shown;
+    for (const auto& row : kRowEdit)
+        for (const UINT id : row)
+            if (const CWnd* edit = GetDlgItem(static_cast<int>(id)); edit && edit->IsWindowVisible())
+                shown.push_back(static_cast<int>(id));
+    return CheckNumberTexts(this, shown);
+}
+
 void CCreateGeometry::OnOK()
 {
+    if (!RowTextsAreNumbers())
+        return;
     if (BuildNominalFeatures()) {
         EndDialog(IDOK);
         return;
@@ -341,6 +357,8 @@ void CCreateGeometry::OnOK()
 
 void CCreateGeometry::OnAdd()
 {
+    if (!RowTextsAreNumbers())
+        return;
     if (!BuildNominalFeatures())
         m_dialogs.ShowMessage(1387);
     Refocus();

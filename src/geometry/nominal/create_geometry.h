@@ -65,6 +65,8 @@ private:
     void ShowControl(UINT id, bool on);
     void ShowRow(int row, bool x, bool y, bool z, bool title);
     void Refocus();
+    /// The shown coordinate edits are blank or numbers; else the number message, dialog open.
+    bool RowTextsAreNumbers();
 
     IConstructionHost& m_host;
     IProgramDocument& m_document;

@@ -102,3 +102,90 @@ TEST_F(CreateGeometryTest, ArrayBuilderRefusesPolarForASphere)
 }
 
 } // namespace
+
+namespace {
+
+// A coordinate or an array step typed as "1,5", "2x" or "abc" is no number: the number
+// message, the dialog stays, nothing is built.
+TEST_F(CreateGeometryTest, TypedTextThatIsNoNumberIsRefusedAndNothingIsBuilt)
+{
+    struct Case {
+        const char* name;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a decimal comma in X", 2040, "1,5"},
+        {"letters after Y", 2042, "2x"},
+        {"a word for the radius", 2046, "abc"},
+        {"infinity for the radius", 2046, "inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.OnDialog(CCreateGeometry::IDD, [&](CDialogScript& d) {
+            d.Type(2040, "1");
+            d.Type(2042, "1");
+            d.Type(2046, "0.5");
+            d.Type(c.edit, c.text);
+            d.Click(2001); // Add
+            EXPECT_TRUE(d.IsOpen());
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), c.edit);
+            d.Type(c.edit, c.edit == 2046 ? "0.5" : "1");
+            d.Click(IDOK);
+            EXPECT_FALSE(d.IsOpen());
+        });
+        CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
+        dialog.SetKind(Kind::Circle);
+        const int before = Count();
+        const size_t shown = script.MessageBoxes().size();
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        ASSERT_EQ(script.MessageBoxes().size(), shown + 2);
+        for (size_t i = shown; i < shown + 2; ++i)
+            EXPECT_EQ(script.MessageBoxes()[i].text, "Please enter a number.");
+        EXPECT_TRUE(host.dialogs.m_messages.empty());
+        ASSERT_EQ(Count(), before + 1) << "only the corrected circle";
+        EXPECT_DOUBLE_EQ(Last().m_geometry.circle.radius, 0.5);
+    }
+}
+
+TEST_F(CreateGeometryTest, ArrayBuilderRefusesAStepOrCountThatIsNoNumber)
+{
+    struct Case {
+        const char* name;
+        bool polar;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a decimal comma in the X step", false, 2043, "0,5"},
+        {"letters after the Z step", false, 2045, "1mm"},
+        {"a word for the angle step", true, 2043, "ten"},
+        {"not a number for the angle step", true, 2043, "nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.OnDialog(CGeometryArrayBuilder::IDD, [&](CDialogScript& d) {
+            if (c.polar)
+                d.Click(5035);
+            for (const UINT id : {2043u, 2044u, 2045u})
+                if (d.IsVisible(id))
+                    d.Type(id, "2");
+            d.Type(2046, "3");
+            d.Type(c.edit, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), c.edit);
+            d.Click(IDCANCEL);
+        });
+        CGeometryArrayBuilder builder;
+        builder.m_kind = Kind::Circle;
+        const size_t shown = script.MessageBoxes().size();
+        EXPECT_EQ(builder.DoModal(), IDCANCEL);
+        ASSERT_EQ(script.MessageBoxes().size(), shown + 1);
+        EXPECT_EQ(script.MessageBoxes().back().text, "Please enter a number.");
+    }
+}
+
+} // namespace

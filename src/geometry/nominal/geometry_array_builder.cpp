@@ -76,8 +76,9 @@ bool CGeometryArrayBuilder::Validate()
     if (m_count.empty())
         return false;
     if (m_method == 1)
-        return !m_values[0].empty();
-    return !m_values[0].empty() && !m_values[1].empty() && !m_values[2].empty();
+        return !m_values[0].empty() && (!GetSafeHwnd() || CheckNumberTexts(this, {kEdits[0], kCount}));
+    return !m_values[0].empty() && !m_values[1].empty() && !m_values[2].empty() &&
+           (!GetSafeHwnd() || CheckNumberTexts(this, {kEdits[0], kEdits[1], kEdits[2], kCount}));
 }
 
 void CGeometryArrayBuilder::OnOK()

@@ -332,3 +332,29 @@ TEST_F(LaserCommandsTest, ConfigurationRefusesBadValuesThenKeepsAndSendsTheGoodO
     EXPECT_DOUBLE_EQ(LaserCommands::RasterStep(), 0.125);
     EXPECT_EQ(GetProfileString("PROBE SETTINGS", "Exposure", ""), "0.003001");
 }
+
+TEST_F(LaserCommandsTest, ConfigurationTakesNoNumberFromTextThatIsNone)
+{
+    // "0.005x" sent 5 ms to the scanner while typed, and a filter of "0,002" was stored as 0.
+    Connect({10.0, 13.5, 2.2});
+    ASSERT_TRUE(WriteProfileString("PROBE SETTINGS", "Filter", "0.001000"));
+    int sentWhileTyped = -1;
+    UINT focus = 0;
+    m_script.OnDialog(CLDUConfig::IDD, [&](CDialogScript& d) {
+        d.Type(CLDUConfig::kExposure, "0.005x");
+        sentWhileTyped = m_scanner->GetExposure();
+        d.Type(CLDUConfig::kExposure, "0.005");
+        d.Type(CLDUConfig::kRasterStep, "0.1");
+        d.Type(CLDUConfig::kFilter, "0,002");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        focus = d.FocusId();
+        d.Click(IDCANCEL);
+    });
+    m_laser.OnLaserConfiguration();
+    EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors()[0]);
+    EXPECT_EQ(sentWhileTyped, 0) << "sent as out of range";
+    EXPECT_EQ(focus, CLDUConfig::kFilter);
+    EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+    EXPECT_EQ(GetProfileString("PROBE SETTINGS", "Filter", ""), "0.001000");
+}

@@ -8,6 +8,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/progress_ctrl.h"
@@ -86,8 +87,9 @@ int CLDUConfig::CountValidPoints()
 
 void CLDUConfig::OnExposureUpdate()
 {
-    double exposure = TextToDouble(GetDlgItemText(kExposure));
-    if (!InRange(exposure))
+    // Text that is no number ("1,5" would send 1) is sent as out of range.
+    double exposure = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(kExposure), exposure) || !InRange(exposure))
         exposure = 0.0;
     m_laser.SendExposure(exposure);
     SetProgress(CountValidPoints());
@@ -147,6 +149,8 @@ void CLDUConfig::OnOK()
         SetDlgItemText(kStatus, kBadRasterStep);
         return;
     }
+    if (!CheckNumberTexts(this, {kFilter}))
+        return;
     const double filter = TextToDouble(GetDlgItemText(kFilter));
     g_laserExposure = exposure;
     const int horizontal = IsDlgButtonChecked(kMinusX) ? 2 : 1;

@@ -131,6 +131,90 @@ TEST_F(CompensationDialogTest, ScaleSetupRefusesAZeroFactorAndCancelChangesNothi
     EXPECT_EQ(GetProfileString("COMP SETTINGS", "Use Comp Entry", "absent"), "absent");
 }
 
+TEST_F(CompensationDialogTest, ScaleSetupTakesNoNumberFromTextThatIsNone)
+{
+    // "12,5" was taken as 12: a factor of 0.8333 stored where 0.8 was meant.
+    struct Case {
+        const char* name;
+        bool typedFactors;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a measured length with a decimal comma", false, CScaleSetup::kMeasuredIds[0], "12,5"},
+        {"a reference length with letters after it", false, CScaleSetup::kReferenceIds[1], "10mm"},
+        {"a factor typed as a word", true, CScaleSetup::kFactorIds[2], "one"},
+        {"an infinite factor", true, CScaleSetup::kFactorIds[0], "inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteProfileString("COMP SETTINGS", "X Axis Reference Length", "10"));
+        CScriptedDriver script;
+        UINT focus = 0;
+        script.OnDialog(CScaleSetup::IDD, [&](CDialogScript& d) {
+            if (c.typedFactors)
+                d.Click(CScaleSetup::kEntryMode);
+            d.Type(c.edit, c.text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            focus = d.FocusId();
+            d.Click(IDCANCEL);
+        });
+        CScaleSetup dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(focus, c.edit);
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_EQ(script.MessageBoxes()[0].text, "Please enter a number.");
+        EXPECT_EQ(g_axisScaleX, 1.0);
+        EXPECT_EQ(GetProfileString("COMP SETTINGS", "Use Comp Entry", "absent"), "absent");
+    }
+}
+
+TEST_F(CompensationDialogTest, EditorRefusesARowOrStepThatIsNoNumber)
+{
+    WriteLerror(kTwoAxes);
+    struct Case {
+        const char* name;
+        UINT edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a read-out with a decimal comma", CLinearComp::kDroValue, "7,5"},
+        {"a laser value with letters after it", CLinearComp::kLaserValue, "7.007mm"},
+        {"a laser value that is a word", CLinearComp::kLaserValue, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        int rowsAfterAppend = -1;
+        std::string updatedRow;
+        script.OnDialog(CLinearComp::IDD, [&](CDialogScript& d) {
+            CLinCompList& list = Editor(d).List();
+            d.Type(CLinearComp::kDroValue, "7");
+            d.Type(CLinearComp::kLaserValue, "7.007");
+            d.Type(c.edit, c.text);
+            d.Click(CLinearComp::kAppend);
+            rowsAfterAppend = list.GetItemCount();
+            EXPECT_EQ(d.FocusId(), c.edit);
+            SelectRow(d, 0);
+            d.Type(c.edit, c.text);
+            d.Click(CLinearComp::kUpdate);
+            updatedRow = list.GetItemText(0, 0) + " " + list.GetItemText(0, 1);
+            d.Click(IDCANCEL); // ends the row edit
+            d.Click(IDCANCEL);
+        });
+        CLinearComp dialog(m_link);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(rowsAfterAppend, 3) << "nothing appended";
+        EXPECT_EQ(updatedRow, "0.00000000 0.00000000") << "the row keeps its values";
+        ASSERT_EQ(script.MessageBoxes().size(), 2u);
+        for (const auto& box : script.MessageBoxes())
+            EXPECT_EQ(box.text, "Please enter a number.");
+    }
+}
+
 TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
 {
     WriteLerror(kTwoAxes);

@@ -127,8 +127,16 @@ void CLinearComp::EndRowEdit(bool showUpdate)
     m_rowEditOpen = false;
 }
 
+bool CLinearComp::EnteredTextsAreNumbers()
+{
+    // "1,5" would enter a row of 1: such a row is not taken.
+    return CheckNumberTexts(this, {static_cast<int>(kDroValue), static_cast<int>(kLaserValue)});
+}
+
 void CLinearComp::OnAppend()
 {
+    if (!EnteredTextsAreNumbers())
+        return;
     m_selecting = true;
     m_list.AddPoint(EnteredPoint());
     m_list.SortByColumn(0);
@@ -142,7 +150,7 @@ void CLinearComp::OnAppend()
 
 void CLinearComp::OnUpdate()
 {
-    if (m_selectedRow < 0)
+    if (m_selectedRow < 0 || !EnteredTextsAreNumbers())
         return;
     m_selecting = true;
     m_list.SetPoint(m_selectedRow, EnteredPoint());
@@ -249,7 +257,7 @@ void CLinearComp::Jog(bool relative)
         return;
     // An empty step moves nothing: an absolute move would otherwise drive the axis to 0.
     const std::string text = GetDlgItemText(static_cast<int>(kStep));
-    if (text.empty())
+    if (text.empty() || !CheckNumberTexts(this, {static_cast<int>(kStep)}))
         return;
     const double step = TextToDouble(text) / UnitScale();
     double target[3];

@@ -63,6 +63,8 @@ private:
     bool WriteShownAxis();
     void EndRowEdit(bool showUpdate);
     [[nodiscard]] SCompPoint EnteredPoint() const;
+    /// The DRO and laser edits are blank or numbers; else the number message.
+    bool EnteredTextsAreNumbers();
     void Jog(bool relative);
 
     MachineLink& m_link;

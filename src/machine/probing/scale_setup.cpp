@@ -2,8 +2,11 @@
 
 #include "platform/number_text.h"
 #include "platform/string_table.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+
+#include <vector>
 
 namespace {
 
@@ -80,9 +83,16 @@ void CScaleSetup::OnEntryMode()
     ApplyEntryMode();
 }
 
-double CScaleSetup::TextOf(UINT id) const
+std::optional<double> CScaleSetup::TextOf(UINT id) const
 {
-    return TextToDouble(GetDlgItemText(static_cast<int>(id)));
+    // Blank reads as 0; "12,5" is no length at all, never 12.
+    const std::string text = GetDlgItemText(static_cast<int>(id));
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0.0;
+    double value = 0.0;
+    if (!ParseWholeNumber(text, value))
+        return std::nullopt;
+    return value;
 }
 
 void CScaleSetup::OnChangeMeasured(UINT id)
@@ -90,7 +100,10 @@ void CScaleSetup::OnChangeMeasured(UINT id)
     const int axis = AxisOf(kMeasuredIds, id);
     if (m_updating || axis < 0)
         return;
-    if (const std::optional<double> factor = FactorFromLengths(TextOf(kReferenceIds[axis]), TextOf(id))) {
+    const std::optional<double> reference = TextOf(kReferenceIds[axis]), measured = TextOf(id);
+    if (!reference || !measured)
+        return;
+    if (const std::optional<double> factor = FactorFromLengths(*reference, *measured)) {
         m_updating = true;
         SetDlgItemText(static_cast<int>(kFactorIds[axis]), ScaleValueText(*factor));
         m_updating = false;
@@ -102,7 +115,10 @@ void CScaleSetup::OnChangeFactor(UINT id)
     const int axis = AxisOf(kFactorIds, id);
     if (m_updating || axis < 0)
         return;
-    if (const std::optional<double> measured = MeasuredFromFactor(TextOf(kReferenceIds[axis]), TextOf(id))) {
+    const std::optional<double> reference = TextOf(kReferenceIds[axis]), factor = TextOf(id);
+    if (!reference || !factor)
+        return;
+    if (const std::optional<double> measured = MeasuredFromFactor(*reference, *factor)) {
         m_updating = true;
         SetDlgItemText(static_cast<int>(kMeasuredIds[axis]), ScaleValueText(*measured));
         m_updating = false;
@@ -111,11 +127,17 @@ void CScaleSetup::OnChangeFactor(UINT id)
 
 void CScaleSetup::OnOK()
 {
+    std::vector<int> ids;
+    for (const auto* column : {kReferenceIds, kMeasuredIds, kFactorIds})
+        for (int axis = 0; axis < kScaleAxes; ++axis)
+            ids.push_back(static_cast<int>(column[axis]));
+    if (!CheckNumberTexts(this, ids))
+        return;
     SScaleSetupValues values = m_values;
     for (int axis = 0; axis < kScaleAxes; ++axis) {
-        values.reference[axis] = TextOf(kReferenceIds[axis]);
-        values.measured[axis] = TextOf(kMeasuredIds[axis]);
-        values.factor[axis] = TextOf(kFactorIds[axis]);
+        values.reference[axis] = TextOf(kReferenceIds[axis]).value_or(0.0);
+        values.measured[axis] = TextOf(kMeasuredIds[axis]).value_or(0.0);
+        values.factor[axis] = TextOf(kFactorIds[axis]).value_or(0.0);
         if (values.factor[axis] == 0.0) {
             MessageBox("The compensation value of each axis must be a number other than 0.", "Scale Setup",
                        MB_OK | MB_ICONEXCLAMATION);

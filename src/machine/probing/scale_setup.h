@@ -4,6 +4,7 @@
 #include "machine/probing/scale_setup_values.h"
 #include "platform/ui/dialog.h"
 
+#include <optional>
 #include <string>
 
 class CScaleSetup : public CDialog {
@@ -34,7 +35,8 @@ public:
 
 private:
     void ApplyEntryMode();
-    [[nodiscard]] double TextOf(UINT id) const;
+    /// The edit's number, 0 when blank; none when its text is not a number.
+    [[nodiscard]] std::optional<double> TextOf(UINT id) const;
 
     bool m_updating = false; // a computed value is being shown: its change is not typing
 };

@@ -239,9 +239,18 @@ void CApplyOffset::OnZeroAll()
     m_loading = false;
 }
 
+bool CApplyOffset::OffsetsAreNumbers()
+{
+    // "1,5" stored as an offset of 1 would shift every reported value it applies to.
+    std::array<int, kOffsetGroupCount> ids{};
+    for (int i = 0; i < kOffsetGroupCount; ++i)
+        ids[static_cast<size_t>(i)] = static_cast<int>(kOffset[i]);
+    return CheckNumberTexts(this, ids);
+}
+
 void CApplyOffset::OnModify()
 {
-    if (!m_feature)
+    if (!m_feature || !OffsetsAreNumbers())
         return;
     UpdateData(TRUE);
     std::array<double, kOffsetGroupCount> values{};
@@ -255,7 +264,7 @@ void CApplyOffset::OnModify()
 
 void CApplyOffset::OnOK()
 {
-    if (!m_feature)
+    if (!m_feature || !OffsetsAreNumbers())
         return;
     const int top = m_host.GetResultTopIndex();
     OnModify();

@@ -44,6 +44,8 @@ public:
     void OnChangeOffset();
     void OnZeroAll();
     void OnModify();
+    /// The offset edits are blank or numbers; else the number message and false.
+    bool OffsetsAreNumbers();
     /// Keeps the dialog's place for the next time ("Settings" / "AppliedOffset").
     void OnDestroy();
     /// Posted by OnInitDialog: the kept place applies once the dialog is laid out and shown.

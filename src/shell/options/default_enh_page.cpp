@@ -159,7 +159,8 @@ BOOL DefaultEnhPage::OnSetActive()
 
 BOOL DefaultEnhPage::OnKillActive()
 {
-    if (!TakeControls())
+    // A zone typed as "0,5" or "abc" keeps the page, rather than becoming the smallest zone.
+    if (!CheckNumberTexts(this, {kIpZone}) || !TakeControls())
         return FALSE;
     ISystemOptionsHost& host = m_ctx.host;
     const bool ipGenerationWasOn = g_optionFlags.IsBitSet(optionbit::kIpGeneration);
@@ -175,8 +176,11 @@ BOOL DefaultEnhPage::OnKillActive()
     SetOption(optionbit::kIpGeneration, m_ipGeneration);
     SetOption(optionbit::kGdtReducedPrecision, m_fullPrecision == 0);
 
-    // A zone that is no number reads as 0 and becomes the smallest zone.
-    g_ipGeneration = std::max(std::strtod(m_ipZone.c_str(), nullptr) / UnitFactor(), kSmallestIpZone);
+    // A blank zone reads as 0 and becomes the smallest zone.
+    double zone = 0.0;
+    if (!ParseNumberText(m_ipZone, zone))
+        zone = 0.0;
+    g_ipGeneration = std::max(zone / UnitFactor(), kSmallestIpZone);
 
     CProfileWriteBatch batch;
     if (m_fullDro && g_droOn) {

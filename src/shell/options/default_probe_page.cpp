@@ -332,7 +332,8 @@ BOOL DefaultProbePage::OnKillActive()
     StoreSelection();
     m_heads.ResetContent();
     m_probes.ResetContent();
-    const double diameter = std::strtod(m_refSphere.c_str(), nullptr) / UnitFactor();
-    m_ctx.Note(WriteProfileDouble(kProbeSystem, "Ref Sphere", diameter, 5));
+    // The exchange refused a text that is not a number in range before this.
+    if (double typed = 0.0; ParseNumberText(m_refSphere, typed))
+        m_ctx.Note(WriteProfileDouble(kProbeSystem, "Ref Sphere", typed / UnitFactor(), 5));
     return TRUE;
 }

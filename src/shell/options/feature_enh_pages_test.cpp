@@ -208,6 +208,26 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
     g_formatFlags.SetWord(0);
 }
 
+TEST_F(SystemOptionsTest, AnIpZoneThatIsNoNumberKeepsThePageAndTheZone)
+{
+    // "0,5" read as 0 became the smallest zone without a word.
+    for (const char* text : {"0,5", "0.5in", "abc", "inf"}) {
+        SCOPED_TRACE(text);
+        g_ipGeneration = 0.3;
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultEnhPage::IDD);
+            d.Type(5374, text);
+            Show(d, DefaultStatePage::IDD);
+            EXPECT_EQ(ActiveTemplate(d), DefaultEnhPage::IDD);
+            EXPECT_EQ(d.FocusId(), 5374u);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(g_ipGeneration, 0.3);
+    }
+    g_ipGeneration = 0.1;
+}
+
 TEST_F(SystemOptionsTest, TheIpZoneShowsTheStoredLeastValueNextTime)
 {
     g_formatFlags.SetWord(1);
