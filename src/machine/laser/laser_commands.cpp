@@ -173,6 +173,10 @@ bool LaserCommands::OnCollectScanLine()
         validB >= validA ? PlaceLaserLine(b, countB, position) : PlaceLaserLine(a, countA, position);
     const std::vector<bool> kept = FilterLaserLine(line.points);
     IMeasuringSession& session = m_link.Session();
+    // With no measurement under way the line is a PolyLine of its own: hits still in the
+    // session are what an ended measurement left, never points of this line.
+    if (session.Command() == 0 && !session.Hits().empty())
+        m_link.ClearHits();
     const auto tip = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     for (std::size_t k = 0; k < line.points.size(); ++k) {
         if (kept[k]) {

@@ -188,6 +188,30 @@ TEST_F(LaserCommandsTest, ACollectedLineWithNoMeasurementIsAPolyLineOnTheTopFace
     EXPECT_EQ(Features().size(), 2u);
 }
 
+TEST_F(LaserCommandsTest, ALineAfterAnEndedMeasurementHoldsOnlyItsOwnPoints)
+{
+    // A measurement ended without its hits being used (its command set to none) left them
+    // in the session, and the next line collected with no measurement under way took them in.
+    Connect({10.0, 13.5, 2.2});
+    IMeasuringSession& session = m_link.Session();
+    session.Begin(static_cast<std::int32_t>(cmd::kMeasureCircle));
+    session.SetRequiredHits(4);
+    for (const double x : {1.0, 2.0}) {
+        const double far[3] = {x, 20.0, 9.0};
+        m_link.AddHit(1, '5', far, false);
+    }
+    ASSERT_EQ(session.HitCount(), 2);
+    session.SetCommand(0);
+    ASSERT_TRUE(m_laser.OnCollectScanLine());
+    const std::vector<ent_tp*> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    ASSERT_NE(features[0]->m_hitList, nullptr);
+    for (POSITION pos = features[0]->m_hitList->GetHeadPosition(); pos;) {
+        const auto* hit = static_cast<const hit_tp*>(features[0]->m_hitList->GetNext(pos));
+        EXPECT_NEAR(hit->m_position[2], 2.0, 5 * kNoise) << "a point of the line on the top face";
+    }
+}
+
 TEST_F(LaserCommandsTest, AReadFailureSaysSoInTheLaserMessage)
 {
     Connect({10.0, 13.5, 2.2});

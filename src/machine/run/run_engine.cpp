@@ -494,7 +494,9 @@ void RunEngine::RunEnd()
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
             controller->ModeJOY();
+        // The run is over: nothing it measured stays for what is measured next.
         m_session.SetCommand(0);
+        m_session.ClearHits();
         m_status.SetStatusTextId(kProgramComplete);
         RestoreAutoDirection();
         m_dialogs.CloseGenMsgBox();
