@@ -25,6 +25,9 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
+#include "devices/jostrel_events.h"
 #include "model/vec3.h"
 #include "model/view_tp.h"
 #include "model/stylus_db.h"
@@ -411,6 +414,91 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_EQ(texts, (std::vector<std::string>{"Check the clamps", "Turn the part over"}));
     EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(30)) << "automatic direction is back in its place";
+}
+
+TEST_F(RunMainWindowTest, AFeatureThatGetsNoHitsIsNeverPassedOverSilently)
+{
+    // A feature of the taught program gets no hit in the run: in DCC its path holds no
+    // probing move; by hand the End signal ends it before its first touch. The run stops
+    // there with a message and the skip offer; it never reaches "Program Complete" with the
+    // feature missing.
+    struct Case {
+        const char* name;
+        bool dcc;     ///< the bore's path loses its touches; else the plane is ended at once
+        int answer;
+        const char* said;
+        RunPhase phase;
+        std::size_t features; ///< planes and circles in the result
+    };
+    const Case cases[] = {
+        {"a DCC path of no probing move, skipped", true, IDYES, "has no probing move", RunPhase::kEnded, 2},
+        {"a DCC path of no probing move, aborted", true, IDNO, "has no probing move", RunPhase::kAborted, 1},
+        {"ended by hand before its first touch, aborted", false, IDNO, "got no hits", RunPhase::kAborted, 0},
+    };
+    TeachProgram();
+    const std::string path = m_dir + "/parts/run.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_frame->m_store.m_program && m_frame->m_store.m_program->m_modified == 1)
+            m_script.AnswerMessageBox(IDNO); // the last run's result is not saved
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        m_frame->m_files->NewProgram(cmd::kFileNew);
+        ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const std::vector<const ent_tp*> taught = Features(m_frame->m_store.m_program->m_featureList);
+        ASSERT_EQ(taught.size(), 3u);
+        const ent_tp* missing = c.dcc ? taught[1] : taught[0];
+        const int missingNumber = missing->m_featureNumber;
+        if (c.dcc) {
+            ASSERT_NE(missing->m_motionPath, nullptr);
+            CPmacArray& motion = *missing->m_motionPath;
+            for (int i = motion.GetSize() - 1; i >= 0; --i) {
+                auto* point = dynamic_cast<CPmacPt*>(motion.GetAt(i));
+                if (point && point->GetType() == CPmacPt::typeMeasured) {
+                    delete point;
+                    motion.RemoveAt(i);
+                }
+            }
+        }
+        const std::size_t before = m_script.MessageBoxes().size();
+        g_programDcc = 0; // each run asks again whether to go by hand until PCS 1
+        m_frame->m_machine->Motion().SetDccMachine(c.dcc ? 1 : 0);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.5, 10.5, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+        if (c.dcc) {
+            m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+            m_script.AnswerMessageBox(c.answer);
+            // The distance between the circles cannot be built without the bore: go on.
+            if (c.answer == IDYES)
+                m_script.AnswerMessageBox(IDNO);
+        }
+        if (c.phase == RunPhase::kEnded)
+            m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+        if (!c.dcc) {
+            ASSERT_TRUE(WaitForRunFeature(Kind::Plane));
+            m_script.AnswerMessageBox(c.answer);
+            m_machine->OperatorSignal(JostrelHitCode::kFinishFeature);
+        }
+        ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+        m_machine->AbortMotion();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        EXPECT_EQ(m_engine->GetPhase(), c.phase) << m_engine->GetLastReport();
+        const auto& shown = m_script.MessageBoxes();
+        ASSERT_GT(shown.size(), before + (c.dcc ? 1 : 0));
+        const std::string& asked = shown[before + (c.dcc ? 1 : 0)].text;
+        EXPECT_NE(asked.find(c.said), std::string::npos) << asked;
+        EXPECT_NE(asked.find(std::to_string(missingNumber) + " "), std::string::npos) << asked;
+        EXPECT_NE(asked.find("skips"), std::string::npos) << asked;
+        if (c.phase == RunPhase::kAborted) {
+            EXPECT_NE(m_frame->GetStatusText().find(c.said), std::string::npos) << m_frame->GetStatusText();
+        }
+        EXPECT_EQ(Features(m_frame->m_store.m_program->m_featureList).size(), c.features);
+    }
 }
 
 TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)

@@ -31,6 +31,9 @@
 #include "model/vector_math.h"
 #include "model/services/status_line.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 constexpr unsigned kMeasure = 1031;
@@ -177,6 +180,24 @@ void MachineLink::OnCompleteFeature()
 
     const bool in = m_session.HitCount() >= m_session.RequiredHits();
     const bool any = m_session.HitCount() > 0;
+    // A run's feature ended before its first hit (the End signal, F5) has nothing to be
+    // made from: computed, it would leave the feature out of the results without a word.
+    const bool fitted = FittedKindOf(command) != nullptr || command == static_cast<int>(cmd::kAutoLine) ||
+                        command == static_cast<int>(cmd::kAutoCircleEditor) || command == static_cast<int>(cmd::kAutoThread);
+    if (g_runState > 0 && g_runFeature && fitted && in && !any) {
+        const FeatureKindInfo* kind = FindFeatureKind(g_runFeature->m_kind);
+        const std::string name = !g_runFeature->m_label.empty() ? g_runFeature->m_label
+                                 : kind && kind->name                ? std::string(kind->name)
+                                                                     : std::string("feature");
+        const std::string what = Format("Feature %d (%s) got no hits: it was ended before its first touch.",
+                                        g_runFeature->m_featureNumber, name.c_str());
+        m_session.SetRequiredHits(std::max<int>(g_runFeature->m_hitCount, 1));
+        if (m_run.OfferSkip(what)) {
+            ClearHits();
+            m_run.AdvanceAfterFeature();
+        }
+        return;
+    }
     bool completed = false;
     bool keepHits = false;
     ent_tp* vectorPoint = nullptr;

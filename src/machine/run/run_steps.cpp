@@ -51,6 +51,15 @@
 
 namespace {
 
+// Every item is looked at, the last one too: a path may end with its touch.
+bool HasProbingMove(const CPmacArray& path)
+{
+    for (int i = 0; i < path.GetSize(); ++i)
+        if (const auto* point = dynamic_cast<const CPmacPt*>(path.GetAt(i)); point && point->GetType() == CPmacPt::typeMeasured)
+            return true;
+    return false;
+}
+
 using S = StepId;
 
 constexpr unsigned kMeasurePrefix = 1031;
@@ -374,6 +383,16 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     if (!prompt.empty())
         m_status.SetStatusText(prompt);
     const bool dccPhase = m_motion.IsDccMachine() && controller && g_programDcc;
+    // A touched kind whose path holds no probing move would wait for hits no motion brings.
+    const FeatureKindInfo* kindRow = FindFeatureKind(entry.m_kind);
+    const bool touched = kindRow && kindRow->fit >= KindFit::kPoint && kindRow->fit <= KindFit::kCone;
+    if (dccPhase && touched && entry.m_motionPath && entry.m_motionPath->GetSize() > 0 &&
+        !HasProbingMove(*entry.m_motionPath)) {
+        if (OfferSkip(Format("The motion path of feature %d has no probing move: it brings no hits.",
+                             entry.m_featureNumber)))
+            AdvanceAfterFeature();
+        return;
+    }
     if (dccPhase && !m_paths.WasSent(&entry)) {
         // Nothing queued this feature's path ahead: send it now, so the run never waits
         // for hits no motion will bring.
