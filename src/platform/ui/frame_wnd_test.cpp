@@ -212,6 +212,25 @@ TEST_F(CFrameWndTest, StatusBarShowsTheMessageText)
     EXPECT_EQ(frame.GetControlBar(AFX_IDW_STATUS_BAR), &status);
 }
 
+// A long message is cut at the frame's edge: the status line never widens the window.
+TEST_F(CFrameWndTest, ALongMessageLeavesTheFramesWidth)
+{
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(&frame));
+    const UINT panes[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
+    ASSERT_TRUE(status.SetIndicators(panes, 3));
+    AfxPumpMessages();
+    CRect before;
+    frame.GetWindowRect(&before);
+    const std::string message(600, 'W');
+    frame.SetMessageText(message.c_str());
+    AfxPumpMessages();
+    CRect after;
+    frame.GetWindowRect(&after);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(status.GetPaneText(0), message);
+}
+
 TEST_F(CFrameWndTest, BarStateIsSavedAndRestored)
 {
     CToolBar tools;

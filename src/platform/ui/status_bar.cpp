@@ -60,8 +60,12 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
         m_panes.push_back(pane);
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("pane%1").arg(i));
-        if (i == 0)
+        if (i == 0) {
+            // The message pane takes what room is left and cuts a long text at its edge,
+            // as a status line does, instead of widening the frame to fit it.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             bar->addWidget(label, 1);
+        }
         else
             bar->addPermanentWidget(label);
         Show(i);
