@@ -252,7 +252,8 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
 {
     ent_tp* first = m_host.store.AddFeature(m_host.store.CreateSpecialRecord(1648, "", 0, 'C', Bitflags()));
     ASSERT_NE(first, nullptr);
-    first->m_attributes = new CDataArray;
+    if (!first->m_attributes) // the store gives a numbered record its view's attributes
+        first->m_attributes = new CDataArray;
     const std::string elsewhere = testsupport::MakeTempDir("clouds-elsewhere");
     struct Case {
         const char* name;

@@ -27,6 +27,17 @@
 #include <mutex>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_LEAK_CHECK 1
+#endif
+#endif
+#if defined(KX_LEAK_CHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -35,6 +46,10 @@ void InitTranslator()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+#if defined(KX_LEAK_CHECK)
+        // The translator's registry of settings lives as long as the process.
+        __lsan::ScopedDisabler registryLivesOn;
+#endif
         IGESControl_Controller::Init();
         // The translator's progress lines are not for the operator.
         Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));

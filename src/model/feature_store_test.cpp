@@ -738,6 +738,7 @@ TEST_F(FeatureStoreTest, TheRunTakesTheFeaturesAndTheProgramIsReplaced)
     EXPECT_EQ(m_store.TakeFeatureList(), nullptr);
 
     auto* next = new MainObject;
+    delete next->m_featureList; // the empty list a new program starts with
     next->m_featureList = features;
     m_store.ReplaceProgram(next);
     EXPECT_EQ(m_store.m_program, next);

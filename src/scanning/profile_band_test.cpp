@@ -227,8 +227,7 @@ TEST_F(CProfileBandTest, AFieldThatIsNoNumberIsRefusedAndNothingIsWritten)
 
 TEST_F(CProfileBandTest, ReportFileIsKeptInTheFirstRecordBesideTheCadName)
 {
-    MainObject program;
-    program.m_featureList = new CObList;
+    MainObject program; // starts with an empty feature list
     auto* header = new ent_tp;
     header->m_attributes = new CDataArray;
     header->m_attributes->SetText(attr::kCadFileName, "/parts/block.igs");
@@ -346,8 +345,7 @@ TEST_F(CProfileBandTest, AllScannedCloudsTakeTheConfirmedBandAndSwitches)
     WriteProfileString("TOLERANCE", "ProfileBand1", "0.002");
     WriteProfileString("TOLERANCE", "ProfileBand2", "-0.001");
     WriteProfileString("TOLERANCE", "ShowDisks", "1");
-    MainObject program;
-    program.m_featureList = new CObList;
+    MainObject program; // starts with an empty feature list
     const auto add = [&](std::int16_t kind, std::int32_t subtype) {
         auto* f = new ent_tp;
         f->m_kind = kind;

@@ -227,8 +227,7 @@ TEST_F(GermanNumbersTest, StatisticsDatabaseAndProgramComeBackAsWritten)
     EXPECT_EQ(header->m_plusTol, 0.0025);
 
     ent_tp* bore = AddTaggedBore();
-    MainObject program;
-    program.m_featureList = new CObList;
+    MainObject program; // starts with an empty feature list
     program.m_featureList->AddTail(new ent_tp(*bore));
     view_tp table[1];
     const std::string pdx = m_dir + "/PART.PDX";

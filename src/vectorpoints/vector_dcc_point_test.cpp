@@ -26,7 +26,8 @@
 #include <fstream>
 #include <malloc.h>
 #if defined(KX_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The allocator's own count; GCC's sanitizer headers do not declare it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
