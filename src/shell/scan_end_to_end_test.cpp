@@ -144,6 +144,31 @@ protected:
         return targets;
     }
 
+    static std::size_t PointCount(const std::vector<std::vector<Vec3>>& scans)
+    {
+        std::size_t count = 0;
+        for (const std::vector<Vec3>& hits : scans)
+            count += hits.size();
+        return count;
+    }
+
+    // The program's scans, one a case, hold the points each held when it was taught.
+    template <class Cases>
+    static void ExpectTheTaughtScans(const CMainFrame& frame, const std::vector<std::vector<Vec3>>& taught,
+                                     const Cases& cases)
+    {
+        const std::vector<const ent_tp*> run = Scans(frame);
+        ASSERT_EQ(run.size(), std::size(cases));
+        ASSERT_EQ(taught.size(), std::size(cases));
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const std::vector<Vec3> runHits = Hits(*run[k]);
+            ASSERT_EQ(runHits.size(), taught[k].size());
+            for (std::size_t i = 0; i < runHits.size(); ++i)
+                EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
+        }
+    }
+
     static std::vector<const ent_tp*> Scans(const CMainFrame& frame)
     {
         std::vector<const ent_tp*> scans;
@@ -845,15 +870,7 @@ TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAga
     }
     EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    const std::vector<const ent_tp*> run = Scans(*frame);
-    ASSERT_EQ(run.size(), std::size(cases));
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const std::vector<Vec3> runHits = Hits(*run[k]);
-        ASSERT_EQ(runHits.size(), taught[k].size());
-        for (std::size_t i = 0; i < runHits.size(); ++i)
-            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
-    }
+    ExpectTheTaughtScans(*frame, taught, cases);
 }
 
 // The vector-point methods a DCC machine offers, each started from Measure > Vector Point and
@@ -1078,19 +1095,8 @@ TEST_F(ScanEndToEndTest, LinearScansFollowACurvedSurfaceByPredictionAndRunAgain)
     ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "linear.PDX", {10.5, 10.5, 4.0}, std::size(cases)))
         << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    std::size_t touches = 0;
-    for (const std::vector<Vec3>& hits : taught)
-        touches += hits.size();
-    EXPECT_EQ(ProbeTargets(*machine).size(), touches) << "the run probed each point again";
-    const std::vector<const ent_tp*> run = Scans(*frame);
-    ASSERT_EQ(run.size(), std::size(cases));
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const std::vector<Vec3> runHits = Hits(*run[k]);
-        ASSERT_EQ(runHits.size(), taught[k].size());
-        for (std::size_t i = 0; i < runHits.size(); ++i)
-            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
-    }
+    EXPECT_EQ(ProbeTargets(*machine).size(), PointCount(taught)) << "the run probed each point again";
+    ExpectTheTaughtScans(*frame, taught, cases);
 }
 
 // The boundary scan from its own dialog with its exclusion zones: a grid over the ball's cap,
@@ -1214,19 +1220,8 @@ TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAga
     ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "boundary.PDX", {11.0, 11.0, 4.0}, std::size(cases)))
         << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    std::size_t touches = 0;
-    for (const std::vector<Vec3>& hits : taught)
-        touches += hits.size();
-    EXPECT_EQ(ProbeTargets(*machine).size(), touches) << "the run probed each point again";
-    const std::vector<const ent_tp*> run = Scans(*frame);
-    ASSERT_EQ(run.size(), std::size(cases));
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const std::vector<Vec3> runHits = Hits(*run[k]);
-        ASSERT_EQ(runHits.size(), taught[k].size());
-        for (std::size_t i = 0; i < runHits.size(); ++i)
-            EXPECT_NEAR(Distance(runHits[i], taught[k][i]), 0.0, 1e-6) << i;
-    }
+    EXPECT_EQ(ProbeTargets(*machine).size(), PointCount(taught)) << "the run probed each point again";
+    ExpectTheTaughtScans(*frame, taught, cases);
 }
 
 // The laser touches nothing, so the raster's corners are taught with the IP key: with the
