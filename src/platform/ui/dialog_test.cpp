@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -211,38 +212,34 @@ TEST(CDialogTest, RefusedValuesShowTheFrameworksMessageAndKeepTheDialogOpen)
 }
 
 // A dialog that reads the numbers of its edits itself checks them first.
-class CNumberTextsDialog : public CProbeDialog {
+using TextCheck = bool (*)(CWnd*, std::initializer_list<int>);
+
+template <TextCheck kCheck>
+class CTextCheckDialog : public CProbeDialog {
 public:
     void OnOK() override
     {
-        if (CheckNumberTexts(this, {kCount, 999, kDiameter}))
+        if (kCheck(this, {kCount, 999, kDiameter}))
             EndDialog(IDOK);
     }
 };
 
-TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
+struct TextCheckCase {
+    const char* name;
+    const char* count;
+    const char* diameter;
+    UINT refused; // 0: accepted
+};
+
+// Each case types its two edits and presses OK: accepted texts end the dialog; a refused one
+// keeps it open with `message`, the first refused edit taking the focus with its text selected.
+template <TextCheck kCheck>
+void ExpectTextCheck(const char* message, std::span<const TextCheckCase> cases)
 {
-    struct Case {
-        const char* name;
-        const char* count;
-        const char* diameter;
-        UINT refused; // 0: accepted
-    };
-    const Case cases[] = {
-        {"two numbers", "12", "-1.5e-2", 0},
-        {"blanks around a number and a blank edit", " 7 ", "   ", 0},
-        {"an empty edit is a value not given", "", "", 0},
-        {"a decimal comma", "1", "0,002", kDiameter},
-        {"letters after the number", "1.5x", "1", kCount},
-        {"a word", "1", "abc", kDiameter},
-        {"infinity", "1", "inf", kDiameter},
-        {"not a number", "nan", "1", kCount},
-        {"the first refused edit takes the focus", "2,5", "x", kCount},
-    };
-    for (const Case& c : cases) {
+    for (const TextCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
-        CNumberTextsDialog dialog;
+        CTextCheckDialog<kCheck> dialog;
         script.OnDialog([&](CDialogScript& d) {
             d.Type(kCount, c.count);
             d.Type(kDiameter, c.diameter);
@@ -250,7 +247,7 @@ TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
             if (!c.refused)
                 return;
             EXPECT_TRUE(d.IsOpen());
-            EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+            EXPECT_EQ(script.LastMessage(), message);
             EXPECT_EQ(d.FocusId(), c.refused);
             int start = -1, end = -1;
             static_cast<CEdit*>(d.Item(c.refused))->GetSel(start, end);
@@ -264,24 +261,25 @@ TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
     }
 }
 
-class CIntegerTextsDialog : public CProbeDialog {
-public:
-    void OnOK() override
-    {
-        if (CheckIntegerTexts(this, {kCount, 999, kDiameter}))
-            EndDialog(IDOK);
-    }
-};
+TEST(CDialogTest, NumberTextsAreBlankOrWholeFiniteNumbers)
+{
+    const TextCheckCase cases[] = {
+        {"two numbers", "12", "-1.5e-2", 0},
+        {"blanks around a number and a blank edit", " 7 ", "   ", 0},
+        {"an empty edit is a value not given", "", "", 0},
+        {"a decimal comma", "1", "0,002", kDiameter},
+        {"letters after the number", "1.5x", "1", kCount},
+        {"a word", "1", "abc", kDiameter},
+        {"infinity", "1", "inf", kDiameter},
+        {"not a number", "nan", "1", kCount},
+        {"the first refused edit takes the focus", "2,5", "x", kCount},
+    };
+    ExpectTextCheck<CheckNumberTexts>("Please enter a number.", cases);
+}
 
 TEST(CDialogTest, IntegerTextsAreBlankOrWholeIntegers)
 {
-    struct Case {
-        const char* name;
-        const char* count;
-        const char* diameter;
-        UINT refused; // 0: accepted
-    };
-    const Case cases[] = {
+    const TextCheckCase cases[] = {
         {"two integers", "12", "-3", 0},
         {"blanks around an integer and a blank edit", " 7 ", "   ", 0},
         {"a fraction", "1.5", "1", kCount},
@@ -290,25 +288,7 @@ TEST(CDialogTest, IntegerTextsAreBlankOrWholeIntegers)
         {"a word", "1", "two", kDiameter},
         {"beyond every integer", "99999999999999999999", "1", kCount},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CScriptedDriver script;
-        CIntegerTextsDialog dialog;
-        script.OnDialog([&](CDialogScript& d) {
-            d.Type(kCount, c.count);
-            d.Type(kDiameter, c.diameter);
-            d.Click(IDOK);
-            if (!c.refused)
-                return;
-            EXPECT_TRUE(d.IsOpen());
-            EXPECT_EQ(script.LastMessage(), "Please enter an integer.");
-            EXPECT_EQ(d.FocusId(), c.refused);
-            d.Click(IDCANCEL);
-        });
-        EXPECT_EQ(dialog.DoModal(), c.refused ? IDCANCEL : IDOK);
-        EXPECT_EQ(script.MessageBoxes().size(), c.refused ? 1u : 0u);
-        EXPECT_TRUE(script.Errors().empty());
-    }
+    ExpectTextCheck<CheckIntegerTexts>("Please enter an integer.", cases);
 }
 
 // A number kept as text and checked in the exchange.
