@@ -60,6 +60,17 @@ ent_tp* Feature(int number)
     return f;
 }
 
+// The session the engine measures through, counting the features it starts.
+class CountingSession : public MeasuringSession {
+public:
+    void StartMeasure(unsigned command) override
+    {
+        ++started;
+        MeasuringSession::StartMeasure(command);
+    }
+    std::size_t started = 0;
+};
+
 void BM_RunEngineStep(benchmark::State& state)
 {
     double runSeconds = 0.0, motionSeconds = 0.0;
@@ -76,7 +87,7 @@ void BM_RunEngineStep(benchmark::State& state)
         CJostrel jostrel;
         jostrel.Attach(&machine);
         runtest::ScriptedRunHost host;
-        MeasuringSession session;
+        CountingSession session;
         RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         HitCounter counter(engine);
         machine.SetEventSink(&counter);
@@ -107,7 +118,7 @@ void BM_RunEngineStep(benchmark::State& state)
         }
         runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        const bool ended = !stalled && host.m_outputs.size() == 1 && host.m_measured.size() == kFeatures;
+        const bool ended = !stalled && host.m_outputs.size() == 1 && session.started == kFeatures;
         jostrel.Attach(nullptr);
         if (!ended) {
             state.SkipWithError("the run did not measure every feature and end");

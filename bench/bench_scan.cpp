@@ -53,10 +53,7 @@ public:
     {
         return m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
     }
-    void FeedPointEvent(Vec3) override {}
-    void StopAutoRun() override {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
-    void BeginAnalogueScan(const AnalogueScanSetup&) override {}
 
 private:
     MeasureCommands& m_measure;
