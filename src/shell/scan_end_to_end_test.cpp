@@ -144,6 +144,18 @@ protected:
         return targets;
     }
 
+    // Saves, opens and runs the program, then checks the run probed every taught point once more
+    // and each scan holds the points it was taught with.
+    template <class Cases>
+    void RunAgainAndExpectTheTaughtScans(CMainFrame& frame, CSimulatedMachine& machine, const std::string& name,
+                                         Vec3 start, const std::vector<std::vector<Vec3>>& taught, const Cases& cases)
+    {
+        ASSERT_TRUE(SaveOpenAndRun(frame, machine, name, start, std::size(cases))) << frame.GetStatusText();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        EXPECT_EQ(ProbeTargets(machine).size(), PointCount(taught)) << "the run probed each point again";
+        ExpectTheTaughtScans(frame, taught, cases);
+    }
+
     static std::size_t PointCount(const std::vector<std::vector<Vec3>>& scans)
     {
         std::size_t count = 0;
@@ -1092,11 +1104,7 @@ TEST_F(ScanEndToEndTest, LinearScansFollowACurvedSurfaceByPredictionAndRunAgain)
         taught.push_back(hits);
     }
 
-    ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "linear.PDX", {10.5, 10.5, 4.0}, std::size(cases)))
-        << frame->GetStatusText();
-    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    EXPECT_EQ(ProbeTargets(*machine).size(), PointCount(taught)) << "the run probed each point again";
-    ExpectTheTaughtScans(*frame, taught, cases);
+    RunAgainAndExpectTheTaughtScans(*frame, *machine, "linear.PDX", {10.5, 10.5, 4.0}, taught, cases);
 }
 
 // The boundary scan from its own dialog with its exclusion zones: a grid over the ball's cap,
@@ -1217,11 +1225,7 @@ TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAga
         taught.push_back(hits);
     }
 
-    ASSERT_TRUE(SaveOpenAndRun(*frame, *machine, "boundary.PDX", {11.0, 11.0, 4.0}, std::size(cases)))
-        << frame->GetStatusText();
-    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    EXPECT_EQ(ProbeTargets(*machine).size(), PointCount(taught)) << "the run probed each point again";
-    ExpectTheTaughtScans(*frame, taught, cases);
+    RunAgainAndExpectTheTaughtScans(*frame, *machine, "boundary.PDX", {11.0, 11.0, 4.0}, taught, cases);
 }
 
 // The laser touches nothing, so the raster's corners are taught with the IP key: with the
