@@ -40,6 +40,7 @@ struct CFrameServices;
 class CResultWin;
 class ICommandArea;
 class IProgramDocument;
+class IMainWindowService;
 class IStatusLine;
 class CStatusWin;
 class CProfiler;
@@ -63,10 +64,11 @@ class CMainFrame;
 [[nodiscard]] std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame);
 [[nodiscard]] std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame);
-/// The status line, the program document and the operator's dialogs over the frame.
+/// The status line, the program document, the main window and the operator's dialogs over the frame.
 [[nodiscard]] std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame);
 [[nodiscard]] IStatusLine& StatusLineOf(CFrameServices& services);
 [[nodiscard]] IProgramDocument& DocumentOf(CFrameServices& services);
+[[nodiscard]] IMainWindowService& MainWindowOf(CFrameServices& services);
 /// The run engine with its host, which keeps the run's state, and its message window.
 [[nodiscard]] std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame);
 

@@ -1,10 +1,11 @@
 // The one fake of each shared service for the areas' tests: the status line remembers what
 // it showed, the program document works on a store of its own (or the test's) and counts
-// what was asked of it, and the operator's dialogs answer from queues the test fills. A
-// question nobody scripted fails the test.
+// what was asked of it, the main window counts what it was asked to do, and the operator's
+// dialogs answer from queues the test fills. A question nobody scripted fails the test.
 #pragma once
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -140,6 +141,61 @@ public:
 private:
     FeatureStore m_ownStore;
     FeatureStore* m_store;
+};
+
+/// Counts what the areas ask of the main window, in order, and calls the test's hooks where
+/// the window would act at once.
+class FakeMainWindowService : public IMainWindowService {
+public:
+    void UpdateTitle() override { ++m_titleUpdates; }
+    void ShowFeatureResult(ent_tp* record) override { m_shown.push_back(record); }
+    void RebuildResultList(bool onlyWhenShown) override
+    {
+        m_rebuilds.push_back(onlyWhenShown);
+        if (m_onRebuild)
+            m_onRebuild();
+    }
+    void RefreshGraphics() override
+    {
+        ++m_graphicsRefreshes;
+        if (m_onRefreshGraphics)
+            m_onRefreshGraphics();
+    }
+    void RedrawGraphics() override { ++m_graphicsRedraws; }
+    void RedrawMainWindow() override { ++m_mainWindowRedraws; }
+    void ArrangeChildWindows() override { ++m_arrangements; }
+    void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
+    void RestoreMainMenu() override { ++m_menuRestores; }
+    void PostCommand(unsigned commandId) override { m_postedCommands.push_back(commandId); }
+    void SendCommand(unsigned commandId) override
+    {
+        m_sentCommands.push_back(commandId);
+        if (m_onSendCommand)
+            m_onSendCommand(commandId);
+    }
+    /// Closes the viewer the test says is open.
+    bool CloseProfiler() override
+    {
+        ++m_profilerCloses;
+        return std::exchange(m_profilerOpen, false);
+    }
+
+    int m_titleUpdates = 0;
+    int m_menuRestores = 0;
+    std::vector<unsigned> m_postedCommands; ///< commands posted to the main window, in order
+    std::vector<unsigned> m_sentCommands;   ///< commands sent to the main window, in order
+    std::function<void(unsigned)> m_onSendCommand; ///< called at each sent command, as the window carries it out
+    int m_profilerCloses = 0;
+    bool m_profilerOpen = false;        ///< a feature profile viewer is open
+    std::vector<ent_tp*> m_shown;       ///< records whose result lines were shown
+    std::vector<bool> m_rebuilds;       ///< results-list rebuilds asked for, each with its onlyWhenShown
+    std::function<void()> m_onRebuild;  ///< called at each rebuild, as the list refills
+    int m_graphicsRefreshes = 0;
+    std::function<void()> m_onRefreshGraphics; ///< called at each graphics refresh, as the view rebuilds
+    int m_graphicsRedraws = 0;
+    int m_mainWindowRedraws = 0;
+    int m_arrangements = 0;             ///< child-window layouts of the main window
+    std::vector<unsigned> m_barUpdates; ///< tool bars whose pictures were reloaded, in order
 };
 
 class FakeOperatorDialogs : public IOperatorDialogs {

@@ -32,6 +32,11 @@ IProgramDocument& DocumentOf(CFrameServices& services)
     return services.document;
 }
 
+IMainWindowService& MainWindowOf(CFrameServices& services)
+{
+    return services.window;
+}
+
 void CFrameStatusLine::SetStatusText(const std::string& text)
 {
     m_frame.SetStatusText(text);
@@ -84,7 +89,7 @@ void CFrameProgramDocument::SaveRecoveryCopy()
     m_frame.m_files->SaveRecoveryCopy();
 }
 
-void CFrameProgramDocument::UpdateTitle()
+void CFrameMainWindow::UpdateTitle()
 {
     m_frame.m_files->UpdateTitle();
 }
@@ -99,37 +104,37 @@ ent_tp* CFrameProgramDocument::AddProgramStep(int code, double value, const std:
     return m_frame.m_resultsView ? m_frame.m_resultsView->AddProgramStep(code, value, text) : nullptr;
 }
 
-void CFrameProgramDocument::ShowFeatureResult(ent_tp* record)
+void CFrameMainWindow::ShowFeatureResult(ent_tp* record)
 {
     if (m_frame.m_resultsView)
         m_frame.m_resultsView->ShowFeatureResult(record);
 }
 
-void CFrameProgramDocument::RebuildResultList(bool onlyWhenShown)
+void CFrameMainWindow::RebuildResultList(bool onlyWhenShown)
 {
     if (m_frame.m_resultsView)
         m_frame.m_resultsView->RebuildResultList(onlyWhenShown, false);
 }
 
-void CFrameProgramDocument::RefreshGraphics()
+void CFrameMainWindow::RefreshGraphics()
 {
     if (GraphicsManager* graphics = m_frame.m_graphicWin ? m_frame.m_graphicWin->GetGraphics() : nullptr)
         graphics->RefreshGraphics();
 }
 
-void CFrameProgramDocument::RedrawGraphics()
+void CFrameMainWindow::RedrawGraphics()
 {
     if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
         m_frame.m_graphicWin->Invalidate();
 }
 
-void CFrameProgramDocument::RedrawMainWindow()
+void CFrameMainWindow::RedrawMainWindow()
 {
     if (m_frame.GetSafeHwnd())
         m_frame.Invalidate();
 }
 
-void CFrameProgramDocument::ArrangeChildWindows()
+void CFrameMainWindow::ArrangeChildWindows()
 {
     if (!m_frame.GetSafeHwnd())
         return;
@@ -138,36 +143,97 @@ void CFrameProgramDocument::ArrangeChildWindows()
     m_frame.Invalidate();
 }
 
-void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
+void CFrameMainWindow::UpdateToolBarImages(unsigned barId)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.UpdateToolBarImages(barId);
 }
 
-void CFrameProgramDocument::RestoreMainMenu()
+void CFrameMainWindow::RestoreMainMenu()
 {
     m_frame.RestoreMainMenu();
 }
 
-void CFrameProgramDocument::PostCommand(unsigned commandId)
+void CFrameMainWindow::PostCommand(unsigned commandId)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.PostMessage(WM_COMMAND, commandId, 0);
 }
 
-void CFrameProgramDocument::SendCommand(unsigned commandId)
+void CFrameMainWindow::SendCommand(unsigned commandId)
 {
     if (m_frame.GetSafeHwnd())
         m_frame.SendMessage(WM_COMMAND, commandId, 0);
 }
 
-bool CFrameProgramDocument::CloseProfiler()
+bool CFrameMainWindow::CloseProfiler()
 {
     if (!m_frame.m_profiler)
         return false;
     delete m_frame.m_profiler;
     m_frame.m_profiler = nullptr;
     return true;
+}
+
+// Until the areas take the main window themselves, the document passes its window calls on.
+void CFrameProgramDocument::UpdateTitle()
+{
+    m_frame.m_services->window.UpdateTitle();
+}
+
+void CFrameProgramDocument::ShowFeatureResult(ent_tp* record)
+{
+    m_frame.m_services->window.ShowFeatureResult(record);
+}
+
+void CFrameProgramDocument::RebuildResultList(bool onlyWhenShown)
+{
+    m_frame.m_services->window.RebuildResultList(onlyWhenShown);
+}
+
+void CFrameProgramDocument::RefreshGraphics()
+{
+    m_frame.m_services->window.RefreshGraphics();
+}
+
+void CFrameProgramDocument::RedrawGraphics()
+{
+    m_frame.m_services->window.RedrawGraphics();
+}
+
+void CFrameProgramDocument::RedrawMainWindow()
+{
+    m_frame.m_services->window.RedrawMainWindow();
+}
+
+void CFrameProgramDocument::ArrangeChildWindows()
+{
+    m_frame.m_services->window.ArrangeChildWindows();
+}
+
+void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
+{
+    m_frame.m_services->window.UpdateToolBarImages(barId);
+}
+
+void CFrameProgramDocument::RestoreMainMenu()
+{
+    m_frame.m_services->window.RestoreMainMenu();
+}
+
+void CFrameProgramDocument::PostCommand(unsigned commandId)
+{
+    m_frame.m_services->window.PostCommand(commandId);
+}
+
+void CFrameProgramDocument::SendCommand(unsigned commandId)
+{
+    m_frame.m_services->window.SendCommand(commandId);
+}
+
+bool CFrameProgramDocument::CloseProfiler()
+{
+    return m_frame.m_services->window.CloseProfiler();
 }
 
 CWnd* CFrameOperatorDialogs::GetMainWindow()

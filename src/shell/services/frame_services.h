@@ -1,6 +1,7 @@
-// The shared services over the main frame: the status line, the program document, the
-// operator's dialogs and the run's progress. The frame owns one of each and hands them to the areas it makes.
+// The shared services over the main frame: the status line, the program document, the main
+// window, the operator's dialogs and the run's progress. The frame owns one of each and hands them to the areas it makes.
 #pragma once
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -32,6 +33,26 @@ public:
     void UpdateTitle() override;
     void StoreReportHeader() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
+    void ShowFeatureResult(ent_tp* record) override;
+    void RebuildResultList(bool onlyWhenShown) override;
+    void RefreshGraphics() override;
+    void RedrawGraphics() override;
+    void RedrawMainWindow() override;
+    void ArrangeChildWindows() override;
+    void UpdateToolBarImages(unsigned barId) override;
+    void RestoreMainMenu() override;
+    void PostCommand(unsigned commandId) override;
+    void SendCommand(unsigned commandId) override;
+    bool CloseProfiler() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+class CFrameMainWindow : public IMainWindowService {
+public:
+    explicit CFrameMainWindow(CMainFrame& frame) : m_frame(frame) {}
+    void UpdateTitle() override;
     void ShowFeatureResult(ent_tp* record) override;
     void RebuildResultList(bool onlyWhenShown) override;
     void RefreshGraphics() override;
@@ -83,12 +104,14 @@ private:
     CMainFrame& m_frame;
 };
 
-/// The four together, made before the frame's areas, which take them in their constructors.
+/// The five together, made before the frame's areas, which take them in their constructors.
 /// They reach the frame's parts only when called, so the areas may still be in the making.
 struct CFrameServices {
-    explicit CFrameServices(CMainFrame& frame) : status(frame), document(frame), dialogs(frame), run(frame) {}
+    explicit CFrameServices(CMainFrame& frame)
+        : status(frame), document(frame), window(frame), dialogs(frame), run(frame) {}
     CFrameStatusLine status;
     CFrameProgramDocument document;
+    CFrameMainWindow window;
     CFrameOperatorDialogs dialogs;
     CFrameRunProgress run;
 };
