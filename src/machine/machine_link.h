@@ -132,6 +132,120 @@ public:
     /// Closes the box when one is open.
     void CloseGenMsgBox();
 
+    /// The analogue scan (825) is over, by its end, its count, F5, Esc or an error: outside
+    /// a run its command ends, the controller stops, the machine goes back to the mode it had
+    /// before the scan and the status line says `status`. A run's scan only forgets its set-up.
+    void EndAnalogueScan(const std::string& status);
+    /// The machine was stopped for good outside a run (the drive error's Abort, Esc, Motor
+    /// Controls' Abort): a scan probing on its own ends with its points and an error dialog
+    /// still open closes, since nothing is left to continue. False when no scan was under way.
+    bool EndScanAfterStop();
+
+    // The probe and the controller.
+    /// Space: hits are refused and tracing stops while the probe is disabled.
+    [[nodiscard]] bool ProbeDisabled() const { return m_probeDisabled; }
+    void SetProbeDisabled(bool disabled) { m_probeDisabled = disabled; }
+    /// The controller reports interface type 35: its readings are in millimetres.
+    [[nodiscard]] bool MmController() const { return m_mmController; }
+    void SetMmController(bool mm) { m_mmController = mm; }
+    /// The last position in inches before compensation, and after compensation and tip offset.
+    [[nodiscard]] const double* RawPosition() const { return m_rawPosition; }
+    [[nodiscard]] const double* CurrentPosition() const { return m_currentPosition; }
+
+    // What the hits of the feature being measured leave behind.
+    /// The sum of the approach directions of the feature's hits (machine axes).
+    [[nodiscard]] const double* DirectionSum() const { return m_directionSum; }
+    void ResetDirectionSum();
+    /// The last hit moved 0.002 in back against its approach; the size computations turn it
+    /// into the current PCS in place.
+    [[nodiscard]] double* OffsetHit() { return m_offsetHit; }
+    /// The reference points (1009, 1010, the two-point scans) and their state: 2 after point 1,
+    /// 1 after point 2; surface tracing keeps its last point in the first and its hit limit in
+    /// the state.
+    [[nodiscard]] const double* RefPoint1() const { return m_refPoint1; }
+    [[nodiscard]] const double* RefPoint2() const { return m_refPoint2; }
+    [[nodiscard]] int RefPointState() const { return m_refPointState; }
+    /// The least distance between two surface-tracing points.
+    [[nodiscard]] double TracingSpacing() const { return m_tracingSpacing; }
+    /// Tracing by hand: points `spacing` apart (and at most `hitLimit` of them); the probe is
+    /// disabled so that only the tracing takes points.
+    void BeginTracing(double spacing);
+    void BeginTracing(double spacing, int hitLimit);
+    /// The laser raster: both corners move across by `shift`, one pass fewer is left.
+    void ShiftRasterPass(double shift);
+    /// The IP positions taught last and the one before.
+    [[nodiscard]] const double* IpLatest() const { return m_ipLatest; }
+    [[nodiscard]] const double* IpPrevious() const { return m_ipPrevious; }
+
+    // Vector points and CAD.
+    /// The approach of vector-point measuring (machine axes) and the nominal of a hit against the
+    /// CAD model (PCS), both as the vector-point area chose them.
+    [[nodiscard]] const double* ApproachVector() const { return m_approachVector; }
+    void SetApproachVector(const double machine[3]);
+    [[nodiscard]] const double* CadNominal() const { return m_cadNominal; }
+    void SetCadNominal(const double pcs[3]);
+    /// A new program: no approach and no taught IP positions.
+    void ForgetTaughtPositions();
+
+    // The drive error.
+    /// The dialog of the last drive error; none before the first and once Continue closed it.
+    [[nodiscard]] CDccErrorDlg* DccErrorDialog() { return m_dccErrorDlg.get(); }
+    [[nodiscard]] bool IsDccErrorDialogOpen() const;
+    /// Hits are refused while the dialog waits for the operator.
+    [[nodiscard]] bool DccErrorWaiting() const { return m_dccErrorWaiting; }
+    /// After Continue, the interrupted path waits for the probe to be clear.
+    [[nodiscard]] bool DccResumePending() const { return m_dccResumePending; }
+    /// A closed dialog is kept until the next error; this frees it now.
+    void FreeClosedDccErrorDialog() { m_closedDccErrorDlg.reset(); }
+
+    // The areas that listen.
+    /// The scanning and vector-point areas, told of the events of their commands; detaching
+    /// another listener than the one attached leaves that one.
+    void AttachScanEvents(IScanEvents& events) { m_scanEvents = &events; }
+    void DetachScanEvents(const IScanEvents& events);
+    void AttachVectorPointEvents(IVectorPointEvents& events) { m_vectorPointEvents = &events; }
+    void DetachVectorPointEvents(const IVectorPointEvents& events);
+    /// The run engine sends the interrupted feature's path again from the step (feature
+    /// number, step).
+    void SetResumeRunPath(std::function<void(int, int)> resume) { m_resumeRunPath = std::move(resume); }
+    /// Told every position (machine inches, degrees); the run's Target dialog listens.
+    void SetPositionListener(std::function<void(double, double, double, double)> listener)
+    {
+        m_positionListener = std::move(listener);
+    }
+    /// Offered every corrected probe hit first (machine inches, degrees, hit code): true when
+    /// it took the hit, which then is not added (the motion point editor while it is open).
+    void SetTeachPoint(std::function<bool(double, double, double, double, short)> teach)
+    {
+        m_teachPoint = std::move(teach);
+    }
+
+    /// The analogue scanning probe's scan under way (command 825).
+    [[nodiscard]] const AnalogueScanSetup& AnalogueScan() const { return m_analogueScan; }
+
+    /// The measure commands over this link (they register themselves with it); completion
+    /// hands the slot, scan and point features to them.
+    [[nodiscard]] MeasureCommands& Measure();
+
+private:
+    friend class MeasureCommands;
+    friend class MachineMotion;
+    void RecordTaughtHit(const double point[3], double rotaryAngle);
+    void RecordTaughtOther(const double point[3], double rotaryAngle);
+    void KeepHitDirection(const double point[3], double i, double j, double k);
+    bool DispatchHit(const double point[3]);
+    /// The touches of 264 or 291 in: their plane's normal goes to the vector-point area,
+    /// the hits are thrown away; false (hits kept) without the area or a plane.
+    bool HandVectorPointPlane(int command);
+    std::unique_ptr<IMachineHost> m_host;
+    IRunProgress& m_run;
+    IStatusLine& m_status;
+    IProgramDocument& m_document;
+    IOperatorDialogs& m_dialogs;
+    LinkSession m_session{*this};
+    MachineMotion m_motion{*this};
+    MeasureCommands* m_measure = nullptr;
+
     bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
     bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
     bool m_reverseHitVector = false;    ///< the controller's probing directions point the other way
@@ -158,44 +272,13 @@ public:
     int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
     bool m_dccResumeScan = false;       ///< the interrupted path is a scan's: it goes on itself
     int m_dccResumeCode = 0;            ///< the drive error it goes on after
-    /// The run engine sends the interrupted feature's path again from the step (feature
-    /// number, step); set by the frame.
     std::function<void(int, int)> m_resumeRunPath;
     /// The scanning area, told of the events of its commands; none until it registers.
     IScanEvents* m_scanEvents = nullptr;
     /// The analogue scanning probe's scan under way (command 825).
     AnalogueScanSetup m_analogueScan;
-    /// The analogue scan (825) is over, by its end, its count, F5, Esc or an error: outside
-    /// a run its command ends, the controller stops, the machine goes back to the mode it had
-    /// before the scan and the status line says `status`. A run's scan only forgets its set-up.
-    void EndAnalogueScan(const std::string& status);
-    /// The machine was stopped for good outside a run (the drive error's Abort, Esc, Motor
-    /// Controls' Abort): a scan probing on its own ends with its points and an error dialog
-    /// still open closes, since nothing is left to continue. False when no scan was under way.
-    bool EndScanAfterStop();
     /// The vector-point area, told of the events of its commands; none until it registers.
     IVectorPointEvents* m_vectorPointEvents = nullptr;
-    /// Told every position (machine inches, degrees); the run's Target dialog listens.
     std::function<void(double, double, double, double)> m_positionListener;
-    /// Offered every corrected probe hit first (machine inches, degrees, hit code): true when
-    /// it took the hit, which then is not added (the motion point editor while it is open).
     std::function<bool(double, double, double, double, short)> m_teachPoint;
-
-    /// The measure commands over this link (they register themselves with it); completion
-    /// hands the slot, scan and point features to them.
-    [[nodiscard]] MeasureCommands& Measure();
-
-private:
-    friend class MeasureCommands;
-    /// The touches of 264 or 291 in: their plane's normal goes to the vector-point area,
-    /// the hits are thrown away; false (hits kept) without the area or a plane.
-    bool HandVectorPointPlane(int command);
-    std::unique_ptr<IMachineHost> m_host;
-    IRunProgress& m_run;
-    IStatusLine& m_status;
-    IProgramDocument& m_document;
-    IOperatorDialogs& m_dialogs;
-    LinkSession m_session{*this};
-    MachineMotion m_motion{*this};
-    MeasureCommands* m_measure = nullptr;
 };

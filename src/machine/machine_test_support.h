@@ -60,8 +60,8 @@ public:
 private:
     // The computations' host, over the same program and the link's direction sums.
     void RequestRemeasure() override { m_remeasureRequest = true; }
-    double* GetDirectionSum() override { return m_link->m_directionSum; }
-    double* GetOffsetHit() override { return m_link->m_offsetHit; }
+    const double* GetDirectionSum() override { return m_link->DirectionSum(); }
+    double* GetOffsetHit() override { return m_link->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
         return m_link->DominantAxisCode(i, j, k, reset);

@@ -62,13 +62,13 @@ protected:
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
         m_link.Motion().SetDccMachine(1);
-        m_link.m_scanEvents = this;
+        m_link.AttachScanEvents(*this);
         m_clock.RunUntilIdle();
         m_machine->ClearCallLog();
     }
     void TearDown() override
     {
-        m_link.m_scanEvents = nullptr;
+        m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
     }
 
@@ -341,11 +341,11 @@ TEST_F(ScanEngineTest, ContinueAfterADriveErrorGoesOnWithThePointUnderWay)
         // The moves of the next point are under way when the drive stops.
         m_machine->InjectError(c.error);
         ASSERT_TRUE(m_clock.RunUntilIdle());
-        ASSERT_TRUE(m_link.m_dccErrorDlg && m_link.m_dccErrorDlg->m_open);
+        ASSERT_TRUE(m_link.IsDccErrorDialogOpen());
         EXPECT_EQ(m_link.Session().Hits().size(), kTakenBefore);
         EXPECT_EQ(m_feature, nullptr) << "the scan waits on the error";
 
-        m_link.m_dccErrorDlg->ContinueIfOpen();
+        m_link.DccErrorDialog()->ContinueIfOpen();
         ASSERT_TRUE(m_clock.RunUntilIdle());
         ASSERT_NE(m_feature, nullptr);
         EXPECT_EQ(m_ended, 1);
@@ -359,6 +359,6 @@ TEST_F(ScanEngineTest, ContinueAfterADriveErrorGoesOnWithThePointUnderWay)
             EXPECT_NEAR(hits[i].z, kTopFace + kTipRadius, kHitTolerance);
             EXPECT_NEAR(std::hypot(hits[i].x - expected[i].x, hits[i].y - expected[i].y), 0.0, kHitTolerance);
         }
-        m_link.m_closedDccErrorDlg.reset();
+        m_link.FreeClosedDccErrorDialog();
     }
 }

@@ -135,14 +135,14 @@ protected:
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
         m_link.Motion().SetDccMachine(1);
-        m_link.m_scanEvents = this;
+        m_link.AttachScanEvents(*this);
         m_clock.RunUntilIdle();
     }
     void TearDown() override
     {
         g_runState = 0;
         g_programDcc = 0;
-        m_link.m_scanEvents = nullptr;
+        m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
     }
 
@@ -332,11 +332,11 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
             ASSERT_TRUE(m_clock.RunNext());
         m_machine->InjectError(c.error);
         ASSERT_TRUE(m_clock.RunUntilIdle());
-        ASSERT_TRUE(m_link.m_dccErrorDlg && m_link.m_dccErrorDlg->m_open);
+        ASSERT_TRUE(m_link.IsDccErrorDialogOpen());
         EXPECT_EQ(m_link.Session().Hits().size(), kTakenBefore);
         EXPECT_TRUE(m_replay.IsRunning());
 
-        m_link.m_dccErrorDlg->ContinueIfOpen();
+        m_link.DccErrorDialog()->ContinueIfOpen();
         ASSERT_TRUE(m_clock.RunUntilIdle());
         EXPECT_FALSE(m_replay.IsRunning());
         ASSERT_EQ(m_features.size(), 2u);
@@ -351,6 +351,6 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         EXPECT_EQ(script.Remaining(), 0u);
         g_runState = 0;
         g_programDcc = 0;
-        m_link.m_closedDccErrorDlg.reset();
+        m_link.FreeClosedDccErrorDialog();
     }
 }

@@ -182,33 +182,33 @@ TEST_F(CMainFrameCommandMapTest, SwappingTablesChangesWhichKeysWork)
 TEST_F(CMainFrameCommandMapTest, DriveErrorShowsFeatureAndStepOfTheTag)
 {
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(2, 12.00345));
-    ASSERT_TRUE(m_frame->m_machine->m_dccErrorDlg);
-    CDccErrorDlg& dialog = *m_frame->m_machine->m_dccErrorDlg;
+    ASSERT_TRUE(m_frame->m_machine->DccErrorDialog());
+    CDccErrorDlg& dialog = *m_frame->m_machine->DccErrorDialog();
     EXPECT_TRUE(dialog.m_open);
     EXPECT_EQ(dialog.GetFeatureNumber(), 12);
     EXPECT_EQ(dialog.GetStepNumber(), 34);
     EXPECT_EQ(dialog.GetDlgItemText(CDccErrorDlg::kTitle), "Unexpected Probe Trip");
     EXPECT_EQ(dialog.GetDlgItemText(IDOK), "Abort");
-    EXPECT_TRUE(m_frame->m_machine->m_dccErrorWaiting) << "hits wait for the operator";
+    EXPECT_TRUE(m_frame->m_machine->DccErrorWaiting()) << "hits wait for the operator";
 
     // A second error while it is open changes nothing.
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(3, 7.0));
-    EXPECT_EQ(m_frame->m_machine->m_dccErrorDlg.get(), &dialog);
+    EXPECT_EQ(m_frame->m_machine->DccErrorDialog(), &dialog);
     EXPECT_EQ(dialog.GetFeatureNumber(), 12);
 
     // The pendant's accept key continues.
     EXPECT_TRUE(m_frame->m_machine->OnJostrelButton(8));
     AfxPumpMessages();
-    EXPECT_FALSE(m_frame->m_machine->m_dccErrorDlg);
-    EXPECT_FALSE(m_frame->m_machine->m_dccErrorWaiting);
+    EXPECT_FALSE(m_frame->m_machine->DccErrorDialog());
+    EXPECT_FALSE(m_frame->m_machine->DccErrorWaiting());
 
     // The abort key on an error that stops the program closes it.
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(4, 3.0001));
-    ASSERT_TRUE(m_frame->m_machine->m_dccErrorDlg);
-    EXPECT_FALSE(m_frame->m_machine->m_dccErrorDlg->GetDlgItem(CDccErrorDlg::kContinue)->IsWindowVisible());
+    ASSERT_TRUE(m_frame->m_machine->DccErrorDialog());
+    EXPECT_FALSE(m_frame->m_machine->DccErrorDialog()->GetDlgItem(CDccErrorDlg::kContinue)->IsWindowVisible());
     EXPECT_TRUE(m_frame->m_machine->OnJostrelButton(10));
-    EXPECT_FALSE(m_frame->m_machine->m_dccErrorDlg->m_open);
-    EXPECT_FALSE(m_frame->m_machine->m_dccErrorWaiting);
+    EXPECT_FALSE(m_frame->m_machine->DccErrorDialog()->m_open);
+    EXPECT_FALSE(m_frame->m_machine->DccErrorWaiting());
 }
 
 TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
@@ -216,9 +216,9 @@ TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
     g_runState = 1;
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(2, 5.0003));
     m_frame->m_machine->CloseDccErrorDialog(2, 0, 5, 3);
-    EXPECT_TRUE(m_frame->m_machine->m_dccResumePending) << "waits for the timer, the window stays usable";
+    EXPECT_TRUE(m_frame->m_machine->DccResumePending()) << "waits for the timer, the window stays usable";
     m_frame->m_machine->PollDccResume(); // a tick of that timer
-    EXPECT_FALSE(m_frame->m_machine->m_dccResumePending) << "the simulated machine is clear: the wait ends";
+    EXPECT_FALSE(m_frame->m_machine->DccResumePending()) << "the simulated machine is clear: the wait ends";
     g_runState = 0;
 }
 

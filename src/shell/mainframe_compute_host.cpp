@@ -15,8 +15,8 @@ public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
-    double* GetDirectionSum() override { return m_frame.m_machine->m_directionSum; }
-    double* GetOffsetHit() override { return m_frame.m_machine->m_offsetHit; }
+    const double* GetDirectionSum() override { return m_frame.m_machine->DirectionSum(); }
+    double* GetOffsetHit() override { return m_frame.m_machine->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
         return m_frame.m_machine->DominantAxisCode(i, j, k, reset);

@@ -348,18 +348,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
             return CScr200Moves::NewTipAnswer::kCancel;
         return stage ? CScr200Moves::NewTipAnswer::kStage : CScr200Moves::NewTipAnswer::kOk;
     };
-    m_machine->m_resumeRunPath = [&engine = m_run->engine](int feature, int step) {
+    m_machine->SetResumeRunPath([&engine = m_run->engine](int feature, int step) {
         engine.ResumePathAt(feature, step);
-    };
-    m_machine->m_positionListener = [&engine = m_run->engine, &motionPoints = parts.editing.motionPoints](
-                                        double x, double y, double z, double r) {
+    });
+    m_machine->SetPositionListener([&engine = m_run->engine, &motionPoints = parts.editing.motionPoints](
+                                       double x, double y, double z, double r) {
         engine.OnPosition(x, y, z, r);
         motionPoints.OnPosition(x, y, z, r);
-    };
-    m_machine->m_teachPoint = [&motionPoints = parts.editing.motionPoints](double x, double y, double z, double r,
-                                                                          short code) {
+    });
+    m_machine->SetTeachPoint([&motionPoints = parts.editing.motionPoints](double x, double y, double z, double r,
+                                                                         short code) {
         return motionPoints.TeachPoint(x, y, z, r, code);
-    };
+    });
     m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
     AddCommandArea(parts.cad.commands);
     AddCommandArea(parts.editing.commands);
@@ -510,9 +510,9 @@ void CMainFrame::OnDestroy()
         m_parts->graphicWin.SetGraphics(nullptr);
         RemoveCommandArea(m_run->engine);
         m_parts->sink.m_pathCodeHandler = nullptr;
-        m_machine->m_resumeRunPath = nullptr;
-        m_machine->m_positionListener = nullptr;
-        m_machine->m_teachPoint = nullptr;
+        m_machine->SetResumeRunPath(nullptr);
+        m_machine->SetPositionListener(nullptr);
+        m_machine->SetTeachPoint(nullptr);
         m_run->window.m_restartFromFeature = nullptr;
         m_resultsView->m_onPcsOneInRun = nullptr;
         RemoveCommandArea(m_parts->cad.commands);

@@ -516,7 +516,7 @@ TEST_F(CStatusWinTest, SummaryLine)
         EXPECT_EQ(win.BuildStatusSummary(), c.text);
     }
     CMainFrame frame;
-    frame.m_machine->m_probeDisabled = true;
+    frame.m_machine->SetProbeDisabled(true);
     win.SetFrame(&frame);
     EXPECT_EQ(win.BuildStatusSummary(), "Current Status: *** Probe Disabled ***");
 }

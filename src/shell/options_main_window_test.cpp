@@ -52,11 +52,11 @@ protected:
 TEST_F(OptionsMainWindowTest, TheMenuItemOpensTheSheet)
 {
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, 10179));
-    ASSERT_FALSE(m_frame->m_machine->m_reverseHitVector);
+    ASSERT_FALSE(m_frame->m_machine->Motion().GetReverseHitVector());
     m_script.OnDialog(TickReverseAndOk);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, 10179));
     EXPECT_EQ(m_script.Remaining(), 0u);
-    EXPECT_TRUE(m_frame->m_machine->m_reverseHitVector);
+    EXPECT_TRUE(m_frame->m_machine->Motion().GetReverseHitVector());
     EXPECT_TRUE(GetProfileBool("SYSTEM SETTINGS", "Vector", false));
 }
 

@@ -518,8 +518,6 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_untitled = true;
     m_programPath.clear();
     m_titlePath.clear();
-    for (double& v : m_host->Machine().m_approachVector)
-        v = 0.0;
 
     m_host->LoadSettings();
 
@@ -541,11 +539,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_headerText8.clear();
     g_headerText9.clear();
 
-    for (int i = 0; i < 3; ++i) {
-        m_host->Machine().m_ipLatest[i] = 0.0;
-        m_host->Machine().m_ipPrevious[i] = 0.0;
-    }
-    m_host->Machine().m_ipPrevious[0] = 0.1;
+    m_host->Machine().ForgetTaughtPositions();
     const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
     g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
 

@@ -138,8 +138,7 @@ bool CRunFrameHost::SaveProgramAs(std::string& path)
 
 void CRunFrameHost::ResetHitDirections()
 {
-    for (double& v : m_frame.m_machine->m_directionSum)
-        v = 0.0;
+    m_frame.m_machine->ResetDirectionSum();
     g_hitDirectionMask = CAxisMask(0);
 }
 
@@ -242,8 +241,8 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
 bool CRunFrameHost::CloseDccErrorDialog()
 {
     MachineLink& link = *m_frame.m_machine;
-    const bool open = link.m_dccErrorDlg && link.m_dccErrorDlg->m_open;
-    if (link.m_dccErrorDlg)
+    const bool open = link.IsDccErrorDialogOpen();
+    if (link.DccErrorDialog())
         link.CloseDccErrorDialog(0, 1, 0, 0);
     return open;
 }

@@ -682,9 +682,9 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
         return g_runFeature && g_runFeature->m_kind == Kind::Circle && m_frame->m_machine->Session().HitCount() == 1;
     }));
     m_machine->InjectError(1);
-    ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->m_dccErrorDlg && m_frame->m_machine->m_dccErrorDlg->m_open; }));
+    ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->IsDccErrorDialogOpen(); }));
     EXPECT_GT(g_runState, 0) << "a missed point does not stop the run";
-    m_frame->m_machine->m_dccErrorDlg->ContinueIfOpen();
+    m_frame->m_machine->DccErrorDialog()->ContinueIfOpen();
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
     const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);

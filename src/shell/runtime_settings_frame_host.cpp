@@ -11,7 +11,7 @@ class CRuntimeSettingsHost : public IRuntimeSettingsHost {
 public:
     explicit CRuntimeSettingsHost(CMainFrame& frame) : m_frame(frame) {}
     void SetCrossHatch(int crossHatch) override { m_frame.m_crossHatch = crossHatch; }
-    void SetMmController(bool mm) override { m_frame.m_machine->m_mmController = mm; }
+    void SetMmController(bool mm) override { m_frame.m_machine->SetMmController(mm); }
     bool GetMotionRibbon() override { return m_frame.m_motionRibbon; }
     void SetMotionRibbon(bool shown) override { m_frame.m_motionRibbon = shown; }
 

@@ -78,7 +78,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_FALSE(g_toleranceMode);
     EXPECT_FALSE(g_droOn);
     EXPECT_FALSE(g_resultsFullScreen);
-    EXPECT_FALSE(m_frame->m_machine->m_reverseHitVector);
+    EXPECT_FALSE(m_frame->m_machine->Motion().GetReverseHitVector());
     EXPECT_EQ(g_optionFlags.GetWord(), 4098u);
     EXPECT_DOUBLE_EQ(g_multipointErrorLimit, 0.001);
     EXPECT_DOUBLE_EQ(g_ipGeneration, 0.1);
@@ -295,7 +295,7 @@ TEST_F(RuntimeSettingsTest, InterfaceTypeRule)
         EXPECT_EQ(g_optionFlags.IsBitSet(28), c.keepsSensing);
         EXPECT_EQ(g_optionFlags.IsBitSet(29), c.autoEnabled);
         EXPECT_TRUE(g_optionFlags.IsBitSet(12));
-        EXPECT_EQ(m_frame->m_machine->m_mmController, c.mmController);
+        EXPECT_EQ(m_frame->m_machine->MmController(), c.mmController);
     }
 
     // A frame without a controller keeps no automatic direction sensing.
@@ -303,7 +303,7 @@ TEST_F(RuntimeSettingsTest, InterfaceTypeRule)
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "cflags", std::to_string((1u << 17) | (1u << 29)) + ".0"));
     m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_FALSE(g_optionFlags.IsBitSet(17));
-    EXPECT_FALSE(m_frame->m_machine->m_mmController);
+    EXPECT_FALSE(m_frame->m_machine->MmController());
 }
 
 TEST_F(RuntimeSettingsTest, ProbeRackSettings)
@@ -409,7 +409,7 @@ TEST_F(RuntimeSettingsTest, SystemSaverWritesTheGlobalsBack)
     g_tolPlusRadial[2] = 0.0075;
     g_inchPrecision[1] = 6;
     g_tolColumn = 1;
-    m_frame->m_machine->m_reverseHitVector = true;
+    m_frame->m_machine->Motion().SetReverseHitVector(true);
     // A key of the saver's list changed behind the global's back gets the global's value.
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Multipoint Error Limit", "9"));
     EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());

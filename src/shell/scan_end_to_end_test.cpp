@@ -614,19 +614,19 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         }
         ASSERT_EQ(session.HitCount(), static_cast<int>(kTakenBefore));
         machine->InjectError(JostrelErrorCode::kUnexpectedTrip);
-        auto errorShown = [&] { return frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open; };
+        auto errorShown = [&] { return frame->m_machine->IsDccErrorDialogOpen(); };
         for (int i = 0; i < 100 && !errorShown(); ++i) {
             (void)clock->RunNext();
             AfxPumpMessages();
         }
-        ASSERT_TRUE(frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open);
-        CDccErrorDlg& error = *frame->m_machine->m_dccErrorDlg;
+        ASSERT_TRUE(frame->m_machine->IsDccErrorDialogOpen());
+        CDccErrorDlg& error = *frame->m_machine->DccErrorDialog();
 
         switch (c.way) {
         case Way::kContinue:
             CDialogScript(error).Click(CDccErrorDlg::kContinue);
             // A tick of the frame's timer that waits for the machine to be clear.
-            EXPECT_TRUE(frame->m_machine->m_dccResumePending);
+            EXPECT_TRUE(frame->m_machine->DccResumePending());
             frame->SendMessage(WM_TIMER, kDccResumeTimer);
             break;
         case Way::kAbort: CDialogScript(error).Click(IDOK); break;
@@ -643,7 +643,7 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         ASSERT_TRUE(RunUntilIdle(*machine));
         AfxPumpMessages();
 
-        EXPECT_FALSE(frame->m_machine->m_dccErrorDlg && frame->m_machine->m_dccErrorDlg->m_open);
+        EXPECT_FALSE(frame->m_machine->IsDccErrorDialogOpen());
         EXPECT_EQ(session.Command(), 0);
         const ent_tp* scan = LastScan(*frame);
         ASSERT_NE(scan, nullptr);
@@ -659,7 +659,7 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         CDialogScript(*pendant).Click(CSimulatorPendant::kJogXMinus + 5); // Z+
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_GT(machine->GetPosition().z, at.z) << pendant->GetStatus();
-        frame->m_machine->m_closedDccErrorDlg.reset();
+        frame->m_machine->FreeClosedDccErrorDialog();
     }
 }
 
@@ -724,7 +724,7 @@ TEST_F(ScanEndToEndTest, ThreeDSetUpProbeThatRunsOutOfTravelSaysSoAndTheNextPres
         p.Click(CSimulatorPendant::kProbe);
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStopCaptured), BST_CHECKED) << pendant->GetStatus();
-        EXPECT_NEAR(frame->m_machine->m_refPoint2[2], kTopFace + kScanTipRadius, 1e-6) << "the end on the face";
+        EXPECT_NEAR(frame->m_machine->RefPoint2()[2], kTopFace + kScanTipRadius, 1e-6) << "the end on the face";
         d.Click(IDCANCEL);
     });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));

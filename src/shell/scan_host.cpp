@@ -28,13 +28,13 @@ CScanLink::CScanLink(CMainFrame& frame)
       commands(ScanContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
                            frame.m_services->document, frame.m_services->dialogs})
 {
-    frame.m_machine->m_scanEvents = &commands;
+    frame.m_machine->AttachScanEvents(commands);
     InstallProfileBandEditor(&frame.m_services->document);
 }
 
 CScanLink::~CScanLink()
 {
-    if (frame.m_machine && frame.m_machine->m_scanEvents == &commands)
-        frame.m_machine->m_scanEvents = nullptr;
+    if (frame.m_machine)
+        frame.m_machine->DetachScanEvents(commands);
     InstallProfileBandEditor(nullptr);
 }

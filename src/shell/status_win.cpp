@@ -129,7 +129,7 @@ void CStatusWin::SetRotaryAngle(double angle)
 
 std::string CStatusWin::BuildStatusSummary() const
 {
-    if (m_frame && m_frame->m_machine->m_probeDisabled)
+    if (m_frame && m_frame->m_machine->ProbeDisabled())
         return LoadString(689);
     const std::uint32_t format = g_formatFlags.GetWord();
     std::string pcs;

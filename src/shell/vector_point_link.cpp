@@ -12,12 +12,16 @@
 
 void CVectorPointHost::SetVectorPointNormal(Vec3 machine)
 {
-    machine.ToArray(m_frame.m_machine->m_approachVector);
+    double approach[3];
+    machine.ToArray(approach);
+    m_frame.m_machine->SetApproachVector(approach);
 }
 
 void CVectorPointHost::SetCadNominal(Vec3 pcs)
 {
-    pcs.ToArray(m_frame.m_machine->m_cadNominal);
+    double nominal[3];
+    pcs.ToArray(nominal);
+    m_frame.m_machine->SetCadNominal(nominal);
 }
 
 void CVectorPointHost::CompleteFeature()
@@ -57,11 +61,11 @@ CVectorPointLink::CVectorPointLink(CMainFrame& frame)
       commands(VectorPointContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
                                   frame.m_services->document, frame.m_services->dialogs})
 {
-    frame.m_machine->m_vectorPointEvents = &commands;
+    frame.m_machine->AttachVectorPointEvents(commands);
 }
 
 CVectorPointLink::~CVectorPointLink()
 {
-    if (frame.m_machine && frame.m_machine->m_vectorPointEvents == &commands)
-        frame.m_machine->m_vectorPointEvents = nullptr;
+    if (frame.m_machine)
+        frame.m_machine->DetachVectorPointEvents(commands);
 }

@@ -16,7 +16,7 @@ public:
     /// The run measures the current feature again.
     virtual void RequestRemeasure() = 0;
     /// Sum of the approach directions of the feature's hits (machine axes).
-    [[nodiscard]] virtual double* GetDirectionSum() = 0;
+    [[nodiscard]] virtual const double* GetDirectionSum() = 0;
     /// The last hit moved 0.002 back against its approach.
     [[nodiscard]] virtual double* GetOffsetHit() = 0;
     /// Keypad code of the dominant axis of the direction in the current PCS; reset also

@@ -73,7 +73,7 @@ class ScriptedComputeHost : public IComputeHost {
 public:
     CComputeHooks* GetHooks() override { return hooks; }
     void RequestRemeasure() override { remeasureRequest = true; }
-    double* GetDirectionSum() override { return directionSum; }
+    const double* GetDirectionSum() override { return directionSum; }
     double* GetOffsetHit() override { return offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {

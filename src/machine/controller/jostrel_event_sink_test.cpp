@@ -111,7 +111,7 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     ASSERT_NE(m_machineHost.m_store.FindTaughtPath(), nullptr);
     EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);
     // The last reported position is where the probe stopped.
-    ExpectNear(m_link.m_rawPosition, {11, 13, 2 + kTipRadius}, 1e-9);
+    ExpectNear(m_link.RawPosition(), {11, 13, 2 + kTipRadius}, 1e-9);
     ExpectNear(g_machinePosition, {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
 }
 
@@ -119,10 +119,10 @@ TEST_F(CJostrelEventSinkTest, PositionsFollowTheMoveInOrder)
 {
     Make();
     std::vector<double> heights;
-    m_link.m_rawPosition[2] = 6.0;  // where the machine starts
+    m_link.OnJostrelPosition(0.0, 0.0, 6.0, 0.0);  // where the machine starts
     m_machine->MoveTo(11, 13, 3, 0.0);
     while (m_clock.RunNext())
-        heights.push_back(m_link.m_rawPosition[2]);
+        heights.push_back(m_link.RawPosition()[2]);
     ASSERT_GE(heights.size(), 2u);
     for (std::size_t i = 1; i < heights.size(); ++i)
         EXPECT_LE(heights[i], heights[i - 1]) << i;
@@ -133,7 +133,7 @@ TEST_F(CJostrelEventSinkTest, PositionsFollowTheMoveInOrder)
 TEST_F(CJostrelEventSinkTest, MillimetreControllerHitsArriveInInches)
 {
     Make(35);
-    m_link.m_mmController = true;
+    m_link.SetMmController(true);
     m_machine->ProbeAt(11, 13, 1.5, 0.0);
     Run();
     const std::vector<P3> hits = Hits();

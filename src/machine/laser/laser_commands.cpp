@@ -295,7 +295,7 @@ void LaserCommands::MoveToFirstCorner()
     CJostrel* controller = m_link.Host().GetController();
     if (!controller)
         return;
-    const double* c = m_link.m_refPoint1;
+    const double* c = m_link.RefPoint1();
     controller->SetTraverseSpeed(g_traverseSpeed);
     controller->ModeDCC();
     controller->MoveTo(c[0], c[1], c[2], kRasterTag);
@@ -308,8 +308,8 @@ void LaserCommands::OnLaserRasterScan()
 {
     if (!m_link.Host().GetController() || m_rasterActive)
         return;
-    const Vec3 first{m_link.m_refPoint1[0], m_link.m_refPoint1[1], m_link.m_refPoint1[2]};
-    const Vec3 second{m_link.m_refPoint2[0], m_link.m_refPoint2[1], m_link.m_refPoint2[2]};
+    const Vec3 first{m_link.RefPoint1()[0], m_link.RefPoint1()[1], m_link.RefPoint1()[2]};
+    const Vec3 second{m_link.RefPoint2()[0], m_link.RefPoint2()[1], m_link.RefPoint2()[2]};
     Vec3 along = second - first;
     along.z = 0.0;
     if (Norm(along) < 1e-9) {
@@ -350,7 +350,7 @@ void LaserCommands::StepLaserScan()
         g_blending = m_savedBlending;
         return;
     }
-    if (m_rasterPoint.y <= m_link.m_refPoint2[1]) {
+    if (m_rasterPoint.y <= m_link.RefPoint2()[1]) {
         m_rasterPoint = m_rasterPoint + m_stepVector;
         // The scanner follows the surface: the next line is taken where the last one's
         // middle lay.
@@ -359,14 +359,12 @@ void LaserCommands::StepLaserScan()
         m_busy = true;
         return;
     }
-    int& passes = m_link.m_refPointState;
+    const int passes = m_link.RefPointState();
     m_link.Document().RedrawMainWindow();
     if (std::abs(passes) > 1) {
-        const double shift = passes < 0 ? -kPassOffset : kPassOffset;
-        m_link.m_refPoint1[0] += shift;
-        m_link.m_refPoint2[0] += shift;
-        passes += passes > 0 ? -1 : 1;
-        m_rasterPoint = Vec3{m_link.m_refPoint1[0], m_link.m_refPoint1[1], m_link.m_refPoint1[2]};
+        m_link.ShiftRasterPass(passes < 0 ? -kPassOffset : kPassOffset);
+        const double* first = m_link.RefPoint1();
+        m_rasterPoint = Vec3{first[0], first[1], first[2]};
         MoveToFirstCorner();
         (void)m_link.Host().StartTimer(kRasterTimer, kRasterTickMs);
         return;

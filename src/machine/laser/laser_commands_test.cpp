@@ -260,13 +260,12 @@ TEST_F(LaserCommandsTest, ARasterOverTheTopFaceGivesItsPointsWithinTheNoise)
 {
     WriteProfileString("PROBE SETTINGS", "Raster Step", "0.2");
     Connect({10.0, 13.0, 2.3});
-    m_link.m_refPoint1[0] = 10.0;
-    m_link.m_refPoint1[1] = 13.0;
-    m_link.m_refPoint1[2] = 2.3;
-    m_link.m_refPoint2[0] = 10.0;
-    m_link.m_refPoint2[1] = 13.6;
-    m_link.m_refPoint2[2] = 2.3;
-    m_link.m_refPointState = 1;
+    // The two corners, taught as the reference points 1 (1009) and 2 (1010) are.
+    m_link.Session().SetCommand(1009);
+    m_link.OnJostrelProbeHit(10.0, 13.0, 2.3, 0.0, 1, 0.0, 0.0, 0.0, -1.0);
+    m_link.Session().SetCommand(1010);
+    m_link.OnJostrelProbeHit(10.0, 13.6, 2.3, 0.0, 1, 0.0, 0.0, 0.0, -1.0);
+    ASSERT_EQ(m_link.RefPointState(), 1);
     m_laser.OnLaserRasterScan();
     ASSERT_TRUE(m_laser.IsRasterActive());
     for (int tick = 0; tick < 200 && m_laser.IsRasterActive(); ++tick) {

@@ -102,8 +102,7 @@ void CSelvane::OnOK()
     m_link.Session().SetRequiredHits(0);
     m_link.SetHitsToGo(0);
     m_link.Session().SetCommand(kSelvaneCommand);
-    m_link.m_probeDisabled = true;
-    m_link.m_tracingSpacing = m_continuous ? kContinuousSpacing : m_distance / UnitScale();
+    m_link.BeginTracing(m_continuous ? kContinuousSpacing : m_distance / UnitScale());
     if (CWnd* main = m_link.Dialogs().GetMainWindow(); main && main->GetSafeHwnd())
         main->Invalidate(TRUE);
     EndDialog(IDOK);
@@ -148,8 +147,6 @@ void CCindral::OnOK()
         WriteProfileString("Cindral", "Radial", Format("%.8lf", spacing));
         WriteProfileInt("Cindral", "Count", limit);
     }
-    m_link.m_tracingSpacing = spacing;
-    m_link.m_refPointState = limit;
-    m_link.m_probeDisabled = true;
+    m_link.BeginTracing(spacing, limit);
     EndDialog(IDOK);
 }

@@ -56,8 +56,8 @@ TEST_F(ManualScanSetupsTest, SelvaneContinuousScanTracesAtAThousandthWithTheDist
     EXPECT_EQ(m_link.Session().Command(), 193);
     EXPECT_EQ(m_link.Session().RequiredHits(), 0);
     EXPECT_EQ(m_link.HitsToGo(), 0);
-    EXPECT_TRUE(m_link.m_probeDisabled);
-    EXPECT_DOUBLE_EQ(m_link.m_tracingSpacing, CSelvane::kContinuousSpacing);
+    EXPECT_TRUE(m_link.ProbeDisabled());
+    EXPECT_DOUBLE_EQ(m_link.TracingSpacing(), CSelvane::kContinuousSpacing);
     EXPECT_EQ(GetProfileInt("Selvane", "Cont", 0), 1);
     EXPECT_NEAR(GetProfileDouble("Selvane", "Dist", 0.0), 0.05, 1e-9);
 }
@@ -70,18 +70,18 @@ TEST_F(ManualScanSetupsTest, SelvaneMetricDistanceIsKeptInInchesAndShownAgainInM
         d.Click(IDOK);
     });
     EXPECT_TRUE(m_measure.OnMeasureCommand(cmd::kSelvane));
-    EXPECT_NEAR(m_link.m_tracingSpacing, 0.5 / 25.4, 1e-12);
+    EXPECT_NEAR(m_link.TracingSpacing(), 0.5 / 25.4, 1e-12);
     EXPECT_NEAR(GetProfileDouble("Selvane", "Dist", 0.0), 0.5 / 25.4, 1e-8);
 
     // Cancel keeps what was shown, and changes nothing on the machine.
-    m_link.m_probeDisabled = false;
+    m_link.SetProbeDisabled(false);
     m_link.Session().SetCommand(0);
     m_script.OnDialog(CSelvane::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CSelvane::kDistance), "0.5000");
         d.Click(IDCANCEL);
     });
     EXPECT_TRUE(m_measure.OnMeasureCommand(cmd::kSelvane));
-    EXPECT_FALSE(m_link.m_probeDisabled);
+    EXPECT_FALSE(m_link.ProbeDisabled());
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_NEAR(GetProfileDouble("Selvane", "Dist", 0.0), 0.5 / 25.4, 1e-8);
 }
@@ -102,16 +102,16 @@ TEST_F(ManualScanSetupsTest, CindralTakesItsLeastSpacingAndPointLimit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_link.m_probeDisabled = false;
+        m_link.SetProbeDisabled(false);
         m_script.OnDialog(CCindral::IDD, [&](CDialogScript& d) {
             d.Type(CCindral::kDistance, c.distance);
             d.Type(CCindral::kCount, c.count);
             d.Click(IDOK);
         });
         EXPECT_TRUE(m_measure.OnMeasureCommand(cmd::kCindral));
-        EXPECT_DOUBLE_EQ(m_link.m_tracingSpacing, c.spacing);
-        EXPECT_EQ(m_link.m_refPointState, c.limit);
-        EXPECT_TRUE(m_link.m_probeDisabled);
+        EXPECT_DOUBLE_EQ(m_link.TracingSpacing(), c.spacing);
+        EXPECT_EQ(m_link.RefPointState(), c.limit);
+        EXPECT_TRUE(m_link.ProbeDisabled());
         EXPECT_NEAR(GetProfileDouble("Cindral", "Radial", 0.0), c.spacing, 1e-9);
         EXPECT_EQ(GetProfileInt("Cindral", "Count", 0), c.limit);
         // Without a window the tracing starts at once.
@@ -121,7 +121,8 @@ TEST_F(ManualScanSetupsTest, CindralTakesItsLeastSpacingAndPointLimit)
 
 TEST_F(ManualScanSetupsTest, CindralRefusesTextThatIsNoNumber)
 {
-    m_link.m_tracingSpacing = 0.3;
+    m_link.BeginTracing(0.3); // a trace set up before, its probe on again
+    m_link.SetProbeDisabled(false);
     m_script.OnDialog(CCindral::IDD, [&](CDialogScript& d) {
         EXPECT_EQ(d.Text(CCindral::kDistance), "0.2500");
         EXPECT_EQ(d.Text(CCindral::kCount), "50");
@@ -132,8 +133,8 @@ TEST_F(ManualScanSetupsTest, CindralRefusesTextThatIsNoNumber)
     });
     m_script.AnswerMessageBox(IDOK);
     EXPECT_TRUE(m_measure.OnMeasureCommand(cmd::kCindral));
-    EXPECT_DOUBLE_EQ(m_link.m_tracingSpacing, 0.3);
-    EXPECT_FALSE(m_link.m_probeDisabled);
+    EXPECT_DOUBLE_EQ(m_link.TracingSpacing(), 0.3);
+    EXPECT_FALSE(m_link.ProbeDisabled());
     EXPECT_EQ(GetProfileInt("Cindral", "Count", 0), 0) << "nothing written";
 }
 

@@ -571,7 +571,7 @@ TEST_F(MeasureCommandsTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsA
     EXPECT_EQ(m_link.Session().Command(), 711);
     Take({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     m_measure.OnToggleProbeEnable();
-    EXPECT_TRUE(m_link.m_probeDisabled);
+    EXPECT_TRUE(m_link.ProbeDisabled());
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_kind, Kind::Line);
@@ -583,7 +583,7 @@ TEST_F(MeasureCommandsTest, SpaceEndsSurfaceTracingIntoAScannedFeatureAndStartsA
 
     // Space again switches the probe back on; nothing more is stored.
     m_measure.OnToggleProbeEnable();
-    EXPECT_FALSE(m_link.m_probeDisabled);
+    EXPECT_FALSE(m_link.ProbeDisabled());
     EXPECT_EQ(LastRecord(), record);
 }
 

@@ -152,7 +152,7 @@ void MeasureCommands::OnContourAutoScan()
     g_probeDirection = 'D';
     m_link.Status().SetStatusText(LoadResString(526));
     m_link.SetHitsToGo(1);
-    VecZero(m_link.m_directionSum, 3);
+    m_link.ResetDirectionSum();
 }
 
 void MeasureCommands::OnPerformSurfaceTracing()

@@ -113,7 +113,7 @@ void RestartSlotWeb(MachineLink& link)
     link.Session().SetCommand(kSlotWeb);
     link.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
     link.SetHitsToGo(2);
-    VecZero(link.m_directionSum, 3);
+    link.ResetDirectionSum();
 }
 
 void RestartOvalSlot(MachineLink& link)
@@ -123,7 +123,7 @@ void RestartOvalSlot(MachineLink& link)
     link.Session().SetCommand(kOvalSlot);
     link.Status().SetStatusText(Format(LoadResString(442).c_str(), "Rad 1 (1/3)"));
     link.SetHitsToGo(6);
-    VecZero(link.m_directionSum, 3);
+    link.ResetDirectionSum();
 }
 
 // Hits first..last (0-based, both included) of those there are.
@@ -139,7 +139,7 @@ std::span<const hit_tp> HitRange(std::span<const hit_tp> hits, std::size_t first
 void MeasureCommands::OnFourPointIntersect()
 {
     m_link.Session().SetRequiredHits(4);
-    VecZero(m_link.m_directionSum, 3);
+    m_link.ResetDirectionSum();
     m_link.ClearHits();
     m_link.Status().SetStatusTextId(1245);
     const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
@@ -178,7 +178,7 @@ void MeasureCommands::CompleteFourPointIntersect()
         delete record;
         AfxMessageBox(534, MB_ICONEXCLAMATION);
         m_link.ClearHits();
-        VecZero(m_link.m_directionSum, 3);
+        m_link.ResetDirectionSum();
         RestartFourPointIntersect(m_link);
         return;
     }
@@ -190,7 +190,7 @@ void MeasureCommands::CompleteFourPointIntersect()
     if (AutoDirection())
         g_probeDirection = g_secondProbeDirection = 'E';
     m_link.ClearHits();
-    VecZero(m_link.m_directionSum, 3);
+    m_link.ResetDirectionSum();
     RestartFourPointIntersect(m_link);
 }
 

@@ -218,9 +218,7 @@ TEST_F(CompensationDialogTest, EditorRefusesARowOrStepThatIsNoNumber)
 TEST_F(CompensationDialogTest, EditorShowsTheXTableSortedAndTheRawPosition)
 {
     WriteLerror(kTwoAxes);
-    m_link.m_rawPosition[0] = 1.5;
-    m_link.m_rawPosition[1] = -2.25;
-    m_link.m_rawPosition[2] = 3.123456;
+    m_link.OnJostrelPosition(1.5, -2.25, 3.123456, 0.0);
     CScriptedDriver script;
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) {
         CLinCompList& list = Editor(d).List();
@@ -391,9 +389,7 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     m_machineHost.m_jostrel = &jostrel;
     m_link.Motion().SetDccMachine(1);
     g_traverseSpeed = 4.0;
-    m_link.m_rawPosition[0] = 10;
-    m_link.m_rawPosition[1] = 10;
-    m_link.m_rawPosition[2] = 5;
+    m_link.OnJostrelPosition(10, 10, 5, 0.0);
     // A coordinate system in force does not move the target: it is the machine's read-out.
     g_pcsTable[1].m_origin[0] = 100.0;
     for (int r = 0; r < 3; ++r)

@@ -247,7 +247,7 @@ void CLinearComp::OnTimer(UINT_PTR id)
     }
     KillTimer(kReadoutTimer);
     for (int axis = 0; axis < 3; ++axis)
-        SetDlgItemText(static_cast<int>(kDroIds[axis]), FormatFixed(m_link.m_rawPosition[axis], 5));
+        SetDlgItemText(static_cast<int>(kDroIds[axis]), FormatFixed(m_link.RawPosition()[axis], 5));
     SetTimer(kReadoutTimer, 100);
 }
 
@@ -261,7 +261,7 @@ void CLinearComp::Jog(bool relative)
         return;
     const double step = TextToDouble(text) / UnitScale();
     double target[3];
-    VecCopy(target, m_link.m_rawPosition, 3);
+    VecCopy(target, m_link.RawPosition(), 3);
     target[m_chosenAxis] = relative ? target[m_chosenAxis] + step : step;
     CJostrel* jostrel = m_link.Host().GetController();
     if (!jostrel)

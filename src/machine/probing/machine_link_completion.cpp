@@ -146,7 +146,7 @@ bool MachineLink::HandVectorPointPlane(int command)
     // The touches travel into the material: the normal points the other way.
     if (VecDot(normal, m_directionSum, 3) > 0.0)
         VecScale(normal, -1.0, normal, 3);
-    VecZero(m_directionSum, 3);
+    ResetDirectionSum();
     ClearHits();
     return m_vectorPointEvents->OnVectorPointPlane(command, normal);
 }

@@ -105,11 +105,6 @@ void ToPcs(const double machine[3], double pcs[3])
     MachineToPcs(pcs, machine, g_currentPcs, true);
 }
 
-void RecordTaughtHit(MachineLink& frame, const double point[3], double rotaryAngle);
-void RecordTaughtOther(MachineLink& frame, const double point[3], double rotaryAngle);
-void KeepHitDirection(MachineLink& frame, const double point[3], double i, double j, double k);
-bool DispatchHit(MachineLink& frame, const double point[3]);
-
 } // namespace
 
 bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
@@ -196,9 +191,9 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         }
         if (code == kTrigger) {
             if (m_session.Command() != 0)
-                RecordTaughtHit(*this, point, rotaryAngle);
+                RecordTaughtHit(point, rotaryAngle);
         } else {
-            RecordTaughtOther(*this, point, rotaryAngle);
+            RecordTaughtOther(point, rotaryAngle);
         }
     }
 
@@ -211,19 +206,17 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         return true;
     }
     if (AutoDirection())
-        KeepHitDirection(*this, point, i, j, k);
+        KeepHitDirection(point, i, j, k);
     AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);
-    if (DispatchHit(*this, point))
+    if (DispatchHit(point))
         m_session.Publish();
     return true;
 }
 
-namespace {
-
-void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
+void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
 {
-    CPmacArray& path = f.Document().GetStore().TaughtPath();
-    const int command = f.Session().Command();
+    CPmacArray& path = Document().GetStore().TaughtPath();
+    const int command = Session().Command();
     if (TeachesNothing(command))
         return;
     double hit[3];
@@ -231,12 +224,12 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
     if (IsVectorPointCommand(command) || command == kInspectAgainstCad) {
         // Stand off along the surface normal; the measured point lies on the surface.
         double standOff[3], measured[3];
-        VecLinComb(standOff, 1.0, point, g_vecPointStandOff, f.m_approachVector, 3);
+        VecLinComb(standOff, 1.0, point, g_vecPointStandOff, m_approachVector, 3);
         ToPcs(standOff, standOff);
         if (command == kInspectAgainstCad) {
-            VecCopy(measured, f.m_cadNominal, 3);
+            VecCopy(measured, m_cadNominal, 3);
         } else {
-            VecLinComb(measured, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), f.m_approachVector, 3);
+            VecLinComb(measured, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), m_approachVector, 3);
             ToPcs(measured, measured);
         }
         AppendTaughtPoint(path, 2, standOff, rotaryAngle);
@@ -247,7 +240,7 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
     if (command == 286) {
         // The targeted point: its stand-off and nominal, as the positioning dialog has them.
         double standOff[3], nominal[3];
-        if (f.m_vectorPointEvents && f.m_vectorPointEvents->TargetedPathPoints(standOff, nominal)) {
+        if (m_vectorPointEvents && m_vectorPointEvents->TargetedPathPoints(standOff, nominal)) {
             ToPcs(standOff, standOff);
             ToPcs(nominal, nominal);
             AppendTaughtPoint(path, 2, standOff, rotaryAngle);
@@ -270,62 +263,62 @@ void RecordTaughtHit(MachineLink& f, const double point[3], double rotaryAngle)
     AppendTaughtPoint(path, 2, approach, rotaryAngle);
 }
 
-void RecordTaughtOther(MachineLink& f, const double point[3], double rotaryAngle)
+void MachineLink::RecordTaughtOther(const double point[3], double rotaryAngle)
 {
-    const int command = f.Session().Command();
+    const int command = Session().Command();
     if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, 10015, 10018))
         return;
     if (command == kScanWaitForIp || command == cmd::kVectorPointIpWait)
         return;  // the scan and vector-point dialogs take these points
-    VecCopy(f.m_ipPrevious, f.m_ipLatest, 3);
-    VecCopy(f.m_ipLatest, point, 3);
+    VecCopy(m_ipPrevious, m_ipLatest, 3);
+    VecCopy(m_ipLatest, point, 3);
     double pcs[3];
     ToPcs(point, pcs);
-    AppendTaughtPoint(f.Document().GetStore().TaughtPath(), 0, pcs, rotaryAngle);
+    AppendTaughtPoint(Document().GetStore().TaughtPath(), 0, pcs, rotaryAngle);
 }
 
-void KeepHitDirection(MachineLink& f, const double point[3], double i, double j, double k)
+void MachineLink::KeepHitDirection(const double point[3], double i, double j, double k)
 {
-    switch (f.Session().Command()) {
+    switch (Session().Command()) {
     case 176: case 441: case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062:
     case 10063:
-        f.StoreOffsetHit(point[0], point[1], point[2], i, j, k);
+        StoreOffsetHit(point[0], point[1], point[2], i, j, k);
         break;
     case 264: case 291: case 333: case 505: case 521: case 574: case 10052: case 10053: case 10056: case 10057:
-        g_probeDirection = f.DominantAxisCode(i, j, k, false);
-        f.AddHitDirection(i, j, k);
+        g_probeDirection = DominantAxisCode(i, j, k, false);
+        AddHitDirection(i, j, k);
         break;
     case 342: case 436:
-        f.AddHitDirection(i, j, k);
+        AddHitDirection(i, j, k);
         break;
     case 508: case 509: case 511: case 10050:
         if (g_probeDirection != '5' && !InRange(g_probeDirection, 'A', 'D'))
-            g_probeDirection = f.DominantAxisCode(i, j, k, false);
+            g_probeDirection = DominantAxisCode(i, j, k, false);
         break;
     default:
         break;
     }
 }
 
-bool DispatchHit(MachineLink& f, const double point[3])
+bool MachineLink::DispatchHit(const double point[3])
 {
-    const bool missing = f.Session().HitCount() < f.Session().RequiredHits();
-    const int command = f.Session().Command();
+    const bool missing = Session().HitCount() < Session().RequiredHits();
+    const int command = Session().Command();
     switch (command) {
     case kRadialContourScan:
     case kScanDataCloud:
     case kExcludeBoundary:
-        f.SetHitsToGo(f.Session().HitCount());
-        f.Status().SetStatusText(LoadResString(static_cast<unsigned>(command)));
-        if (f.m_scanEvents)
-            f.m_scanEvents->OnScanTouch(command, point);
+        SetHitsToGo(Session().HitCount());
+        Status().SetStatusText(LoadResString(static_cast<unsigned>(command)));
+        if (m_scanEvents)
+            m_scanEvents->OnScanTouch(command, point);
         return true;
     case kRequalify:
         if (missing) {
-            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
+            SetHitsToGo(Session().RequiredHits() - Session().HitCount());
         } else {
             // The frame's command 278 fits the sphere, updates the tip and records the step.
-            f.Document().SendCommand(static_cast<unsigned>(kRequalify));
+            Document().SendCommand(static_cast<unsigned>(kRequalify));
         }
         return true;
     case 288:
@@ -333,103 +326,102 @@ bool DispatchHit(MachineLink& f, const double point[3])
         return true;
     case kFourPointIntersect:
         if (missing) {
-            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
-            char& direction = f.Session().HitCount() < 2 ? g_probeDirection : g_secondProbeDirection;
+            SetHitsToGo(Session().RequiredHits() - Session().HitCount());
+            char& direction = Session().HitCount() < 2 ? g_probeDirection : g_secondProbeDirection;
             if (AutoDirection())
-                direction = f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
-            if (f.Session().HitCount() == 2)
-                VecZero(f.m_directionSum, 3);
-            f.Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), f.Session().HitCount() + 1,
-                                 static_cast<int>(f.Session().RequiredHits())));
+                direction = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
+            if (Session().HitCount() == 2)
+                ResetDirectionSum();
+            Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), Session().HitCount() + 1,
+                                 static_cast<int>(Session().RequiredHits())));
         } else {
-            f.Measure().CompleteFourPointIntersect();
+            Measure().CompleteFourPointIntersect();
         }
         return true;
     case kSlotWeb:
         if (missing) {
-            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
+            SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             char shown = g_probeDirection;
-            if (f.Session().HitCount() == 1) {
+            if (Session().HitCount() == 1) {
                 if (AutoDirection())
                     g_probeDirection =
-                        f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
+                        DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
                 shown = g_secondProbeDirection;
             }
-            f.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
-            VecZero(f.m_directionSum, 3);
+            Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
+            ResetDirectionSum();
         } else {
             if (AutoDirection())
                 g_secondProbeDirection =
-                    f.DominantAxisCode(f.m_directionSum[0], f.m_directionSum[1], f.m_directionSum[2], false);
-            f.Measure().CompleteSlotWeb();
+                    DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
+            Measure().CompleteSlotWeb();
         }
         return true;
     case kOvalSlot:
         if (missing)
-            f.ShowOvalSlotPrompt();
+            ShowOvalSlotPrompt();
         else
-            f.Measure().CompleteOvalSlot();
+            Measure().CompleteOvalSlot();
         return true;
     case 521:
     case 571:
         if (missing) {
-            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
-            f.Status().SetStatusText(LoadResString(713));
-        } else if (command == 521 && g_runState != 0 && f.Session().RequiredHits() > 0) {
+            SetHitsToGo(Session().RequiredHits() - Session().HitCount());
+            Status().SetStatusText(LoadResString(713));
+        } else if (command == 521 && g_runState != 0 && Session().RequiredHits() > 0) {
             // A replayed scan is done when its stored number of points is in.
-            f.Measure().CreateScanFeature(521);
+            Measure().CreateScanFeature(521);
         }
         return true;
     case 526:
-        if (f.m_scanEvents)
-            f.m_scanEvents->OnScanTouch(command, point);
+        if (m_scanEvents)
+            m_scanEvents->OnScanTouch(command, point);
         return true;
     case 577:
         return true;  // the rack-capture page takes these hits
     case 574:
-        VecCopy(f.Session().HitCount() == 1 ? f.m_refPoint1 : f.m_refPoint2, point, 3);
+        VecCopy(Session().HitCount() == 1 ? m_refPoint1 : m_refPoint2, point, 3);
         return true;
     case 578:
     case 585:
     case kReferenceSphereRecovery:
         if (missing) {
-            f.SetHitsToGo(f.Session().RequiredHits() - f.Session().HitCount());
-            f.Status().SetStatusText(LoadResString(f.Session().Command() == kReferenceSphereRecovery ? 1035u
-                                                                                      : static_cast<unsigned>(f.Session().Command())));
-        } else if (command != kReferenceSphereRecovery && f.m_scanEvents) {
-            f.m_scanEvents->OnScanTouch(command, point);
+            SetHitsToGo(Session().RequiredHits() - Session().HitCount());
+            Status().SetStatusText(LoadResString(Session().Command() == kReferenceSphereRecovery ? 1035u
+                                                                                      : static_cast<unsigned>(Session().Command())));
+        } else if (command != kReferenceSphereRecovery && m_scanEvents) {
+            m_scanEvents->OnScanTouch(command, point);
         }
         return true;
     case kScanningProbe2D:
-        f.SetHitsToGo(f.Session().HitCount());
-        f.Status().SetStatusText(LoadResString(711));
+        SetHitsToGo(Session().HitCount());
+        Status().SetStatusText(LoadResString(711));
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
-        if (f.Session().HitCount() >= f.m_analogueScan.pointLimit) {
-            f.Measure().CreateScanFeature(kScanningProbe2D);
+        if (Session().HitCount() >= m_analogueScan.pointLimit) {
+            Measure().CreateScanFeature(kScanningProbe2D);
             return false;
         }
         return true;
     case 826:
     case 827: {
-        const bool start = f.Session().Command() == 826;
-        VecCopy(start ? f.m_refPoint2 : f.m_refPoint1, point, 3);
-        f.Session().SetCommand(827);
-        f.Session().SetRequiredHits(1);
+        const bool start = Session().Command() == 826;
+        VecCopy(start ? m_refPoint2 : m_refPoint1, point, 3);
+        Session().SetCommand(827);
+        Session().SetRequiredHits(1);
         g_probeDirection = 'D';
-        f.ClearHits();
-        f.SetHitsToGo(1);
-        f.Status().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
-        VecZero(f.m_directionSum, 3);
+        ClearHits();
+        SetHitsToGo(1);
+        Status().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
+        ResetDirectionSum();
         return false;
     }
     default:
-        f.OnCompleteFeature();
+        OnCompleteFeature();
         return true;
     }
 }
 
-} // namespace
 
 void MachineLink::ShowOvalSlotPrompt()
 {

@@ -24,6 +24,7 @@
 #include "machine/hit_observer.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -159,7 +160,7 @@ TEST_F(MachineLinkEventsTest, CorrectsEachHitInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        m_link.m_mmController = c.metric;
+        m_link.SetMmController(c.metric);
         g_axisScaleX = c.factors[0];
         g_axisScaleY = c.factors[1];
         g_axisScaleZ = c.factors[2];
@@ -262,14 +263,17 @@ TEST_F(MachineLinkEventsTest, RefusedOrIgnoredHitsRecordNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_link.m_dccErrorWaiting = c.dccErrorWaiting;
-        m_link.m_probeDisabled = c.probeDisabled;
+        if (c.dccErrorWaiting)
+            m_link.OnJostrelError(1, 0.0);
+        m_link.SetProbeDisabled(c.probeDisabled);
         g_formErrorDialogOpen = c.formErrorDialog;
         Measure(10050);
         EXPECT_EQ(Hit({1, 2, 3}), c.accepted);
         EXPECT_EQ(HitCount(), 0);
         EXPECT_EQ(m_link.Session().HitCount(), 0);
         EXPECT_EQ(TaughtCount(), 0);
+        if (c.dccErrorWaiting)
+            m_link.CloseDccErrorDialog(0, 1, 0, 0);
     }
 }
 
@@ -306,11 +310,11 @@ TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
 TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
 {
     g_optionFlags.SetBit(17);
-    m_link.m_reverseHitVector = true;
+    m_link.Motion().SetReverseHitVector(true);
     Measure(10052);
     Hit({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(g_probeDirection, '2');
-    ExpectPoint(m_link.m_directionSum, {0, 0, -1});
+    ExpectPoint(m_link.DirectionSum(), {0, 0, -1});
 }
 
 TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
@@ -390,7 +394,8 @@ TEST_F(MachineLinkEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(0, Stylus_tp::kBall);
     g_vecPointStandOff = 0.15;
-    m_link.m_approachVector[2] = 1.0;
+    const double up[3] = {0, 0, 1};
+    m_link.SetApproachVector(up);
     Measure(238);
     Hit({1, 2, 3});
     ASSERT_EQ(TaughtCount(), 3);
@@ -405,8 +410,8 @@ TEST_F(MachineLinkEventsTest, IpKeyWhileTeachingRecordsAnIntermediatePoint)
     Hit({4, 5, 6}, {0, 0, -1}, 2);
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeInterim);
-    ExpectPoint(m_link.m_ipLatest, {4, 5, 6});
-    ExpectPoint(m_link.m_ipPrevious, {0, 0, 0});
+    ExpectPoint(m_link.IpLatest(), {4, 5, 6});
+    ExpectPoint(m_link.IpPrevious(), {0, 0, 0});
     EXPECT_EQ(HitCount(), 0);
 }
 
@@ -435,16 +440,14 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
         ResetAll();
         g_optionFlags.SetBit(17);
         g_pcsSerial = 1;
-        for (double& v : m_link.m_directionSum)
-            v = 0.0;
-        for (double& v : m_link.m_offsetHit)
-            v = 0.0;
+        m_link.ResetDirectionSum();
+        std::fill_n(m_link.OffsetHit(), 3, 0.0);
         g_probeDirection = c.directionBefore;
         Measure(c.command);
         Hit({5, 0, 0}, {-2, 0, 0});
         EXPECT_EQ(g_probeDirection, c.directionAfter);
-        ExpectPoint(m_link.m_directionSum, c.sum);
-        ExpectPoint(m_link.m_offsetHit, c.offsetHit ? P3{5.004, 0, 0} : P3{0, 0, 0});
+        ExpectPoint(m_link.DirectionSum(), c.sum);
+        ExpectPoint(m_link.OffsetHit(), c.offsetHit ? P3{5.004, 0, 0} : P3{0, 0, 0});
         EXPECT_EQ(g_hitDirectionMask.m_mask, c.mask);
     }
 }
@@ -471,21 +474,21 @@ TEST_F(MachineLinkEventsTest, DirectionsAreJudgedInTheCurrentPcs)
     EXPECT_EQ(m_link.DominantAxisCode(3, 0.5, 0, false), '9');
     EXPECT_EQ(m_link.AddHitDirection(0, 0, 2), 2);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0x2000u);
-    ExpectPoint(m_link.m_directionSum, {0, 0, 1});  // the sum stays in machine axes
+    ExpectPoint(m_link.DirectionSum(), {0, 0, 1});  // the sum stays in machine axes
     EXPECT_EQ(m_link.DominantAxisCode(1, 0, 0, true), '9');
-    ExpectPoint(m_link.m_directionSum, {0, 0, 0});
+    ExpectPoint(m_link.DirectionSum(), {0, 0, 0});
 }
 
 TEST_F(MachineLinkEventsTest, ReferencePointCommandsTakeThePointOnly)
 {
     Measure(1009);
     Hit({1, 2, 3});
-    ExpectPoint(m_link.m_refPoint1, {1, 2, 3});
-    EXPECT_EQ(m_link.m_refPointState, 2);
+    ExpectPoint(m_link.RefPoint1(), {1, 2, 3});
+    EXPECT_EQ(m_link.RefPointState(), 2);
     Measure(1010);
     Hit({4, 5, 6});
-    ExpectPoint(m_link.m_refPoint2, {4, 5, 6});
-    EXPECT_EQ(m_link.m_refPointState, 1);
+    ExpectPoint(m_link.RefPoint2(), {4, 5, 6});
+    EXPECT_EQ(m_link.RefPointState(), 1);
     Measure(193);
     Hit({7, 8, 9});
     EXPECT_EQ(HitCount(), 0);
@@ -537,7 +540,7 @@ TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
     m_link.Session().Subscribe(profiler);
     Measure(826, 1);
     Hit({1, 2, 3});
-    ExpectPoint(m_link.m_refPoint2, {1, 2, 3});
+    ExpectPoint(m_link.RefPoint2(), {1, 2, 3});
     EXPECT_EQ(m_link.Session().Command(), 827);
     EXPECT_EQ(m_link.Session().RequiredHits(), 1);
     EXPECT_EQ(g_probeDirection, 'D');
@@ -546,7 +549,7 @@ TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
     EXPECT_EQ(m_status.m_text, "Capture Start Point");
     EXPECT_EQ(profiler.rebuilt, 1);  // from the clear only: the row ends the handler
     Hit({4, 5, 6});
-    ExpectPoint(m_link.m_refPoint1, {4, 5, 6});
+    ExpectPoint(m_link.RefPoint1(), {4, 5, 6});
     EXPECT_EQ(m_status.m_text, "Capture the End Point");
     m_link.Session().Unsubscribe(profiler);
 }
@@ -618,11 +621,11 @@ TEST_F(MachineLinkEventsTest, FinishCodeOfAScanningControllerClosesItsScan)
 TEST_F(MachineLinkEventsTest, PositionsAreCorrectedAndKept)
 {
     TwoTips();
-    m_link.m_mmController = true;
+    m_link.SetMmController(true);
     g_axisScaleX = 2.0;
     EXPECT_TRUE(m_link.OnJostrelPosition(25.4, 254.0, 0.0, 12.5));
-    ExpectPoint(m_link.m_rawPosition, {1, 10, 0});
-    ExpectPoint(m_link.m_currentPosition, {2, 10, 0.5});
+    ExpectPoint(m_link.RawPosition(), {1, 10, 0});
+    ExpectPoint(m_link.CurrentPosition(), {2, 10, 0.5});
     ExpectPoint(g_machinePosition, {2, 10, 0.5});
     EXPECT_EQ(g_reportedRotaryAngle, 12.5);
     EXPECT_EQ(HitCount(), 0);
@@ -633,14 +636,14 @@ TEST_F(MachineLinkEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoi
     g_optionFlags.SetBit(22);
     g_ipGeneration = 0.1;
     // The last two intermediate points of a new program lie along X.
-    m_link.m_ipPrevious[0] = 0.1;
+    m_link.ForgetTaughtPositions();
     m_link.OnJostrelPosition(5, 0.05, 0, 0);
     EXPECT_EQ(TaughtCount(), 0);
     m_link.OnJostrelPosition(5, 0.5, 0, 0);
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeInterim);
-    ExpectPoint(m_link.m_ipLatest, {5, 0.5, 0});
-    ExpectPoint(m_link.m_ipPrevious, {0, 0, 0});
+    ExpectPoint(m_link.IpLatest(), {5, 0.5, 0});
+    ExpectPoint(m_link.IpPrevious(), {0, 0, 0});
     // Along the new line: nothing.
     m_link.OnJostrelPosition(10, 1.0, 0, 0);
     EXPECT_EQ(TaughtCount(), 1);
@@ -654,7 +657,8 @@ TEST_F(MachineLinkEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
 {
     g_stylusDb.SetActiveTip(0, 0);
     Measure(711, 10);
-    m_link.m_tracingSpacing = 0.5;
+    m_link.BeginTracing(0.5);
+    m_link.SetProbeDisabled(false); // Space starts the trace
     m_link.OnJostrelPosition(0.3, 0, 0, 0);
     EXPECT_EQ(HitCount(), 0);
     m_link.OnJostrelPosition(0.6, 0, 0, 0);
@@ -662,10 +666,10 @@ TEST_F(MachineLinkEventsTest, SurfaceTracingTakesSpacedPositionsAsHits)
     EXPECT_EQ(HitAt(0).m_approachCode, '5');
     EXPECT_EQ(m_link.HitsToGo(), 1);
     EXPECT_EQ(m_status.m_text, "Perform surface tracing.");
-    ExpectPoint(m_link.m_refPoint1, {0.6, 0, 0});
+    ExpectPoint(m_link.RefPoint1(), {0.6, 0, 0});
     m_link.OnJostrelPosition(0.9, 0, 0, 0);
     EXPECT_EQ(HitCount(), 1);
-    m_link.m_probeDisabled = true;
+    m_link.SetProbeDisabled(true);
     m_link.OnJostrelPosition(5, 0, 0, 0);
     EXPECT_EQ(HitCount(), 1);
 }

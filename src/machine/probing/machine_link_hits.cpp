@@ -66,7 +66,7 @@ char MachineLink::DominantAxisCode(double i, double j, double k, bool reset)
     double unit[3], pcs[3];
     ToPcsUnit(direction, unit, pcs);
     if (reset)
-        VecZero(m_directionSum, 3);
+        ResetDirectionSum();
     return DirectionCode(pcs);
 }
 

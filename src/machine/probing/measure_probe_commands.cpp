@@ -173,6 +173,5 @@ void MeasureCommands::OnRecoverRefSphere()
     m_link.Session().SetCommand(1483);
     m_link.Status().SetStatusTextId(1035);
     m_link.SetHitsToGo(5);
-    for (double& v : m_link.m_directionSum)
-        v = 0.0;
+    m_link.ResetDirectionSum();
 }
