@@ -106,6 +106,15 @@ inline constexpr unsigned kSelvane = 193;
 inline constexpr unsigned kInspectAgainstCad = 938;    ///< the CAD profile list's inspection
 inline constexpr unsigned kAnalogueScanning = 111;     ///< an analogue scan taking its points
 inline constexpr unsigned kVectorPointIpWait = 289;    ///< the vector-point dialog waits for IP
+/// The vector point's measuring states: the current command while its touches come in.
+inline constexpr unsigned kVectorPointAfterPlane = 238;  ///< the point along the normal of the hand-touched plane
+inline constexpr unsigned kVectorPointIjkApproximation = 264; ///< hand touches whose plane gives the normal
+inline constexpr unsigned kVectorPointKnownNormal = 265; ///< one touch along the typed IJK
+inline constexpr unsigned kVectorPointTargeted = 286;    ///< the targeted point, driven from its stand-off
+inline constexpr unsigned kVectorPointCaptureTarget = 288; ///< a touch captures the expected XYZ target
+inline constexpr unsigned kVectorPointSearch = 291;      ///< the search pattern's touches whose plane gives the normal
+inline constexpr unsigned kVectorPointTargetedByHand = 297; ///< the targeted point, touched by hand
+inline constexpr unsigned kVectorPointAfterSearch = 299; ///< the point along the normal the search found
 inline constexpr unsigned kSelectScanMethod = 567;
 inline constexpr unsigned kPerformSelectedScan = 568;
 inline constexpr unsigned kInsertComment = 10108;     ///< "&Text"

@@ -49,6 +49,7 @@ constexpr unsigned kAskUpper = 2400;
 constexpr unsigned kAskLower = 2401;
 constexpr unsigned kAskProbeDev = 2402;
 constexpr unsigned kCadCommandText = 938;
+constexpr unsigned kIjkApproximationText = 264;
 
 const char* const kBadIjk = "The IJK values you have entered have incorrect values.";
 const char* const kNotUnit = "The IJK values that are entered do not represent a unit vector of 1.00.\nDo you wish to "
@@ -669,7 +670,7 @@ bool VectorPointCommands::MeasureTargetedPoint(Vec3 surfacePcs, Vec3 normalPcs, 
     m_driveDlg->m_frozen = false;
     m_driveDlg->m_probeDeviation = m_defaults.probeDev * Display();
     m_driveDlg->SetApproachVector(n);
-    m_ctx.session.Begin(dcc ? 286 : 297);
+    m_ctx.session.Begin(dcc ? cmd::kVectorPointTargeted : cmd::kVectorPointTargetedByHand);
     m_ctx.session.SetRequiredHits(1);
     g_probeDirection = '5';
     UpdatePrompt();
@@ -713,15 +714,17 @@ void VectorPointCommands::UpdatePrompt()
         return;
     std::string prompt;
     switch (m_ctx.session.Command()) {
-    case 286: prompt = "Move CMM to Standoff Target Position and Press AutoRun."; break;
-    case 297: {
+    case cmd::kVectorPointTargeted: prompt = "Move CMM to Standoff Target Position and Press AutoRun."; break;
+    case cmd::kVectorPointTargetedByHand: {
         const std::array<char, 3> l = PromptAxisLetters(m_driveDlg->m_approachAxis);
         prompt = Format("Move CMM to\nTarget Axis %c / %c.\nCapture Point in %c.", l[0], l[1], l[2]);
         break;
     }
-    case 288: prompt = "Move CMM to Capture the expected XYZ Target Point."; break;
-    case 289: prompt = "Move CMM to a point above the XYZ and press <IP>"; break;
-    case 291: prompt = "Capturing Data Points to Calculate the IJK component for the Vector Point."; break;
+    case cmd::kVectorPointCaptureTarget: prompt = "Move CMM to Capture the expected XYZ Target Point."; break;
+    case cmd::kVectorPointIpWait: prompt = "Move CMM to a point above the XYZ and press <IP>"; break;
+    case cmd::kVectorPointSearch:
+        prompt = "Capturing Data Points to Calculate the IJK component for the Vector Point.";
+        break;
     default: break;
     }
     m_driveDlg->SetPrompt(prompt);
@@ -774,7 +777,7 @@ void VectorPointCommands::StartIjkOnly()
     m_cadNominal.reset();
     const Vec3 machine = Unit(ToMachine(n, false));
     m_ctx.host.SetVectorPointNormal(machine);
-    m_ctx.session.Begin(265);
+    m_ctx.session.Begin(cmd::kVectorPointKnownNormal);
     m_ctx.session.SetRequiredHits(1);
     g_probeDirection = ApproachDirectionKey(n);
     m_ctx.host.CompleteFeature();
@@ -789,12 +792,12 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
     m_searchFrame.reset();
     if (!IsDcc()) {
         // A manual machine: touches on the surface for the plane that gives the normal.
-        m_ctx.session.Begin(264);
+        m_ctx.session.Begin(cmd::kVectorPointIjkApproximation);
         m_ctx.session.SetRequiredHits(SearchHitCount(m_defaults.hitCount));
         g_probeDirection = '5';
         g_planeCode = 0;
         m_ctx.host.CompleteFeature();
-        m_ctx.status.SetStatusText(LoadString(264));
+        m_ctx.status.SetStatusText(LoadString(kIjkApproximationText));
         return;
     }
     EnsurePositioning();
@@ -803,40 +806,41 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
     if (targetPcs) {
         m_searchTarget = ToMachine(*targetPcs, true);
         m_driveDlg->ShowTarget(*targetPcs * Display());
-        m_ctx.session.Begin(289);
+        m_ctx.session.Begin(cmd::kVectorPointIpWait);
     } else {
         m_driveDlg->ShowTarget({});
-        m_ctx.session.Begin(288);
+        m_ctx.session.Begin(cmd::kVectorPointCaptureTarget);
     }
     m_ctx.session.SetRequiredHits(1);
     g_probeDirection = '5';
     UpdatePrompt();
     m_driveDlg->ShowWindow(SW_SHOWNOACTIVATE);
-    m_ctx.status.SetStatusText(m_ctx.session.Command() == 288 ? "Move CMM to Capture the expected XYZ Target Point."
-                                                               : "Move CMM to a point above the XYZ and press <IP>");
+    m_ctx.status.SetStatusText(m_ctx.session.Command() == cmd::kVectorPointCaptureTarget
+                                   ? "Move CMM to Capture the expected XYZ Target Point."
+                                   : "Move CMM to a point above the XYZ and press <IP>");
 }
 
 bool VectorPointCommands::OnVectorPointSignal(int command, int code, const double point[3])
 {
     const Vec3 p = Vec3::FromArray(point);
     switch (command) {
-    case 288:
+    case cmd::kVectorPointCaptureTarget:
         if (code != 1)
             return false;
         m_searchTarget = p;
         m_targetTouched = true;
         if (m_driveDlg)
             m_driveDlg->ShowTarget(ToPcs(p, true) * Display());
-        m_ctx.session.Begin(289);
+        m_ctx.session.Begin(cmd::kVectorPointIpWait);
         m_ctx.session.SetRequiredHits(1);
         UpdatePrompt();
         m_ctx.status.SetStatusText("Move CMM to a point above the XYZ and press <IP>");
         return true;
-    case 289:
+    case cmd::kVectorPointIpWait:
         if (code == 2)
             (void)RunSearchPattern(p);
         return true; // a touch here is no vector point
-    case 938: {
+    case cmd::kInspectAgainstCad: {
         if (code != 1)
             return false;
         // The nominal: the picked face's point nearest the ball centre, and its normal.
@@ -880,7 +884,7 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     if (m_driveDlg)
         m_driveDlg->SetApproachVector(ToPcs(frame.frame->direction, false));
     const int count = SearchHitCount(m_defaults.hitCount);
-    m_ctx.session.Begin(291);
+    m_ctx.session.Begin(cmd::kVectorPointSearch);
     m_ctx.session.SetRequiredHits(count);
     g_probeDirection = '5';
     g_planeCode = 0;
@@ -906,15 +910,15 @@ bool VectorPointCommands::OnVectorPointPlane(int command, const double normal[3]
     Vec3 n = Unit(Vec3::FromArray(normal));
     if (Norm(n) == 0.0)
         return false;
-    if (command == 291 && m_searchFrame) {
+    if (command == cmd::kVectorPointSearch && m_searchFrame) {
         if (Dot(n, m_searchFrame->direction) < 0.0)
             n = -n;
         MeasureAfterSearch(n);
         return true;
     }
-    if (command == 264) {
+    if (command == cmd::kVectorPointIjkApproximation) {
         m_ctx.host.SetVectorPointNormal(n);
-        m_ctx.session.SetCommand(238);
+        m_ctx.session.SetCommand(cmd::kVectorPointAfterPlane);
         m_ctx.session.SetRequiredHits(1);
         g_probeDirection = ApproachDirectionKey(ToPcs(n, false));
         m_ctx.session.SetHitsToGo(1);
@@ -947,7 +951,7 @@ void VectorPointCommands::MeasureAfterSearch(Vec3 normal)
     m_ctx.host.SetVectorPointNormal(normal);
     if (m_driveDlg)
         m_driveDlg->SetApproachVector(ToPcs(normal, false));
-    m_ctx.session.Begin(299);
+    m_ctx.session.Begin(cmd::kVectorPointAfterSearch);
     m_ctx.session.SetRequiredHits(1);
     double a[3], e[3];
     moves->standOff.ToArray(a);
@@ -965,7 +969,7 @@ void VectorPointCommands::StartCadModel()
         return;
     }
     m_target.reset();
-    m_ctx.session.Begin(938);
+    m_ctx.session.Begin(cmd::kInspectAgainstCad);
     m_ctx.session.SetRequiredHits(1);
     g_probeDirection = '5';
     m_ctx.session.SetHitsToGo(1);
@@ -993,7 +997,7 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     Vec3 nominal = Vec3::FromArray(record.m_location);
     if (m_target)
         nominal = ToPcs(m_target->surface, true);
-    else if (m_cadNominal && command == 938)
+    else if (m_cadNominal && command == cmd::kInspectAgainstCad)
         nominal = *m_cadNominal;
     const double u = record.GetUnitScale();
     for (int i = 0; i < 3; ++i)
@@ -1005,7 +1009,8 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     m_ctx.document.RefreshGraphics();
     m_ctx.document.SaveRecoveryCopy();
 
-    const bool targeted = command == 286 || command == 297 || command == 299;
+    const bool targeted = command == cmd::kVectorPointTargeted || command == cmd::kVectorPointTargetedByHand ||
+                          command == cmd::kVectorPointAfterSearch;
     if (!targeted)
         return;
     m_target.reset();
