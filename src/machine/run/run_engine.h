@@ -12,6 +12,7 @@
 #include "platform/ob_list.h"
 #include "platform/ui/command_area.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ class CDriveToDlg;
 class CInLineText;
 class CUserPromptDlg;
 class ent_tp;
+enum class StepId : std::int16_t;
 
 /// Where a run stands between two messages.
 enum class RunPhase {
@@ -153,6 +155,10 @@ private:
     void ExecuteProgramStep(ent_tp& entry);
     /// A step the engine owns (StepArea::kRun).
     void ReplayRunStep(ent_tp& entry);
+    /// A report step: records itself and prints with its filters; false for another step.
+    bool ReplayReportStep(StepId id, const std::string& text);
+    /// The loop step: the next run from its target feature, when the operator wants one.
+    void ReplayLoopStep(int value, const std::string& text);
     /// A step through its area's replayer; with kNone, or an area without one, the
     /// operator is asked whether to skip the step.
     void ReplayAreaStep(ent_tp& entry, StepArea area);

@@ -160,6 +160,106 @@ const char* HeaderTextOf(StepId id)
     }
 }
 
+// The report steps: the step each records and the filters its print takes.
+struct ReportStep {
+    StepId id;
+    int recorded;
+    unsigned command;
+    bool outOfTol, tagged, spc;
+};
+
+constexpr ReportStep kReportSteps[] = {
+    {S::kPrintReport, 1423, cmd::kFilePrint, false, false, false},
+    {S::kPrintTagged, 40052, cmd::kFilePrint, false, true, false},
+    {S::kPrintOutOfTol, 180, cmd::kFilePrint, true, false, false},
+    {S::kPrintSpcTagged, 40028, cmd::kFilePrint, false, false, true},
+    {S::kPrintOutOfTolTagged, 199, cmd::kFilePrint, true, true, false},
+    {S::kPrintTaggedSpc, 200, cmd::kFilePrint, false, true, true},
+    {S::kPrintOutOfTolSpc, 201, cmd::kFilePrint, true, false, true},
+    {S::kPrintAllFilters, 203, cmd::kFilePrint, true, true, true},
+    {S::kPrintConcise, 642, cmd::kConciseReport, false, false, false},
+};
+
+const ReportStep* FindReportStep(StepId id)
+{
+    for (const ReportStep& step : kReportSteps)
+        if (step.id == id)
+            return &step;
+    return nullptr;
+}
+
+// Polar, metric, degrees-minutes-seconds and brief: sets the format bit and gives the
+// step the run records (its text is the string of the same id); 0 for another step.
+int SwitchOutputFormat(StepId id)
+{
+    static constexpr struct { StepId id; int bit, stepId; bool on; } kSwitches[] = {
+        {S::kPolarOn, formatbit::kPolar, 1191, true}, {S::kPolarOff, formatbit::kPolar, 1192, false},
+        {S::kMetricOn, formatbit::kMetric, 1190, true}, {S::kMetricOff, formatbit::kMetric, 1189, false},
+        {S::kDmsOn, formatbit::kDms, 1208, true}, {S::kDmsOff, formatbit::kDms, 1195, false},
+        {S::kBriefOn, 2, 1196, true}, {S::kBriefOff, 2, 1197, false}};
+    for (const auto& s : kSwitches)
+        if (s.id == id) {
+            g_formatFlags.SetBit(s.bit, s.on);
+            return s.stepId;
+        }
+    return 0;
+}
+
+// Bilateral, RFS, MMC and LMC: the one tolerance format the step names, and the step the
+// run records; 0 for another step.
+int SwitchToleranceFormat(StepId id)
+{
+    static constexpr struct { StepId id; int bit, stepId; } kFormats[] = {
+        {S::kBilateral, formatbit::kBilateral, 1234}, {S::kRfs, formatbit::kRfs, 1230},
+        {S::kMmc, formatbit::kMmc, 1231}, {S::kLmc, formatbit::kLmc, 1232}};
+    for (const auto& f : kFormats)
+        if (f.id == id) {
+            g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | (1u << f.bit));
+            return f.stepId;
+        }
+    return 0;
+}
+
+// The step a text step records: the comment, the two library texts and the note.
+int TextStepRecord(StepId id)
+{
+    return id == S::kComment ? 1148 : id == S::kLibraryText1 ? 218 : id == S::kLibraryText2 ? 219 : 1625;
+}
+
+// A linked library block's begin and end marks go into the result as they were.
+void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std::string& text)
+{
+    const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
+    const bool begin = id == S::kLibraryBlockBegin;
+    if (begin)
+        g_inLibraryBlock = true;
+    FeatureStore& store = document.GetStore();
+    if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(entry.m_geometry.step.subId),
+                                                 begin ? text : std::string(), 0, 'C', g_formatFlags)) {
+        if (begin) {
+            mark->m_label = entry.m_label;
+            std::memcpy(mark->m_location, entry.m_location, sizeof mark->m_location);
+        }
+        store.AddFeature(mark);
+        mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
+        document.ShowFeatureResult(mark);
+    }
+    if (!begin)
+        g_inLibraryBlock = false;
+}
+
+// A report-header step adds its line, the header's current text, to the result program.
+void AddReportHeader(FeatureStore& store, int subId, const std::string& programTitle)
+{
+    const auto id = static_cast<StepId>(subId);
+    if (!store.m_program)
+        return;
+    std::string headerText = HeaderTextOf(id);
+    if (id == S::kHeaderUnits)
+        headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
+    store.m_program->AddProgramEntry(subId, headerText, programTitle);
+}
+
 } // namespace
 
 void RunEngine::ExecuteEntry(ent_tp& entry)
@@ -497,32 +597,25 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
 
 void RunEngine::ReplayRunStep(ent_tp& entry)
 {
-    const int subId = entry.m_geometry.step.subId;
-    const auto id = static_cast<StepId>(subId);
+    const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
     const int value = entry.m_geometry.step.value;
     const std::string text = StepText(entry);
-    auto setFormatBit = [](int bit, bool on) { g_formatFlags.SetBit(bit, on); };
-    auto advance = [this] { AdvanceAfterFeature(); };
-    auto print = [&](unsigned command, bool outOfTol, bool tagged, bool spc) {
-        g_printOutOfTolOnly = outOfTol;
-        g_printTaggedOnly = tagged;
-        g_printSpcTaggedOnly = spc;
-        if (outOfTol || tagged || spc)
-            m_document.RebuildResultList(false);
-        m_document.SaveRecoveryCopy();
-        if (!m_host.PrintReport(command))
-            m_lastReport = Format("The report step printed nothing: no window took print command %u.", command);
-        const bool filtered = outOfTol || tagged || spc;
-        g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
-        if (filtered)
-            m_document.RebuildResultList(false);
-    };
-
+    if (ReplayReportStep(id, text))
+        return;
+    if (const int recorded = SwitchOutputFormat(id)) {
+        Record(recorded, 0.0, LoadString(static_cast<unsigned>(recorded)));
+        AdvanceAfterFeature();
+        return;
+    }
+    if (const int recorded = SwitchToleranceFormat(id)) {
+        Record(recorded, 0.0, text);
+        AdvanceAfterFeature();
+        return;
+    }
     switch (id) {
     case S::kPcsComplete:
         g_formatFlags.ClearBit(formatbit::kPcsPending);
-        advance();
-        return;
+        break;
     case S::kUsePcs:
         if (value == -1)
             g_wcs.LoadFromProfile();
@@ -530,157 +623,111 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
             g_currentPcs = static_cast<std::int16_t>(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
         m_status.SetStatusText(text);
-        advance();
-        return;
+        break;
     case S::kLibraryFirst: case S::kLibraryEntry: case S::kOutOfTolPrint:
-        advance();
-        return;
+        break;
     case S::kRotaryAxisFirst: case S::kRotaryAxis: case S::kOutOfTolSignal: case S::kStyliReset:
     case S::kReportOptions:
         // Digital I/O and report settings are kept for the report and the editor; a run has
         // nothing to carry out for them and goes past without asking.
-        advance();
-        return;
-    case S::kLibraryBlockBegin: case S::kLibraryBlockEnd: {
-        // A linked library block's begin and end marks go into the result as they were.
-        if (id == S::kLibraryBlockBegin)
-            g_inLibraryBlock = true;
-        FeatureStore& store = m_document.GetStore();
-        if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(subId), id == S::kLibraryBlockBegin ? text : std::string(),
-                                                     0, 'C', g_formatFlags)) {
-            if (id == S::kLibraryBlockBegin) {
-                mark->m_label = entry.m_label;
-                std::memcpy(mark->m_location, entry.m_location, sizeof mark->m_location);
-            }
-            store.AddFeature(mark);
-            mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
-            m_document.ShowFeatureResult(mark);
-        }
-        if (id == S::kLibraryBlockEnd)
-            g_inLibraryBlock = false;
-        advance();
-        return;
-    }
+        break;
+    case S::kLibraryBlockBegin: case S::kLibraryBlockEnd:
+        CopyLibraryMark(m_document, entry, text);
+        break;
     case S::kTolerancingOn: case S::kTolerancingOff:
         g_tolerancingOn = id == S::kTolerancingOn;
         Record(g_tolerancingOn ? 1194 : 1193, 0.0, LoadString(g_tolerancingOn ? 1194u : 1193u));
-        advance();
-        return;
+        break;
     case S::kOutOfTolFlash:
         if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
             AfxMessageBox(kOutOfToleranceFlash, MB_ICONEXCLAMATION);
-        advance();
-        return;
-    case S::kPolarOn: case S::kPolarOff: case S::kMetricOn: case S::kMetricOff: case S::kDmsOn: case S::kDmsOff: case S::kBriefOn: case S::kBriefOff: {
-        static constexpr struct { StepId id; int bit, stepId; bool on; } kSwitches[] = {
-            {S::kPolarOn, formatbit::kPolar, 1191, true}, {S::kPolarOff, formatbit::kPolar, 1192, false},
-            {S::kMetricOn, formatbit::kMetric, 1190, true}, {S::kMetricOff, formatbit::kMetric, 1189, false},
-            {S::kDmsOn, formatbit::kDms, 1208, true}, {S::kDmsOff, formatbit::kDms, 1195, false},
-            {S::kBriefOn, 2, 1196, true}, {S::kBriefOff, 2, 1197, false}};
-        for (const auto& s : kSwitches)
-            if (s.id == id) {
-                setFormatBit(s.bit, s.on);
-                Record(s.stepId, 0.0, LoadString(static_cast<unsigned>(s.stepId)));
-            }
-        advance();
-        return;
-    }
-    case S::kComment: case S::kLibraryText1: case S::kLibraryText2: case S::kNote: {
-        const int stepId = id == S::kComment ? 1148 : id == S::kLibraryText1 ? 218 : id == S::kLibraryText2 ? 219 : 1625;
-        Record(stepId, 0.0, text);
-        advance();
-        return;
-    }
+        break;
+    case S::kComment: case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
+        Record(TextStepRecord(id), 0.0, text);
+        break;
     case S::kUserPrompt:
         ShowUserPrompt(entry);
         return;
     case S::kInLineText:
         ShowInLineText();
         return;
-    case S::kBilateral: case S::kRfs: case S::kMmc: case S::kLmc: {
-        const int bit = id == S::kBilateral ? formatbit::kBilateral : id == S::kRfs ? formatbit::kRfs
-                        : id == S::kMmc ? formatbit::kMmc : formatbit::kLmc;
-        g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | (1u << bit));
-        const int stepId = id == S::kBilateral ? 1234 : id == S::kRfs ? 1230 : id == S::kMmc ? 1231 : 1232;
-        Record(stepId, 0.0, text);
-        advance();
+    case S::kLoop:
+        ReplayLoopStep(entry.m_geometry.step.value, text);
         return;
-    }
-    case S::kLoop: {
-        m_loopTarget = LoopTargetOf(entry.m_geometry.step.value, text);
-        if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
-            // A fast-start run names its file after the part's serial number.
-            if (!g_runFileName.empty()) {
-                std::string path = g_runFileName;
-                if (m_host.SaveProgramAs(path))
-                    g_runFileName = path;
-            }
-            advance();
-            return;
-        }
-        if (AfxMessageBox(kLoopQuestion, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES) {
-            m_host.SaveProgram(true);
-            OnRunPartProgram();
-        } else {
-            m_status.SetStatusTextId(kProgramComplete);
-            m_loopTarget = -1;
-            StopRunState();
-        }
-        return;
-    }
-    case S::kAutoSave:
-        Record(135, 1.0, text);
+    case S::kAutoSave: case S::kPromptSave:
+        Record(id == S::kAutoSave ? 135 : 1422, 1.0, text);
         m_host.SaveProgram(true);
-        advance();
-        return;
-    case S::kPromptSave:
-        Record(1422, 1.0, text);
-        m_host.SaveProgram(true);
-        advance();
-        return;
+        break;
     case S::kAutoCycleOn: case S::kAutoCycleOff:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
         Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
         m_document.UpdateTitle();
-        advance();
-        return;
-    case S::kPrintReport:
-        m_session.SetCommand(0);
-        Record(1423, 1.0, text);
-        print(cmd::kFilePrint, false, false, false);
-        advance();
-        return;
-    case S::kPrintTagged: Record(40052, 1.0, text); print(cmd::kFilePrint, false, true, false); advance(); return;
-    case S::kPrintOutOfTol:
-        Record(180, 1.0, text);
-        g_tolerancingOn = true;
-        print(cmd::kFilePrint, true, false, false);
-        g_tolerancingOn = false;
-        advance();
-        return;
-    case S::kPrintSpcTagged: Record(40028, 1.0, text); print(cmd::kFilePrint, false, false, true); advance(); return;
-    case S::kPrintOutOfTolTagged: Record(199, 1.0, text); print(cmd::kFilePrint, true, true, false); advance(); return;
-    case S::kPrintTaggedSpc: Record(200, 1.0, text); print(cmd::kFilePrint, false, true, true); advance(); return;
-    case S::kPrintOutOfTolSpc: Record(201, 1.0, text); print(cmd::kFilePrint, true, false, true); advance(); return;
-    case S::kPrintAllFilters: Record(203, 1.0, text); print(cmd::kFilePrint, true, true, true); advance(); return;
-    case S::kPrintConcise: Record(642, 1.0, text); print(cmd::kConciseReport, false, false, false); advance(); return;
+        break;
     case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
-    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName: {
-        FeatureStore& store = m_document.GetStore();
-        if (store.m_program) {
-            std::string headerText = HeaderTextOf(id);
-            if (id == S::kHeaderUnits)
-                headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
-            store.m_program->AddProgramEntry(subId, headerText, m_host.GetProgramFileTitle());
-        }
-        advance();
+    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName:
+        AddReportHeader(m_document.GetStore(), entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
+        AdvanceAfterFeature();
         m_document.RebuildResultList(false);
         return;
-    }
     default:
-        break;
+        ReplayAreaStep(entry, StepArea::kNone);
+        return;
     }
-    ReplayAreaStep(entry, StepArea::kNone);
+    AdvanceAfterFeature();
+}
+
+bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
+{
+    const ReportStep* report = FindReportStep(id);
+    if (!report)
+        return false;
+    const ReportStep& step = *report;
+    if (step.id == S::kPrintReport)
+        m_session.SetCommand(0);
+    Record(step.recorded, 1.0, text);
+    // The out-of-tolerance report reads the tolerances whatever the run's switch says.
+    const bool tolerancing = step.id == S::kPrintOutOfTol;
+    if (tolerancing)
+        g_tolerancingOn = true;
+    g_printOutOfTolOnly = step.outOfTol;
+    g_printTaggedOnly = step.tagged;
+    g_printSpcTaggedOnly = step.spc;
+    const bool filtered = step.outOfTol || step.tagged || step.spc;
+    if (filtered)
+        m_document.RebuildResultList(false);
+    m_document.SaveRecoveryCopy();
+    if (!m_host.PrintReport(step.command))
+        m_lastReport = Format("The report step printed nothing: no window took print command %u.", step.command);
+    g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+    if (filtered)
+        m_document.RebuildResultList(false);
+    if (tolerancing)
+        g_tolerancingOn = false;
+    AdvanceAfterFeature();
+    return true;
+}
+
+void RunEngine::ReplayLoopStep(int value, const std::string& text)
+{
+    m_loopTarget = LoopTargetOf(value, text);
+    if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
+        // A fast-start run names its file after the part's serial number.
+        if (!g_runFileName.empty()) {
+            std::string path = g_runFileName;
+            if (m_host.SaveProgramAs(path))
+                g_runFileName = path;
+        }
+        AdvanceAfterFeature();
+        return;
+    }
+    if (AfxMessageBox(kLoopQuestion, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES) {
+        m_host.SaveProgram(true);
+        OnRunPartProgram();
+    } else {
+        m_status.SetStatusTextId(kProgramComplete);
+        m_loopTarget = -1;
+        StopRunState();
+    }
 }
 
 void RunEngine::ReplayAreaStep(ent_tp& entry, StepArea area)
