@@ -32,8 +32,7 @@ StepReplay CadCommands::ReplayStep(ent_tp& entry)
         // The record with its datums, so that the result program repeats the alignment too.
         FeatureStore& store = m_document.GetStore();
         auto* copy = new ent_tp(entry);
-        copy->m_featureNumber = ++store.m_lastFeatureNumber;
-        ++store.m_featureCount;
+        copy->m_featureNumber = store.TakeNextFeatureNumber();
         if (store.AddFeature(copy))
             m_document.ShowFeatureResult(copy);
         return StepReplay::kDone;

@@ -33,7 +33,7 @@ ent_tp* AddFeature(FeatureStore& store, std::int16_t kind, std::vector<IwVector3
     f->m_kind = kind;
     f->m_creationCode = creation;
     f->AssignId();
-    f->m_featureNumber = ++store.m_lastFeatureNumber;
+    f->m_featureNumber = store.TakeNextFeatureNumber();
     if (metric)
         f->m_formatFlags.SetBit(formatbit::kMetric);
     if (!hits.empty()) {

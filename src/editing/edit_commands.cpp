@@ -61,7 +61,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     case cmd::kStopAutoRun:
         // Esc ends an insertion once no measurement waits for hits.
-        if (g_runState != 0 || !m_document.GetStore().m_insertState.IsActive())
+        if (g_runState != 0 || !m_document.GetStore().IsInserting())
             return false;
         enabled = true;
         return true;
@@ -111,7 +111,7 @@ void EditCommands::Prologue()
 
 bool EditCommands::AskFeatureNumber(std::int32_t initial, unsigned messageId, unsigned promptId, std::int32_t& number)
 {
-    const double maximum = m_document.GetStore().m_lastFeatureNumber;
+    const double maximum = m_document.GetStore().LastFeatureNumber();
     double value = initial;
     if (!m_dialogs.AskValue(1.0, initial, maximum, 0, messageId, promptId, value))
         return false;
@@ -158,8 +158,6 @@ void EditCommands::OnInsertFeature()
         return;
     }
 
-    store.m_insertState.Deactivate();
-    store.m_insertAfterNumber = number;
     if (g_insertSavedPcs == -1)
         g_insertSavedPcs = g_currentPcs;
     g_currentPcs = static_cast<std::int16_t>(after->m_pcsNumber);
@@ -167,15 +165,11 @@ void EditCommands::OnInsertFeature()
     g_formatFlags.SetWord(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
 
-    store.m_insertState.SetAfterFeature(after);
-    store.m_insertState.SetNextFeature(program->FindByNumber(number + 1));
-    store.m_insertState.SetPathFeature(nullptr);
-    store.m_insertState.SetPathTarget(nullptr);
-    store.SetTaughtPathTarget(nullptr);
+    // The path the new feature's motion points go into, and the path they lead to.
+    ent_tp* pathFeature = nullptr;
+    ent_tp* pathTarget = nullptr;
     if (m_motion.IsDccMachine()) {
-        // The path the new feature's motion points go into, and the path they lead to.
         const CObList& list = *program->m_featureList;
-        ent_tp* pathFeature = nullptr;
         for (POSITION p = pos; p;) {
             auto* f = static_cast<ent_tp*>(list.GetPrev(p));
             if (f && f->m_motionPath) {
@@ -183,7 +177,6 @@ void EditCommands::OnInsertFeature()
                 break;
             }
         }
-        ent_tp* pathTarget = nullptr;
         POSITION p = pos;
         list.GetNext(p);
         while (p) {
@@ -193,20 +186,16 @@ void EditCommands::OnInsertFeature()
                 break;
             }
         }
-        store.m_insertState.SetPathFeature(pathFeature);
-        store.m_insertState.SetPathTarget(pathTarget);
-        store.SetTaughtPathTarget(pathFeature ? pathFeature->m_motionPath : nullptr);
     }
-    store.m_insertState.Activate();
+    store.BeginInsertion(number, after, program->FindByNumber(number + 1), pathFeature, pathTarget);
 }
 
 bool EditCommands::EndInsertion()
 {
     FeatureStore& store = m_document.GetStore();
-    if (!store.m_insertState.IsActive())
+    if (!store.IsInserting())
         return false;
-    store.m_insertState.Deactivate();
-    store.m_insertAfterNumber = 0;
+    store.EndInsertion();
     store.SetTaughtPathTarget(nullptr);
     if (g_insertSavedPcs != -1) {
         g_currentPcs = g_insertSavedPcs;
@@ -302,7 +291,7 @@ void EditCommands::OnDeleteFeaturesAfter()
     std::int32_t number = 0;
     if (!AskFeatureNumber(last->m_featureNumber, kDeleteAfterInfo, kDeletePrompt, number))
         return;
-    while (store.m_lastFeatureNumber > number) {
+    while (store.LastFeatureNumber() > number) {
         const int before = m_document.GetProgram()->m_featureList->GetCount();
         // A refused undo, or one that takes nothing, ends the loop.
         if (!OnUndoLastAction(cmd::kDeleteFeaturesAfter) || m_document.GetProgram()->m_featureList->GetCount() >= before)

@@ -125,15 +125,15 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
         SCOPED_TRACE(c.name);
         m_store.m_program->DeleteAllFeatures();
         m_store.m_program->m_featureList = new CObList;
-        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        m_store.ResetNumbering();
         g_pcsSerial = 1;
         c.build(*this);
         const int before = Count();
-        const int counterBefore = m_store.m_lastFeatureNumber;
+        const int counterBefore = m_store.LastFeatureNumber();
         const int copies = m_document.m_recoveryCopies;
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
         EXPECT_EQ(before - Count(), c.removed);
-        EXPECT_EQ(counterBefore - m_store.m_lastFeatureNumber, c.counterDrop);
+        EXPECT_EQ(counterBefore - m_store.LastFeatureNumber(), c.counterDrop);
         std::vector<int> references;
         for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;)
             references.push_back(static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos))->m_referenceCount);
@@ -352,7 +352,7 @@ TEST_F(EditCommandsTest, PromptsAskForANumberUpToTheLast)
     EXPECT_EQ(m_dialogs.m_valueAsks[2].messageId, 1155u);
     EXPECT_EQ(m_host.m_measurementsEnded, 3);
     EXPECT_EQ(m_document.m_recoveryCopies, 0) << "a cancelled prompt changes nothing";
-    EXPECT_FALSE(m_store.m_insertState.IsActive());
+    EXPECT_FALSE(m_store.IsInserting());
 }
 
 TEST_F(EditCommandsTest, NothingToEditShowsItsMessage)
@@ -375,17 +375,17 @@ TEST_F(EditCommandsTest, InsertSetsTheInsertionStateAndEscEndsIt)
     g_currentPcs = 8;
     m_dialogs.m_values = {2};
     m_commands.OnInsertFeature();
-    EXPECT_TRUE(m_store.m_insertState.IsActive());
-    EXPECT_EQ(m_store.m_insertState.GetAfterFeature(), b);
-    EXPECT_EQ(m_store.m_insertState.GetNextFeature(), c);
-    EXPECT_EQ(m_store.m_insertAfterNumber, 2);
+    EXPECT_TRUE(m_store.IsInserting());
+    EXPECT_EQ(m_store.Insertion().GetAfterFeature(), b);
+    EXPECT_EQ(m_store.Insertion().GetNextFeature(), c);
+    EXPECT_EQ(m_store.InsertAfterNumber(), 2);
     EXPECT_EQ(g_currentPcs, 9) << "the insert-after feature's system";
     EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kMetric));
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kDeleted));
     EXPECT_TRUE(m_host.m_insertionShown);
 
     EXPECT_TRUE(m_commands.EndInsertion());
-    EXPECT_FALSE(m_store.m_insertState.IsActive());
+    EXPECT_FALSE(m_store.IsInserting());
     EXPECT_EQ(g_currentPcs, 8) << "the system before the insertion";
     EXPECT_FALSE(m_host.m_insertionShown);
     EXPECT_FALSE(m_commands.EndInsertion());
@@ -402,13 +402,13 @@ TEST_F(EditCommandsTest, InsertInDccModeFindsThePathAroundTheInsertion)
     m_motion.dccMachine = true;
     m_dialogs.m_values = {2, 4};
     m_commands.OnInsertFeature();
-    EXPECT_EQ(m_store.m_insertState.GetPathFeature(), a);
-    EXPECT_EQ(m_store.m_insertState.GetPathTarget(), d);
+    EXPECT_EQ(m_store.Insertion().GetPathFeature(), a);
+    EXPECT_EQ(m_store.Insertion().GetPathTarget(), d);
     EXPECT_EQ(m_store.TaughtPathTarget(), a->m_motionPath);
     m_commands.OnInsertFeature();
-    EXPECT_EQ(m_store.m_insertState.GetNextFeature(), nullptr) << "after the last feature";
-    EXPECT_EQ(m_store.m_insertState.GetPathFeature(), d);
-    EXPECT_EQ(m_store.m_insertState.GetPathTarget(), nullptr);
+    EXPECT_EQ(m_store.Insertion().GetNextFeature(), nullptr) << "after the last feature";
+    EXPECT_EQ(m_store.Insertion().GetPathFeature(), d);
+    EXPECT_EQ(m_store.Insertion().GetPathTarget(), nullptr);
 }
 
 TEST_F(EditCommandsTest, InsertIntoALinkedLibraryIsRefused)
@@ -418,7 +418,7 @@ TEST_F(EditCommandsTest, InsertIntoALinkedLibraryIsRefused)
     m_dialogs.m_values = {2};
     m_commands.OnInsertFeature();
     EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{68});
-    EXPECT_FALSE(m_store.m_insertState.IsActive());
+    EXPECT_FALSE(m_store.IsInserting());
 }
 
 TEST_F(EditCommandsTest, CommandsRespectTheEditLockAndTheRun)
@@ -448,7 +448,7 @@ TEST_F(EditCommandsTest, DeleteAllAfterUndoesBackToTheNumber)
     m_dialogs.m_values = {2};
     m_commands.OnDeleteFeaturesAfter();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
+    EXPECT_EQ(m_store.LastFeatureNumber(), 2);
     EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program));
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
 }
@@ -482,8 +482,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
             auto* f = new ent_tp;
             f->m_kind = Kind::Circle;
             f->m_label = label;
-            f->m_featureNumber = ++t.m_store.m_lastFeatureNumber;
-            ++t.m_store.m_featureCount;
+            f->m_featureNumber = t.m_store.TakeNextFeatureNumber();
             t.m_store.AddFeature(f);
             t.m_document.RebuildResultList(false); // the new feature's result lines, shown in place
             t.m_commands.EndInsertion();
@@ -527,7 +526,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
         SCOPED_TRACE(c.name);
         m_store.m_program->DeleteAllFeatures();
         m_store.m_program->m_featureList = new CObList;
-        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        m_store.ResetNumbering();
         for (const char* label : {"a", "b", "c", "d"})
             Add(Kind::Point, label);
         m_document.RebuildResultList(false);
@@ -546,7 +545,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
         EXPECT_EQ(deleted, c.deleted);
         for (std::size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(numbers[i], static_cast<std::int32_t>(i + 1)) << "numbered in list order";
-        EXPECT_EQ(m_store.m_lastFeatureNumber, static_cast<std::int16_t>(numbers.size()));
+        EXPECT_EQ(m_store.LastFeatureNumber(), static_cast<std::int16_t>(numbers.size()));
     }
 }
 
@@ -595,7 +594,7 @@ TEST_F(EditCommandsTest, MoveKeepsEveryReferenceBehindWhatRefersToIt)
         SCOPED_TRACE(c.name);
         m_store.m_program->DeleteAllFeatures();
         m_store.m_program->m_featureList = new CObList;
-        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        m_store.ResetNumbering();
         m_dialogs.m_messages.clear();
         ent_tp* a = Add(Kind::Point, "a");
         ent_tp* b = Add(Kind::Point, "b");
@@ -624,7 +623,7 @@ TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
         EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "rcl c", "c"}));
         EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{158});
     }
-    EXPECT_EQ(m_store.m_lastFeatureNumber, 3);
+    EXPECT_EQ(m_store.LastFeatureNumber(), 3);
     EXPECT_EQ(m_document.m_recoveryCopies, copies);
     EXPECT_EQ(source->m_referenceCount, 1);
 
@@ -632,7 +631,7 @@ TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
     // undo removes the recall, which gives its source back.
     m_store.m_program->DeleteAllFeatures();
     m_store.m_program->m_featureList = new CObList;
-    m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+    m_store.ResetNumbering();
     m_dialogs.m_messages.clear();
     Add(Kind::Point, "a");
     ent_tp* b = Add(Kind::Circle, "b");
@@ -709,7 +708,7 @@ TEST_F(EditCommandsTest, UndoReleasesTheFeaturesTheRecordNames)
         SCOPED_TRACE(c.name);
         m_store.m_program->DeleteAllFeatures();
         m_store.m_program->m_featureList = new CObList;
-        m_store.m_featureCount = m_store.m_lastFeatureNumber = 0;
+        m_store.ResetNumbering();
         c.build(*this);
         const int before = Count();
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));

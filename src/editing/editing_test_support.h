@@ -48,8 +48,7 @@ inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string&
     f->m_creationCode = creation;
     const bool companion = kind == Kind::Line && creation == 'P';
     if (!companion) {
-        f->m_featureNumber = ++store.m_lastFeatureNumber;
-        ++store.m_featureCount;
+        f->m_featureNumber = store.TakeNextFeatureNumber();
     }
     f->AssignId();
     if (kind == Kind::ProgramStep)

@@ -262,7 +262,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     m_commands.OnRestartRunFromFeature();
     EXPECT_EQ(m_host.m_picksCleared, 1);
     EXPECT_EQ(LinesOf(m_store.m_program), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
-    EXPECT_EQ(m_store.m_lastFeatureNumber, 2);
+    EXPECT_EQ(m_store.LastFeatureNumber(), 2);
     EXPECT_EQ(m_runProgress.continuedAt, std::vector<std::int32_t>{3});
     EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
     EXPECT_TRUE(m_document.m_selectedIds.empty()) << "the restart point is no construction operand";

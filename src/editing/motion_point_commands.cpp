@@ -71,7 +71,7 @@ void MotionPointCommands::EditMotionPoints(std::int32_t number)
     if (!program || !program->m_featureList)
         return;
     if (number == 0) {
-        std::int32_t last = store.m_lastFeatureNumber;
+        std::int32_t last = store.LastFeatureNumber();
         while (last > 0 && !program->FindByNumber(last))
             --last;
         if (last <= 0) {

@@ -43,7 +43,7 @@ bool RecallCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     switch (id) {
     case cmd::kRecallFeature:
-        enabled = CanEdit() && m_document.GetStore().m_lastFeatureNumber >= 1;
+        enabled = CanEdit() && m_document.GetStore().LastFeatureNumber() >= 1;
         return true;
     case cmd::kRecallAs3dPoint:
         // Only the results list's context menu recalls as a 3-D point: it names the feature.
@@ -79,7 +79,7 @@ bool RecallCommands::OnCommand(unsigned id)
 
 void RecallCommands::OnRecallFeature()
 {
-    const int last = m_document.GetStore().m_lastFeatureNumber;
+    const int last = m_document.GetStore().LastFeatureNumber();
     if (last < 1)
         return;
     m_host.BeginCommand(static_cast<int>(cmd::kRecallFeature));

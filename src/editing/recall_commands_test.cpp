@@ -83,8 +83,7 @@ public:
 
     ent_tp* Add(ent_tp* f)
     {
-        f->m_featureNumber = ++m_store.m_lastFeatureNumber;
-        ++m_store.m_featureCount;
+        f->m_featureNumber = m_store.TakeNextFeatureNumber();
         f->AssignId();
         f->m_creationCode = f->m_creationCode ? f->m_creationCode : 'M';
         m_store.m_program->m_featureList->AddTail(f);
@@ -188,7 +187,7 @@ TEST_F(RecallCommandsTest, PointOptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AddPoint(c.sourcePlane, 1.0, 2.0, 3.0);
-        ent_tp* recalled = Recall(m_store.m_lastFeatureNumber, c.mode, c.fromDialog, c.choice);
+        ent_tp* recalled = Recall(m_store.LastFeatureNumber(), c.mode, c.fromDialog, c.choice);
         ASSERT_NE(recalled, nullptr);
         EXPECT_EQ(recalled->m_planeCode, c.plane);
         EXPECT_EQ(recalled->m_constructionCode, c.construction);
@@ -235,7 +234,7 @@ TEST_F(RecallCommandsTest, CircleChoices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AddCircle('2', 4.0, 5.0, 6.0, 0.5);
-        ent_tp* recalled = Recall(m_store.m_lastFeatureNumber, 0, true, c.choice);
+        ent_tp* recalled = Recall(m_store.LastFeatureNumber(), 0, true, c.choice);
         ASSERT_NE(recalled, nullptr);
         EXPECT_EQ(recalled->m_kind, c.kind);
         EXPECT_EQ(recalled->m_planeCode, c.plane);
@@ -434,8 +433,8 @@ TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStori
         {"T4 is X - R", 7, Kind::Point, 'A', 3.5, 5.0, 6.0},
     };
     AddCircle('2', 4.0, 5.0, 6.0, 0.5)->m_pcsNumber = 9;
-    const auto lastNumber = m_store.m_lastFeatureNumber;
-    const auto featureCount = m_store.m_featureCount;
+    const auto lastNumber = m_store.LastFeatureNumber();
+    const auto featureCount = m_store.FeatureCount();
     const auto lastId = g_lastFeatureId;
     const auto format = g_formatFlags.GetWord();
     for (const Case& c : cases) {
@@ -447,8 +446,8 @@ TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStori
         ExpectNear3(preview->m_location, c.x, c.y, c.z);
         DeleteFeatureRecord(nullptr, &preview, nullptr);
         EXPECT_EQ(Count(), 1);
-        EXPECT_EQ(m_store.m_lastFeatureNumber, lastNumber);
-        EXPECT_EQ(m_store.m_featureCount, featureCount);
+        EXPECT_EQ(m_store.LastFeatureNumber(), lastNumber);
+        EXPECT_EQ(m_store.FeatureCount(), featureCount);
         EXPECT_EQ(g_lastFeatureId, lastId);
         EXPECT_EQ(g_formatFlags.GetWord(), format);
     }

@@ -113,14 +113,12 @@ ent_tp* RecallCommands::PreviewRecall(int number, int choice)
     request.choice = choice;
     // Making the record numbers it: the program's counters and the format are put back.
     FeatureStore& store = m_document.GetStore();
-    const auto featureCount = store.m_featureCount;
-    const auto lastNumber = store.m_lastFeatureNumber;
+    const FeatureStore::Numbering numbering = store.SaveNumbering();
     const auto lastId = g_lastFeatureId;
     const Bitflags format = g_formatFlags;
     bool cancelled = false;
     ent_tp* created = MakeRecalled(*source, request, cancelled);
-    store.m_featureCount = featureCount;
-    store.m_lastFeatureNumber = lastNumber;
+    store.RestoreNumbering(numbering);
     g_lastFeatureId = lastId;
     g_formatFlags = format;
     return created;
@@ -129,9 +127,7 @@ ent_tp* RecallCommands::PreviewRecall(int number, int choice)
 ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
 {
     FeatureStore& store = m_document.GetStore();
-    if (!store.m_program)
-        store.m_program = new MainObject;
-    MainObject* program = store.m_program;
+    MainObject* program = &store.EnsureProgram();
     const int id = program->GetIdByNumber(request.number);
     const ent_tp* source = FindSource(request.number);
     if (!source) {

@@ -149,8 +149,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
         POSITION tail = list->GetTailPosition();
         auto* record = static_cast<ent_tp*>(list->GetAt(tail));
         if (record && ReleaseOfRecord(*record).decrementCounters) {
-            --store.m_featureCount;
-            --store.m_lastFeatureNumber;
+            store.GiveBackFeatureNumber();
         }
         if (record)
             DeleteFeatureRecord(list, &record, tail);
@@ -183,7 +182,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
     if (g_runState != 0 && !m_motion.IsDccMachine() && !quiet) {
         // A manual run measures the undone feature again.
         const ent_tp* last = LastRecord();
-        const std::int32_t number = last && last->m_featureNumber > 0 ? last->m_featureNumber : store.m_lastFeatureNumber;
+        const std::int32_t number = last && last->m_featureNumber > 0 ? last->m_featureNumber : store.LastFeatureNumber();
         (void)m_run.ContinueRunAt(number + 1);
     }
     return false;

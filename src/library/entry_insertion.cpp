@@ -69,7 +69,7 @@ bool KeepPcsStep(ent_tp& copy)
 class InsertionSnapshot {
 public:
     explicit InsertionSnapshot(FeatureStore& store)
-        : m_store(store), m_featureCount(store.m_featureCount), m_lastFeatureNumber(store.m_lastFeatureNumber),
+        : m_store(store), m_numbering(store.SaveNumbering()),
           m_lastFeatureId(g_lastFeatureId), m_currentPcs(g_currentPcs), m_activePcs(g_activePcs), m_maxPcs(g_maxPcs),
           m_pcsSerial(g_pcsSerial), m_formatFlags(g_formatFlags.GetWord()), m_wcsActive(g_wcs.m_active)
     {
@@ -95,8 +95,7 @@ public:
                 list->RemoveAt(at);
                 delete record;
             }
-        m_store.m_featureCount = m_featureCount;
-        m_store.m_lastFeatureNumber = m_lastFeatureNumber;
+        m_store.RestoreNumbering(m_numbering);
         g_lastFeatureId = m_lastFeatureId;
         g_currentPcs = m_currentPcs;
         g_activePcs = m_activePcs;
@@ -111,8 +110,7 @@ private:
     CObList* Features() const { return m_store.m_program ? m_store.m_program->m_featureList : nullptr; }
 
     FeatureStore& m_store;
-    std::int16_t m_featureCount;
-    std::int16_t m_lastFeatureNumber;
+    FeatureStore::Numbering m_numbering;
     std::uint32_t m_lastFeatureId;
     std::int16_t m_currentPcs;
     std::int16_t m_activePcs;
@@ -158,8 +156,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             store.RenumberFeatures();
             insertAfter = last;
         }
-        store.m_libraryInsert = insertMode;
-        store.m_insertAfterNumber = insertAfter;
+        store.BeginLibraryInsert(insertAfter, insertMode);
 
         // Leading headers become the link start; the first stylus of the entry goes active.
         int lastProbe = -1;
@@ -198,8 +195,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             auto copy = std::make_unique<ent_tp>(*r);
             copy->m_pcsNumber = g_currentPcs;
             if (copy->m_featureNumber != 0) {
-                ++store.m_featureCount;
-                copy->m_featureNumber = ++store.m_lastFeatureNumber;
+                copy->m_featureNumber = store.TakeNextFeatureNumber();
             }
             if (copy->m_uniqueId != 0) {
                 const std::uint32_t old = copy->m_uniqueId;
@@ -234,8 +230,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                 keep = KeepPcsStep(*copy);
                 if (!keep) {
                     if (copy->m_featureNumber != 0) {
-                        --store.m_featureCount;
-                        --store.m_lastFeatureNumber;
+                        store.GiveBackFeatureNumber();
                     }
                     if (LibraryStepId(*copy) != 100)
                         result.reason = host.ReplayPcsStep(*copy);
@@ -265,9 +260,9 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             }
             g_linkedInsert = false;
         }
-        insertAfter = store.m_insertAfterNumber;
+        insertAfter = store.InsertAfterNumber();
     }
-    store.m_libraryInsert = false;
+    store.EndLibraryInsert();
     if (!result.reason.empty()) {
         before.Restore();
         added = 0;

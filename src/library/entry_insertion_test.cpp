@@ -273,7 +273,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         g_maxPcs = 1;
         g_lastFeatureId = 50;
         g_pcsTable[2].m_origin[0] = 0.0;
-        const std::int16_t count = host.m_store.m_featureCount, last = host.m_store.m_lastFeatureNumber;
+        const std::int16_t count = host.m_store.FeatureCount(), last = host.m_store.LastFeatureNumber();
         host.m_refuseAt = c.refuseAt;
         host.m_recordsSteps = true;
         InsertRequest request;
@@ -284,14 +284,14 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         EXPECT_EQ(result.reason, "Warning! There are no features compatible with your request!");
         EXPECT_EQ(Records(host.m_store), std::vector<ent_tp*>{own}) << "no partial copy";
         EXPECT_EQ(own->m_referenceCount, 1);
-        EXPECT_EQ(host.m_store.m_featureCount, count);
-        EXPECT_EQ(host.m_store.m_lastFeatureNumber, last);
+        EXPECT_EQ(host.m_store.FeatureCount(), count);
+        EXPECT_EQ(host.m_store.LastFeatureNumber(), last);
         EXPECT_EQ(g_lastFeatureId, 50u);
         EXPECT_EQ(g_currentPcs, 0);
         EXPECT_EQ(g_maxPcs, 1);
         EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";
         EXPECT_FALSE(g_insertingLibrary);
-        EXPECT_FALSE(host.m_store.m_libraryInsert);
+        EXPECT_FALSE(host.m_store.IsLibraryInsert());
         EXPECT_EQ(host.m_finished, 1) << "the views show the program again";
     }
 }

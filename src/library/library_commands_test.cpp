@@ -64,8 +64,7 @@ protected:
             p->m_location[0] = n;
             store.m_program->m_featureList->AddTail(p);
         }
-        store.m_featureCount = 4;
-        store.m_lastFeatureNumber = 4;
+        store.RenumberFeatures();
         g_lastFeatureId = 4;
     }
 
@@ -167,7 +166,7 @@ TEST_F(LibraryCommandsTest, RefusedEntryIsNotInsertedAndSaysWhyOnce)
     std::snprintf(orient->m_geometry.step.text, sizeof orient->m_geometry.step.text, "Z Axis Oriented");
     orient->m_featureNumber = 5;
     m_document.GetStore().m_program->m_featureList->AddTail(orient);
-    m_document.GetStore().m_featureCount = m_document.GetStore().m_lastFeatureNumber = 5;
+    m_document.GetStore().RenumberFeatures();
     ExtractAndClose("Aligned", 4, 5, 0);
     const std::vector<ent_tp*> before = Records();
     m_host.m_refusal = "Warning! There are no features compatible with your request!";

@@ -42,6 +42,86 @@ CObList* FeatureStore::TakeFeatureList()
     return list;
 }
 
+MainObject& FeatureStore::EnsureProgram()
+{
+    if (!m_program)
+        m_program = new MainObject;
+    return *m_program;
+}
+
+std::int16_t FeatureStore::TakeNextFeatureNumber()
+{
+    ++m_featureCount;
+    return ++m_lastFeatureNumber;
+}
+
+void FeatureStore::GiveBackFeatureNumber()
+{
+    --m_featureCount;
+    --m_lastFeatureNumber;
+}
+
+void FeatureStore::ResetNumbering()
+{
+    m_featureCount = 0;
+    m_lastFeatureNumber = 0;
+    m_elementCount = 0;
+}
+
+void FeatureStore::CountReadFeature(std::int32_t number)
+{
+    ++m_featureCount;
+    RaiseLastFeatureNumber(number);
+}
+
+void FeatureStore::RaiseLastFeatureNumber(std::int32_t number)
+{
+    if (number > m_lastFeatureNumber)
+        m_lastFeatureNumber = static_cast<std::int16_t>(number);
+}
+
+void FeatureStore::RestoreNumbering(const Numbering& numbering)
+{
+    m_featureCount = numbering.featureCount;
+    m_lastFeatureNumber = numbering.lastFeatureNumber;
+}
+
+void FeatureStore::CountElements()
+{
+    m_elementCount = m_program && m_program->m_featureList ? m_program->m_featureList->GetCount() : 0;
+}
+
+void FeatureStore::BeginInsertion(std::int32_t afterNumber, ent_tp* after, ent_tp* next, ent_tp* pathFeature,
+                                  ent_tp* pathTarget)
+{
+    m_insertAfterNumber = afterNumber;
+    m_insertState.SetAfterFeature(after);
+    m_insertState.SetNextFeature(next);
+    m_insertState.SetPathFeature(pathFeature);
+    m_insertState.SetPathTarget(pathTarget);
+    m_taughtPathTarget = pathFeature ? pathFeature->m_motionPath : nullptr;
+    m_insertState.Activate();
+}
+
+void FeatureStore::EndInsertion()
+{
+    m_insertState.Deactivate();
+    m_insertAfterNumber = 0;
+}
+
+void FeatureStore::SetViewVectors(const double vectors[3][3])
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m_viewVectors[i][j] = vectors[i][j];
+}
+
+void FeatureStore::BeginLibraryInsert(std::int32_t afterNumber, bool atPoint)
+{
+    m_libraryInsert = atPoint;
+    m_insertAfterNumber = afterNumber;
+}
+
 CPmacArray& FeatureStore::TaughtPath()
 {
     if (!m_taughtPoints)

@@ -92,14 +92,59 @@ public:
     /// The text of the last file that could not be written, or empty.
     [[nodiscard]] const std::string& GetLastFileError() const { return m_lastFileError; }
 
+    // The program.
+    /// The current part program, or null before the first.
+    [[nodiscard]] MainObject* Program() { return m_program; }
+    [[nodiscard]] const MainObject* Program() const { return m_program; }
+    /// The current part program, begun empty when there is none.
+    MainObject& EnsureProgram();
+
+    // Numbering.
+    /// Features counted (stylus changes too) and the last number given.
+    [[nodiscard]] std::int16_t FeatureCount() const { return m_featureCount; }
+    [[nodiscard]] std::int16_t LastFeatureNumber() const { return m_lastFeatureNumber; }
+    /// Counts a new feature and gives it the next number.
+    std::int16_t TakeNextFeatureNumber();
+    /// The feature the last number went to is gone: it is no longer counted, its number is free.
+    void GiveBackFeatureNumber();
+    /// A program starts: nothing counted, no number given, no list element counted.
+    void ResetNumbering();
+    /// A feature of a program read in: counted, its number raises the last number.
+    void CountReadFeature(std::int32_t number);
+    /// A number read in (a stylus change's) raises the last number without counting.
+    void RaiseLastFeatureNumber(std::int32_t number);
+    /// The count and last number, kept for putting back after a change that is undone.
+    struct Numbering {
+        std::int16_t featureCount = 0;
+        std::int16_t lastFeatureNumber = 0;
+    };
+    [[nodiscard]] Numbering SaveNumbering() const { return {m_featureCount, m_lastFeatureNumber}; }
+    void RestoreNumbering(const Numbering& numbering);
+    /// The program's list elements as last counted (GetNthFeature counts only those it may
+    /// visit); CountElements counts the whole list again (0 without one).
+    [[nodiscard]] int ElementCount() const { return m_elementCount; }
+    void CountElements();
+
+    // Where new features go.
+    /// "Insert Feature # After #" is active: new features go after InsertAfterNumber().
+    [[nodiscard]] bool IsInserting() const { return m_insertState.IsActive(); }
+    [[nodiscard]] const CInsertState& Insertion() const { return m_insertState; }
+    [[nodiscard]] std::int32_t InsertAfterNumber() const { return m_insertAfterNumber; }
+    /// New features go after the feature `afterNumber` (`after`, followed by `next`); the taught
+    /// motion points go into `pathFeature`'s path, which leads to `pathTarget` (both may be null).
+    void BeginInsertion(std::int32_t afterNumber, ent_tp* after, ent_tp* next, ent_tp* pathFeature,
+                        ent_tp* pathTarget);
+    /// New features go at the end again.
+    void EndInsertion();
+    /// A library entry's records go in after `afterNumber` (each moves the point on) or, without
+    /// `atPoint`, at the end.
+    void BeginLibraryInsert(std::int32_t afterNumber, bool atPoint);
+    void EndLibraryInsert() { m_libraryInsert = false; }
+    [[nodiscard]] bool IsLibraryInsert() const { return m_libraryInsert; }
+    /// The graphic window's current view (three unit vectors), recorded with each feature.
+    void SetViewVectors(const double vectors[3][3]);
+
     MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
-    std::int16_t m_featureCount = 0;    ///< numbered features
-    std::int16_t m_lastFeatureNumber = 0;
-    int m_elementCount = 0;             ///< list elements as last counted
-    std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
-    bool m_libraryInsert = false;       ///< a library entry is being inserted
-    CInsertState m_insertState;
-    double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
 
     // The motion points taught for the next feature. The store owns them until a feature
     // stored from hits takes them as its path; that path then receives the points taught
@@ -137,4 +182,12 @@ private:
     std::string m_lastFileError;
     CPmacArray* m_taughtPoints = nullptr;     ///< owned
     CPmacArray* m_taughtPathTarget = nullptr; ///< a stored feature's path
+
+    std::int16_t m_featureCount = 0;    ///< numbered features
+    std::int16_t m_lastFeatureNumber = 0;
+    int m_elementCount = 0;             ///< list elements as last counted
+    std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
+    bool m_libraryInsert = false;       ///< a library entry is being inserted
+    CInsertState m_insertState;
+    double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
 };

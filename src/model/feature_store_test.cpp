@@ -264,7 +264,7 @@ TEST_F(FeatureStoreTest, RefusesTooSmallFeatures)
         FeatureStore frame;
         const std::unique_ptr<ent_tp> record = c.create(frame);
         EXPECT_EQ(record != nullptr, c.stored);
-        EXPECT_EQ(frame.m_featureCount, c.stored ? 1 : 0);
+        EXPECT_EQ(frame.FeatureCount(), c.stored ? 1 : 0);
         EXPECT_EQ(g_lastFeatureId, c.stored ? 1u : 0u);
         ResetProgramGlobals();
     }
@@ -340,8 +340,8 @@ TEST_F(FeatureStoreTest, NumberingOfStepsAndStylusChanges)
         const std::unique_ptr<ent_tp> record = c.create(frame);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->m_featureNumber, c.number);
-        EXPECT_EQ(frame.m_featureCount, c.featureCount);
-        EXPECT_EQ(frame.m_lastFeatureNumber, c.lastNumber);
+        EXPECT_EQ(frame.FeatureCount(), c.featureCount);
+        EXPECT_EQ(frame.LastFeatureNumber(), c.lastNumber);
         ResetProgramGlobals();
     }
 }
@@ -369,7 +369,7 @@ TEST_F(FeatureStoreTest, StepsAndTheVersionRecord)
     EXPECT_STREQ(version->m_geometry.version.marker, "583027");
     EXPECT_STREQ(version->m_geometry.version.lock, "~");
     EXPECT_EQ(version->m_uniqueId, 0u);
-    EXPECT_EQ(m_store.m_featureCount, 0);
+    EXPECT_EQ(m_store.FeatureCount(), 0);
 
     const std::string longText(300, 'a');
     std::unique_ptr<ent_tp> step(m_store.CreateSpecialRecord(10108, longText, 4, 'T', FormatFlags(0x11)));
@@ -489,27 +489,25 @@ TEST_F(FeatureStoreTest, InsertionAfterFeatureThree)
 {
     StorePoints(5);
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5}));
-    m_store.m_insertState.Activate();
-    m_store.m_insertAfterNumber = 3;
+    m_store.BeginInsertion(3, nullptr, nullptr, nullptr, nullptr);
     ent_tp* inserted =
         m_store.AddFeature(m_store.CreatePointFeature(PointAtOrigin()));
     EXPECT_EQ(inserted->m_featureNumber, 4);
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(m_store.m_program->FindByNumber(4), inserted);
-    EXPECT_EQ(m_store.m_insertAfterNumber, 3);  // only a library insertion moves on
+    EXPECT_EQ(m_store.InsertAfterNumber(), 3);  // only a library insertion moves on
 
     // Without a feature of that number the record goes to the end.
-    m_store.m_insertAfterNumber = 30;
+    m_store.BeginInsertion(30, nullptr, nullptr, nullptr, nullptr);
     ent_tp* last =
         m_store.AddFeature(m_store.CreatePointFeature(PointAtOrigin()));
     EXPECT_EQ(m_store.m_program->m_featureList->GetTail(), last);
     EXPECT_EQ(last->m_featureNumber, 7);
 
-    m_store.m_insertState.Deactivate();
-    m_store.m_libraryInsert = true;
-    m_store.m_insertAfterNumber = 1;
+    m_store.EndInsertion();
+    m_store.BeginLibraryInsert(1, true);
     StorePoints(2);
-    EXPECT_EQ(m_store.m_insertAfterNumber, 3);
+    EXPECT_EQ(m_store.InsertAfterNumber(), 3);
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -518,8 +516,8 @@ TEST_F(FeatureStoreTest, AddFeatureRecordsTheViewAndTheProgramState)
     EXPECT_EQ(m_store.AddFeature(nullptr), nullptr);
     EXPECT_EQ(m_store.m_program, nullptr);
     g_graphicDisplayMode = 3;
-    m_store.m_viewVectors[0][0] = 1.0;
-    m_store.m_viewVectors[2][2] = -1.0;
+    const double view[3][3] = {{1, 0, 0}, {0, 0, 0}, {0, 0, -1}};
+    m_store.SetViewVectors(view);
     g_linkedInsert = true;
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     StorePoints(1);
@@ -665,7 +663,7 @@ TEST_F(FeatureStoreNumberingTest, NthFeatureCountsMeasurableKinds)
     // A report step at the end is passed over.
     Add(Kind::ProgramStep, 0);
     EXPECT_EQ(m_store.GetNthFeature(-1, true), plane);
-    EXPECT_EQ(m_store.m_elementCount, 4);
+    EXPECT_EQ(m_store.ElementCount(), 4);
 }
 
 TEST_F(FeatureStoreNumberingTest, NthFeatureSkipsDeletedOnlyWhenAsked)
@@ -701,16 +699,14 @@ TEST_F(FeatureStoreNumberingTest, NthFeatureCountsFromTheInsertionPoint)
     ent_tp* f2 = Add(Kind::Plane, 2);
     ent_tp* f3 = Add(Kind::Sphere, 3);
     Add(Kind::Line, 4);
-    m_store.m_insertState.Activate();
-    m_store.m_insertAfterNumber = 2;
+    m_store.BeginInsertion(2, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(m_store.GetNthFeature(-1, true), f2);  // the insertion feature counts first
     EXPECT_EQ(m_store.GetNthFeature(-2, true), f1);
     EXPECT_EQ(m_store.GetNthFeature(-3, true), nullptr);  // the limit is the insertion number
     EXPECT_EQ(m_store.GetNthFeature(2, true), f3);
-    EXPECT_EQ(m_store.m_elementCount, 3);  // 5 elements minus the insertion number
-    m_store.m_insertState.Deactivate();
-    m_store.m_libraryInsert = true;
-    m_store.m_insertAfterNumber = 3;
+    EXPECT_EQ(m_store.ElementCount(), 3);  // 5 elements minus the insertion number
+    m_store.EndInsertion();
+    m_store.BeginLibraryInsert(3, true);
     EXPECT_EQ(m_store.GetNthFeature(-1, true), f3);
 }
 
@@ -720,9 +716,9 @@ TEST_F(FeatureStoreNumberingTest, RenumberingKeepsUnnumberedEntries)
         Add(n == 0 ? Kind::ProgramStep : Kind::Point, n);
     m_store.RenumberFeatures();
     EXPECT_EQ(Numbers(), (std::vector<int>{0, 1, 0, 2, 3}));
-    EXPECT_EQ(m_store.m_lastFeatureNumber, 3);
-    EXPECT_EQ(m_store.m_featureCount, 3);
-    EXPECT_EQ(m_store.m_elementCount, 5);
+    EXPECT_EQ(m_store.LastFeatureNumber(), 3);
+    EXPECT_EQ(m_store.FeatureCount(), 3);
+    EXPECT_EQ(m_store.ElementCount(), 5);
 }
 
 TEST_F(FeatureStoreTest, TheRunTakesTheFeaturesAndTheProgramIsReplaced)

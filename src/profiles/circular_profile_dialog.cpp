@@ -392,8 +392,7 @@ void CCircularProfileDialog::OnAttachStep()
     auto* step = new ent_tp;
     WriteCircularStep(*step, m_options, *m_feature);
     step->AssignId();
-    ++store.m_featureCount;
-    step->m_featureNumber = ++store.m_lastFeatureNumber;
+    step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step))
         m_document.ShowFeatureResult(stored);
     Redraw();

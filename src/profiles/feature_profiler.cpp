@@ -760,8 +760,7 @@ void CFeatureProfiler::OnAttachPrintStep()
     auto* step = new ent_tp;
     WritePrintStep(*step, StepSettings(), *m_boundFeature);
     step->AssignId();
-    ++store.m_featureCount;
-    step->m_featureNumber = ++store.m_lastFeatureNumber;
+    step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step)) {
         m_document.ShowFeatureResult(stored);
         m_boundFeature->AddReference();

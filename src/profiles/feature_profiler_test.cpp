@@ -90,8 +90,7 @@ ent_tp* MakePlane(FeatureStore& store)
     for (const hit_tp& h : kPlaneHits)
         plane->m_hitList->AddTail(new hit_tp(h));
     plane->AssignId();
-    ++store.m_featureCount;
-    plane->m_featureNumber = ++store.m_lastFeatureNumber;
+    plane->m_featureNumber = store.TakeNextFeatureNumber();
     return store.AddFeature(plane);
 }
 

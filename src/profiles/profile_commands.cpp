@@ -166,7 +166,7 @@ StepReplay ProfileCommands::ReplayStep(ent_tp& step)
 void ProfileCommands::OnCircularProfile()
 {
     MainObject* program = m_document.GetProgram();
-    const int last = m_document.GetStore().m_lastFeatureNumber;
+    const int last = m_document.GetStore().LastFeatureNumber();
     if (!program || last < 1) {
         m_host.ShowMessage("Warning! There are no features compatible with your request!");
         return;

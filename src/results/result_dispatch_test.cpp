@@ -347,7 +347,7 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     ResultsView view(store, document, session, motion, nullptr);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
-    EXPECT_EQ(store.m_elementCount, 5 + kAdded);
+    EXPECT_EQ(store.ElementCount(), 5 + kAdded);
     view.AttachResultList(nullptr);
     store.m_program = nullptr;
 }

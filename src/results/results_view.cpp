@@ -115,8 +115,7 @@ bool ResultsView::OnCommand(unsigned id)
 // Ends an active feature insertion; the commands pass on once the list is rebuilt.
 void ResultsView::EndInsertion()
 {
-    m_store.m_insertState.Deactivate();
-    m_store.m_insertAfterNumber = 0;
+    m_store.EndInsertion();
     if (g_insertSavedPcs != -1)
         g_currentPcs = g_insertSavedPcs;
 }
@@ -161,7 +160,7 @@ void ResultsView::ShowFeatureResult(ent_tp* feature)
 {
     if (!m_resultWin || !feature)
         return;
-    if (m_store.m_insertState.IsActive()) {
+    if (m_store.IsInserting()) {
         // The rebuild shows the feature in its place among the others.
         RebuildResultList(true, false);
         return;
@@ -176,7 +175,7 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
         return;
     // An active insertion ends before the rebuild: ended by its first feature, it would
     // start a second rebuild in the middle of this one.
-    const bool insertion = m_store.m_insertState.IsActive();
+    const bool insertion = m_store.IsInserting();
     if (insertion)
         EndInsertion();
     ResultRebuildHooks hooks;
@@ -186,7 +185,9 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     hooks.transformCadModel = m_cadReplay.transformCadModel;
     hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;
     m_resultWin->SetZoneCounters(m_zoneCounters);
-    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, m_store.m_elementCount);
+    int shown = 0;
+    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, shown);
+    m_store.CountElements();
     if (insertion) {
         // The command in progress passes on.
         m_lastCommand = m_session.Command();
@@ -315,7 +316,7 @@ void ResultsView::OnToggleFeatureListDump()
     m_resultWin->SetRedraw(FALSE);
     MainObject* program = m_store.m_program;
     if (program && program->m_featureList) {
-        m_store.m_elementCount = program->m_featureList->GetCount();
+        m_store.CountElements();
         int position = 0;
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos; ++position) {
             const auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));

@@ -199,7 +199,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
 
     // A second bore circle, lower down, inserted after the plane.
     EditWithNumbers(cmd::kInsertFeatures, {NumberOfShape(0)});
-    ASSERT_TRUE(m_frame->m_store.m_insertState.IsActive());
+    ASSERT_TRUE(m_frame->m_store.IsInserting());
     PressMeasureKey('Z', 2);
     TouchBore(1.0);
     std::vector<Shape> shapes = Shapes(m_frame->m_store.m_program->m_featureList);
@@ -219,7 +219,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     EXPECT_NEAR(shapes[1].z, 1.5, 0.01);
     EXPECT_FALSE(shapes[2].deleted);
     EXPECT_NEAR(shapes[2].z, 1.0, 0.01);
-    const std::int32_t lastNumber = m_frame->m_store.m_lastFeatureNumber;
+    const std::int32_t lastNumber = m_frame->m_store.LastFeatureNumber();
 
     // Saved, opened again: the file holds the edited program.
     const std::string path = m_dir + "/parts/edited.PDX";
@@ -232,7 +232,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_TRUE(shapes[1].deleted);
     EXPECT_NEAR(shapes[2].z, 1.0, 0.01);
-    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, lastNumber);
+    EXPECT_EQ(m_frame->m_store.LastFeatureNumber(), lastNumber);
 
     // Run by hand: the plane, then the lower bore; the deleted one is passed over.
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });

@@ -72,8 +72,7 @@ protected:
         p->m_kind = Kind::Point;
         p->m_creationCode = 'M';
         p->m_planeCode = '5';
-        ++store.m_featureCount;
-        p->m_featureNumber = ++store.m_lastFeatureNumber;
+        p->m_featureNumber = store.TakeNextFeatureNumber();
         p->AssignId();
         p->m_label = partName + " pin";
         store.AddFeature(p);

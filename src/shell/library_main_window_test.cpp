@@ -38,8 +38,7 @@ protected:
             p->m_kind = Kind::Point;
             p->m_creationCode = 'M';
             p->m_planeCode = '5';
-            ++store.m_featureCount;
-            p->m_featureNumber = ++store.m_lastFeatureNumber;
+            p->m_featureNumber = store.TakeNextFeatureNumber();
             p->AssignId();
             p->m_geometry.point.position[0] = n;
             p->m_location[0] = n;

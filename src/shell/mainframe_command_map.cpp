@@ -287,7 +287,7 @@ void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
         ui->Enable(FALSE);
         return;
     }
-    const ent_tp* feature = m_store.m_insertState.IsActive() ? m_store.m_program->FindByNumber(m_store.m_insertAfterNumber)
+    const ent_tp* feature = m_store.IsInserting() ? m_store.m_program->FindByNumber(m_store.InsertAfterNumber())
                                                      : m_store.GetNthFeature(-1, false);
     bool rule = false;
     if (feature && feature->m_pcsNumber == g_currentPcs) {

@@ -53,7 +53,7 @@ protected:
         f->m_creationCode = 'M';
         f->m_planeCode = '6';
         f->m_location[0] = x;
-        f->m_featureNumber = ++m_frame->m_store.m_lastFeatureNumber;
+        f->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
         f->AssignId();
         return m_frame->m_store.AddFeature(f);
     }
@@ -95,13 +95,12 @@ TEST_F(MainFrameResultsTest, EndsAnInsertionByRebuildingOnce)
 {
     StorePoint(1.0);
     ent_tp* second = StorePoint(2.0);
-    m_frame->m_store.m_insertState.Activate();
-    m_frame->m_store.m_insertAfterNumber = 1;
+    m_frame->m_store.BeginInsertion(1, nullptr, nullptr, nullptr, nullptr);
     g_insertSavedPcs = 3;
     m_frame->m_machine->Session().SetCommand(10051);
     m_frame->m_resultsView->ShowFeatureResult(second);
-    EXPECT_FALSE(m_frame->m_store.m_insertState.IsActive());
-    EXPECT_EQ(m_frame->m_store.m_insertAfterNumber, 0);
+    EXPECT_FALSE(m_frame->m_store.IsInserting());
+    EXPECT_EQ(m_frame->m_store.InsertAfterNumber(), 0);
     EXPECT_EQ(g_currentPcs, 3);
     EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
@@ -140,7 +139,7 @@ TEST_F(MainFrameResultsTest, RecordsProgramSteps)
     EXPECT_EQ(step->m_geometry.step.subId, 135);
     EXPECT_EQ(Step(*step), "X Z Origin Set");
     EXPECT_EQ(step->m_creationCode, 'C');
-    EXPECT_EQ(step->m_featureNumber, m_frame->m_store.m_lastFeatureNumber);
+    EXPECT_EQ(step->m_featureNumber, m_frame->m_store.LastFeatureNumber());
     EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetTail(), step);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 1118);
 }

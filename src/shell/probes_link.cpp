@@ -75,7 +75,7 @@ void CProbesHost::CollectScanLine()
 
 int CProbesHost::GetFeatureCounter()
 {
-    return m_frame.m_store.m_lastFeatureNumber;
+    return m_frame.m_store.LastFeatureNumber();
 }
 
 bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)

@@ -417,13 +417,8 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     if (!m_store.m_program || !m_store.m_program->m_featureList)
         return;
     CObList* list = m_store.m_program->m_featureList;
-    m_store.m_elementCount = list->GetCount();
-    m_store.m_featureCount = 0;
-    m_store.m_lastFeatureNumber = 0;
-    auto raiseLast = [this](std::int32_t number) {
-        if (number > m_store.m_lastFeatureNumber)
-            m_store.m_lastFeatureNumber = static_cast<std::int16_t>(number);
-    };
+    m_store.ResetNumbering();
+    m_store.CountElements();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
@@ -443,11 +438,10 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
             }
         }
         if (IsNumberedKind(f->m_kind)) {
-            ++m_store.m_featureCount;
-            raiseLast(f->m_featureNumber);
+            m_store.CountReadFeature(f->m_featureNumber);
         } else if (f->m_kind == Kind::StylusChange) {
             if (f->m_subtype != 1455)
-                raiseLast(f->m_featureNumber);
+                m_store.RaiseLastFeatureNumber(f->m_featureNumber);
         } else if (f->m_kind == Kind::PcsState) {
             // The reader has checked that both name entries of the table.
             g_activePcs = f->m_geometry.pcsState.activePcs;
@@ -557,9 +551,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
         m_store.m_program->DeleteAllFeatures();
         m_store.m_program->m_modified = 0;
     }
-    m_store.m_elementCount = 0;
-    m_store.m_featureCount = 0;
-    m_store.m_lastFeatureNumber = 0;
+    m_store.ResetNumbering();
     m_store.AddFeature(m_store.CreateHeaderRecord());
     m_store.m_program->m_modified = 0;
     m_store.m_program->CreateHeaderEntries(0, std::string(), false);
@@ -601,7 +593,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
     g_formatFlags.SetWord(format);
 
-    if (m_store.m_program && m_store.m_program->m_modified && m_store.m_featureCount > 0) {
+    if (m_store.m_program && m_store.m_program->m_modified && m_store.FeatureCount() > 0) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return true;
@@ -772,7 +764,7 @@ void ProgramFiles::RefreshRecentFileMenu()
 
 void ProgramFiles::OnUpdateFileSave(CCmdUI* ui)
 {
-    const bool hasFeatures = m_store.m_lastFeatureNumber >= 1;
+    const bool hasFeatures = m_store.LastFeatureNumber() >= 1;
     const bool modified = m_store.m_program && m_store.m_program->m_modified != 0;
     const bool enabled = ui->m_nID == cmd::kFileSave ? SaveCommandEnabled(hasFeatures, m_untitled, modified) : hasFeatures;
     ui->Enable(enabled);

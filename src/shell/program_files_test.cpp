@@ -133,8 +133,7 @@ protected:
     // Appends a numbered feature as storing does: next number, modified program.
     ent_tp* Store(ent_tp* record)
     {
-        record->m_featureNumber = ++m_frame->m_store.m_lastFeatureNumber;
-        ++m_frame->m_store.m_featureCount;
+        record->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
         record->m_uniqueId = ++g_lastFeatureId;
         m_frame->m_store.m_program->m_featureList->AddTail(record);
         m_frame->m_store.m_program->m_modified = 1;
@@ -279,7 +278,7 @@ TEST_F(ProgramFilesTest, StartUpGivesAnEmptyUntitledProgram)
     EXPECT_STREQ(first->m_geometry.version.marker, "583027");
     EXPECT_EQ(program.m_modified, 0);
     EXPECT_TRUE(m_frame->m_files->m_untitled);
-    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, 0);
+    EXPECT_EQ(m_frame->m_store.LastFeatureNumber(), 0);
     EXPECT_EQ(m_frame->m_files->GetTitle(), LoadString(101));
 }
 
@@ -336,8 +335,8 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(g_pcsTable[1].m_axisFlags[0], 1);
     EXPECT_EQ(g_pcsTable[3].m_type, 'F');
     // The count takes the eleven header steps too.
-    EXPECT_EQ(m_frame->m_store.m_featureCount, 13);
-    EXPECT_EQ(m_frame->m_store.m_lastFeatureNumber, 2);
+    EXPECT_EQ(m_frame->m_store.FeatureCount(), 13);
+    EXPECT_EQ(m_frame->m_store.LastFeatureNumber(), 2);
     // The header takes the unit of the last feature and the file's name.
     const MainObject& program = *m_frame->m_store.m_program;
     EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
@@ -924,7 +923,7 @@ TEST_F(ProgramFilesTest, SaveAsUnderANewNameOffersTheVarnoqTagsToTheNewName)
         ++n;
         m_operator.m_files = {first};
         m_frame->m_files->OnFileSaveAs();
-        const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.m_lastFeatureNumber - 1);
+        const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
         ASSERT_NE(bore, nullptr);
         if (c.tagged) {
             CVarnoqDb db;
@@ -972,7 +971,7 @@ TEST_F(ProgramFilesTest, SaveAsAfterARunOffersTheTagsOfTheProgramRun)
     const std::string second = Part("run-second.PDX");
     m_operator.m_files = {first};
     m_frame->m_files->OnFileSaveAs();
-    const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.m_lastFeatureNumber - 1);
+    const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
     ASSERT_NE(bore, nullptr);
     CVarnoqDb db;
     auto* header = new CVarnoqObject;

@@ -227,7 +227,7 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
         {"insert a plane before the bore",
          [&] {
              ChooseWithNumbers(cmd::kInsertFeatures, {NumberOf(Kind::Plane)});
-             ASSERT_TRUE(m_frame->m_store.m_insertState.IsActive());
+             ASSERT_TRUE(m_frame->m_store.IsInserting());
              MeasureTopPlane(4);
          }},
         {"delete the first plane", [&] { ChooseWithNumbers(cmd::kUndeleteFeature, {NumberOf(Kind::Plane)}); }},

@@ -58,8 +58,7 @@ protected:
         hole->m_geometry.circle.normal[2] = 1.0;
         hole->m_location[0] = hole->m_geometry.circle.centre[0] = 1.003;
         hole->m_location[1] = hole->m_geometry.circle.centre[1] = 0.996;
-        hole->m_featureNumber = ++m_frame->m_store.m_featureCount;
-        m_frame->m_store.m_lastFeatureNumber = static_cast<std::int16_t>(hole->m_featureNumber);
+        hole->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
         hole->AssignId();
         EXPECT_NE(m_frame->m_store.AddFeature(hole), nullptr);
         m_frame->m_resultsView->ShowFeatureResult(hole);

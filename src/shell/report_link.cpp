@@ -82,7 +82,7 @@ CResultWin* ResultList(CMainFrame& frame)
 int CReportControlHost::GetHighestFeatureNumber()
 {
     // The number of the last feature: the record count includes the program's header entries.
-    return m_frame.m_store.m_lastFeatureNumber;
+    return m_frame.m_store.LastFeatureNumber();
 }
 
 int CReportControlHost::GetSelectedFeatureNumber()

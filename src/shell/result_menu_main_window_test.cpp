@@ -41,8 +41,7 @@ protected:
         point->m_planeCode = '6';
         point->m_probeNumber = 1;
         point->m_location[0] = point->m_geometry.point.position[0] = point->m_geometry.point.position2[0] = x;
-        point->m_featureNumber = ++m_frame->m_store.m_featureCount;
-        m_frame->m_store.m_lastFeatureNumber = point->m_featureNumber;
+        point->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
         point->AssignId();
         EXPECT_NE(m_frame->m_store.AddFeature(point), nullptr);
         m_frame->m_resultsView->ShowFeatureResult(point);

@@ -64,8 +64,7 @@ protected:
             p->m_creationCode = 'M';
             p->m_planeCode = '5';
             p->m_formatFlags.SetBit(formatbit::kFromHits); // measured by touches: a run measures it again
-            ++store.m_featureCount;
-            p->m_featureNumber = ++store.m_lastFeatureNumber;
+            p->m_featureNumber = store.TakeNextFeatureNumber();
             p->AssignId();
             p->m_label = label;
             store.AddFeature(p);

@@ -71,9 +71,7 @@ void CRunFrameHost::StartResultProgram()
 {
     FeatureStore& store = m_frame.m_store;
     m_frame.ResetCoordinateSystems();
-    store.m_featureCount = 0;
-    store.m_lastFeatureNumber = 0;
-    store.m_elementCount = 0;
+    store.ResetNumbering();
     store.AddFeature(store.CreateHeaderRecord());
     store.m_program->m_modified = 0;
 }

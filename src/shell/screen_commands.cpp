@@ -90,7 +90,7 @@ BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
         m_host->PostRestartFromFeature();
         return TRUE;
     }
-    CJumpToFeatureDlg dialog(m_document.GetStore().m_lastFeatureNumber, m_dialogs.GetMainWindow());
+    CJumpToFeatureDlg dialog(m_document.GetStore().LastFeatureNumber(), m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return TRUE;
     if (CResultWin* results = m_host->GetResultWin()) {

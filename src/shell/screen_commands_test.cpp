@@ -130,7 +130,8 @@ TEST_F(ScreenCommandsTest, JumpScrollsTheResultsToTheFeature)
     CMainFrame frame;
     CResultWin results;
     frame.m_resultsView->m_resultWin = &results;
-    frame.m_store.m_lastFeatureNumber = 3;
+    for (int n = 1; n <= 3; ++n) // three features numbered
+        (void)frame.m_store.TakeNextFeatureNumber();
     const int itemData[] = {0, 10000, 0, 0, 20000, 0, 30000, 0};
     for (int data : itemData)
         results.AddLine("line", 0, data);

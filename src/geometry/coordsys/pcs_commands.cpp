@@ -56,7 +56,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
-        enabled = !m_store.m_insertState.IsActive() && g_pcsSerial == 0 && EditAllowed();
+        enabled = !m_store.IsInserting() && g_pcsSerial == 0 && EditAllowed();
         return true;
     }
     return false;
@@ -126,7 +126,7 @@ bool PcsCommands::OnCommand(unsigned id)
 
 bool PcsCommands::Prompting() const
 {
-    return g_runState == 0 && !m_store.m_libraryInsert && !g_insertingLibrary && m_replayStep == nullptr;
+    return g_runState == 0 && !m_store.IsLibraryInsert() && !g_insertingLibrary && m_replayStep == nullptr;
 }
 
 const ent_tp* PcsCommands::StoredStep() const

@@ -10,7 +10,7 @@ namespace pcstest {
 inline ent_tp* Add(FeatureStore& store, ent_tp* f)
 {
     f->m_creationCode = f->m_creationCode ? f->m_creationCode : 'M';
-    f->m_featureNumber = ++store.m_featureCount;
+    f->m_featureNumber = store.TakeNextFeatureNumber();
     return store.AddFeature(f);
 }
 

@@ -80,7 +80,7 @@ public:
         cloud->m_subtype = 521;
         cloud->m_creationCode = 'S';
         cloud->m_pcsNumber = g_currentPcs;
-        cloud->m_featureNumber = ++m_store.m_lastFeatureNumber;
+        cloud->m_featureNumber = m_store.TakeNextFeatureNumber();
         cloud->AssignId();
         ++cloudsMade;
         return m_store.AddFeature(cloud);

@@ -215,8 +215,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_planeCode = '4';
     record->m_directionCode = '4';
     record->m_axisCode = '5';
-    ++store.m_featureCount;
-    record->m_featureNumber = ++store.m_lastFeatureNumber;
+    record->m_featureNumber = store.TakeNextFeatureNumber();
     g_formatFlags.SetBit(formatbit::kFromHits);
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_pcsNumber = g_currentPcs;

@@ -59,7 +59,7 @@ protected:
         // A frame as started: no program, no measurement, nothing taught.
         delete m_machineHost.m_store.m_program;
         m_machineHost.m_store.m_program = nullptr;
-        m_machineHost.m_store.m_featureCount = m_machineHost.m_store.m_lastFeatureNumber = 0;
+        m_machineHost.m_store.ResetNumbering();
         m_link.Session().SetCommand(0);
         m_link.Session().Complete();
         m_link.SetHitsToGo(-1);

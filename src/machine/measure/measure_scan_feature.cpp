@@ -69,9 +69,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
             m_link.Status().SetStatusText("No points were taken: no feature was added.");
         return nullptr;
     }
-    ++m_link.Document().GetStore().m_featureCount;
-    ++m_link.Document().GetStore().m_lastFeatureNumber;
-    record->m_featureNumber = m_link.Document().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = m_link.Document().GetStore().TakeNextFeatureNumber();
     if (g_runState == 0) {
         m_link.Document().GetStore().GiveTaughtPathTo(*record);
         record->m_constructionCode = command;

@@ -83,9 +83,7 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
         *record->m_motionPath = *g_runFeature->m_motionPath;
     }
     record->AssignId();
-    ++link.Document().GetStore().m_featureCount;
-    ++link.Document().GetStore().m_lastFeatureNumber;
-    record->m_featureNumber = link.Document().GetStore().m_lastFeatureNumber;
+    record->m_featureNumber = link.Document().GetStore().TakeNextFeatureNumber();
     if (link.Host().GetComputations().Hooks())
         record = link.Host().GetComputations().Hooks()->EditFeatureTolerance(record);
     link.Document().GetStore().AddFeature(record);

@@ -122,7 +122,7 @@ void MachinePaths::OnAutoLine()
 
 void MachinePaths::OnAutoThread()
 {
-    m_autoThread->PrepareNew(m_link.Document().GetStore().m_lastFeatureNumber + 1);
+    m_autoThread->PrepareNew(m_link.Document().GetStore().LastFeatureNumber() + 1);
     (void)m_autoThread->DoModal();
     EndUnfinishedTeach(m_link, cmd::kAutoThread);
 }

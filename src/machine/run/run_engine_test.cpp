@@ -295,7 +295,7 @@ TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
         SCOPED_TRACE(c.name);
         delete m_host.m_store.m_program;
         m_host.m_store.m_program = nullptr;
-        m_host.m_store.m_featureCount = m_host.m_store.m_lastFeatureNumber = 0;
+        m_host.m_store.ResetNumbering();
         m_host.m_savedAs.clear();
         m_host.m_outputs.clear();
         m_host.m_saveAsChoice = c.chosen;

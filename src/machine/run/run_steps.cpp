@@ -364,8 +364,7 @@ void RunEngine::CopyDeletedEntry(const ent_tp& entry)
 {
     FeatureStore& store = m_document.GetStore();
     auto* copy = new ent_tp(entry);
-    copy->m_featureNumber = ++store.m_lastFeatureNumber;
-    ++store.m_featureCount;
+    copy->m_featureNumber = store.TakeNextFeatureNumber();
     store.AddFeature(copy);
     m_document.RebuildResultList(false);
     AdvanceAfterFeature();

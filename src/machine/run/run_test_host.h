@@ -101,8 +101,7 @@ public:
     void DetachProgramFile() override { ++m_programFileDetaches; }
     void StartResultProgram() override
     {
-        m_store.m_featureCount = 0;
-        m_store.m_lastFeatureNumber = 0;
+        m_store.ResetNumbering();
         m_store.AddFeature(m_store.CreateHeaderRecord());
         m_store.m_program->m_modified = 0;
     }

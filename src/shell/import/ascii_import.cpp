@@ -74,8 +74,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
     g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
     record->AssignId();
-    ++store.m_featureCount;
-    record->m_featureNumber = ++store.m_lastFeatureNumber;
+    record->m_featureNumber = store.TakeNextFeatureNumber();
     record->m_kind = Kind::Line;
     record->m_subtype = kPolyLine;
     record->m_creationCode = 'C';
@@ -168,7 +167,7 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
     const auto tip = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     for (const ParsedPolyline* polylineIn : kept) {
         const ParsedPolyline& polyline = *polylineIn;
-        if (!toCommand && m_host.GetFeatureStore().m_lastFeatureNumber >= INT16_MAX) {
+        if (!toCommand && m_host.GetFeatureStore().LastFeatureNumber() >= INT16_MAX) {
             file.errors.push_back({polyline.line, Format("the program holds %d features, the most it can number",
                                                          static_cast<int>(INT16_MAX))});
             continue;

@@ -135,7 +135,7 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
         ScriptedImportHost host;
         testsupport::FakeStatusLine status;
         AsciiImport import(host, status, host.measured);
-        host.store.m_lastFeatureNumber = c.lastNumber;
+        host.store.RaiseLastFeatureNumber(c.lastNumber);
         std::string text = "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n";
         for (int i = 0; i < c.points; ++i)
             text += std::to_string(i) + " 0 0\n";

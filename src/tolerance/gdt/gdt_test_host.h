@@ -40,7 +40,7 @@ public:
     /// Puts a measured feature into the program with the next number and an id.
     ent_tp* Add(std::unique_ptr<ent_tp> feature)
     {
-        feature->m_featureNumber = ++store.m_lastFeatureNumber;
+        feature->m_featureNumber = store.TakeNextFeatureNumber();
         feature->SetId(++m_nextId);
         return store.AddFeature(feature.release());
     }
