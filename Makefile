@@ -32,20 +32,21 @@ test: test-unit test-asan test-fuzz
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The readers, parsers and the model once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The window-heavy areas (machine, results, shell, probes) stay
-# out, so that CI keeps within two cores as the code grows: the probes' tests would pull in
-# the machine and geometry areas, and their stylus database reader runs under both
-# sanitizers in its fuzz target. ASAN_FILTER_<area> narrows a program.
-ASAN_AREAS := platform devices model statsout
+# The areas' tests once more, through ctest, in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Unoptimised, it compiles faster than the optimised build; the
+# window tests draw on the offscreen platform. ASAN_AREAS are ctest labels (area names).
+ASAN_AREAS := platform kernel devices model controls geometry machine probes graphics vectorpoints \
+  tolerance statsout editing library results
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
+empty :=
+space := $(empty) $(empty)
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_AREAS:%=%_tests)
-	$(foreach area,$(ASAN_AREAS),$(ASAN_ENV) $(ASAN_BUILD)/src/$(area)/$(area)_tests \
-	  --gtest_filter='$(or $(ASAN_FILTER_$(area)),*)' && ) true
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) \
+	  -L '^($(subst $(space),|,$(strip $(ASAN_AREAS))))$$'
 
 # Every file reader under libFuzzer: the seed corpus, then 30 s of new inputs per target.
 test-fuzz: setup
