@@ -19,6 +19,7 @@ class IProgramDocument;
 class IRunProgress;
 class IStatusLine;
 class MachineLink;
+struct FeatureKindInfo;
 class MeasureCommands;
 
 /// The session of the link: clearing its hits also starts the prompt and the hit directions
@@ -237,6 +238,16 @@ private:
     /// The touches of 264 or 291 in: their plane's normal goes to the vector-point area,
     /// the hits are thrown away; false (hits kept) without the area or a plane.
     bool HandVectorPointPlane(int command);
+    // The completion after a counted hit, step by step; the Complete... steps return false
+    // when nothing more is to be done (cancelled, or handed over).
+    struct Completion;
+    void ShowHitsToGo(int command);
+    bool SkipFeatureWithoutHits(int command, bool in, bool any);
+    bool CompleteByCommand(int command, bool in, bool any, Completion& done);
+    bool CompleteFittedKind(const FeatureKindInfo& kind, bool in, Completion& done);
+    bool CompleteVectorPoint(int command, bool in, bool any, Completion& done);
+    void HandOverOrEndCommand(int command, bool in);
+    void FinishCompletion(int command, const Completion& done);
     std::unique_ptr<IMachineHost> m_host;
     IRunProgress& m_run;
     IStatusLine& m_status;

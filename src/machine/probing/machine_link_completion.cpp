@@ -47,6 +47,12 @@ constexpr unsigned kVectorPointWord = 55;
 constexpr unsigned kFirstEndGuidance = 1254;
 constexpr unsigned kOtherEndGuidance = 1255;
 constexpr unsigned kSwitchStylus = 1343;
+constexpr unsigned kDigitizedPointsText = 687;
+constexpr unsigned kCadInspectionText = 938;
+constexpr unsigned kIjkApproximationText = 264;
+constexpr unsigned kFourPointPrompt = 435;
+constexpr unsigned kSlotWebPrompt = 437;
+constexpr unsigned kLineScanningText = 713;
 
 bool AutoDirection()
 {
@@ -127,11 +133,27 @@ bool ComputeFit(MachineLink& link, KindFit fit)
 bool IsPointCommand(int command)
 {
     switch (command) {
-    case 10050: case 211: case 212: case 508: case 509: case 511:
+    case cmd::kMeasurePoint: case cmd::kInnerRadiusPoint: case cmd::kOuterRadiusPoint:
+    case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
         return true;
     default:
         return false;
     }
+}
+
+// A stored path that changes stylus at this hit asks the operator of a manual machine to
+// change it by hand.
+void AskForStylusChangeAt(int hitCount)
+{
+    if (g_runState <= 0 || !g_runFeature || !g_runFeature->m_motionPath)
+        return;
+    const int tip = g_runFeature->m_motionPath->GetProbeChange(hitCount);
+    if (tip <= 0)
+        return;
+    g_stylusDb.SetActiveTip(tip, 0);
+    const Stylus_tp* active = g_stylusDb.GetCurrentTip();
+    const std::string type = active ? ProbeTypeText(active->m_probeType) : std::string();
+    AfxMessageBox(Format(LoadResString(kSwitchStylus).c_str(), tip, type.c_str()), MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -151,220 +173,264 @@ bool MachineLink::HandVectorPointPlane(int command)
     return m_vectorPointEvents->OnVectorPointPlane(command, normal);
 }
 
+// What a counted hit completes: the feature (a vector point is passed on to its area once
+// stored) and the prompt for the next hit.
+struct MachineLink::Completion {
+    bool completed = false;
+    bool keepHits = false; ///< the auto features keep their hits
+    ent_tp* vectorPoint = nullptr;
+    std::string prompt;
+};
+
 void MachineLink::OnCompleteFeature()
 {
     g_qualificationCompleted = false;
-    std::string prompt;
     const int command = m_session.Command();
-
-    if (command == cmd::kDigitizedSurfacePoints || command == cmd::kAnalogueScanning) {
-        SetHitsToGo(m_session.HitCount());
-    } else {
-        // A stored path that changes stylus at this hit asks the operator of a manual
-        // machine to change it by hand.
-        if (!m_motion.IsDccMachine() && g_runState > 0 && g_runFeature && g_runFeature->m_motionPath) {
-            const int tip = g_runFeature->m_motionPath->GetProbeChange(m_session.HitCount());
-            if (tip > 0) {
-                g_stylusDb.SetActiveTip(tip, 0);
-                const Stylus_tp* active = g_stylusDb.GetCurrentTip();
-                const std::string type = active ? ProbeTypeText(active->m_probeType) : std::string();
-                AfxMessageBox(Format(LoadResString(kSwitchStylus).c_str(), tip, type.c_str()), MB_ICONEXCLAMATION);
-            }
-        }
-        const int taken = m_session.HitCount();
-        const int required = m_session.RequiredHits();
-        SetHitsToGo(taken < required ? required - taken : required);
-        if (m_session.LiveProfile())
-            SetHitsToGo(m_session.HitCount());
-    }
-
+    ShowHitsToGo(command);
     const bool in = m_session.HitCount() >= m_session.RequiredHits();
     const bool any = m_session.HitCount() > 0;
+    if (SkipFeatureWithoutHits(command, in, any))
+        return;
+    Completion done;
+    if (CompleteByCommand(command, in, any, done))
+        FinishCompletion(command, done);
+}
+
+void MachineLink::ShowHitsToGo(int command)
+{
+    if (command == cmd::kDigitizedSurfacePoints || command == cmd::kAnalogueScanning) {
+        SetHitsToGo(m_session.HitCount());
+        return;
+    }
+    if (!m_motion.IsDccMachine())
+        AskForStylusChangeAt(m_session.HitCount());
+    const int taken = m_session.HitCount();
+    const int required = m_session.RequiredHits();
+    SetHitsToGo(taken < required ? required - taken : required);
+    if (m_session.LiveProfile())
+        SetHitsToGo(m_session.HitCount());
+}
+
+bool MachineLink::SkipFeatureWithoutHits(int command, bool in, bool any)
+{
     // A run's feature ended before its first hit (the End signal, F5) has nothing to be
     // made from: computed, it would leave the feature out of the results without a word.
     const bool fitted = FittedKindOf(command) != nullptr || command == static_cast<int>(cmd::kAutoLine) ||
                         command == static_cast<int>(cmd::kAutoCircleEditor) || command == static_cast<int>(cmd::kAutoThread);
-    if (g_runState > 0 && g_runFeature && fitted && in && !any) {
-        const FeatureKindInfo* kind = FindFeatureKind(g_runFeature->m_kind);
-        const std::string name = !g_runFeature->m_label.empty() ? g_runFeature->m_label
-                                 : kind && kind->name                ? std::string(kind->name)
-                                                                     : std::string("feature");
-        const std::string what = Format("Feature %d (%s) got no hits: it was ended before its first touch.",
-                                        g_runFeature->m_featureNumber, name.c_str());
-        m_session.SetRequiredHits(std::max<int>(g_runFeature->m_hitCount, 1));
-        if (m_run.OfferSkip(what)) {
-            ClearHits();
-            m_run.AdvanceAfterFeature();
-        }
-        return;
+    if (!(g_runState > 0 && g_runFeature && fitted && in && !any))
+        return false;
+    const FeatureKindInfo* kind = FindFeatureKind(g_runFeature->m_kind);
+    const std::string name = !g_runFeature->m_label.empty() ? g_runFeature->m_label
+                             : kind && kind->name                ? std::string(kind->name)
+                                                                 : std::string("feature");
+    const std::string what = Format("Feature %d (%s) got no hits: it was ended before its first touch.",
+                                    g_runFeature->m_featureNumber, name.c_str());
+    m_session.SetRequiredHits(std::max<int>(g_runFeature->m_hitCount, 1));
+    if (m_run.OfferSkip(what)) {
+        ClearHits();
+        m_run.AdvanceAfterFeature();
     }
-    bool completed = false;
-    bool keepHits = false;
-    ent_tp* vectorPoint = nullptr;
+    return true;
+}
 
+bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& done)
+{
     if (IsPointCommand(command)) {
         if (any) {
             Measure().CompletePointFeature('M');
-            completed = true;
+            done.completed = true;
         }
-        prompt = DirectionPrompt(command == cmd::kInnerRadiusPoint
-                                     ? kIrPointWord
-                                     : (command == cmd::kOuterRadiusPoint ? kOrPointWord : kPointWord));
-    } else if (const FeatureKindInfo* kind = FittedKindOf(command)) {
-        if (kind->guidanceId != 0 && g_runState == 0) {
-            CloseGenMsgBox();
-            if (!in) {
-                if (m_session.HitCount() < 3)
-                    ShowGenMsgBox(kFirstEndGuidance, kind->guidanceId, false, false);
-                else if (m_session.HitCount() > m_session.RequiredHits() - 4)
-                    ShowGenMsgBox(kOtherEndGuidance, kind->guidanceId, false, false);
-            }
-        }
+        done.prompt = DirectionPrompt(command == cmd::kInnerRadiusPoint
+                                          ? kIrPointWord
+                                          : (command == cmd::kOuterRadiusPoint ? kOrPointWord : kPointWord));
+        return true;
+    }
+    if (const FeatureKindInfo* kind = FittedKindOf(command))
+        return CompleteFittedKind(*kind, in, done);
+    switch (command) {
+    case cmd::kAutoLine:
         if (in) {
-            if (!ComputeFit(*this, kind->fit))
-                return;  // cancelled: the hits and the command stay
-            completed = true;
+            m_host->GetComputations().ComputeLine(FitMode::kAutoMeasured, false);
+            done.completed = done.keepHits = true;
         }
-        prompt = kind->measureLabel == KindLabel::kSizeMode ? SizePrompt(kind->wordId) : DirectionPrompt(kind->wordId);
-    } else {
-        switch (command) {
-        case 333:
-            if (in) {
-                m_host->GetComputations().ComputeLine(FitMode::kAutoMeasured, false);
-                completed = keepHits = true;
-            }
-            prompt = DirectionPrompt(FindFeatureKind(Kind::Line)->wordId);
-            break;
-        case 176:
-        case 187:
-            if (in) {
-                m_host->GetComputations().ComputeCircle(FitMode::kAutoMeasured, false);
-                completed = keepHits = true;
-            }
-            prompt = SizePrompt(command == cmd::kAutoThread ? kThreadWord : kCircleWord);
-            break;
-        case 149:
-            if (in) {
-                Measure().CompleteDigitizedPoints();
-                completed = true;
-            }
-            prompt = LoadResString(687);
-            break;
-        case 938:
-            if (any) {
-                vectorPoint = Measure().CompletePointFeature('E');
-                completed = true;
-                g_probeDirection = '5';
-                g_planeCode = 0;
-            }
-            prompt = LoadResString(938);
-            break;
-        case 238:
-        case 287:
-        case 297:
-            prompt = VectorPointPrompt();
-            if (any) {
-                vectorPoint = Measure().CompletePointFeature('E');
-                completed = true;
-                m_session.SetCommand(264);
-                m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
-                g_probeDirection = '5';
-                g_planeCode = 0;
-                prompt = LoadResString(264);
-            }
-            break;
-        case 264:
-            prompt = LoadResString(264);
-            if (in && HandVectorPointPlane(command))
-                return;
-            if (in) {
-                m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
-                m_session.SetCommand(m_motion.IsDccMachine() ? 238 : 287);
-                m_session.SetRequiredHits(1);
-                completed = true;
-                prompt = VectorPointPrompt();
-            }
-            break;
-        case 265:
-        case 286:
-            if (any) {
-                vectorPoint = Measure().CompletePointFeature('E');
-                completed = true;
-            }
-            prompt = VectorPointPrompt();
-            break;
-        case 291:
-            if (in && HandVectorPointPlane(command))
-                return;
-            if (in) {
-                m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
-                completed = true;
-            }
-            prompt = LoadResString(264);
-            break;
-        case 292:
-        case 299:
-            if (any) {
-                vectorPoint = Measure().CompletePointFeature('E');
-                completed = true;
-            }
-            break;
-        case 342:
-            prompt = Format(LoadResString(435).c_str(), ApproachDirText(m_session.HitCount() < 2 ? g_probeDirection
-                                                                                   : g_secondProbeDirection).c_str(),
-                            m_session.HitCount() + 1, static_cast<int>(m_session.RequiredHits()));
-            break;
-        case 436:
-            prompt = Format(LoadResString(437).c_str(),
-                            ApproachDirText(m_session.HitCount() < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
-            break;
-        case 521:
-            prompt = LoadResString(713);
-            break;
-        default:
-            // Qualification and the rack set-up complete through the stylus pages; every
-            // other command ends here.
-            if (g_capturePage && ((command >= 10015 && command <= 10026) || command == cmd::kQualifyVideoCrossHair ||
-                                  command == cmd::kDigitizeRefSphere)) {
-                if (in)
-                    g_capturePage->CompleteQualification(command);
-                else
-                    g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
-                return;
-            }
-            const bool rackStep = command == cmd::kRackSetupPlane || command == cmd::kRackSetupLine ||
-                                  command == cmd::kRackSetupBayPoint || command == cmd::kRackSetupFramePoint ||
-                                  command == 177;
-            if (rackStep && g_rackSetupPage) {
-                if (in)
-                    g_rackSetupPage->CompleteRackStep(command);
-                return;
-            }
-            if ((command >= 10015 && command <= 10026) || command == cmd::kQualifyVideoCrossHair || rackStep)
-                return;
-            m_session.SetCommand(0);
-            ClearHits();
-            m_status.SetStatusText("");
-            return;
+        done.prompt = DirectionPrompt(FindFeatureKind(Kind::Line)->wordId);
+        return true;
+    case cmd::kAutoCircleEditor:
+    case cmd::kAutoThread:
+        if (in) {
+            m_host->GetComputations().ComputeCircle(FitMode::kAutoMeasured, false);
+            done.completed = done.keepHits = true;
+        }
+        done.prompt = SizePrompt(command == cmd::kAutoThread ? kThreadWord : kCircleWord);
+        return true;
+    case cmd::kDigitizedSurfacePoints:
+        if (in) {
+            Measure().CompleteDigitizedPoints();
+            done.completed = true;
+        }
+        done.prompt = LoadResString(kDigitizedPointsText);
+        return true;
+    case cmd::kInspectAgainstCad:
+    case cmd::kVectorPointAfterPlane:
+    case cmd::kVectorPointPositioned:
+    case cmd::kVectorPointTargetedByHand:
+    case cmd::kVectorPointIjkApproximation:
+    case cmd::kVectorPointKnownNormal:
+    case cmd::kVectorPointTargeted:
+    case cmd::kVectorPointSearch:
+    case cmd::kVectorPointNoTolerance:
+    case cmd::kVectorPointAfterSearch:
+        return CompleteVectorPoint(command, in, any, done);
+    case cmd::kFourPointIntersect:
+        done.prompt = Format(LoadResString(kFourPointPrompt).c_str(),
+                             ApproachDirText(m_session.HitCount() < 2 ? g_probeDirection : g_secondProbeDirection).c_str(),
+                             m_session.HitCount() + 1, static_cast<int>(m_session.RequiredHits()));
+        return true;
+    case cmd::kSlotWeb:
+        done.prompt = Format(LoadResString(kSlotWebPrompt).c_str(),
+                             ApproachDirText(m_session.HitCount() < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
+        return true;
+    case cmd::kLineScanning:
+        done.prompt = LoadResString(kLineScanningText);
+        return true;
+    default:
+        HandOverOrEndCommand(command, in);
+        return false;
+    }
+}
+
+bool MachineLink::CompleteFittedKind(const FeatureKindInfo& kind, bool in, Completion& done)
+{
+    if (kind.guidanceId != 0 && g_runState == 0) {
+        CloseGenMsgBox();
+        if (!in) {
+            if (m_session.HitCount() < 3)
+                ShowGenMsgBox(kFirstEndGuidance, kind.guidanceId, false, false);
+            else if (m_session.HitCount() > m_session.RequiredHits() - 4)
+                ShowGenMsgBox(kOtherEndGuidance, kind.guidanceId, false, false);
         }
     }
+    if (in) {
+        if (!ComputeFit(*this, kind.fit))
+            return false; // cancelled: the hits and the command stay
+        done.completed = true;
+    }
+    done.prompt = kind.measureLabel == KindLabel::kSizeMode ? SizePrompt(kind.wordId) : DirectionPrompt(kind.wordId);
+    return true;
+}
 
+bool MachineLink::CompleteVectorPoint(int command, bool in, bool any, Completion& done)
+{
+    switch (command) {
+    case cmd::kInspectAgainstCad:
+        if (any) {
+            done.vectorPoint = Measure().CompletePointFeature('E');
+            done.completed = true;
+            g_probeDirection = '5';
+            g_planeCode = 0;
+        }
+        done.prompt = LoadResString(kCadInspectionText);
+        return true;
+    case cmd::kVectorPointAfterPlane:
+    case cmd::kVectorPointPositioned:
+    case cmd::kVectorPointTargetedByHand:
+        done.prompt = VectorPointPrompt();
+        if (any) {
+            // The point is stored; the next one starts with the touches of its plane.
+            done.vectorPoint = Measure().CompletePointFeature('E');
+            done.completed = true;
+            m_session.SetCommand(cmd::kVectorPointIjkApproximation);
+            m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
+            g_probeDirection = '5';
+            g_planeCode = 0;
+            done.prompt = LoadResString(kIjkApproximationText);
+        }
+        return true;
+    case cmd::kVectorPointIjkApproximation:
+        done.prompt = LoadResString(kIjkApproximationText);
+        if (in && HandVectorPointPlane(command))
+            return false;
+        if (in) {
+            m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
+            m_session.SetCommand(m_motion.IsDccMachine() ? cmd::kVectorPointAfterPlane : cmd::kVectorPointPositioned);
+            m_session.SetRequiredHits(1);
+            done.completed = true;
+            done.prompt = VectorPointPrompt();
+        }
+        return true;
+    case cmd::kVectorPointKnownNormal:
+    case cmd::kVectorPointTargeted:
+        if (any) {
+            done.vectorPoint = Measure().CompletePointFeature('E');
+            done.completed = true;
+        }
+        done.prompt = VectorPointPrompt();
+        return true;
+    case cmd::kVectorPointSearch:
+        if (in && HandVectorPointPlane(command))
+            return false;
+        if (in) {
+            m_host->GetComputations().ComputePlane(FitMode::kVectorPoint, false);
+            done.completed = true;
+        }
+        done.prompt = LoadResString(kIjkApproximationText);
+        return true;
+    default: // the point after the search, and the one stored without tolerances
+        if (any) {
+            done.vectorPoint = Measure().CompletePointFeature('E');
+            done.completed = true;
+        }
+        return true;
+    }
+}
+
+void MachineLink::HandOverOrEndCommand(int command, bool in)
+{
+    // Qualification and the rack set-up complete through the stylus pages; every other
+    // command ends here.
+    const bool qualifying = (command >= static_cast<int>(cmd::kQualifyBallFirst) &&
+                             command <= static_cast<int>(cmd::kQualifyTipLast)) ||
+                            command == cmd::kQualifyVideoCrossHair;
+    if (g_capturePage && (qualifying || command == cmd::kDigitizeRefSphere)) {
+        if (in)
+            g_capturePage->CompleteQualification(command);
+        else
+            g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
+        return;
+    }
+    const bool rackStep = command == cmd::kRackSetupPlane || command == cmd::kRackSetupLine ||
+                          command == cmd::kRackSetupBayPoint || command == cmd::kRackSetupFramePoint ||
+                          command == cmd::kRackSetupSecondBayPoint;
+    if (rackStep && g_rackSetupPage) {
+        if (in)
+            g_rackSetupPage->CompleteRackStep(command);
+        return;
+    }
+    if (qualifying || rackStep)
+        return;
+    m_session.SetCommand(0);
+    ClearHits();
+    m_status.SetStatusText("");
+}
+
+void MachineLink::FinishCompletion(int command, const Completion& done)
+{
     // The run goes on (or measures again) after every completed feature.
-    if (completed)
+    if (done.completed)
         m_run.AdvanceAfterFeature();
-    if (completed && !keepHits)
+    if (done.completed && !done.keepHits)
         ClearHits();
-    if (completed && !g_qualificationCompleted)
+    if (done.completed && !g_qualificationCompleted)
         SetHitsToGo(m_session.RequiredHits());
-    if (completed && IsPointCommand(command)) {
+    if (done.completed && IsPointCommand(command)) {
         // Each hit of a point command is one point.
         SetHitsToGo(1);
         m_session.Complete();
     }
     m_session.Publish();
-    m_status.SetStatusText(prompt);
-    if (vectorPoint && m_vectorPointEvents)
-        m_vectorPointEvents->OnVectorPointStored(*vectorPoint, command);
+    m_status.SetStatusText(done.prompt);
+    if (done.vectorPoint && m_vectorPointEvents)
+        m_vectorPointEvents->OnVectorPointStored(*done.vectorPoint, command);
 }
 
 void MachineLink::OnEndMeasurement()
@@ -375,17 +441,17 @@ void MachineLink::OnEndMeasurement()
         return;
     }
     switch (m_session.Command()) {
-    case 149:
+    case cmd::kDigitizedSurfacePoints:
         if (m_session.HitCount() > 0)
-            Measure().CreateScanFeature(521);
+            Measure().CreateScanFeature(cmd::kLineScanning);
         break;
-    case 193:
+    case cmd::kSelvane:
         // The Selvane gauge ends with its scan feature, never with a completion.
         if (m_session.HitCount() > 0)
-            Measure().CreateScanFeature(193);
+            Measure().CreateScanFeature(cmd::kSelvane);
         return;
-    case 825:
-        Measure().CreateScanFeature(825);
+    case cmd::kSp600ScanComplete:
+        Measure().CreateScanFeature(cmd::kSp600ScanComplete);
         if (g_runState == 0)
             return; // the scan is over; nothing else was being measured
         break;
