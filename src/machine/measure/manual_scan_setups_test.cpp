@@ -2,7 +2,7 @@
 // they give the probe's collecting, the disabled probe, the settings they keep.
 #include "machine/measure/manual_scan_setups.h"
 
-#include "machine/measure/compute_test_support.h"
+#include "machine/measure/measure_test_support.h"
 #include "model/command_ids.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"

@@ -1,5 +1,5 @@
 // The measure commands reached by id, as the menu and the keys send them.
-#include "machine/measure/compute_test_support.h"
+#include "machine/measure/measure_test_support.h"
 
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"

@@ -1,7 +1,7 @@
 // Measure commands and feature completion through the machine link: the completion by
 // command, the cylinder and cone guidance, the repeated measure key, the point keys and
 // taking back the last hit.
-#include "machine/measure/compute_test_support.h"
+#include "machine/measure/measure_test_support.h"
 
 #include "machine/probing/gen_msg_box.h"
 #include "model/data_array.h"

@@ -1,5 +1,5 @@
 // Four-point intersect, slot / web and oval slot through the machine link.
-#include "machine/measure/compute_test_support.h"
+#include "machine/measure/measure_test_support.h"
 
 #include "model/data_array.h"
 #include "model/text_format.h"
