@@ -1,15 +1,11 @@
-// The main frame's window: its command map, the ordered creation of its bars, child
-// windows and controls, closing, the destruction side and the layout of the client area.
+// The main frame's window: its command map, its creation (the steps in mainframe_creation),
+// closing, the destruction side and the layout of the client area.
 #include "shell/mainframe.h"
 
-#include "devices/simulated_laser.h"
-#include "devices/simulated_machine.h"
 #include "machine/laser/laser_commands.h"
 #include "machine/machine_link.h"
 #include "machine/motion_service.h"
-#include "machine/rack/scr200_moves.h"
 #include "machine/probing/stylus_prompt.h"
-#include "shell/simulated_probe_hardware.h"
 #include "model/command_ids.h"
 #include "model/comp_table.h"
 #include "model/feature_lookup.h"
@@ -37,6 +33,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe_area_entries.h"
 #include "shell/mainframe_bars.h"
+#include "shell/mainframe_creation.h"
 #include "shell/mainframe_resources.h"
 #include "shell/mainframe_parts.h"
 #include "shell/probes_link.h"
@@ -51,18 +48,12 @@
 namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
-constexpr const char* kBarState = "Default Menu Settings";
-constexpr UINT kDeviceClockId = 0xFFF0;
-constexpr UINT kControllerChildId = 6;
-constexpr UINT kStatusWinId = 6;
 constexpr UINT_PTR kLaserTimer = 5;
 
 void DeleteParts(CMainFrameParts* parts)
 {
     delete parts;
 }
-
-const UINT kIndicators[] = {ID_SEPARATOR, 236, 737, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 } // namespace
 
@@ -163,249 +154,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     RegisterMainFrameBars();
     m_parts = std::unique_ptr<CMainFrameParts, void (*)(CMainFrameParts*)>(new CMainFrameParts(*this), &DeleteParts);
     CMainFrameParts& parts = *m_parts;
-
-    // The status bar: the message pane, the stylus and selection panes, the key indicators.
-    if (!parts.statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM)
-        || !parts.statusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
-        DebugTrace("Failed to create status bar\n");
+    if (!CreateFrameStatusBar(*this, parts))
         return -1;
-    }
-    parts.statusBar.SetPaneInfo(1, 51, SBPS_POPOUT, 150);
-    parts.statusBar.SetPaneInfo(2, 737, SBPS_POPOUT, 175);
-    // The pane's string is a count pattern: show it filled in until the first pick.
-    parts.statusBar.SetPaneText(2, Format(LoadString(737).c_str(), 0));
-
-    // Child windows; the layout places them.
-    parts.statusWin.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(), this, kStatusWinId);
-    parts.statusWin.SetFrame(this);
-    m_statusWin = &parts.statusWin;
-    parts.resultList.Create(this, CRect());
-    m_resultsView->AttachResultList(&parts.resultList);
-    AddCommandArea(*m_resultsView);
-    AddCommandArea(m_externalPrograms);
-    parts.resultList.CreateFonts();
-    parts.resultsWidth = StoredResultsWidth();
-    parts.resultsBorder.Create(this, [this](int listWidth) {
-        // A drag past the limits stops at them.
-        CRect area;
-        GetClientRect(&area);
-        m_parts->resultsWidth = ComputeResultsPaneLayout(area.Width(), std::max(1, listWidth), false, false).listWidth;
-        LayoutChildren();
-    });
-    parts.graphicWin.Create(nullptr, "Graphic Window", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(), this,
-                            CGraphicWin::kId);
-    m_graphicWin = &parts.graphicWin;
-    parts.graphics.host.SetStatusBar(&parts.statusBar);
-    parts.graphicWin.SetGraphics(&parts.graphics.manager);
-    AddCommandArea(parts.graphics.manager);
-
-    // The controls run on the device clock, a hidden child of the frame.
-    if (!parts.clock.Create(this, kDeviceClockId))
+    CreateFrameChildWindows(*this, parts);
+    if (!CreateMachineControls(*this, parts))
         return -1;
-    parts.displayStrip = GetProfileFlag(kSystem, "Display Strip", 0) != 0;
-    const int interfaceValue = GetProfileInt(kSystem, "Interface", 99);
-    if (!parts.controller.Create(interfaceValue, parts.clock, &parts.sink)) {
-        DebugTrace(Format("no controller for interface %d (child %u)\n", interfaceValue, kControllerChildId));
+    IndexHeadOnce(m_machine->Motion());
+    SetStartupKeyToggles();
+    if (!CreateFrameControlBars(*this, parts))
         return -1;
-    }
-    m_jostrel = &parts.controller;
-    parts.controller.ResetController();
-    g_jostrel = m_jostrel;
-    parts.head.Create(parts.clock);
-    m_pivorel = &parts.head;
-    g_pivorel = m_pivorel;
-    parts.arrowCursor = LoadStandardCursor(IDC_ARROW);
-    parts.waitCursor = LoadStandardCursor(IDC_WAIT);
-
-    m_runtimeSettings->LoadDccSettings();
-    m_runtimeSettings->LoadCompSettings();
-    m_runtimeSettings->LoadProbeRackSettings();
-    m_runtimeSettings->LoadSystemSettings();
-    // The simulator's stylus turns with the simulated head; a stylus-change rack enabled in
-    // the options stands in its volume.
-    SyncSimulatedProbeHardware(parts.controller, parts.head);
-    // The graphic window shows the simulator's part and probe; the simulator carries a laser
-    // line scanner of its own.
-    if (auto* simulator = dynamic_cast<CSimulatedMachine*>(parts.controller.GetControl())) {
-        parts.graphicWin.TrackMachine(simulator);
-        parts.paths.Laser().SetScanner(std::make_unique<CSimulatedLaser>(*simulator));
-    }
-
-    parts.tracking.Create();
-    m_ambrit = &parts.tracking;
-    if (GetProfileFlag(kSystem, "QX", 0))
-        parts.tracking.Activate();
-
-    // The head indexes once forth and back, so that it reports where it stands.
-    IMotionService& motion = m_machine->Motion();
-    double a = 0.0;
-    double b = 0.0;
-    if (motion.GetHeadAngles(a, b)) {
-        motion.MoveHeadTo(a + 7.5, b);
-        motion.MoveHeadTo(a, b);
-    }
-
-    SetKeyToggle(VK_NUMLOCK, true);
-    SetKeyToggle(VK_CAPITAL, false);
-    SetKeyToggle(VK_SCROLL, false);
-    SetKeyToggle(VK_INSERT, false);
-
-    if (!parts.fullDro.Create(this, CFullDro::kTemplate,
-                              WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT | CBRS_TOOLTIPS | CBRS_FLYBY
-                                  | CBRS_SIZE_DYNAMIC,
-                              CFullDro::kTemplate)) {
-        DebugTrace("Failed to create palettebar FullDROBox\n");
-        return -1;
-    }
-    parts.fullDro.InitControls();
-    m_fullDro = &parts.fullDro;
-
-    parts.motorStatus.SetFrame(this);
-    if (!parts.motorStatus.Create(this, CMotorStatus::kTemplate,
-                                  WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
-                                  CMotorStatus::kTemplate)) {
-        DebugTrace("Failed to create palettebar Motor controls\n");
-        return -1;
-    }
-    parts.motorStatus.InitButtons();
-    parts.motorStatus.Refresh();
-
-    struct Bar { CToolBar& bar; UINT id; bool visible; const char* failure; const char* title; };
-    const Bar bars[] = {
-        {parts.graphicBar, 879, true, "Failed to create palettebar Cad ToolBar\n", "Graphic Controls"},
-        {parts.pcsBar, 308, true, "Failed to create palettebar PCSToolBar\n", "PCS Controls"},
-        {parts.featureBar, 310, true, "Failed to create palettebar Trelmar\n", "Features"},
-        {parts.constructionBar, 312, false, "Failed to create palettebar ConstructToolBar\n", "Constructions"},
-        {parts.runBar, 314, false, "Failed to create palettebar AutoRunToolBar\n", "AutoRun Tools"},
-        {parts.editBar, 316, false, "Failed to create palettebar EditToolBar\n", "Edit Tools"},
-    };
-    for (const Bar& b : bars) {
-        DWORD style = WS_CHILD | CBRS_TOP | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
-        style |= b.visible ? WS_VISIBLE : CBRS_HIDE_INPLACE;
-        if (b.id == cmd::kToolBarMeasure)
-            style |= CBRS_FLOAT_MULTI;
-        if (!b.bar.CreateEx(this, 0, style, CRect(), b.id) || !b.bar.LoadToolBar(b.id)) {
-            DebugTrace(b.failure);
-            return -1;
-        }
-        b.bar.SetWindowText(b.title);
-        b.bar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
-    }
-    parts.fullDro.EnableDocking(CBRS_ALIGN_RIGHT);
-    parts.motorStatus.EnableDocking(CBRS_ALIGN_TOP);
-    EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_FLOAT_MULTI);
-    DockControlBar(&parts.graphicBar, AFX_IDW_DOCKBAR_RIGHT);
-    DockControlBar(&parts.pcsBar, AFX_IDW_DOCKBAR_TOP);
-    DockControlBarLeftOf(&parts.featureBar, &parts.pcsBar);
-    DockControlBar(&parts.constructionBar, AFX_IDW_DOCKBAR_TOP);
-    DockControlBar(&parts.runBar, AFX_IDW_DOCKBAR_TOP);
-    DockControlBar(&parts.editBar, AFX_IDW_DOCKBAR_TOP);
-
-    LoadBarState(kBarState);
-    if (!g_optionFlags.IsBitSet(optionbit::kLargeReadout))
-        ShowControlBar(&parts.fullDro, FALSE, FALSE);
-    else
-        ShowControlBar(&parts.graphicBar, FALSE, FALSE);
-    ShowControlBar(&parts.motorStatus, m_motionRibbon && m_machine->Motion().IsDccMachine(), FALSE);
-
-    CWindowPlacement placement;
-    if (ReadWindowPlacement(placement, "Settings", "WindowPos"))
-        ApplyWindowPlacement(*this, placement);
-
-    UpdateToolBarImages(cmd::kToolBarMeasure);
-
     g_headStatusC = parts.head.GetStatusC();
     g_headStatusE = parts.head.GetStatusE();
     g_headStatusM = parts.head.GetStatusM();
-
-    parts.kernelContext = std::make_unique<IwContext>();
-    parts.computeHooks = InstallProgramComputeHooks(*this);
-    m_probes = {new CProbesLink(*this), [](CProbesLink* probes) { delete probes; }};
-    m_probes->manager.LoadDatabase();
-    AddCommandArea(m_probes->manager);
-    AddCommandArea(parts.options.options);
-    AddCommandArea(parts.tolerance.commands);
-    AddCommandArea(parts.tolerance.gdt);
-    AddCommandArea(parts.dialogs);
-    AddCommandArea(parts.construction.commands);
-    AddCommandArea(parts.pcs.commands);
-    parts.graphics.host.m_pcs = &parts.pcs.commands;
-    parts.computeHooks->m_editTolerance = [&commands = parts.tolerance.commands](ent_tp* feature) {
-        return commands.EditFeatureTolerance(feature);
-    };
-    AddCommandArea(parts.report.commands);
-    AddCommandArea(parts.report.controls);
-    // The run engine: its messages, the controller's path codes, the DCC error's resume.
-    m_run->Create(this);
-    RegisterRunReplayers(*this, parts, m_run->engine.Replayers());
-    m_run->host.m_statistics = &parts.statistics.output;
-    AddCommandArea(m_run->engine);
-    parts.sink.m_pathCodeHandler = [&engine = m_run->engine](int code) { engine.OnPathCode(code); };
-    m_machine->Rack().m_abortRun = [&engine = m_run->engine] { engine.AbortRun(); };
-    m_machine->Rack().m_askNewTipWithStage = [&text = parts.dialogs.programText.commands](const std::string& prompt) {
-        bool stage = false;
-        if (text.AskWithStage(prompt, stage) != IDOK)
-            return CScr200Moves::NewTipAnswer::kCancel;
-        return stage ? CScr200Moves::NewTipAnswer::kStage : CScr200Moves::NewTipAnswer::kOk;
-    };
-    m_machine->SetResumeRunPath([&engine = m_run->engine](int feature, int step) {
-        engine.ResumePathAt(feature, step);
-    });
-    m_machine->SetPositionListener([&engine = m_run->engine, &motionPoints = parts.editing.motionPoints](
-                                       double x, double y, double z, double r) {
-        engine.OnPosition(x, y, z, r);
-        motionPoints.OnPosition(x, y, z, r);
-    });
-    m_machine->SetTeachPoint([&motionPoints = parts.editing.motionPoints](double x, double y, double z, double r,
-                                                                         short code) {
-        return motionPoints.TeachPoint(x, y, z, r, code);
-    });
-    m_resultsView->m_onPcsOneInRun = [&engine = m_run->engine] { engine.OnPcsOneEstablished(); };
-    AddCommandArea(parts.cad.commands);
-    AddCommandArea(parts.editing.commands);
-    AddCommandArea(parts.library.commands);
-    m_files->m_afterOpen = [&library = parts.library.commands] { library.CheckLinkedBlocks(); };
-    AddCommandArea(parts.editing.recall);
-    AddCommandArea(parts.editing.selection);
-    AddCommandArea(parts.editing.motionPoints);
-    m_run->window.m_restartFromFeature = [&selection = parts.editing.selection] { selection.OnRestartRunFromFeature(); };
-    AddCommandArea(parts.scan.commands);
-    AddCommandArea(parts.vectorPoints.commands);
-    AddCommandArea(parts.statistics.output);
-    AddCommandArea(parts.paths);
-    m_probes->host.m_laser = &parts.paths.Laser();
-    (void)parts.paths.Laser().InitialiseScanner();
-    AddCommandArea(parts.profiles.commands);
-    m_resultsView->m_openProfile = [&profiles = parts.profiles.commands](ent_tp& record, unsigned command) {
-        if (command == cmd::kCircularProfile)
-            profiles.ShowCircularProfile(record.m_featureNumber);
-        else
-            (void)profiles.OpenProfile(record);
-    };
-    m_resultsView->m_editCirclePath = [&paths = parts.paths](ent_tp& circle) {
-        return paths.EditCircleMeasurement(circle);
-    };
-    m_resultsView->m_editComment = [&text = parts.dialogs.programText.commands](std::string& comment, unsigned prompt) {
-        return text.EditText(comment, prompt);
-    };
-    // The feature texts name referenced features ("RCL 2") by the open program's numbers.
-    SetFeatureNumberLookup([&store = m_store](std::uint32_t id) {
-        return store.m_program ? store.m_program->GetNumberById(id) : -1;
-    });
-    m_resultsView->m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
-        return cad.ReplayImportStep(step);
-    };
-    m_resultsView->m_cadReplay.transformCadModel = [&cad = parts.cad.commands](int subId) {
-        (void)cad.OnTransformCadModel(static_cast<unsigned>(subId), false);
-    };
-    m_resultsView->m_cadReplay.replayCadAlignment = [&cad = parts.cad.commands](ent_tp& record) {
-        cad.ReplayCadAlignment(record);
-    };
-    // Message 178's Yes opens the stylus manager.
-    SetStylusManagerOpener([this](unsigned commandId) {
-        if (m_probes)
-            m_probes->manager.OpenProbeManager(commandId);
-    });
+    CreateFrameAreas(*this, parts);
     m_files->RefreshRecentFileMenu();
     LayoutChildren();
     return 0;
@@ -432,7 +193,7 @@ void CMainFrame::OnClose()
     g_globalData.m_compTableX.RemoveAll();
     g_globalData.m_compTableY.RemoveAll();
     g_globalData.m_compTableZ.RemoveAll();
-    SaveBarState(kBarState);
+    SaveBarState(kFrameBarState);
 
     m_run->engine.DeleteRunList();
     if (g_dro) {
