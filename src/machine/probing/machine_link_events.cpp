@@ -70,7 +70,8 @@ bool InRange(int value, int low, int high)
 bool TeachesNothing(int command)
 {
     switch (command) {
-    case 77: case 115: case 264: case 291: case 571: case 577: case 585: case 1483:
+    case cmd::kRadialContourScan: case 115: case cmd::kVectorPointIjkApproximation: case cmd::kVectorPointSearch:
+    case 571: case cmd::kCaptureAlongNormal: case 585: case cmd::kRecoverRefSphere:
         return true;
     default:
         return InRange(command, 10015, 10018);
@@ -80,7 +81,8 @@ bool TeachesNothing(int command)
 bool IsVectorPointCommand(int command)
 {
     switch (command) {
-    case 238: case 265: case 287: case 292: case 297: case 299:
+    case cmd::kVectorPointAfterPlane: case cmd::kVectorPointKnownNormal: case cmd::kVectorPointPositioned:
+    case cmd::kVectorPointNoTolerance: case cmd::kVectorPointTargetedByHand: case cmd::kVectorPointAfterSearch:
         return true;
     default:
         return false;
@@ -237,7 +239,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
         AppendTaughtPoint(path, 2, standOff, rotaryAngle);
         return;
     }
-    if (command == 286) {
+    if (command == cmd::kVectorPointTargeted) {
         // The targeted point: its stand-off and nominal, as the positioning dialog has them.
         double standOff[3], nominal[3];
         if (m_vectorPointEvents && m_vectorPointEvents->TargetedPathPoints(standOff, nominal)) {
@@ -249,7 +251,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
         }
         return;
     }
-    if (command == 288)
+    if (command == cmd::kVectorPointCaptureTarget)
         return;  // the vector-point positioning dialog teaches these
     double last[3];
     if (command == kScanningProbe2D || !LastTaughtPosition(path, last)) {
@@ -280,18 +282,22 @@ void MachineLink::RecordTaughtOther(const double point[3], double rotaryAngle)
 void MachineLink::KeepHitDirection(const double point[3], double i, double j, double k)
 {
     switch (Session().Command()) {
-    case 176: case 441: case 10054: case 10055: case 10058: case 10059: case 10060: case 10061: case 10062:
-    case 10063:
+    case cmd::kAutoCircleEditor: case cmd::kOvalSlot: case cmd::kMeasureCircle: case cmd::kMeasureCircleMulti:
+    case cmd::kMeasureSphere: case cmd::kMeasureSphereMulti: case cmd::kMeasureCylinder:
+    case cmd::kMeasureCylinderMulti: case cmd::kMeasureCone:
+    case cmd::kMeasureConeMulti:
         StoreOffsetHit(point[0], point[1], point[2], i, j, k);
         break;
-    case 264: case 291: case 333: case 505: case 521: case 574: case 10052: case 10053: case 10056: case 10057:
+    case cmd::kVectorPointIjkApproximation: case cmd::kVectorPointSearch: case cmd::kAutoLine:
+    case cmd::kQuickPcsFirst: case cmd::kLineScanning: case cmd::kTwoHitStep: case cmd::kMeasureLine:
+    case cmd::kMeasureLineMulti: case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti:
         g_probeDirection = DominantAxisCode(i, j, k, false);
         AddHitDirection(i, j, k);
         break;
-    case 342: case 436:
+    case cmd::kFourPointIntersect: case cmd::kSlotWeb:
         AddHitDirection(i, j, k);
         break;
-    case 508: case 509: case 511: case 10050:
+    case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3: case cmd::kMeasurePoint:
         if (g_probeDirection != '5' && !InRange(g_probeDirection, 'A', 'D'))
             g_probeDirection = DominantAxisCode(i, j, k, false);
         break;
@@ -321,8 +327,8 @@ bool MachineLink::DispatchHit(const double point[3])
             Document().SendCommand(static_cast<unsigned>(kRequalify));
         }
         return true;
-    case 288:
-    case 289:
+    case cmd::kVectorPointCaptureTarget:
+    case cmd::kVectorPointIpWait:
         return true;
     case kFourPointIntersect:
         if (missing) {
@@ -363,12 +369,12 @@ bool MachineLink::DispatchHit(const double point[3])
         else
             Measure().CompleteOvalSlot();
         return true;
-    case 521:
+    case cmd::kLineScanning:
     case 571:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             Status().SetStatusText(LoadResString(713));
-        } else if (command == 521 && g_runState != 0 && Session().RequiredHits() > 0) {
+        } else if (command == cmd::kLineScanning && g_runState != 0 && Session().RequiredHits() > 0) {
             // A replayed scan is done when its stored number of points is in.
             Measure().CreateScanFeature(521);
         }
@@ -377,9 +383,9 @@ bool MachineLink::DispatchHit(const double point[3])
         if (m_scanEvents)
             m_scanEvents->OnScanTouch(command, point);
         return true;
-    case 577:
+    case cmd::kCaptureAlongNormal:
         return true;  // the rack-capture page takes these hits
-    case 574:
+    case cmd::kTwoHitStep:
         VecCopy(Session().HitCount() == 1 ? m_refPoint1 : m_refPoint2, point, 3);
         return true;
     case 578:
