@@ -348,6 +348,13 @@ ent_tp* FeatureStore::GetNthFeature(short n, bool skipDeleted)
     return nullptr;
 }
 
+void FeatureStore::StartNumberingWithHeader()
+{
+    ResetNumbering();
+    AddFeature(CreateHeaderRecord());
+    m_program->m_modified = 0;
+}
+
 void FeatureStore::RenumberFeatures()
 {
     if (!m_program || !m_program->m_featureList)

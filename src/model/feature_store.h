@@ -76,6 +76,9 @@ public:
     [[nodiscard]] ent_tp* GetNthFeature(short n, bool skipDeleted);
     /// Numbers the numbered features 1, 2, 3 ... in list order.
     void RenumberFeatures();
+    /// Numbering and the element count start at zero and a new header record goes into
+    /// the program (made when there is none); the program counts as unmodified.
+    void StartNumberingWithHeader();
 
     /// Takes `program` (owned; null for none) in place of the current one, which is freed:
     /// the one place a program is freed.

@@ -67,15 +67,6 @@ void CRunFrameHost::DetachProgramFile()
     m_frame.m_files->m_programPath.clear();
 }
 
-void CRunFrameHost::StartResultProgram()
-{
-    FeatureStore& store = m_frame.m_store;
-    m_frame.ResetCoordinateSystems();
-    store.ResetNumbering();
-    store.AddFeature(store.CreateHeaderRecord());
-    store.m_program->m_modified = 0;
-}
-
 void CRunFrameHost::ClearResultsForRun()
 {
     m_frame.m_files->m_untitled = false;

@@ -27,7 +27,6 @@ public:
     std::int64_t m_runEndTime = 0;
 
     void DetachProgramFile() override;
-    void StartResultProgram() override;
     void ClearResultsForRun() override;
     bool AskReportHeader() override;
     bool CheckStyliForRun() override;

@@ -3,6 +3,7 @@
 #include "machine/run/run_engine.h"
 
 #include "controls/user_prompt_dlg.h"
+#include "geometry/coordsys/pcs_commands.h"
 #include "machine/run/dcc_target.h"
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
@@ -284,7 +285,10 @@ void RunEngine::OnRunPartProgram()
     m_session.SetCommand(0);
     g_pcsSerial = 0;
     g_currentPcs = 0;
-    m_host.StartResultProgram();
+    // The result program starts from the coordinate systems' start; a run keeps the systems
+    // it set up and makes its own again in program order.
+    PcsCommands::ResetCoordinateSystems(g_runState > 0);
+    m_document.GetStore().StartNumberingWithHeader();
     if (!runList || runList->IsEmpty()) {
         RestoreAutoDirection();
         return;

@@ -352,6 +352,30 @@ TEST_F(RunEngineTest, CancelInTheReportHeaderStartsNoRun)
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "restored when no run starts";
 }
 
+TEST_F(RunEngineTest, TheResultProgramStartsWithItsHeaderFromTheStartingSystems)
+{
+    Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
+    // What the taught program left: a part system of its own and the list counted.
+    g_pcsTable[9].m_serial = 3;
+    g_maxPcs = 9;
+    g_activePcs = 9;
+    m_host.m_store.CountElements();
+
+    m_engine.OnRunPartProgram();
+
+    ASSERT_GT(g_runState, 0);
+    EXPECT_EQ(g_pcsTable[9].m_serial, -1) << "the program's systems are made again in program order";
+    EXPECT_EQ(g_maxPcs, 8);
+    EXPECT_EQ(g_activePcs, 0);
+    const MainObject* result = m_host.m_store.Program();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->m_featureList->GetCount(), 1);
+    EXPECT_EQ(static_cast<const ent_tp*>(result->m_featureList->GetHead())->m_kind, Kind::Version);
+    EXPECT_EQ(result->m_modified, 0);
+    EXPECT_EQ(m_host.m_store.ElementCount(), 0);
+    EXPECT_EQ(m_host.m_store.LastFeatureNumber(), 0);
+}
+
 TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInDcc)
 {
     runtest::RecordingController controller;

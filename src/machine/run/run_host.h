@@ -14,9 +14,6 @@ public:
     /// The program the run replaces is gone: the result program has no file yet (the
     /// program path is emptied).
     virtual void DetachProgramFile() = 0;
-    /// The coordinate systems back to their start, the numbering at zero, a new header
-    /// record stored; the new program is not modified.
-    virtual void StartResultProgram() = 0;
     /// Results list cleared, the header date set to now.
     virtual void ClearResultsForRun() = 0;
     /// The report-header prompt; false when the operator cancelled (no run).

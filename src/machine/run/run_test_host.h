@@ -99,12 +99,6 @@ public:
         };
     }
     void DetachProgramFile() override { ++m_programFileDetaches; }
-    void StartResultProgram() override
-    {
-        m_store.ResetNumbering();
-        m_store.AddFeature(m_store.CreateHeaderRecord());
-        m_store.m_program->m_modified = 0;
-    }
     void ClearResultsForRun() override {}
     bool AskReportHeader() override { return m_headerAnswer; }
     bool CheckStyliForRun() override { return m_styliReady; }
