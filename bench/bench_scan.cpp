@@ -40,6 +40,7 @@ class NullStatus : public IStatusLine {
 public:
     void SetStatusText(const std::string&) override {}
     void SetStatusTextId(unsigned) override {}
+    void RefreshHitsToGo() override {}
 };
 
 /// The replay's host: the feature through the measure commands, as the main window makes it.

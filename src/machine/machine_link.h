@@ -31,6 +31,7 @@ public:
     void ClearHits() override;
     void StartMeasure(unsigned command) override;
     void AbortDccPoint() override;
+    void ResetHitDirections() override;
 
 private:
     MachineLink& m_link;

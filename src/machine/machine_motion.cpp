@@ -234,3 +234,11 @@ int MachineMotion::GetInterfaceType()
     const CJostrel* control = m_link.Host().GetController();
     return control ? control->GetInterfaceType() : 0;
 }
+
+bool MachineMotion::CloseDccErrorDialog()
+{
+    const bool open = m_link.IsDccErrorDialogOpen();
+    if (m_link.DccErrorDialog())
+        m_link.CloseDccErrorDialog(0, 1, 0, 0);
+    return open;
+}

@@ -50,6 +50,7 @@ public:
     void RotateTo(double angle) override;
     void SetTraverseSpeed(double speed) override;
     [[nodiscard]] bool AreMotorsOn() override;
+    bool CloseDccErrorDialog() override;
 
 private:
     MachineLink& m_link;

@@ -38,6 +38,8 @@ public:
     /// F2: takes the last hit of the feature back and tells the observers; nothing without
     /// a command or hits.
     virtual void AbortDccPoint() = 0;
+    /// The approach directions of the hits start over: none summed, no axis marked.
+    virtual void ResetHitDirections() = 0;
 
     /// Observers are told when the session publishes, never in between: after a hit was
     /// handled, after hits were thrown away or taken back. The observer must unsubscribe
@@ -73,6 +75,8 @@ public:
     void Complete() override;
     void Abort() override;
     void AbortDccPoint() override;
+    /// A session of its own keeps no directions.
+    void ResetHitDirections() override {}
 
     void Subscribe(IHitObserver& observer) override;
     void Unsubscribe(IHitObserver& observer) override;

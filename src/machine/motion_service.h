@@ -108,4 +108,8 @@ public:
     virtual void SetTraverseSpeed(double speed) = 0;
     /// The drive motors are switched on; false without a controller.
     [[nodiscard]] virtual bool AreMotorsOn() = 0;
+
+    /// The motion is given up while a drive error waits: its dialog closes with nothing to
+    /// go on with. True when one was open.
+    virtual bool CloseDccErrorDialog() = 0;
 };

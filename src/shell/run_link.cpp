@@ -125,12 +125,6 @@ bool CRunFrameHost::SaveProgramAs(std::string& path)
     return true;
 }
 
-void CRunFrameHost::ResetHitDirections()
-{
-    m_frame.m_machine->ResetDirectionSum();
-    g_hitDirectionMask = CAxisMask(0);
-}
-
 bool CRunFrameHost::PrintReport(unsigned commandId)
 {
     return m_frame.GetSafeHwnd() && m_frame.OnCmdMsg(commandId, CN_COMMAND, nullptr, nullptr);
@@ -210,11 +204,6 @@ void CRunFrameHost::PostCompleteFeature()
     PostFrameMessage(WM_COMMAND, cmd::kCompleteFeature);
 }
 
-void CRunFrameHost::ReQualify()
-{
-    m_frame.m_machineCommands.OnReQualify();
-}
-
 bool CRunFrameHost::ActivateTip(int tipNumber)
 {
     if (!g_stylusDb.FindTip(tipNumber))
@@ -225,22 +214,6 @@ bool CRunFrameHost::ActivateTip(int tipNumber)
         g_stylusDb.SetActiveTip(tipNumber, g_stylusDb.FindTip(tipNumber)->m_probeType);
     m_frame.m_screen->UpdateStylusPane();
     return true;
-}
-
-bool CRunFrameHost::CloseDccErrorDialog()
-{
-    MachineLink& link = *m_frame.m_machine;
-    const bool open = link.IsDccErrorDialogOpen();
-    if (link.DccErrorDialog())
-        link.CloseDccErrorDialog(0, 1, 0, 0);
-    return open;
-}
-
-void CRunFrameHost::SetHitDisplay(int hits)
-{
-    m_frame.m_machine->SetHitsToGo(hits);
-    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
-        m_frame.m_statusWin->Invalidate();
 }
 
 bool CRunFrameHost::IsProfilerOpen()

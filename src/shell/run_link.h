@@ -33,14 +33,10 @@ public:
     std::string GetProgramFileTitle() override;
     bool SaveProgram(bool askForName) override;
     bool SaveProgramAs(std::string& path) override;
-    void ResetHitDirections() override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;
-    void ReQualify() override;
     void PostCompleteFeature() override;
     bool ActivateTip(int tipNumber) override;
-    bool CloseDccErrorDialog() override;
-    void SetHitDisplay(int hits) override;
     bool IsProfilerOpen() override;
     void ClearSelections() override;
     void WriteRunOutputs(const std::string& spcFileName) override;

@@ -110,6 +110,12 @@ public:
     void RotateTo(double angle) override { calls.push_back({Call::kRotate, {angle}, 0.0}); }
     void SetTraverseSpeed(double speed) override { traverseSpeed = speed; }
     bool AreMotorsOn() override { return motorsOn; }
+    bool CloseDccErrorDialog() override
+    {
+        const bool open = dccErrorDialogOpen;
+        dccErrorDialogOpen = false;
+        return open;
+    }
 
     /// One single program move of a scan, in the order sent.
     struct Call {
@@ -150,6 +156,7 @@ public:
     std::vector<int> parkedBays;
     std::vector<int> storedBays; ///< negative: kept on the probe
     bool storeAccepted = true;
+    bool dccErrorDialogOpen = false; ///< a drive error waits for the operator
 };
 
 } // namespace testsupport

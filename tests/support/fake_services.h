@@ -41,9 +41,12 @@ public:
         m_textId = id;
     }
 
+    void RefreshHitsToGo() override { ++m_hitsToGoShown; }
+
     std::string m_text;                 ///< the text now shown; empty: the ready text
     unsigned m_textId = 0;              ///< the string id now shown; 0 for a plain text
     std::vector<std::string> m_history; ///< every text in the order shown
+    int m_hitsToGoShown = 0;            ///< times the hits-to-go number was shown again
     std::function<void(const std::string&)> m_onShow; ///< called with each text shown, as the window shows it
 };
 

@@ -228,20 +228,25 @@ bool MachineCommands::OnAutoDirection()
     return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
-void MachineCommands::OnReQualify()
+void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status)
 {
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
-    m_link.Session().Begin(StylusDb::kRequalifyCommand);
+    session.Begin(StylusDb::kRequalifyCommand);
     if (g_runState > 0 && g_runFeature) {
-        m_link.Session().SetRequiredHits(g_runFeature->m_hitCount);
-        if (CJostrel* jostrel = m_host.GetController())
-            jostrel->SetPointCount(m_link.Session().RequiredHits());
+        session.SetRequiredHits(g_runFeature->m_hitCount);
+        if (CJostrel* jostrel = motion.GetController())
+            jostrel->SetPointCount(session.RequiredHits());
     } else {
-        m_link.Session().SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
+        session.SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", 5));
     }
-    m_link.Status().SetStatusText(LoadString(kReQualifyPrompt));
-    m_link.SetHitsToGo(m_link.Session().RequiredHits());
+    status.SetStatusText(LoadString(kReQualifyPrompt));
+    session.SetHitsToGo(session.RequiredHits());
+}
+
+void MachineCommands::OnReQualify()
+{
+    BeginReQualification(m_link.Session(), m_link.Motion(), m_link.Status());
 }
 
 StepReplay MachineCommands::ReplayStep(const ent_tp& entry)

@@ -7,7 +7,15 @@
 
 class MachineLink;
 class IMachineHost;
+class IMeasuringSession;
+class IMotionService;
+class IStatusLine;
 class ent_tp;
+
+/// Re-qualification of the active ball tip starts: the session measures it (the run
+/// feature's hits during a run, the controller told their count; else the profile's
+/// least), the operator is prompted. Nothing for another tip.
+void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status);
 
 class MachineCommands : public ICommandArea {
 public:

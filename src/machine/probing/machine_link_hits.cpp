@@ -82,6 +82,12 @@ void LinkSession::StartMeasure(unsigned command)
     m_link.Measure().OnMeasureFeature(command);
 }
 
+void LinkSession::ResetHitDirections()
+{
+    m_link.ResetDirectionSum();
+    g_hitDirectionMask = CAxisMask(0);
+}
+
 void LinkSession::AbortDccPoint()
 {
     m_link.Measure().OnAbortDccPoint();

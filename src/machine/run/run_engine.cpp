@@ -5,6 +5,7 @@
 #include "controls/user_prompt_dlg.h"
 #include "geometry/coordsys/pcs_commands.h"
 #include "machine/run/dcc_target.h"
+#include "machine/commands/machine_commands.h"
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/measuring_session.h"
@@ -167,7 +168,7 @@ void RunEngine::AdvanceAfterFeature()
         m_session.ReleaseHits();
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
-            m_host.ReQualify();
+            BeginReQualification(m_session, m_motion, m_status);
         } else if (g_runState > 0 && g_programDcc && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_session.ClearHits();
@@ -480,7 +481,7 @@ void RunEngine::RunEnd()
         if (controller)
             controller->ModeJOY();
         m_status.SetStatusTextId(kProgramComplete);
-        m_host.SetHitDisplay(-1);
+        ShowNoHitsToGo();
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
         g_runState = 0;
         g_runFeature = nullptr;
@@ -494,7 +495,7 @@ void RunEngine::RunEnd()
     g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
     g_runState = 0;
     g_runFeature = nullptr;
-    m_host.SetHitDisplay(-1);
+    ShowNoHitsToGo();
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
             controller->ModeJOY();
@@ -508,6 +509,12 @@ void RunEngine::RunEnd()
         return;
     }
     OnRunPartProgram();
+}
+
+void RunEngine::ShowNoHitsToGo()
+{
+    m_session.SetHitsToGo(-1);
+    m_status.RefreshHitsToGo();
 }
 
 void RunEngine::CloseOperatorWindows()
@@ -556,14 +563,14 @@ void RunEngine::OnStopAutoRun()
     if (m_document.CloseProfiler())
         return;
     CJostrel* controller = m_motion.GetController();
-    if (m_host.CloseDccErrorDialog() && controller)
+    if (m_motion.CloseDccErrorDialog() && controller)
         controller->StopMotion();
     if (controller)
         controller->AbortMotion();
     FeatureStore& store = m_document.GetStore();
     if (store.FindTaughtPath() && AfxMessageBox(kClearMotionMap, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         store.DiscardTaughtPath();
-    m_host.ResetHitDirections();
+    m_session.ResetHitDirections();
     m_status.SetStatusText(std::string());
     const bool running = g_runState != 0;
     if (running) {

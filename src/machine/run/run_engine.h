@@ -171,6 +171,8 @@ private:
     void ShowUserPrompt(const ent_tp& entry);
     void ShowInLineText();
     void CloseOperatorWindows();
+    /// The number beside the prompt goes.
+    void ShowNoHitsToGo();
     bool CheckDccPhaseAtStart();
     /// The serial number of the show mode, AutoCycle, or the operator's report-header
     /// prompt; false when the operator cancelled.

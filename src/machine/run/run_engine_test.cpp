@@ -16,10 +16,12 @@
 #include "model/view_tp.h"
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
+#include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
 
+#include "machine/machine_test_support.h"
 #include "support/fake_measuring_session.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +112,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         {"prompt closed, stylus change waits for the rack", [&] { m_host.Deliver(m_engine); }, RunPhase::kTipChange},
         {"rack reports the tip loaded", [&] { m_engine.OnPathCode(-4); }, RunPhase::kStepQueued},
         {"circle waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
-        {"circle measured", [&] { m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"circle measured", [&] { m_session.SetHitsToGo(0); m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
         {"end of the list", [&] { m_host.Deliver(m_engine); }, RunPhase::kEnded},
         {"end again", [&] { m_engine.State().stepFinished = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
     };
@@ -125,6 +127,8 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
     EXPECT_EQ(m_host.m_outputs.front(), "PART7.SPC");
     EXPECT_EQ(m_host.m_restartOptions, 1);
     EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(m_session.HitsToGo(), -1) << "no number beside the prompt after the run";
+    EXPECT_GT(m_host.m_statusLine.m_hitsToGoShown, 0);
     // The comment and the prompt are in the result program.
     EXPECT_EQ(m_host.m_recorded, (std::vector<int>{1148, 10208}));
 }
@@ -237,6 +241,43 @@ TEST_F(RunEngineTest, ARequalificationStepGoesToTheMachineAreaAndTheRunWaitsForI
         EXPECT_EQ(host.m_areaSteps, (std::vector<int>{200}));
         EXPECT_EQ(session.started.size(), c.measured);
         EXPECT_EQ(script.Remaining(), 0u);
+        engine.AbortRun();
+    }
+}
+
+TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesHits)
+{
+    struct Case {
+        const char* name;
+        std::int16_t tipType;
+        bool starts;
+    };
+    const Case cases[] = {{"ball tip", Stylus_tp::kBall, true}, {"laser", Stylus_tp::kLaser, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* tip = new Stylus_tp(1, c.tipType);
+        g_stylusDb.ReplaceTip(tip);
+        g_stylusDb.SetActiveTip(1, c.tipType);
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(MeasuredFeature(Kind::Sphere, 1, 7));
+        engine.OnRunPartProgram();
+        host.Deliver(engine, 2);
+        ASSERT_NE(g_runFeature, nullptr);
+        // The re-qualification's hits are in and ask to be measured again.
+        session.SetCommand(static_cast<std::int32_t>(cmd::kFinishReQualify));
+        session.SetRequiredHits(5);
+        session.SetHitsToGo(0);
+        host.m_statusLine.SetStatusText("");
+        engine.RequestRemeasure();
+        engine.AdvanceAfterFeature();
+
+        const int required = c.starts ? g_runFeature->m_hitCount : 5;
+        EXPECT_EQ(session.RequiredHits(), required);
+        EXPECT_EQ(session.HitsToGo(), c.starts ? required : 0);
+        EXPECT_EQ(host.m_statusLine.m_text.empty(), !c.starts);
         engine.AbortRun();
     }
 }
@@ -772,4 +813,31 @@ TEST_F(RunEngineTest, EveryMeasuredKindRunsWithItsRowsCommandAndPrompt)
         EXPECT_EQ(m_host.m_statusLine.m_text.substr(m_host.m_statusLine.m_text.size() - word.size()), word);
         m_engine.AdvanceAfterFeature();
     }
+}
+
+namespace {
+
+/// The engine over the machine link's own session and motion, as the main window wires it.
+class RunEngineOnTheLinkTest : public ::testing::Test, protected machinetest::ScriptedMachine {
+protected:
+    ScriptedRunHost m_host;
+    RunEngine m_engine{m_host, m_link.Session(), m_link.Motion(), m_status, m_host.m_document, m_host.m_dialogs};
+};
+
+} // namespace
+
+TEST_F(RunEngineOnTheLinkTest, EscGivesUpAWaitingDriveErrorAndTheHitDirections)
+{
+    m_link.OnJostrelError(1, 0.0);
+    ASSERT_TRUE(m_link.IsDccErrorDialogOpen());
+    m_link.AddHitDirection(0.0, 0.6, -0.8);
+    ASSERT_NE(m_link.DirectionSum()[2], 0.0);
+
+    m_engine.OnStopAutoRun();
+
+    EXPECT_FALSE(m_link.IsDccErrorDialogOpen());
+    EXPECT_FALSE(m_link.DccErrorWaiting()) << "hits are taken again";
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(m_link.DirectionSum()[axis], 0.0) << "axis " << axis;
+    EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
 }

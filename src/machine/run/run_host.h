@@ -29,10 +29,6 @@ public:
     /// the operator chose and `path` becomes that. False when cancelled or failed.
     virtual bool SaveProgramAs(std::string& path) = 0;
 
-    // Measuring.
-    /// Zeroes the direction sum of the hits and the direction mask.
-    virtual void ResetHitDirections() = 0;
-
     // The results list and the report.
     /// Prints the report the command names (57607 full report, 642 concise, out of tolerance
     /// with 180); false when no window took the command.
@@ -41,19 +37,13 @@ public:
     // The run's flow.
     /// Posts one of the run's messages (0x401, 0x403, 0x40C) to the engine.
     virtual void PostRunMessage(unsigned message) = 0;
-    /// The requalification goes on (the hit that finished it asked to measure again).
-    virtual void ReQualify() = 0;
     /// Posts command 293 to the main window: the current feature is measured again by hand.
     virtual void PostCompleteFeature() = 0;
 
     /// Makes the tip active (with the head's move); false when the stylus database lacks it.
     virtual bool ActivateTip(int tipNumber) = 0;
-    /// Closes an open DCC error dialog; true when one was open.
-    virtual bool CloseDccErrorDialog() = 0;
 
     // The screen.
-    /// The status window's hits-to-go display; -1 shows none.
-    virtual void SetHitDisplay(int hits) = 0;
     [[nodiscard]] virtual bool IsProfilerOpen() = 0;
     /// Results and graphic selections cleared.
     virtual void ClearSelections() = 0;

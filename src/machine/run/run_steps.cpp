@@ -284,7 +284,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         break;
     case KindRun::kStep:
         ExecuteProgramStep(entry);
-        m_host.SetHitDisplay(-1);
+        ShowNoHitsToGo();
         break;
     case KindRun::kStylusChange:
         if (entry.m_subtype == 1121) {

@@ -113,7 +113,6 @@ public:
         return true;
     }
 
-    void ResetHitDirections() override {}
 
     bool PrintReport(unsigned commandId) override
     {
@@ -136,7 +135,6 @@ public:
     }
 
     void PostRunMessage(unsigned message) override { m_messages.push_back(message); }
-    void ReQualify() override { ++m_reQualified; }
     void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
     bool ActivateTip(int tipNumber) override
@@ -144,9 +142,7 @@ public:
         m_activated.push_back(tipNumber);
         return m_tipsKnown;
     }
-    bool CloseDccErrorDialog() override { return false; }
 
-    void SetHitDisplay(int) override {}
     bool IsProfilerOpen() override { return m_profilerOpen; }
     void ClearSelections() override {}
 
@@ -177,7 +173,6 @@ public:
     bool m_tipsKnown = true;
     bool m_profilerOpen = false;
     int m_restartOptions = 0;
-    int m_reQualified = 0;
     StepReplay m_constructionReplay = StepReplay::kNotBuilt;
     StepReplay m_areaReplay = StepReplay::kNotBuilt;
     /// What the areas do with a step (in place of m_areaReplay when set).

@@ -10,4 +10,6 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     /// Shows the string-table text; id 0 shows the ready text.
     virtual void SetStatusTextId(unsigned id) = 0;
+    /// The number beside the prompt (the measuring session's hits to go) is shown again.
+    virtual void RefreshHitsToGo() = 0;
 };

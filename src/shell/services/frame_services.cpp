@@ -16,6 +16,7 @@
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/run_link.h"
+#include "shell/status_win.h"
 
 std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame)
 {
@@ -45,6 +46,12 @@ void CFrameStatusLine::SetStatusText(const std::string& text)
 void CFrameStatusLine::SetStatusTextId(unsigned id)
 {
     m_frame.SetStatusTextId(id);
+}
+
+void CFrameStatusLine::RefreshHitsToGo()
+{
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->Invalidate();
 }
 
 FeatureStore& CFrameProgramDocument::GetStore()

@@ -14,6 +14,7 @@ public:
     explicit CFrameStatusLine(CMainFrame& frame) : m_frame(frame) {}
     void SetStatusText(const std::string& text) override;
     void SetStatusTextId(unsigned id) override;
+    void RefreshHitsToGo() override;
 
 private:
     CMainFrame& m_frame;
