@@ -43,22 +43,13 @@ public:
     void RefreshHitsToGo() override {}
 };
 
-/// The replay's host: the feature through the measure commands, as the main window makes it.
+/// The scan engine's host: the bench's clock.
 class ReplayHost : public IScanHost {
 public:
-    ReplayHost(MeasureCommands& measure, ent_tp*& feature, CManualScheduler& clock)
-        : m_measure(measure), m_feature(feature), m_clock(clock)
-    {
-    }
-    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
-    {
-        return m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
-    }
+    explicit ReplayHost(CManualScheduler& clock) : m_clock(clock) {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
 
 private:
-    MeasureCommands& m_measure;
-    ent_tp*& m_feature;
     CManualScheduler& m_clock;
 };
 
@@ -119,7 +110,12 @@ public:
     ScanEngine& Engine() { return m_engine; }
     ScanReplay& Replay() { return m_replay; }
     CSimulatedMachine& Machine() { return *m_machine; }
-    ent_tp* Feature() const { return m_feature; }
+    /// The scan feature the last scan stored (through the measuring session), or null.
+    ent_tp* Feature()
+    {
+        const std::vector<ent_tp*> scans = machinetest::ScannedFeatures(m_document.GetStore());
+        return scans.empty() ? nullptr : scans.back();
+    }
 
 private:
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
@@ -148,11 +144,9 @@ private:
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
     NullStatus m_status;
-    ent_tp* m_feature = nullptr;
-    // Both scan drivers make the feature through the measure commands.
-    ReplayHost m_replayHost{m_measure, m_feature, m_clock};
+    ReplayHost m_replayHost{m_clock};
     ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, m_replayHost, static_cast<IScanEngineHost&>(*this)};
-    ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status, m_replayHost};
+    ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status};
 };
 
 void BM_ScanTenThousandPoints(benchmark::State& state)

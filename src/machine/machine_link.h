@@ -32,6 +32,8 @@ public:
     void StartMeasure(unsigned command) override;
     void AbortDccPoint() override;
     void ResetHitDirections() override;
+    /// Through the link's measure commands.
+    ent_tp* StoreScanFeature(int code, bool clip, double clipZ) override;
 
 private:
     MachineLink& m_link;

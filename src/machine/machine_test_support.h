@@ -8,7 +8,11 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/probing/hit_direction.h"
+#include "model/creation_code.h"
+#include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/main_object.h"
+#include "platform/ob_list.h"
 #include "model/globals.h"
 #include "model/pcs_transform.h"
 #include "platform/string_table.h"
@@ -93,5 +97,18 @@ public:
     ScriptedMachineHost& m_machineHost;
     MeasureCommands m_measure;
 };
+
+/// The scanned features of the store's program, in program order.
+inline std::vector<ent_tp*> ScannedFeatures(const FeatureStore& store)
+{
+    std::vector<ent_tp*> found;
+    const CObList* list = store.m_program ? store.m_program->m_featureList : nullptr;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* f = static_cast<ent_tp*>(list->GetNext(pos));
+        if (CreationOf(*f) == CreationCode::kScanned)
+            found.push_back(f);
+    }
+    return found;
+}
 
 } // namespace machinetest

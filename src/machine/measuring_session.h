@@ -10,6 +10,7 @@
 #include <vector>
 
 class CProfiler;
+class ent_tp;
 class IHitObserver;
 
 class IMeasuringSession : public IMeasuredCommand {
@@ -40,6 +41,10 @@ public:
     virtual void AbortDccPoint() = 0;
     /// The approach directions of the hits start over: none summed, no axis marked.
     virtual void ResetHitDirections() = 0;
+    /// The scanned-points feature (a PolyLine) of the scan command `code` from the hits,
+    /// those below clipZ dropped when clip is set: stored in the program with the recorded
+    /// motion path, shown in the results and the 3-D view. Null when none was stored.
+    virtual ent_tp* StoreScanFeature(int code, bool clip, double clipZ) = 0;
 
     /// Observers are told when the session publishes, never in between: after a hit was
     /// handled, after hits were thrown away or taken back. The observer must unsubscribe
@@ -77,6 +82,8 @@ public:
     void AbortDccPoint() override;
     /// A session of its own keeps no directions.
     void ResetHitDirections() override {}
+    /// A session of its own stores no features.
+    ent_tp* StoreScanFeature(int, bool, double) override { return nullptr; }
 
     void Subscribe(IHitObserver& observer) override;
     void Unsubscribe(IHitObserver& observer) override;

@@ -410,7 +410,7 @@ void CRadiusScan::OnOK()
         SendPoints(0);
     }
     if (simulated && !m_execute)
-        m_ctx.host.CreateScanFeature(kScanCommand, false, 0.0);
+        m_ctx.session.StoreScanFeature(kScanCommand, false, 0.0);
     SaveSettings();
     if (GetSafeHwnd())
         EndDialog(IDOK);
@@ -514,7 +514,7 @@ void CRadiusScan::OnScanCaptured()
     if (m_probing)
         TrimRecordedPath();
     m_probing = false;
-    m_ctx.host.CreateScanFeature(kScanCommand, false, 0.0);
+    m_ctx.session.StoreScanFeature(kScanCommand, false, 0.0);
     m_ctx.session.SetCommand(0);
     m_ctx.session.SetHitsToGo(-1);
     m_ctx.status.SetStatusText(std::string());

@@ -36,7 +36,7 @@ constexpr unsigned kScanningProbe2DMethod = 823;
 
 ScanCommands::ScanCommands(ScanContext context)
     : m_ctx(context), m_linear(m_ctx), m_boundary(m_ctx), m_radial(m_ctx), m_radius(std::make_unique<CRadiusScan>(m_ctx)),
-      m_threeD(m_ctx), m_replay(m_ctx.motion, m_ctx.session, m_ctx.status, m_ctx.host)
+      m_threeD(m_ctx), m_replay(m_ctx.motion, m_ctx.session, m_ctx.status)
 {
 }
 

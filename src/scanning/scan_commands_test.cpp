@@ -3,7 +3,7 @@
 // the scanning-probe set-up, all without windows.
 #include "scanning/scan_commands.h"
 
-#include "machine/measuring_session.h"
+#include "support/fake_measuring_session.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
@@ -36,22 +36,8 @@ namespace {
 
 class FakeScanHost : public IScanHost {
 public:
-    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
-    {
-        features.push_back({code, clip, clipZ, std::vector<hit_tp>(session->Hits().begin(), session->Hits().end())});
-        session->ReleaseHits();
-        return nullptr;
-    }
     double Now() override { return now; }
 
-    struct Feature {
-        int code;
-        bool clip;
-        double clipZ;
-        std::vector<hit_tp> hits;
-    };
-    IMeasuringSession* session = nullptr;
-    std::vector<Feature> features;
     double now = 0.0;
 };
 
@@ -59,7 +45,6 @@ class ScanCommandsTest : public ::testing::Test {
 protected:
     ScanCommandsTest()
     {
-        m_host.session = &m_session;
         m_motion.canDrive = true;
         m_motion.dccMachine = true;
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
@@ -82,7 +67,7 @@ protected:
 
     CScriptedDriver m_script; ///< message boxes get their default answer and are recorded
     FakeScanHost m_host;
-    MeasuringSession m_session;
+    testsupport::FakeMeasuringSession m_session;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
@@ -419,10 +404,10 @@ TEST_F(ScanCommandsTest, RadiusScanLaysTheNominalArcIntoAFeature)
     dialog.m_hitsText = "7";
     dialog.m_standOffText = "0.1";
     dialog.OnOK();
-    ASSERT_EQ(m_host.features.size(), 1u);
-    EXPECT_EQ(m_host.features[0].code, CRadiusScan::kScanCommand);
-    ASSERT_EQ(m_host.features[0].hits.size(), 7u);
-    for (const hit_tp& h : m_host.features[0].hits) {
+    ASSERT_EQ(m_session.scanFeatures.size(), 1u);
+    EXPECT_EQ(m_session.scanFeatures[0].code, CRadiusScan::kScanCommand);
+    ASSERT_EQ(m_session.scanFeatures[0].hits.size(), 7u);
+    for (const hit_tp& h : m_session.scanFeatures[0].hits) {
         EXPECT_NEAR(std::hypot(h.m_position[0] - 5, h.m_position[1] - 5), r, 1e-9);
         EXPECT_NEAR(h.m_position[2], 1.0, 1e-9);
     }
@@ -444,7 +429,7 @@ TEST_F(ScanCommandsTest, RadiusScanFollowsTheDirectionOfTheTaughtTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host.features.clear();
+        m_session.scanFeatures.clear();
         CRadiusScan& dialog = m_area.Radius();
         dialog.OnInitDialog();
         dialog.m_rotation = 1 - c.rotation; // the other way before the teach
@@ -460,8 +445,8 @@ TEST_F(ScanCommandsTest, RadiusScanFollowsTheDirectionOfTheTaughtTouches)
         dialog.m_hitsText = "5";
         dialog.m_standOffText = "0.1";
         dialog.OnOK();
-        ASSERT_EQ(m_host.features.size(), 1u);
-        const auto& hits = m_host.features[0].hits;
+        ASSERT_EQ(m_session.scanFeatures.size(), 1u);
+        const auto& hits = m_session.scanFeatures[0].hits;
         ASSERT_EQ(hits.size(), 5u);
         // Every point on the taught arc: the middle point is the middle touch, and the
         // path's ends are the first and last touches.
@@ -486,7 +471,7 @@ TEST_F(ScanCommandsTest, RadiusScanRefusesAStandOffBelowTheLimit)
     dialog.m_hitsText = "5";
     dialog.m_standOffText = "0.001";
     dialog.OnOK();
-    EXPECT_TRUE(m_host.features.empty());
+    EXPECT_TRUE(m_session.scanFeatures.empty());
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
     EXPECT_NE(m_script.MessageBoxes()[0].text.find(".005 inch"), std::string::npos);
 }

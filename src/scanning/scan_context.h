@@ -15,10 +15,6 @@ class ent_tp;
 class IScanHost {
 public:
     virtual ~IScanHost() = default;
-    /// The scanned-points feature (kind 2, subtype 521, code `code`) from the session's hits,
-    /// hits below clipZ dropped when clip is set; added to the program, shown in the results
-    /// list and the 3-D view, with the main window's recorded motion path. Null when none.
-    virtual ent_tp* CreateScanFeature(int code, bool clip, double clipZ) = 0;
     /// Seconds on the program's clock (the device clock while the simulator runs).
     [[nodiscard]] virtual double Now() = 0;
 };

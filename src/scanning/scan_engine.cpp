@@ -189,7 +189,7 @@ void ScanEngine::EndScan(bool endMotion)
 {
     m_running = false;
     const bool grid = m_settings.linear == LinearDirection::kNone;
-    m_scan.CreateScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
+    m_session.StoreScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
     m_session.SetCommand(0);
     m_session.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());

@@ -89,13 +89,21 @@ protected:
         return targets;
     }
 
-    std::vector<Vec3> FeatureHits() const
+    /// The scan feature the last scan stored, or null.
+    ent_tp* Feature()
     {
+        const std::vector<ent_tp*> scans = machinetest::ScannedFeatures(m_document.GetStore());
+        return scans.empty() ? nullptr : scans.back();
+    }
+
+    std::vector<Vec3> FeatureHits()
+    {
+        const ent_tp* feature = Feature();
         std::vector<Vec3> points;
-        if (!m_feature || !m_feature->m_hitList)
+        if (!feature || !feature->m_hitList)
             return points;
-        for (POSITION pos = m_feature->m_hitList->GetHeadPosition(); pos;) {
-            const auto* hit = static_cast<const hit_tp*>(m_feature->m_hitList->GetNext(pos));
+        for (POSITION pos = feature->m_hitList->GetHeadPosition(); pos;) {
+            const auto* hit = static_cast<const hit_tp*>(feature->m_hitList->GetNext(pos));
             points.push_back(Vec3::FromArray(hit->m_position));
         }
         return points;
@@ -108,17 +116,11 @@ protected:
     testsupport::FakeStatusLine m_status;
     ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, static_cast<IScanHost&>(*this),
                         static_cast<IScanEngineHost&>(*this)};
-    ent_tp* m_feature = nullptr;
     int m_ended = 0;
     std::vector<unsigned> m_prompts;
 
 private:
-    // The scanning area's host: the feature through the measure commands, the test's clock.
-    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
-    {
-        m_feature = m_measure.CreateScanFeature(code, clip, clipZ);
-        return m_feature;
-    }
+    // The scanning area's host: the test's clock.
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
 
     // The engine's host.
@@ -171,8 +173,8 @@ TEST_F(ScanEngineTest, GridScanOfTheTopFaceGivesPointsOnIt)
     m_engine.SetPath(path, GridSettings());
     RunScan();
 
-    ASSERT_NE(m_feature, nullptr);
-    EXPECT_EQ(m_feature->m_subtype, 521);
+    ASSERT_NE(Feature(), nullptr);
+    EXPECT_EQ(Feature()->m_subtype, 521);
     EXPECT_EQ(m_ended, 1);
     const std::vector<Vec3> hits = FeatureHits();
     ASSERT_EQ(hits.size(), path.size());
@@ -183,8 +185,8 @@ TEST_F(ScanEngineTest, GridScanOfTheTopFaceGivesPointsOnIt)
         EXPECT_NEAR(std::hypot(hits[i].x - path[i].x, hits[i].y - path[i].y), 0.0, kHitTolerance);
     }
     // The feature keeps the scan's motion path: the first stand-off, then each touch.
-    ASSERT_NE(m_feature->m_motionPath, nullptr);
-    EXPECT_GE(m_feature->m_motionPath->GetSize(), static_cast<int>(path.size()));
+    ASSERT_NE(Feature()->m_motionPath, nullptr);
+    EXPECT_GE(Feature()->m_motionPath->GetSize(), static_cast<int>(path.size()));
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_machine->GetMode(), 0); // back to the joystick
 }
@@ -264,7 +266,7 @@ TEST_F(ScanEngineTest, CancelledReadinessPromptSendsNoMove)
     for (const SMachineCall& c : m_machine->GetCallLog())
         EXPECT_NE(c.name, "MoveToBlended");
     EXPECT_TRUE(m_engine.IsPaused());
-    EXPECT_EQ(m_feature, nullptr);
+    EXPECT_EQ(Feature(), nullptr);
     EXPECT_EQ(script.MessageBoxes().size(), 1u);
 }
 
@@ -277,7 +279,7 @@ TEST_F(ScanEngineTest, ConstantClearanceSendsTheWholePathAtTheScanLevel)
     settings.clearanceZ = kTopFace;
     m_engine.SetPath(path, settings);
     RunScan();
-    ASSERT_NE(m_feature, nullptr);
+    ASSERT_NE(Feature(), nullptr);
     EXPECT_EQ(FeatureHits().size(), path.size());
     for (const SMachineCall& c : m_machine->GetCallLog()) {
         if (c.name == "MoveToBlended") {
@@ -296,7 +298,7 @@ TEST_F(ScanEngineTest, ClippingPlaneDropsHitsBelowIt)
     settings.clipZ = kTopFace + kTipRadius;
     m_engine.SetPath(path, settings);
     RunScan();
-    ASSERT_NE(m_feature, nullptr);
+    ASSERT_NE(Feature(), nullptr);
     const std::vector<Vec3> hits = FeatureHits();
     EXPECT_GT(hits.size(), 0u);
     EXPECT_LT(hits.size(), path.size());
@@ -325,7 +327,7 @@ TEST_F(ScanEngineTest, ContinueAfterADriveErrorGoesOnWithThePointUnderWay)
     constexpr std::size_t kTakenBefore = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_feature = nullptr;
+        m_document.GetStore().ReplaceProgram(nullptr); // the scan of the case before goes
         m_ended = 0;
         m_jostrel.Attach(nullptr); // before the machine of the case before goes
         Connect(true);
@@ -343,11 +345,11 @@ TEST_F(ScanEngineTest, ContinueAfterADriveErrorGoesOnWithThePointUnderWay)
         ASSERT_TRUE(m_clock.RunUntilIdle());
         ASSERT_TRUE(m_link.IsDccErrorDialogOpen());
         EXPECT_EQ(m_link.Session().Hits().size(), kTakenBefore);
-        EXPECT_EQ(m_feature, nullptr) << "the scan waits on the error";
+        EXPECT_EQ(Feature(), nullptr) << "the scan waits on the error";
 
         m_link.DccErrorDialog()->ContinueIfOpen();
         ASSERT_TRUE(m_clock.RunUntilIdle());
-        ASSERT_NE(m_feature, nullptr);
+        ASSERT_NE(Feature(), nullptr);
         EXPECT_EQ(m_ended, 1);
         std::vector<Vec3> expected = path;
         if (c.pointPassedOver)

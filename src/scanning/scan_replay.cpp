@@ -110,7 +110,7 @@ void ScanReplay::OnTouch()
     m_session.SetCommand(0);
     m_session.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());
-    m_host.CreateScanFeature(kScannedPoints, false, 0.0);
+    m_session.StoreScanFeature(kScannedPoints, false, 0.0);
 }
 
 bool ScanReplay::ResumeAfterError(bool pointMissed)

@@ -36,8 +36,8 @@ public:
     static constexpr int kScannedPoints = 521;
 
     /// The services must outlive the replay.
-    ScanReplay(IMotionService& motion, IMeasuringSession& session, IStatusLine& status, IScanHost& host)
-        : m_motion(motion), m_session(session), m_status(status), m_host(host) {}
+    ScanReplay(IMotionService& motion, IMeasuringSession& session, IStatusLine& status)
+        : m_motion(motion), m_session(session), m_status(status) {}
 
     /// Drives the recorded scan from its first move, reached at the higher of the probe's
     /// and the move's heights: kWaiting while its touches come in,
@@ -66,7 +66,6 @@ private:
     IMotionService& m_motion;
     IMeasuringSession& m_session;
     IStatusLine& m_status;
-    IScanHost& m_host;
     std::vector<ScanReplayMove> m_moves;
     std::size_t m_next = 0;
     int m_touches = 0;     ///< probing moves in the path

@@ -89,25 +89,13 @@ TEST(BuildScanReplayMovesTest, TakesMovesAndTouchesInTheirOrder)
     }
 }
 
-/// The scanning area's host of the replay and the engine: the feature through the measure
-/// commands, as the main window makes it, and the test's clock.
+/// The scanning area's host of the engine: the test's clock.
 class ReplayHost : public IScanHost {
 public:
-    ReplayHost(MeasureCommands& measure, std::vector<ent_tp*>& features, const CManualScheduler& clock)
-        : m_measure(measure), m_features(features), m_clock(clock)
-    {
-    }
-    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override
-    {
-        m_features.push_back(m_measure.CreateScanFeature(code, clip, clipZ));
-        return m_features.back();
-    }
+    explicit ReplayHost(const CManualScheduler& clock) : m_clock(clock) {}
     double Now() override { return static_cast<double>(m_clock.NowMs()) / 1000.0; }
 
-
 private:
-    MeasureCommands& m_measure;
-    std::vector<ent_tp*>& m_features;
     const CManualScheduler& m_clock;
 };
 
@@ -162,7 +150,8 @@ protected:
         EXPECT_TRUE(m_engine.Prepare());
         m_machine->OperatorSignal(2);
         m_clock.RunUntilIdle();
-        return m_features.empty() ? nullptr : m_features.back();
+        const std::vector<ent_tp*> scans = machinetest::ScannedFeatures(m_document.GetStore());
+        return scans.empty() ? nullptr : scans.back();
     }
 
     static std::vector<Vec3> Hits(const ent_tp& f)
@@ -185,11 +174,10 @@ protected:
     std::unique_ptr<CSimulatedMachine> m_machine;
     CJostrel m_jostrel;
     testsupport::FakeStatusLine m_status;
-    std::vector<ent_tp*> m_features;
-    ReplayHost m_replayHost{m_measure, m_features, m_clock};
+    ReplayHost m_replayHost{m_clock};
     ScanEngine m_engine{m_link.Motion(), m_link.Session(), m_status, m_replayHost,
                         static_cast<IScanEngineHost&>(*this)};
-    ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status, m_replayHost};
+    ScanReplay m_replay{m_link.Motion(), m_link.Session(), m_status};
 
 private:
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
@@ -252,14 +240,14 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
 
     EXPECT_FALSE(m_replay.IsRunning());
     EXPECT_EQ(CountCalls("ProbeAt"), static_cast<int>(taughtHits.size()));
-    ASSERT_EQ(m_features.size(), 2u);
-    const std::vector<Vec3> runHits = Hits(*m_features.back());
+    ASSERT_EQ(machinetest::ScannedFeatures(m_document.GetStore()).size(), 2u);
+    const std::vector<Vec3> runHits = Hits(*machinetest::ScannedFeatures(m_document.GetStore()).back());
     ASSERT_EQ(runHits.size(), taughtHits.size());
     for (std::size_t i = 0; i < runHits.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(Distance(runHits[i], taughtHits[i]), 0.0, kPairTolerance);
     }
-    EXPECT_EQ(m_features.back()->m_subtype, 521);
+    EXPECT_EQ(machinetest::ScannedFeatures(m_document.GetStore()).back()->m_subtype, 521);
     EXPECT_EQ(m_run.advances, advances + 1) << "the feature goes on with the run";
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_link.HitsToGo(), -1);
@@ -314,7 +302,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
     constexpr std::size_t kTakenBefore = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_features.clear();
+        m_document.GetStore().ReplaceProgram(nullptr); // the scans of the case before go
         m_jostrel.Attach(nullptr); // before the machine of the case before goes
         Connect(true);
         const ent_tp* taught = TeachTopFaceScan();
@@ -339,10 +327,10 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         m_link.DccErrorDialog()->ContinueIfOpen();
         ASSERT_TRUE(m_clock.RunUntilIdle());
         EXPECT_FALSE(m_replay.IsRunning());
-        ASSERT_EQ(m_features.size(), 2u);
+        ASSERT_EQ(machinetest::ScannedFeatures(m_document.GetStore()).size(), 2u);
         if (c.touchPassedOver)
             expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(kTakenBefore));
-        const std::vector<Vec3> runHits = Hits(*m_features.back());
+        const std::vector<Vec3> runHits = Hits(*machinetest::ScannedFeatures(m_document.GetStore()).back());
         ASSERT_EQ(runHits.size(), expected.size());
         for (std::size_t i = 0; i < runHits.size(); ++i) {
             SCOPED_TRACE(i);

@@ -1,7 +1,6 @@
 #include "shell/scan_host.h"
 
 #include "machine/machine_link.h"
-#include "machine/measure/measure_commands.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profile_band.h"
 #include "shell/device_clock.h"
@@ -9,11 +8,6 @@
 #include "shell/services/frame_services.h"
 
 #include <chrono>
-
-ent_tp* CScanHost::CreateScanFeature(int code, bool clip, double clipZ)
-{
-    return m_frame.m_measure.CreateScanFeature(code, clip, clipZ);
-}
 
 double CScanHost::Now()
 {
@@ -24,7 +18,7 @@ double CScanHost::Now()
 }
 
 CScanLink::CScanLink(CMainFrame& frame)
-    : frame(frame), host(frame),
+    : frame(frame),
       commands(ScanContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
                            frame.m_services->document, frame.m_services->dialogs})
 {

@@ -1,5 +1,4 @@
-// The scanning area's host over the main frame: the scanned-points feature through the
-// measure commands, and the clock.
+// The scanning area's host: the program's clock (the simulator's while it runs).
 // The frame owns it with the area's object.
 #pragma once
 #include "scanning/scan_commands.h"
@@ -8,13 +7,7 @@ class CMainFrame;
 
 class CScanHost : public IScanHost {
 public:
-    explicit CScanHost(CMainFrame& frame) : m_frame(frame) {}
-
-    ent_tp* CreateScanFeature(int code, bool clip, double clipZ) override;
     double Now() override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 /// The scanning area in the frame: its host and its object, which takes the machine

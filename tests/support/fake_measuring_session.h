@@ -40,6 +40,13 @@ public:
         calls.push_back("ReleaseHits");
         MeasuringSession::ReleaseHits();
     }
+    /// Records the scan feature with the hits it would take, which it takes; stores nothing.
+    ent_tp* StoreScanFeature(int code, bool clip, double clipZ) override
+    {
+        scanFeatures.push_back({code, clip, clipZ, std::vector<hit_tp>(Hits().begin(), Hits().end())});
+        ReleaseHits();
+        return nullptr;
+    }
 
     /// Hits at the points (machine inches), each counted as AddHit counts it.
     void AddHitsAt(const std::vector<std::vector<double>>& points)
@@ -52,8 +59,16 @@ public:
         }
     }
 
+    struct ScanFeature {
+        int code;
+        bool clip;
+        double clipZ;
+        std::vector<hit_tp> hits;
+    };
+
     std::vector<std::string> calls;
     std::vector<unsigned> started; ///< measure commands started, in order
+    std::vector<ScanFeature> scanFeatures; ///< scan features asked for, in order
 };
 
 } // namespace testsupport

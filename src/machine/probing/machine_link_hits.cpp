@@ -88,6 +88,11 @@ void LinkSession::ResetHitDirections()
     g_hitDirectionMask = CAxisMask(0);
 }
 
+ent_tp* LinkSession::StoreScanFeature(int code, bool clip, double clipZ)
+{
+    return m_link.Measure().CreateScanFeature(code, clip, clipZ);
+}
+
 void LinkSession::AbortDccPoint()
 {
     m_link.Measure().OnAbortDccPoint();
