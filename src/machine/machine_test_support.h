@@ -42,10 +42,10 @@ public:
     bool StartTimer(std::uintptr_t, unsigned) override { return false; }
     void StopTimer(std::uintptr_t) override {}
 
-    void MakeComputations(IProgramDocument& document, IHitSource& hits, IMotionService& motion)
+    void MakeComputations(IProgramDocument& document, IHitSource& hits, IMotionService& motion, IRunProgress& run)
     {
         m_computations =
-            std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), document, hits, motion);
+            std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), document, hits, motion, run);
     }
 
     MachineLink* m_link = nullptr;
@@ -57,13 +57,11 @@ public:
     CJostrel* m_jostrel = nullptr;
     CObList* m_runList = nullptr;
     bool m_singleStepMode = false;
-    bool m_remeasureRequest = false;
     int m_probeDatabaseSaves = 0;
     int m_readoutUpdates = 0;
 
 private:
     // The computations' host, over the same program and the link's direction sums.
-    void RequestRemeasure() override { m_remeasureRequest = true; }
     const double* GetDirectionSum() override { return m_link->DirectionSum(); }
     double* GetOffsetHit() override { return m_link->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -82,7 +80,7 @@ public:
           m_measure(m_link)
     {
         m_machineHost.m_link = &m_link;
-        m_machineHost.MakeComputations(m_document, m_link.Session(), m_link.Motion());
+        m_machineHost.MakeComputations(m_document, m_link.Session(), m_link.Motion(), m_run);
         m_status.m_onShow = [this](const std::string& text) {
             if (text.empty())
                 m_link.SetHitsToGo(-1);

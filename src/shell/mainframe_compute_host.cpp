@@ -14,7 +14,6 @@ class CFrameComputeHost : public IComputeHost {
 public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
-    void RequestRemeasure() override { m_frame.m_run->engine.State().remeasureRequest = true; }
     const double* GetDirectionSum() override { return m_frame.m_machine->DirectionSum(); }
     double* GetOffsetHit() override { return m_frame.m_machine->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -31,6 +30,6 @@ private:
 std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
 {
     return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_services->document,
-                                                 frame.m_machine->Session(),
-                                                 frame.m_machine->Motion());
+                                                 frame.m_machine->Session(), frame.m_machine->Motion(),
+                                                 frame.m_services->run);
 }

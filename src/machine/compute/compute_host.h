@@ -1,6 +1,6 @@
 // What the feature computations ask of the program around them: the hooks for messages
-// and results, the hit link's direction sums and the run. The program, its selection and
-// its recovery copy come through the program document. The shell implements it over the
+// and results and the hit link's direction sums. The program, its selection and its
+// recovery copy come through the program document; the run through its progress service. The shell implements it over the
 // main frame; tests script one.
 #pragma once
 #include <cstdint>
@@ -13,8 +13,6 @@ public:
     virtual ~IComputeHost() = default;
     /// Messages, questions, the tolerance sheet and the result lines; null: silent.
     [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
-    /// The run measures the current feature again.
-    virtual void RequestRemeasure() = 0;
     /// Sum of the approach directions of the feature's hits (machine axes).
     [[nodiscard]] virtual const double* GetDirectionSum() = 0;
     /// The last hit moved 0.002 back against its approach.

@@ -18,6 +18,7 @@
 #include "model/main_object.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -40,7 +41,7 @@ void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, FitMode mode, co
     fields.location = location;
 }
 
-bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formError)
+bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& motion, double formError)
 {
     if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
         return false;
@@ -48,7 +49,7 @@ bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formErr
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
     if (g_runState > 0 && !motion.IsDccMachine())
-        host.RequestRemeasure();
+        run.RequestRemeasure();
     return true;
 }
 

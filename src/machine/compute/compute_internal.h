@@ -10,6 +10,7 @@ class IComputeHost;
 class IHitSource;
 class IMotionService;
 class IProgramDocument;
+class IRunProgress;
 class ent_tp;
 struct FeatureFields;
 
@@ -24,7 +25,7 @@ inline constexpr int kAutoDirectionBit = 17;
 /// The form test of the common pattern: a form error (inches) above the limit, with the
 /// test switched on, asks the operator. True when the computation must end because the
 /// operator measures again (a non-DCC run is then asked to re-measure).
-[[nodiscard]] bool RemeasureForForm(IComputeHost& host, IMotionService& motion, double formError);
+[[nodiscard]] bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& motion, double formError);
 
 /// A new record through the tolerance sheet into the feature list; null for null.
 ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);

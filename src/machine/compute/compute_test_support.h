@@ -72,7 +72,6 @@ public:
 class ScriptedComputeHost : public IComputeHost {
 public:
     CComputeHooks* GetHooks() override { return hooks; }
-    void RequestRemeasure() override { remeasureRequest = true; }
     const double* GetDirectionSum() override { return directionSum; }
     double* GetOffsetHit() override { return offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
@@ -88,7 +87,6 @@ public:
     FeatureStore store;                 ///< the program, behind the test's document
     HitBuffer hits;
     CComputeHooks* hooks = nullptr;
-    bool remeasureRequest = false;
     double directionSum[3] = {};
     double offsetHit[3] = {};
 };
@@ -137,7 +135,8 @@ protected:
     ScriptedComputeHost m_host;
     testsupport::FakeProgramDocument m_computeDocument{m_host.store};
     testsupport::FakeMotionService m_motion;
-    FeatureComputations m_computations{m_host, m_computeDocument, m_host.hits, m_motion};
+    testsupport::FakeRunProgress m_computeRun;
+    FeatureComputations m_computations{m_host, m_computeDocument, m_host.hits, m_motion, m_computeRun};
     ScriptedHooks m_hooks;
 };
 

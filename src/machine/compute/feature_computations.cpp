@@ -36,14 +36,15 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 } // namespace
 
 FeatureComputations::FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits,
-                                         IMotionService& motion)
-    : m_host(host), m_document(document), m_hits(hits), m_motion(motion)
+                                         IMotionService& motion, IRunProgress& run)
+    : m_host(host), m_document(document), m_hits(hits), m_motion(motion), m_run(run)
 {
 }
 
 FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document,
-                                         IHitSource& hits, IMotionService& motion)
-    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_document(document), m_hits(hits), m_motion(motion)
+                                         IHitSource& hits, IMotionService& motion, IRunProgress& run)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_document(document), m_hits(hits), m_motion(motion),
+      m_run(run)
 {
 }
 
@@ -148,7 +149,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     const double form = computestep::LineStraightness(m_hits.Hits(), start, end, g_currentPcs, g_planeCode);
     PcsToMachine(start, start, g_currentPcs, true);
     PcsToMachine(end, end, g_currentPcs, true);
-    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_motion, form))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
 
     if (mode == FitMode::kAutoMeasured && m_lineTaught) {
@@ -197,7 +198,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (!FitHitPlane(m_hits.Hits(), normal, point, sumSquares, ToByte(mode), 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
-    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_motion, flatness))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, flatness))
         return;
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != FitMode::kFitted)
         g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);

@@ -15,15 +15,17 @@ class IComputeHost;
 class IHitSource;
 class IProgramDocument;
 class IMotionService;
+class IRunProgress;
 
 class FeatureComputations {
 public:
-    /// The host, the document, the hits and the motion service outlive the computations.
-    /// The hits are the measuring session's; a stored feature takes them.
-    FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits, IMotionService& motion);
+    /// The host, the document, the hits, the motion service and the run outlive the
+    /// computations. The hits are the measuring session's; a stored feature takes them.
+    FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits, IMotionService& motion,
+                        IRunProgress& run);
     /// The computations own the host.
     FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document, IHitSource& hits,
-                        IMotionService& motion);
+                        IMotionService& motion, IRunProgress& run);
     ~FeatureComputations();
     FeatureComputations(const FeatureComputations&) = delete;
     FeatureComputations& operator=(const FeatureComputations&) = delete;
@@ -68,4 +70,5 @@ private:
     IProgramDocument& m_document;
     IHitSource& m_hits;
     IMotionService& m_motion;
+    IRunProgress& m_run;
 };

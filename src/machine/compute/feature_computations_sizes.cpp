@@ -98,7 +98,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     }
     if (mode != FitMode::kFitted) {
         const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, g_currentPcs);
-        if (computestep::RemeasureForForm(m_host, m_motion, form))
+        if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
             return;
     }
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -166,7 +166,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     const double form = RadialFormError(centre, m_hits.Hits(), '9', g_currentPcs);
-    if (computestep::RemeasureForForm(m_host, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
@@ -195,7 +195,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
         computestep::Message(m_host, kNoCylinder);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
     // Ends symmetric about the axis point nearest the hits' centroid.
     double e1[3];
@@ -242,7 +242,7 @@ void FeatureComputations::ComputeCone(FitMode mode)
         computestep::Message(m_host, kNoCone);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
     const char axisPlane = computestep::AxisPlaneCode(direction, g_currentPcs);
     double pierce[3];

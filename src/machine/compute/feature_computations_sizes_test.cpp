@@ -112,7 +112,7 @@ TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
     m_computations.ComputeCircle(FitMode::kMeasured, false);
     EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_EQ(LastRecord(), nullptr);
-    EXPECT_TRUE(m_host.remeasureRequest);
+    EXPECT_TRUE(m_computeRun.remeasureRequest);
     EXPECT_EQ(m_hooks.refreshes, 0);
 }
 
