@@ -137,8 +137,6 @@ namespace {
 
 class Host : public IProfileCommandsHost {
 public:
-    std::span<const hit_tp> LiveHits() override { return {}; }
-    int CurrentCommand() override { return 0; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return nullptr; }
     IMeasuringSession* Session() override { return nullptr; }

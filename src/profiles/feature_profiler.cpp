@@ -10,6 +10,7 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
+#include "model/services/measured_command.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/stylus_db.h"
@@ -142,10 +143,10 @@ BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
     ON_COMMAND_RANGE(CFeatureProfiler::kSetNominal, CFeatureProfiler::kClearNominal, OnMenuCommand)
 END_MESSAGE_MAP()
 
-CFeatureProfiler::CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status,
-                                   IRunProgress& run, ent_tp* feature, CWnd* parent)
+CFeatureProfiler::CFeatureProfiler(IProfileHost& host, const IMeasuredCommand* measured, IProgramDocument& document,
+                                   IStatusLine& status, IRunProgress& run, ent_tp* feature, CWnd* parent)
     : CDialogDefault(IDD, parent), m_boundFeature(feature), m_bound(feature != nullptr), m_host(host),
-      m_document(document), m_status(status), m_run(run)
+      m_measured(measured), m_document(document), m_status(status), m_run(run)
 {
     // Other parts read the plane code of the feature on show.
     if (feature)
@@ -321,7 +322,7 @@ void CFeatureProfiler::BuildProfileData()
             for (POSITION pos = m_boundFeature->m_hitList->GetHeadPosition(); pos;)
                 m_hitCopies.push_back(*static_cast<const hit_tp*>(m_boundFeature->m_hitList->GetNext(pos)));
     } else {
-        const std::span<const hit_tp> live = m_host.LiveHits();
+        const std::span<const hit_tp> live = m_measured ? m_measured->Hits() : std::span<const hit_tp>();
         m_hitCopies.assign(live.begin(), live.end());
         if (m_hitCopies.empty()) {
             m_mainView = 0;
@@ -336,7 +337,7 @@ void CFeatureProfiler::BuildProfileData()
 
     // A plane (being measured, or bound) gives a planar profile; anything else does not,
     // so a frame of an earlier plane is never used again.
-    const int command = m_bound ? 0 : m_host.CurrentCommand();
+    const int command = m_bound || !m_measured ? 0 : m_measured->Command();
     const bool planeTest = m_bound ? (m_boundFeature && m_boundFeature->m_kind == Kind::Plane)
                                    : (command == static_cast<int>(cmd::kMeasurePlane) ||
                                       command == static_cast<int>(cmd::kMeasurePlaneMulti));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class IMeasuredCommand;
 class IProfileHost;
 class IProgramDocument;
 class IRunProgress;
@@ -52,10 +53,10 @@ public:
     static constexpr UINT kHeavyLines = 648, kSetNominal = 40242, kClearNominal = 40243;
     static constexpr UINT kProfileEvaluator = 8779;
 
-    /// Bound viewer when feature is not null, else the live viewer.
-    CFeatureProfiler(IProfileHost& host, IProgramDocument& document, IStatusLine& status, IRunProgress& run,
-                     ent_tp* feature,
-                     CWnd* parent);
+    /// Bound viewer when feature is not null, else the live viewer, which shows the hits of
+    /// the command being measured (none without `measured`).
+    CFeatureProfiler(IProfileHost& host, const IMeasuredCommand* measured, IProgramDocument& document,
+                     IStatusLine& status, IRunProgress& run, ent_tp* feature, CWnd* parent);
     ~CFeatureProfiler() override;
 
     /// Creates the window modeless; hidden.
@@ -154,6 +155,7 @@ private:
     void DrawArea(UINT id, bool legend);
 
     IProfileHost& m_host;
+    const IMeasuredCommand* m_measured;
     IProgramDocument& m_document;
     IStatusLine& m_status;
     IRunProgress& m_run;

@@ -45,11 +45,9 @@ namespace {
 
 class ScriptedProfileHost : public IProfileCommandsHost {
 public:
-    std::span<const hit_tp> LiveHits() override { return m_hits; }
-    int CurrentCommand() override { return m_command; }
     void FocusMainWindow() override {}
     IWhiskerDisplay* WhiskerDisplay() override { return m_whiskers; }
-    IMeasuringSession* Session() override { return nullptr; }
+    IMeasuringSession* Session() override { return &m_session; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
     void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
     bool AskFeatureNumber(int, int& number) override
@@ -60,8 +58,15 @@ public:
     int m_featureNumber = 0;
     IWhiskerDisplay* m_whiskers = nullptr;
 
-    std::vector<hit_tp> m_hits;
-    int m_command = 0;
+    /// The measurement in progress: the live viewer's hits and command.
+    void Measuring(int command, const std::vector<hit_tp>& hits)
+    {
+        m_session.ReleaseHits();
+        for (const hit_tp& h : hits)
+            m_session.AddHit(h);
+        m_session.SetCommand(command);
+    }
+    MeasuringSession m_session;
     std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
@@ -162,7 +167,7 @@ struct ProfilerTest : ::testing::Test {
 
 TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -182,21 +187,19 @@ TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 
 TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 {
-    host.m_hits = kPlaneHits;
-    host.m_command = static_cast<int>(cmd::kMeasurePlane);
-    CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
+    host.Measuring(static_cast<int>(cmd::kMeasurePlane), kPlaneHits);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
     // Another command: the points are shown in the current PCS and tested against nothing.
-    host.m_command = static_cast<int>(cmd::kMeasureCircle);
+    host.Measuring(static_cast<int>(cmd::kMeasureCircle), kPlaneHits);
     viewer.UpdateProfile(false);
     EXPECT_FALSE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "");
     EXPECT_NEAR(viewer.m_data.points[0].deviation, 1.002, 1e-12);
     // Too few hits for a plane: not planar either.
-    host.m_command = static_cast<int>(cmd::kMeasurePlane);
-    host.m_hits.resize(2);
+    host.Measuring(static_cast<int>(cmd::kMeasurePlane), {kPlaneHits[0], kPlaneHits[1]});
     viewer.UpdateProfile(false);
     EXPECT_FALSE(viewer.m_planar);
 }
@@ -211,9 +214,8 @@ TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.m_hits.assign(kPlaneHits.begin(), kPlaneHits.begin() + static_cast<std::ptrdiff_t>(c.hits));
-        host.m_command = c.command;
-        CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
+        host.Measuring(c.command, {kPlaneHits.begin(), kPlaneHits.begin() + static_cast<std::ptrdiff_t>(c.hits)});
+        CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         EXPECT_EQ(viewer.m_planar, c.planar);
         for (int row = 0; row < 6; ++row)
@@ -226,7 +228,7 @@ TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
 
 TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 {
-    CFeatureProfiler viewer(host, document, status, run, nullptr, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_EQ(viewer.RowLabel(4), "Points in Profile");
     EXPECT_EQ(viewer.RowValue(4), "0");
@@ -235,7 +237,7 @@ TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 
 TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_unitFactor = 25.4;
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
@@ -247,7 +249,7 @@ TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 {
     CScriptedDriver script;
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
     struct Case {
@@ -275,7 +277,7 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 
 TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_upperLimit = viewer.m_lowerLimit = 0.0;
     viewer.m_showTails = true;
@@ -293,7 +295,7 @@ TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 
 TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
     viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
@@ -323,7 +325,7 @@ TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 // whole label lay outside the plot.
 TEST_F(ProfilerTest, TheVerticalAxisLabelStandsInsideThePlot)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CRecordingDC dc(100, CSize(800, 800));
     DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
@@ -339,7 +341,7 @@ TEST_F(ProfilerTest, TheVerticalAxisLabelStandsInsideThePlot)
 
 TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     const PlotPoint& p = viewer.m_data.points[1];
     // The pixel where the point lands at 96 dpi, 4 pixels in from the bottom left.
@@ -366,7 +368,7 @@ TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 // button takes it away.
 TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.ShowWindow(SW_SHOW);
     CWnd* area = viewer.GetDlgItem(CFeatureProfiler::kPlotArea);
@@ -454,7 +456,7 @@ TEST_F(ProfilerTest, TheViewerOpensWhereTheLastOneStood)
 
 TEST_F(ProfilerTest, LegendListsSixEntries)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     CRecordingDC dc(100, CSize(400, 400));
     DrawProfileLegend(dc, viewer.MakeView(), 200, 130);
     EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"Highest Point", "Lowest Point", "In Profile - Low",
@@ -469,7 +471,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
     const Case cases[] = {{"1-Up", 0, 1}, {"2-Up", 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+        CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         viewer.m_layout = c.layout;
         viewer.m_upperView = 1;
@@ -495,7 +497,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
 
 TEST_F(ProfilerTest, FailedPrintStartRestoresTheViewAndSaysSo)
 {
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     RefusingDevice device;
     EXPECT_FALSE(viewer.PrintTo(device));
@@ -638,7 +640,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     ResetProfileCache();
     FrameSpan before, after;
     {
-        CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+        CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         RecordingDevice first;
         ASSERT_TRUE(viewer.PrintTo(first));
@@ -669,7 +671,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     EXPECT_EQ(after.width, 650);
     EXPECT_EQ(after.corner.x - before.corner.x, 50);
     // A new viewer prints with the margins the last one kept.
-    CFeatureProfiler reopened(host, document, status, run, plane, nullptr);
+    CFeatureProfiler reopened(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(reopened.CreateWindowed(nullptr));
     EXPECT_EQ(reopened.m_margins[2], 1000.0);
     RecordingDevice third;
@@ -690,7 +692,7 @@ TEST_F(ProfilerTest, ProfileEvaluatorFromTheMenuDrivesTheView)
         int clears = 0;
     } display;
     host.m_whiskers = &display;
-    CFeatureProfiler viewer(host, document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CScriptedDriver script;
     script.OnDialog(CWhiskerPlot::IDD, [](CDialogScript& d) {

@@ -84,9 +84,9 @@ ent_tp* ReferencedFeature(MainObject* program, const ent_tp& step)
 CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
-    auto viewer =
-        std::make_unique<CFeatureProfiler>(m_host, m_document, m_status, m_run, feature, m_dialogs.GetMainWindow());
     IMeasuringSession* session = m_host.Session();
+    auto viewer = std::make_unique<CFeatureProfiler>(m_host, session, m_document, m_status, m_run, feature,
+                                                     m_dialogs.GetMainWindow());
     if (!feature && session) {
         session->Subscribe(*viewer);
         // The frame may delete the viewer itself: it stops following the hits then.

@@ -1,5 +1,5 @@
-// What the profile viewers need of the main window beyond the shared services: its hits,
-// its current command, the keyboard focus and the 3-D view's profile display. The shell implements it; tests
+// What the profile viewers need of the main window beyond the shared services: the keyboard
+// focus and the 3-D view's profile display. The shell implements it; tests
 // script one.
 #pragma once
 #include "model/hit_tp.h"
@@ -14,10 +14,6 @@ class ent_tp;
 class IProfileHost {
 public:
     virtual ~IProfileHost() = default;
-    /// The hits of the measurement in progress (machine coordinates, inches).
-    [[nodiscard]] virtual std::span<const hit_tp> LiveHits() = 0;
-    /// The command being measured; 0 none.
-    [[nodiscard]] virtual int CurrentCommand() = 0;
     /// Gives the keyboard focus back to the main window.
     virtual void FocusMainWindow() = 0;
     /// The 3-D view's profile display that the Profile Evaluator drives; null without one.

@@ -34,16 +34,6 @@ void CWhiskerDisplayLink::ClearProfileList()
         graphics->ClearProfileList();
 }
 
-std::span<const hit_tp> CProfileFrameHost::LiveHits()
-{
-    return m_frame.m_machine ? m_frame.m_machine->Session().Hits() : std::span<const hit_tp>();
-}
-
-int CProfileFrameHost::CurrentCommand()
-{
-    return m_frame.m_machine ? m_frame.m_machine->Session().Command() : 0;
-}
-
 void CProfileFrameHost::FocusMainWindow()
 {
     if (m_frame.GetSafeHwnd())

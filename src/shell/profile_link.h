@@ -22,8 +22,6 @@ class CProfileFrameHost : public IProfileCommandsHost {
 public:
     explicit CProfileFrameHost(CMainFrame& frame) : m_frame(frame), m_whiskers(frame) {}
 
-    std::span<const hit_tp> LiveHits() override;
-    int CurrentCommand() override;
     void FocusMainWindow() override;
     IMeasuringSession* Session() override;
     CProfiler*& ProfilerSlot() override;
