@@ -12,6 +12,7 @@
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -37,9 +38,10 @@ constexpr unsigned kReferencesKeepOrder = 59220;
 
 } // namespace
 
-EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                           IStatusLine& status, IMotionService& motion, IRunProgress& run)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_status(status), m_motion(motion), m_run(run)
+EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IMainWindowService& window,
+                           IOperatorDialogs& dialogs, IStatusLine& status, IMotionService& motion, IRunProgress& run)
+    : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_status(status), m_motion(motion),
+      m_run(run)
 {
 }
 
@@ -121,8 +123,8 @@ bool EditCommands::AskFeatureNumber(std::int32_t initial, unsigned messageId, un
 
 void EditCommands::ListChanged()
 {
-    m_document.RebuildResultList(false);
-    m_document.RefreshGraphics();
+    m_window.RebuildResultList(false);
+    m_window.RefreshGraphics();
     m_document.SaveRecoveryCopy();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class IEditingHost;
+class IMainWindowService;
 class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -18,8 +19,8 @@ class ent_tp;
 class EditCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    EditCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IStatusLine& status,
-                 IMotionService& motion, IRunProgress& run);
+    EditCommands(IEditingHost& host, IProgramDocument& document, IMainWindowService& window,
+                 IOperatorDialogs& dialogs, IStatusLine& status, IMotionService& motion, IRunProgress& run);
     EditCommands(const EditCommands&) = delete;
     EditCommands& operator=(const EditCommands&) = delete;
 
@@ -64,6 +65,7 @@ private:
 
     IEditingHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IStatusLine& m_status;
     IMotionService& m_motion;

@@ -49,12 +49,13 @@ public: // the table cases' steps reach the commands and the fakes
 
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_run;
-    editingtest::ScriptedEditingHost m_host{m_store, m_document};
-    EditCommands m_commands{m_host, m_document, m_dialogs, m_status, m_motion, m_run};
+    editingtest::ScriptedEditingHost m_host{m_store, m_window};
+    EditCommands m_commands{m_host, m_document, m_window, m_dialogs, m_status, m_motion, m_run};
 };
 
 // The program as a file would hold it: stored and read back through the archive.
@@ -484,7 +485,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
             f->m_label = label;
             f->m_featureNumber = t.m_store.TakeNextFeatureNumber();
             t.m_store.AddFeature(f);
-            t.m_document.RebuildResultList(false); // the new feature's result lines, shown in place
+            t.m_window.RebuildResultList(false); // the new feature's result lines, shown in place
             t.m_commands.EndInsertion();
         });
     };
@@ -529,7 +530,7 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
         m_store.ResetNumbering();
         for (const char* label : {"a", "b", "c", "d"})
             Add(Kind::Point, label);
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
         for (const Op& op : c.ops) {
             op(*this);
             EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "results list after a step";

@@ -81,9 +81,10 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
-    editingtest::ScriptedEditingHost m_host{m_store, m_document};
+    editingtest::ScriptedEditingHost m_host{m_store, m_window};
     MotionPointCommands m_commands{m_host, m_document, m_dialogs, m_motion};
 };
 

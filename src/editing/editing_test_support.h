@@ -1,6 +1,6 @@
 // Small programs for the editing tests: records of a kind with a number, an id and a label,
 // and a scripted host that remembers what the results list and the 3-D view showed when the
-// program document last refreshed them.
+// main window last refreshed them.
 #pragma once
 #include "editing/editing_host.h"
 #include "model/ent_tp.h"
@@ -59,11 +59,11 @@ inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string&
 
 class ScriptedEditingHost : public IEditingHost {
 public:
-    /// Watches the document's refreshes of the results list and the 3-D view.
-    ScriptedEditingHost(FeatureStore& store, testsupport::FakeProgramDocument& document) : m_store(store)
+    /// Watches the main window's refreshes of the results list and the 3-D view.
+    ScriptedEditingHost(FeatureStore& store, testsupport::FakeMainWindowService& window) : m_store(store)
     {
-        document.m_onRebuild = [this] { m_results = LinesOf(m_store.m_program); };
-        document.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.m_program); };
+        window.m_onRebuild = [this] { m_results = LinesOf(m_store.m_program); };
+        window.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.m_program); };
     }
 
     void AbandonMeasurement() override { ++m_measurementsEnded; }

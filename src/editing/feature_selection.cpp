@@ -3,6 +3,7 @@
 #include "editing/feature_selection_host.h"
 #include "geometry/construct/gen_selector.h"
 #include "model/command_ids.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -183,10 +184,11 @@ BEGIN_MESSAGE_MAP(CFeatureSelection, CDialogDefault)
     ON_BN_CLICKED(CFeatureSelection::kMathFunctions, OnMathFunctions)
 END_MESSAGE_MAP()
 
-CFeatureSelection::CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, const MainObject* program,
-                                     int pcsCount, int currentPcs, bool jumpMode, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_host(host), m_document(document), m_program(program), m_pcsCount(pcsCount), m_currentPcs(currentPcs),
-      m_jumpMode(jumpMode)
+CFeatureSelection::CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document,
+                                     IMainWindowService& window, const MainObject* program, int pcsCount,
+                                     int currentPcs, bool jumpMode, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_document(document), m_window(window), m_program(program),
+      m_pcsCount(pcsCount), m_currentPcs(currentPcs), m_jumpMode(jumpMode)
 {
     // Each opening starts in ascending order.
     CFeatureSortListCtrl::s_descending = false;
@@ -392,7 +394,7 @@ void CFeatureSelection::OnMathFunctions()
         return;
     CollectSelection();
     if (selector.m_chosenId != 0)
-        m_document.PostCommand(static_cast<unsigned>(selector.m_chosenId));
+        m_window.PostCommand(static_cast<unsigned>(selector.m_chosenId));
 }
 
 void CFeatureSelection::OnOK()

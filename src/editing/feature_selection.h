@@ -14,6 +14,7 @@
 #include <vector>
 
 class IFeatureSelectionHost;
+class IMainWindowService;
 class IProgramDocument;
 class MainObject;
 
@@ -41,8 +42,8 @@ public:
     /// The program, the host and the document (whose selection OK fills) outlive the
     /// dialog. pcsCount: the PCSs the filter offers (`g_pcsSerial`); currentPcs: the serial
     /// of the current PCS.
-    CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, const MainObject* program,
-                      int pcsCount, int currentPcs, bool jumpMode, CWnd* parent = nullptr);
+    CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, IMainWindowService& window,
+                      const MainObject* program, int pcsCount, int currentPcs, bool jumpMode, CWnd* parent = nullptr);
     ~CFeatureSelection() override;
 
     BOOL OnInitDialog() override;
@@ -85,6 +86,7 @@ private:
 
     IFeatureSelectionHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     const MainObject* m_program;
     int m_pcsCount;
     int m_currentPcs;

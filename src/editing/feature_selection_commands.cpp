@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/measure_globals.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -38,8 +39,9 @@ std::int32_t LastNumber(const CObList& list)
 } // namespace
 
 FeatureSelectionCommands::FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document,
-                                                   IOperatorDialogs& dialogs, IRunProgress& run, EditCommands& edits)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_edits(edits)
+                                                   IMainWindowService& window, IOperatorDialogs& dialogs,
+                                                   IRunProgress& run, EditCommands& edits)
+    : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run), m_edits(edits)
 {
 }
 
@@ -63,8 +65,8 @@ bool FeatureSelectionCommands::OnCommand(unsigned id)
 
 void FeatureSelectionCommands::OnViewFeatureSelection()
 {
-    CFeatureSelection dialog(m_host, m_document, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(), false,
-                             m_dialogs.GetMainWindow());
+    CFeatureSelection dialog(m_host, m_document, m_window, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(),
+                             false, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     const unsigned command = dialog.GetCommand();
@@ -88,7 +90,8 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
     if (g_runState <= 0 || !program || !program->m_featureList)
         return;
     m_host.ClearGraphicPicks();
-    CFeatureSelection dialog(m_host, m_document, program, g_pcsSerial, CurrentPcsSerial(), true, m_dialogs.GetMainWindow());
+    CFeatureSelection dialog(m_host, m_document, m_window, program, g_pcsSerial, CurrentPcsSerial(), true,
+                             m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     g_constructCount = 1;
@@ -114,7 +117,7 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
         removed = true;
     }
     if (removed)
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
     if (LastNumber(list) < number)
         (void)m_run.ContinueRunAt(number);
 }

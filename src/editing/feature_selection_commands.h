@@ -10,15 +10,16 @@
 class CFeatureSelection;
 class EditCommands;
 class IFeatureSelectionHost;
+class IMainWindowService;
 class IOperatorDialogs;
-class IRunProgress;
 class IProgramDocument;
+class IRunProgress;
 
 class FeatureSelectionCommands : public ICommandArea {
 public:
     /// The host, the services and the edit commands outlive this object.
-    FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                             IRunProgress& run, EditCommands& edits);
+    FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document, IMainWindowService& window,
+                             IOperatorDialogs& dialogs, IRunProgress& run, EditCommands& edits);
     FeatureSelectionCommands(const FeatureSelectionCommands&) = delete;
     FeatureSelectionCommands& operator=(const FeatureSelectionCommands&) = delete;
 
@@ -36,6 +37,7 @@ public:
 private:
     IFeatureSelectionHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     EditCommands& m_edits;

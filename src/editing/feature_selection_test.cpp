@@ -100,14 +100,15 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_runProgress;
-    editingtest::ScriptedEditingHost m_editHost{m_store, m_document};
-    EditCommands m_edits{m_editHost, m_document, m_dialogs, m_status, m_motion, m_runProgress};
+    editingtest::ScriptedEditingHost m_editHost{m_store, m_window};
+    EditCommands m_edits{m_editHost, m_document, m_window, m_dialogs, m_status, m_motion, m_runProgress};
     ScriptedSelectionHost m_host{m_document};
-    FeatureSelectionCommands m_commands{m_host, m_document, m_dialogs, m_runProgress, m_edits};
+    FeatureSelectionCommands m_commands{m_host, m_document, m_window, m_dialogs, m_runProgress, m_edits};
 };
 
 } // namespace
@@ -225,7 +226,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
     m_script.OnDialog(CFeatureSelection::IDD, [this](CDialogScript& d) {
         SelectRows(d, {0});
         d.Click(CFeatureSelection::kMathFunctions); // one row: nothing opens
-        EXPECT_TRUE(m_document.m_postedCommands.empty());
+        EXPECT_TRUE(m_window.m_postedCommands.empty());
         SelectRows(d, {0, 1, 3});
         m_script.OnDialog(CGenSelector::IDD, [](CDialogScript& m) {
             m.Select(5230, 1); // Min
@@ -233,11 +234,11 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
         });
         d.Click(CFeatureSelection::kMathFunctions);
         ASSERT_TRUE(d.IsOpen()) << "the dialog stays open after a math function";
-        EXPECT_EQ(m_document.m_postedCommands, std::vector<unsigned>{804});
+        EXPECT_EQ(m_window.m_postedCommands, std::vector<unsigned>{804});
         EXPECT_EQ(m_document.m_selectedIds, (std::vector<std::uint32_t>{IdOf(1), IdOf(2), IdOf(4)}));
         m_script.OnDialog(CGenSelector::IDD, [](CDialogScript& m) { m.Click(IDCANCEL); });
         d.Click(CFeatureSelection::kMathFunctions);
-        EXPECT_EQ(m_document.m_postedCommands.size(), 1u) << "cancelled: nothing posted";
+        EXPECT_EQ(m_window.m_postedCommands.size(), 1u) << "cancelled: nothing posted";
         d.Click(IDCANCEL);
     });
     m_commands.OnViewFeatureSelection();
@@ -264,7 +265,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     EXPECT_EQ(LinesOf(m_store.m_program), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
     EXPECT_EQ(m_store.LastFeatureNumber(), 2);
     EXPECT_EQ(m_runProgress.continuedAt, std::vector<std::int32_t>{3});
-    EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
+    EXPECT_EQ(m_window.m_rebuilds.size(), 1u);
     EXPECT_TRUE(m_document.m_selectedIds.empty()) << "the restart point is no construction operand";
 }
 

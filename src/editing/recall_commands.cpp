@@ -11,6 +11,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -28,9 +29,9 @@ constexpr unsigned kPcsNumberPrompt = 1630;
 
 } // namespace
 
-RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                               IStatusLine& status, IRunProgress& run)
-    : m_host(host), m_run(run), m_document(document), m_dialogs(dialogs), m_status(status)
+RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IMainWindowService& window,
+                               IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run)
+    : m_host(host), m_run(run), m_document(document), m_window(window), m_dialogs(dialogs), m_status(status)
 {
 }
 
@@ -97,7 +98,7 @@ void RecallCommands::OnRecallFeature()
 void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
 {
     m_host.BeginCommand(static_cast<int>(cmd::kRecallPcsBaseComponents));
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     int index = 0;
     char planeCode = 0;
     int serial = 1;
@@ -159,9 +160,9 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         if (!runStep)
             point = m_dialogs.EditFeatureTolerance(point);
         point = store.AddFeature(point);
-        m_document.ShowFeatureResult(point);
+        m_window.ShowFeatureResult(point);
         m_document.SaveRecoveryCopy();
-        m_document.RefreshGraphics();
+        m_window.RefreshGraphics();
         if (runStep)
             m_run.AdvanceAfterFeature();
         return;
@@ -193,10 +194,10 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     plane = store.AddFeature(plane);
     plane->m_constructionCode = 'R';
     plane->m_referenceNumber = index;
-    m_document.ShowFeatureResult(plane);
+    m_window.ShowFeatureResult(plane);
     m_status.SetStatusText(std::string());
     m_document.SaveRecoveryCopy();
-    m_document.RefreshGraphics();
+    m_window.RefreshGraphics();
     m_run.AdvanceAfterFeature();
 }
 

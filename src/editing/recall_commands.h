@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IRecallHost;
@@ -30,8 +31,8 @@ struct RecallRequest {
 class RecallCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    RecallCommands(IRecallHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IStatusLine& status,
-                   IRunProgress& run);
+    RecallCommands(IRecallHost& host, IProgramDocument& document, IMainWindowService& window,
+                   IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run);
     RecallCommands(const RecallCommands&) = delete;
     RecallCommands& operator=(const RecallCommands&) = delete;
 
@@ -79,6 +80,7 @@ private:
     IRecallHost& m_host;
     IRunProgress& m_run;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IStatusLine& m_status;
 };

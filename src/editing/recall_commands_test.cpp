@@ -131,11 +131,12 @@ public:
 
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeRunProgress m_run;
     ScriptedRecallHost m_host;
-    RecallCommands m_recall{m_host, m_document, m_dialogs, m_status, m_run};
+    RecallCommands m_recall{m_host, m_document, m_window, m_dialogs, m_status, m_run};
 };
 
 void ExpectNear3(const double* actual, double x, double y, double z)
@@ -160,7 +161,7 @@ TEST_F(RecallCommandsTest, APointIsReportedFromItsCompensatedProbePoint)
     ExpectNear3(recalled->m_location, 1.0 + kTipRadius, 2.0, 3.0);
     EXPECT_EQ(source->m_referenceCount, 1);
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ(m_document.m_shown, std::vector<ent_tp*>{recalled});
+    EXPECT_EQ(m_window.m_shown, std::vector<ent_tp*>{recalled});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_run.advances, 1);
     EXPECT_EQ(m_dialogs.m_toleranceSheets.size(), 1u);

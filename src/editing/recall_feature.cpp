@@ -18,6 +18,7 @@
 #include "model/planar_constructions.h"
 #include "model/record_copy.h"
 #include "model/record_list.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -153,9 +154,9 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
     // The source is looked up again: the tolerance sheet may have run the event loop.
     if (ent_tp* again = program->FindById(static_cast<std::uint32_t>(id)))
         again->AddReference();
-    m_document.ShowFeatureResult(stored);
+    m_window.ShowFeatureResult(stored);
     m_document.SaveRecoveryCopy();
-    m_document.RefreshGraphics();
+    m_window.RefreshGraphics();
     m_host.BeginCommand(0);
     m_status.SetStatusText(std::string());
     m_run.AdvanceAfterFeature();

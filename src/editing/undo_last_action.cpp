@@ -15,6 +15,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/record_list.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -163,7 +164,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
             f->ReleaseReference();
 
     if (id != kRestartFromFeature && id != cmd::kDeleteFeaturesAfter)
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
 
     if (plan.lastKind == Kind::StylusChange && !list->IsEmpty())
         RestoreStylus();
@@ -175,9 +176,9 @@ bool EditCommands::OnUndoLastAction(unsigned id)
 
     m_document.SaveRecoveryCopy();
     m_host.RecordUndoAsLastCommand();
-    m_document.RefreshGraphics();
+    m_window.RefreshGraphics();
     m_status.SetStatusText(std::string());
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
 
     if (g_runState != 0 && !m_motion.IsDccMachine() && !quiet) {
         // A manual run measures the undone feature again.
@@ -244,7 +245,7 @@ void EditCommands::RestoreStepState(int subId)
     case StepId::kAutoCycleOn:
     case StepId::kAutoCycleOff:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", subId == ToInt(StepId::kAutoCycleOn) ? 0 : 1);
-        m_document.UpdateTitle();
+        m_window.UpdateTitle();
         break;
     default: break;
     }

@@ -341,10 +341,11 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     FeatureStore store;
     store.m_program = &m_program;
     testsupport::FakeProgramDocument document(store);
+    testsupport::FakeMainWindowService window;
     document.m_path = "/parts/BIG.PDX";
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
-    ResultsView view(store, document, session, motion, nullptr);
+    ResultsView view(store, document, window, session, motion, nullptr);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.ElementCount(), 5 + kAdded);

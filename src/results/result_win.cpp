@@ -78,10 +78,12 @@ void CResultWin::CreateFonts()
     m_graphBrush.CreateSolidBrush(RGB(192, 192, 192));
 }
 
-void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMotionService* motion)
+void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMainWindowService* window,
+                         IMotionService* motion)
 {
     m_host = std::move(host);
     m_document = document;
+    m_window = window;
     m_motion = motion;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class IMainWindowService;
 class IMotionService;
 class IProgramDocument;
 class IResultListHost;
@@ -36,10 +37,11 @@ public:
     /// The display font ("SYSTEM SETTINGS"/"Dspl font size", tenths of a point, Courier
     /// New), the print fonts, pens and brushes of the printed report.
     void CreateFonts();
-    /// The frame side this list asks, which the list owns, the program document it shows
-    /// and the motion service that says the machine's kind (both outlive the list); all
-    /// null let them go.
-    void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMotionService* motion);
+    /// The frame side this list asks, which the list owns, the program document it shows,
+    /// the main window its commands drive and the motion service that says the machine's
+    /// kind (the services outlive the list); all null let them go.
+    void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMainWindowService* window,
+                 IMotionService* motion);
     [[nodiscard]] IResultListHost* GetHost() const { return m_host.get(); }
 
     // ---- Lines ----
@@ -209,6 +211,7 @@ private:
     ResultLineBuilder m_builder;
     std::unique_ptr<IResultListHost> m_host;
     IProgramDocument* m_document = nullptr; ///< set with m_host
+    IMainWindowService* m_window = nullptr; ///< set with m_host
     IMotionService* m_motion = nullptr;     ///< set with m_host
     bool m_menuCommandActive = false;
     std::int32_t m_contextFeatureNumber = 0; ///< while m_menuCommandActive

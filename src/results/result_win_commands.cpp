@@ -22,6 +22,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_map.h"
 #include "machine/motion_service.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
@@ -178,7 +179,7 @@ void CResultWin::Refresh()
     if (!m_host)
         return;
     const int top = GetTopIndex();
-    m_document->RebuildResultList(true);
+    m_window->RebuildResultList(true);
     SetTopIndex(top);
     m_document->SaveRecoveryCopy();
 }
@@ -215,13 +216,13 @@ BOOL CResultWin::OnResultCommand(UINT id)
         break;
     case cmd::kHideFeature:
         if (m_host)
-            m_document->RedrawGraphics();
+            m_window->RedrawGraphics();
         break;
     case cmd::kBuildVectors:
         // The picture of a scanned cloud follows its switches: whiskers or hits.
         if (m_host) {
-            m_document->RebuildResultList(true);
-            m_document->RefreshGraphics();
+            m_window->RebuildResultList(true);
+            m_window->RefreshGraphics();
         }
         break;
     default:
@@ -405,7 +406,7 @@ void CResultWin::OnSwitchDiaRad()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
     OnResultCommand(cmd::kSwitchDiaRad);
     Refresh();
 }
@@ -415,7 +416,7 @@ void CResultWin::OnSwitchPierceAxis()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
     OnResultCommand(cmd::kSwitchPierceAxis);
     Refresh();
 }
@@ -424,7 +425,7 @@ void CResultWin::OnRefreshAll()
 {
     Refresh();
     if (m_host)
-        m_document->RedrawGraphics();
+        m_window->RedrawGraphics();
 }
 
 void CResultWin::OnTogglePrintException()
@@ -432,7 +433,7 @@ void CResultWin::OnTogglePrintException()
     if (IsEditingLocked())
         return;
     if (m_host)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
     if (m_chosenFeature)
         m_chosenFeature->m_printFlags.SetBit(12, !m_chosenFeature->m_printFlags.IsBitSet(12));
     Refresh();
@@ -452,23 +453,23 @@ void CResultWin::OnConvertToPlane()
     f->m_subtype = 0;
     Refresh();
     if (m_host)
-        m_document->RedrawGraphics();
+        m_window->RedrawGraphics();
 }
 
 void CResultWin::OnSwitchArcFullCircle()
 {
     if (IsEditingLocked() || !m_host)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     OnResultCommand(cmd::kSwitchArcFullCircle);
     Refresh();
-    m_document->RedrawGraphics();
+    m_window->RedrawGraphics();
 }
 
 void CResultWin::OnRealtimeSpc()
 {
     if (m_host)
-        m_document->SendCommand(cmd::kRunVarnoq);
+        m_window->SendCommand(cmd::kRunVarnoq);
 }
 
 void CResultWin::OnOpenProfile(UINT id)
@@ -480,14 +481,14 @@ void CResultWin::OnOpenProfile(UINT id)
 void CResultWin::OnCloseProfile()
 {
     if (m_host)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
 }
 
 void CResultWin::OnEditVpProfile()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     MainObject* program = m_document->GetProgram();
     const std::vector<std::uint32_t> picks = m_host->GetPickNames();
     constexpr int kProfileSlot = 9; // the 'G' band
@@ -527,8 +528,8 @@ void CResultWin::OnEditVpProfile()
         SetRedraw(TRUE);
     }
     SelectPickedLines(*this, program, {});
-    m_document->RedrawGraphics();
-    m_document->RebuildResultList(true);
+    m_window->RedrawGraphics();
+    m_window->RebuildResultList(true);
 }
 
 void CResultWin::OnConvertToFeature()
@@ -566,18 +567,18 @@ void CResultWin::OnEditTolerance()
         return;
     // The tolerancing area edits the picked feature and refreshes the list.
     if (m_host)
-        m_document->SendCommand(cmd::kEditTolerance);
+        m_window->SendCommand(cmd::kEditTolerance);
 }
 
 void CResultWin::OnEditCircleMeasurement()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature || m_chosenFeature->m_kind != Kind::Circle)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     if (!m_host->EditCirclePath(*m_chosenFeature))
         return;
     Refresh();
-    m_document->RedrawGraphics();
+    m_window->RedrawGraphics();
 }
 
 void CResultWin::OnEditFitFeature()
@@ -597,18 +598,18 @@ void CResultWin::OnPointDirection(UINT id)
     if (IsEditingLocked() || !m_chosenFeature || m_chosenFeature->m_kind != Kind::Point)
         return;
     if (m_host)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
     ApplyPointDirection(*m_chosenFeature, kPointDirectionCodes[id - cmd::kPointDirectionPlusX]);
     Refresh();
     if (m_host)
-        m_document->RedrawGraphics();
+        m_window->RedrawGraphics();
 }
 
 void CResultWin::OnRecallFeature(UINT id)
 {
     if (IsEditingLocked() || !m_host)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     SetRedraw(FALSE);
     MainObject* program = m_document->GetProgram();
     std::uint32_t previous = 0;
@@ -622,7 +623,7 @@ void CResultWin::OnRecallFeature(UINT id)
     }
     SetRedraw(TRUE);
     SetSel(-1, FALSE);
-    m_document->RebuildResultList(true);
+    m_window->RebuildResultList(true);
 }
 
 void CResultWin::OnToggleDeleted()
@@ -665,7 +666,7 @@ void CResultWin::OnEditComment()
 {
     if (IsEditingLocked() || !m_host || !m_chosenFeature || m_chosenFeature->m_kind != Kind::ProgramStep)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     StepGeometry& step = m_chosenFeature->m_geometry.step;
     std::string text = step.text;
     if (!m_host->EditComment(text, kCommentTitle))
@@ -678,7 +679,7 @@ void CResultWin::PrintSelectedItems()
 {
     if (!m_host)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     std::vector<std::uint32_t> ids;
     for (std::uint32_t pick : m_host->GetPickNames()) {
         const std::uint32_t id = pick / kPickScale;
@@ -687,23 +688,23 @@ void CResultWin::PrintSelectedItems()
     }
     SetPrintSelection(ids);
     m_printSelectedMode = true;
-    m_document->RebuildResultList(true);
-    m_document->SendCommand(cmd::kFilePrint);
+    m_window->RebuildResultList(true);
+    m_window->SendCommand(cmd::kFilePrint);
     m_printSelectedMode = false;
-    m_document->RebuildResultList(true);
+    m_window->RebuildResultList(true);
 }
 
 void CResultWin::PrintOutOfToleranceReport()
 {
     if (!m_host)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     ClearOotFeatures();
     g_printOutOfTolOnly = true;
-    m_document->RebuildResultList(true); // refills the out-of-tolerance set
-    m_document->SendCommand(cmd::kFilePrint);
+    m_window->RebuildResultList(true); // refills the out-of-tolerance set
+    m_window->SendCommand(cmd::kFilePrint);
     g_printOutOfTolOnly = false;
-    m_document->RebuildResultList(true);
+    m_window->RebuildResultList(true);
 }
 
 BOOL CResultWin::OnForwardCommand(UINT id)
@@ -717,10 +718,10 @@ void CResultWin::ForwardCommand(UINT id, std::int32_t featureNumber)
 {
     if (!m_host)
         return;
-    m_document->CloseProfiler();
+    m_window->CloseProfiler();
     m_menuCommandActive = true;
     m_contextFeatureNumber = featureNumber;
-    m_document->SendCommand(id);
+    m_window->SendCommand(id);
     m_menuCommandActive = false;
     m_contextFeatureNumber = 0;
 }
@@ -731,8 +732,8 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
     if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) && g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
         g_optionFlags.ClearBit(optionbit::kNarrowResults);
         if (!g_resultsFullScreen && m_host) {
-            m_document->ArrangeChildWindows();
-            m_document->RedrawGraphics();
+            m_window->ArrangeChildWindows();
+            m_window->RedrawGraphics();
         }
     }
     CListBox::OnMouseMove(flags, point);
@@ -745,14 +746,14 @@ BOOL CResultWin::PreTranslateMessage(MSG* msg)
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     if (msg->message == WM_LBUTTONDBLCLK) {
         if (picks.empty() && m_host)
-            m_document->SendCommand(cmd::kReportHeader);
+            m_window->SendCommand(cmd::kReportHeader);
         return CListBox::PreTranslateMessage(msg);
     }
     if (msg->message != WM_RBUTTONDOWN)
         return CListBox::PreTranslateMessage(msg);
     if (picks.empty()) {
         if (m_host)
-            m_document->SendCommand(cmd::kViewFeatureSelection);
+            m_window->SendCommand(cmd::kViewFeatureSelection);
         return CListBox::PreTranslateMessage(msg);
     }
     MainObject* program = m_document->GetProgram();
@@ -773,7 +774,7 @@ void CResultWin::ShowContextMenu(CPoint point)
     const ResultMenuFlags flags = ComputeResultMenuFlags(f, picks, dcc);
     m_menuFeatureNumber = f.m_featureNumber;
     if (flags.closesProfiler)
-        m_document->CloseProfiler();
+        m_window->CloseProfiler();
     ClientToScreen(&point);
     // The CAD records open their attribute views at once, without a menu.
     if (flags.viewDataAttribute || flags.cadStepView) {

@@ -82,7 +82,7 @@ protected:
         auto host = std::make_unique<ScriptedHost>();
         m_host = host.get();
         m_document.m_program = &m_program;
-        m_list.SetHost(std::move(host), &m_document, &m_motion);
+        m_list.SetHost(std::move(host), &m_document, &m_window, &m_motion);
     }
     void TearDown() override
     {
@@ -110,6 +110,7 @@ protected:
 
     MainObject m_program;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeMotionService m_motion;
     ScriptedHost* m_host = nullptr;
     CFrameWnd m_frame;
@@ -227,7 +228,7 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     EXPECT_FALSE(other.m_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_tolColumn, 0);
     EXPECT_EQ(g_displayPrecision, 3);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
 
     m_list.SendMessage(WM_COMMAND, 319); // Switch Dia. / Rad.
@@ -245,9 +246,9 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     EXPECT_EQ(first.m_directionCode, '9');
 
     m_host->picks.clear();
-    const int rebuilds = static_cast<int>(m_document.m_rebuilds.size());
+    const int rebuilds = static_cast<int>(m_window.m_rebuilds.size());
     m_list.OnResultCommand(40173);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), rebuilds); // nothing picked: nothing to refresh
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), rebuilds); // nothing picked: nothing to refresh
     EXPECT_TRUE(m_list.IsRedrawOn());
     m_host->picks = {110000};
     m_list.OnResultCommand(747); // a command without a refresh of its own
@@ -397,21 +398,21 @@ TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
     EXPECT_EQ(m_list.m_menuFeatureNumber, 2);
     EXPECT_TRUE(first.m_formatFlags.IsBitSet(11));
     EXPECT_TRUE(last.m_formatFlags.IsBitSet(11));
-    EXPECT_EQ(m_document.m_profilerCloses, 1);
+    EXPECT_EQ(m_window.m_profilerCloses, 1);
 
     // Nothing picked: the feature selection tool instead of a menu.
     m_host->picks.clear();
     m_list.PreTranslateMessage(&msg);
     msg.message = WM_LBUTTONDBLCLK;
     m_list.PreTranslateMessage(&msg);
-    EXPECT_EQ(m_document.m_sentCommands, (std::vector<unsigned>{718, 10012}));
+    EXPECT_EQ(m_window.m_sentCommands, (std::vector<unsigned>{718, 10012}));
 
     // While a run is active the list leaves the clicks alone.
     g_runState = 1;
-    m_document.m_sentCommands.clear();
+    m_window.m_sentCommands.clear();
     msg.message = WM_RBUTTONDOWN;
     EXPECT_FALSE(m_list.PreTranslateMessage(&msg));
-    EXPECT_TRUE(m_document.m_sentCommands.empty());
+    EXPECT_TRUE(m_window.m_sentCommands.empty());
 }
 
 TEST_F(CResultWinTest, TurnsSelectedLinesIntoPicksAndBack)
@@ -441,7 +442,7 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
     Add(MakeFeature(Kind::Circle, 3, '2'), 43);
     m_host->picks = {410000, 410001, 430000}; // two sub-elements of one feature
     bool modeAtPrint = false, firstAtPrint = false, secondAtPrint = true, thirdAtPrint = false;
-    m_document.m_onSendCommand = [&](unsigned id) {
+    m_window.m_onSendCommand = [&](unsigned id) {
         ASSERT_EQ(id, 57607u);
         modeAtPrint = m_list.m_printSelectedMode;
         firstAtPrint = m_list.IsSelectedForPrint(41);
@@ -449,37 +450,37 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
         thirdAtPrint = m_list.IsSelectedForPrint(43);
     };
     m_list.SendMessage(WM_COMMAND, 432);
-    EXPECT_EQ(m_document.m_sentCommands, std::vector<unsigned>{57607});
+    EXPECT_EQ(m_window.m_sentCommands, std::vector<unsigned>{57607});
     EXPECT_TRUE(modeAtPrint);
     EXPECT_TRUE(firstAtPrint);
     EXPECT_FALSE(secondAtPrint);
     EXPECT_TRUE(thirdAtPrint);
     EXPECT_FALSE(m_list.m_printSelectedMode);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 2); // only the picks for the print, then all again
-    EXPECT_EQ(m_document.m_profilerCloses, 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 2); // only the picks for the print, then all again
+    EXPECT_EQ(m_window.m_profilerCloses, 1);
 }
 
 TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
 {
     m_list.AddOotFeature(9); // left from an earlier print
     g_printOutOfTolOnly = false;
-    m_document.m_onRebuild = [&] {
+    m_window.m_onRebuild = [&] {
         if (g_printOutOfTolOnly)
             m_list.AddOotFeature(2);
     };
     bool switchAtPrint = false, staleAtPrint = true, freshAtPrint = false;
-    m_document.m_onSendCommand = [&](unsigned) {
+    m_window.m_onSendCommand = [&](unsigned) {
         switchAtPrint = g_printOutOfTolOnly;
         staleAtPrint = m_list.IsOotFeature(9);
         freshAtPrint = m_list.IsOotFeature(2);
     };
     m_list.SendMessage(WM_COMMAND, 5774);
-    EXPECT_EQ(m_document.m_sentCommands, std::vector<unsigned>{57607});
+    EXPECT_EQ(m_window.m_sentCommands, std::vector<unsigned>{57607});
     EXPECT_TRUE(switchAtPrint);
     EXPECT_FALSE(staleAtPrint);
     EXPECT_TRUE(freshAtPrint);
     EXPECT_FALSE(g_printOutOfTolOnly);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 2);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 2);
 }
 
 TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
@@ -497,7 +498,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         circle.m_geometry.circle.sizeMode = '2';
         const char pierce = circle.m_directionCode;
         m_host->picks = {c.id * 10000};
-        m_document.m_rebuilds.clear();
+        m_window.m_rebuilds.clear();
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
         g_runState = c.runState;
         circle.m_hitList = new CObList;
@@ -513,7 +514,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         EXPECT_EQ(circle.m_directionCode, pierce);
         EXPECT_EQ(circle.m_attributes, nullptr);
         EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
-        EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0);
+        EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 0);
         // Looking is still allowed.
         m_list.SendMessage(WM_COMMAND, 154);
         ASSERT_NE(circle.m_attributes, nullptr);
@@ -549,16 +550,16 @@ TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
     g_optionFlags.SetBit(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
-    EXPECT_EQ(m_document.m_arrangements, 1);
-    EXPECT_EQ(m_document.m_graphicsRedraws, 1);
+    EXPECT_EQ(m_window.m_arrangements, 1);
+    EXPECT_EQ(m_window.m_graphicsRedraws, 1);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(m_document.m_arrangements, 1);
+    EXPECT_EQ(m_window.m_arrangements, 1);
     // Without quick zooms the narrow list stays narrow.
     g_optionFlags.ClearBit(optionbit::kQuickZooms);
     g_optionFlags.SetBit(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
-    EXPECT_EQ(m_document.m_arrangements, 1);
+    EXPECT_EQ(m_window.m_arrangements, 1);
 }
 
 TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
@@ -576,10 +577,10 @@ TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
         EXPECT_EQ(bare.m_attributes->GetInt(747), expectedBare[round]);
         EXPECT_EQ(other.m_attributes->GetInt(747), expectedOther[round]);
     }
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 3);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 3);
     EXPECT_EQ(m_document.m_recoveryCopies, 3);
-    EXPECT_EQ(m_document.m_graphicsRedraws, 3);
-    EXPECT_EQ(m_document.m_profilerCloses, 3);
+    EXPECT_EQ(m_window.m_graphicsRedraws, 3);
+    EXPECT_EQ(m_window.m_profilerCloses, 3);
 }
 
 TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
@@ -617,7 +618,7 @@ TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
         EXPECT_DOUBLE_EQ(p->GetTolMinus(9), -0.04);
         EXPECT_FALSE(p->HasTolerance(0)); // the nominals of several points stay
     }
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
 
     // One point: its nominals too; Cancel still clears and rebuilds.
     m_host->picks = {720000};
@@ -636,7 +637,7 @@ TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
     EXPECT_DOUBLE_EQ(points[1]->GetTolNominal(2), 2.3);
     EXPECT_DOUBLE_EQ(points[1]->GetTolPlus(0), 0.0);
     m_list.SendMessage(WM_COMMAND, 750);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 3);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 3);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -662,7 +663,7 @@ TEST_F(CResultWinTest, ConvertToFeatureFitsTheChosenKindThroughTheHits)
     }
     // Realtime SPC opens the statistics program through the main window.
     m_list.SendMessage(WM_COMMAND, 345);
-    EXPECT_EQ(m_document.m_sentCommands, (std::vector<unsigned>{1186}));
+    EXPECT_EQ(m_window.m_sentCommands, (std::vector<unsigned>{1186}));
     // A feature without hits changes nothing; the dialog's Cancel neither.
     m_host->fits.clear();
     m_list.m_chosenFeature = &empty;
@@ -726,8 +727,8 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         m_host->picks = {id * 10000};
         m_host->circleEdits.clear();
         m_host->circleEditTaken = c.taken;
-        m_document.m_rebuilds.clear();
-        m_document.m_graphicsRedraws = 0;
+        m_window.m_rebuilds.clear();
+        m_window.m_graphicsRedraws = 0;
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
         m_list.m_chosenFeature = &feature;
         m_list.SendMessage(WM_COMMAND, cmd::kEditCircleMeasurementPoints);
@@ -735,8 +736,8 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         if (c.edits) {
             EXPECT_EQ(m_host->circleEdits[0], static_cast<int>(id));
         }
-        EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), c.refreshes);
-        EXPECT_EQ(m_document.m_graphicsRedraws, c.refreshes);
+        EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), c.refreshes);
+        EXPECT_EQ(m_window.m_graphicsRedraws, c.refreshes);
         g_optionFlags.ClearBit(optionbit::kEditLock);
     }
 }
@@ -839,7 +840,7 @@ TEST_F(CResultWinTest, PointDirectionCompensatesTheBallCentreAlongTheNewAxis)
         point.m_hitList->AddTail(last);
         m_host->picks = {id * 10000};
         m_list.m_chosenFeature = &point;
-        m_document.m_rebuilds.clear();
+        m_window.m_rebuilds.clear();
         m_list.SendMessage(WM_COMMAND, c.command);
         EXPECT_EQ(point.m_planeCode, c.code);
         EXPECT_EQ(last->m_approachCode, c.code);
@@ -849,7 +850,7 @@ TEST_F(CResultWinTest, PointDirectionCompensatesTheBallCentreAlongTheNewAxis)
             EXPECT_NEAR(point.m_location[i], c.expected[i], 1e-12) << i; // PCS 0 is the machine's
             EXPECT_DOUBLE_EQ(point.m_geometry.point.position2[i], centre[i]) << i;
         }
-        EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
+        EXPECT_EQ(m_window.m_rebuilds.size(), 1u);
     }
 }
 
@@ -858,7 +859,7 @@ TEST_F(CResultWinTest, FrameCommandsOfTheMenuCarryTheirFeatureNumber)
     ent_tp& first = Add(MakeFeature(Kind::Circle, 3, '2'), 41);
     ent_tp& second = Add(MakeFeature(Kind::Cone, 4, '2'), 42);
     std::vector<std::pair<unsigned, int>> seen; ///< command, context number while it runs
-    m_document.m_onSendCommand = [&](unsigned id) { seen.emplace_back(id, m_list.GetContextFeatureNumber()); };
+    m_window.m_onSendCommand = [&](unsigned id) { seen.emplace_back(id, m_list.GetContextFeatureNumber()); };
     struct Case {
         const char* name;
         unsigned command;
@@ -907,13 +908,13 @@ TEST_F(CResultWinTest, EditCommentChangesTheStepTextUnlessCancelled)
     ASSERT_EQ(m_host->commentEdits.size(), 1u);
     EXPECT_EQ(m_host->commentEdits[0], std::make_pair(std::string("first text"), 1570u));
     EXPECT_STREQ(step.m_geometry.step.text, "first text");
-    EXPECT_TRUE(m_document.m_rebuilds.empty());
+    EXPECT_TRUE(m_window.m_rebuilds.empty());
 
     // A text longer than a step keeps is cut to what it keeps.
     m_host->commentTyped = std::string(100, 'x');
     m_list.SendMessage(WM_COMMAND, cmd::kInsertComment);
     EXPECT_EQ(std::string(step.m_geometry.step.text), std::string(80, 'x'));
-    EXPECT_EQ(m_document.m_rebuilds.size(), 1u);
+    EXPECT_EQ(m_window.m_rebuilds.size(), 1u);
 }
 
 namespace {
@@ -942,8 +943,8 @@ TEST_F(CResultWinTest, BuildVectorsEditsTheCloudSwitchesOnlyWithACadModel)
     m_list.SendMessage(WM_COMMAND, cmd::kBuildVectors);
     EXPECT_TRUE(g_bandEdited);
     EXPECT_TRUE(cloud.m_attributes && cloud.m_attributes->HasId(attr::kBuildVectors));
-    EXPECT_EQ(m_document.m_graphicsRefreshes, 1) << "the cloud is drawn again with its whiskers";
-    EXPECT_FALSE(m_document.m_rebuilds.empty());
+    EXPECT_EQ(m_window.m_graphicsRefreshes, 1) << "the cloud is drawn again with its whiskers";
+    EXPECT_FALSE(m_window.m_rebuilds.empty());
     SetCadModel(nullptr);
     SetProfileBandEditor(previous);
 }

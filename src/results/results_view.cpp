@@ -14,6 +14,7 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
@@ -69,9 +70,10 @@ private:
 
 } // namespace
 
-ResultsView::ResultsView(FeatureStore& store, IProgramDocument& document, IMeasuringSession& session,
-                         IMotionService& motion, FeatureComputations* computations)
-    : m_store(store), m_document(document), m_session(session), m_motion(motion), m_computations(computations)
+ResultsView::ResultsView(FeatureStore& store, IProgramDocument& document, IMainWindowService& window,
+                         IMeasuringSession& session, IMotionService& motion, FeatureComputations* computations)
+    : m_store(store), m_document(document), m_window(window), m_session(session), m_motion(motion),
+      m_computations(computations)
 {
 }
 
@@ -133,11 +135,11 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 void ResultsView::AttachResultList(CResultWin* list)
 {
     if (m_resultWin)
-        m_resultWin->SetHost(nullptr, nullptr, nullptr);
+        m_resultWin->SetHost(nullptr, nullptr, nullptr, nullptr);
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this), &m_document, &m_motion);
+    list->SetHost(std::make_unique<CViewResultHost>(*this), &m_document, &m_window, &m_motion);
     list->SetZoneCounters(m_zoneCounters);
 }
 
@@ -248,7 +250,7 @@ bool ResultsView::OnResultsScreenMode(unsigned id)
         g_resultsFullScreen = true;
     else if (id == cmd::kResultsScreenMode)
         g_resultsFullScreen = !g_resultsFullScreen;
-    m_document.ArrangeChildWindows();
+    m_window.ArrangeChildWindows();
     if (m_resultWin && m_resultWin->GetSafeHwnd())
         m_resultWin->UpdateWindow();
     return true;

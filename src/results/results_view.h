@@ -15,6 +15,7 @@
 class CResultWin;
 class FeatureComputations;
 class FeatureStore;
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IProgramDocument;
@@ -25,8 +26,8 @@ public:
     /// The document is the one whose results it shows. The document, the session, the
     /// motion service and the computations outlive the view; without computations the
     /// list's convert commands fit nothing.
-    ResultsView(FeatureStore& store, IProgramDocument& document, IMeasuringSession& session, IMotionService& motion,
-                FeatureComputations* computations);
+    ResultsView(FeatureStore& store, IProgramDocument& document, IMainWindowService& window,
+                IMeasuringSession& session, IMotionService& motion, FeatureComputations* computations);
     ~ResultsView() override;
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -102,6 +103,7 @@ private:
 
     FeatureStore& m_store;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IMeasuringSession& m_session;
     IMotionService& m_motion;
     FeatureComputations* m_computations;

@@ -154,12 +154,13 @@ void CFeatureSelectionHost::RunCommand(unsigned command)
 }
 
 CEditingLink::CEditingLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->status,
-                            frame.m_machine->Motion(), frame.m_services->run),
-      recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->dialogs,
-                                frame.m_services->status, frame.m_services->run),
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
+                            frame.m_services->status, frame.m_machine->Motion(), frame.m_services->run),
+      recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->window,
+                                frame.m_services->dialogs, frame.m_services->status, frame.m_services->run),
       selectionHost(frame),
-      selection(selectionHost, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run, commands),
+      selection(selectionHost, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
+                frame.m_services->run, commands),
       motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion())
 {
     AddDisabledReasonSource(this, [this](UINT id) { return motionPoints.WhyDisabled(id); });

@@ -30,9 +30,9 @@ std::vector<CReportLink*>& Links()
 CReportLink::CReportLink(CMainFrame& owner)
     : frame(owner),
       commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
-               owner.m_services->dialogs, owner.m_services->run),
-      controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document, owner.m_services->dialogs,
-               owner.m_services->run)
+               owner.m_services->window, owner.m_services->dialogs, owner.m_services->run),
+      controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document,
+               owner.m_services->window, owner.m_services->dialogs, owner.m_services->run)
 {
     Links().push_back(this);
 }

@@ -4,6 +4,7 @@
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -89,8 +90,8 @@ private:
 } // namespace
 
 ReportCommands::ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
-                               IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_host(std::move(host)), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run),
+                               IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(std::move(host)), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run),
       m_printers(GetPrinterNames),
       m_makePrinter([](const std::string& printer, int copies) -> std::unique_ptr<IReportDevice> {
           return std::make_unique<ReportPrinterDevice>(printer, copies);
@@ -124,7 +125,7 @@ bool ReportCommands::OnCommand(unsigned id)
     case cmd::kFilePrint: PrintReport(kFullReport); return true;
     case cmd::kConciseFormat:
         PrintReport(kConciseReport);
-        m_document.UpdateToolBarImages(cmd::kToolBarMeasure); // printed or not, as after the other report commands
+        m_window.UpdateToolBarImages(cmd::kToolBarMeasure); // printed or not, as after the other report commands
         return true;
     case kPrintPreview: PreviewReport(kFullReport); return true;
     case cmd::kPageSetup: PageSetup(); return true;
@@ -259,10 +260,10 @@ bool ReportCommands::PrintReportStep(int subId)
     g_printOutOfTolOnly = s.outOfTolOnly;
     g_printSpcTaggedOnly = s.spcTagged;
     // The rebuild refills the out-of-tolerance set the report reads.
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     const bool printed = PrintReport(subId == 928 ? kConciseReport : kFullReport);
     g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     return printed;
 }
 

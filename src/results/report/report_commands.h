@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-class IReportDevice;
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
-class IRunProgress;
+class IReportDevice;
 class IReportHost;
+class IRunProgress;
 class IStatusLine;
 
 /// File > Print Preview.
@@ -25,7 +26,7 @@ class ReportCommands : public ICommandArea {
 public:
     /// The services outlive the commands.
     ReportCommands(std::unique_ptr<IReportHost> host, IStatusLine& status, IProgramDocument& document,
-                   IOperatorDialogs& dialogs, IRunProgress& run);
+                   IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run);
     ~ReportCommands() override;
 
     /// 57607, 606 and 57609: enabled for a program with features while no run is on;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<IReportHost> m_host;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     std::string m_lastPath;

@@ -38,6 +38,7 @@ struct ScriptedReportHost : IReportHost {
     bool IsSelectedForPrint(std::uint32_t) override { return false; }
     testsupport::FakeStatusLine statusLine;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeRunProgress run;
     testsupport::FakeOperatorDialogs dialogs;
 };
@@ -50,7 +51,7 @@ protected:
         auto host = std::make_unique<ScriptedReportHost>();
         m_host = host.get();
         m_commands = std::make_unique<ReportCommands>(std::move(host), m_host->statusLine, m_host->document,
-                                                      m_host->dialogs, m_host->run);
+                                                      m_host->window, m_host->dialogs, m_host->run);
         // No printer unless a test sets some up: the machine's own printers stay out.
         m_commands->SetPrinterSource([] { return std::vector<std::string>(); });
         m_dir = testsupport::MakeTempDir("report_commands");
@@ -232,11 +233,11 @@ TEST_F(ReportCommandsTest, ConciseFormatRefreshesTheFeatureBarPrintedOrNot)
         script.OnDialog(CReportPrintDialog::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(m_host->document.m_barUpdates.size(), 1u);
+    EXPECT_EQ(m_host->window.m_barUpdates.size(), 1u);
     EXPECT_TRUE(m_commands->OnCommand(cmd::kConciseFormat));
-    EXPECT_EQ(m_host->document.m_barUpdates.size(), 2u);
+    EXPECT_EQ(m_host->window.m_barUpdates.size(), 2u);
     EXPECT_TRUE(m_commands->OnCommand(cmd::kFilePrint)); // File > Print leaves the bar alone
-    EXPECT_EQ(m_host->document.m_barUpdates.size(), 2u);
+    EXPECT_EQ(m_host->window.m_barUpdates.size(), 2u);
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -466,11 +467,11 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         SCOPED_TRACE(c.subId);
         // Switches left on by the operator do not leak into the step's report.
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = true;
-        m_host->document.m_rebuilds.clear();
+        m_host->window.m_rebuilds.clear();
         m_host->statusLine.m_history.clear();
         bool tagged = false, outOfTol = false, spc = false;
-        m_host->document.m_onRebuild = [&] {
-            if (m_host->document.m_rebuilds.size() == 1) {
+        m_host->window.m_onRebuild = [&] {
+            if (m_host->window.m_rebuilds.size() == 1) {
                 tagged = g_printTaggedOnly;
                 outOfTol = g_printOutOfTolOnly;
                 spc = g_printSpcTaggedOnly;
@@ -486,18 +487,18 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         EXPECT_EQ(spc, c.spc);
         EXPECT_EQ(printed, !c.tagged && !c.outOfTol);
         EXPECT_FALSE(g_printTaggedOnly || g_printOutOfTolOnly || g_printSpcTaggedOnly);
-        EXPECT_EQ(m_host->document.m_rebuilds.size(), 2u);
+        EXPECT_EQ(m_host->window.m_rebuilds.size(), 2u);
         if (printed) {
             const std::string title = c.concise ? "Printing Concise Report" : "Printing Kalvex Inspection Report";
             ASSERT_FALSE(m_host->statusLine.m_history.empty());
             EXPECT_EQ(m_host->statusLine.m_history.front().rfind(title, 0), 0u) << m_host->statusLine.m_history.front();
         }
     }
-    m_host->document.m_onRebuild = nullptr;
-    m_host->document.m_rebuilds.clear();
+    m_host->window.m_onRebuild = nullptr;
+    m_host->window.m_rebuilds.clear();
     EXPECT_FALSE(m_commands->PrintReportStep(929));
     EXPECT_FALSE(m_commands->PrintReportStep(910));
-    EXPECT_TRUE(m_host->document.m_rebuilds.empty());
+    EXPECT_TRUE(m_host->window.m_rebuilds.empty());
 }
 
 TEST_F(ReportCommandsTest, PageSetupKeepsMarginsThatLeaveRoomForTheReport)

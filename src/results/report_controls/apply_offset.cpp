@@ -2,6 +2,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -85,10 +86,10 @@ BEGIN_MESSAGE_MAP(CApplyOffset, CDialogDefault)
     ON_MESSAGE(kRestorePlacementMessage, OnRestorePlacement)
 END_MESSAGE_MAP()
 
-CApplyOffset::CApplyOffset(IReportControlHost& host, IProgramDocument& document, int number, int highest,
-                           CWnd* parent)
+CApplyOffset::CApplyOffset(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window,
+                           int number, int highest, CWnd* parent)
     : CDialogDefault(IDD, parent), m_number(number), m_highest(highest < 1 ? 1 : highest), m_host(host),
-      m_document(document)
+      m_document(document), m_window(window)
 {
 }
 
@@ -259,7 +260,7 @@ void CApplyOffset::OnModify()
     StoreGroupOffsets(*m_feature, m_groups, values);
     if (MainObject* program = m_document.GetProgram())
         program->m_modified = 1;
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
 }
 
 void CApplyOffset::OnOK()

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+class IMainWindowService;
 class IProgramDocument;
 class IReportControlHost;
 
@@ -33,8 +34,8 @@ public:
     static constexpr UINT kReported[kOffsetGroupCount] = {5184, 5192, 5185, 5186, 5188, 5187, 5189, 5190};
 
     /// Opens on feature number of the host's program; highest: the slider's upper end.
-    CApplyOffset(IReportControlHost& host, IProgramDocument& document, int number, int highest,
-                 CWnd* parent = nullptr);
+    CApplyOffset(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window, int number,
+                 int highest, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -66,6 +67,7 @@ private:
 
     IReportControlHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     ent_tp* m_feature = nullptr;
     OffsetGroups m_groups{};
     std::array<double, kOffsetGroupCount> m_actual{};

@@ -4,6 +4,7 @@
 
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
@@ -108,10 +109,10 @@ BEGIN_MESSAGE_MAP(CPrintException, CDialogDefault)
     ON_CONTROL_RANGE(BN_CLICKED, CPrintException::kRealTime[3], CPrintException::kRealTime[7], OnRealTimeButton)
 END_MESSAGE_MAP()
 
-CPrintException::CPrintException(IReportControlHost& host, IProgramDocument& document, IRunProgress& run,
-                                 int number, int last, CWnd* parent)
+CPrintException::CPrintException(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window,
+                                 IRunProgress& run, int number, int last, CWnd* parent)
     : CDialogDefault(IDD, parent), m_number(number), m_last(last < 1 ? 1 : last), m_host(host), m_run(run),
-      m_document(document)
+      m_document(document), m_window(window)
 {
 }
 
@@ -283,7 +284,7 @@ void CPrintException::StoreTags(bool pe, bool spc, bool quiet)
         m_feature->m_printFlags.SetWord(WithSummaryBit(m_feature->m_printFlags.GetWord()));
     if (!quiet) {
         m_document.SaveRecoveryCopy();
-        m_document.RebuildResultList(true);
+        m_window.RebuildResultList(true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 class CVarnoqDb;
+class IMainWindowService;
 class IProgramDocument;
 class IReportControlHost;
 class IRunProgress;
@@ -51,8 +52,8 @@ public:
                                                      5705, 386, 387, 388, 389, 390, 0};
 
     /// Opens on feature number; last: the highest number (the slider's end).
-    CPrintException(IReportControlHost& host, IProgramDocument& document, IRunProgress& run, int number, int last,
-                    CWnd* parent = nullptr);
+    CPrintException(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window,
+                    IRunProgress& run, int number, int last, CWnd* parent = nullptr);
     ~CPrintException() override;
 
     BOOL OnInitDialog() override;
@@ -101,6 +102,7 @@ private:
     IReportControlHost& m_host;
     IRunProgress& m_run;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     ent_tp* m_feature = nullptr;
     TagRowSet m_rows;
     bool m_loading = false;

@@ -2,7 +2,7 @@
 
 #include "model/global_data.h"
 #include "model/measure_globals.h"
-#include "model/services/program_document.h"
+#include "model/services/main_window_service.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
@@ -53,8 +53,8 @@ BEGIN_MESSAGE_MAP(CPrintOptions, CDialogDefault)
     ON_BN_CLICKED(CPrintOptions::kAttachStep, OnAttachStep)
 END_MESSAGE_MAP()
 
-CPrintOptions::CPrintOptions(IReportControlHost& host, IProgramDocument& document, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_host(host), m_document(document)
+CPrintOptions::CPrintOptions(IReportControlHost& host, IMainWindowService& window, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_window(window)
 {}
 
 BOOL CPrintOptions::OnInitDialog()
@@ -85,7 +85,7 @@ void CPrintOptions::DoDataExchange(CDataExchange* pDX)
 void CPrintOptions::Finish()
 {
     UpdateData(FALSE);
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
 }
 
 void CPrintOptions::OnFullReport()
@@ -126,7 +126,7 @@ void CPrintOptions::OnSpcTags()
 void CPrintOptions::OnPrintReport()
 {
     m_host.ClearOutOfToleranceSet();
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     m_host.PrintFullReport();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "controls/dialog_default.h"
 
-class IProgramDocument;
+class IMainWindowService;
 class IReportControlHost;
 
 /// The command code of the report step for the chosen switches (1423 full report, 40052
@@ -24,7 +24,7 @@ public:
     static constexpr UINT kPrintReport = 1936;
     static constexpr UINT kAttachStep = 153;
 
-    CPrintOptions(IReportControlHost& host, IProgramDocument& document, CWnd* parent = nullptr);
+    CPrintOptions(IReportControlHost& host, IMainWindowService& window, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -47,5 +47,5 @@ private:
     void Finish();
 
     IReportControlHost& m_host;
-    IProgramDocument& m_document;
+    IMainWindowService& m_window;
 };

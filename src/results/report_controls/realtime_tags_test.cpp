@@ -47,8 +47,8 @@ protected:
         auto host = std::make_unique<reporttest::ScriptedControlHost>();
         m_host = host.get();
         m_document.m_path = m_folder + "/PART7.PDX";
-        m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs, m_run);
+        m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run);
         g_optionFlags.SetBit(optionbit::kStatistics, true); // the warning of it off has its own test
     }
     void TearDown() override
@@ -95,6 +95,7 @@ protected:
     std::string m_folder;
     MainObject m_program;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     reporttest::ScriptedControlHost* m_host = nullptr;
     testsupport::FakeRunProgress m_run;

@@ -4,6 +4,7 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/option_bits.h"
@@ -41,8 +42,8 @@ std::vector<std::uint32_t> TagWords(const MainObject& program)
 } // namespace
 
 ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                                             IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_run(run)
+                                             IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(std::move(host)), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -109,8 +110,9 @@ void ReportControlCommands::OnApplyReportOffset()
 {
     if (!HasFeatures() || IsEditingLocked())
         return;
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
-    CApplyOffset dialog(*m_host, m_document, TargetNumber(), m_host->GetHighestFeatureNumber(), m_dialogs.GetMainWindow());
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
+    CApplyOffset dialog(*m_host, m_document, m_window, TargetNumber(), m_host->GetHighestFeatureNumber(),
+                        m_dialogs.GetMainWindow());
     dialog.DoModal();
 }
 
@@ -129,7 +131,7 @@ void ReportControlCommands::OnEditFeatureLabel()
         m_document.GetProgram()->m_modified = 1;
     feature->m_label = dialog.m_name;
     const int top = m_host->GetResultTopIndex();
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     m_host->SetResultTopIndex(top);
     m_document.SaveRecoveryCopy();
 }
@@ -141,7 +143,7 @@ void ReportControlCommands::OnApplyFilters()
     CReportFilter dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     m_host->ZoomToFit();
 }
 
@@ -155,7 +157,7 @@ void ReportControlCommands::OnReportControlCenter()
         m_document.SaveRecoveryCopy();
         return;
     }
-    CPrintOptions dialog(*m_host, m_document, m_dialogs.GetMainWindow());
+    CPrintOptions dialog(*m_host, m_window, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.m_attachStep) {
@@ -180,11 +182,11 @@ void ReportControlCommands::OnFeatureTags()
 {
     if (!HasFeatures() || IsEditingLocked())
         return;
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     const int last = m_host->GetHighestFeatureNumber();
     MainObject& program = *m_document.GetProgram();
     const std::vector<std::uint32_t> before = TagWords(program);
-    CPrintException dialog(*m_host, m_document, m_run, TargetNumber(), last, m_dialogs.GetMainWindow());
+    CPrintException dialog(*m_host, m_document, m_window, m_run, TargetNumber(), last, m_dialogs.GetMainWindow());
     const int answer = dialog.DoModal();
     // Modify, Clear and the automatic tags store at once, so even Cancel may leave changes.
     const bool changed = TagWords(program) != before;
@@ -196,7 +198,7 @@ void ReportControlCommands::OnFeatureTags()
         return;
     }
     m_document.SaveRecoveryCopy();
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
 }
 
 void ReportControlCommands::OnFeatureTagDefaults()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IReportControlHost;
@@ -18,7 +19,7 @@ class ent_tp;
 class ReportControlCommands : public ICommandArea {
 public:
     ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                          IOperatorDialogs& dialogs, IRunProgress& run);
+                          IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run);
     ~ReportControlCommands() override;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -51,6 +52,7 @@ private:
 
     std::unique_ptr<IReportControlHost> m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
 };

@@ -42,8 +42,8 @@ protected:
         g_displayPrecision = 4;
         auto host = std::make_unique<ScriptedControlHost>();
         m_host = host.get();
-        m_document.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_dialogs, m_run);
+        m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
+        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run);
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
     }
     void TearDown() override
@@ -66,6 +66,7 @@ protected:
 
     MainObject m_program;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     ScriptedControlHost* m_host = nullptr;
     testsupport::FakeRunProgress m_run;
@@ -156,10 +157,10 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
     EXPECT_EQ(point.m_reportOffsets[1], 0.0);
     EXPECT_EQ(point.m_reportOffsets[2], 0.3);
     EXPECT_TRUE(point.m_offsetFlags.IsBitSet(0));
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_host->top, 7); // the list keeps its place
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
-    EXPECT_EQ(m_document.m_barUpdates, std::vector<unsigned>{310});
+    EXPECT_EQ(m_window.m_barUpdates, std::vector<unsigned>{310});
 }
 
 TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysStored)
@@ -177,7 +178,7 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     });
     m_commands->OnApplyReportOffset(); // from the main window: the highest number
     EXPECT_EQ(point.m_reportOffsets[0], 0.1);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 0);
 
     script.OnDialog(D::IDD, [](CDialogScript& d) {
         d.Type(D::kOffset[0], "0.2");
@@ -186,7 +187,7 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     });
     m_commands->OnApplyReportOffset();
     EXPECT_EQ(point.m_reportOffsets[0], 0.2);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_document.m_recoveryCopies, 0);
     EXPECT_TRUE(script.Errors().empty());
 }
@@ -247,7 +248,7 @@ TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
     });
     m_commands->OnCommand(cmd::kApplyFilters);
     EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_host->zooms, 1);
 
     script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
@@ -256,7 +257,7 @@ TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
     });
     m_commands->OnCommand(cmd::kApplyFilters);
     EXPECT_EQ(g_reportFilter.GetWord(), 0x00050000u | 0x0400u);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 1);
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
 }
 
 TEST_F(ReportControlCommandsTest, ReportStepCodesFollowTheChosenSwitches)
@@ -297,7 +298,7 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     EXPECT_EQ(m_host->ootClears, 1);
     EXPECT_EQ(m_host->steps, std::vector<int>{199});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
-    EXPECT_GE(static_cast<int>(m_document.m_rebuilds.size()), 3); // each box, and the print
+    EXPECT_GE(static_cast<int>(m_window.m_rebuilds.size()), 3); // each box, and the print
     EXPECT_TRUE(g_printOutOfTolOnly && g_printTaggedOnly);
 
     // Cancel puts back the full report.
@@ -435,7 +436,7 @@ TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared
     EXPECT_EQ(point.m_printFlags.GetWord(), 0u);
     EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
     EXPECT_EQ(point.m_offsetFlags.GetWord(), 0u);
-    EXPECT_EQ(static_cast<int>(m_document.m_rebuilds.size()), 0); // cancelled: the caller does nothing more
+    EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 0); // cancelled: the caller does nothing more
     EXPECT_TRUE(script.Errors().empty());
 }
 
