@@ -1,9 +1,10 @@
 // What the stylus pages share: the database they edit, the host around them, the status
-// line, the program document and the operator's dialogs, the measuring session their
-// qualification hits go to, the motion service that moves the machine and the head, and
-// the run that goes on after a stylus change.
+// line, the program document, the main window and the operator's dialogs, the measuring
+// session their qualification hits go to, the motion service that moves the machine and
+// the head, and the run that goes on after a stylus change.
 #pragma once
 
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -18,6 +19,7 @@ struct ProbesContext {
     IProbesHost& host;
     IStatusLine& status;
     IProgramDocument& document;
+    IMainWindowService& window;
     IOperatorDialogs& dialogs;
     IMeasuringSession& session;
     IMotionService& motion;

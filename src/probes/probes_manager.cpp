@@ -26,6 +26,7 @@
 #include "probes/stylus_select.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 
@@ -38,9 +39,9 @@ constexpr std::uint32_t kEditLockOption = 0x10;
 } // namespace
 
 ProbesManager::ProbesManager(StylusDb& db, IProbesHost& host, IStatusLine& status, IProgramDocument& document,
-                             IOperatorDialogs& dialogs, IMeasuringSession& session, IMotionService& motion,
-                             IRunProgress& run)
-    : m_ctx{db, host, status, document, dialogs, session, motion, run}
+                             IMainWindowService& window, IOperatorDialogs& dialogs, IMeasuringSession& session,
+                             IMotionService& motion, IRunProgress& run)
+    : m_ctx{db, host, status, document, window, dialogs, session, motion, run}
 {
 }
 
@@ -196,7 +197,7 @@ void ProbesManager::EnterDiameterTip()
     db.m_qualifyTip = nullptr;
     (void)SaveStylusDb(db);
     m_ctx.session.SetCommand(0);
-    m_ctx.document.RedrawMainWindow();
+    m_ctx.window.RedrawMainWindow();
     ActivateTip(m_ctx, 1, false);
 }
 

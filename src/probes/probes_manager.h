@@ -10,6 +10,7 @@
 
 #include <string>
 
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -32,7 +33,8 @@ public:
 
     /// The host and the services outlive the manager.
     ProbesManager(StylusDb& db, IProbesHost& host, IStatusLine& status, IProgramDocument& document,
-                  IOperatorDialogs& dialogs, IMeasuringSession& session, IMotionService& motion, IRunProgress& run);
+                  IMainWindowService& window, IOperatorDialogs& dialogs, IMeasuringSession& session,
+                  IMotionService& motion, IRunProgress& run);
 
     /// Reads the database file (start-up): a damaged file is set aside and reported.
     void LoadDatabase();

@@ -66,8 +66,9 @@ protected:
     ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    ProbesManager m_manager{m_db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
+    ProbesManager m_manager{m_db, m_host, m_status, m_document, m_window, m_dialogs, m_session, m_motion, m_run};
 };
 
 TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
@@ -99,8 +100,9 @@ TEST_F(ProbesManagerTest, NextFromTheQualifyPageGoesByProbeType)
         ScriptedProbesHost host;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document;
+        testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
-        ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
+        ProbesManager manager(db, host, status, document, window, dialogs, session, motion, run);
         CScriptedDriver script;
         std::string prompt;
         script.OnDialog([&](CDialogScript& d) {
@@ -170,8 +172,9 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         ScriptedProbesHost host;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document;
+        testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
-        ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
+        ProbesManager manager(db, host, status, document, window, dialogs, session, motion, run);
         g_formatFlags.SetBit(0, c.metric);
         CScriptedDriver script;
         script.OnDialog([&](CDialogScript& d) {

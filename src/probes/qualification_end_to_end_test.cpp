@@ -199,7 +199,7 @@ protected:
         m_session.Complete();
         Probe(SphereMoves());
         EXPECT_EQ(m_session.Hits().size(), 13u);
-        ProbesContext ctx{db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
+        ProbesContext ctx{db, m_host, m_status, m_document, m_window, m_dialogs, m_session, m_motion, m_run};
         EXPECT_TRUE(CompleteQualification(ctx, 10016, true));
         return tip;
     }
@@ -213,6 +213,7 @@ protected:
     ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     double m_offset[3] = {0, 0, 0};
 };
@@ -327,7 +328,7 @@ TEST_F(QualificationEndToEndTest, AutomaticSphereMovesQualifyTheBallOnTheReferen
                                     hit.m_position[2] - kSphere[2]);
         EXPECT_NEAR(d, 0.5 + tip, kRounding) << "every hit a ball centre on the sphere";
     }
-    ProbesContext ctx{db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
+    ProbesContext ctx{db, m_host, m_status, m_document, m_window, m_dialogs, m_session, m_motion, m_run};
     ASSERT_TRUE(CompleteQualification(ctx, 10016, true));
     EXPECT_NEAR(qualified->m_diameter, 2.998 * kMm, 1e-6);
     for (int i = 0; i < 3; ++i)

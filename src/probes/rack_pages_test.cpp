@@ -42,8 +42,9 @@ protected:
     ScriptedProbesHost m_host;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    ProbesContext m_ctx{m_db, m_host, m_status, m_document, m_dialogs, m_session, m_motion, m_run};
+    ProbesContext m_ctx{m_db, m_host, m_status, m_document, m_window, m_dialogs, m_session, m_motion, m_run};
 };
 
 void ExpectNear(const Vec3& actual, const Vec3& expected)

@@ -35,8 +35,9 @@ TEST(ProbesManagerReplayTest, ARunsStylusChangesPickEachTipUpFromItsBay)
     ScriptedProbesHost host;
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    ProbesManager manager(db, host, status, document, dialogs, session, motion, run);
+    ProbesManager manager(db, host, status, document, window, dialogs, session, motion, run);
     CScriptedDriver script;
 
     ent_tp change;

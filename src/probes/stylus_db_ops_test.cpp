@@ -65,8 +65,9 @@ TEST(CheckStyliBeforeRunTest, TheManagerUntilTheTipsAreQualifiedThenAProgramOfSt
         ScriptedProbesHost host;
         testsupport::FakeStatusLine status;
         testsupport::FakeProgramDocument document{store};
+        testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
-        ProbesContext ctx{db, host, status, document, dialogs, session, motion, run};
+        ProbesContext ctx{db, host, status, document, window, dialogs, session, motion, run};
 
         std::size_t opened = 0;
         const bool runs = CheckStyliBeforeRun(ctx, [&] {

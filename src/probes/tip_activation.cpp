@@ -17,6 +17,7 @@
 #include "probes/probes_host.h"
 #include "probes/stylus_db_store.h"
 #include "probes/stylus_texts.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -210,7 +211,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             if (mode == 1)
                 motion.SetMotionMode(0);
             host.SetPromptOpen(true);
-            ctx.document.RedrawMainWindow();
+            ctx.window.RedrawMainWindow();
             AfxMessageBox(Format(LoadString(kManualIndexChange).c_str(), tipNumber,
                                  TipLabelText(tip).c_str()),
                           MB_OK | MB_ICONEXCLAMATION);
@@ -227,7 +228,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             break;
         case ActivationAction::RecoveryCopy:
             ctx.document.SaveRecoveryCopy();
-            ctx.document.RedrawMainWindow();
+            ctx.window.RedrawMainWindow();
             break;
         case ActivationAction::HardProbeNotice:
             if (tip)

@@ -98,8 +98,8 @@ int CConstructionHost::ChooseBisector(const ent_tp& first, const ent_tp& second)
 
 CConstructionLink::CConstructionLink(CMainFrame& frame)
     : host(frame, frame.m_services->dialogs),
-      commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
-               frame.m_services->run, frame.m_machine->Session())
+      commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->window,
+               frame.m_services->dialogs, frame.m_services->run, frame.m_machine->Session())
 {
     AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }

@@ -23,8 +23,8 @@
 #include <algorithm>
 
 CPcsLink::CPcsLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
-               frame.m_machine->Session())
+    : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->window,
+                            frame.m_services->dialogs, frame.m_machine->Session())
 {
     AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }

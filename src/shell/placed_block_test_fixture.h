@@ -155,8 +155,8 @@ protected:
     CResultWin m_list;
     std::unique_ptr<CProgramComputeHooks> m_hooks;
     CPcsHost m_host{m_frame};
-    PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->dialogs,
-                      m_frame.m_machine->Session()};
+    PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->window,
+                      m_frame.m_services->dialogs, m_frame.m_machine->Session()};
 };
 
 } // namespace testsupport

@@ -25,8 +25,8 @@
 
 CProbesLink::CProbesLink(CMainFrame& frame)
     : host(frame),
-      manager(g_stylusDb, host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
-              frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run)
+      manager(g_stylusDb, host, frame.m_services->status, frame.m_services->document, frame.m_services->window,
+              frame.m_services->dialogs, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run)
 {
 }
 

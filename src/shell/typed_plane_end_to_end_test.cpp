@@ -121,8 +121,8 @@ TEST_F(TypedPlaneEndToEndTest, TypedPlaneUnderARotatedPcsMatchesTheMeasuredFace)
     for (int r = 0; r < 3; ++r)
         MachineToPcs(e.rows[r], machinePoints[r], 1, true);
     CConstructionHost host(*m_frame, m_frame->m_services->dialogs);
-    ASSERT_TRUE(BuildNominalFeatures(e, host, m_frame->m_services->document, m_frame->m_services->dialogs,
-                                     m_frame->m_machine->Session()));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, m_frame->m_services->document, m_frame->m_services->window,
+                                     m_frame->m_services->dialogs, m_frame->m_machine->Session()));
     const ent_tp* typed = LastPlane();
     ASSERT_NE(typed, measured);
     ASSERT_EQ(typed->m_creationCode, 'C');

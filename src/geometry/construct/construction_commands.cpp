@@ -5,6 +5,7 @@
 
 #include "geometry/construct/construct_operands.h"
 #include "geometry/construct/construction_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -357,7 +358,7 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
     m_status.SetStatusTextId(0);
     m_run.AdvanceAfterFeature();
     EndSelection();
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
 }
 
 ent_tp* ConstructionCommands::StorePoint(Vec3 machine, std::int16_t pcs, char planeCode, char creationCode)
@@ -414,10 +415,10 @@ bool ConstructionCommands::OnCreateFeature(unsigned commandId)
     default: return false;
     }
     m_measured.SetCommand(0);
-    CCreateGeometry dialog(m_host, m_document, m_dialogs, m_measured, m_dialogs.GetMainWindow());
+    CCreateGeometry dialog(m_host, m_document, m_window, m_dialogs, m_measured, m_dialogs.GetMainWindow());
     dialog.SetKind(kind);
     dialog.SetKindLabels();
     dialog.DoModal();
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
     return true;
 }

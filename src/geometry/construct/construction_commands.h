@@ -12,6 +12,7 @@
 #include <string>
 
 class IConstructionHost;
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -23,8 +24,10 @@ class ConstructionCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     ConstructionCommands(IConstructionHost& host, IStatusLine& status, IProgramDocument& document,
-                         IOperatorDialogs& dialogs, IRunProgress& run, IMeasuredCommand& measured)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_run(run), m_measured(measured)
+                         IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run,
+                         IMeasuredCommand& measured)
+        : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run),
+          m_measured(measured)
     {
     }
 
@@ -103,6 +106,7 @@ private:
     IConstructionHost& m_host;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     IMeasuredCommand& m_measured;

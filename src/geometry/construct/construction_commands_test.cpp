@@ -111,7 +111,7 @@ public:
     }
 
     ScriptedConstructionHost host;
-    ConstructionCommands commands{host, host.status, host.document, host.dialogs, host.run, host.measured};
+    ConstructionCommands commands{host, host.status, host.document, host.window, host.dialogs, host.run, host.measured};
 };
 
 TEST_F(ConstructionCommandsTest, DistanceBetweenTwoCirclesInXy)

@@ -65,6 +65,7 @@ public:
     FeatureStore store;
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document{store};
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeRunProgress run;
     std::vector<std::uint32_t> picks;

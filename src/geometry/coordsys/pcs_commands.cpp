@@ -2,6 +2,7 @@
 
 #include "geometry/coordsys/pcs_host.h"
 #include "geometry/coordsys/pcs_layer.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -26,9 +27,9 @@ constexpr const char* kTableFull =
 
 } // namespace
 
-PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
-                         IMeasuredCommand& measured)
-    : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_measured(measured),
+PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                         IOperatorDialogs& dialogs, IMeasuredCommand& measured)
+    : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured),
       m_store(document.GetStore())
 {
 }
@@ -195,7 +196,7 @@ void PcsCommands::MakeEstablished(int entry)
     // From the first part system on, the features measured before it are labelled as machine
     // values: their lines are written again, in a run as well.
     if (g_pcsSerial == 1)
-        m_document.RebuildResultList(true);
+        m_window.RebuildResultList(true);
 }
 
 ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& text)
@@ -211,7 +212,7 @@ ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& tex
 void PcsCommands::OnPcsLayers()
 {
     const int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
-    CPcsLayer dialog(m_host, m_document, m_status, m_measured, m_host.GetPcsLayerFilter(), current,
+    CPcsLayer dialog(m_host, m_document, m_window, m_status, m_measured, m_host.GetPcsLayerFilter(), current,
                      m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK)
         m_host.ShowPcsLayer(dialog.m_viewFilter);

@@ -12,6 +12,7 @@
 #include <string>
 
 class FeatureStore;
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IPcsHost;
@@ -22,8 +23,8 @@ class ent_tp;
 class PcsCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
-                IMeasuredCommand& measured);
+    PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                IOperatorDialogs& dialogs, IMeasuredCommand& measured);
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -155,6 +156,7 @@ private:
     IPcsHost& m_host;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
     FeatureStore& m_store; ///< the document's

@@ -8,6 +8,7 @@
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -322,7 +323,7 @@ void PcsCommands::FinishDatum(unsigned macro, unsigned fromMacro, unsigned postM
     m_host.RedrawAndZoom();
     m_document.SaveRecoveryCopy();
     if (macro == fromMacro && postMacro != 0)
-        m_document.PostCommand(postMacro);
+        m_window.PostCommand(postMacro);
     m_measured.SetCommand(0);
 }
 
@@ -737,7 +738,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
         before->AddReference();
     m_document.SaveRecoveryCopy();
     if (macro == 510)
-        m_document.PostCommand(513);
+        m_window.PostCommand(513);
     m_measured.SetCommand(0);
     return true;
 }
@@ -856,7 +857,7 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     FinishDatum(macro, 507, 508);
     if (macro == 513)
-        m_document.PostCommand(511);
+        m_window.PostCommand(511);
 }
 
 void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z)

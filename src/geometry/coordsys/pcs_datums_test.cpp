@@ -79,7 +79,7 @@ public:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs, m_host.measured};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
 };
 
 struct DatumCase {
@@ -179,7 +179,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        m_host.document.m_rebuilds.clear();
+        m_host.window.m_rebuilds.clear();
         g_runState = c.runState;
         for (int i = 0; i < c.systems; ++i) {
             Plane(m_store, {0, 0, 0}, {0, 0, 1});
@@ -192,7 +192,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
             Run(cmd::kOrigin);
         }
         EXPECT_EQ(g_pcsSerial, c.systems);
-        EXPECT_EQ(m_host.document.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
+        EXPECT_EQ(m_host.window.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
         g_runState = 0;
     }
 }
@@ -465,7 +465,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
     struct Bench {
         FeatureStore store;
         PcsTestHost host{store};
-        PcsCommands commands{host, host.status, host.document, host.dialogs, host.measured};
+        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured};
     };
     struct Case {
         const char* name;
@@ -563,7 +563,7 @@ TEST_F(PcsDatumTest, InsertedStepRefusesWithoutAMessageAndSaysWhy)
         SCOPED_TRACE(c.name);
         FeatureStore store;
         PcsTestHost host{store};
-        PcsCommands commands{host, host.status, host.document, host.dialogs, host.measured};
+        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured};
         c.features(store);
         ent_tp step;
         step.m_kind = Kind::ProgramStep;

@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -112,10 +113,10 @@ BEGIN_MESSAGE_MAP(CPcsLayer, CDialogDefault)
     ON_BN_CLICKED(CPcsLayer::kCloudsOnly, OnCloudsOnly)
 END_MESSAGE_MAP()
 
-CPcsLayer::CPcsLayer(IPcsHost& host, IProgramDocument& document, IStatusLine& status, IMeasuredCommand& measured,
-                     int viewFilter, int master, CWnd* parent)
+CPcsLayer::CPcsLayer(IPcsHost& host, IProgramDocument& document, IMainWindowService& window, IStatusLine& status,
+                     IMeasuredCommand& measured, int viewFilter, int master, CWnd* parent)
     : CDialogDefault(IDD, parent), m_master(master), m_viewFilter(viewFilter), m_host(host), m_document(document),
-      m_status(status), m_measured(measured)
+      m_window(window), m_status(status), m_measured(measured)
 {
 }
 
@@ -189,7 +190,7 @@ void CPcsLayer::OnOK()
 void CPcsLayer::OnDestroy()
 {
     m_host.SavePlacement(*this, kPlacementKey);
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     CDialogDefault::OnDestroy();
 }
 
@@ -269,7 +270,7 @@ void CPcsLayer::OnMerge()
         target->m_attributes = new CDataArray;
     target->m_attributes->SetScalar(kMergeSourceAttribute, static_cast<double>(m_mergeSource));
     m_document.SaveRecoveryCopy();
-    m_document.RedrawGraphics();
+    m_window.RedrawGraphics();
     FillTree();
 }
 

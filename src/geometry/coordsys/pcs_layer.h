@@ -8,6 +8,7 @@
 
 #include <string>
 
+class IMainWindowService;
 class IMeasuredCommand;
 class IPcsHost;
 class IProgramDocument;
@@ -32,8 +33,8 @@ public:
 
     /// `viewFilter`: the PCS serial the graphic window shows alone, -1 all; `master`: the
     /// current PCS's serial.
-    CPcsLayer(IPcsHost& host, IProgramDocument& document, IStatusLine& status, IMeasuredCommand& measured,
-              int viewFilter, int master, CWnd* parent = nullptr);
+    CPcsLayer(IPcsHost& host, IProgramDocument& document, IMainWindowService& window, IStatusLine& status,
+              IMeasuredCommand& measured, int viewFilter, int master, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -63,6 +64,7 @@ private:
 
     IPcsHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IStatusLine& m_status;
     IMeasuredCommand& m_measured;
 };

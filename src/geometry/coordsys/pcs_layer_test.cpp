@@ -101,7 +101,7 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs, m_host.measured};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
     int m_entry = 0;
     ent_tp* m_point = nullptr;
     ent_tp* m_cloud = nullptr;
@@ -134,7 +134,7 @@ TEST_F(PcsLayerTest, TreeGroupsFeaturesByPcsAndOkShowsTheChosenLayer)
     EXPECT_EQ(m_host.layerShows, 2);
     EXPECT_EQ(m_host.placementsRead, std::vector<std::string>{"PCSLayers"});
     EXPECT_EQ(m_host.placementsWritten, std::vector<std::string>{"PCSLayers"});
-    EXPECT_FALSE(m_host.document.m_rebuilds.empty()) << "the results list is rebuilt on closing";
+    EXPECT_FALSE(m_host.window.m_rebuilds.empty()) << "the results list is rebuilt on closing";
 }
 
 TEST_F(PcsLayerTest, SetMasterMakesTheChosenPcsCurrentWithAStep)

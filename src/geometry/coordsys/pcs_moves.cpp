@@ -4,6 +4,7 @@
 
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -119,7 +120,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     SetStepLocation(*step, v);
     m_host.ShowStep(step);
     m_status.SetStatusText(step->m_geometry.step.text);
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     m_document.SaveRecoveryCopy();
     m_host.RedrawAndZoom();
 }
@@ -186,19 +187,19 @@ void PcsCommands::OnQuickPcs(unsigned id)
 {
     if (id < cmd::kQuickPcsFirst || id > cmd::kQuickPcsLast)
         return;
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     m_measured.SetCommand(static_cast<int>(id));
     switch (id) {
     case 505: case 508: case 509: case 511: case 512:
         // Measuring steps; their completion posts the macro's next step.
         if (id == 512)
-            m_document.PostCommand(cmd::kOrigin);
+            m_window.PostCommand(cmd::kOrigin);
         else
             m_measured.StartMeasure(id);
         break;
-    case 506: m_document.PostCommand(cmd::kOrient); break;
-    case 507: case 513: m_document.PostCommand(cmd::kOrigin); break;
-    case 510: m_document.PostCommand(cmd::kAlign); break;
+    case 506: m_window.PostCommand(cmd::kOrient); break;
+    case 507: case 513: m_window.PostCommand(cmd::kOrigin); break;
+    case 510: m_window.PostCommand(cmd::kAlign); break;
     default: break;
     }
 }
@@ -208,10 +209,10 @@ void PcsCommands::OnMacroFeatureStored(int command)
     if (g_runState != 0)
         return;
     switch (command) {
-    case 505: m_document.PostCommand(506); break;
-    case 508: m_document.PostCommand(509); break;
-    case 509: m_document.PostCommand(510); break;
-    case 511: m_document.PostCommand(512); break;
+    case 505: m_window.PostCommand(506); break;
+    case 508: m_window.PostCommand(509); break;
+    case 509: m_window.PostCommand(510); break;
+    case 511: m_window.PostCommand(512); break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "geometry/coordsys/fcs_manager.h"
 #include "geometry/coordsys/fcs_store.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -86,7 +87,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
         return false;
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     m_document.SaveRecoveryCopy();
     m_status.SetStatusText(std::string());
     return true;
@@ -142,7 +143,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     m_host.ShowStep(step);
     g_formatFlags.ClearBit(formatbit::kPcsPending);
     m_measured.SetCommand(1597);
-    m_document.RebuildResultList(true);
+    m_window.RebuildResultList(true);
     return true;
 }
 
@@ -188,7 +189,7 @@ void PcsCommands::OnPcsManager()
 
 void PcsCommands::OnFcsManager()
 {
-    m_document.UpdateToolBarImages(cmd::kToolBarMeasure);
+    m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     CFcs dialog(*this, m_dialogs.GetMainWindow());
     const int serial = g_pcsTable[g_currentPcs].m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);

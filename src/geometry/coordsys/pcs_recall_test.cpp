@@ -64,7 +64,7 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.dialogs, m_host.measured};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
 };
 
 } // namespace
@@ -164,7 +164,7 @@ TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
     EXPECT_EQ(g_currentPcs, 9);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 1213);
-    EXPECT_EQ(m_host.document.m_rebuilds, std::vector<bool>{true});
+    EXPECT_EQ(m_host.window.m_rebuilds, std::vector<bool>{true});
 
     // The number shown at opening is the current serial: OK recalls nothing.
     m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {

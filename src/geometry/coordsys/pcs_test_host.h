@@ -100,6 +100,7 @@ public:
 
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
     int layerFilter = -1;

@@ -1,6 +1,7 @@
 #include "geometry/nominal/create_geometry.h"
 
 #include "geometry/construct/construction_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -100,9 +101,10 @@ BEGIN_MESSAGE_MAP(CCreateGeometry, CDialog)
     ON_BN_CLICKED(kAdd, OnAdd)
 END_MESSAGE_MAP()
 
-CCreateGeometry::CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                                 IMeasuredCommand& measured, CWnd* parent)
-    : CDialog(IDD, parent), m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured)
+CCreateGeometry::CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IMainWindowService& window,
+                                 IOperatorDialogs& dialogs, IMeasuredCommand& measured, CWnd* parent)
+    : CDialog(IDD, parent), m_host(host), m_document(document), m_window(window), m_dialogs(dialogs),
+      m_measured(measured)
 {
 }
 
@@ -299,7 +301,7 @@ bool CCreateGeometry::BuildNominalFeatures()
     e.referenceOrigin = e.absolute ? Vec3{} : m_referenceOrigin;
     e.arraySet = m_arraySet;
     e.array = m_array;
-    return ::BuildNominalFeatures(e, m_host, m_document, m_dialogs, m_measured);
+    return ::BuildNominalFeatures(e, m_host, m_document, m_window, m_dialogs, m_measured);
 }
 
 BOOL CCreateGeometry::OnInitDialog()

@@ -8,6 +8,7 @@
 #include <string>
 
 class IConstructionHost;
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -17,8 +18,8 @@ class CCreateGeometry : public CDialog {
 
 public:
     static constexpr UINT IDD = 175;
-    CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                    IMeasuredCommand& measured, CWnd* parent = nullptr);
+    CCreateGeometry(IConstructionHost& host, IProgramDocument& document, IMainWindowService& window,
+                    IOperatorDialogs& dialogs, IMeasuredCommand& measured, CWnd* parent = nullptr);
 
     /// The kind (1, 2, 4, 8, 16, 32, 64) and the matching radio.
     void SetKind(std::int16_t kind);
@@ -70,6 +71,7 @@ private:
 
     IConstructionHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
 };

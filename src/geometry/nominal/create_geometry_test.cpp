@@ -43,7 +43,7 @@ TEST_F(CreateGeometryTest, TypedPointInTheZxPlane)
         d.Click(IDOK);
         EXPECT_FALSE(d.IsOpen());
     });
-    CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
+    CCreateGeometry dialog(host, host.document, host.window, host.dialogs, host.measured);
     dialog.SetKind(Kind::Point);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(Count(), 1);
@@ -65,7 +65,7 @@ TEST_F(CreateGeometryTest, TooSmallARadiusKeepsTheDialogOpenWithMessage1387)
         EXPECT_TRUE(d.IsOpen());
         d.Click(IDCANCEL);
     });
-    CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
+    CCreateGeometry dialog(host, host.document, host.window, host.dialogs, host.measured);
     dialog.SetKind(Kind::Circle);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(host.dialogs.m_messages, std::vector<unsigned>{1387});
@@ -136,7 +136,7 @@ TEST_F(CreateGeometryTest, TypedTextThatIsNoNumberIsRefusedAndNothingIsBuilt)
             d.Click(IDOK);
             EXPECT_FALSE(d.IsOpen());
         });
-        CCreateGeometry dialog(host, host.document, host.dialogs, host.measured);
+        CCreateGeometry dialog(host, host.document, host.window, host.dialogs, host.measured);
         dialog.SetKind(Kind::Circle);
         const int before = Count();
         const size_t shown = script.MessageBoxes().size();

@@ -3,6 +3,7 @@
 #include "geometry/construct/construct_geometry.h"
 #include "geometry/construct/construction_host.h"
 #include "model/hit_tp.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -68,9 +69,9 @@ Vec3 Planar(int plane, double first, double second)
 
 class Builder {
 public:
-    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-            IMeasuredCommand& measured)
-        : m_e(entry), m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured),
+    Builder(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
+            IMainWindowService& window, IOperatorDialogs& dialogs, IMeasuredCommand& measured)
+        : m_e(entry), m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured),
           m_store(document.GetStore()),
           m_scale(UnitScale())
     {
@@ -91,7 +92,7 @@ public:
         }
         if (!built)
             return false;
-        m_document.RedrawMainWindow();
+        m_window.RedrawMainWindow();
         m_document.SaveRecoveryCopy();
         return true;
     }
@@ -452,6 +453,7 @@ private:
     const NominalEntry& m_e;
     IConstructionHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
     FeatureStore& m_store;
@@ -461,7 +463,7 @@ private:
 } // namespace
 
 bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
-                          IOperatorDialogs& dialogs, IMeasuredCommand& measured)
+                          IMainWindowService& window, IOperatorDialogs& dialogs, IMeasuredCommand& measured)
 {
-    return Builder(entry, host, document, dialogs, measured).Run();
+    return Builder(entry, host, document, window, dialogs, measured).Run();
 }

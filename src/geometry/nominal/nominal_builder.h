@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IConstructionHost;
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -43,5 +44,6 @@ struct NominalEntry {
 /// nothing, for insufficient data: line or cylinder ends within 0.01 inch, a radius at or
 /// below 0.01 inch. Typed points, plane points and cylinder ends become hits in machine
 /// coordinates, so a typed feature is right while a PCS is active.
-[[nodiscard]] bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host, IProgramDocument& document,
+[[nodiscard]] bool BuildNominalFeatures(const NominalEntry& entry, IConstructionHost& host,
+                                        IProgramDocument& document, IMainWindowService& window,
                                         IOperatorDialogs& dialogs, IMeasuredCommand& measured);

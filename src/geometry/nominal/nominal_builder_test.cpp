@@ -60,7 +60,7 @@ TEST_F(NominalBuilderTest, TwoDimensionalPointInTheZxPlane)
     e.plane = 2;
     e.rows[0][0] = 5;
     e.rows[0][1] = 7;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     const auto features = Features();
     ASSERT_EQ(features.size(), 1u);
     const ent_tp& p = *features[0];
@@ -79,7 +79,7 @@ TEST_F(NominalBuilderTest, TwoDimensionalLineInTheYzPlane)
     e.plane = 1;
     e.rows[0][0] = 1, e.rows[0][1] = 2;
     e.rows[1][0] = 3, e.rows[1][1] = 4;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     const auto features = Features();
     ASSERT_EQ(features.size(), 1u);
     const LineGeometry& g = features[0]->m_geometry.line;
@@ -101,7 +101,7 @@ TEST_F(NominalBuilderTest, PolarArrayOfFourPoints)
     e.array.polar = 1;
     e.array.angleStep = 90;
     e.array.count = 4;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     const auto features = Features();
     ASSERT_EQ(features.size(), 4u);
     const double expected[4][2] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
@@ -121,13 +121,13 @@ TEST_F(NominalBuilderTest, CartesianArrayOfSpheresAndAnEmptyCount)
     e.arraySet = true;
     e.array.dx = 1;
     e.array.count = 3;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     auto features = Features();
     ASSERT_EQ(features.size(), 3u);
     EXPECT_NEAR(features[2]->m_geometry.sphere.centre[0], 2.0, kNominalTol);
 
     e.array.count = 0;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured)) << "a count of 0 is done, with nothing made";
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured)) << "a count of 0 is done, with nothing made";
     EXPECT_EQ(Features().size(), 3u);
 }
 
@@ -152,7 +152,7 @@ TEST_F(NominalBuilderTest, RefusesInsufficientData)
         e.kind = c.kind;
         e.threeD = true;
         e.rows[1][0] = c.radius;
-        EXPECT_FALSE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+        EXPECT_FALSE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
         EXPECT_TRUE(Features().empty());
     }
     g_formatFlags.ClearBit(formatbit::kMetric);
@@ -160,13 +160,13 @@ TEST_F(NominalBuilderTest, RefusesInsufficientData)
     e.kind = Kind::Circle;
     e.threeD = true;
     e.rows[1][0] = 0.0101;
-    EXPECT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured)) << "just above 0.01 inch";
+    EXPECT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured)) << "just above 0.01 inch";
 
     NominalEntry line;
     line.kind = Kind::Line;
     line.threeD = true;
     line.rows[1][0] = 0.005;
-    EXPECT_FALSE(BuildNominalFeatures(line, host, host.document, host.dialogs, host.measured)) << "line ends within 0.01 inch";
+    EXPECT_FALSE(BuildNominalFeatures(line, host, host.document, host.window, host.dialogs, host.measured)) << "line ends within 0.01 inch";
 }
 
 TEST_F(NominalBuilderTest, TypedPlaneUnderARotatedPcsGivesMachineHits)
@@ -179,7 +179,7 @@ TEST_F(NominalBuilderTest, TypedPlaneUnderARotatedPcsGivesMachineHits)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             e.rows[r][c] = rows[r][c];
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Plane});
     EXPECT_EQ(host.fitModes, std::vector<FitMode>{FitMode::kConstructed});
     ASSERT_EQ(host.measured.added.size(), 3u);
@@ -201,7 +201,7 @@ TEST_F(NominalBuilderTest, TypedPointUnderARotatedPcsCarriesAMachineHit)
     e.kind = Kind::Point;
     e.threeD = true;
     e.rows[0][0] = 1, e.rows[0][1] = 2, e.rows[0][2] = 3;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     const auto features = Features();
     ASSERT_EQ(features.size(), 1u);
     ASSERT_NE(features[0]->m_hitList, nullptr);
@@ -214,7 +214,7 @@ TEST_F(NominalBuilderTest, TypedPointUnderARotatedPcsCarriesAMachineHit)
 
     // Reference geometry carries no hits.
     e.referenceGeometry = true;
-    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+    ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
     EXPECT_EQ(Features().back()->m_hitList, nullptr);
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kFromHits));
 }
@@ -246,7 +246,7 @@ TEST_F(NominalBuilderTest, CartesianArraysUnderARotatedPcsStepAlongThePcsAxes)
         e.arraySet = true;
         e.array.dx = 1;
         e.array.count = 3;
-        ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.dialogs, host.measured));
+        ASSERT_TRUE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
         const auto features = Features();
         ASSERT_EQ(features.size(), 3u);
         for (std::size_t i = 0; i < features.size(); ++i) {
