@@ -85,8 +85,9 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs};
+    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs};
     VectorPointCommands m_area{m_ctx};
 };
 

@@ -88,8 +88,9 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs};
+    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs};
     VectorPointCommands m_area{m_ctx};
 };
 
@@ -188,8 +189,8 @@ TEST_F(VectorPointCommandsTest, StoredPointTakesItsNominalBandAndProbeDeviation)
     EXPECT_EQ(record.m_directionCode, '1');
     EXPECT_EQ(m_session.Command(), 0);
     EXPECT_FALSE(m_area.PositioningDialog());
-    EXPECT_FALSE(m_document.m_rebuilds.empty());
-    EXPECT_EQ(m_document.m_graphicsRefreshes, 1);
+    EXPECT_FALSE(m_window.m_rebuilds.empty());
+    EXPECT_EQ(m_window.m_graphicsRefreshes, 1);
 }
 
 // The positioning dialog opens where it stood when the last point was stored; with nothing

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -35,5 +36,6 @@ struct VectorPointContext {
     IMotionService& motion;
     IStatusLine& status;
     IProgramDocument& document;
+    IMainWindowService& window;
     IOperatorDialogs& dialogs;
 };

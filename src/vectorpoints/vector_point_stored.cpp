@@ -7,6 +7,7 @@
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/globals.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/step_replayers.h"
@@ -26,8 +27,8 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
         if (g_runFeature && g_runFeature != &record) {
             CopyTolerances(&record, g_runFeature);
             record.m_directionCode = g_runFeature->m_directionCode;
-            m_ctx.document.RebuildResultList(false);
-            m_ctx.document.RefreshGraphics();
+            m_ctx.window.RebuildResultList(false);
+            m_ctx.window.RefreshGraphics();
         }
         ClosePositioning();
         return;
@@ -44,8 +45,8 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     (void)SetTolerance(&record, 'G', 0.0, m_defaults.upper * u, m_defaults.lower * u);
     (void)SetTolerance(&record, 'R', 0.0, m_defaults.probeDev * u, 0.0);
     record.m_directionCode = m_defaults.evaluation == VpEvaluation::kNormal ? '1' : '2';
-    m_ctx.document.RebuildResultList(false);
-    m_ctx.document.RefreshGraphics();
+    m_ctx.window.RebuildResultList(false);
+    m_ctx.window.RefreshGraphics();
     m_ctx.document.SaveRecoveryCopy();
 
     const bool targeted = command == cmd::kVectorPointTargeted || command == cmd::kVectorPointTargetedByHand ||
