@@ -8,7 +8,6 @@
 #include "machine/controller/dcc_ready.h"
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
-#include "machine/run/run_globals.h"
 #include "machine/run/run_host.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -88,9 +87,9 @@ void PathSender::SendMove(double x, double y, double z, double tag, int code)
 void PathSender::ApplyRotary(double angle)
 {
     CJostrel* controller = m_motion.GetController();
-    if (std::fabs(angle - g_lastRotaryAngle) >= kRotaryStep - 1e-12 && m_motion.IsDccMachine() && controller) {
+    if (std::fabs(angle - m_state.lastRotaryAngle) >= kRotaryStep - 1e-12 && m_motion.IsDccMachine() && controller) {
         controller->RotateTo(angle);
-        g_lastRotaryAngle = angle;
+        m_state.lastRotaryAngle = angle;
     }
 }
 
@@ -113,8 +112,8 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
 {
     if (firstElement < 1)
         firstElement = 1;
-    if (g_pathTipNumber == -1)
-        g_pathTipNumber = g_stylusDb.GetCurrentTipNumber();
+    if (m_state.pathTipNumber == -1)
+        m_state.pathTipNumber = g_stylusDb.GetCurrentTipNumber();
     if (!g_programDcc)
         return 0;
 
@@ -161,7 +160,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
             if (tipChanges) {
                 if (manualHead) {
                     // The operator turns the head: the message names the tip to turn to.
-                    g_stylusChangeTip = point->GetProbeNumber();
+                    m_state.stylusChangeTip = point->GetProbeNumber();
                     code = PathCode::kManualHeadChange;
                 } else {
                     code = point->GetProbeNumber();
@@ -198,7 +197,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
         return 1;
     }
 
-    if (tipChange && tip != g_pathTipNumber) {
+    if (tipChange && tip != m_state.pathTipNumber) {
         if (IsMotorisedHead()) {
             if (const Stylus_tp* stylus = g_stylusDb.FindTip(tip)) {
                 m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);

@@ -5,7 +5,6 @@
 #include "machine/controller/jostrel.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/run/run_engine.h"
-#include "machine/run/run_globals.h"
 #include "machine/run/run_test_host.h"
 #include "model/global_data.h"
 #include "model/pmac_array.h"
@@ -157,7 +156,7 @@ TEST_F(PathSenderTest, RotaryTurnsOnlyFromTheSmallestStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_controller.calls.clear();
-        g_lastRotaryAngle = 0.0;
+        m_state.lastRotaryAngle = 0.0;
         CPmacArray path;
         path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1, c.angle));
         m_sender.SendFeaturePath(&path, 1, 0, false, -1, false, false);
@@ -166,7 +165,7 @@ TEST_F(PathSenderTest, RotaryTurnsOnlyFromTheSmallestStep)
         for (const auto& call : m_controller.calls)
             turns += call.what == "rotate";
         EXPECT_EQ(turns, c.turns ? 1 : 0);
-        EXPECT_DOUBLE_EQ(g_lastRotaryAngle, c.turns ? c.angle : 0.0);
+        EXPECT_DOUBLE_EQ(m_state.lastRotaryAngle, c.turns ? c.angle : 0.0);
     }
 }
 
@@ -230,14 +229,15 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     g_stylusDb.ReplaceTip(tip2);
     m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 2));
-    m_sender.SendFeaturePath(&m_path, 4, 0, false, -1, false, false);
+    // The engine's own sender: the engine reads the tip the sender found in its state.
+    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    engine.Paths().SendFeaturePath(&m_path, 4, 0, false, -1, false, false);
     const auto moves = Moves();
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[1].what, "move code");
     EXPECT_DOUBLE_EQ(moves[1].code, -11);
-    EXPECT_EQ(g_stylusChangeTip, 2);
+    EXPECT_EQ(engine.State().stylusChangeTip, 2);
 
-    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
     m_script.AnswerMessageBox(IDOK);
     engine.OnPathCode(-11);
     EXPECT_NE(m_script.LastMessage().find("tip number 2"), std::string::npos) << m_script.LastMessage();

@@ -13,7 +13,6 @@
 #include "machine/run/dcc_settings_dlg.h"
 #include "machine/run/drive_to_dlg.h"
 #include "machine/probing/probing_globals.h"
-#include "machine/run/run_globals.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -232,7 +231,7 @@ void RunEngine::SetSpeeds()
 
 void RunEngine::OnRunPartProgram()
 {
-    g_pathFeature = nullptr;
+    m_state.pathHorizon = nullptr;
     m_paths.SetRerunCount(0);
     m_paths.ClearSent();
     m_runEndDone = false;
@@ -268,7 +267,7 @@ void RunEngine::OnRunPartProgram()
         else
             controller->ModeJOY();
     }
-    g_lastRotaryAngle = g_reportedRotaryAngle;
+    m_state.lastRotaryAngle = g_reportedRotaryAngle;
 
     // The header is confirmed before the open program gives way to the run's result, so that
     // Cancel leaves the program, its results and its modified state as they were.
@@ -418,7 +417,7 @@ int RunEngine::OnAutoRunStep()
             m_userPrompt->DestroyWindow();
         m_userPrompt.reset();
         DebugTrace("Close User Prompt\n");
-        g_pathFeature = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
     }
     if (m_inLineText) {
         if (dcc && controller->GetInterfaceType() != 12)
@@ -431,7 +430,7 @@ int RunEngine::OnAutoRunStep()
         m_inLineText.reset();
         m_state.waitingForOperator = false;
         Record(188, 0.0, text);
-        g_pathFeature = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
             AdvanceAfterFeature();
         return 1;
     }
@@ -470,8 +469,7 @@ void RunEngine::OnAutoRunPathDone()
 void RunEngine::RunEnd()
 {
     m_runEndDone = true;
-    g_runCompleted = true;
-    g_pathFeature = nullptr;
+    m_state.pathHorizon = nullptr;
     const std::string title = m_host.GetProgramFileTitle();
     m_host.WriteRunOutputs(title.empty() ? std::string("spcdata.SPC") : title + ".SPC");
     ++m_outputsWritten;
@@ -533,7 +531,7 @@ void RunEngine::StopRunState()
 {
     g_runState = 0;
     g_runFeature = nullptr;
-    g_pathFeature = nullptr;
+    m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
     m_state.paused = false;
@@ -697,7 +695,7 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
         }
         // The error emptied the controller's queue: the look-ahead starts again here.
         m_paths.ClearSent();
-        g_pathFeature = m_paths.SendNextFeaturePath(entry, from, true);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(entry, from, true);
         return;
     }
 }

@@ -5,7 +5,6 @@
 #include "machine/probing/probing_globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
-#include "machine/run/run_globals.h"
 #include "machine/run/run_test_host.h"
 #include "model/ent_tp.h"
 #include "model/feature_kinds.h"
@@ -586,9 +585,9 @@ TEST_F(RunEngineTest, LibraryBlockMarksGoIntoTheResultWithTheLibraryFlag)
     Program({begin, ProgramStep(750, 2, "inside the block"), ProgramStep(503, 3)});
     m_engine.OnRunPartProgram();
     m_host.Deliver(m_engine, 2); // header, begin
-    EXPECT_TRUE(g_inLibraryBlock);
+    EXPECT_TRUE(m_engine.State().inLibraryBlock);
     m_host.Deliver(m_engine, 3); // comment, end, end of the run
-    EXPECT_FALSE(g_inLibraryBlock);
+    EXPECT_FALSE(m_engine.State().inLibraryBlock);
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kEnded);
 
     std::vector<const ent_tp*> marks;

@@ -12,7 +12,6 @@
 #include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/measuring_session.h"
-#include "machine/run/run_globals.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -226,13 +225,14 @@ int TextStepRecord(StepId id)
     return id == S::kComment ? 1148 : id == S::kLibraryText1 ? 218 : id == S::kLibraryText2 ? 219 : 1625;
 }
 
-// A linked library block's begin and end marks go into the result as they were.
-void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std::string& text)
+// A linked library block's begin and end marks go into the result as they were; inBlock
+// follows them.
+void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std::string& text, bool& inBlock)
 {
     const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
     const bool begin = id == S::kLibraryBlockBegin;
     if (begin)
-        g_inLibraryBlock = true;
+        inBlock = true;
     FeatureStore& store = document.GetStore();
     if (ent_tp* mark = store.CreateSpecialRecord(static_cast<std::int16_t>(entry.m_geometry.step.subId),
                                                  begin ? text : std::string(), 0, 'C', g_formatFlags)) {
@@ -245,7 +245,7 @@ void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std:
         document.ShowFeatureResult(mark);
     }
     if (!begin)
-        g_inLibraryBlock = false;
+        inBlock = false;
 }
 
 // A report-header step adds its line, the header's current text, to the result program.
@@ -296,7 +296,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
                     AdvanceAfterFeature();
                 break;
             }
-            g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+            m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, false);
             if (PathSender::IsRackPresent() && !g_optionFlags.IsBitSet(optionbit::kRackTipLoaded)) {
                 m_tipChangeWait = true; // the rack's tip-loaded code goes on with the run
                 break;
@@ -334,7 +334,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
 
 void RunEngine::LookAhead(ent_tp& entry)
 {
-    ent_tp*& horizon = g_pathFeature;
+    ent_tp*& horizon = m_state.pathHorizon;
     if (entry.m_kind == Kind::ProgramStep) {
         switch (static_cast<StepId>(entry.m_geometry.step.subId)) {
         case S::kPcsAlignPlane: case S::kPcsAlignRotated: case S::kPcsPivotAxis: case S::kPcsOffset:
@@ -495,7 +495,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     if (dccPhase && !m_paths.WasSent(&entry)) {
         // Nothing queued this feature's path ahead: send it now, so the run never waits
         // for hits no motion will bring.
-        g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, true);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, true);
         if (!m_paths.WasSent(&entry)) {
             if (m_paths.WasRefused())
                 return; // paused with its message; Continue takes the step again
@@ -631,7 +631,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         // nothing to carry out for them and goes past without asking.
         break;
     case S::kLibraryBlockBegin: case S::kLibraryBlockEnd:
-        CopyLibraryMark(m_document, entry, text);
+        CopyLibraryMark(m_document, entry, text, m_state.inLibraryBlock);
         break;
     case S::kTolerancingOn: case S::kTolerancingOff:
         g_tolerancingOn = id == S::kTolerancingOn;
@@ -736,8 +736,8 @@ void RunEngine::ReplayAreaStep(ent_tp& entry, StepArea area)
     auto advance = [this] { AdvanceAfterFeature(); };
     switch (m_replayers.Replay(area, entry)) {
     case StepReplay::kDone:
-        if (&entry == g_pathFeature)
-            g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+        if (&entry == m_state.pathHorizon)
+            m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, false);
         advance();
         return;
     case StepReplay::kWaiting:
@@ -800,8 +800,8 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     }
     if (m_targetOpen)
         return; // PCS 1 in the manual phase: the Target dialog goes on with the run
-    if (id == S::kPcsPivotAxis || id == S::kPcsOffset || (id == S::kFixtureRecall && dccSwitch) || &entry == g_pathFeature)
-        g_pathFeature = m_paths.SendNextFeaturePath(&entry, 0, false);
+    if (id == S::kPcsPivotAxis || id == S::kPcsOffset || (id == S::kFixtureRecall && dccSwitch) || &entry == m_state.pathHorizon)
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, false);
     AdvanceAfterFeature();
 }
 
@@ -818,7 +818,7 @@ void RunEngine::OnRunTargetReached()
         controller->ModeDCC();
         SetSpeeds();
     }
-    g_pathFeature = g_runFeature;
+    m_state.pathHorizon = g_runFeature;
     m_state.stepFinished = false;
     AdvanceAfterFeature();
 }
@@ -902,8 +902,8 @@ void RunEngine::OnPathCode(int code)
         m_document.PostCommand(538);
         break;
     case PathCode::kManualHeadChange: {
-        // The sender put the tip to change to in g_stylusChangeTip.
-        const int tip = g_stylusChangeTip;
+        // The sender put the tip to change to in m_state.stylusChangeTip.
+        const int tip = m_state.stylusChangeTip;
         const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
         const std::string description = stylus ? Format("%.4f", stylus->m_diameter) : std::string("?");
         AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
