@@ -7,7 +7,6 @@
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/measuring_session.h"
-#include "machine/probing/probing_globals.h"
 #include "machine/run/run_engine.h"
 #include "machine/run/run_test_host.h"
 #include "model/pmac_array.h"
@@ -96,7 +95,7 @@ void BM_RunEngineStep(benchmark::State& state)
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         for (int n = 1; n <= kFeatures; ++n)
             host.m_store.AddFeature(Feature(n));
-        g_programDcc = 1;
+        engine.Context().dccPhase = true;
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@
 #include "machine/probing/probing_globals.h"
 #include "machine/measure/measure_commands.h"
 #include "model/ent_tp.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
@@ -116,6 +117,7 @@ public:
         const std::vector<ent_tp*> scans = machinetest::ScannedFeatures(m_document.GetStore());
         return scans.empty() ? nullptr : scans.back();
     }
+    RunContext& Run() { return m_link.Run().Context(); }
 
 private:
     void RecordStandOff(Vec3 q) override { m_link.OnJostrelProbeHit(q.x, q.y, q.z, 0.0, 2, 0.0, 0.0, 0.0, 1.0); }
@@ -172,7 +174,7 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
             recorded = *bench.Feature();
             g_runFeature = &recorded; // the program's feature the run measures again
             g_runState = 1;
-            g_programDcc = 1;
+            bench.Run().dccPhase = true;
         }
         CScriptedDriver script; // the run's "Press <OK> to proceed with Program"
         script.AnswerMessageBox(IDOK);
@@ -216,7 +218,6 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
             motionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - motion).count();
         }
         g_runState = 0;
-        g_programDcc = 0;
         g_runFeature = nullptr;
         state.ResumeTiming();
     }

@@ -7,6 +7,7 @@
 #include "editing/serial_number_dlg.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -93,7 +94,10 @@ BEGIN_MESSAGE_MAP(CFastStart, CDialogDefault)
     ON_MESSAGE(CFastStart::kRunSlotMessage, OnRunSlotMessage)
 END_MESSAGE_MAP()
 
-CFastStart::CFastStart(IFastStartHost& host, CWnd* parent) : CDialogDefault(IDD, parent), m_host(host) {}
+CFastStart::CFastStart(IFastStartHost& host, IRunProgress& run, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_run(run)
+{
+}
 
 CFastStart::~CFastStart()
 {
@@ -279,8 +283,8 @@ void CFastStart::RunProgram(Page1Dlg& page, int slot)
         break;
     }
     // The run's header prompt keeps a serial number given here and asks for one otherwise.
-    g_runHeaderPending = !wantsSerial;
-    g_runFileName = runFileName;
+    m_run.Context().headerPending = !wantsSerial;
+    m_run.Context().fileName = runFileName;
     g_headerSerialNumber = serial;
     EndDialog(IDOK);
     m_host.StartRun(file);

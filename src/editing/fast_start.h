@@ -11,6 +11,7 @@
 #include <string>
 
 class IFastStartHost;
+class IRunProgress;
 class Page1Dlg;
 
 class CFastStart : public CDialogDefault {
@@ -43,7 +44,8 @@ public:
     /// Private message: run the file button (page index, slot).
     static constexpr UINT kRunSlotMessage = 0x402;
 
-    explicit CFastStart(IFastStartHost& host, CWnd* parent = nullptr);
+    /// The run keeps the serial number and run file name the launcher gives it.
+    CFastStart(IFastStartHost& host, IRunProgress& run, CWnd* parent = nullptr);
     ~CFastStart() override;
 
     /// Shows the launcher modally; TRUE unless it ended with Cancel.
@@ -93,6 +95,7 @@ private:
     void OpenProgram(Page1Dlg& page, int slot, bool statistics);
 
     IFastStartHost& m_host;
+    IRunProgress& m_run;
     bool m_toolsUnlocked = false;
     bool m_assignMode = false;
     bool m_clearMode = false;

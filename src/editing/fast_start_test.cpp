@@ -14,6 +14,7 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/fake_services.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ protected:
     // Runs the launcher with one dialog step; returns the launcher's result.
     int RunLauncher(const std::function<void(CDialogScript&, CFastStart&)>& step)
     {
-        CFastStart launcher(m_host);
+        CFastStart launcher(m_host, m_run);
         m_script.OnDialog(CFastStart::IDD, [&](CDialogScript& d) { step(d, launcher); });
         const BOOL result = launcher.Run();
         m_shutDown = launcher.m_shutDown;
@@ -92,6 +93,7 @@ protected:
     }
 
     ScriptedFastStartHost m_host;
+    testsupport::FakeRunProgress m_run;
     CScriptedDriver m_script;
     bool m_shutDown = false;
 };
@@ -182,8 +184,8 @@ TEST_F(FastStartTest, RunButtonLoadsAndStartsOrStopsWithTheLauncherOpen)
         m_host.dccRunning = c.dcc;
         m_host.loadResult = c.load;
         g_headerSerialNumber = "old";
-        g_runFileName.clear();
-        g_runHeaderPending = true;
+        m_run.Context().fileName.clear();
+        m_run.Context().headerPending = true;
         Slot(1, 2, "/parts/Bracket.PDX", "Bracket", c.serialFlag);
         const std::size_t messages = m_script.MessageBoxes().size();
         bool stillOpen = false;
@@ -219,12 +221,12 @@ TEST_F(FastStartTest, RunButtonLoadsAndStartsOrStopsWithTheLauncherOpen)
         if (c.started) {
             EXPECT_EQ(m_host.shown, std::vector<std::string>{"run /parts/Bracket.PDX"});
             EXPECT_EQ(g_headerSerialNumber, c.serial ? "A12345678" : "");
-            EXPECT_EQ(g_runFileName, c.serial ? "Bracket A12345678.PDX" : "Bracket");
-            EXPECT_EQ(g_runHeaderPending, c.serial == nullptr) << "a given serial number is not asked again";
+            EXPECT_EQ(m_run.Context().fileName, c.serial ? "Bracket A12345678.PDX" : "Bracket");
+            EXPECT_EQ(m_run.Context().headerPending, c.serial == nullptr) << "a given serial number is not asked again";
         } else {
             EXPECT_TRUE(m_host.shown.empty());
             EXPECT_EQ(g_headerSerialNumber, "old") << "nothing the run reads changed";
-            EXPECT_EQ(g_runFileName, "");
+            EXPECT_EQ(m_run.Context().fileName, "");
         }
     }
 }

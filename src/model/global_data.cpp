@@ -15,18 +15,17 @@ void CGlobalData::Reset()
     m_kindMask = CKindMask();
     m_hitDirections = CAxisMask();
     m_reportFilter = ReportFlags();
-    m_runStartTime = CTime();
     m_blending = 0;
     m_toleranceGroup = 0;
     for (bool* b : {&m_beeperOn, &m_displayHits, &m_circleInside, &m_circleRadius, &m_toleranceMode,
-                    &m_resultsFullScreen, &m_droOn, &m_runStartFlag, &m_recallPending, &m_printOutOfTolOnly,
+                    &m_resultsFullScreen, &m_droOn, &m_printOutOfTolOnly,
                     &m_printTaggedOnly, &m_printSpcTaggedOnly, &m_nonLinearComp, &m_cmmHealthy,
-                    &m_insertingLibrary, &m_linkedInsert, &m_runHeaderPending, &m_headStatusC, &m_headStatusE,
+                    &m_insertingLibrary, &m_linkedInsert, &m_headStatusC, &m_headStatusE,
                     &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
     m_workPlaneCode = m_secondPlaneCode = m_directionCode = m_hitSideCode = 0;
     for (std::string* s : {&m_headerDrawingNumber, &m_headerPartName, &m_headerSerialNumber, &m_headerOperator,
                            &m_inspectionDateText, &m_headerNote, &m_headerText7, &m_headerText8, &m_headerText9,
-                           &m_reportCompanyName, &m_inspectionDir, &m_runFileName})
+                           &m_reportCompanyName, &m_inspectionDir})
         s->clear();
 }

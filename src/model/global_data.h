@@ -34,7 +34,6 @@ public:
     CKindMask m_kindMask;     ///< kept for the layout; nothing reads it
     CAxisMask m_hitDirections; ///< approach directions of the current feature's hits
     ReportFlags m_reportFilter; ///< feature classes shown in the report
-    CTime m_runStartTime;     ///< start of the current part-program run; zero before the first
 
     std::int32_t m_blending = 0;
     std::int32_t m_toleranceGroup = 0; ///< copied into every newly stored feature
@@ -45,8 +44,6 @@ public:
     bool m_toleranceMode = false;
     bool m_resultsFullScreen = false;
     bool m_droOn = false;
-    bool m_runStartFlag = false;
-    bool m_recallPending = false;
     bool m_printOutOfTolOnly = false;
     bool m_printTaggedOnly = false;
     bool m_printSpcTaggedOnly = false;
@@ -54,7 +51,6 @@ public:
     bool m_cmmHealthy = false;
     bool m_insertingLibrary = false;
     bool m_linkedInsert = false;
-    bool m_runHeaderPending = false;
     bool m_headStatusC = false;
     bool m_headStatusE = false;
     bool m_headStatusM = false;
@@ -77,7 +73,6 @@ public:
     std::string m_headerText9;
     std::string m_reportCompanyName;
     std::string m_inspectionDir;
-    std::string m_runFileName; ///< run file name built by a run's serial-number prompt
 };
 
 extern CGlobalData g_globalData;
@@ -91,7 +86,6 @@ extern CMMflags& g_optionFlags;
 extern SCRflags& g_scrFlagsWord;
 extern CAxisMask& g_hitDirectionMask;
 extern ReportFlags& g_reportFilter;
-extern CTime& g_runStartTime;
 extern std::int32_t& g_blending;
 extern std::int32_t& g_toleranceGroup;
 extern bool& g_beeperOn;
@@ -101,8 +95,6 @@ extern bool& g_circleRadius;
 extern bool& g_toleranceMode;
 extern bool& g_resultsFullScreen;
 extern bool& g_droOn;
-extern bool& g_runStartFlag;
-extern bool& g_recallPending;
 extern bool& g_printOutOfTolOnly;
 extern bool& g_printTaggedOnly;
 extern bool& g_printSpcTaggedOnly;
@@ -110,7 +102,6 @@ extern bool& g_nonLinearComp;
 extern bool& g_cmmHealthy;
 extern bool& g_insertingLibrary;
 extern bool& g_linkedInsert;
-extern bool& g_runHeaderPending;
 extern bool& g_headStatusC;
 extern bool& g_headStatusE;
 extern bool& g_headStatusM;
@@ -131,4 +122,3 @@ extern std::string& g_headerText8;
 extern std::string& g_headerText9;
 extern std::string& g_reportCompanyName;
 extern std::string& g_inspectionDir;
-extern std::string& g_runFileName;

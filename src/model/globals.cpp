@@ -17,7 +17,6 @@ CMMflags& g_optionFlags = g_globalData.m_optionFlags;
 SCRflags& g_scrFlagsWord = g_globalData.m_scrFlags;
 CAxisMask& g_hitDirectionMask = g_globalData.m_hitDirections;
 ReportFlags& g_reportFilter = g_globalData.m_reportFilter;
-CTime& g_runStartTime = g_globalData.m_runStartTime;
 std::int32_t& g_blending = g_globalData.m_blending;
 std::int32_t& g_toleranceGroup = g_globalData.m_toleranceGroup;
 bool& g_beeperOn = g_globalData.m_beeperOn;
@@ -27,8 +26,6 @@ bool& g_circleRadius = g_globalData.m_circleRadius;
 bool& g_toleranceMode = g_globalData.m_toleranceMode;
 bool& g_resultsFullScreen = g_globalData.m_resultsFullScreen;
 bool& g_droOn = g_globalData.m_droOn;
-bool& g_runStartFlag = g_globalData.m_runStartFlag;
-bool& g_recallPending = g_globalData.m_recallPending;
 bool& g_printOutOfTolOnly = g_globalData.m_printOutOfTolOnly;
 bool& g_printTaggedOnly = g_globalData.m_printTaggedOnly;
 bool& g_printSpcTaggedOnly = g_globalData.m_printSpcTaggedOnly;
@@ -36,7 +33,6 @@ bool& g_nonLinearComp = g_globalData.m_nonLinearComp;
 bool& g_cmmHealthy = g_globalData.m_cmmHealthy;
 bool& g_insertingLibrary = g_globalData.m_insertingLibrary;
 bool& g_linkedInsert = g_globalData.m_linkedInsert;
-bool& g_runHeaderPending = g_globalData.m_runHeaderPending;
 bool& g_headStatusC = g_globalData.m_headStatusC;
 bool& g_headStatusE = g_globalData.m_headStatusE;
 bool& g_headStatusM = g_globalData.m_headStatusM;
@@ -57,7 +53,6 @@ std::string& g_headerText8 = g_globalData.m_headerText8;
 std::string& g_headerText9 = g_globalData.m_headerText9;
 std::string& g_reportCompanyName = g_globalData.m_reportCompanyName;
 std::string& g_inspectionDir = g_globalData.m_inspectionDir;
-std::string& g_runFileName = g_globalData.m_runFileName;
 
 std::int16_t g_currentPcs = 0;
 std::int16_t g_activePcs = 0;
@@ -67,7 +62,6 @@ std::int16_t g_insertSavedPcs = -1;
 std::int32_t g_runState = 0;
 ent_tp* g_runFeature = nullptr;
 std::uint32_t g_lastFeatureId = 0;
-std::uint8_t g_runTargetReached = 0;
 double g_machinePosition[3] = {};
 
 std::int16_t RaiseMaxPcs()
@@ -92,7 +86,6 @@ void ResetModelGlobals()
     g_runState = 0;
     g_runFeature = nullptr;
     g_lastFeatureId = 0;
-    g_runTargetReached = 0;
     for (double& v : g_machinePosition)
         v = 0.0;
 }

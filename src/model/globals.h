@@ -24,7 +24,6 @@ extern std::int16_t g_insertSavedPcs; ///< `g_currentPcs` saved by a feature ins
 extern std::int32_t g_runState;       ///< 0 no run, above 0 running, -1 aborted
 extern ent_tp* g_runFeature;          ///< stored feature the run is measuring, or null
 extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out
-extern std::uint8_t g_runTargetReached;   ///< the motion target of the current run step was reached
 extern double g_machinePosition[3];       ///< probe position, machine coordinates, inches
 
 /// Raises `g_maxPcs` by one for a new PCS, holding it at 399; returns the new value.

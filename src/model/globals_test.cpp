@@ -36,7 +36,6 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_EQ(g_globalData.m_kindMask.m_mask, 0u);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
     EXPECT_EQ(g_reportFilter.GetWord(), 0xFFFFu);
-    EXPECT_EQ(g_runStartTime.GetTime(), 0);
     EXPECT_EQ(g_blending, 0);
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_beeperOn);
@@ -44,7 +43,6 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_EQ(g_workPlaneCode, 0);
     EXPECT_EQ(g_directionCode, 0);
     EXPECT_TRUE(g_headerDrawingNumber.empty());
-    EXPECT_TRUE(g_runFileName.empty());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
 }
 
@@ -55,10 +53,8 @@ TEST_F(GlobalsTest, ProgramWideNamesAreTheSettingsMembers)
     EXPECT_EQ(&g_scrFlagsWord, &g_globalData.m_scrFlags);
     EXPECT_EQ(&g_hitDirectionMask, &g_globalData.m_hitDirections);
     EXPECT_EQ(&g_reportFilter, &g_globalData.m_reportFilter);
-    EXPECT_EQ(&g_runStartTime, &g_globalData.m_runStartTime);
     EXPECT_EQ(&g_motorisedHead, &g_globalData.m_motorisedHead);
     EXPECT_EQ(&g_hitSideCode, &g_globalData.m_hitSideCode);
-    EXPECT_EQ(&g_runFileName, &g_globalData.m_runFileName);
     g_insertingLibrary = true;
     EXPECT_TRUE(g_globalData.m_insertingLibrary);
 }
@@ -91,7 +87,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_optionFlags = 0u;
     g_reportFilter = 0x3u;
     g_hitDirectionMask.m_mask = 72;
-    g_runStartTime = CTime(1000);
     g_toleranceGroup = 4;
     g_droOn = true;
     g_workPlaneCode = '3';
@@ -111,7 +106,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_optionFlags.GetWord(), 0x1002u);
     EXPECT_EQ(g_reportFilter.GetWord(), 0xFFFFu);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
-    EXPECT_EQ(g_runStartTime.GetTime(), 0);
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_droOn);
     EXPECT_EQ(g_workPlaneCode, 0);

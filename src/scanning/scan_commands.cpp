@@ -13,6 +13,7 @@
 #include "model/option_bits.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "scanning/radius_scan.h"
@@ -147,7 +148,7 @@ StepReplay ScanCommands::ReplayStep(ent_tp& entry)
     m_replay.Stop();
     if (g_runState == 0)
         return StepReplay::kNotBuilt;
-    const bool dcc = g_programDcc && m_ctx.motion.IsDccMachine();
+    const bool dcc = m_ctx.run.Context().dccPhase && m_ctx.motion.IsDccMachine();
     const bool analogue = entry.m_constructionCode == CSP600_2DScan::kScanCommand ||
                           (entry.m_attributes && entry.m_attributes->HasId(CSP600_2DScan::kScanCommand));
     if (analogue) {

@@ -20,7 +20,6 @@
 #include "support/test_paths.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
-#include "machine/probing/probing_globals.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -72,7 +71,8 @@ protected:
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeOperatorDialogs m_dialogs;
-    ScanContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs};
+    testsupport::FakeRunProgress m_run;
+    ScanContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs, m_run};
     ScanCommands m_area{m_ctx};
 };
 
@@ -619,7 +619,7 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     entry.m_attributes->SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, 4.0, 5.0, 6.0);
     entry.m_attributes->SetScalar(attr::kAnalogueScanSpeed, 1020);
     g_runState = 1;
-    g_programDcc = 1;
+    m_run.Context().dccPhase = true;
     EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
     ASSERT_EQ(m_motion.calls.size(), 2u);
     EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{1.0 * 25.4, 2.0 * 25.4, 3.0 * 25.4}));
@@ -638,7 +638,7 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     EXPECT_TRUE(m_motion.calls.empty());
     EXPECT_TRUE(m_motion.scanCodes.empty());
     g_runState = 0;
-    g_programDcc = 0;
+    m_run.Context().dccPhase = false;
 }
 
 // An analogue scan a run cannot send again (no set-up kept, or no DCC) never leaves the run
@@ -666,7 +666,7 @@ TEST_F(ScanCommandsTest, AnAnalogueScanARunCannotSendAskToSkipInsteadOfWaiting)
             entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 200, 301, 401);
         }
         g_runState = 1;
-        g_programDcc = c.dcc;
+        m_run.Context().dccPhase = c.dcc;
         const std::size_t shown = m_script.MessageBoxes().size();
         m_script.AnswerMessageBox(c.answer);
         EXPECT_EQ(m_area.ReplayStep(entry), c.result);
@@ -676,7 +676,7 @@ TEST_F(ScanCommandsTest, AnAnalogueScanARunCannotSendAskToSkipInsteadOfWaiting)
         EXPECT_NE(m_session.Command(), 825);
     }
     g_runState = 0;
-    g_programDcc = 0;
+    m_run.Context().dccPhase = false;
 }
 
 TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
@@ -693,7 +693,7 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     entry.m_attributes->SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, 2, 2.032, 1025);
     entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 201, 301, 403);
     g_runState = 1;
-    g_programDcc = 1;
+    m_run.Context().dccPhase = true;
     EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
     ASSERT_FALSE(m_motion.calls.empty());
     EXPECT_EQ(m_motion.calls[0].point, (std::vector<double>{9.5, 12.0, 1.0})) << "back to its start, inches";
@@ -702,5 +702,5 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     EXPECT_TRUE(m_motion.analogueScans[0].twoD);
     EXPECT_EQ(m_session.Command(), 825);
     g_runState = 0;
-    g_programDcc = 0;
+    m_run.Context().dccPhase = false;
 }

@@ -9,6 +9,7 @@ class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class ent_tp;
 
@@ -26,4 +27,5 @@ struct ScanContext {
     IStatusLine& status;
     IProgramDocument& document;
     IOperatorDialogs& dialogs;
+    IRunProgress& run;
 };

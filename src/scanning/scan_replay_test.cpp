@@ -10,7 +10,6 @@
 #include "machine/controller/jostrel.h"
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/machine_test_support.h"
-#include "machine/probing/probing_globals.h"
 #include "model/ent_tp.h"
 #include "model/globals.h"
 #include "model/pmac_array.h"
@@ -129,7 +128,7 @@ protected:
     void TearDown() override
     {
         g_runState = 0;
-        g_programDcc = 0;
+        m_link.Run().Context().dccPhase = false;
         m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
     }
@@ -224,7 +223,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
 
     // A DCC run reaches the recorded scan.
     g_runState = 1;
-    g_programDcc = 1;
+    m_link.Run().Context().dccPhase = true;
     ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.5, 4.0));
     m_clock.RunUntilIdle();
     m_machine->ClearCallLog();
@@ -262,7 +261,7 @@ TEST_F(ScanReplayTest, ACancelledReadinessPromptSendsNoMove)
     ent_tp recorded(*taught);
     m_machine->MotorsOff();
     g_runState = 1;
-    g_programDcc = 1;
+    m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     CScriptedDriver script;
     script.AnswerMessageBox(IDCANCEL); // "switch the motors on first"
@@ -279,7 +278,7 @@ TEST_F(ScanReplayTest, AScanWithoutAPathIsNotDriven)
     imported.m_kind = Kind::Line;
     imported.m_subtype = 521;
     g_runState = 1;
-    g_programDcc = 1;
+    m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     EXPECT_EQ(m_replay.Start(imported), StepReplay::kNotBuilt);
     EXPECT_TRUE(m_machine->GetCallLog().empty());
@@ -311,7 +310,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         ASSERT_GT(expected.size(), kTakenBefore + 2);
 
         g_runState = 1;
-        g_programDcc = 1;
+        m_link.Run().Context().dccPhase = true;
         CScriptedDriver script;
         script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
         ent_tp recorded(*taught);
@@ -338,7 +337,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         }
         EXPECT_EQ(script.Remaining(), 0u);
         g_runState = 0;
-        g_programDcc = 0;
+        m_link.Run().Context().dccPhase = false;
         m_link.FreeClosedDccErrorDialog();
     }
 }

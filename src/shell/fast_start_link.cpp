@@ -15,6 +15,7 @@
 #include "machine/machine_link.h"
 #include "shell/password_dlg.h"
 #include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ private:
 void RunFastStart(CMainFrame& frame)
 {
     CFrameFastStartHost host(frame);
-    CFastStart launcher(host, nullptr);
+    CFastStart launcher(host, frame.m_services->run, nullptr);
     launcher.Run();
     if (launcher.m_shutDown && frame.GetSafeHwnd())
         frame.PostMessage(WM_COMMAND, kAppExit);

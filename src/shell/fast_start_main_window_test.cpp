@@ -26,6 +26,7 @@
 #include "shell/ambrit.h"
 #include "shell/fast_start_link.h"
 #include "shell/mainframe.h"
+#include "shell/run_link.h"
 #include "shell/password_dlg.h"
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
@@ -164,7 +165,7 @@ TEST_F(FastStartMainWindowTest, ButtonWithSerialNumberRunsTheProgramUnderThatNum
     m_script.OnDialog(CProgheadPrompt::IDD, [&](CDialogScript& d) {
         d.Type(CProgheadPrompt::kSerialNumber, "typed over");
         promptSerial = d.Text(CProgheadPrompt::kSerialNumber);
-        runFileName = g_runFileName;
+        runFileName = m_frame->m_run->engine.Context().fileName;
         d.Click(IDOK);
     });
     // The run's end starts a new program, which brings the launcher back.
@@ -181,7 +182,7 @@ TEST_F(FastStartMainWindowTest, ButtonWithSerialNumberRunsTheProgramUnderThatNum
     ASSERT_EQ(control.GetRuns().size(), 1u) << "the run ran to its end";
     EXPECT_EQ(control.GetRuns().front().texts[4], "B00004711");
     EXPECT_EQ(control.GetRuns().front().programName, "Bracket");
-    EXPECT_TRUE(g_runFileName.empty()) << "the new program after the run forgets it";
+    EXPECT_TRUE(m_frame->m_run->engine.Context().fileName.empty()) << "the new program after the run forgets it";
     m_frame->m_ambrit = kept;
     tracking.Attach(nullptr);
 }
@@ -208,7 +209,7 @@ TEST_F(FastStartMainWindowTest, RunTakesTheSerialNumberIntoTheProgramItRuns)
     EXPECT_EQ(HeaderText(1062), "Arm") << "the other header texts come from the file";
     EXPECT_EQ(m_frame->m_files->m_programPath, program);
     EXPECT_NE(m_frame->m_files->GetTitle().find("Arm.PDX"), std::string::npos) << m_frame->m_files->GetTitle();
-    EXPECT_FALSE(g_runHeaderPending) << "the run's prompt keeps the serial number";
+    EXPECT_FALSE(m_frame->m_run->engine.Context().headerPending) << "the run's prompt keeps the serial number";
     // The run is posted: it starts once the launcher's caller has returned.
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CProgheadPrompt::kSerialNumber), "A12345678");

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
 #include "shell/mainframe.h"
+#include "shell/run_link.h"
 #include "shell/proghead.h"
 #include "shell/program_files.h"
 #include "statsout/gage_study.h"
@@ -46,7 +47,7 @@ int CProgheadPrompt::Run()
 {
     CopyHeaderTextsTo(m_texts);
     m_texts[4].clear();
-    m_serialReadOnly = !g_runHeaderPending;
+    m_serialReadOnly = !m_frame.m_run->engine.Context().headerPending;
     const int result = DoModal();
     if (result == IDOK) {
         m_texts[4] = g_inspectionDateText;

@@ -13,6 +13,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
+#include "shell/run_link.h"
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
 #include "shell/session_commands.h"
@@ -165,7 +166,7 @@ TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)
                           {"no header pending", false, CProgheadPrompt::kOperator, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_runHeaderPending = c.pending;
+        m_frame->m_run->engine.Context().headerPending = c.pending;
         g_headerSerialNumber = "7";
         g_headerDrawingNumber = "D-9";
         m_script.OnDialog(CProgheadPrompt::IDD, [&](CDialogScript& d) {

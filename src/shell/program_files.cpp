@@ -19,6 +19,7 @@
 #include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/wcs_tp.h"
@@ -97,8 +98,9 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
 }
 
 ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
-                           IReadoutDisplay& readouts)
-    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_readouts(readouts)
+                           IReadoutDisplay& readouts, IRunProgress& run)
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_readouts(readouts),
+      m_run(run)
 {
 }
 
@@ -497,7 +499,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     // A new program starts on-line, with that mode's keys and bars.
     if (g_formatFlags.IsBitSet(formatbit::kOffline))
         m_host->GoOnline();
-    g_runHeaderPending = true;
+    m_run.Context().headerPending = true;
     m_host->ClearRunWaits();
     g_reportFilter = 0xFFFFu;
     m_host->DeleteRunList();
@@ -523,9 +525,8 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_optionFlags.ClearBit(optionbit::kIpCapture);
 
-    g_runStartFlag = false;
     g_lastFeatureId = 0;
-    g_runFileName.clear();
+    m_run.Context().fileName.clear();
     g_runState = 0;
     g_insertingLibrary = false;
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
@@ -543,7 +544,6 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
     m_status.SetStatusText(std::string());
-    g_runTargetReached = 0;
     m_host->ResetCoordinateSystems();
     UpdateTitle();
 
@@ -618,7 +618,6 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     if (path.empty())
         return true;
 
-    g_runTargetReached = 0;
     if (!LoadProgram(path, true))
         return true; // reported; the open program stays as it was
 

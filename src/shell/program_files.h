@@ -13,6 +13,7 @@ class CMenu;
 class FeatureStore;
 class IProgramDocument;
 class IReadoutDisplay;
+class IRunProgress;
 class IStatusLine;
 class MachineLink;
 class ResultsView;
@@ -58,7 +59,7 @@ class ProgramFiles : public ICommandArea {
 public:
     /// The status line, the document and the read-outs outlive the commands.
     ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
-                 IReadoutDisplay& readouts);
+                 IReadoutDisplay& readouts, IRunProgress& run);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
     ProgramFiles& operator=(const ProgramFiles&) = delete;
@@ -145,5 +146,6 @@ private:
     IStatusLine& m_status;
     IProgramDocument& m_document;
     IReadoutDisplay& m_readouts;
+    IRunProgress& m_run;
     std::string m_title;
 };

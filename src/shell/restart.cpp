@@ -15,6 +15,7 @@
 
 #include "machine/machine_link.h"
 #include "shell/program_files.h"
+#include "shell/run_link.h"
 #include "controls/window_placement.h"
 #include "statsout/gage_study.h"
 
@@ -80,7 +81,6 @@ BOOL CRestart::OnCommand(WPARAM wParam, LPARAM lParam)
         return CDialog::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kRestart:
-        g_runStartTime = CTime::GetCurrentTime();
         m_choice = Choice::kRestart;
         SavePlacement();
         EndDialog(IDOK);
@@ -90,7 +90,6 @@ BOOL CRestart::OnCommand(WPARAM wParam, LPARAM lParam)
             AfxMessageBox(kStillInDcc, MB_ICONEXCLAMATION);
             return TRUE;
         }
-        g_runStartTime = CTime::GetCurrentTime();
         m_choice = Choice::kNew;
         SavePlacement();
         EndDialog(IDOK);
@@ -136,6 +135,9 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
             frame.OnCmdMsg(cmd::kFilePrint, CN_COMMAND, nullptr, nullptr);
     };
     dialog.DoModal();
+    // Restart and New start the run's clock again; the next Gage R&R trial keeps it.
+    if (dialog.m_choice == CRestart::Choice::kRestart || dialog.m_choice == CRestart::Choice::kNew)
+        frame.m_run->engine.Context().startTime = CTime::GetCurrentTime();
     switch (dialog.m_choice) {
     case CRestart::Choice::kRestart:
         if (frame.m_graphicWin)

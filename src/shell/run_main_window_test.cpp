@@ -15,7 +15,6 @@
 #include "kernel/iges_io.h"
 #include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
-#include "machine/probing/probing_globals.h"
 #include "machine/run/dcc_target.h"
 #include "machine/run/drive_to_dlg.h"
 #include "machine/run/run_engine.h"
@@ -463,7 +462,7 @@ TEST_F(RunMainWindowTest, AFeatureThatGetsNoHitsIsNeverPassedOverSilently)
             }
         }
         const std::size_t before = m_script.MessageBoxes().size();
-        g_programDcc = 0; // each run asks again whether to go by hand until PCS 1
+        m_engine->Context().dccPhase = false; // each run asks again whether to go by hand until PCS 1
         m_frame->m_machine->Motion().SetDccMachine(c.dcc ? 1 : 0);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.5, 10.5, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
@@ -587,8 +586,8 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
             AfxPumpMessages();
             ASSERT_GT(g_runState, 0) << m_script.LastMessage();
         }
-        starts.push_back(g_runStartTime);
-        EXPECT_NE(g_runStartTime.GetTime(), 0) << "the run keeps its start";
+        starts.push_back(m_engine->Context().startTime);
+        EXPECT_NE(m_engine->Context().startTime.GetTime(), 0) << "the run keeps its start";
         ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
         ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
         const std::vector<const ent_tp*> result = Features(m_frame->m_store.m_program->m_featureList);

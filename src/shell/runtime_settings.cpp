@@ -105,7 +105,6 @@ void RuntimeSettings::LoadSystemSettings()
     // The date order is that of the date format loaded last time.
     g_inspectionDateText = FormatCurrentDateTime(2);
 
-    g_recallPending = false;
     g_directionCode = '5';
     g_circleInside = true;
     g_circleRadius = false;

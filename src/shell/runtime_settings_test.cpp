@@ -91,7 +91,6 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
 
     // Fixed run-time values.
-    EXPECT_FALSE(g_recallPending);
     EXPECT_EQ(g_directionCode, '5');
     EXPECT_TRUE(g_circleInside);
     EXPECT_FALSE(g_circleRadius);

@@ -168,7 +168,7 @@ void StatisticsOutput::UpdateStatisticsDatabase()
         return;
     }
     const StatisticsUpdateResult result =
-        ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp(),
+        ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp(m_run.Context().startTime),
                                    m_databaseWait ? m_databaseWait : BoundedFolderLockWait(kStatisticsDatabaseWait));
     if (!result.error.empty())
         Report(result.error);

@@ -4,6 +4,7 @@
 #include "model/ent_tp.h"
 #include "model/size_mode.h"
 #include "model/global_data.h"
+#include "platform/date_time.h"
 #include "model/option_bits.h"
 #include "model/step_table.h"
 #include "platform/exceptions.h"
@@ -52,10 +53,10 @@ void AddPlaneLocation(std::string& codes, char plane, bool polar)
 
 } // namespace
 
-RunStamp CurrentRunStamp()
+RunStamp CurrentRunStamp(const CTime& runStart)
 {
     RunStamp stamp;
-    const CTime& t = g_runStartTime;
+    const CTime& t = runStart;
     stamp.time = t.GetTime() == 0 ? COleDateTime::GetCurrentTime()
                                   : COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
                                                  t.GetSecond());

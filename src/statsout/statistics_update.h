@@ -11,6 +11,7 @@
 #include <vector>
 
 class CObList;
+class CTime;
 class ent_tp;
 
 /// What every measurement of one run carries besides its value.
@@ -21,8 +22,9 @@ struct RunStamp {
     std::string fixture1, fixture2, fixture3;
 };
 
-/// The run's start time and the report header's operator, serial number and fixtures.
-[[nodiscard]] RunStamp CurrentRunStamp();
+/// The run's start time (zero before the first run: now) and the report header's operator,
+/// serial number and fixtures.
+[[nodiscard]] RunStamp CurrentRunStamp(const CTime& runStart);
 
 /// The characteristic codes the feature's kind, plane, size form and format give, in the
 /// order '6', '9', '8', 'R', 'P', 'J', 'K', 'L', 'A', 'B', 'C', '2', '4', 'I', 'G', 'T'.

@@ -307,6 +307,7 @@ public:
             running = false; // No aborts the run
         return skipAnswer;
     }
+    RunContext& Context() override { return context; }
 
     bool running = false;              ///< a part program runs
     bool moving = false;               ///< the machine moves under program control
@@ -318,6 +319,7 @@ public:
     bool skipAnswer = true;            ///< the operator's answer to OfferSkip: true skips
     std::vector<std::string> skipOffers; ///< what the run was asked to skip, in order
     std::function<void()> onAdvance;   ///< called at each advance, as the run goes on
+    RunContext context;                ///< the run's shared values, as the areas leave them
 };
 
 /// The command being measured: plain state, and a count of what the areas asked of it.

@@ -22,6 +22,7 @@
 #include "model/pcs_transform.h"
 #include "model/rack_setup_page.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -146,7 +147,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     double point[3] = {x, y, z};
     ConvertControllerUnits(point, m_mmController);
     ApplyAxisCompensation(point);
-    if (!(runActive && g_programDcc))
+    if (!(runActive && m_run.Context().dccPhase))
         stylus = g_stylusDb.GetCurrentTipNumber();
     if (!IsQualificationCommand(m_session.Command()))
         g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);

@@ -201,14 +201,14 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     g_runFeature = &runFeature;
     g_runState = 4;
     m_link.Motion().SetDccMachine(1);
-    g_programDcc = 1;
+    m_link.Run().Context().dccPhase = true;
     Measure(77);
     Hit({0, 0, 0}, {0, 0, -1}, 1, EncodeTag(7, 2, 3));
     EXPECT_EQ(HitAt(0).m_tag, 3);
     ExpectPoint(HitAt(0).m_position, {0, 0, 0.25});
 
     // Without the run's own motion, the active tip measures.
-    g_programDcc = 0;
+    m_link.Run().Context().dccPhase = false;
     Hit({0, 0, 0}, {0, 0, -1}, 1, EncodeTag(7, 2, 3));
     EXPECT_EQ(HitAt(1).m_tag, 2);
     ExpectPoint(HitAt(1).m_position, {0, 0, 0.5});

@@ -2,13 +2,11 @@
 
 #include "platform/global_resets.h"
 
-int g_programDcc = 0;
 double g_reportedRotaryAngle = 0.0;
 bool g_qualificationCompleted = false;
 
 void ResetProbingGlobals()
 {
-    g_programDcc = 0;
     g_reportedRotaryAngle = 0.0;
     g_qualificationCompleted = false;
 }

@@ -1,10 +1,9 @@
 // Program-wide state of the machine link that the probe-hit and position events keep:
-// the rotary angle reported last and whether a run drives the machine (where the machine
-// stands is `g_machinePosition`, model/globals.h). Used from the user-interface thread only.
+// the rotary angle reported last (where the machine stands is `g_machinePosition`,
+// model/globals.h; whether a run drives the machine is the run context's). Used from the
+// user-interface thread only.
 #pragma once
 
-/// Non-zero while a part-program run drives the machine (DCC motion of the run).
-extern int g_programDcc;
 /// The rotary-table angle of the last position event, degrees.
 extern double g_reportedRotaryAngle;
 /// Set while a qualification completed in the current feature completion, so that the

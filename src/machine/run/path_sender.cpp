@@ -1,5 +1,6 @@
 #include "machine/run/path_sender.h"
 
+#include "model/services/run_context.h"
 #include "model/services/status_line.h"
 
 #include "machine/run/run_state.h"
@@ -7,7 +8,6 @@
 #include "devices/motion_tag.h"
 #include "machine/controller/dcc_ready.h"
 #include "machine/controller/jostrel.h"
-#include "machine/probing/probing_globals.h"
 #include "machine/run/run_host.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
@@ -114,7 +114,7 @@ int PathSender::SendFeaturePath(const CPmacArray* path, double featureNumber, in
         firstElement = 1;
     if (m_state.pathTipNumber == -1)
         m_state.pathTipNumber = g_stylusDb.GetCurrentTipNumber();
-    if (!g_programDcc)
+    if (!m_context.dccPhase)
         return 0;
 
     const int count = path ? static_cast<int>(path->GetSize()) : 0;

@@ -12,6 +12,7 @@
 class CPmacArray;
 class IRunHost;
 class IStatusLine;
+struct RunContext;
 struct RunState;
 class ent_tp;
 
@@ -20,8 +21,8 @@ public:
     /// A tag keeps four decimals for the record: longer paths are refused.
     static constexpr int kMaxPathRecords = 9999;
 
-    PathSender(IRunHost& host, IMotionService& motion, IStatusLine& status, RunState& state)
-        : m_host(host), m_motion(motion), m_status(status), m_state(state)
+    PathSender(IRunHost& host, IMotionService& motion, IStatusLine& status, RunState& state, RunContext& context)
+        : m_host(host), m_motion(motion), m_status(status), m_state(state), m_context(context)
     {
     }
 
@@ -77,6 +78,7 @@ private:
     IMotionService& m_motion;
     IStatusLine& m_status;
     RunState& m_state;
+    RunContext& m_context;
     bool m_refused = false;
     int m_refusedLength = 0;
     int m_rerunCount = 0;

@@ -3,7 +3,6 @@
 #include "devices/jostrel_control.h"
 #include "devices/motion_tag.h"
 #include "machine/controller/jostrel.h"
-#include "machine/probing/probing_globals.h"
 #include "machine/run/run_engine.h"
 #include "machine/run/run_test_host.h"
 #include "model/global_data.h"
@@ -46,7 +45,7 @@ protected:
         m_jostrel.Attach(&m_controller);
         m_host.m_motion.controller = &m_jostrel;
         m_host.m_motion.dccMachine = true;
-        g_programDcc = 1;
+        m_context.dccPhase = true;
         g_blending = 0;
     }
     ~PathSenderTest() override
@@ -70,7 +69,8 @@ protected:
     runtest::ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
     RunState m_state;
-    PathSender m_sender{m_host, m_host.m_motion, m_host.m_statusLine, m_state};
+    RunContext m_context;
+    PathSender m_sender{m_host, m_host.m_motion, m_host.m_statusLine, m_state, m_context};
     CPmacArray m_path;
 };
 
@@ -182,14 +182,14 @@ TEST_F(PathSenderTest, NothingIsSentWhenTheMachineIsNotReadyOrThePathCannotBeTag
         longPath.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     const CPmacArray* path = &m_path;
     const Case cases[] = {
-        {"manual phase", [&] { g_programDcc = 0; }, false},
+        {"manual phase", [&] { m_context.dccPhase = false; }, false},
         {"motors off, operator cancels", [&] { m_controller.motorsOn = false; m_script.AnswerMessageBox(IDCANCEL); }, true},
         {"not homed, operator cancels", [&] { m_controller.homed = false; m_script.AnswerMessageBox(IDCANCEL); }, true},
         {"longer than a tag can name", [&] { path = &longPath; m_script.AnswerMessageBox(IDOK); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_programDcc = 1;
+        m_context.dccPhase = true;
         m_controller.calls.clear();
         m_controller.homed = true;
         m_controller.motorsOn = true;
@@ -231,6 +231,7 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 2));
     // The engine's own sender: the engine reads the tip the sender found in its state.
     RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    engine.Context().dccPhase = true;
     engine.Paths().SendFeaturePath(&m_path, 4, 0, false, -1, false, false);
     const auto moves = Moves();
     ASSERT_EQ(moves.size(), 2u);

@@ -58,7 +58,7 @@ constexpr std::int32_t kBackToStandOff = 788;
 RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
                      IProgramDocument& document, IOperatorDialogs& dialogs)
     : m_host(host), m_session(session), m_motion(motion), m_status(status), m_document(document), m_dialogs(dialogs),
-      m_paths(host, motion, status, m_state)
+      m_paths(host, motion, status, m_state, m_context)
 {
     m_paths.SetDrivenElsewhere(
         [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
@@ -168,7 +168,7 @@ void RunEngine::AdvanceAfterFeature()
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             BeginReQualification(m_session, m_motion, m_status);
-        } else if (g_runState > 0 && g_programDcc && m_motion.IsDccMachine()) {
+        } else if (g_runState > 0 && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_session.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
@@ -247,7 +247,7 @@ void RunEngine::OnRunPartProgram()
     ParkAutoDirection();
     CJostrel* controller = m_motion.GetController();
     const bool dcc = m_motion.IsDccMachine() && controller;
-    if (dcc && g_programDcc) {
+    if (dcc && m_context.dccPhase) {
         controller->ResetController();
         if (!m_paths.CheckDccReady()) {
             // Not homed, motors off or still homing: the operator was told; no run.
@@ -262,7 +262,7 @@ void RunEngine::OnRunPartProgram()
         return;
     }
     if (dcc) {
-        if (g_programDcc)
+        if (m_context.dccPhase)
             controller->ModeDCC();
         else
             controller->ModeJOY();
@@ -297,7 +297,7 @@ void RunEngine::OnRunPartProgram()
     m_host.ClearResultsForRun();
 
     // Every statistics measurement of the run carries its start.
-    g_runStartTime = CTime::GetCurrentTime();
+    m_context.startTime = CTime::GetCurrentTime();
     g_runState = 1;
     m_document.StoreReportHeader();
     g_wcs.m_active = 0;
@@ -305,11 +305,11 @@ void RunEngine::OnRunPartProgram()
     g_runState = static_cast<std::int32_t>(runList->GetCount());
     if (m_loopTarget != -1)
         SkipToLoopTarget();
-    if (dcc && g_programDcc) {
+    if (dcc && m_context.dccPhase) {
         controller->ModeDCC();
         SetSpeeds();
     }
-    if (dcc && !g_programDcc && !CheckDccPhaseAtStart())
+    if (dcc && !m_context.dccPhase && !CheckDccPhaseAtStart())
         return;
     AdvanceAfterFeature();
 }
@@ -373,7 +373,7 @@ bool RunEngine::CheckDccPhaseAtStart()
         }
     }
     if (hasPaths && AfxMessageBox(kManualUntilPcs1, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
-        g_programDcc = 1;
+        m_context.dccPhase = true;
     return true;
 }
 
@@ -411,7 +411,7 @@ int RunEngine::OnAutoRunStep()
     const bool dcc = m_motion.IsDccMachine() && controller;
 
     if (m_userPrompt) {
-        if (dcc && g_programDcc)
+        if (dcc && m_context.dccPhase)
             controller->ModeDCC();
         if (m_userPrompt->GetSafeHwnd())
             m_userPrompt->DestroyWindow();

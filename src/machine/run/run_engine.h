@@ -124,6 +124,7 @@ public:
     bool ContinueRunAt(std::int32_t number) override { return ContinueAtFeature(number); }
     /// Reports a step the run cannot carry out and asks Skip (true) or Abort.
     bool OfferSkip(const std::string& what) override;
+    [[nodiscard]] RunContext& Context() override { return m_context; }
     /// Frees the copy of the program a run works on.
     void DeleteRunList();
     [[nodiscard]] PathSender& Paths() { return m_paths; }
@@ -192,6 +193,7 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     RunState m_state;
+    RunContext m_context;
     PathSender m_paths;
     StepReplayers m_replayers;
     POSITION m_runPosition = nullptr;

@@ -2,7 +2,6 @@
 
 #include "controls/user_prompt_dlg.h"
 #include "machine/controller/jostrel.h"
-#include "machine/probing/probing_globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "machine/run/run_test_host.h"
@@ -339,13 +338,13 @@ TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
         m_host.m_savedAs.clear();
         m_host.m_outputs.clear();
         m_host.m_saveAsChoice = c.chosen;
-        g_runFileName = c.runFileName;
+        m_engine.Context().fileName = c.runFileName;
         Program({ProgramStep(901, 1, "Loop to # 1")});
         m_engine.OnRunPartProgram();
         for (int i = 0; i < 20 && !m_host.m_messages.empty(); ++i)
             m_host.Deliver(m_engine);
         EXPECT_EQ(m_host.m_savedAs, c.proposed);
-        EXPECT_EQ(g_runFileName, c.after);
+        EXPECT_EQ(m_engine.Context().fileName, c.after);
         EXPECT_EQ(m_host.m_outputs.size(), 1u) << "the run goes on to its end";
         m_engine.AbortRun();
     }
@@ -448,7 +447,7 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     m_engine.OnPosition(5.0, 6.0, 7.0, 0.0);
     m_engine.OnPosition(5.0, 6.0, 7.0, 0.0);
     m_host.Deliver(m_engine, 2); // both reports within the target: one continuation
-    EXPECT_EQ(g_programDcc, 1);
+    EXPECT_TRUE(m_engine.Context().dccPhase);
     EXPECT_EQ(controller.mode, 1);
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
     m_engine.AbortRun();
@@ -507,11 +506,11 @@ TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
     jostrel.Attach(&controller);
     m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
-    g_programDcc = 0;
+    m_engine.Context().dccPhase = false;
     g_pcsTable[0] = view_tp(); // the machine system, not complete
     int dccWhenReplayed = -1;
     m_host.m_areaReplayHook = [&](ent_tp&) {
-        dccWhenReplayed = g_programDcc;
+        dccWhenReplayed = m_engine.Context().dccPhase;
         return StepReplay::kDone;
     };
     Program({ProgramStep(138, 1, "Set ICS to PCS"), MeasuredFeature(Kind::Plane, 2, 4)});
@@ -519,7 +518,7 @@ TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
     m_engine.OnRunPartProgram();
     m_host.Deliver(m_engine, 2);
     EXPECT_EQ(dccWhenReplayed, 1) << "switched before the area makes the system complete";
-    EXPECT_EQ(g_programDcc, 1);
+    EXPECT_TRUE(m_engine.Context().dccPhase);
     EXPECT_EQ(controller.mode, 1);
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
     m_engine.AbortRun();
@@ -549,7 +548,7 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         host.RegisterReplayers(engine);
         host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
-        g_programDcc = 0;
+        engine.Context().dccPhase = false;
         // The origin completes PCS 1; the coordinate systems report it to the run.
         host.m_areaReplayHook = [&engine](ent_tp&) {
             engine.OnPcsOneEstablished();
@@ -617,7 +616,7 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         testsupport::FakeMeasuringSession session;
         RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         std::vector<StepArea> asked;
-        g_programDcc = 0;
+        engine.Context().dccPhase = false;
         for (StepArea area :
              {StepArea::kPcs, StepArea::kTolerance, StepArea::kCad, StepArea::kConstruction, StepArea::kStatistics,
               StepArea::kMachine})
@@ -669,7 +668,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
         host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
-        g_programDcc = 1;
+        engine.Context().dccPhase = true;
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
         if (c.answer != 0)
@@ -684,7 +683,6 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         }
         engine.AbortRun();
         jostrel.Attach(nullptr);
-        g_programDcc = 0;
     }
 }
 
@@ -756,7 +754,7 @@ TEST_F(RunEngineTest, TheLookAheadStopsBeforeARecordedScan)
     jostrel.Attach(&controller);
     m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
-    g_programDcc = 1;
+    m_engine.Context().dccPhase = true;
     int scans = 0;
     m_engine.Replayers().Register(StepArea::kScanning, [&](ent_tp&) {
         ++scans;

@@ -10,7 +10,6 @@
 #include "devices/motion_tag.h"
 #include "machine/controller/jostrel.h"
 #include "machine/measure/measure_commands.h"
-#include "machine/probing/probing_globals.h"
 #include "machine/measuring_session.h"
 #include "model/command_ids.h"
 #include "model/data_array.h"
@@ -481,7 +480,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         controller->SetPointCount(static_cast<short>(required));
     if (!prompt.empty())
         m_status.SetStatusText(prompt);
-    const bool dccPhase = m_motion.IsDccMachine() && controller && g_programDcc;
+    const bool dccPhase = m_motion.IsDccMachine() && controller && m_context.dccPhase;
     // A touched kind whose path holds no probing move would wait for hits no motion brings.
     const FeatureKindInfo* kindRow = FindFeatureKind(entry.m_kind);
     const bool touched = kindRow && kindRow->fit >= KindFit::kPoint && kindRow->fit <= KindFit::kCone;
@@ -711,10 +710,10 @@ void RunEngine::ReplayLoopStep(int value, const std::string& text)
     m_loopTarget = LoopTargetOf(value, text);
     if (g_optionFlags.IsBitSet(optionbit::kFastAccessMenus)) {
         // A fast-start run names its file after the part's serial number.
-        if (!g_runFileName.empty()) {
-            std::string path = g_runFileName;
+        if (!m_context.fileName.empty()) {
+            std::string path = m_context.fileName;
             if (m_host.SaveProgramAs(path))
-                g_runFileName = path;
+                m_context.fileName = path;
         }
         AdvanceAfterFeature();
         return;
@@ -762,17 +761,17 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     // ICS->PCS and a fixture recall on an incomplete system make it complete: the run
     // goes on in DCC from there.
     bool switched = false;
-    if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !g_programDcc) {
+    if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !m_context.dccPhase) {
         const bool complete =
             g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
         if (!complete) {
-            g_programDcc = 1;
+            m_context.dccPhase = true;
             switched = true;
         }
     }
     const StepReplay result = m_replayers.Replay(StepArea::kPcs, entry);
     if (result != StepReplay::kDone && switched)
-        g_programDcc = 0;
+        m_context.dccPhase = false;
     switch (result) {
     case StepReplay::kDone:
         break;
@@ -808,7 +807,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
 void RunEngine::OnRunTargetReached()
 {
     CloseTarget();
-    g_programDcc = 1;
+    m_context.dccPhase = true;
     if (!m_paths.CheckDccReady()) {
         m_state.paused = true;
         m_status.SetStatusTextId(801);
@@ -835,7 +834,7 @@ void RunEngine::CloseTarget()
 void RunEngine::OnPcsOneEstablished()
 {
     CJostrel* controller = m_motion.GetController();
-    if (g_runState <= 0 || g_programDcc || !m_motion.IsDccMachine() || !controller)
+    if (g_runState <= 0 || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
         return;
     if (!g_runFeature) {
         AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);

@@ -2,6 +2,8 @@
 // after a feature, a step or an operator's window. The run engine implements it; the areas
 // take it in their constructors instead of asking their hosts.
 #pragma once
+#include "model/services/run_context.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,4 +26,6 @@ public:
     /// Reports a step the run cannot carry out and asks the operator: true to skip it (the
     /// run goes on with the step it already queued), false after aborting the run.
     virtual bool OfferSkip(const std::string& what) = 0;
+    /// The run's values the areas share (start time, run file name, DCC phase ...).
+    [[nodiscard]] virtual RunContext& Context() = 0;
 };

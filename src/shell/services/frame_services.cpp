@@ -294,6 +294,11 @@ IRunProgress& CFrameRunProgress::Engine()
     return m_frame.m_run->engine;
 }
 
+RunContext& CFrameRunProgress::Context()
+{
+    return Engine().Context();
+}
+
 bool CFrameRunProgress::IsRunning()
 {
     return Engine().IsRunning();

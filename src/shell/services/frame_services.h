@@ -99,6 +99,7 @@ public:
     void SetWaitingForOperator(bool waiting) override;
     bool ContinueRunAt(std::int32_t number) override;
     bool OfferSkip(const std::string& what) override;
+    RunContext& Context() override;
 
 private:
     IRunProgress& Engine();
