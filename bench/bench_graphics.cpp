@@ -31,7 +31,7 @@ public:
 class QuietDocument : public IProgramDocument {
 public:
     FeatureStore& GetStore() override { return m_store; }
-    MainObject* GetProgram() override { return m_store.m_program; }
+    MainObject* GetProgram() override { return m_store.Program(); }
     std::string GetProgramPath() override { return {}; }
     std::vector<std::uint32_t>& GetSelectedIds() override { return m_selected; }
     std::int32_t GetContextFeatureNumber() override { return 0; }

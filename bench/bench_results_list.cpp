@@ -81,14 +81,13 @@ void UseInstalledProfile()
 struct ProgramView {
     explicit ProgramView(int count)
     {
-        store.m_program = new MainObject;
-        bench::FillProgram(*store.m_program, count);
+        store.ReplaceProgram(new MainObject);
+        bench::FillProgram(*store.Program(), count);
     }
     ~ProgramView()
     {
         view.AttachResultList(nullptr);
-        delete store.m_program;
-        store.m_program = nullptr;
+        store.ReplaceProgram(nullptr);
     }
     ProgramView(const ProgramView&) = delete;
     ProgramView& operator=(const ProgramView&) = delete;

@@ -176,8 +176,8 @@ TEST_F(CadAlignmentCommandTest, OrientAlignAndOriginRecoverThePartsPlacement)
 
     // Five kind-939 records with the datum and the axes applied.
     int records = 0;
-    for (POSITION pos = m_host.store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* f = dynamic_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_host.store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<ent_tp*>(m_host.store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::CadTransformStep) {
             ++records;
             ASSERT_NE(f->m_attributes, nullptr);
@@ -211,7 +211,7 @@ TEST_F(CadAlignmentCommandTest, TheRecordsRepeatTheMovesWithoutNewRecords)
     });
     m_commands.OnCommand(cmd::kCadOrigin);
     const IwVector3d moved = m_commands.GetStore().m_offset;
-    ent_tp* origin = dynamic_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetTail());
+    ent_tp* origin = dynamic_cast<ent_tp*>(m_host.store.Program()->m_featureList->GetTail());
     ASSERT_NE(origin, nullptr);
     ASSERT_NE(origin->m_attributes, nullptr);
     EXPECT_NE(origin->m_attributes->HasPair(attr::kCadTransform, 1162), 0);
@@ -222,15 +222,15 @@ TEST_F(CadAlignmentCommandTest, TheRecordsRepeatTheMovesWithoutNewRecords)
     const IwVector3d after = high;
 
     // The rebuild of the loaded program repeats the three moves from the import on.
-    const int count = m_host.store.m_program->m_featureList->GetCount();
+    const int count = m_host.store.Program()->m_featureList->GetCount();
     ASSERT_EQ(m_commands.OnTransformCadModel(cmd::kRevertCadOriginal), IW_SUCCESS);
     m_commands.GetStore().m_offset = IwVector3d();
-    for (POSITION pos = m_host.store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* f = dynamic_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_host.store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<ent_tp*>(m_host.store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::CadTransformStep)
             m_commands.ReplayCadAlignment(*f);
     }
-    EXPECT_EQ(m_host.store.m_program->m_featureList->GetCount(), count);
+    EXPECT_EQ(m_host.store.Program()->m_featureList->GetCount(), count);
     ASSERT_TRUE(m_commands.GetModel()->GetBoundingBox(low, high));
     EXPECT_NEAR((high - after).Length(), 0.0, 1e-9);
     EXPECT_NEAR((m_commands.GetStore().m_offset - moved).Length(), 0.0, 1e-9);

@@ -75,7 +75,7 @@ protected:
 
     ent_tp* LastFeature() const
     {
-        MainObject* program = m_host.store.m_program;
+        const MainObject* program = m_host.store.Program();
         return program && program->m_featureList && !program->m_featureList->IsEmpty()
                    ? dynamic_cast<ent_tp*>(program->m_featureList->GetTail())
                    : nullptr;
@@ -566,7 +566,7 @@ TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathApartFromTheCadFileName)
 {
     Import();
     const std::string iges = m_folder + "/block.igs";
-    ent_tp* first = dynamic_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetHead());
+    ent_tp* first = dynamic_cast<ent_tp*>(m_host.store.Program()->m_featureList->GetHead());
     ASSERT_NE(first, nullptr);
     if (!first->m_attributes)
         first->m_attributes = new CDataArray;

@@ -124,7 +124,7 @@ int CadCommands::ExportFeaturesAsCad(const std::vector<int>& selection, short ex
     std::string path;
     if (!m_dialogs.PromptFileName(false, path, 'I'))
         return -1;
-    const MainObject* program = m_document.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().Program();
     IwContext context;
     HwIgesWriter writer;
     if (program && program->m_featureList) {
@@ -154,7 +154,7 @@ int CadCommands::ExportFeaturesAsCad(const std::vector<int>& selection, short ex
 
 int CadCommands::ExportDxfPoints(const std::string* givenPath, const std::vector<int>& selection)
 {
-    const MainObject* program = m_document.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().Program();
     if (!program || CountPointExportFeatures(*program) == 0) {
         AfxMessageBox(1242u, MB_OK | MB_ICONEXCLAMATION);
         return -1;
@@ -180,7 +180,7 @@ int CadCommands::ExportDxfPoints(const std::string* givenPath, const std::vector
 
 int CadCommands::ExportAsciiPoints(const std::vector<int>& selection, int precision)
 {
-    const MainObject* program = m_document.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().Program();
     if (!program)
         return 1;
     CFileDialog dialog(FALSE, "ASC", "*.ASC", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -206,7 +206,7 @@ void CadCommands::OnExport()
 void CadCommands::OnExportFittedDataClouds()
 {
     FeatureStore& store = m_document.GetStore();
-    MainObject* program = store.m_program;
+    MainObject* program = store.Program();
     if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
         return;
     auto* first = dynamic_cast<ent_tp*>(program->m_featureList->GetHead());

@@ -290,14 +290,14 @@ bool CadCommands::ReplayImportStep(ent_tp& step)
     // A file whose unit the operator has just chosen reads that way from now on.
     if (step.m_geometry.step.value != m_unitChoice && (status == IW_SUCCESS || status == kLocated)) {
         step.m_geometry.step.value = static_cast<std::int16_t>(m_unitChoice);
-        if (MainObject* program = m_document.GetStore().m_program)
+        if (MainObject* program = m_document.GetStore().Program())
             program->m_modified = true;
     }
     if (status == kLocated && path.size() < sizeof step.m_geometry.step.text &&
         AfxMessageBox(Format("Store the new CAD file\n%s\nin the program?", path.c_str()), MB_YESNO | MB_ICONQUESTION) ==
             IDYES) {
         std::memcpy(step.m_geometry.step.text, path.c_str(), path.size() + 1);
-        if (MainObject* program = m_document.GetStore().m_program)
+        if (MainObject* program = m_document.GetStore().Program())
             program->m_modified = true;
     }
     // A read the operator stopped leaves the model as it was; a run cannot go on without it.

@@ -128,7 +128,7 @@ void CExportSelector::RefreshTree()
         return;
     m_filling = true;
     m_tree.DeleteAllItems();
-    const MainObject* program = m_store.m_program;
+    const MainObject* program = m_store.Program();
     if (program && program->m_featureList) {
         HTREEITEM roots[9] = {};
         if (m_sort == 1)

@@ -78,7 +78,7 @@ TEST(PointExportsTest, DxfWritesOnePointPerHitOfTheTickedFeatures)
     FeatureStore store;
     ent_tp* circle = AddFeature(store, Kind::Circle, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, true);
     ent_tp* plane = AddFeature(store, Kind::Plane, {{5, 5, 5}});
-    const std::vector<std::string> lines = Lines(DxfPointsText(*store.m_program, Ticked({circle})));
+    const std::vector<std::string> lines = Lines(DxfPointsText(*store.Program(), Ticked({circle})));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (std::vector<std::string>{" 0", "SECTION", " 2", "ENTITIES"}));
@@ -98,7 +98,7 @@ TEST(PointExportsTest, DxfWritesOnePointPerHitOfTheTickedFeatures)
     (void)plane;
     // A deleted feature is not written even when ticked.
     circle->m_formatFlags.SetBit(formatbit::kDeleted);
-    EXPECT_EQ(Lines(DxfPointsText(*store.m_program, Ticked({circle}))).size(), 8u);
+    EXPECT_EQ(Lines(DxfPointsText(*store.Program(), Ticked({circle}))).size(), 8u);
 }
 
 TEST(PointExportsTest, AsciiWritesThePrecisionAskedAndOneLineForAVectorPoint)
@@ -111,7 +111,7 @@ TEST(PointExportsTest, AsciiWritesThePrecisionAskedAndOneLineForAVectorPoint)
     vectorPoint->m_geometry.point.position[2] = 5;
     ent_tp* unticked = AddFeature(store, Kind::Line, {{7, 7, 7}});
     (void)unticked;
-    EXPECT_EQ(AsciiPointsText(*store.m_program, Ticked({cloud, vectorPoint}), 3),
+    EXPECT_EQ(AsciiPointsText(*store.Program(), Ticked({cloud, vectorPoint}), 3),
               "1.000, 2.500, -0.125\n0.000, 0.000, 1.000\n  \n3.000, 4.000, 5.000\n  \n");
 }
 
@@ -206,10 +206,10 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
     const std::string dxfPath = folder + "/points.dxf";
     std::ofstream(dxfPath) << std::string(100000, 'x');
     EXPECT_EQ(commands.ExportDxfPoints(&dxfPath, selection), 1);
-    EXPECT_EQ(ReadAll(dxfPath), DxfPointsText(*store.m_program, selection));
+    EXPECT_EQ(ReadAll(dxfPath), DxfPointsText(*store.Program(), selection));
     driver.ChooseFile(folder + "/points.asc");
     EXPECT_EQ(commands.ExportAsciiPoints(selection, 4), 1);
-    EXPECT_EQ(ReadAll(folder + "/points.asc"), AsciiPointsText(*store.m_program, selection, 4));
+    EXPECT_EQ(ReadAll(folder + "/points.asc"), AsciiPointsText(*store.Program(), selection, 4));
     EXPECT_EQ(driver.Remaining(), 0u);
     EXPECT_TRUE(driver.Errors().empty());
 }

@@ -32,7 +32,7 @@ constexpr std::int16_t kStep = Kind::ProgramStep;
 
 class EditCommandsTest : public ::testing::Test {
 public: // the table cases' steps reach the commands and the fakes
-    EditCommandsTest() { m_store.m_program = new MainObject; }
+    EditCommandsTest() { m_store.ReplaceProgram(new MainObject); }
 
     ent_tp* Add(std::int16_t kind, const std::string& label, char creation = 'M', int subId = 0)
     {
@@ -41,11 +41,11 @@ public: // the table cases' steps reach the commands and the fakes
     std::vector<std::string> Labels() const
     {
         std::vector<std::string> labels;
-        for (const Line& line : LinesOf(m_store.m_program))
+        for (const Line& line : LinesOf(m_store.Program()))
             labels.push_back(line.label);
         return labels;
     }
-    int Count() const { return m_store.m_program->m_featureList->GetCount(); }
+    int Count() const { return m_store.Program()->m_featureList->GetCount(); }
 
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
@@ -124,8 +124,8 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         m_store.ResetNumbering();
         g_pcsSerial = 1;
         c.build(*this);
@@ -136,12 +136,12 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
         EXPECT_EQ(before - Count(), c.removed);
         EXPECT_EQ(counterBefore - m_store.LastFeatureNumber(), c.counterDrop);
         std::vector<int> references;
-        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;)
-            references.push_back(static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos))->m_referenceCount);
+        for (POSITION pos = m_store.Program()->m_featureList->GetHeadPosition(); pos;)
+            references.push_back(static_cast<ent_tp*>(m_store.Program()->m_featureList->GetNext(pos))->m_referenceCount);
         EXPECT_EQ(references, c.referencesAfter);
         EXPECT_EQ(m_document.m_recoveryCopies, copies + 1);
-        EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "the results list shows the program";
-        EXPECT_EQ(m_host.m_drawn, LinesOf(m_store.m_program)) << "the 3-D view shows the program";
+        EXPECT_EQ(m_host.m_results, LinesOf(m_store.Program())) << "the results list shows the program";
+        EXPECT_EQ(m_host.m_drawn, LinesOf(m_store.Program())) << "the 3-D view shows the program";
     }
 }
 
@@ -176,8 +176,8 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         Add(Kind::Point, "a")->m_pcsNumber = 8;
         c.before();
         Add(kStep, "s", 'M', c.subId);
@@ -220,8 +220,8 @@ TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         g_pcsSerial = 0;
         g_maxPcs = 9;
         Add(Kind::Plane, "a");
@@ -278,8 +278,8 @@ TEST_F(EditCommandsTest, UndoMenuRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         for (const auto& [kind, subId] : c.records)
             Add(kind, "r", 'M', subId);
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
@@ -326,9 +326,9 @@ TEST_F(EditCommandsTest, ToggleDeletedRefusesReferencedAndStylusRecords)
     EXPECT_EQ(m_dialogs.m_messages, (std::vector<unsigned>{158, 158, 158}));
     EXPECT_EQ(m_document.m_recoveryCopies, 0);
     m_commands.ToggleFeatureDeleted(3);
-    EXPECT_TRUE(LinesOf(m_store.m_program)[2].deleted);
+    EXPECT_TRUE(LinesOf(m_store.Program())[2].deleted);
     m_commands.ToggleFeatureDeleted(3);
-    EXPECT_FALSE(LinesOf(m_store.m_program)[2].deleted) << "a second toggle undeletes";
+    EXPECT_FALSE(LinesOf(m_store.Program())[2].deleted) << "a second toggle undeletes";
     EXPECT_EQ(m_document.m_recoveryCopies, 2);
 }
 
@@ -450,7 +450,7 @@ TEST_F(EditCommandsTest, DeleteAllAfterUndoesBackToTheNumber)
     m_commands.OnDeleteFeaturesAfter();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(m_store.LastFeatureNumber(), 2);
-    EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program));
+    EXPECT_EQ(m_host.m_results, LinesOf(m_store.Program()));
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
 }
 
@@ -460,14 +460,14 @@ TEST_F(EditCommandsTest, ResultsListSelectionIsToggledByUndeleteNumber)
     Add(Kind::Circle, "b");
     m_host.m_selected = 2;
     EXPECT_TRUE(m_commands.OnCommand(cmd::kUndeleteFeature));
-    EXPECT_TRUE(LinesOf(m_store.m_program)[1].deleted);
+    EXPECT_TRUE(LinesOf(m_store.Program())[1].deleted);
     EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
 
     // The results list's context menu names its own feature, whatever line is selected.
     m_document.m_contextFeatureNumber = 1;
     EXPECT_TRUE(m_commands.OnCommand(cmd::kUndeleteFeature));
-    EXPECT_TRUE(LinesOf(m_store.m_program)[0].deleted);
-    EXPECT_TRUE(LinesOf(m_store.m_program)[1].deleted);
+    EXPECT_TRUE(LinesOf(m_store.Program())[0].deleted);
+    EXPECT_TRUE(LinesOf(m_store.Program())[1].deleted);
     EXPECT_TRUE(m_dialogs.m_valueAsks.empty());
 }
 
@@ -525,21 +525,21 @@ TEST_F(EditCommandsTest, EditSequencesKeepListResultsViewAndFileInAgreement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         m_store.ResetNumbering();
         for (const char* label : {"a", "b", "c", "d"})
             Add(Kind::Point, label);
         m_window.RebuildResultList(false);
         for (const Op& op : c.ops) {
             op(*this);
-            EXPECT_EQ(m_host.m_results, LinesOf(m_store.m_program)) << "results list after a step";
-            EXPECT_EQ(SavedAndReopened(*m_store.m_program), LinesOf(m_store.m_program)) << "file after a step";
+            EXPECT_EQ(m_host.m_results, LinesOf(m_store.Program())) << "results list after a step";
+            EXPECT_EQ(SavedAndReopened(*m_store.Program()), LinesOf(m_store.Program())) << "file after a step";
         }
         EXPECT_EQ(Labels(), c.labels);
         std::vector<bool> deleted;
         std::vector<std::int32_t> numbers;
-        for (const Line& line : LinesOf(m_store.m_program)) {
+        for (const Line& line : LinesOf(m_store.Program())) {
             deleted.push_back(line.deleted);
             numbers.push_back(line.number);
         }
@@ -593,8 +593,8 @@ TEST_F(EditCommandsTest, MoveKeepsEveryReferenceBehindWhatRefersToIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         m_store.ResetNumbering();
         m_dialogs.m_messages.clear();
         ent_tp* a = Add(Kind::Point, "a");
@@ -630,8 +630,8 @@ TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
 
     // Moved after its recall and undone, as the operator did it: the move is refused, and
     // undo removes the recall, which gives its source back.
-    m_store.m_program->DeleteAllFeatures();
-    m_store.m_program->m_featureList = new CObList;
+    m_store.Program()->DeleteAllFeatures();
+    m_store.Program()->m_featureList = new CObList;
     m_store.ResetNumbering();
     m_dialogs.m_messages.clear();
     Add(Kind::Point, "a");
@@ -707,16 +707,16 @@ TEST_F(EditCommandsTest, UndoReleasesTheFeaturesTheRecordNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         m_store.ResetNumbering();
         c.build(*this);
         const int before = Count();
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
         EXPECT_EQ(Count(), before - 1);
         std::vector<int> references;
-        for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;)
-            references.push_back(static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos))->m_referenceCount);
+        for (POSITION pos = m_store.Program()->m_featureList->GetHeadPosition(); pos;)
+            references.push_back(static_cast<ent_tp*>(m_store.Program()->m_featureList->GetNext(pos))->m_referenceCount);
         EXPECT_EQ(references, c.referencesAfter);
     }
 }

@@ -42,7 +42,7 @@ protected:
         g_displayPrecision = 3;
         g_dccStandOff = 0.2;
         m_motion.dccMachine = 1;
-        m_store.m_program = new MainObject;
+        m_store.ReplaceProgram(new MainObject);
         ent_tp* first = Append(m_store, Kind::Point, "first");
         first->m_motionPath = new CPmacArray;
         for (CPmacPt* p : {Point(CPmacPt::typeInterim, 0, 0, 5), Point(CPmacPt::typeStandOff, 0, 0, 1),
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(editor && editor->IsOpen());
         return *editor;
     }
-    const CPmacArray& PathOf(int number) const { return *m_store.m_program->FindByNumber(number)->m_motionPath; }
+    const CPmacArray& PathOf(int number) const { return *m_store.Program()->FindByNumber(number)->m_motionPath; }
     static std::vector<int> Types(const CPmacArray& path)
     {
         std::vector<int> types;

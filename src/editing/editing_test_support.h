@@ -40,8 +40,8 @@ inline std::vector<Line> LinesOf(const MainObject* program)
 inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string& label, char creation = 'M',
                       int subId = 0)
 {
-    if (!store.m_program)
-        store.m_program = new MainObject;
+    if (!store.Program())
+        store.ReplaceProgram(new MainObject);
     auto* f = new ent_tp;
     f->m_kind = kind;
     f->m_label = label;
@@ -53,7 +53,7 @@ inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string&
     f->AssignId();
     if (kind == Kind::ProgramStep)
         f->m_geometry.step.subId = static_cast<std::int16_t>(subId);
-    store.m_program->m_featureList->AddTail(f);
+    store.Program()->m_featureList->AddTail(f);
     return f;
 }
 
@@ -62,8 +62,8 @@ public:
     /// Watches the main window's refreshes of the results list and the 3-D view.
     ScriptedEditingHost(FeatureStore& store, testsupport::FakeMainWindowService& window) : m_store(store)
     {
-        window.m_onRebuild = [this] { m_results = LinesOf(m_store.m_program); };
-        window.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.m_program); };
+        window.m_onRebuild = [this] { m_results = LinesOf(m_store.Program()); };
+        window.m_onRefreshGraphics = [this] { m_drawn = LinesOf(m_store.Program()); };
     }
 
     void AbandonMeasurement() override { ++m_measurementsEnded; }

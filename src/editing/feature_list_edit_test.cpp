@@ -20,7 +20,7 @@ struct Rec {
 std::unique_ptr<FeatureStore> Build(const std::vector<Rec>& records)
 {
     auto store = std::make_unique<FeatureStore>();
-    store->m_program = new MainObject;
+    store->ReplaceProgram(new MainObject);
     int n = 0;
     for (const Rec& r : records)
         Append(*store, r.kind, "f" + std::to_string(++n), r.creation, r.subId);
@@ -52,7 +52,7 @@ TEST(PlanUndoTest, RecordsTakenFromTheTail)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = Build(c.records);
-        EXPECT_EQ(PlanUndo(store->m_program->m_featureList).records, c.expected);
+        EXPECT_EQ(PlanUndo(store->Program()->m_featureList).records, c.expected);
     }
     EXPECT_EQ(PlanUndo(nullptr).records, 0);
 }
@@ -139,10 +139,10 @@ TEST(CanToggleDeletedTest, KindsReferencesAndFixedRecords)
 TEST(MoveRecordAfterTest, MovesForwardBackwardAndNotAfterItself)
 {
     auto store = Build({{Kind::Point}, {Kind::Circle}, {Kind::Plane}, {Kind::Sphere}});
-    CObList& list = *store->m_program->m_featureList;
+    CObList& list = *store->Program()->m_featureList;
     auto labels = [&] {
         std::string s;
-        for (const auto& line : LinesOf(store->m_program))
+        for (const auto& line : LinesOf(store->Program()))
             s += line.label + " ";
         return s;
     };
@@ -159,7 +159,7 @@ TEST(MoveRecordAfterTest, MovesForwardBackwardAndNotAfterItself)
 TEST(MoveRecordAfterTest, TargetIsTheLastOfSeveralWithTheNumber)
 {
     auto store = Build({{Kind::Point}, {Kind::Circle}, {Kind::Plane}});
-    CObList& list = *store->m_program->m_featureList;
+    CObList& list = *store->Program()->m_featureList;
     ent_tp* twin = Append(*store, Kind::Point, "twin");
     twin->m_featureNumber = 2;
     EXPECT_EQ(FindMoveTarget(&list, 2), twin);
@@ -169,7 +169,7 @@ TEST(MoveRecordAfterTest, TargetIsTheLastOfSeveralWithTheNumber)
 TEST(MoveRecordAfterTest, LinkedBlocksRefuseSourceAndTargetButNotTheirEnd)
 {
     auto store = Build({{Kind::Point}, {kProgramStep, 'M', 502}, {Kind::Circle}, {kProgramStep, 'M', 503}, {Kind::Plane}});
-    CObList& list = *store->m_program->m_featureList;
+    CObList& list = *store->Program()->m_featureList;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         auto* f = static_cast<ent_tp*>(list.GetNext(pos));
         f->m_linked = f->m_featureNumber >= 2 && f->m_featureNumber <= 4 ? 1 : 0;

@@ -85,7 +85,7 @@ protected:
         f->m_planeCode = planeCode;
         return f;
     }
-    std::uint32_t IdOf(int number) const { return static_cast<std::uint32_t>(m_store.m_program->GetIdByNumber(number)); }
+    std::uint32_t IdOf(int number) const { return static_cast<std::uint32_t>(m_store.Program()->GetIdByNumber(number)); }
 
     FeatureStore m_store;
 };
@@ -116,7 +116,7 @@ TEST_F(BuildSelectionRowsTest, FiltersByPcsSerialFeatureKindOrGraphicSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Numbers(BuildSelectionRows(m_store.m_program, c.filter)), c.numbers);
+        EXPECT_EQ(Numbers(BuildSelectionRows(m_store.Program(), c.filter)), c.numbers);
     }
 }
 
@@ -126,19 +126,19 @@ TEST_F(BuildSelectionRowsTest, RowsCarryIdsIconsAndThePreselection)
     filter.graphicSelection = true;
     filter.selectedIds = {IdOf(2)};
     filter.cadPicks = {5007};
-    const std::vector<SelectionRow> rows = BuildSelectionRows(m_store.m_program, filter);
+    const std::vector<SelectionRow> rows = BuildSelectionRows(m_store.Program(), filter);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].itemData, IdOf(2));
     EXPECT_EQ(rows[0].icon, selectionicon::kCircle);
     EXPECT_TRUE(rows[0].selected);
-    EXPECT_EQ(rows[0].description, m_store.m_program->FindByNumber(2)->GetDescription(false, false, 0, false, false));
+    EXPECT_EQ(rows[0].description, m_store.Program()->FindByNumber(2)->GetDescription(false, false, 0, false, false));
     EXPECT_EQ(rows[1].itemData, 5007u);
     EXPECT_EQ(rows[1].icon, selectionicon::kCad);
     EXPECT_EQ(rows[1].description, "CAD Model - Face");
     EXPECT_FALSE(rows[1].selected);
 
     filter.graphicSelection = false;
-    for (const SelectionRow& row : BuildSelectionRows(m_store.m_program, filter))
+    for (const SelectionRow& row : BuildSelectionRows(m_store.Program(), filter))
         EXPECT_FALSE(row.selected) << row.number << ": only the graphic selection preselects";
     EXPECT_TRUE(BuildSelectionRows(nullptr, SelectionFilter{}).empty());
 }

@@ -60,7 +60,7 @@ class FeatureSelectionTest : public ::testing::Test {
 protected:
     FeatureSelectionTest()
     {
-        m_store.m_program = new MainObject;
+        m_store.ReplaceProgram(new MainObject);
         for (std::int16_t kind : {Kind::Point, Kind::Circle, Kind::Circle, Kind::Plane, Kind::Line})
             Append(m_store, kind, "")->m_planeCode = '8';
     }
@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
         EXPECT_EQ(m_script.Remaining(), 0u);
     }
-    std::uint32_t IdOf(int number) const { return static_cast<std::uint32_t>(m_store.m_program->GetIdByNumber(number)); }
+    std::uint32_t IdOf(int number) const { return static_cast<std::uint32_t>(m_store.Program()->GetIdByNumber(number)); }
 
     static CFeatureSelection& Dialog(CDialogScript& d) { return static_cast<CFeatureSelection&>(d.Window()); }
     static void SelectRows(CDialogScript& d, std::initializer_list<int> rows)
@@ -187,8 +187,8 @@ TEST_F(FeatureSelectionTest, PcsFilterAndFeatureFilterRefillTheList)
     g_pcsTable[1].m_serial = 1;
     g_pcsTable[2].m_serial = 2;
     g_currentPcs = 2;
-    m_store.m_program->FindByNumber(3)->m_pcsNumber = 2;
-    m_store.m_program->FindByNumber(4)->m_pcsNumber = 2;
+    m_store.Program()->FindByNumber(3)->m_pcsNumber = 2;
+    m_store.Program()->FindByNumber(4)->m_pcsNumber = 2;
     Append(m_store, Kind::ProgramStep, "")->m_pcsNumber = 2; // 6
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) {
         auto* combo = static_cast<CComboBox*>(d.Item(CFeatureSelection::kPcsCombo));
@@ -262,7 +262,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
     });
     m_commands.OnRestartRunFromFeature();
     EXPECT_EQ(m_host.m_picksCleared, 1);
-    EXPECT_EQ(LinesOf(m_store.m_program), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
+    EXPECT_EQ(LinesOf(m_store.Program()), (std::vector<editingtest::Line>{{1, "", false}, {2, "", false}}));
     EXPECT_EQ(m_store.LastFeatureNumber(), 2);
     EXPECT_EQ(m_runProgress.continuedAt, std::vector<std::int32_t>{3});
     EXPECT_EQ(m_window.m_rebuilds.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
 TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
 {
     m_commands.OnRestartRunFromFeature(); // no run: no dialog, nothing undone
-    EXPECT_EQ(LinesOf(m_store.m_program).size(), 5u);
+    EXPECT_EQ(LinesOf(m_store.Program()).size(), 5u);
 
     Append(m_store, Kind::StylusChange, ""); // 6: cannot be undone without an active tip
     g_runState = 1;
@@ -281,6 +281,6 @@ TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
         d.Click(IDOK);
     });
     m_commands.OnRestartRunFromFeature();
-    EXPECT_EQ(LinesOf(m_store.m_program).size(), 6u);
+    EXPECT_EQ(LinesOf(m_store.Program()).size(), 6u);
     EXPECT_TRUE(m_runProgress.continuedAt.empty()) << "the run stays where it was";
 }

@@ -73,7 +73,7 @@ class RecallCommandsTest : public ::testing::Test {
 public:
     RecallCommandsTest()
     {
-        m_store.m_program = new MainObject;
+        m_store.ReplaceProgram(new MainObject);
         ResetPcsTable(false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kTipRadius;
@@ -86,7 +86,7 @@ public:
         f->m_featureNumber = m_store.TakeNextFeatureNumber();
         f->AssignId();
         f->m_creationCode = f->m_creationCode ? f->m_creationCode : 'M';
-        m_store.m_program->m_featureList->AddTail(f);
+        m_store.Program()->m_featureList->AddTail(f);
         return f;
     }
     ent_tp* AddPoint(char planeCode, double x, double y, double z)
@@ -127,7 +127,7 @@ public:
         request.choice = choice;
         return m_recall.RecallFeature(request);
     }
-    int Count() const { return m_store.m_program->m_featureList->GetCount(); }
+    int Count() const { return m_store.Program()->m_featureList->GetCount(); }
 
     FeatureStore m_store;
     testsupport::FakeProgramDocument m_document{m_store};
@@ -206,7 +206,7 @@ TEST_F(RecallCommandsTest, ARunReplaysTheStoredOptionsWithoutAsking)
     EXPECT_EQ(m_recall.ReplayStep(*first), StepReplay::kWaiting);
     g_runState = 0;
     ASSERT_EQ(Count(), 3);
-    const auto* again = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    const auto* again = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(again->m_creationCode, 'R');
     EXPECT_EQ(again->m_planeCode, 'A');
     EXPECT_EQ(again->m_label, "recalled");
@@ -325,7 +325,7 @@ TEST_F(RecallCommandsTest, TheCommandTakesTheDialogsFeatureAndChoice)
     EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
     EXPECT_EQ(m_host.m_dialogLast, 2);
     ASSERT_EQ(Count(), 3);
-    const auto* recalled = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    const auto* recalled = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(recalled->m_kind, Kind::Point);
     ExpectNear3(recalled->m_location, 4.0, 5.0, 6.0);
     m_host.m_dialogAnswer = nullptr;
@@ -346,7 +346,7 @@ TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)
 
     EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallAs3dPoint));
     ASSERT_EQ(Count(), 3);
-    const auto* as3d = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    const auto* as3d = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(as3d->m_planeCode, '5');
     EXPECT_EQ(as3d->m_constructionCode, 560);
     EXPECT_EQ(m_host.m_dialogLast, 0) << "no recall dialog";
@@ -354,7 +354,7 @@ TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)
     m_document.m_contextFeatureNumber = 2;
     EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
     ASSERT_EQ(Count(), 4);
-    const auto* recalled = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    const auto* recalled = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(recalled->m_planeCode, '8');
     ExpectNear3(recalled->m_location, 4.0, 5.0, 6.0 + kTipRadius);
     EXPECT_EQ(m_host.m_dialogLast, 0);
@@ -372,14 +372,14 @@ TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
     m_recall.OnRecallPcsBaseComponents();
     EXPECT_TRUE(m_dialogs.m_valueAsks.empty()) << "one system: no number asked";
     ASSERT_EQ(Count(), 2);
-    const auto* plane = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead());
+    const auto* plane = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetHead());
     EXPECT_EQ(plane->m_kind, Kind::Plane);
     EXPECT_EQ(plane->m_planeCode, 'A');
     EXPECT_EQ(plane->m_constructionCode, 'R');
     EXPECT_EQ(plane->m_referenceNumber, 8);
     ExpectNear3(plane->m_geometry.plane.point, 0, 0, 0);
     ExpectNear3(plane->m_geometry.plane.normal, 0, 0, 1);
-    const auto* origin = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail());
+    const auto* origin = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(origin->m_kind, Kind::Point);
     EXPECT_EQ(origin->m_creationCode, 'P');
     EXPECT_EQ(origin->m_planeCode, '5');
@@ -509,7 +509,7 @@ TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
         EXPECT_EQ(d.Text(CFeatRecall::kHint), LoadString(1087));
         d.Click(IDCANCEL);
     });
-    CFeatRecall dialog(m_store.m_program);
+    CFeatRecall dialog(m_store.Program());
     dialog.SetFeatureRange(1, 2, 0);
     dialog.SetRecalledFeatureMaker([this](int number, int choice) { return m_recall.PreviewRecall(number, choice); });
     dialog.DoModal();
@@ -534,7 +534,7 @@ TEST_F(RecallCommandsTest, TheDialogsChoicesAreExclusiveAndATangentPointIsRecall
                     checked.push_back(i);
             d.Click(IDOK);
         });
-        CFeatRecall dialog(m_store.m_program);
+        CFeatRecall dialog(m_store.Program());
         dialog.SetFeatureRange(1, 1, 0);
         ASSERT_EQ(dialog.DoModal(), IDOK);
         for (const std::string& e : script.Errors())
@@ -601,7 +601,7 @@ TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
         stored.m_kind = Kind::Circle;
         stored.m_creationCode = 'R';
         stored.m_featureNumber = 7;
-        const std::uint32_t deletedId = static_cast<const ent_tp*>(m_store.m_program->m_featureList->GetTail())->GetId();
+        const std::uint32_t deletedId = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail())->GetId();
         stored.m_referenceNumber = static_cast<std::int32_t>(c.sourceId ? c.sourceId : deletedId);
         g_runState = 1;
         EXPECT_EQ(m_recall.ReplayStep(stored), StepReplay::kWaiting);

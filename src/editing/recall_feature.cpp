@@ -68,7 +68,7 @@ char AxisCodeOfChoice(int choice, char keep)
 
 const ent_tp* RecallCommands::FindSource(int number) const
 {
-    const MainObject* program = m_document.GetStore().m_program;
+    const MainObject* program = m_document.GetStore().Program();
     if (!program)
         return nullptr;
     const int id = program->GetIdByNumber(number);

@@ -24,9 +24,9 @@ namespace {
 int LastFeatureNumber(const FeatureStore& store)
 {
     int last = 0;
-    if (store.m_program && store.m_program->m_featureList)
-        for (POSITION pos = store.m_program->m_featureList->GetHeadPosition(); pos;)
-            last = std::max(last, static_cast<const ent_tp*>(store.m_program->m_featureList->GetNext(pos))->m_featureNumber);
+    if (store.Program() && store.Program()->m_featureList)
+        for (POSITION pos = store.Program()->m_featureList->GetHeadPosition(); pos;)
+            last = std::max(last, static_cast<const ent_tp*>(store.Program()->m_featureList->GetNext(pos))->m_featureNumber);
     return last;
 }
 
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    CObList* Features() const { return m_store.m_program ? m_store.m_program->m_featureList : nullptr; }
+    CObList* Features() const { return m_store.Program() ? m_store.Program()->m_featureList : nullptr; }
 
     FeatureStore& m_store;
     FeatureStore::Numbering m_numbering;
@@ -160,8 +160,8 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
 
         // Leading headers become the link start; the first stylus of the entry goes active.
         int lastProbe = -1;
-        if (store.m_program && store.m_program->m_featureList && !store.m_program->m_featureList->IsEmpty())
-            lastProbe = static_cast<const ent_tp*>(store.m_program->m_featureList->GetTail())->m_probeNumber;
+        if (store.Program() && store.Program()->m_featureList && !store.Program()->m_featureList->IsEmpty())
+            lastProbe = static_cast<const ent_tp*>(store.Program()->m_featureList->GetTail())->m_probeNumber;
         for (const auto& r : entry) {
             const int step = LibraryStepId(*r);
             if (step == kTabStartStep || step == kEntryHeaderStep) {

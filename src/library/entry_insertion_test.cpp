@@ -78,9 +78,9 @@ LibraryRecords PointAndRecall()
 std::vector<ent_tp*> Records(FeatureStore& store)
 {
     std::vector<ent_tp*> out;
-    if (store.m_program)
-        for (POSITION pos = store.m_program->m_featureList->GetHeadPosition(); pos;)
-            out.push_back(static_cast<ent_tp*>(store.m_program->m_featureList->GetNext(pos)));
+    if (store.Program())
+        for (POSITION pos = store.Program()->m_featureList->GetHeadPosition(); pos;)
+            out.push_back(static_cast<ent_tp*>(store.Program()->m_featureList->GetNext(pos)));
     return out;
 }
 
@@ -137,7 +137,7 @@ TEST_F(EntryInsertionTest, OneLinkedCopyIsFramedByLinkStepsThatCarryTheEntry)
     for (const ent_tp* f : r)
         EXPECT_FALSE(f->CanDelete()) << "every record of a linked block is fixed";
     int before = 0, first = 0, last = 0;
-    EXPECT_TRUE(m_host.m_store.m_program->FindLibraryRange("Pin", before, first, last));
+    EXPECT_TRUE(m_host.m_store.Program()->FindLibraryRange("Pin", before, first, last));
     EXPECT_FALSE(g_linkedInsert);
 }
 

@@ -52,7 +52,7 @@ protected:
         g_currentPcs = 0;
         // A program of four 3-D points at x = 1, 2, 3, 4.
         FeatureStore& store = m_document.GetStore();
-        store.m_program = new MainObject;
+        store.ReplaceProgram(new MainObject);
         for (int n = 1; n <= 4; ++n) {
             auto* p = new ent_tp;
             p->m_kind = Kind::Point;
@@ -62,7 +62,7 @@ protected:
             p->m_uniqueId = static_cast<std::uint32_t>(n);
             p->m_geometry.point.position[0] = n;
             p->m_location[0] = n;
-            store.m_program->m_featureList->AddTail(p);
+            store.Program()->m_featureList->AddTail(p);
         }
         store.RenumberFeatures();
         g_lastFeatureId = 4;
@@ -71,7 +71,7 @@ protected:
     std::vector<ent_tp*> Records()
     {
         std::vector<ent_tp*> out;
-        CObList* list = m_document.GetStore().m_program->m_featureList;
+        CObList* list = m_document.GetStore().Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;)
             out.push_back(static_cast<ent_tp*>(list->GetNext(pos)));
         return out;
@@ -165,7 +165,7 @@ TEST_F(LibraryCommandsTest, RefusedEntryIsNotInsertedAndSaysWhyOnce)
     orient->m_geometry.step.subId = 110;
     std::snprintf(orient->m_geometry.step.text, sizeof orient->m_geometry.step.text, "Z Axis Oriented");
     orient->m_featureNumber = 5;
-    m_document.GetStore().m_program->m_featureList->AddTail(orient);
+    m_document.GetStore().Program()->m_featureList->AddTail(orient);
     m_document.GetStore().RenumberFeatures();
     ExtractAndClose("Aligned", 4, 5, 0);
     const std::vector<ent_tp*> before = Records();
@@ -423,7 +423,7 @@ TEST_F(LibraryCommandsTest, ExtractOffersAReferenceBoxOnEachCandidateRow)
     distance->m_creationCode = 'C';
     distance->m_featureNumber = 5;
     distance->m_uniqueId = 5;
-    m_document.GetStore().m_program->m_featureList->AddTail(distance);
+    m_document.GetStore().Program()->m_featureList->AddTail(distance);
     m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
         d.Click(CLibraryDialog::kExtract);
         d.Click(CLibraryDialog::kClose);

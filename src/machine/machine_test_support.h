@@ -100,7 +100,7 @@ public:
 inline std::vector<ent_tp*> ScannedFeatures(const FeatureStore& store)
 {
     std::vector<ent_tp*> found;
-    const CObList* list = store.m_program ? store.m_program->m_featureList : nullptr;
+    const CObList* list = store.Program() ? store.Program()->m_featureList : nullptr;
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
         if (CreationOf(*f) == CreationCode::kScanned)

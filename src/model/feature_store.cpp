@@ -49,6 +49,13 @@ MainObject& FeatureStore::EnsureProgram()
     return *m_program;
 }
 
+MainObject* FeatureStore::ReleaseProgram()
+{
+    MainObject* program = m_program;
+    m_program = nullptr;
+    return program;
+}
+
 std::int16_t FeatureStore::TakeNextFeatureNumber()
 {
     ++m_featureCount;

@@ -101,6 +101,8 @@ public:
     [[nodiscard]] const MainObject* Program() const { return m_program; }
     /// The current part program, begun empty when there is none.
     MainObject& EnsureProgram();
+    /// The program leaves the store for the caller, who owns it then; the store has none.
+    [[nodiscard]] MainObject* ReleaseProgram();
 
     // Numbering.
     /// Features counted (stylus changes too) and the last number given.
@@ -147,8 +149,6 @@ public:
     /// The graphic window's current view (three unit vectors), recorded with each feature.
     void SetViewVectors(const double vectors[3][3]);
 
-    MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
-
     // The motion points taught for the next feature. The store owns them until a feature
     // stored from hits takes them as its path; that path then receives the points taught
     // after it (the "target").
@@ -193,4 +193,5 @@ private:
     bool m_libraryInsert = false;       ///< a library entry is being inserted
     CInsertState m_insertState;
     double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
+    MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first
 };

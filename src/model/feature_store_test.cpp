@@ -210,7 +210,7 @@ protected:
     std::vector<int> Numbers() const
     {
         std::vector<int> numbers;
-        const CObList* list = m_store.m_program->m_featureList;
+        const CObList* list = m_store.Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;)
             numbers.push_back(static_cast<ent_tp*>(list->GetNext(pos))->m_featureNumber);
         return numbers;
@@ -494,14 +494,14 @@ TEST_F(FeatureStoreTest, InsertionAfterFeatureThree)
         m_store.AddFeature(m_store.CreatePointFeature(PointAtOrigin()));
     EXPECT_EQ(inserted->m_featureNumber, 4);
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(m_store.m_program->FindByNumber(4), inserted);
+    EXPECT_EQ(m_store.Program()->FindByNumber(4), inserted);
     EXPECT_EQ(m_store.InsertAfterNumber(), 3);  // only a library insertion moves on
 
     // Without a feature of that number the record goes to the end.
     m_store.BeginInsertion(30, nullptr, nullptr, nullptr, nullptr);
     ent_tp* last =
         m_store.AddFeature(m_store.CreatePointFeature(PointAtOrigin()));
-    EXPECT_EQ(m_store.m_program->m_featureList->GetTail(), last);
+    EXPECT_EQ(m_store.Program()->m_featureList->GetTail(), last);
     EXPECT_EQ(last->m_featureNumber, 7);
 
     m_store.EndInsertion();
@@ -514,16 +514,16 @@ TEST_F(FeatureStoreTest, InsertionAfterFeatureThree)
 TEST_F(FeatureStoreTest, AddFeatureRecordsTheViewAndTheProgramState)
 {
     EXPECT_EQ(m_store.AddFeature(nullptr), nullptr);
-    EXPECT_EQ(m_store.m_program, nullptr);
+    EXPECT_EQ(m_store.Program(), nullptr);
     g_graphicDisplayMode = 3;
     const double view[3][3] = {{1, 0, 0}, {0, 0, 0}, {0, 0, -1}};
     m_store.SetViewVectors(view);
     g_linkedInsert = true;
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     StorePoints(1);
-    ASSERT_NE(m_store.m_program, nullptr);
-    EXPECT_EQ(m_store.m_program->m_modified, 1);
-    auto* point = static_cast<ent_tp*>(m_store.m_program->m_featureList->GetHead());
+    ASSERT_NE(m_store.Program(), nullptr);
+    EXPECT_EQ(m_store.Program()->m_modified, 1);
+    auto* point = static_cast<ent_tp*>(m_store.Program()->m_featureList->GetHead());
     EXPECT_EQ(point->m_linked, 1);
     EXPECT_EQ(point->m_probeNumber, 2);
     ASSERT_NE(point->m_attributes, nullptr);
@@ -621,7 +621,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        m_store.m_program = new MainObject;
+        m_store.ReplaceProgram(new MainObject);
     }
     void TearDown() override { ResetProgramGlobals(); }
 
@@ -631,13 +631,13 @@ protected:
         f->m_kind = kind;
         f->m_featureNumber = number;
         f->m_creationCode = code;
-        m_store.m_program->m_featureList->AddTail(f);
+        m_store.Program()->m_featureList->AddTail(f);
         return f;
     }
     std::vector<int> Numbers() const
     {
         std::vector<int> numbers;
-        const CObList* list = m_store.m_program->m_featureList;
+        const CObList* list = m_store.Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;)
             numbers.push_back(static_cast<ent_tp*>(list->GetNext(pos))->m_featureNumber);
         return numbers;
@@ -685,8 +685,8 @@ TEST_F(FeatureStoreNumberingTest, ProjectedLinesNeverCount)
     const Case cases[] = {{"projected", 'P', false}, {"measured", 'M', true}, {"constructed", 'C', true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList;
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
         ent_tp* line = Add(Kind::Line, 1, c.code);
         EXPECT_EQ(m_store.GetNthFeature(1, true), c.counts ? line : nullptr);
     }
@@ -725,11 +725,11 @@ TEST_F(FeatureStoreTest, TheRunTakesTheFeaturesAndTheProgramIsReplaced)
 {
     EXPECT_EQ(m_store.TakeFeatureList(), nullptr) << "no program";
     StorePoints(2);
-    MainObject* first = m_store.m_program;
+    MainObject* first = m_store.Program();
     CObList* features = m_store.TakeFeatureList();
     ASSERT_NE(features, nullptr);
     EXPECT_EQ(features->GetCount(), 2);
-    EXPECT_EQ(m_store.m_program, first) << "the program stays, without features";
+    EXPECT_EQ(m_store.Program(), first) << "the program stays, without features";
     EXPECT_EQ(first->m_featureList, nullptr);
     EXPECT_EQ(m_store.TakeFeatureList(), nullptr);
 
@@ -737,9 +737,9 @@ TEST_F(FeatureStoreTest, TheRunTakesTheFeaturesAndTheProgramIsReplaced)
     delete next->m_featureList; // the empty list a new program starts with
     next->m_featureList = features;
     m_store.ReplaceProgram(next);
-    EXPECT_EQ(m_store.m_program, next);
+    EXPECT_EQ(m_store.Program(), next);
     m_store.ReplaceProgram(next); // the same program again is kept, not freed
     EXPECT_EQ(Numbers(), (std::vector<int>{1, 2}));
     m_store.ReplaceProgram(nullptr);
-    EXPECT_EQ(m_store.m_program, nullptr);
+    EXPECT_EQ(m_store.Program(), nullptr);
 }

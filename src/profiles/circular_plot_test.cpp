@@ -330,7 +330,7 @@ TEST(CircularProfileTest, SuperElevationTypedAsNoNumberIsNoValue)
         FakeProgramDocument document(store);
         ent_tp* circle = MakeCircle(store, false);
         CCircularProfileDialog dialog(document, circle, nullptr);
-        const int before = store.m_program && store.m_program->m_featureList ? store.m_program->m_featureList->GetCount() : 0;
+        const int before = store.Program() && store.Program()->m_featureList ? store.Program()->m_featureList->GetCount() : 0;
         double value = -1;
         CScriptedDriver script;
         script.OnDialog(CCircularProfileDialog::IDD, [&](CDialogScript& d) {
@@ -346,7 +346,7 @@ TEST(CircularProfileTest, SuperElevationTypedAsNoNumberIsNoValue)
         dialog.DoModal();
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(value, c.value);
-        const int after = store.m_program && store.m_program->m_featureList ? store.m_program->m_featureList->GetCount() : 0;
+        const int after = store.Program() && store.Program()->m_featureList ? store.Program()->m_featureList->GetCount() : 0;
         EXPECT_EQ(after - before, c.attached ? 1 : 0);
         EXPECT_EQ(script.MessageBoxes().size(), c.attached ? 0u : 1u);
         if (!c.attached && !script.MessageBoxes().empty()) {

@@ -545,7 +545,7 @@ TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->m_attachAllowed);
     viewer->OnAttachPrintStep();
-    ent_tp* step = store.m_program->FindByNumber(2);
+    ent_tp* step = store.Program()->FindByNumber(2);
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->m_kind, Kind::PlanarProfileStep);
     EXPECT_EQ(plane->m_referenceCount, 1);
@@ -558,7 +558,7 @@ TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
     EXPECT_EQ(commands.ReplayStep(*step), StepReplay::kDone);
     EXPECT_EQ(host.m_slot, nullptr);
     EXPECT_NE(status.m_text.find(".pdf"), std::string::npos) << status.m_text;
-    EXPECT_NE(store.m_program->FindByNumber(3), nullptr); // the step recorded again
+    EXPECT_NE(store.Program()->FindByNumber(3), nullptr); // the step recorded again
 }
 
 TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)

@@ -339,7 +339,7 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     EXPECT_EQ(g_lastFeatureId, 100u + kAdded - 1);
 
     FeatureStore store;
-    store.m_program = &m_program;
+    store.ReplaceProgram(&m_program); // the fixture's: released below
     testsupport::FakeProgramDocument document(store);
     testsupport::FakeMainWindowService window;
     document.m_path = "/parts/BIG.PDX";
@@ -350,7 +350,7 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.ElementCount(), 5 + kAdded);
     view.AttachResultList(nullptr);
-    store.m_program = nullptr;
+    (void)store.ReleaseProgram();
 }
 
 TEST_F(ResultRebuildTest, EmptiesTheListWithoutAProgram)

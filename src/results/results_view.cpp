@@ -126,7 +126,7 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 {
     ResultLineBuilder& builder = m_resultWin->GetBuilder();
     builder.SetZoneCounters(m_zoneCounters);
-    if (ShowFeatureLines(builder, feature, m_store.m_program, m_document.GetProgramPath(), settings))
+    if (ShowFeatureLines(builder, feature, m_store.Program(), m_document.GetProgramPath(), settings))
         m_lastCommand = m_session.Command();
     else
         m_lastCommand = 0;
@@ -148,14 +148,14 @@ void ResultsView::OnResultListSelChange()
     if (!m_resultWin || g_runState != 0)
         return;
     g_runFeature = nullptr;
-    m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.m_program);
+    m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.Program());
     SyncResultSelection();
 }
 
 void ResultsView::SyncResultSelection()
 {
     if (m_resultWin)
-        SelectPickedLines(*m_resultWin, m_store.m_program, m_pickNames);
+        SelectPickedLines(*m_resultWin, m_store.Program(), m_pickNames);
 }
 
 void ResultsView::ShowFeatureResult(ent_tp* feature)
@@ -188,7 +188,7 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;
     m_resultWin->SetZoneCounters(m_zoneCounters);
     int shown = 0;
-    RebuildResultLines(*m_resultWin, m_store.m_program, replayCad, hooks, shown);
+    RebuildResultLines(*m_resultWin, m_store.Program(), replayCad, hooks, shown);
     m_store.CountElements();
     if (insertion) {
         // The command in progress passes on.
@@ -212,7 +212,7 @@ ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& t
     m_store.AddFeature(record);
     if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState > 0 && m_onPcsOneInRun)
         m_onPcsOneInRun(); // a run still by hand goes on in DCC from here
-    MainObject* program = m_store.m_program;
+    MainObject* program = m_store.Program();
     if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && program && program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
@@ -269,8 +269,8 @@ void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
     ent_tp* step = AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
     ShowFeatureResult(step);
     // The report header names units and coordinate mode: it says what the status line says.
-    if ((bit == formatbit::kMetric || bit == formatbit::kPolar) && m_store.m_program &&
-        m_store.m_program->RefreshUnitsEntry())
+    if ((bit == formatbit::kMetric || bit == formatbit::kPolar) && m_store.Program() &&
+        m_store.Program()->RefreshUnitsEntry())
         RebuildResultList(true, false);
 }
 
@@ -316,7 +316,7 @@ void ResultsView::OnToggleFeatureListDump()
     }
     m_resultWin->RemoveAllLines();
     m_resultWin->SetRedraw(FALSE);
-    MainObject* program = m_store.m_program;
+    MainObject* program = m_store.Program();
     if (program && program->m_featureList) {
         m_store.CountElements();
         int position = 0;

@@ -77,7 +77,7 @@ protected:
     std::vector<const ent_tp*> Scans() const
     {
         std::vector<const ent_tp*> scans;
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
              pos;) {
             const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));

@@ -25,7 +25,7 @@ protected:
     int Polylines() const
     {
         int count = 0;
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         if (program && program->m_featureList)
             for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
                 if (auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos)); f && f->m_subtype == 521)

@@ -57,7 +57,7 @@ protected:
 
     const ent_tp* ImportStep() const
     {
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         if (program && program->m_featureList)
             for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
                 auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
@@ -116,8 +116,8 @@ TEST_F(CadMainWindowTest, OffLineTheKeysMakeCadFeaturesUntilANewProgram)
     auto keys = [this] { return static_cast<size_t>(CopyAcceleratorTable(m_frame->m_hAccelTable, nullptr, 0)); };
     auto planes = [this] {
         int count = 0;
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             count += f && f->m_kind == Kind::Plane ? 1 : 0;
         }
         return count;
@@ -198,7 +198,7 @@ TEST_F(CadMainWindowTest, ReopeningTheProgramReadsTheModelAgainAndRepeatsItsMove
     const std::string path = m_dir + "/parts/cad.PDX";
     m_frame->m_files->m_programPath = path;
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
-    const int records = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int records = m_frame->m_store.Program()->m_featureList->GetCount();
 
     ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
     AfxPumpMessages();
@@ -211,6 +211,6 @@ TEST_F(CadMainWindowTest, ReopeningTheProgramReadsTheModelAgainAndRepeatsItsMove
     EXPECT_NEAR(low.x, -4, 1e-6);
     EXPECT_NEAR(high.x, 0, 1e-6);
     EXPECT_NEAR(high.z, 2, 1e-6);
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), records);
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), records);
     EXPECT_EQ(m_script.Remaining(), 0u);
 }

@@ -75,8 +75,8 @@ protected:
     static std::vector<const ent_tp*> Features(const CMainFrame& frame)
     {
         std::vector<const ent_tp*> out;
-        for (POSITION pos = frame.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            const auto* f = static_cast<const ent_tp*>(frame.m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = frame.m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(frame.m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_featureNumber > 0)
                 out.push_back(f);
         }

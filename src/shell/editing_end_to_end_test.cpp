@@ -161,7 +161,7 @@ protected:
     std::int32_t NumberOfShape(std::size_t index) const
     {
         std::size_t seen = 0;
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && (f->m_kind == Kind::Plane || f->m_kind == Kind::Circle) && seen++ == index)
@@ -195,14 +195,14 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     EndWaitingCommand();
     PressMeasureKey('Z', 6); // OD
     TouchBall();
-    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 3u) << m_frame->GetStatusText();
+    ASSERT_EQ(Shapes(m_frame->m_store.Program()->m_featureList).size(), 3u) << m_frame->GetStatusText();
 
     // A second bore circle, lower down, inserted after the plane.
     EditWithNumbers(cmd::kInsertFeatures, {NumberOfShape(0)});
     ASSERT_TRUE(m_frame->m_store.IsInserting());
     PressMeasureKey('Z', 2);
     TouchBore(1.0);
-    std::vector<Shape> shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    std::vector<Shape> shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 4u);
     EXPECT_EQ(shapes[1].kind, Kind::Circle);
     EXPECT_NEAR(shapes[1].z, 1.0, 0.01) << "inserted between the plane and the first bore";
@@ -213,7 +213,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kUndo));
     AfxPumpMessages();
     EditWithNumbers(cmd::kMoveFeature, {NumberOfShape(1), NumberOfShape(2)});
-    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 3u) << "the ball is gone";
     EXPECT_TRUE(shapes[1].deleted);
     EXPECT_NEAR(shapes[1].z, 1.5, 0.01);
@@ -228,7 +228,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     m_frame->m_files->NewProgram(cmd::kFileNew);
     ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
-    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_TRUE(shapes[1].deleted);
     EXPECT_NEAR(shapes[2].z, 1.0, 0.01);
@@ -248,7 +248,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
 
-    shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_NEAR(shapes[0].z, 2.0, 6 * kEditingNoise) << "the top face";
     EXPECT_TRUE(shapes[1].deleted) << "the deleted bore is carried over, not measured";
@@ -279,7 +279,7 @@ TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRecallFeature));
     AfxPumpMessages();
     ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     ASSERT_EQ(recalled->m_kind, Kind::Point);
     EXPECT_EQ(recalled->m_creationCode, 'R');
     EXPECT_EQ(recalled->m_planeCode, '5');
@@ -305,7 +305,7 @@ TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
     TouchBore(1.5);
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
-    const auto* again = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    const auto* again = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     ASSERT_EQ(again->m_kind, Kind::Point);
     EXPECT_EQ(again->m_creationCode, 'R');
     EXPECT_EQ(again->m_planeCode, '5') << "the stored choice, without asking";
@@ -321,7 +321,7 @@ TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
     PressMeasureKey('Z', 2); // ID
     TouchBore(1.5);
     EndWaitingCommand();
-    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 2u);
+    ASSERT_EQ(Shapes(m_frame->m_store.Program()->m_featureList).size(), 2u);
 
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
@@ -329,12 +329,12 @@ TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
     ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
     TouchTopPlane();
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
-    ASSERT_EQ(Shapes(m_frame->m_store.m_program->m_featureList).size(), 1u) << "the plane is measured again";
+    ASSERT_EQ(Shapes(m_frame->m_store.Program()->m_featureList).size(), 1u) << "the plane is measured again";
 
     // Ctrl+G while the run waits for the bore: the operator goes back to the plane.
     std::uint32_t planeId = 0;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::Plane)
             planeId = f->GetId();
     }
@@ -350,14 +350,14 @@ TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
     CScriptedDriver::PressKeyIn(*m_frame, 'G', false, true);
     ASSERT_TRUE(PumpUntil([this] { return m_script.Remaining() == 0; }));
     ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << "the run asks for the plane again";
-    EXPECT_TRUE(Shapes(m_frame->m_store.m_program->m_featureList).empty()) << "the plane measured in this run is undone";
+    EXPECT_TRUE(Shapes(m_frame->m_store.Program()->m_featureList).empty()) << "the plane measured in this run is undone";
     TouchTopPlane();
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     TouchBore(1.5);
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
-    const std::vector<Shape> shapes = Shapes(m_frame->m_store.m_program->m_featureList);
+    const std::vector<Shape> shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 2u) << "each feature once";
     EXPECT_EQ(shapes[0].kind, Kind::Plane);
     EXPECT_NEAR(shapes[1].z, 1.5, 0.01);

@@ -84,7 +84,7 @@ bool CEditingHost::HasMotorisedHead()
 
 bool CRecallHost::RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker& recalled)
 {
-    CFeatRecall dialog(m_frame.m_store.m_program, &m_frame);
+    CFeatRecall dialog(m_frame.m_store.Program(), &m_frame);
     dialog.SetFeatureRange(1, lastNumber, kRecallHint);
     dialog.SetRecalledFeatureMaker(recalled);
     if (dialog.DoModal() != IDOK)

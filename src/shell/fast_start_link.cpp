@@ -61,8 +61,8 @@ public:
         ProgramFiles& files = *m_frame.m_files;
         TakeAsProgramPath(path);
         m_frame.m_resultsView->RebuildResultList(false, true);
-        if (m_frame.m_store.m_program)
-            m_frame.m_store.m_program->m_modified = 0;
+        if (m_frame.m_store.Program())
+            m_frame.m_store.Program()->m_modified = 0;
         if (files.m_afterOpen)
             files.m_afterOpen(); // linked library blocks may be updated
         files.UpdateTitle();
@@ -77,9 +77,9 @@ public:
     void StartRun(const std::string& path) override
     {
         TakeAsProgramPath(path);
-        if (m_frame.m_store.m_program) {
+        if (m_frame.m_store.Program()) {
             const std::string serial = g_headerSerialNumber;
-            m_frame.m_store.m_program->LoadHeaderTexts();
+            m_frame.m_store.Program()->LoadHeaderTexts();
             g_headerSerialNumber = serial;
         }
         m_frame.m_files->StoreReportHeader();

@@ -92,7 +92,7 @@ protected:
     std::vector<std::string> Labels() const
     {
         std::vector<std::string> labels;
-        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = static_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::Point)
@@ -102,7 +102,7 @@ protected:
     }
     const ent_tp* LastPoint() const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         const ent_tp* last = nullptr;
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             const auto* f = static_cast<const ent_tp*>(list->GetNext(pos));
@@ -113,7 +113,7 @@ protected:
     }
     std::string HeaderText(int subId) const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         std::string text = "(none)";
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             const auto* f = static_cast<const ent_tp*>(list->GetNext(pos));
@@ -230,18 +230,18 @@ TEST_F(FastStartMainWindowTest, DamagedFileLeavesTheOpenProgramAndTheLauncherOpe
     const std::string single = m_dir + "/parts/Single.PDX";
     {
         // A program of its header record alone: nothing to run.
-        MainObject* kept = m_frame->m_store.m_program;
-        m_frame->m_store.m_program = new MainObject;
+        MainObject* kept = m_frame->m_store.ReleaseProgram();
+        m_frame->m_store.ReplaceProgram(new MainObject);
         m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());
         m_frame->m_files->m_programPath = single;
         ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
         m_frame->m_files->DeleteProgram();
-        m_frame->m_store.m_program = kept;
+        m_frame->m_store.ReplaceProgram(kept);
     }
     AssignSlot(1, 1, truncated, 0);
     AssignSlot(1, 2, missing, 0);
     AssignSlot(1, 3, single, 0);
-    const MainObject* before = m_frame->m_store.m_program;
+    const MainObject* before = m_frame->m_store.Program();
     ASSERT_EQ(Labels(), std::vector<std::string>{"Good pin"});
 
     m_script.OnDialog(CFastStart::IDD, [&](CDialogScript& d) {
@@ -249,7 +249,7 @@ TEST_F(FastStartMainWindowTest, DamagedFileLeavesTheOpenProgramAndTheLauncherOpe
             SCOPED_TRACE(slot);
             d.Click(CFastStart::kFirstFileButton + static_cast<UINT>(slot));
             EXPECT_TRUE(d.IsOpen());
-            EXPECT_EQ(m_frame->m_store.m_program, before) << "the open program stays";
+            EXPECT_EQ(m_frame->m_store.Program(), before) << "the open program stays";
             EXPECT_EQ(Labels(), std::vector<std::string>{"Good pin"});
         }
         d.PressKey(VK_ESCAPE);

@@ -82,8 +82,8 @@ protected:
     std::vector<const ent_tp*> Features() const
     {
         std::vector<const ent_tp*> out;
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_featureNumber > 0)
                 out.push_back(f);
         }

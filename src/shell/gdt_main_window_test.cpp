@@ -76,7 +76,7 @@ TEST_F(GdtMainWindowTest, FlatnessOfAMeasuredPlaneFromTheTolerancesMenu)
     EXPECT_TRUE(flatnessOffered);
     EXPECT_FALSE(straightnessOffered);
 
-    const auto* last = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetTail());
+    const auto* last = static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetTail());
     ASSERT_EQ(last->m_kind, Kind::ProgramStep);
     EXPECT_EQ(last->m_geometry.step.subId, gdt::kFlatnessStep);
     EXPECT_GE(last->m_location[0], 0.0);

@@ -34,7 +34,7 @@ MainObject* CGraphicsHost::GetFeatureSource()
         return &m_runView;
     }
     m_runView.m_featureList = nullptr;
-    return m_frame.m_store.m_program;
+    return m_frame.m_store.Program();
 }
 
 int CGraphicsHost::GetCurrentCommand()

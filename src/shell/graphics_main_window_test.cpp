@@ -46,7 +46,7 @@ protected:
         f->m_geometry.circle.centre[1] = y;
         f->m_geometry.circle.normal[2] = 1.0;
         f->m_geometry.circle.radius = radius;
-        m_frame->m_store.m_program->m_featureList->AddTail(f);
+        m_frame->m_store.Program()->m_featureList->AddTail(f);
     }
 
     int m_count = 100;
@@ -102,7 +102,7 @@ TEST_F(GraphicsMainWindowTest, ResolutionAndViewsDialogs)
         d.Click(IDOK);
     });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kGraphicLayers));
-    EXPECT_EQ(m_frame->m_store.m_program->AccessHeaderValue(1025, 0), 1) << "one view stored in the program";
+    EXPECT_EQ(m_frame->m_store.Program()->AccessHeaderValue(1025, 0), 1) << "one view stored in the program";
 }
 
 TEST_F(GraphicsMainWindowTest, AMeasuredProgramShowsAndPrints)
@@ -179,10 +179,10 @@ TEST_F(GraphicsMainWindowTest, AnImportedModelShowsAndItsPickedFaceMakesAPlane)
     bar->GetPaneInfo(2, paneId, paneStyle, paneWidth);
     EXPECT_EQ(paneStyle & SBPS_DISABLED, 0u);
 
-    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.Program()->m_featureList->GetCount();
     m_frame->SendMessage(WM_COMMAND, cmd::kPlaneFromCad, 0);
-    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before + 1);
-    const auto* plane = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before + 1);
+    const auto* plane = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     ASSERT_NE(plane, nullptr);
     EXPECT_EQ(plane->m_kind, Kind::Plane);
     EXPECT_NEAR(plane->m_geometry.plane.point[2], 2.0, 1e-6) << "the top face the click chose";
@@ -190,16 +190,16 @@ TEST_F(GraphicsMainWindowTest, AnImportedModelShowsAndItsPickedFaceMakesAPlane)
     // CAD Orient goes past the graphic window to the CAD area, which records its step.
     m_frame->m_graphicWin->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
     m_frame->m_graphicWin->SendMessage(WM_LBUTTONUP, 0, at);
-    const int beforeOrient = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int beforeOrient = m_frame->m_store.Program()->m_featureList->GetCount();
     m_script.ChooseMenuCommand(cmd::kCadOrient);
     m_frame->m_graphicWin->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
     AfxPumpMessages();
-    EXPECT_GT(m_frame->m_store.m_program->m_featureList->GetCount(), beforeOrient);
+    EXPECT_GT(m_frame->m_store.Program()->m_featureList->GetCount(), beforeOrient);
 
     // The import step on the results list opens the CAD summary at once.
     const ent_tp* step = nullptr;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 950)
             step = f;
     }

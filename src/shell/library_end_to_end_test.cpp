@@ -100,7 +100,7 @@ protected:
     std::vector<const ent_tp*> Circles() const
     {
         std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::Circle)
@@ -276,7 +276,7 @@ protected:
     std::vector<const ent_tp*> Records() const
     {
         std::vector<const ent_tp*> records;
-        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
             records.push_back(static_cast<const ent_tp*>(list->GetNext(pos)));
         return records;

@@ -49,8 +49,8 @@ protected:
     std::vector<ent_tp*> Points() const
     {
         std::vector<ent_tp*> out;
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::Point)
                 out.push_back(f);
         }
@@ -133,5 +133,5 @@ TEST_F(LibraryMainWindowTest, ExtractInsertSaveAndLinkedUpdateOnOpening)
     ASSERT_EQ(points.size(), 8u);
     EXPECT_DOUBLE_EQ(points[7]->m_geometry.point.position[0], 3.0);
     EXPECT_DOUBLE_EQ(points[7]->m_geometry.point.position[1], 5.0);
-    EXPECT_TRUE(m_frame->m_store.m_program->m_modified) << "the update is a change to save";
+    EXPECT_TRUE(m_frame->m_store.Program()->m_modified) << "the update is a change to save";
 }

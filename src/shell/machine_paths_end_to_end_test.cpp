@@ -60,7 +60,7 @@ protected:
     std::vector<const ent_tp*> Features(std::int16_t kind) const
     {
         std::vector<const ent_tp*> out;
-        const CObList* list = m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr;
+        const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == kind)

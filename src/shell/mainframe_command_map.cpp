@@ -58,7 +58,7 @@ bool EditLocked()
 
 bool HasFeatureList(const CMainFrame& frame)
 {
-    return frame.m_store.m_program && frame.m_store.m_program->m_featureList;
+    return frame.m_store.Program() && frame.m_store.Program()->m_featureList;
 }
 
 } // namespace
@@ -235,8 +235,8 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     case cmd::kBrakeZ: checked = m_machineCommands.m_brakeZ; break;
     case cmd::kSingleStep: checked = m_machineCommands.m_singleStepMode; break;
     case cmd::kOotWhiskersOnly: {
-        const auto* first = HasFeatureList(*this) && !m_store.m_program->m_featureList->IsEmpty()
-                                ? dynamic_cast<const ent_tp*>(m_store.m_program->m_featureList->GetHead())
+        const auto* first = HasFeatureList(*this) && !m_store.Program()->m_featureList->IsEmpty()
+                                ? dynamic_cast<const ent_tp*>(m_store.Program()->m_featureList->GetHead())
                                 : nullptr;
         checked = first && first->m_attributes &&
                   first->m_attributes->GetScalar(attr::kShowOutOfTolerance) > 0.0;
@@ -287,7 +287,7 @@ void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
         ui->Enable(FALSE);
         return;
     }
-    const ent_tp* feature = m_store.IsInserting() ? m_store.m_program->FindByNumber(m_store.InsertAfterNumber())
+    const ent_tp* feature = m_store.IsInserting() ? m_store.Program()->FindByNumber(m_store.InsertAfterNumber())
                                                      : m_store.GetNthFeature(-1, false);
     bool rule = false;
     if (feature && feature->m_pcsNumber == g_currentPcs) {

@@ -68,7 +68,7 @@ bool CMainFrame::RefuseRepeatedAction(int previous, int next)
 
 void CMainFrame::OnConstructOffsetPlane()
 {
-    if (!m_store.m_program)
+    if (!m_store.Program())
         return;
     std::uint32_t baseId = 0;
     double distance = 0.0;
@@ -92,7 +92,7 @@ void CMainFrame::OnConstructOffsetPlane()
             return;
         distance = entry.m_value / UnitScale(&g_formatFlags);
     }
-    ent_tp* base = m_store.m_program->FindById(baseId);
+    ent_tp* base = m_store.Program()->FindById(baseId);
     if (!base || base->m_kind != Kind::Plane)
         return;
 

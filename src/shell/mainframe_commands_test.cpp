@@ -175,7 +175,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
         });
         m_frame->OnConstructOffsetPlane();
         EXPECT_TRUE(m_script.Errors().empty());
-        const auto* plane = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+        const auto* plane = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
         ASSERT_NE(plane, base);
         EXPECT_EQ(plane->m_kind, Kind::Plane);
         const double tolerance = 1e-12;
@@ -208,7 +208,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
     fields.workingPlane = true;
     ent_tp* line = m_frame->m_store.AddFeature(m_frame->m_store.CreateLineOrPlaneFeature(fields));
     ASSERT_NE(line, nullptr);
-    const int count = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int count = m_frame->m_store.Program()->m_featureList->GetCount();
     struct Case { const char* name; std::vector<std::uint32_t> picks; };
     const Case cases[] = {{"no pick", {}},
                           {"two picks", {a->GetId() * 10000, b->GetId() * 10000}},
@@ -222,7 +222,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
                 d.Click(IDOK);
             });
         m_frame->OnConstructOffsetPlane();
-        EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), count);
+        EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), count);
     }
     EXPECT_TRUE(m_script.Errors().empty());
 }
@@ -233,16 +233,16 @@ TEST_F(CMainFrameCommandsTest, UndoBackToAFeatureStopsWhenNothingIsRemoved)
     const double up[3] = {0, 0, 1};
     for (int i = 0; i < 5; ++i)
         AddPlane(point, up); // features 1 to 5
-    CObList& list = *m_frame->m_store.m_program->m_featureList;
+    CObList& list = *m_frame->m_store.Program()->m_featureList;
     const int all = list.GetCount();
     auto removeLast = [&list] {
         delete list.RemoveTail();
         return true;
     };
-    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 4, removeLast), 2);
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.Program(), 4, removeLast), 2);
     EXPECT_EQ(list.GetCount(), all - 2);
     EXPECT_EQ(static_cast<const ent_tp*>(list.GetTail())->m_featureNumber, 3);
-    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 9, removeLast), 0) << "nothing at or after 9";
+    EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.Program(), 9, removeLast), 0) << "nothing at or after 9";
 
     struct Case { const char* name; std::function<bool()> undo; };
     const Case cases[] = {{"an undo that fails", [] { return false; }},
@@ -250,7 +250,7 @@ TEST_F(CMainFrameCommandsTest, UndoBackToAFeatureStopsWhenNothingIsRemoved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.m_program, 1, [&] { ++calls; return c.undo(); }), 0);
+        EXPECT_EQ(UndoFeaturesBackTo(m_frame->m_store.Program(), 1, [&] { ++calls; return c.undo(); }), 0);
         EXPECT_EQ(calls, 1) << "the loop ends instead of trying the same element again";
         EXPECT_EQ(list.GetCount(), all - 2);
     }

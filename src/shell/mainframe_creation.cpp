@@ -90,7 +90,7 @@ void ConnectResultsView(CMainFrame& frame, CMainFrameParts& parts)
     };
     // The feature texts name referenced features ("RCL 2") by the open program's numbers.
     SetFeatureNumberLookup([&store = frame.m_store](std::uint32_t id) {
-        return store.m_program ? store.m_program->GetNumberById(id) : -1;
+        return store.Program() ? store.Program()->GetNumberById(id) : -1;
     });
     results.m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);

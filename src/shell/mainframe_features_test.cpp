@@ -69,7 +69,7 @@ TEST_F(CMainFrameFeaturesTest, ConvertFitsANewFeatureThroughAFeaturesHits)
                                  centre[2] + radius * std::cos(polar)};
         source.m_hitList->AddTail(new hit_tp(MakeHit(point, '9', 0)));
     }
-    CObList& features = *m_frame->m_store.m_program->m_featureList;
+    CObList& features = *m_frame->m_store.Program()->m_featureList;
 
     // Hits the operator is taking are never mixed into the fit.
     m_frame->m_machine->Session().AddHit(hit_tp());

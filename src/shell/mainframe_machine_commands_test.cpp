@@ -226,7 +226,7 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     const double centre[3] = {4.0, 3.0, 2.0};
     // The ball centres lie on the sphere's radius plus the tip's: a tip of 0.11 in.
     ProbeSphere(centre, 0.555);
-    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.Program()->m_featureList->GetCount();
     m_frame->m_machineCommands.OnFinishReQualify();
 
     const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
@@ -235,8 +235,8 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     EXPECT_NEAR(tip->m_diameter, 0.11, tolerance);
     EXPECT_NEAR(tip->m_centre[0], 4.0, tolerance);
 
-    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before + 1);
-    const auto* step = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before + 1);
+    const auto* step = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(step->m_kind, Kind::ProgramStep);
     EXPECT_EQ(step->m_geometry.step.subId, 200);
     EXPECT_EQ(step->m_creationCode, 'C');
@@ -294,8 +294,8 @@ protected:
     int StepCount(int subId) const
     {
         int count = 0;
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == subId)
                 ++count;
         }

@@ -34,7 +34,7 @@ void CMainFrame::SetStatusTextId(unsigned id)
 
 ent_tp* CMainFrame::GetFeatureByNumber(std::int32_t number) const
 {
-    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty())
+    if (!m_store.Program() || !m_store.Program()->m_featureList || m_store.Program()->m_featureList->IsEmpty())
         return nullptr;
-    return m_store.m_program->FindByNumber(number);
+    return m_store.Program()->FindByNumber(number);
 }

@@ -140,14 +140,14 @@ TEST_F(MainFrameResultsTest, RecordsProgramSteps)
     EXPECT_EQ(Step(*step), "X Z Origin Set");
     EXPECT_EQ(step->m_creationCode, 'C');
     EXPECT_EQ(step->m_featureNumber, m_frame->m_store.LastFeatureNumber());
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetTail(), step);
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetTail(), step);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 1118);
 }
 
 TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
 {
     StorePoint(1.0);
-    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.Program()->m_featureList->GetCount();
     struct Case {
         const char* name;
         int code;
@@ -163,7 +163,7 @@ TEST_F(MainFrameResultsTest, RefusesCodesAndValuesWithoutAStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_frame->m_resultsView->AddProgramStep(c.code, c.value, std::string()), nullptr);
-        EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before);
+        EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before);
     }
 }
 

@@ -44,7 +44,7 @@ protected:
 
     const ent_tp& LastRecord() const
     {
-        return *static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+        return *static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     }
 
     CResultWin m_list;
@@ -92,7 +92,7 @@ TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_displayPrecision, 4);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 731);
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), 3);
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), 3);
 
     m_frame->m_resultsView->OnToggleCartesianPolar();
     EXPECT_TRUE(g_formatFlags.IsBitSet(1));

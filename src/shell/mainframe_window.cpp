@@ -174,7 +174,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
 void CMainFrame::OnClose()
 {
-    if (m_store.m_program && m_store.m_program->m_modified) {
+    if (m_store.Program() && m_store.Program()->m_modified) {
         const int answer = AfxMessageBox(1001u, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;

@@ -224,8 +224,8 @@ TEST_F(CMainWindowTest, FirstStartAsksForTheInterfaceAndRunsTheSimulatedMachine)
     EXPECT_EQ(status->GetItemID(2), 737u);
 
     // The start-up command made the first, empty program.
-    ASSERT_NE(frame->m_store.m_program, nullptr);
-    EXPECT_EQ(static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetHead())->m_kind, Kind::Version);
+    ASSERT_NE(frame->m_store.Program(), nullptr);
+    EXPECT_EQ(static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetHead())->m_kind, Kind::Version);
     EXPECT_EQ(frame->m_statusWin->GetStatusText(), "Kalvex Ready...");
 }
 
@@ -278,7 +278,7 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*frame, 57604)) << "Save As needs a feature";
     StoreFeatures(*frame);
     std::vector<std::unique_ptr<ent_tp>> expected;
-    for (const ent_tp* f : Numbered(frame->m_store.m_program))
+    for (const ent_tp* f : Numbered(frame->m_store.Program()))
         expected.push_back(std::make_unique<ent_tp>(*f));
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_TRUE(fs::exists(Part("RECOVER.TMP")));
@@ -298,12 +298,12 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
 
     CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
-    EXPECT_TRUE(Numbered(frame->m_store.m_program).empty());
+    EXPECT_TRUE(Numbered(frame->m_store.Program()).empty());
     EXPECT_EQ(frame->GetWindowText(), LoadString(101));
 
     m_script.ChooseFile(Part("bracket.PDX"));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57601));
-    const std::vector<const ent_tp*> loaded = Numbered(frame->m_store.m_program);
+    const std::vector<const ent_tp*> loaded = Numbered(frame->m_store.Program());
     ASSERT_EQ(loaded.size(), expected.size());
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
@@ -315,8 +315,8 @@ TEST_F(CMainWindowTest, StoreSaveNewOpenThroughTheMenu)
     CloseReportHeader();
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57600));
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 10014));
-    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
-    EXPECT_EQ(frame->m_store.m_program->m_modified, 1);
+    EXPECT_EQ(Numbered(frame->m_store.Program()).size(), 3u);
+    EXPECT_EQ(frame->m_store.Program()->m_modified, 1);
 }
 
 TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
@@ -325,7 +325,7 @@ TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     StoreFeatures(*frame);
-    MainObject* program = frame->m_store.m_program;
+    MainObject* program = frame->m_store.Program();
     std::vector<std::uint8_t> damaged(100, 0);
     damaged[2] = 0x0F; // highest PCS 9999
     damaged[3] = 0x27;
@@ -336,8 +336,8 @@ TEST_F(CMainWindowTest, DamagedFileLeavesTheOpenProgram)
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57601));
     EXPECT_EQ(m_script.LastMessage(), Part("damaged.PDX") + "\nThe file is damaged or is not an inspection file.");
-    EXPECT_EQ(frame->m_store.m_program, program);
-    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
+    EXPECT_EQ(frame->m_store.Program(), program);
+    EXPECT_EQ(Numbered(frame->m_store.Program()).size(), 3u);
     EXPECT_EQ(ReadFileBytes(Part("damaged.PDX")), damaged);
 }
 
@@ -351,13 +351,13 @@ TEST_F(CMainWindowTest, CancelInTheExitQuestionKeepsTheWindow)
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57665));
     EXPECT_EQ(m_script.LastMessage(), "Save File Before Exit?");
     ASSERT_NE(frame->GetSafeHwnd(), nullptr);
-    EXPECT_EQ(Numbered(frame->m_store.m_program).size(), 3u);
+    EXPECT_EQ(Numbered(frame->m_store.Program()).size(), 3u);
 
     // No: the window goes, the placement and settings are kept.
     m_script.AnswerMessageBox(IDNO);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 57665));
     EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
-    EXPECT_EQ(frame->m_store.m_program, nullptr);
+    EXPECT_EQ(frame->m_store.Program(), nullptr);
     CWindowPlacement placement;
     EXPECT_TRUE(ReadWindowPlacement(placement, "Settings", "WindowPos"));
     EXPECT_FALSE(GetProfileString("SYSTEM SETTINGS", "cflags").empty());

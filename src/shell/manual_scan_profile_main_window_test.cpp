@@ -59,7 +59,7 @@ protected:
 
     const ent_tp* LastFeature() const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         return list && !list->IsEmpty() ? static_cast<const ent_tp*>(list->GetTail()) : nullptr;
     }
 

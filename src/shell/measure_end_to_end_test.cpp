@@ -124,10 +124,10 @@ protected:
     std::vector<ent_tp*> Features() const
     {
         std::vector<ent_tp*> out;
-        if (!m_frame.m_store.m_program || !m_frame.m_store.m_program->m_featureList)
+        if (!m_frame.m_store.Program() || !m_frame.m_store.Program()->m_featureList)
             return out;
-        for (POSITION pos = m_frame.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* record = static_cast<ent_tp*>(m_frame.m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame.m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            auto* record = static_cast<ent_tp*>(m_frame.m_store.Program()->m_featureList->GetNext(pos));
             if (record->m_kind == Kind::Plane || record->m_kind == Kind::Cylinder || record->m_kind == Kind::Sphere)
                 out.push_back(record);
         }
@@ -228,10 +228,10 @@ TEST_F(MeasureEndToEndTest, MeasuresThePlaneTheBoreAndTheBallOfThePart)
     ASSERT_TRUE(m_frame.m_files->SaveProgram(false));
     CMainFrame reopened;
     ASSERT_TRUE(reopened.m_files->LoadProgram(m_frame.m_files->m_programPath, true));
-    ASSERT_NE(reopened.m_store.m_program, nullptr);
+    ASSERT_NE(reopened.m_store.Program(), nullptr);
     std::vector<ent_tp*> loaded;
-    for (POSITION pos = reopened.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* record = static_cast<ent_tp*>(reopened.m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = reopened.m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* record = static_cast<ent_tp*>(reopened.m_store.Program()->m_featureList->GetNext(pos));
         if (record->m_kind == Kind::Plane || record->m_kind == Kind::Cylinder || record->m_kind == Kind::Sphere)
             loaded.push_back(record);
     }

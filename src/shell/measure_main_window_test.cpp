@@ -87,8 +87,8 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
     EXPECT_TRUE(m_script.MessageBoxes().size() == 1) << m_script.LastMessage();
 
     std::vector<const ent_tp*> features;
-    for (POSITION pos = frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f->m_kind == Kind::Plane || f->m_kind == Kind::Circle)
             features.push_back(f);
     }

@@ -80,7 +80,7 @@ public:
 
     const ent_tp* LastFeature() const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list ? list->GetTailPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetPrev(pos));
             if (f && f->m_kind == Kind::Point)
@@ -111,7 +111,7 @@ public:
 
     void StartNewProgram()
     {
-        if (m_frame->m_store.m_program->m_modified)
+        if (m_frame->m_store.Program()->m_modified)
             m_script.AnswerMessageBox(IDNO);
         m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));

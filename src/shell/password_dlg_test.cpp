@@ -45,7 +45,7 @@ protected:
         m_frame->m_files->OnStartSession();
     }
 
-    ent_tp& Version() { return *static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetHead()); }
+    ent_tp& Version() { return *static_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetHead()); }
     std::string Lock() { return ReadLockField(Version().m_geometry.version.lock); }
     std::string RecoveryPath() const { return m_dir + "/parts/RECOVER.TMP"; }
 

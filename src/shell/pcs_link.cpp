@@ -73,7 +73,7 @@ void CPcsHost::RedrawAndZoom()
 std::vector<ent_tp*> CPcsHost::GetSelectedFeatures()
 {
     std::vector<ent_tp*> features;
-    MainObject* program = m_frame.m_store.m_program;
+    MainObject* program = m_frame.m_store.Program();
     if (!program)
         return features;
     // A pick name is the feature's unique id times 10000 plus the picked item.

@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> StepTexts() const
     {
         std::vector<std::string> texts;
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         if (program && program->m_featureList)
             for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
                 auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));

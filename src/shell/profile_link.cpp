@@ -58,7 +58,7 @@ void CProfileFrameHost::ShowMessage(const std::string& text)
 bool CProfileFrameHost::AskFeatureNumber(int last, int& number)
 {
     constexpr unsigned kEditFeaturePrompt = 1160; // "Edit Feature #"
-    CFeatRecall dialog(m_frame.m_store.m_program, &m_frame);
+    CFeatRecall dialog(m_frame.m_store.Program(), &m_frame);
     dialog.SetFeatureRange(1, last, kEditFeaturePrompt);
     if (dialog.DoModal() != IDOK)
         return false;

@@ -62,7 +62,7 @@ std::string DisplayName(const std::string& path)
 
 int ProgramSteps(const CMainFrame& frame)
 {
-    return frame.m_store.m_program && frame.m_store.m_program->m_featureList ? frame.m_store.m_program->m_featureList->GetCount() : 0;
+    return frame.m_store.Program() && frame.m_store.Program()->m_featureList ? frame.m_store.Program()->m_featureList->GetCount() : 0;
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
     // The label of the program's header step with the sub-id.
     std::string HeaderStep(int subId) const
     {
-        const ent_tp* step = m_frame->m_store.m_program->FindProgramEntry(subId);
+        const ent_tp* step = m_frame->m_store.Program()->FindProgramEntry(subId);
         return step ? step->m_label : std::string("(none)");
     }
 };
@@ -112,7 +112,7 @@ TEST_F(CProgheadTest, NoteTakesAtMost75Characters)
 TEST_F(CProgheadTest, RunFileNeedsMoreThanOneStep)
 {
     // Only the version step left.
-    CObList& list = *m_frame->m_store.m_program->m_featureList;
+    CObList& list = *m_frame->m_store.Program()->m_featureList;
     while (list.GetCount() > 1)
         delete list.RemoveTail();
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {

@@ -31,7 +31,7 @@ protected:
     /// The last record of the frame's program, or null.
     ent_tp* LastRecord() const
     {
-        const MainObject* program = m_frame.m_store.m_program;
+        const MainObject* program = m_frame.m_store.Program();
         if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
             return nullptr;
         return static_cast<ent_tp*>(program->m_featureList->GetTail());

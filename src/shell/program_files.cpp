@@ -155,7 +155,7 @@ void ProgramFiles::DropTaughtPoints(bool appendToTarget)
 
 void ProgramFiles::DeleteProgram()
 {
-    if (!m_store.m_program)
+    if (!m_store.Program())
         return;
     // The taught points are meant for a motion path of this program.
     DropTaughtPoints(false);
@@ -225,8 +225,8 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     m_store.ReplaceProgram(file.program.release());
     // Counts an older version left too high (an undone construction kept its operands)
     // would refuse their deletion for good; the records say what refers to what.
-    if (m_store.m_program && m_store.m_program->m_featureList)
-        RecountReferences(*m_store.m_program->m_featureList);
+    if (m_store.Program() && m_store.Program()->m_featureList)
+        RecountReferences(*m_store.Program()->m_featureList);
     m_loaded = true;
     if (scanSteps)
         ScanProgramSteps(true);
@@ -235,7 +235,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
 
 bool ProgramFiles::SaveProgram(bool askForName)
 {
-    if (!m_store.m_program)
+    if (!m_store.Program())
         return false;
     // The target changes only once the program is written there: a failed Save As leaves
     // the next Save where the title says.
@@ -249,7 +249,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
     std::string reason;
     try {
         SaveInspectionFile(path, header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1),
-                           m_store.m_program);
+                           m_store.Program());
     } catch (const CFileException& e) {
         DebugTrace(e.what());
         reason = FileErrorText(e);
@@ -280,7 +280,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
             OfferStatisticsTags(from, path);
         m_programPath = path;
         m_untitled = false;
-        m_store.m_program->m_modified = 0;
+        m_store.Program()->m_modified = 0;
         m_titlePath = m_programPath;
         CRecentFileList recent;
         recent.Read();
@@ -297,7 +297,7 @@ void ProgramFiles::OfferStatisticsTags(const std::string& from, const std::strin
     const std::string newDatabase = StatisticsDatabasePath(to);
     if (oldDatabase.empty() || newDatabase.empty() || oldDatabase == newDatabase)
         return;
-    const int tags = CountProgramTags(oldDatabase, m_store.m_program ? m_store.m_program->m_featureList : nullptr);
+    const int tags = CountProgramTags(oldDatabase, m_store.Program() ? m_store.Program()->m_featureList : nullptr);
     if (tags == 0)
         return;
     const std::string question =
@@ -377,7 +377,7 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
 
 void ProgramFiles::SaveRecoveryCopy()
 {
-    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.m_program || IsRecoveryCopyHeld())
+    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.Program() || IsRecoveryCopyHeld())
         return;
     const std::string kept = m_programPath;
     m_programPath = GetRecoveryPath();
@@ -416,9 +416,9 @@ void ProgramFiles::UpdateTitle()
 
 void ProgramFiles::ScanProgramSteps(bool takeFlags)
 {
-    if (!m_store.m_program || !m_store.m_program->m_featureList)
+    if (!m_store.Program() || !m_store.Program()->m_featureList)
         return;
-    CObList* list = m_store.m_program->m_featureList;
+    CObList* list = m_store.Program()->m_featureList;
     m_store.ResetNumbering();
     m_store.CountElements();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
@@ -464,7 +464,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
 
 void ProgramFiles::StoreReportHeader()
 {
-    if (!m_store.m_program)
+    if (!m_store.Program())
         return;
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
@@ -477,9 +477,9 @@ void ProgramFiles::StoreReportHeader()
     };
     for (const auto& [key, text] : entries) {
         const std::string value = *text; // the entry may be the working copy itself
-        m_store.m_program->CreateHeaderEntries(key, value, true);
+        m_store.Program()->CreateHeaderEntries(key, value, true);
     }
-    m_store.m_program->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
+    m_store.Program()->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
     SaveRecoveryCopy();
 }
 
@@ -487,7 +487,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
 {
     // Asked before anything is reset, so Cancel, or a save that does not happen, leaves
     // the program and the settings as they were.
-    if (m_store.m_program && m_store.m_program->m_modified == 1 && commandId == cmd::kFileNew
+    if (m_store.Program() && m_store.Program()->m_modified == 1 && commandId == cmd::kFileNew
         && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus)) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -547,20 +547,20 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->ResetCoordinateSystems();
     UpdateTitle();
 
-    if (m_store.m_program) {
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_modified = 0;
+    if (m_store.Program()) {
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_modified = 0;
     }
     m_store.ResetNumbering();
     m_store.AddFeature(m_store.CreateHeaderRecord());
-    m_store.m_program->m_modified = 0;
-    m_store.m_program->CreateHeaderEntries(0, std::string(), false);
+    m_store.Program()->m_modified = 0;
+    m_store.Program()->CreateHeaderEntries(0, std::string(), false);
     // The header entries keep the hidden bit (0x40) they were made with; the program's word
     // drops it, or every feature measured next would copy it and hide its values.
     g_formatFlags.SetWord(g_formatFlags.GetWord() & ~Bitflags::kNotPrinted);
-    if (!m_store.m_program->m_featureList)
+    if (!m_store.Program()->m_featureList)
         return true;
-    if (m_store.m_program->m_featureList->IsEmpty()) {
+    if (m_store.Program()->m_featureList->IsEmpty()) {
         DeleteProgram();
         return true;
     }
@@ -593,7 +593,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
     g_formatFlags.SetWord(format);
 
-    if (m_store.m_program && m_store.m_program->m_modified && m_store.FeatureCount() > 0) {
+    if (m_store.Program() && m_store.Program()->m_modified && m_store.FeatureCount() > 0) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return true;
@@ -621,7 +621,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     if (!LoadProgram(path, true))
         return true; // reported; the open program stays as it was
 
-    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
+    if (!m_store.Program() || !m_store.Program()->m_featureList || m_store.Program()->m_featureList->IsEmpty()) {
         // A file without features starts a new program, as a failed start-up load does.
         DeleteProgram();
         m_untitled = true;
@@ -632,18 +632,18 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
         UpdateTitle();
         return true;
     }
-    m_store.m_program->m_modified = 1;
+    m_store.Program()->m_modified = 1;
     m_programPath = path;
     m_titlePath = path;
     recent.Add(path);
     recent.Write();
     RefreshRecentFileMenu();
-    m_store.m_program->LoadHeaderTexts();
+    m_store.Program()->LoadHeaderTexts();
     StoreReportHeader();
     m_host->ResetGraphics();
     m_host->Results().RebuildResultList(false, true);
     // A program just read is what its file holds: nothing to save until it changes.
-    m_store.m_program->m_modified = 0;
+    m_store.Program()->m_modified = 0;
     if (m_afterOpen)
         m_afterOpen(); // linked library blocks may be updated: that is a change
     UpdateTitle();
@@ -703,7 +703,7 @@ void ProgramFiles::OnRecoverPart()
     }
     ForgetSetAsideRecoveryCopy();
     m_programPath = kept;
-    if (!m_store.m_program || !m_store.m_program->m_featureList || m_store.m_program->m_featureList->IsEmpty()) {
+    if (!m_store.Program() || !m_store.Program()->m_featureList || m_store.Program()->m_featureList->IsEmpty()) {
         DeleteProgram();
         m_untitled = true;
         m_programPath.clear();
@@ -712,16 +712,16 @@ void ProgramFiles::OnRecoverPart()
         m_programPath = kept;
         return;
     }
-    m_store.m_program->m_modified = 1;
+    m_store.Program()->m_modified = 1;
     m_host->Results().RebuildResultList(false, true);
 }
 
 void ProgramFiles::OnStartSession()
 {
-    if (m_store.m_program && m_store.m_program->m_featureList) {
-        m_store.m_program->DeleteAllFeatures();
-        m_store.m_program->m_featureList = new CObList(10);
-        m_store.m_program->m_modified = 0;
+    if (m_store.Program() && m_store.Program()->m_featureList) {
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList(10);
+        m_store.Program()->m_modified = 0;
     }
     for (double& v : g_machinePosition)
         v = 0.0;
@@ -764,7 +764,7 @@ void ProgramFiles::RefreshRecentFileMenu()
 void ProgramFiles::OnUpdateFileSave(CCmdUI* ui)
 {
     const bool hasFeatures = m_store.LastFeatureNumber() >= 1;
-    const bool modified = m_store.m_program && m_store.m_program->m_modified != 0;
+    const bool modified = m_store.Program() && m_store.Program()->m_modified != 0;
     const bool enabled = ui->m_nID == cmd::kFileSave ? SaveCommandEnabled(hasFeatures, m_untitled, modified) : hasFeatures;
     ui->Enable(enabled);
     if (CMenu* menu = m_host->GetMenu())

@@ -135,8 +135,8 @@ protected:
     {
         record->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
         record->m_uniqueId = ++g_lastFeatureId;
-        m_frame->m_store.m_program->m_featureList->AddTail(record);
-        m_frame->m_store.m_program->m_modified = 1;
+        m_frame->m_store.Program()->m_featureList->AddTail(record);
+        m_frame->m_store.Program()->m_modified = 1;
         return record;
     }
 
@@ -269,8 +269,8 @@ int NumberedFeatures(const MainObject* program)
 
 TEST_F(ProgramFilesTest, StartUpGivesAnEmptyUntitledProgram)
 {
-    ASSERT_TRUE(m_frame->m_store.m_program);
-    const MainObject& program = *m_frame->m_store.m_program;
+    ASSERT_TRUE(m_frame->m_store.Program());
+    const MainObject& program = *m_frame->m_store.Program();
     // The version record, then the eleven header steps.
     ASSERT_EQ(program.m_featureList->GetCount(), 12);
     const auto* first = static_cast<const ent_tp*>(program.m_featureList->GetHead());
@@ -294,7 +294,7 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     g_pcsTable[1].m_axisFlags[0] = 1;
     g_pcsTable[3].m_type = 'F';
     const view_tp savedEntry1 = g_pcsTable[1];
-    const auto expected = CopyProgram(*m_frame->m_store.m_program);
+    const auto expected = CopyProgram(*m_frame->m_store.Program());
 
     const std::string path = Part("bracket.PDX");
     m_operator.m_files = {path};
@@ -305,7 +305,7 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(m_operator.m_dialogs[0].pattern, "*.PDX");
     EXPECT_EQ(m_operator.m_dialogs[0].description, "Inspection File (*.PDX)");
     EXPECT_EQ(m_operator.m_dialogs[0].initialFolder, m_dir + "/parts/");
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 0);
     EXPECT_FALSE(m_frame->m_files->m_untitled);
     EXPECT_EQ(m_frame->m_files->m_titlePath, path);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), path);
@@ -315,7 +315,7 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(std::string(bytes.begin() + 656 + 6, bytes.begin() + 656 + 16), "MainObject");
 
     m_frame->m_files->OnFileNew(); // saved: no question
-    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
     EXPECT_EQ(g_currentPcs, 0);
     EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
@@ -325,8 +325,8 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     ASSERT_EQ(m_operator.m_dialogs.size(), 2u);
     EXPECT_TRUE(m_operator.m_dialogs[1].open);
     EXPECT_EQ(m_operator.m_dialogs[1].title, "Enter the name of the Inspection File to Open.");
-    ASSERT_TRUE(m_frame->m_store.m_program);
-    ExpectSameProgram(*m_frame->m_store.m_program, expected);
+    ASSERT_TRUE(m_frame->m_store.Program());
+    ExpectSameProgram(*m_frame->m_store.Program(), expected);
     EXPECT_EQ(g_maxPcs, 3);
     EXPECT_EQ(g_activePcs, 2);
     EXPECT_EQ(g_currentPcs, 1);
@@ -338,10 +338,10 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(m_frame->m_store.FeatureCount(), 13);
     EXPECT_EQ(m_frame->m_store.LastFeatureNumber(), 2);
     // The header takes the unit of the last feature and the file's name.
-    const MainObject& program = *m_frame->m_store.m_program;
+    const MainObject& program = *m_frame->m_store.Program();
     EXPECT_EQ(program.FindProgramEntry(1063)->m_label, "MM/Cart");
     EXPECT_EQ(program.FindProgramEntry(1648)->m_label, "bracket");
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0) << "a program just read has nothing to save";
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 0) << "a program just read has nothing to save";
     EXPECT_FALSE(m_frame->m_files->m_untitled);
     EXPECT_EQ(m_frame->m_files->m_titlePath, path);
     const std::string shown = path.size() <= 40 ? path : "..." + path.substr(path.size() - 40);
@@ -351,7 +351,7 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     // File > New right after: no question about saving the unchanged program.
     m_frame->m_files->OnFileNew();
     EXPECT_TRUE(m_operator.m_messages.empty());
-    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
 }
 
 TEST_F(ProgramFilesTest, HeaderSizeFollowsTheHighestPcs)
@@ -419,7 +419,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     std::vector<std::uint8_t> bytes = FileBytes(good);
     m_frame->m_files->UpdateTitle();
-    m_frame->m_store.m_program->m_modified = 1;
+    m_frame->m_store.Program()->m_modified = 1;
 
     std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
     std::vector<std::uint8_t> hugeTable = bytes;
@@ -432,7 +432,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         SCOPED_TRACE(c.name);
         const std::string path = Part(std::string(c.name) + ".PDX");
         WriteFileAtomically(path, c.bytes);
-        MainObject* before = m_frame->m_store.m_program;
+        MainObject* before = m_frame->m_store.Program();
         const auto expected = CopyProgram(*before);
         const std::string titleBefore = m_frame->m_files->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
@@ -445,9 +445,9 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         ASSERT_EQ(m_operator.m_messages.size(), 2u);
         EXPECT_EQ(m_operator.m_messages[0], "Save the active document");
         EXPECT_EQ(m_operator.m_messages[1], path + c.text);
-        EXPECT_EQ(m_frame->m_store.m_program, before);
-        ExpectSameProgram(*m_frame->m_store.m_program, expected);
-        EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+        EXPECT_EQ(m_frame->m_store.Program(), before);
+        ExpectSameProgram(*m_frame->m_store.Program(), expected);
+        EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
         EXPECT_EQ(m_frame->m_files->m_titlePath, good);
         EXPECT_EQ(m_frame->m_files->GetTitle(), titleBefore);
         EXPECT_EQ(g_maxPcs, maxPcsBefore);
@@ -477,7 +477,7 @@ TEST_F(ProgramFilesTest, FileErrorTexts)
         EXPECT_FALSE(m_frame->m_files->LoadProgram(c.path, true));
         ASSERT_EQ(m_operator.m_messages.size(), 1u);
         EXPECT_EQ(m_operator.m_messages[0], c.text);
-        EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
+        EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 2);
     }
     // A failed save says why and keeps the old file.
     m_frame->m_files->m_programPath = m_dir + "/plain/file/x.PDX";
@@ -488,7 +488,7 @@ TEST_F(ProgramFilesTest, FileErrorTexts)
     EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.\n" + m_dir + "/plain/file/x.PDX");
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 }
@@ -516,7 +516,7 @@ TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
         EXPECT_EQ(entry.path().filename().string().rfind("old.PDX.", 0), std::string::npos) << "temporary left behind";
@@ -535,7 +535,7 @@ TEST_F(ProgramFilesTest, AFailedSaveAsLeavesTheNextSaveWhereTheTitleSays)
     m_operator.Forget();
     m_operator.m_files = {unusable};
     m_operator.m_answers = {IDOK, IDOK};
-    m_frame->m_store.m_program->m_modified = 1;
+    m_frame->m_store.Program()->m_modified = 1;
     m_frame->m_files->OnFileSaveAs();
     ASSERT_EQ(m_operator.m_messages.size(), 2u);
     EXPECT_NE(m_operator.m_messages[0].find(unusable), std::string::npos);
@@ -547,7 +547,7 @@ TEST_F(ProgramFilesTest, AFailedSaveAsLeavesTheNextSaveWhereTheTitleSays)
     m_frame->m_files->OnFileSave();
     EXPECT_TRUE(m_operator.m_messages.empty());
     EXPECT_TRUE(fs::exists(kept));
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 0);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 0);
 }
 
 TEST_F(ProgramFilesTest, AFailingRecoveryCopyDoesNotReadAsAFailedSave)
@@ -585,13 +585,13 @@ TEST_F(ProgramFilesTest, SavingOverALongerFileLeavesOnlyTheNewContents)
     EXPECT_LT(bytes.size(), junk.size());
     EXPECT_EQ(std::count(bytes.end() - 16, bytes.end(), 0xAB), 0);
     EXPECT_TRUE(m_frame->m_files->LoadProgram(path, true));
-    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 2);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 2);
 }
 
 TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
 {
     StoreSampleFeatures();
-    MainObject* program = m_frame->m_store.m_program;
+    MainObject* program = m_frame->m_store.Program();
     m_frame->m_files->m_programPath = Part("kept.PDX");
     m_frame->m_files->m_titlePath = Part("kept.PDX");
     m_frame->m_files->m_untitled = false;
@@ -600,7 +600,7 @@ TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
 
     m_operator.m_answers = {IDCANCEL};
     EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601)); // no file dialog follows
-    EXPECT_EQ(m_frame->m_store.m_program, program);
+    EXPECT_EQ(m_frame->m_store.Program(), program);
 
     m_operator.m_answers = {IDCANCEL};
     EXPECT_FALSE(m_frame->m_files->NewProgram(57600));
@@ -616,7 +616,7 @@ TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
         EXPECT_EQ(c, "Kalvex");
     EXPECT_EQ(m_operator.m_types[0], MB_YESNOCANCEL | MB_ICONQUESTION);
 
-    EXPECT_EQ(m_frame->m_store.m_program, program);
+    EXPECT_EQ(m_frame->m_store.Program(), program);
     EXPECT_EQ(NumberedFeatures(program), 2);
     EXPECT_EQ(program->m_modified, 1);
     EXPECT_EQ(m_frame->m_files->m_programPath, Part("kept.PDX"));
@@ -634,30 +634,30 @@ TEST_F(ProgramFilesTest, YesInTheSaveQuestionSavesBeforeNew)
     m_operator.m_files = {Part("first.PDX")};
     EXPECT_FALSE(m_frame->m_files->NewProgram(57600));
     EXPECT_TRUE(fs::exists(Part("first.PDX")));
-    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
     EXPECT_TRUE(m_frame->m_files->m_untitled);
 }
 
 TEST_F(ProgramFilesTest, RecoverRestoresTheProgramFromBefore)
 {
     StoreSampleFeatures();
-    const auto expected = CopyProgram(*m_frame->m_store.m_program);
+    const auto expected = CopyProgram(*m_frame->m_store.Program());
     m_frame->m_files->SaveRecoveryCopy();
     const std::string recovery = m_dir + "/parts/RECOVER.TMP";
     ASSERT_TRUE(fs::exists(recovery));
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1); // the copy is no save
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1); // the copy is no save
     EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
 
     m_operator.m_answers = {IDNO};
     m_frame->m_files->OnFileNew();
-    EXPECT_EQ(NumberedFeatures(m_frame->m_store.m_program), 0);
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
     m_frame->m_files->m_programPath = Part("before.PDX");
 
     m_frame->m_files->OnRecoverPart();
-    ASSERT_TRUE(m_frame->m_store.m_program);
-    ExpectSameProgram(*m_frame->m_store.m_program, expected);
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    ASSERT_TRUE(m_frame->m_store.Program());
+    ExpectSameProgram(*m_frame->m_store.Program(), expected);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
     EXPECT_FALSE(m_frame->m_files->m_untitled);
     EXPECT_EQ(m_frame->m_files->m_programPath, Part("before.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
@@ -668,7 +668,7 @@ TEST_F(ProgramFilesTest, RecoverRestoresTheProgramFromBefore)
 TEST_F(ProgramFilesTest, RecoverAfterNoReadsTheWorkSetAside)
 {
     StoreSampleFeatures();
-    const auto earlier = CopyProgram(*m_frame->m_store.m_program);
+    const auto earlier = CopyProgram(*m_frame->m_store.Program());
     m_frame->m_files->SaveRecoveryCopy();
     const std::string recovery = m_frame->m_files->GetRecoveryPath();
     ASSERT_TRUE(fs::exists(recovery));
@@ -681,9 +681,9 @@ TEST_F(ProgramFilesTest, RecoverAfterNoReadsTheWorkSetAside)
     m_frame->m_files->SaveRecoveryCopy();
     ASSERT_TRUE(fs::exists(recovery));
     m_frame->m_files->OnRecoverPart();
-    ASSERT_TRUE(m_frame->m_store.m_program);
-    ExpectSameProgram(*m_frame->m_store.m_program, earlier);
-    EXPECT_EQ(m_frame->m_store.m_program->m_modified, 1);
+    ASSERT_TRUE(m_frame->m_store.Program());
+    ExpectSameProgram(*m_frame->m_store.Program(), earlier);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
     EXPECT_TRUE(SetAsideRecoveryCopy().empty()) << "the next Recover reads the session's copy";
 }
 
@@ -695,12 +695,12 @@ TEST_F(ProgramFilesTest, NoRecoveryCopyWithOptionBit31)
     EXPECT_FALSE(fs::exists(m_dir + "/parts/RECOVER.TMP"));
 
     // Recover then finds nothing: the message, and the program stays.
-    MainObject* program = m_frame->m_store.m_program;
+    MainObject* program = m_frame->m_store.Program();
     m_operator.m_answers = {IDOK};
     m_frame->m_files->OnRecoverPart();
     ASSERT_EQ(m_operator.m_messages.size(), 1u);
     EXPECT_EQ(m_operator.m_messages[0], "The file could not be located.");
-    EXPECT_EQ(m_frame->m_store.m_program, program);
+    EXPECT_EQ(m_frame->m_store.Program(), program);
 }
 
 TEST_F(ProgramFilesTest, RecentFilesTakeOnlyLoadedPaths)
@@ -714,7 +714,7 @@ TEST_F(ProgramFilesTest, RecentFilesTakeOnlyLoadedPaths)
     EXPECT_EQ(GetProfileString("Recent File List", "File2"), Part("a.PDX"));
 
     // Opening recent entry 2 puts it on top.
-    m_frame->m_store.m_program->m_modified = 0;
+    m_frame->m_store.Program()->m_modified = 0;
     EXPECT_TRUE(m_frame->m_files->OnFileOpen(57617));
     EXPECT_EQ(m_frame->m_files->m_titlePath, Part("a.PDX"));
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), Part("a.PDX"));
@@ -723,7 +723,7 @@ TEST_F(ProgramFilesTest, RecentFilesTakeOnlyLoadedPaths)
 
     // A file that does not load stays out of the list.
     std::ofstream(Part("junk.PDX")) << "not an inspection";
-    m_frame->m_store.m_program->m_modified = 0;
+    m_frame->m_store.Program()->m_modified = 0;
     m_operator.m_files = {Part("junk.PDX")};
     m_operator.m_answers = {IDOK};
     EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
@@ -731,7 +731,7 @@ TEST_F(ProgramFilesTest, RecentFilesTakeOnlyLoadedPaths)
     EXPECT_EQ(m_frame->m_files->m_titlePath, Part("a.PDX"));
 
     // Load Last opens the newest entry.
-    m_frame->m_store.m_program->m_modified = 0;
+    m_frame->m_store.Program()->m_modified = 0;
     m_operator.m_answers.clear();
     WriteProfileString("Recent File List", "File1", Part("b.PDX"));
     m_frame->m_files->OnLoadLastProgram();
@@ -744,7 +744,7 @@ TEST_F(ProgramFilesTest, StateStepSetsCoordinateSystemsAndGoes)
     auto* step = new ent_tp;
     step->m_kind = Kind::PcsState;
     step->m_geometry.pcsState = {3, 2, 5};
-    m_frame->m_store.m_program->m_featureList->AddTail(step);
+    m_frame->m_store.Program()->m_featureList->AddTail(step);
     StoreSampleFeatures();
     g_maxPcs = 3;
     m_frame->m_files->m_programPath = Part("state.PDX");
@@ -755,8 +755,8 @@ TEST_F(ProgramFilesTest, StateStepSetsCoordinateSystemsAndGoes)
     EXPECT_EQ(g_activePcs, 3);
     EXPECT_EQ(g_currentPcs, 2);
     EXPECT_EQ(g_graphicDisplayMode, 5);
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;)
-        EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;)
+        EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);
     // The last measurable feature gives the format word.
     EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kBilateral | Bitflags::kMetric);
 }
@@ -773,7 +773,7 @@ TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
         step->m_kind = Kind::ProgramStep;
         step->m_geometry.step.subId = s.subId;
         step->m_label = s.text;
-        m_frame->m_store.m_program->m_featureList->AddTail(step);
+        m_frame->m_store.Program()->m_featureList->AddTail(step);
     }
     for (int running : {1, 0}) {
         SCOPED_TRACE(running);
@@ -923,7 +923,7 @@ TEST_F(ProgramFilesTest, SaveAsUnderANewNameOffersTheVarnoqTagsToTheNewName)
         ++n;
         m_operator.m_files = {first};
         m_frame->m_files->OnFileSaveAs();
-        const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
+        const ent_tp* bore = m_frame->m_store.Program()->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
         ASSERT_NE(bore, nullptr);
         if (c.tagged) {
             CVarnoqDb db;
@@ -971,7 +971,7 @@ TEST_F(ProgramFilesTest, SaveAsAfterARunOffersTheTagsOfTheProgramRun)
     const std::string second = Part("run-second.PDX");
     m_operator.m_files = {first};
     m_frame->m_files->OnFileSaveAs();
-    const ent_tp* bore = m_frame->m_store.m_program->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
+    const ent_tp* bore = m_frame->m_store.Program()->FindByNumber(m_frame->m_store.LastFeatureNumber() - 1);
     ASSERT_NE(bore, nullptr);
     CVarnoqDb db;
     auto* header = new CVarnoqObject;
@@ -1016,11 +1016,11 @@ TEST_F(ProgramFilesTest, OpeningCountsTheReferencesOfTheFileAgain)
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("counts.PDX"), true));
     std::vector<int> counts;
-    const CObList* list = m_frame->m_store.m_program->m_featureList;
+    const CObList* list = m_frame->m_store.Program()->m_featureList;
     for (POSITION pos = list->GetHeadPosition(); pos;)
         counts.push_back(static_cast<const ent_tp*>(list->GetNext(pos))->m_referenceCount);
     ASSERT_GE(counts.size(), 4u);
     EXPECT_EQ(std::vector<int>(counts.end() - 4, counts.end()), (std::vector<int>{0, 0, 1, 0}))
         << "the program's own header records come first";
-    EXPECT_FALSE(m_frame->m_store.m_program->m_modified) << "the file is as it was opened";
+    EXPECT_FALSE(m_frame->m_store.Program()->m_modified) << "the file is as it was opened";
 }

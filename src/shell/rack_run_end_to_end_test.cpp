@@ -178,7 +178,7 @@ protected:
     std::vector<const ent_tp*> Circles() const
     {
         std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::Circle)
@@ -189,7 +189,7 @@ protected:
     std::vector<int> StylusChanges() const
     {
         std::vector<int> tips;
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::StylusChange)

@@ -128,7 +128,7 @@ protected:
     /// The feature number of the n-th record of the kind, from the first.
     std::int32_t NumberOf(std::int16_t kind, int n = 0) const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             const auto* f = static_cast<const ent_tp*>(list->GetNext(pos));
             if (f->m_kind == kind && n-- == 0)
@@ -138,7 +138,7 @@ protected:
     }
     ent_tp* Find(std::int16_t kind) const
     {
-        const CObList* list = m_frame->m_store.m_program->m_featureList;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
         for (POSITION pos = list->GetHeadPosition(); pos;)
             if (auto* f = static_cast<ent_tp*>(list->GetNext(pos)); f->m_kind == kind)
                 return f;
@@ -278,11 +278,11 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
     std::string before = CopyBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_store.m_program->m_modified = 0; // as a save leaves it
+        m_frame->m_store.Program()->m_modified = 0; // as a save leaves it
         c.command();
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
         ASSERT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
-        EXPECT_TRUE(m_frame->m_store.m_program->m_modified)
+        EXPECT_TRUE(m_frame->m_store.Program()->m_modified)
             << "the change is offered to be saved; New and Exit ask before it is lost";
         const std::string after = CopyBytes();
         EXPECT_TRUE(after != before) << "the command changed the program, so the copy changes";

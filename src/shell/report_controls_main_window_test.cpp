@@ -103,7 +103,7 @@ TEST_F(ReportControlsMainWindowTest, OffsetChosenOnTheListChangesTheListAndThePr
 
     // So does the printed report.
     reporttest::RecordingReportDevice device;
-    ReportRenderer renderer(m_frame->m_store.m_program, ReportSettings{}, ReportHeader{}, ReportSelection{});
+    ReportRenderer renderer(m_frame->m_store.Program(), ReportSettings{}, ReportHeader{}, ReportSelection{});
     ASSERT_TRUE(renderer.Print(device, kFullReport).printed);
     ASSERT_FALSE(device.pages.empty());
     std::string texts;

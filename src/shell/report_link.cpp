@@ -87,7 +87,7 @@ int CReportControlHost::GetHighestFeatureNumber()
 
 int CReportControlHost::GetSelectedFeatureNumber()
 {
-    MainObject* program = m_frame.m_store.m_program;
+    MainObject* program = m_frame.m_store.Program();
     if (!program || !m_frame.m_resultsView)
         return 0;
     // A pick name is the feature's unique id times 10000 plus the picked item.

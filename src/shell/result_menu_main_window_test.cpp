@@ -66,12 +66,12 @@ TEST_F(ResultMenuMainWindowTest, RecallAndDeleteActOnTheFeatureTheMenuWasOpenedO
     AddPoint(1.0);
     ent_tp* second = AddPoint(3.0);
     ent_tp* third = AddPoint(5.0);
-    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.Program()->m_featureList->GetCount();
 
     // No recall dialog: the menu names the feature, and the copy says which one it is.
     ChooseOnMenuOf(*second, cmd::kRecallFeature);
-    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before + 1);
-    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail());
+    ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before + 1);
+    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(recalled->m_creationCode, 'R');
     EXPECT_EQ(recalled->m_referenceNumber, static_cast<std::int32_t>(second->GetId()));
     EXPECT_NE(ListText().find("(RCL 2)"), std::string::npos) << ListText();

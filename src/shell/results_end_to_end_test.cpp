@@ -161,12 +161,12 @@ protected:
         CResultWin fresh;
         int counters[5] = {};
         fresh.SetZoneCounters(counters);
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::Version)
                 continue;
             fresh.GetBuilder().ClearResultColumns();
-            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame->m_store.m_program, m_frame->m_files->m_titlePath);
+            ShowFeatureLines(fresh.GetBuilder(), *f, m_frame->m_store.Program(), m_frame->m_files->m_titlePath);
         }
         std::vector<std::string> texts;
         for (int i = 0; i < fresh.GetCount(); ++i)
@@ -196,7 +196,7 @@ TEST_F(ResultsEndToEndTest, MeasuredFeaturesShowTheirLinesAndSwitchToMetric)
     MeasureBore();
     ASSERT_TRUE(m_hooks.messages.empty()) << m_hooks.messages.front();
     EXPECT_TRUE(m_script.Errors().empty());
-    ASSERT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), 3);
+    ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), 3);
 
     const std::vector<std::string> inch = Texts();
     EXPECT_EQ(inch, BuilderLines());

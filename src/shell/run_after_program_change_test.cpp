@@ -89,7 +89,7 @@ protected:
     }
     std::vector<std::string> ProgramLabels() const
     {
-        return PointLabels(m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList : nullptr);
+        return PointLabels(m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr);
     }
 
     // File > Run, the header prompt confirmed; the run then waits for the first point's hits.
@@ -216,18 +216,18 @@ TEST_F(RunAfterProgramChangeTest, CancelAtTheHeaderPromptLeavesEverythingAsBefor
         ASSERT_TRUE(m_frame->m_files->LoadProgram(m_programA, true));
         m_frame->m_files->m_programPath = m_programA;
         m_frame->m_files->m_titlePath = m_programA;
-        m_frame->m_store.m_program->m_modified = 0;
+        m_frame->m_store.Program()->m_modified = 0;
         m_frame->m_resultsView->RebuildResultList(false, true);
         if (c.runBefore) {
             StartRun();
             StopRun();
         }
         if (c.changed) {
-            static_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetTail())->m_label = "A stud, renamed";
-            m_frame->m_store.m_program->m_modified = 1;
+            static_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail())->m_label = "A stud, renamed";
+            m_frame->m_store.Program()->m_modified = 1;
             m_frame->m_resultsView->RebuildResultList(false, true);
         }
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         const std::vector<std::string> labels = ProgramLabels();
         const std::int32_t modified = program->m_modified;
         const std::string path = m_frame->m_files->m_programPath;
@@ -242,9 +242,9 @@ TEST_F(RunAfterProgramChangeTest, CancelAtTheHeaderPromptLeavesEverythingAsBefor
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
         EXPECT_EQ(g_runState, 0);
-        EXPECT_EQ(m_frame->m_store.m_program, program) << "the same program stays open";
+        EXPECT_EQ(m_frame->m_store.Program(), program) << "the same program stays open";
         EXPECT_EQ(ProgramLabels(), labels);
-        EXPECT_EQ(m_frame->m_store.m_program->m_modified, modified);
+        EXPECT_EQ(m_frame->m_store.Program()->m_modified, modified);
         EXPECT_EQ(m_frame->m_files->m_programPath, path);
         EXPECT_EQ(m_frame->m_files->GetTitle(), title);
         EXPECT_EQ(m_engine->State().runList, runList);

@@ -92,7 +92,7 @@ protected:
         }
         return nullptr;
     }
-    const CObList* ProgramList() const { return m_frame->m_store.m_program->m_featureList; }
+    const CObList* ProgramList() const { return m_frame->m_store.Program()->m_featureList; }
     std::vector<std::string> ResultLines() const
     {
         std::vector<std::string> lines;

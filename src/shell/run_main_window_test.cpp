@@ -370,7 +370,7 @@ protected:
 TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
 {
     TeachProgram();
-    const std::vector<const ent_tp*> taught = Features(m_frame->m_store.m_program->m_featureList);
+    const std::vector<const ent_tp*> taught = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(taught.size(), 3u);
     const double taughtPlaneZ = taught[0]->m_geometry.plane.point[2];
     const double taughtBoreRadius = taught[1]->m_geometry.circle.radius;
@@ -378,7 +378,7 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     const double taughtBallX = taught[2]->m_geometry.circle.centre[0];
     EXPECT_NEAR(taughtBoreRadius, 0.5, 0.001);
     EXPECT_NEAR(taughtBallRadius, 0.75, 0.001);
-    const ent_tp* taughtDistance = FindDistance(m_frame->m_store.m_program->m_featureList);
+    const ent_tp* taughtDistance = FindDistance(m_frame->m_store.Program()->m_featureList);
     ASSERT_NE(taughtDistance, nullptr);
     const double taughtDx = taughtDistance->m_geometry.distance.vector[0];
     EXPECT_NEAR(std::fabs(taughtDx), 3.0, 0.001) << "bore at x 9.5, ball at x 12.5";
@@ -390,7 +390,7 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_EQ(m_script.Remaining(), 0u) << "the restart options closed the run";
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
 
-    const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
+    const std::vector<const ent_tp*> run = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(run.size(), 3u);
     // Four noisy hits of sigma kNoise: the results agree within a few sigma.
     const double tolerance = 6 * kRunNoise;
@@ -399,13 +399,13 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     EXPECT_NEAR(run[2]->m_geometry.circle.radius, taughtBallRadius, tolerance);
     EXPECT_NEAR(run[2]->m_geometry.circle.centre[0], taughtBallX, tolerance);
     // The distance is built again from the circles of this run.
-    const ent_tp* distance = FindDistance(m_frame->m_store.m_program->m_featureList);
+    const ent_tp* distance = FindDistance(m_frame->m_store.Program()->m_featureList);
     ASSERT_NE(distance, nullptr);
     EXPECT_NEAR(distance->m_geometry.distance.vector[0], taughtDx, 2 * tolerance);
     // The comment and the prompt are steps of the result, shown in the results list.
     std::vector<std::string> texts;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && std::strlen(f->m_geometry.step.text) > 0 &&
             (f->m_geometry.step.subId == 750 || f->m_geometry.step.subId == 755))
             texts.emplace_back(f->m_geometry.step.text);
@@ -440,13 +440,13 @@ TEST_F(RunMainWindowTest, AFeatureThatGetsNoHitsIsNeverPassedOverSilently)
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (m_frame->m_store.m_program && m_frame->m_store.m_program->m_modified == 1)
+        if (m_frame->m_store.Program() && m_frame->m_store.Program()->m_modified == 1)
             m_script.AnswerMessageBox(IDNO); // the last run's result is not saved
         m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         m_frame->m_files->NewProgram(cmd::kFileNew);
         ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-        const std::vector<const ent_tp*> taught = Features(m_frame->m_store.m_program->m_featureList);
+        const std::vector<const ent_tp*> taught = Features(m_frame->m_store.Program()->m_featureList);
         ASSERT_EQ(taught.size(), 3u);
         const ent_tp* missing = c.dcc ? taught[1] : taught[0];
         const int missingNumber = missing->m_featureNumber;
@@ -496,7 +496,7 @@ TEST_F(RunMainWindowTest, AFeatureThatGetsNoHitsIsNeverPassedOverSilently)
         if (c.phase == RunPhase::kAborted) {
             EXPECT_NE(m_frame->GetStatusText().find(c.said), std::string::npos) << m_frame->GetStatusText();
         }
-        EXPECT_EQ(Features(m_frame->m_store.m_program->m_featureList).size(), c.features);
+        EXPECT_EQ(Features(m_frame->m_store.Program()->m_featureList).size(), c.features);
     }
 }
 
@@ -507,8 +507,8 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     // The program was taught long ago: its header keeps that date.
     const std::string taughtDate = "01/02/2003, 04:05:06";
     ent_tp* stored = nullptr;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* f = dynamic_cast<ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = dynamic_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
             stored = f;
     }
@@ -519,8 +519,8 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     StartRun(true);
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
     std::vector<std::string> dates;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
             dates.push_back(f->m_label);
     }
@@ -542,7 +542,7 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
     const std::string vnqFolder = m_dir + "/vnq";
     std::filesystem::create_directories(vnqFolder);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", vnqFolder));
-    const std::vector<const ent_tp*> taught = Features(m_frame->m_store.m_program->m_featureList);
+    const std::vector<const ent_tp*> taught = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(taught.size(), 3u);
     const auto boreId = static_cast<std::int32_t>(taught[1]->GetId());
     const auto ballId = static_cast<std::int32_t>(taught[2]->GetId());
@@ -590,7 +590,7 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
         EXPECT_NE(m_engine->Context().startTime.GetTime(), 0) << "the run keeps its start";
         ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
         ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
-        const std::vector<const ent_tp*> result = Features(m_frame->m_store.m_program->m_featureList);
+        const std::vector<const ent_tp*> result = Features(m_frame->m_store.Program()->m_featureList);
         ASSERT_EQ(result.size(), 3u);
         EXPECT_EQ(static_cast<std::int32_t>(result[1]->GetId()), boreId) << "the run keeps the program's ids";
         measured[0].push_back(result[1]->GetCharacteristicValue(0, true, false));
@@ -686,7 +686,7 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
     m_frame->m_machine->DccErrorDialog()->ContinueIfOpen();
     ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
-    const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
+    const std::vector<const ent_tp*> run = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(run.size(), 3u);
     EXPECT_NEAR(run[1]->m_geometry.circle.radius, 0.5, 0.001);
 }
@@ -696,7 +696,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     TeachTopPlane();
     TeachAlignment();
     TeachCirclesAndSteps();
-    const CObList* taughtList = m_frame->m_store.m_program->m_featureList;
+    const CObList* taughtList = m_frame->m_store.Program()->m_featureList;
     const std::vector<const ent_tp*> taught = Features(taughtList);
     ASSERT_EQ(taught.size(), 3u);
     const std::vector<int> taughtSteps = StepIds(taughtList);
@@ -745,7 +745,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     EXPECT_NEAR(turn, 5.0 * std::numbers::pi / 180.0, 6 * kRunNoise / 4.0);
 
     // The circles measured in DCC on the moved part agree with the taught ones in the part's system.
-    const std::vector<const ent_tp*> run = Features(m_frame->m_store.m_program->m_featureList);
+    const std::vector<const ent_tp*> run = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(run.size(), 3u);
     const double tolerance = 6 * kRunNoise; // plus the alignment's own noise, within the same bound
     for (const auto& [name, result, expected] :
@@ -757,7 +757,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     }
     // Each coordinate-system step is in the result once, as taught: the replay records it,
     // nothing records it a second time, and the program the run worked on did not grow.
-    EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), taughtSteps);
+    EXPECT_EQ(StepIds(m_frame->m_store.Program()->m_featureList), taughtSteps);
     ASSERT_NE(m_frame->m_run->engine.State().runList, nullptr);
     EXPECT_EQ(m_frame->m_run->engine.State().runList->GetCount(), taughtCount);
 }
@@ -875,7 +875,7 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         {"feature profile print without its feature", Kind::PlanarProfileStep, 0, "profile", false},
         {"circular profile print without its feature", Kind::CircleProfileStep, 0, "circular profile", false},
     };
-    MainObject* program = m_frame->m_store.m_program;
+    MainObject* program = m_frame->m_store.Program();
     ASSERT_NE(program, nullptr);
     for (const Family& f : families) {
         auto* entry = new ent_tp;
@@ -906,7 +906,7 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         EXPECT_NE(text.find(families[i].named), std::string::npos) << text;
         EXPECT_NE(text.find(families[i].asks ? "skips" : "the step is skipped"), std::string::npos) << text;
     }
-    std::vector<int> steps = StepIds(m_frame->m_store.m_program->m_featureList);
+    std::vector<int> steps = StepIds(m_frame->m_store.Program()->m_featureList);
     EXPECT_EQ(steps, (std::vector<int>{750})) << "only the comment was carried out";
 }
 
@@ -946,7 +946,7 @@ TEST_F(RunMainWindowTest, ARequalificationStepRequalifiesTheTipAndACadPickWithou
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_NE(m_script.MessageBoxes().back().text.find("step 144"), std::string::npos);
     EXPECT_NE(g_stylusDb.GetCurrentTip()->m_diameter, diameterBefore) << "the tip was re-qualified";
-    EXPECT_EQ(StepIds(m_frame->m_store.m_program->m_featureList), (std::vector<int>{200, 750}));
+    EXPECT_EQ(StepIds(m_frame->m_store.Program()->m_featureList), (std::vector<int>{200, 750}));
 }
 
 TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
@@ -954,7 +954,7 @@ TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
     const std::string iges = WriteBlockIges();
     const int turnZ = static_cast<int>(cmd::kMirrorCadYz) + 5; // 180 deg about the Z axis
     AddSteps({{950, iges}, {turnZ, ""}});
-    const int programCount = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int programCount = m_frame->m_store.Program()->m_featureList->GetCount();
     const std::size_t before = m_script.MessageBoxes().size();
 
     RunWithAnswers({});
@@ -973,10 +973,10 @@ TEST_F(RunMainWindowTest, ARunImportsTheCadModelOnceAndTurnsItAsTaught)
     EXPECT_NEAR(high.x, 0, 1e-6);
     EXPECT_NEAR(high.z - low.z, 2, 1e-6);
     // Each step in the result once, with the file's path; the program run did not grow.
-    EXPECT_EQ(CadStepIds(m_frame->m_store.m_program->m_featureList), (std::vector<int>{950, turnZ, 750}));
+    EXPECT_EQ(CadStepIds(m_frame->m_store.Program()->m_featureList), (std::vector<int>{950, turnZ, 750}));
     ASSERT_NE(m_frame->m_run->engine.State().runList, nullptr);
     EXPECT_EQ(m_frame->m_run->engine.State().runList->GetCount(), programCount);
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), programCount) << "the alignment record too";
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), programCount) << "the alignment record too";
 }
 
 TEST_F(RunMainWindowTest, ACadFileThatCannotBeReadIsReportedAndOffersSkipOrAbort)
@@ -1007,6 +1007,6 @@ TEST_F(RunMainWindowTest, ACadFileThatCannotBeReadIsReportedAndOffersSkipOrAbort
         EXPECT_NE(shown[before + 1].text.find("step 950"), std::string::npos) << shown[before + 1].text;
         EXPECT_NE(shown[before + 1].text.find("skips"), std::string::npos) << shown[before + 1].text;
         EXPECT_EQ(GetCadModel(), nullptr);
-        EXPECT_EQ(CadStepIds(m_frame->m_store.m_program->m_featureList), c.steps);
+        EXPECT_EQ(CadStepIds(m_frame->m_store.Program()->m_featureList), c.steps);
     }
 }

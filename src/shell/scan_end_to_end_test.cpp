@@ -184,7 +184,7 @@ protected:
     static std::vector<const ent_tp*> Scans(const CMainFrame& frame)
     {
         std::vector<const ent_tp*> scans;
-        const MainObject* program = frame.m_store.m_program;
+        const MainObject* program = frame.m_store.Program();
         for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr; pos;) {
             const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::Line && f->m_subtype == 521)
@@ -196,7 +196,7 @@ protected:
     static const ent_tp* LastScan(const CMainFrame& frame)
     {
         const ent_tp* scan = nullptr;
-        const MainObject* program = frame.m_store.m_program;
+        const MainObject* program = frame.m_store.Program();
         if (!program || !program->m_featureList)
             return nullptr;
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
@@ -452,8 +452,8 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
     std::vector<const ent_tp*> scans;
-    for (POSITION pos = frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f->m_kind == Kind::Line && f->m_subtype == 521)
             scans.push_back(f);
     }
@@ -907,7 +907,7 @@ TEST_F(ScanEndToEndTest, EachVectorPointMethodMakesItsPointFromTheDialogAndThePe
     ASSERT_NE(area, nullptr);
     const auto vectorPoints = [&] {
         std::vector<const ent_tp*> points;
-        const MainObject* program = frame->m_store.m_program;
+        const MainObject* program = frame->m_store.Program();
         for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
              pos;) {
             const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
@@ -1248,7 +1248,7 @@ TEST_F(ScanEndToEndTest, LaserRasterCornersAreTaughtWithTheIpKeyAndTheRasterSwee
         if (auto* paths = dynamic_cast<MachinePaths*>(a))
             laser = &paths->Laser();
     ASSERT_NE(laser, nullptr);
-    const std::size_t before = frame->m_store.m_program->m_featureList->GetCount();
+    const std::size_t before = frame->m_store.Program()->m_featureList->GetCount();
 
     // The scanner a little above the top face: the start corner, then 0.6 further in +Y.
     const Vec3 start{10.0, 13.0, 2.3};
@@ -1290,8 +1290,8 @@ TEST_F(ScanEndToEndTest, LaserRasterCornersAreTaughtWithTheIpKeyAndTheRasterSwee
     EXPECT_FALSE(laser->IsRasterActive());
     // Lines from y 13.0 to 13.6 or 13.8, 0.2 apart, in two passes 0.45 apart: all on the face.
     std::vector<const ent_tp*> lines;
-    for (POSITION pos = frame->m_store.m_program->m_featureList->FindIndex(static_cast<int>(before)); pos;)
-        lines.push_back(static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetNext(pos)));
+    for (POSITION pos = frame->m_store.Program()->m_featureList->FindIndex(static_cast<int>(before)); pos;)
+        lines.push_back(static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetNext(pos)));
     ASSERT_GE(lines.size(), 8u);
     ASSERT_LE(lines.size(), 10u);
     for (const ent_tp* line : lines) {

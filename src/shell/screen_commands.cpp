@@ -72,7 +72,7 @@ BOOL ScreenCommands::OnGraphicView(UINT commandId)
         return FALSE;
     }
     if (commandId == static_cast<UINT>(kOotWhiskers)) {
-        ent_tp* first = FirstRecord(m_document.GetStore().m_program);
+        ent_tp* first = FirstRecord(m_document.GetStore().Program());
         if (!first)
             return FALSE;
         if (!first->m_attributes)

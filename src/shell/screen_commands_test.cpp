@@ -92,7 +92,7 @@ TEST_F(ScreenCommandsTest, WhiskersSwitchFollowsTheFirstRecord)
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 967));
     EXPECT_FALSE(menu->GetMenuState(967, MF_BYCOMMAND) & MF_CHECKED);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, 967));
-    const auto* first = static_cast<const ent_tp*>(frame->m_store.m_program->m_featureList->GetHead());
+    const auto* first = static_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetHead());
     ASSERT_NE(first->m_attributes, nullptr);
     EXPECT_EQ(first->m_attributes->GetScalar(967), 1.0);
     CScriptedDriver::MenuItemEnabled(*frame, 967);

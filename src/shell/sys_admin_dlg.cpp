@@ -89,7 +89,7 @@ void CSysAdminDlg::OnPassword()
         passwordLock->EnableWindow(FALSE);
         return;
     }
-    ent_tp* version = VersionRecord(m_frame.m_store.m_program);
+    ent_tp* version = VersionRecord(m_frame.m_store.Program());
     if (!version)
         return;
     CPasswordDlg password(this);

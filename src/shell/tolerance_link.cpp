@@ -22,7 +22,7 @@ constexpr std::uint32_t kPickScale = 10000;
 
 ent_tp* CToleranceHost::GetChosenFeature()
 {
-    MainObject* program = m_frame.m_store.m_program;
+    MainObject* program = m_frame.m_store.Program();
     const std::vector<std::uint32_t>& picks = m_frame.m_resultsView->m_pickNames;
     if (!program || picks.empty())
         return nullptr;

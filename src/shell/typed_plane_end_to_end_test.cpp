@@ -78,8 +78,8 @@ protected:
     const ent_tp* LastPlane() const
     {
         const ent_tp* plane = nullptr;
-        for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
             if (f->m_kind == Kind::Plane)
                 plane = f;
         }

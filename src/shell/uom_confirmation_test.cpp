@@ -21,7 +21,7 @@ class CUOMConfirmationTest : public testsupport::MainFrameTest {
 protected:
     CUOMConfirmationTest() : MainFrameTest("uom") {}
     void SetUp() override { m_frame->m_files->NewProgram(10001); }
-    int Steps() const { return m_frame->m_store.m_program ? m_frame->m_store.m_program->m_featureList->GetCount() : 0; }
+    int Steps() const { return m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList->GetCount() : 0; }
 };
 
 } // namespace

@@ -98,7 +98,7 @@ protected:
     std::vector<const ent_tp*> VectorPoints() const
     {
         std::vector<const ent_tp*> points;
-        const MainObject* program = m_frame->m_store.m_program;
+        const MainObject* program = m_frame->m_store.Program();
         for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
              pos;) {
             const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
@@ -159,8 +159,8 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
     }
     // The file's comments became program steps; every point has its lines in the results.
     int comments = 0;
-    for (POSITION pos = m_frame->m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         comments += f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 750 ? 1 : 0;
     }
     EXPECT_EQ(comments, 2);
@@ -173,7 +173,7 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
     // The printed report lists each point with its normal deviation.
     std::vector<std::string> printed;
     reporttest::TextRecordingDevice report(printed);
-    ReportRenderer renderer(m_frame->m_store.m_program, ReportSettings{}, ReportHeader{}, {});
+    ReportRenderer renderer(m_frame->m_store.Program(), ReportSettings{}, ReportHeader{}, {});
     (void)renderer.Print(report, kFullReport);
     int reported = 0;
     for (const std::string& text : printed)

@@ -51,10 +51,10 @@ void PrepareProfile(const std::string& folder)
 int CountPlanes(const CMainFrame& frame)
 {
     int planes = 0;
-    if (!frame.m_store.m_program || !frame.m_store.m_program->m_featureList)
+    if (!frame.m_store.Program() || !frame.m_store.Program()->m_featureList)
         return 0;
-    for (POSITION pos = frame.m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        const auto* f = static_cast<const ent_tp*>(frame.m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = frame.m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(frame.m_store.Program()->m_featureList->GetNext(pos));
         if (f->m_kind == Kind::Plane)
             ++planes;
     }
@@ -138,7 +138,7 @@ TEST(CrashRecoveryTest, AKilledProgramsChangeIsRecoveredAtTheNextStart)
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(CountPlanes(*frame), 1) << "the measured plane is back";
-    EXPECT_EQ(frame->m_store.m_program->m_modified, 1) << "a recovered program is not saved yet";
+    EXPECT_EQ(frame->m_store.Program()->m_modified, 1) << "a recovered program is not saved yet";
     EXPECT_GE(fs::file_size(copy), sizeBefore) << "Accept did not write the empty program over it";
     EXPECT_TRUE(script.Errors().empty()) << (script.Errors().empty() ? "" : script.Errors().front());
     theApp.ExitInstance();

@@ -58,7 +58,7 @@ public:
     explicit FakeProgramDocument(FeatureStore& store) : m_store(&store) {}
 
     FeatureStore& GetStore() override { return *m_store; }
-    MainObject* GetProgram() override { return m_program ? m_program : m_store->m_program; }
+    MainObject* GetProgram() override { return m_program ? m_program : m_store->Program(); }
     std::string GetProgramPath() override { return m_path; }
     std::vector<std::uint32_t>& GetSelectedIds() override { return m_selectedIds; }
     std::int32_t GetContextFeatureNumber() override { return m_contextFeatureNumber; }

@@ -218,7 +218,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
     }
     g_constructCount = n;
     for (int i = 0; i < n; ++i) {
-        const ent_tp* f = byId ? (store.m_program ? store.m_program->FindById(ids[static_cast<std::size_t>(i)]) : nullptr)
+        const ent_tp* f = byId ? (store.Program() ? store.Program()->FindById(ids[static_cast<std::size_t>(i)]) : nullptr)
                                : store.GetNthFeature(static_cast<short>(-1 - i), true);
         if (!f || !HasFiniteGeometry(*f)) {
             if (run)
@@ -412,7 +412,7 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
     }
     if (record) {
         // It names the cone it reports: the cone stays while it does.
-        if (ent_tp* source = store.m_program ? store.m_program->FindById(static_cast<std::uint32_t>(record->m_referenceNumber)) : nullptr)
+        if (ent_tp* source = store.Program() ? store.Program()->FindById(static_cast<std::uint32_t>(record->m_referenceNumber)) : nullptr)
             source->AddReference();
         m_host.FeatureStored(record);
         m_document.SaveRecoveryCopy();
@@ -513,7 +513,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
     }
     std::vector<const ent_tp*> operands;
     for (std::uint32_t id : ids)
-        if (const ent_tp* f = store.m_program ? store.m_program->FindById(id) : nullptr)
+        if (const ent_tp* f = store.Program() ? store.Program()->FindById(id) : nullptr)
             if (HasFiniteGeometry(*f))
                 operands.push_back(f);
     // A selection entry that no longer names a feature, or names one that holds no
@@ -590,7 +590,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
                 feature->m_attributes = new CDataArray;
             for (std::uint32_t id : ids) {
                 feature->m_attributes->AddScalar(attr::kReferencedFeature, id);
-                if (ent_tp* operand = store.m_program->FindById(id))
+                if (ent_tp* operand = store.Program()->FindById(id))
                     operand->AddReference();
             }
         }

@@ -47,7 +47,7 @@ ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
 {
     Operands ops;
     FeatureStore& store = m_document.GetStore();
-    MainObject* program = store.m_program;
+    MainObject* program = store.Program();
     const auto byId = [program](std::uint32_t id) { return program ? program->FindById(id) : nullptr; };
     if (const ent_tp* run = RunFeature()) {
         const CDataArray& bag = CDataArray::OrEmpty(run->m_attributes);
@@ -85,7 +85,7 @@ ConstructionCommands::Operands ConstructionCommands::ChooseOperands() const
 bool ConstructionCommands::CanStart() const
 {
     FeatureStore& store = m_document.GetStore();
-    return store.m_program && store.GetNthFeature(-1, true) && !g_optionFlags.IsBitSet(optionbit::kEditLock)
+    return store.Program() && store.GetNthFeature(-1, true) && !g_optionFlags.IsBitSet(optionbit::kEditLock)
         && g_runState == 0;
 }
 
@@ -347,7 +347,7 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idB);
         m_host.FeatureStored(feature);
         m_document.SaveRecoveryCopy();
-        MainObject* program = m_document.GetStore().m_program;
+        MainObject* program = m_document.GetStore().Program();
         for (std::uint32_t id : {ops.idA, ops.idB}) {
             if (ent_tp* operand = program ? program->FindById(id) : nullptr) {
                 operand->AddReference();

@@ -95,10 +95,10 @@ public:
             host.document.m_selectedIds.push_back(f->GetId());
     }
     /// The last record of the program, measurable or not.
-    ent_tp* Last() { return static_cast<ent_tp*>(host.store.m_program->m_featureList->GetTail()); }
+    ent_tp* Last() { return static_cast<ent_tp*>(host.store.Program()->m_featureList->GetTail()); }
     int Count() const
     {
-        return host.store.m_program && host.store.m_program->m_featureList ? host.store.m_program->m_featureList->GetCount()
+        return host.store.Program() && host.store.Program()->m_featureList ? host.store.Program()->m_featureList->GetCount()
                                                                            : 0;
     }
     static std::vector<double> References(const ent_tp& f)
@@ -167,8 +167,7 @@ TEST_F(ConstructionCommandsTest, DistanceCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete host.store.m_program;
-        host.store.m_program = nullptr;
+        host.store.ReplaceProgram(nullptr);
         c.build(*this);
         commands.OnConstructDistance(cmd::kDistance);
         const ent_tp* d = Last();
@@ -283,8 +282,7 @@ TEST_F(ConstructionCommandsTest, RefusesOperandsThatGiveNoTrueResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete host.store.m_program;
-        host.store.m_program = nullptr;
+        host.store.ReplaceProgram(nullptr);
         host.dialogs.m_messages.clear();
         c.build(*this);
         const int before = Count();
@@ -708,8 +706,7 @@ TEST_F(ConstructionCommandsTest, IntersectionCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete host.store.m_program;
-        host.store.m_program = nullptr;
+        host.store.ReplaceProgram(nullptr);
         c.build(*this);
         host.intersectChoices = c.choices;
         commands.OnConstructIntersect();

@@ -148,7 +148,7 @@ bool PcsCommands::EditAllowed() const
 
 bool PcsCommands::HasFeatures() const
 {
-    return m_store.m_program && m_store.m_program->m_featureList && !m_store.m_program->m_featureList->IsEmpty();
+    return m_store.Program() && m_store.Program()->m_featureList && !m_store.Program()->m_featureList->IsEmpty();
 }
 
 int PcsCommands::ReserveCopy()

@@ -272,12 +272,12 @@ ent_tp* PcsCommands::DatumFeature(int nth) const
         const std::vector<ent_tp*> selected = m_host.GetSelectedFeatures();
         if (!selected.empty())
             return back <= selected.size() ? selected[selected.size() - back] : nullptr;
-    } else if (const ent_tp* stored = StoredStep(); stored && m_store.m_program) {
+    } else if (const ent_tp* stored = StoredStep(); stored && m_store.Program()) {
         std::uint32_t ids[2] = {};
         GetDatumIds(*stored, ids);
         // A library entry's ids name features of another program: those take the last ones.
-        if (ids[0] != 0 && m_store.m_program->FindById(ids[0]))
-            return ids[back - 1] != 0 ? m_store.m_program->FindById(ids[back - 1]) : nullptr;
+        if (ids[0] != 0 && m_store.Program()->FindById(ids[0]))
+            return ids[back - 1] != 0 ? m_store.Program()->FindById(ids[back - 1]) : nullptr;
     }
     return m_store.GetNthFeature(static_cast<short>(nth), true);
 }

@@ -440,8 +440,8 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
 
     // The recorded steps, replayed with nothing selected, take the same features.
     std::vector<ent_tp> steps;
-    for (POSITION pos = m_store.m_program->m_featureList->GetHeadPosition(); pos;) {
-        auto* f = static_cast<ent_tp*>(m_store.m_program->m_featureList->GetNext(pos));
+    for (POSITION pos = m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+        auto* f = static_cast<ent_tp*>(m_store.Program()->m_featureList->GetNext(pos));
         if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= 110 && f->m_geometry.step.subId <= 137)
             steps.push_back(*f);
     }
@@ -510,8 +510,8 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
         c.teach(bench, m_script);
         ASSERT_EQ(m_script.Remaining(), 0u);
         std::vector<ent_tp> steps;
-        for (POSITION pos = bench.store.m_program->m_featureList->GetHeadPosition(); pos;) {
-            auto* f = static_cast<ent_tp*>(bench.store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = bench.store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(bench.store.Program()->m_featureList->GetNext(pos));
             if (IsDatumStep(*f))
                 steps.push_back(*f);
         }

@@ -91,7 +91,7 @@ protected:
                 return i;
         return nullptr;
     }
-    ent_tp* Last() const { return static_cast<ent_tp*>(m_store.m_program->m_featureList->GetTail()); }
+    ent_tp* Last() const { return static_cast<ent_tp*>(m_store.Program()->m_featureList->GetTail()); }
     void RunLayers(const std::function<void(CPcsLayer&, CDialogScript&)>& step)
     {
         m_script.OnDialog(CPcsLayer::IDD, [&](CDialogScript& d) { step(dynamic_cast<CPcsLayer&>(d.Window()), d); });

@@ -22,10 +22,10 @@ protected:
     }
     int Count() const
     {
-        return host.store.m_program && host.store.m_program->m_featureList ? host.store.m_program->m_featureList->GetCount()
+        return host.store.Program() && host.store.Program()->m_featureList ? host.store.Program()->m_featureList->GetCount()
                                                                            : 0;
     }
-    const ent_tp& Last() const { return *static_cast<const ent_tp*>(host.store.m_program->m_featureList->GetTail()); }
+    const ent_tp& Last() const { return *static_cast<const ent_tp*>(host.store.Program()->m_featureList->GetTail()); }
 
     CScriptedDriver script;
     ScriptedConstructionHost host;

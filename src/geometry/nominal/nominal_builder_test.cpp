@@ -29,10 +29,10 @@ protected:
     std::vector<ent_tp*> Features() const
     {
         std::vector<ent_tp*> out;
-        if (!host.store.m_program || !host.store.m_program->m_featureList)
+        if (!host.store.Program() || !host.store.Program()->m_featureList)
             return out;
-        for (POSITION pos = host.store.m_program->m_featureList->GetHeadPosition(); pos;)
-            out.push_back(static_cast<ent_tp*>(host.store.m_program->m_featureList->GetNext(pos)));
+        for (POSITION pos = host.store.Program()->m_featureList->GetHeadPosition(); pos;)
+            out.push_back(static_cast<ent_tp*>(host.store.Program()->m_featureList->GetNext(pos)));
         return out;
     }
 
@@ -235,8 +235,7 @@ TEST_F(NominalBuilderTest, CartesianArraysUnderARotatedPcsStepAlongThePcsAxes)
         SCOPED_TRACE(c.name);
         ResetProgramGlobals();
         host.measured.ClearHits();
-        delete host.store.m_program;
-        host.store.m_program = nullptr;
+        host.store.ReplaceProgram(nullptr);
         RotatedPcs();
         NominalEntry e;
         e.kind = c.kind;

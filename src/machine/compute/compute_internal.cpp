@@ -68,12 +68,12 @@ void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, 
         return;
     if (mode == FitMode::kFitted)
         record->m_stepParameter = g_constructCount;
-    if (addReferences && g_runState <= 0 && document.GetStore().m_program) {
+    if (addReferences && g_runState <= 0 && document.GetStore().Program()) {
         for (const std::uint32_t id : document.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;
             record->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(id));
-            if (ent_tp* source = document.GetStore().m_program->FindById(id))
+            if (ent_tp* source = document.GetStore().Program()->FindById(id))
                 source->AddReference();
         }
     }

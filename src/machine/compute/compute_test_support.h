@@ -127,9 +127,9 @@ protected:
     /// The last record of the program, or null.
     ent_tp* LastRecord() const
     {
-        if (!m_host.store.m_program || !m_host.store.m_program->m_featureList || m_host.store.m_program->m_featureList->IsEmpty())
+        if (!m_host.store.Program() || !m_host.store.Program()->m_featureList || m_host.store.Program()->m_featureList->IsEmpty())
             return nullptr;
-        return static_cast<ent_tp*>(m_host.store.m_program->m_featureList->GetTail());
+        return static_cast<ent_tp*>(m_host.store.Program()->m_featureList->GetTail());
     }
 
     ScriptedComputeHost m_host;

@@ -106,7 +106,7 @@ protected:
     std::vector<ent_tp*> Features() const
     {
         std::vector<ent_tp*> out;
-        const MainObject* program = m_machineHost.m_store.m_program;
+        const MainObject* program = m_machineHost.m_store.Program();
         for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
              pos;)
             out.push_back(static_cast<ent_tp*>(program->m_featureList->GetNext(pos)));

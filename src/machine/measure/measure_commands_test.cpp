@@ -57,8 +57,7 @@ protected:
         g_formatFlags.SetWord(0);
         UseTip(kTipDiameter);
         // A frame as started: no program, no measurement, nothing taught.
-        delete m_machineHost.m_store.m_program;
-        m_machineHost.m_store.m_program = nullptr;
+        m_machineHost.m_store.ReplaceProgram(nullptr);
         m_machineHost.m_store.ResetNumbering();
         m_link.Session().SetCommand(0);
         m_link.Session().Complete();
@@ -80,7 +79,7 @@ protected:
     }
     int StoredCount() const
     {
-        return m_machineHost.m_store.m_program && m_machineHost.m_store.m_program->m_featureList ? m_machineHost.m_store.m_program->m_featureList->GetCount()
+        return m_machineHost.m_store.Program() && m_machineHost.m_store.Program()->m_featureList ? m_machineHost.m_store.Program()->m_featureList->GetCount()
                                                                      : 0;
     }
     int HitCount() const { return static_cast<int>(m_link.Session().Hits().size()); }

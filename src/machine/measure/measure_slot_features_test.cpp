@@ -31,8 +31,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("slots"));
         g_optionFlags.SetWord(0);
         UseTip(kSlotTipDiameter);
-        delete m_machineHost.m_store.m_program;
-        m_machineHost.m_store.m_program = nullptr;
+        m_machineHost.m_store.ReplaceProgram(nullptr);
         m_link.Session().SetCommand(0);
         m_link.Session().Complete();
     }

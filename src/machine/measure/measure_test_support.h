@@ -17,7 +17,7 @@ protected:
     /// The last record of the host's program, or null.
     ent_tp* LastRecord() const
     {
-        const MainObject* program = m_machineHost.m_store.m_program;
+        const MainObject* program = m_machineHost.m_store.Program();
         if (!program || !program->m_featureList || program->m_featureList->IsEmpty())
             return nullptr;
         return static_cast<ent_tp*>(program->m_featureList->GetTail());

@@ -66,7 +66,7 @@ protected:
     std::vector<ent_tp*> Features() const
     {
         std::vector<ent_tp*> out;
-        const MainObject* program = m_machineHost.m_store.m_program;
+        const MainObject* program = m_machineHost.m_store.Program();
         if (!program || !program->m_featureList)
             return out;
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)

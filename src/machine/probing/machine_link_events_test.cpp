@@ -602,7 +602,7 @@ TEST_F(MachineLinkEventsTest, FinishCodeEndsTheMeasurementWithTheHitsTaken)
 TEST_F(MachineLinkEventsTest, FinishCodeOfAScanningControllerClosesItsScan)
 {
     auto stored = [this] {
-        const CObList* list = m_machineHost.m_store.m_program ? m_machineHost.m_store.m_program->m_featureList : nullptr;
+        const CObList* list = m_machineHost.m_store.Program() ? m_machineHost.m_store.Program()->m_featureList : nullptr;
         return list ? list->GetCount() : 0;
     };
     Measure(825, 0);
@@ -612,7 +612,7 @@ TEST_F(MachineLinkEventsTest, FinishCodeOfAScanningControllerClosesItsScan)
     EXPECT_EQ(stored(), 0) << "streamed points close nothing before the end";
     EXPECT_TRUE(Hit({1.2, 0, 0}, {0, 0, 0}, 99));
     ASSERT_EQ(stored(), 1);
-    const auto* scan = static_cast<const ent_tp*>(m_machineHost.m_store.m_program->m_featureList->GetTail());
+    const auto* scan = static_cast<const ent_tp*>(m_machineHost.m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(scan->m_subtype, 521);
     EXPECT_EQ(scan->m_hitCount, 3);
     EXPECT_EQ(HitCount(), 0);

@@ -238,8 +238,8 @@ void RunEngine::OnRunPartProgram()
     m_aborted = false;
     m_tipChangeWait = false;
     FeatureStore& store = m_document.GetStore();
-    const bool hasProgram = store.m_program && store.m_program->m_featureList &&
-                            !store.m_program->m_featureList->IsEmpty();
+    const bool hasProgram = store.Program() && store.Program()->m_featureList &&
+                            !store.Program()->m_featureList->IsEmpty();
     if (!hasProgram && !m_state.runList) {
         AfxMessageBox(kNoFeatures, MB_ICONEXCLAMATION);
         return;
@@ -271,7 +271,7 @@ void RunEngine::OnRunPartProgram()
 
     // The header is confirmed before the open program gives way to the run's result, so that
     // Cancel leaves the program, its results and its modified state as they were.
-    const CObList* toRun = m_state.runList ? m_state.runList : hasProgram ? store.m_program->m_featureList : nullptr;
+    const CObList* toRun = m_state.runList ? m_state.runList : hasProgram ? store.Program()->m_featureList : nullptr;
     if (toRun && !toRun->IsEmpty() && !ConfirmRunHeader()) {
         RestoreAutoDirection();
         return;

@@ -332,8 +332,7 @@ TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
     g_optionFlags.SetBit(optionbit::kFastAccessMenus);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete m_host.m_store.m_program;
-        m_host.m_store.m_program = nullptr;
+        m_host.m_store.ReplaceProgram(nullptr);
         m_host.m_store.ResetNumbering();
         m_host.m_savedAs.clear();
         m_host.m_outputs.clear();
@@ -590,7 +589,7 @@ TEST_F(RunEngineTest, LibraryBlockMarksGoIntoTheResultWithTheLibraryFlag)
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kEnded);
 
     std::vector<const ent_tp*> marks;
-    CObList* result = m_host.m_store.m_program->m_featureList;
+    CObList* result = m_host.m_store.Program()->m_featureList;
     for (POSITION pos = result->GetHeadPosition(); pos;) {
         const auto* f = dynamic_cast<const ent_tp*>(result->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && (f->m_geometry.step.subId == 502 || f->m_geometry.step.subId == 503))
@@ -676,7 +675,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         engine.OnRunPartProgram();
         EXPECT_EQ(script.Remaining(), 0u);
         EXPECT_EQ(g_runState > 0, c.runs);
-        EXPECT_EQ(host.m_store.m_program != nullptr && engine.State().runList == nullptr, !c.runs)
+        EXPECT_EQ(host.m_store.Program() != nullptr && engine.State().runList == nullptr, !c.runs)
             << "a refused run leaves the program as it was";
         if (!c.runs) {
             EXPECT_NE(host.m_statusLine.m_text.find("did not start"), std::string::npos) << host.m_statusLine.m_text;

@@ -251,12 +251,12 @@ void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std:
 void AddReportHeader(FeatureStore& store, int subId, const std::string& programTitle)
 {
     const auto id = static_cast<StepId>(subId);
-    if (!store.m_program)
+    if (!store.Program())
         return;
     std::string headerText = HeaderTextOf(id);
     if (id == S::kHeaderUnits)
         headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
-    store.m_program->AddProgramEntry(subId, headerText, programTitle);
+    store.Program()->AddProgramEntry(subId, headerText, programTitle);
 }
 
 } // namespace

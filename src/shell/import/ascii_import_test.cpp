@@ -50,7 +50,7 @@ protected:
     std::vector<const ent_tp*> Features() const
     {
         std::vector<const ent_tp*> out;
-        const MainObject* program = m_host.store.m_program;
+        const MainObject* program = m_host.store.Program();
         if (!program || !program->m_featureList)
             return out;
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
@@ -142,8 +142,8 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
         text += "POLYLINE_END\n";
         EXPECT_EQ(import.ReadPolylines(text, "POLYLINE"), 2);
         int features = 0;
-        for (POSITION pos = host.store.m_program ? host.store.m_program->m_featureList->GetHeadPosition() : nullptr; pos;)
-            if (auto* f = dynamic_cast<const ent_tp*>(host.store.m_program->m_featureList->GetNext(pos));
+        for (POSITION pos = host.store.Program() ? host.store.Program()->m_featureList->GetHeadPosition() : nullptr; pos;)
+            if (auto* f = dynamic_cast<const ent_tp*>(host.store.Program()->m_featureList->GetNext(pos));
                 f && f->m_subtype == 521) {
                 ++features;
                 EXPECT_GT(f->m_hitCount, 0);

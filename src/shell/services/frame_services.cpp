@@ -61,7 +61,7 @@ FeatureStore& CFrameProgramDocument::GetStore()
 
 MainObject* CFrameProgramDocument::GetProgram()
 {
-    return m_frame.m_store.m_program;
+    return m_frame.m_store.Program();
 }
 
 std::string CFrameProgramDocument::GetProgramPath()
@@ -87,7 +87,7 @@ std::string CFrameProgramDocument::GetProgramFileName()
 
 bool CFrameProgramDocument::IsModified()
 {
-    const MainObject* program = m_frame.m_store.m_program;
+    const MainObject* program = m_frame.m_store.Program();
     return program && program->m_modified != 0;
 }
 

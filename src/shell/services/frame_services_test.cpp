@@ -51,18 +51,18 @@ TEST_F(CFrameServicesTest, StatusLineShowsOnTheFrame)
 TEST_F(CFrameServicesTest, DocumentIsTheFramesProgram)
 {
     IProgramDocument& document = Services().document;
-    ASSERT_TRUE(m_frame->m_store.m_program);
-    EXPECT_EQ(document.GetProgram(), m_frame->m_store.m_program);
+    ASSERT_TRUE(m_frame->m_store.Program());
+    EXPECT_EQ(document.GetProgram(), m_frame->m_store.Program());
     EXPECT_EQ(&document.GetStore(), &m_frame->m_store);
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(document.GetProgramPath(), "");
     EXPECT_EQ(document.GetProgramFileName(), "");
 
-    const int before = m_frame->m_store.m_program->m_featureList->GetCount();
+    const int before = m_frame->m_store.Program()->m_featureList->GetCount();
     ent_tp* step = document.AddProgramStep(1190, 0.0, std::string());
     ASSERT_TRUE(step);
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetCount(), before + 1);
-    EXPECT_EQ(m_frame->m_store.m_program->m_featureList->GetTail(), step);
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before + 1);
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetTail(), step);
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.AddProgramStep(-5, 0.0, std::string()), nullptr) << "a code without a step";
 

@@ -44,7 +44,7 @@ GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& 
 bool GdtCommands::CanTolerance() const
 {
     FeatureStore& store = m_document.GetStore();
-    if (!store.m_program || !store.m_program->m_featureList || store.m_program->m_featureList->GetCount() == 0)
+    if (!store.Program() || !store.Program()->m_featureList || store.Program()->m_featureList->GetCount() == 0)
         return false;
     if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
         return false;
@@ -63,7 +63,7 @@ void GdtCommands::OnVordelFormTolerance()
         return;
     }
     ent_tp* previous = store.GetNthFeature(-2, true);
-    CVordelWizard wizard(m_dialogs.GetMainWindow(), m_results, feature, previous, store.m_program);
+    CVordelWizard wizard(m_dialogs.GetMainWindow(), m_results, feature, previous, store.Program());
     (void)wizard.DoModal();
 }
 

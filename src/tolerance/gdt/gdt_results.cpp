@@ -272,8 +272,8 @@ bool GdtResults::ReplayResultStep(const ent_tp& step, std::string& message)
     ent_tp* datum = nullptr;
     std::unique_ptr<ent_tp> built;
     if (r.datumId != 0) {
-        (void)FindToleranceFeature(store.m_program,
-                                   store.m_program ? store.m_program->GetNumberById(r.datumId) : -1, datum);
+        (void)FindToleranceFeature(store.Program(),
+                                   store.Program() ? store.Program()->GetNumberById(r.datumId) : -1, datum);
         if (!datum && concentricity) {
             // Never the PCS origin in its place: that would report a different characteristic.
             message = "The datum feature of this Concentricity step cannot be found; the step is skipped.";

@@ -217,11 +217,11 @@ TEST_F(GdtResultsTest, FindToleranceFeatureNeedsAMeasuredEntryOfThatNumber)
     constructed->m_creationCode = 'C';
     m_host.Add(std::move(constructed));
     ent_tp* found = nullptr;
-    EXPECT_EQ(FindToleranceFeature(m_host.store.m_program, 1, found), 1);
+    EXPECT_EQ(FindToleranceFeature(m_host.store.Program(), 1, found), 1);
     EXPECT_EQ(found, measured);
-    EXPECT_EQ(FindToleranceFeature(m_host.store.m_program, 2, found), 0xFFFF);
+    EXPECT_EQ(FindToleranceFeature(m_host.store.Program(), 2, found), 0xFFFF);
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(FindToleranceFeature(m_host.store.m_program, 42, found), 0xFFFF) << "no feature bears 42";
+    EXPECT_EQ(FindToleranceFeature(m_host.store.Program(), 42, found), 0xFFFF) << "no feature bears 42";
     EXPECT_EQ(FindToleranceFeature(nullptr, 1, found), 0xFFFF);
 }
 

@@ -48,9 +48,9 @@ public:
     [[nodiscard]] std::vector<ent_tp*> Steps() const
     {
         std::vector<ent_tp*> out;
-        if (store.m_program && store.m_program->m_featureList)
-            for (POSITION pos = store.m_program->m_featureList->GetHeadPosition(); pos;) {
-                auto* f = dynamic_cast<ent_tp*>(store.m_program->m_featureList->GetNext(pos));
+        if (store.Program() && store.Program()->m_featureList)
+            for (POSITION pos = store.Program()->m_featureList->GetHeadPosition(); pos;) {
+                auto* f = dynamic_cast<ent_tp*>(store.Program()->m_featureList->GetNext(pos));
                 if (f && f->m_kind == Kind::ProgramStep)
                     out.push_back(f);
             }

@@ -47,7 +47,7 @@ protected:
         script.OnDialog(step);
         FeatureStore& store = host.store;
         CVordelWizard wizard(nullptr, results, store.GetNthFeature(-1, true), store.GetNthFeature(-2, true),
-                             store.m_program);
+                             store.Program());
         (void)wizard.DoModal();
         m_errors = script.Errors();
     }
@@ -238,7 +238,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
 TEST_F(VordelWizardTest, PagesAreTitledByStep)
 {
     ent_tp* line = m_host.Add(Feature(Kind::Line, '2', {0, 0, 0}, {1, 0, 0}, Zigzag(0.001)));
-    CVordelWizard wizard(nullptr, m_results, line, nullptr, m_host.store.m_program);
+    CVordelWizard wizard(nullptr, m_results, line, nullptr, m_host.store.Program());
     wizard.SetCharacteristic(gdt::kAngularity);
     EXPECT_EQ(wizard.PageTitles(), (std::vector<std::string>{"Angularity -  Step 1 of 3", "Angularity -  Step 2 of 3",
                                                              "Angularity -  Step 3 of 3"}));
@@ -256,7 +256,7 @@ TEST_F(VordelWizardTest, ATypedNumberNamesAMeasuredFeatureOtherThanItself)
 {
     ent_tp* first = m_host.Add(Feature(Kind::Plane, '2', {}, {0, 0, 1}, Grid(0)));
     ent_tp* plane = m_host.Add(Feature(Kind::Plane, '2', {}, {0, 0, 1}, Grid(0)));
-    CVordelWizard wizard(nullptr, m_results, plane, first, m_host.store.m_program);
+    CVordelWizard wizard(nullptr, m_results, plane, first, m_host.store.Program());
     wizard.SetReferenceChoice(gdt::kFeatureNumberChoice);
     struct Case { const char* name; int number; const ent_tp* datum; int datumNumber; };
     const Case cases[] = {{"the previous plane", 1, first, 1}, {"itself", 2, nullptr, -1},
