@@ -21,6 +21,13 @@
 
 CGraphicsLink::CGraphicsLink(CMainFrame& frame) : host(frame), manager(host, frame.m_services->document, frame.m_services->dialogs) {}
 
+CGraphicsHost::CGraphicsHost(CMainFrame& frame) : m_frame(frame)
+{
+    // The run view only ever borrows a list: the empty one it starts with is freed here.
+    delete m_runView.m_featureList;
+    m_runView.m_featureList = nullptr;
+}
+
 CGraphicsHost::~CGraphicsHost()
 {
     // The run list belongs to the frame.

@@ -11,7 +11,7 @@ class CStatusBar;
 
 class CGraphicsHost : public IGraphicsHost {
 public:
-    explicit CGraphicsHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CGraphicsHost(CMainFrame& frame);
     ~CGraphicsHost() override;
     CGraphicsHost(const CGraphicsHost&) = delete;
     CGraphicsHost& operator=(const CGraphicsHost&) = delete;
