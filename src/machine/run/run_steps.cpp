@@ -403,8 +403,11 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
                 return;
             }
             const bool manual = !m_motion.IsDccMachine();
-            command = (entry.m_subtype == 265 || entry.m_subtype == 287 || entry.m_subtype == 297 ||
-                       (entry.m_subtype == 286 && manual)) ? 287 : 286;
+            // Every point touched by hand replays as the guided touch; a targeted one is driven on a DCC machine.
+            const auto taught = static_cast<unsigned>(entry.m_subtype);
+            const bool byHand = taught == cmd::kVectorPointKnownNormal || taught == cmd::kVectorPointPositioned ||
+                                taught == cmd::kVectorPointTargetedByHand || (taught == cmd::kVectorPointTargeted && manual);
+            command = byHand ? cmd::kVectorPointPositioned : cmd::kVectorPointTargeted;
             prompt = MeasurePrompt("", 55);
         } else if (entry.m_subtype == 211 || entry.m_subtype == 212) {
             command = static_cast<unsigned>(entry.m_subtype);
