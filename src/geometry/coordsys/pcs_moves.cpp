@@ -190,16 +190,17 @@ void PcsCommands::OnQuickPcs(unsigned id)
     m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     m_measured.SetCommand(static_cast<int>(id));
     switch (id) {
-    case 505: case 508: case 509: case 511: case 512:
+    case cmd::kQuickPcsPlane: case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3:
+    case cmd::kQuickPcsPointOrigin:
         // Measuring steps; their completion posts the macro's next step.
-        if (id == 512)
+        if (id == cmd::kQuickPcsPointOrigin)
             m_window.PostCommand(cmd::kOrigin);
         else
             m_measured.StartMeasure(id);
         break;
-    case 506: m_window.PostCommand(cmd::kOrient); break;
-    case 507: case 513: m_window.PostCommand(cmd::kOrigin); break;
-    case 510: m_window.PostCommand(cmd::kAlign); break;
+    case cmd::kQuickPcsOrient: m_window.PostCommand(cmd::kOrient); break;
+    case cmd::kQuickPcsOrigin: case cmd::kQuickPcsLast: m_window.PostCommand(cmd::kOrigin); break;
+    case cmd::kQuickPcsAlign: m_window.PostCommand(cmd::kAlign); break;
     default: break;
     }
 }
@@ -209,10 +210,10 @@ void PcsCommands::OnMacroFeatureStored(int command)
     if (g_runState != 0)
         return;
     switch (command) {
-    case 505: m_window.PostCommand(506); break;
-    case 508: m_window.PostCommand(509); break;
-    case 509: m_window.PostCommand(510); break;
-    case 511: m_window.PostCommand(512); break;
+    case cmd::kQuickPcsPlane: m_window.PostCommand(cmd::kQuickPcsOrient); break;
+    case cmd::kQuickPcsPoint1: m_window.PostCommand(cmd::kQuickPcsPoint2); break;
+    case cmd::kQuickPcsPoint2: m_window.PostCommand(cmd::kQuickPcsAlign); break;
+    case cmd::kQuickPcsPoint3: m_window.PostCommand(cmd::kQuickPcsPointOrigin); break;
     default: break;
     }
 }

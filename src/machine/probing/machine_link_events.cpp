@@ -71,8 +71,9 @@ bool InRange(int value, int low, int high)
 bool TeachesNothing(int command)
 {
     switch (command) {
-    case cmd::kRadialContourScan: case 115: case cmd::kVectorPointIjkApproximation: case cmd::kVectorPointSearch:
-    case 571: case cmd::kCaptureAlongNormal: case 585: case cmd::kRecoverRefSphere:
+    case cmd::kRadialContourScan: case cmd::kTeachExcludeBoundary: case cmd::kVectorPointIjkApproximation:
+    case cmd::kVectorPointSearch: case cmd::kLineScanningByHand: case cmd::kCaptureAlongNormal:
+    case cmd::kRadialSurfaceScan: case cmd::kRecoverRefSphere:
         return true;
     default:
         return InRange(command, 10015, 10018);
@@ -371,7 +372,7 @@ bool MachineLink::DispatchHit(const double point[3])
             Measure().CompleteOvalSlot();
         return true;
     case cmd::kLineScanning:
-    case 571:
+    case cmd::kLineScanningByHand:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             Status().SetStatusText(LoadResString(713));
@@ -390,7 +391,7 @@ bool MachineLink::DispatchHit(const double point[3])
         VecCopy(Session().HitCount() == 1 ? m_refPoint1 : m_refPoint2, point, 3);
         return true;
     case 578:
-    case 585:
+    case cmd::kRadialSurfaceScan:
     case kReferenceSphereRecovery:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
