@@ -7,6 +7,7 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/attribute_ids.h"
@@ -168,7 +169,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
     }
     const IwVector3d shift = pcs.ToMachineVector(t);
     m_store.m_offset = m_store.m_offset + shift;
-    m_document.RefreshGraphics();
+    m_window.RefreshGraphics();
     IwAxis2Placement placement;
     (void)placement.SetCanonical(shift * -1.0, {1, 0, 0}, {0, 1, 0});
     (void)m_store.Transform(placement);
@@ -202,7 +203,7 @@ void CadCommands::FinishAlignment(bool repeat, unsigned attributeId, std::uint32
     }
     if (store.AddFeature(record)) {
         m_host.CopyRunFeatureSettings(record);
-        m_document.ShowFeatureResult(record);
+        m_window.ShowFeatureResult(record);
     }
     m_document.SaveRecoveryCopy();
 }

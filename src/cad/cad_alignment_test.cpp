@@ -130,7 +130,8 @@ protected:
     std::string m_folder;
     CScriptedDriver m_driver;
     ScriptedCadHost m_host;
-    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.run, m_host.measured, testsupport::MakeTempDir("cadalignbackup")};
+    CadCommands m_commands{m_host, m_host.document, m_host.window, m_host.dialogs, m_host.run, m_host.measured,
+                           testsupport::MakeTempDir("cadalignbackup")};
     IwVector3d m_axes[3];
     IwVector3d m_origin;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ICadHost;
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -25,7 +26,8 @@ class CadCommands : public ICommandArea {
 public:
     /// backupFolder: where the model's backup goes (empty: the program's data folder). The
     /// host and the services outlive the commands.
-    CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
+    CadCommands(ICadHost& host, IProgramDocument& document, IMainWindowService& window, IOperatorDialogs& dialogs,
+                IRunProgress& run,
                 IMeasuredCommand& measured, std::string backupFolder = {});
     ~CadCommands() override;
     CadCommands(const CadCommands&) = delete;
@@ -111,6 +113,7 @@ private:
 
     ICadHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     IMeasuredCommand& m_measured;

@@ -84,7 +84,8 @@ protected:
     std::string m_folder;
     CScriptedDriver m_driver;
     ScriptedCadHost m_host;
-    CadCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.run, m_host.measured, testsupport::MakeTempDir("cadbackup")};
+    CadCommands m_commands{m_host, m_host.document, m_host.window, m_host.dialogs, m_host.run, m_host.measured,
+                           testsupport::MakeTempDir("cadbackup")};
 };
 
 IwVector3d Low(const IwBrep* model)

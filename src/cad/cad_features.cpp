@@ -5,6 +5,7 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -222,10 +223,10 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         if (store.AddFeature(feature)) {
             if (running)
                 m_host.CopyRunFeatureSettings(feature);
-            m_document.ShowFeatureResult(feature);
+            m_window.ShowFeatureResult(feature);
         }
     }
     m_measured.SetCommand(0);
-    m_document.RefreshGraphics();
+    m_window.RefreshGraphics();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "cad/cad_alignment.h"
 #include "cad/cad_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "kernel/iges_io.h"
@@ -67,9 +68,10 @@ std::string Resolved(const std::string& path)
 
 } // namespace
 
-CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run,
+CadCommands::CadCommands(ICadHost& host, IProgramDocument& document, IMainWindowService& window,
+                         IOperatorDialogs& dialogs, IRunProgress& run,
                          IMeasuredCommand& measured, std::string backupFolder)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run), m_measured(measured),
+    : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run), m_measured(measured),
       m_store(std::move(backupFolder))
 {
 }
@@ -185,7 +187,7 @@ void CadCommands::OnImportIges()
     // The step keeps the unit the operator chose for a file whose own unit is unknown,
     // so that a run reads it the same way.
     if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), m_unitChoice, path))
-        m_document.ShowFeatureResult(step);
+        m_window.ShowFeatureResult(step);
     m_document.SaveRecoveryCopy();
     m_host.CadModelChanged(true);
 }
@@ -345,7 +347,7 @@ long CadCommands::OnTransformCadModel(unsigned id, bool recording)
     m_host.CadModelChanged(false);
     if (recording) {
         if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(id), 0.0, ""))
-            m_document.ShowFeatureResult(step);
+            m_window.ShowFeatureResult(step);
         m_document.SaveRecoveryCopy();
     }
     return status;

@@ -3,6 +3,7 @@
 #include "cad/cad_commands.h"
 
 #include "cad/cad_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -34,7 +35,7 @@ StepReplay CadCommands::ReplayStep(ent_tp& entry)
         auto* copy = new ent_tp(entry);
         copy->m_featureNumber = store.TakeNextFeatureNumber();
         if (store.AddFeature(copy))
-            m_document.ShowFeatureResult(copy);
+            m_window.ShowFeatureResult(copy);
         return StepReplay::kDone;
     }
     if (entry.m_kind != Kind::ProgramStep)
@@ -47,13 +48,13 @@ StepReplay CadCommands::ReplayStep(ent_tp& entry)
         }
         // The step's text: a replacement the operator agreed to store is already in it.
         if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), 0.0, StepTextOf(entry)))
-            m_document.ShowFeatureResult(step);
+            m_window.ShowFeatureResult(step);
         return StepReplay::kDone;
     }
     if (subId < ToInt(StepId::kCadMirrorFirst) || subId > ToInt(StepId::kCadMirrorLast))
         return StepReplay::kNotBuilt;
     (void)OnTransformCadModel(static_cast<unsigned>(subId), false);
     if (ent_tp* step = m_document.AddProgramStep(subId, 0.0, std::string()))
-        m_document.ShowFeatureResult(step);
+        m_window.ShowFeatureResult(step);
     return StepReplay::kDone;
 }

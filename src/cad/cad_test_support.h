@@ -57,6 +57,7 @@ public:
     };
     FeatureStore store;
     testsupport::FakeProgramDocument document{store};
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeRunProgress run;
     testsupport::FakeMeasuredCommand measured;

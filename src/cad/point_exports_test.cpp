@@ -119,7 +119,8 @@ TEST(PointExportsTest, IgesExportKeepsTheOldFileAndFollowsNoPlantedLink)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, host.document, host.dialogs, host.run, host.measured, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.window, host.dialogs, host.run, host.measured,
+                         testsupport::MakeTempDir("exportbackup"));
     const std::string folder = testsupport::MakeTempDir("export-safe");
     ent_tp* cloud = AddFeature(host.store, Kind::PointCloud, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     const std::string target = folder + "/features.igs";
@@ -154,7 +155,8 @@ TEST(PointExportsTest, ExportWritersReportFailureAndRoundTripThroughIges)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, host.document, host.dialogs, host.run, host.measured, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.window, host.dialogs, host.run, host.measured,
+                         testsupport::MakeTempDir("exportbackup"));
     const std::string folder = testsupport::MakeTempDir("export");
     FeatureStore& store = host.store;
     ent_tp* point = AddFeature(store, Kind::Point, {});
@@ -218,7 +220,8 @@ TEST(IgesExportTest, PlanesAndCirclesReadBackThroughTheKernelInTheExportPcs)
 {
     CScriptedDriver driver;
     ScriptedCadHost host;
-    CadCommands commands(host, host.document, host.dialogs, host.run, host.measured, testsupport::MakeTempDir("exportbackup"));
+    CadCommands commands(host, host.document, host.window, host.dialogs, host.run, host.measured,
+                         testsupport::MakeTempDir("exportbackup"));
     FeatureStore& store = host.store;
     const double point[3] = {1, 2, 3}, up[3] = {0, 0, 1}, centre[3] = {5, 5, 1};
     double location[3] = {};

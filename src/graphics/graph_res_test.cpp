@@ -23,9 +23,9 @@ TEST(CGraphResTest, OpensOnThePresetOfTheChordFactor)
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
         ScriptedGraphicsHost host;
-        testsupport::FakeProgramDocument document;
+        testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
-        GraphicsManager graphics(host, document, dialogs);
+        GraphicsManager graphics(host, window, dialogs);
         graphics.SetChordFactor(c.factor);
         std::array<int, 3> shown{};
         script.OnDialog(CGraphRes::IDD, [&](CDialogScript& d) {
@@ -44,9 +44,9 @@ TEST(CGraphResTest, AChoiceAppliesAndCloses)
 {
     CScriptedDriver script;
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics(host, document, dialogs);
+    GraphicsManager graphics(host, window, dialogs);
     script.OnDialog(CGraphRes::IDD, [](CDialogScript& d) { d.Click(CGraphRes::kLow); });
     CGraphRes dialog(graphics);
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -59,9 +59,9 @@ TEST(CGraphicLayerTest, ShowAppliesTheSelectedViewAndAddNewStoresTheCurrentOne)
     CScriptedDriver script;
     ScriptedGraphicsHost host;
     host.Add(Kind::Point);
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics(host, document, dialogs);
+    GraphicsManager graphics(host, window, dialogs);
     GraphicViewState stored;
     stored.angles[0] = 270;
     ASSERT_EQ(AddStoredView(*host.program, stored), 1);

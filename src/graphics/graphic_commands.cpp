@@ -6,8 +6,8 @@
 #include "graphics/graphic_layer.h"
 #include "graphics/data_attrib_viewer.h"
 #include "graphics/graphics_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
-#include "model/services/program_document.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -149,7 +149,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
     case cmd::kViewFeatureSelection:
     case cmd::kCadOrient:
     case cmd::kCadAlign:
-    case cmd::kCadOrigin: m_document.SendCommand(command); break;
+    case cmd::kCadOrigin: m_window.SendCommand(command); break;
     case cmd::kSetCrossHatch: {
         double value = m_crossHatch;
         if (m_dialogs.AskValue(0, m_crossHatch, 16, 0, 937, 624, value))
@@ -258,7 +258,7 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
     case Ending::Refresh: RefreshGraphics(); break;
     case Ending::RebuildCad: RebuildCad(); break;
     case Ending::MainView:
-        m_document.SendCommand(command);
+        m_window.SendCommand(command);
         RefreshGraphics();
         break;
     case Ending::None: break;

@@ -111,9 +111,9 @@ protected:
     std::string m_path;
     CadMesh m_mesh;
     ModelHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
 };
 
 } // namespace

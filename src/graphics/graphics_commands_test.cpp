@@ -24,9 +24,9 @@ protected:
         graphics.RefreshGraphics();
     }
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
 };
 
 TEST_F(GraphicsCommandsTest, ResolutionCommands)
@@ -199,7 +199,8 @@ TEST_F(GraphicsCommandsTest, ContextMenuCommandsForTheFrameGoThere)
     graphics.ExecuteCommand(cmd::kViewFeatureSelection);
     graphics.ExecuteCommand(cmd::kCadAlign);
     graphics.ExecuteCommand(cmd::kViewIsometric);
-    EXPECT_EQ(document.m_sentCommands, (std::vector<unsigned>{cmd::kViewFeatureSelection, cmd::kCadAlign, cmd::kViewIsometric}));
+    EXPECT_EQ(window.m_sentCommands,
+              (std::vector<unsigned>{cmd::kViewFeatureSelection, cmd::kCadAlign, cmd::kViewIsometric}));
 }
 
 TEST_F(GraphicsCommandsTest, ZoomCommandsScaleTheHalfSize)

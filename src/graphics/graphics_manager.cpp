@@ -103,8 +103,8 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
 
 } // namespace
 
-GraphicsManager::GraphicsManager(IGraphicsHost& host, IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_host(host), m_document(document), m_dialogs(dialogs)
+GraphicsManager::GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs)
+    : m_host(host), m_window(window), m_dialogs(dialogs)
 {
 }
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 class IGraphicsHost;
+class IMainWindowService;
 class IOperatorDialogs;
-class IProgramDocument;
 class ent_tp;
 
 /// Mouse and key flags of a mouse message, as the window layer passes them.
@@ -41,7 +41,7 @@ class GraphicsManager : public ICommandArea {
 public:
     /// The dialogs service parents the area's dialogs and asks for values; the document
     /// takes the commands the area hands to the main window. Both outlive the manager.
-    GraphicsManager(IGraphicsHost& host, IProgramDocument& document, IOperatorDialogs& dialogs);
+    GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs);
     ~GraphicsManager() override;
     GraphicsManager(const GraphicsManager&) = delete;
     GraphicsManager& operator=(const GraphicsManager&) = delete;
@@ -217,7 +217,7 @@ private:
     void SetSolidColors();
 
     IGraphicsHost& m_host;
-    IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     COffscreenGl m_gl;
     bool m_created = false;

@@ -101,9 +101,9 @@ protected:
     }
 
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
 };
 
 TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)
@@ -240,9 +240,9 @@ TEST_F(GraphicsRenderTest, FilteredKindAndRemovedFeatureLoseTheirLists)
 TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
 {
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
     // A scan along the top face of the example block, far from the origin.
     ent_tp& scan = host.Add(Kind::Line);
     scan.m_subtype = 521;
@@ -324,9 +324,9 @@ TEST_F(GraphicsRenderTest, ProbeAsksForARedrawOnlyWhenItMovesOnScreen)
 TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
 {
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
     graphics.OnCreate();
     graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ResetGraphics();

@@ -59,9 +59,9 @@ protected:
     }
 
     ScriptedGraphicsHost host;
-    testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    GraphicsManager graphics{host, window, dialogs};
     ent_tp* scan = nullptr;
 };
 

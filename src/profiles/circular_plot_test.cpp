@@ -210,6 +210,7 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     g_displayPrecision = 4;
     FeatureStore store;
     FakeProgramDocument document(store);
+    testsupport::FakeMainWindowService window;
     ent_tp* circle = MakeCircle(store);
     // A known nominal centre lets the plot show the nominal position.
     (void)SetTolerance(circle, 'X', 0.0, 0.01, -0.01);
@@ -240,7 +241,7 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeRunProgress run;
     run.running = true;
-    ProfileCommands commands(host, document, status, dialogs, run);
+    ProfileCommands commands(host, document, window, status, dialogs, run);
     setenv("HOME", MakeTempDir("circle-run").c_str(), 1);
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
     EXPECT_TRUE(host.m_messages.empty());
@@ -275,8 +276,9 @@ TEST(CircularProfileTest, SuperElevationStartsAtItsChoiceAndStepsByTens)
         SCOPED_TRACE(c.name);
         FeatureStore store;
         FakeProgramDocument document(store);
+        testsupport::FakeMainWindowService window;
         ent_tp* circle = MakeCircle(store, false);
-        CCircularProfileDialog dialog(document, circle, nullptr);
+        CCircularProfileDialog dialog(document, window, circle, nullptr);
         if (c.runStep) {
             dialog.m_runStep = true;
             dialog.m_options.superElevation = c.stepValue;
@@ -328,8 +330,9 @@ TEST(CircularProfileTest, SuperElevationTypedAsNoNumberIsNoValue)
         SCOPED_TRACE(c.name);
         FeatureStore store;
         FakeProgramDocument document(store);
+        testsupport::FakeMainWindowService window;
         ent_tp* circle = MakeCircle(store, false);
-        CCircularProfileDialog dialog(document, circle, nullptr);
+        CCircularProfileDialog dialog(document, window, circle, nullptr);
         const int before = store.Program() && store.Program()->m_featureList ? store.Program()->m_featureList->GetCount() : 0;
         double value = -1;
         CScriptedDriver script;

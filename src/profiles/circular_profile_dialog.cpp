@@ -4,6 +4,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
@@ -141,8 +142,9 @@ BEGIN_MESSAGE_MAP(CCircularProfileDialog, CDialogDefault)
     ON_NOTIFY(UDN_DELTAPOS, CCircularProfileDialog::kSpin, OnSpinDelta)
 END_MESSAGE_MAP()
 
-CCircularProfileDialog::CCircularProfileDialog(IProgramDocument& document, ent_tp* feature, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_feature(feature), m_document(document)
+CCircularProfileDialog::CCircularProfileDialog(IProgramDocument& document, IMainWindowService& window,
+                                               ent_tp* feature, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_feature(feature), m_document(document), m_window(window)
 {
     m_options = ReadCircularSettings();
 }
@@ -394,7 +396,7 @@ void CCircularProfileDialog::OnAttachStep()
     step->AssignId();
     step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step))
-        m_document.ShowFeatureResult(stored);
+        m_window.ShowFeatureResult(stored);
     Redraw();
     m_document.SaveRecoveryCopy();
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class IMainWindowService;
 class IProgramDocument;
 class IReportDevice;
 class ent_tp;
@@ -31,7 +32,7 @@ public:
     static constexpr UINT kRMax = 2584, kRBar = 2585, kRMin = 2586, kOot = 2587;
     static constexpr UINT kTableFirst = 2600; ///< 4 rows of label + 6 values: 2600 + 7 r + c
 
-    CCircularProfileDialog(IProgramDocument& document, ent_tp* feature, CWnd* parent);
+    CCircularProfileDialog(IProgramDocument& document, IMainWindowService& window, ent_tp* feature, CWnd* parent);
     ~CCircularProfileDialog() override;
 
     BOOL OnInitDialog() override;
@@ -71,4 +72,5 @@ private:
     void DrawArea(UINT id, bool legend);
 
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
 };

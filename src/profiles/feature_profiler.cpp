@@ -10,6 +10,7 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
+#include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -144,9 +145,10 @@ BEGIN_MESSAGE_MAP(CFeatureProfiler, CDialogDefault)
 END_MESSAGE_MAP()
 
 CFeatureProfiler::CFeatureProfiler(IProfileHost& host, const IMeasuredCommand* measured, IProgramDocument& document,
-                                   IStatusLine& status, IRunProgress& run, ent_tp* feature, CWnd* parent)
+                                   IMainWindowService& window, IStatusLine& status, IRunProgress& run,
+                                   ent_tp* feature, CWnd* parent)
     : CDialogDefault(IDD, parent), m_boundFeature(feature), m_bound(feature != nullptr), m_host(host),
-      m_measured(measured), m_document(document), m_status(status), m_run(run)
+      m_measured(measured), m_document(document), m_window(window), m_status(status), m_run(run)
 {
     // Other parts read the plane code of the feature on show.
     if (feature)
@@ -763,7 +765,7 @@ void CFeatureProfiler::OnAttachPrintStep()
     step->AssignId();
     step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step)) {
-        m_document.ShowFeatureResult(stored);
+        m_window.ShowFeatureResult(stored);
         m_boundFeature->AddReference();
     }
     UpdateProfile(true);

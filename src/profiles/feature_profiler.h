@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class IMainWindowService;
 class IMeasuredCommand;
 class IProfileHost;
 class IProgramDocument;
@@ -56,7 +57,8 @@ public:
     /// Bound viewer when feature is not null, else the live viewer, which shows the hits of
     /// the command being measured (none without `measured`).
     CFeatureProfiler(IProfileHost& host, const IMeasuredCommand* measured, IProgramDocument& document,
-                     IStatusLine& status, IRunProgress& run, ent_tp* feature, CWnd* parent);
+                     IMainWindowService& window, IStatusLine& status, IRunProgress& run, ent_tp* feature,
+                     CWnd* parent);
     ~CFeatureProfiler() override;
 
     /// Creates the window modeless; hidden.
@@ -157,6 +159,7 @@ private:
     IProfileHost& m_host;
     const IMeasuredCommand* m_measured;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IStatusLine& m_status;
     IRunProgress& m_run;
     std::string m_rowLabel[6];

@@ -156,6 +156,7 @@ struct ProfilerTest : ::testing::Test {
     }
     FeatureStore store;
     FakeProgramDocument document{store};
+    testsupport::FakeMainWindowService window;
     ScriptedProfileHost host;
     testsupport::FakeStatusLine status;
     testsupport::FakeRunProgress run;
@@ -167,7 +168,7 @@ struct ProfilerTest : ::testing::Test {
 
 TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -188,7 +189,7 @@ TEST_F(ProfilerTest, BoundPlaneShowsPlanarProfile)
 TEST_F(ProfilerTest, LiveViewerDropsThePlaneFrameWhenThePlaneTestFails)
 {
     host.Measuring(static_cast<int>(cmd::kMeasurePlane), kPlaneHits);
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_TRUE(viewer.m_planar);
     EXPECT_EQ(viewer.RowLabel(0), "Flatness");
@@ -215,7 +216,7 @@ TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.Measuring(c.command, {kPlaneHits.begin(), kPlaneHits.begin() + static_cast<std::ptrdiff_t>(c.hits)});
-        CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
+        CFeatureProfiler viewer(host, host.Session(), document, window, status, run, nullptr, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         EXPECT_EQ(viewer.m_planar, c.planar);
         for (int row = 0; row < 6; ++row)
@@ -228,7 +229,7 @@ TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
 
 TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, nullptr, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, nullptr, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     EXPECT_EQ(viewer.RowLabel(4), "Points in Profile");
     EXPECT_EQ(viewer.RowValue(4), "0");
@@ -237,7 +238,7 @@ TEST_F(ProfilerTest, LiveViewerWithoutHitsIsEmpty)
 
 TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_unitFactor = 25.4;
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
@@ -249,7 +250,7 @@ TEST_F(ProfilerTest, UpperLimitSetsTheLowerOne)
 TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 {
     CScriptedDriver script;
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
     struct Case {
@@ -277,7 +278,7 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
 
 TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.m_upperLimit = viewer.m_lowerLimit = 0.0;
     viewer.m_showTails = true;
@@ -295,7 +296,7 @@ TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
 
 TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
     viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
@@ -325,7 +326,7 @@ TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)
 // whole label lay outside the plot.
 TEST_F(ProfilerTest, TheVerticalAxisLabelStandsInsideThePlot)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CRecordingDC dc(100, CSize(800, 800));
     DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
@@ -341,7 +342,7 @@ TEST_F(ProfilerTest, TheVerticalAxisLabelStandsInsideThePlot)
 
 TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     const PlotPoint& p = viewer.m_data.points[1];
     // The pixel where the point lands at 96 dpi, 4 pixels in from the bottom left.
@@ -368,7 +369,7 @@ TEST_F(ProfilerTest, PickInvertsTheScreenMappingAndShowsTheCallOut)
 // button takes it away.
 TEST_F(ProfilerTest, PressingOnAPointShowsItsCallOutUntilTheButtonComesUp)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     viewer.ShowWindow(SW_SHOW);
     CWnd* area = viewer.GetDlgItem(CFeatureProfiler::kPlotArea);
@@ -419,7 +420,7 @@ TEST_F(ProfilerTest, TheViewerOpensWhereTheLastOneStood)
 {
     SetProfileFolder(MakeTempDir("profiler-placement"));
     ResetProfileCache();
-    ProfileCommands commands(host, document, status, dialogs, run);
+    ProfileCommands commands(host, document, window, status, dialogs, run);
     auto open = [&] {
         CRect rect;
         EXPECT_TRUE(commands.OpenProfile(*plane));
@@ -456,7 +457,7 @@ TEST_F(ProfilerTest, TheViewerOpensWhereTheLastOneStood)
 
 TEST_F(ProfilerTest, LegendListsSixEntries)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     CRecordingDC dc(100, CSize(400, 400));
     DrawProfileLegend(dc, viewer.MakeView(), 200, 130);
     EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"Highest Point", "Lowest Point", "In Profile - Low",
@@ -471,7 +472,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
     const Case cases[] = {{"1-Up", 0, 1}, {"2-Up", 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+        CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         viewer.m_layout = c.layout;
         viewer.m_upperView = 1;
@@ -497,7 +498,7 @@ TEST_F(ProfilerTest, PrintsOneAndTwoUpPagesToPdf)
 
 TEST_F(ProfilerTest, FailedPrintStartRestoresTheViewAndSaysSo)
 {
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     RefusingDevice device;
     EXPECT_FALSE(viewer.PrintTo(device));
@@ -539,7 +540,7 @@ TEST(PrintStepTest, SettingsRoundTripThroughTheRecord)
 
 TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
 {
-    ProfileCommands commands(host, document, status, dialogs, run);
+    ProfileCommands commands(host, document, window, status, dialogs, run);
     ASSERT_TRUE(commands.OpenProfile(*plane));
     CFeatureProfiler* viewer = commands.GetViewer();
     ASSERT_NE(viewer, nullptr);
@@ -567,7 +568,7 @@ TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
     step.m_kind = Kind::PlanarProfileStep;
     step.m_referenceNumber = 9999;
     step.m_featureNumber = 5;
-    ProfileCommands commands(host, document, status, dialogs, run);
+    ProfileCommands commands(host, document, window, status, dialogs, run);
     run.running = true;
     EXPECT_EQ(commands.ReplayStep(step), StepReplay::kDone);
     ASSERT_EQ(host.m_messages.size(), 1u);
@@ -640,7 +641,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     ResetProfileCache();
     FrameSpan before, after;
     {
-        CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+        CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         RecordingDevice first;
         ASSERT_TRUE(viewer.PrintTo(first));
@@ -671,7 +672,7 @@ TEST_F(ProfilerTest, PageSetupMarginsShrinkThePrintedViewAndAreKept)
     EXPECT_EQ(after.width, 650);
     EXPECT_EQ(after.corner.x - before.corner.x, 50);
     // A new viewer prints with the margins the last one kept.
-    CFeatureProfiler reopened(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler reopened(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(reopened.CreateWindowed(nullptr));
     EXPECT_EQ(reopened.m_margins[2], 1000.0);
     RecordingDevice third;
@@ -692,7 +693,7 @@ TEST_F(ProfilerTest, ProfileEvaluatorFromTheMenuDrivesTheView)
         int clears = 0;
     } display;
     host.m_whiskers = &display;
-    CFeatureProfiler viewer(host, host.Session(), document, status, run, plane, nullptr);
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
     ASSERT_TRUE(viewer.CreateWindowed(nullptr));
     CScriptedDriver script;
     script.OnDialog(CWhiskerPlot::IDD, [](CDialogScript& d) {

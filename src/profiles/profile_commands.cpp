@@ -5,6 +5,7 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -25,9 +26,9 @@
 #include "profiles/profile_host.h"
 #include "profiles/profile_print.h"
 
-ProfileCommands::ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
-                                 IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_host(host), m_document(document), m_status(status), m_dialogs(dialogs), m_run(run)
+ProfileCommands::ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IMainWindowService& window,
+                                 IStatusLine& status, IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_host(host), m_document(document), m_window(window), m_status(status), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -85,7 +86,7 @@ CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
     IMeasuringSession* session = m_host.Session();
-    auto viewer = std::make_unique<CFeatureProfiler>(m_host, session, m_document, m_status, m_run, feature,
+    auto viewer = std::make_unique<CFeatureProfiler>(m_host, session, m_document, m_window, m_status, m_run, feature,
                                                      m_dialogs.GetMainWindow());
     if (!feature && session) {
         session->Subscribe(*viewer);
@@ -183,7 +184,7 @@ void ProfileCommands::ShowCircularProfile(int number)
     if (!program || !program->m_featureList)
         return;
     CloseProfiler();
-    CCircularProfileDialog dialog(m_document, program->FindByNumber(number), m_dialogs.GetMainWindow());
+    CCircularProfileDialog dialog(m_document, m_window, program->FindByNumber(number), m_dialogs.GetMainWindow());
     dialog.DoModal();
 }
 
@@ -191,7 +192,7 @@ StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
 {
     ent_tp* feature = ReferencedFeature(m_document.GetProgram(), step);
     m_status.SetStatusText("Preparing to Print Circle Profile");
-    CCircularProfileDialog dialog(m_document, feature, m_dialogs.GetMainWindow());
+    CCircularProfileDialog dialog(m_document, m_window, feature, m_dialogs.GetMainWindow());
     dialog.m_options = ReadCircularStep(step);
     dialog.m_runStep = true;
     if (!dialog.Analyze()) {

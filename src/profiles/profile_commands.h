@@ -6,8 +6,9 @@
 #include "platform/ui/command_area.h"
 
 class CFeatureProfiler;
-class IProfileCommandsHost;
+class IMainWindowService;
 class IOperatorDialogs;
+class IProfileCommandsHost;
 class IProgramDocument;
 class IRunProgress;
 class IStatusLine;
@@ -15,7 +16,8 @@ class ent_tp;
 
 class ProfileCommands : public ICommandArea {
 public:
-    ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IStatusLine& status,
+    ProfileCommands(IProfileCommandsHost& host, IProgramDocument& document, IMainWindowService& window,
+                    IStatusLine& status,
                     IOperatorDialogs& dialogs, IRunProgress& run);
     ~ProfileCommands() override;
 
@@ -52,6 +54,7 @@ private:
 
     IProfileCommandsHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IStatusLine& m_status;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;

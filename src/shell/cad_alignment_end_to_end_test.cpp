@@ -94,8 +94,8 @@ protected:
     }
 
     ScriptedCadHost m_cadHost;
-    CadCommands m_cad{m_cadHost, m_cadHost.document, m_cadHost.dialogs, m_cadHost.run, m_cadHost.measured,
-                   testsupport::MakeTempDir("cad-321-backup")};
+    CadCommands m_cad{m_cadHost, m_cadHost.document, m_cadHost.window, m_cadHost.dialogs, m_cadHost.run,
+                      m_cadHost.measured, testsupport::MakeTempDir("cad-321-backup")};
 };
 
 } // namespace

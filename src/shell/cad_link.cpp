@@ -101,7 +101,8 @@ void CCadHost::ShowOfflineMode()
 }
 
 CCadLink::CCadLink(CMainFrame& frame)
-    : host(frame), commands(host, frame.m_services->document, frame.m_services->dialogs, frame.m_services->run,
-               frame.m_machine->Session())
+    : host(frame),
+      commands(host, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
+               frame.m_services->run, frame.m_machine->Session())
 {
 }

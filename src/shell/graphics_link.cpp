@@ -19,7 +19,10 @@
 
 #include <algorithm>
 
-CGraphicsLink::CGraphicsLink(CMainFrame& frame) : host(frame), manager(host, frame.m_services->document, frame.m_services->dialogs) {}
+CGraphicsLink::CGraphicsLink(CMainFrame& frame)
+    : host(frame), manager(host, frame.m_services->window, frame.m_services->dialogs)
+{
+}
 
 CGraphicsHost::CGraphicsHost(CMainFrame& frame) : m_frame(frame)
 {

@@ -10,7 +10,9 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 
-CProfileLink::CProfileLink(CMainFrame& frame) : host(frame), commands(host, frame.m_services->document, frame.m_services->status, frame.m_services->dialogs, frame.m_services->run)
+CProfileLink::CProfileLink(CMainFrame& frame)
+    : host(frame), commands(host, frame.m_services->document, frame.m_services->window, frame.m_services->status,
+                            frame.m_services->dialogs, frame.m_services->run)
 {
 }
 

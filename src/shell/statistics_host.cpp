@@ -4,6 +4,6 @@
 #include "shell/services/frame_services.h"
 
 CStatisticsLink::CStatisticsLink(CMainFrame& frame)
-    : output(frame.m_services->document, frame.m_services->dialogs, frame.m_services->run)
+    : output(frame.m_services->document, frame.m_services->window, frame.m_services->dialogs, frame.m_services->run)
 {
 }

@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -56,8 +57,9 @@ std::string WithFolderMade(std::string path)
 
 } // namespace
 
-StatisticsOutput::StatisticsOutput(IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_document(document), m_dialogs(dialogs), m_run(run)
+StatisticsOutput::StatisticsOutput(IProgramDocument& document, IMainWindowService& window, IOperatorDialogs& dialogs,
+                                   IRunProgress& run)
+    : m_document(document), m_window(window), m_dialogs(dialogs), m_run(run)
 {
 }
 
@@ -200,7 +202,7 @@ StepReplay StatisticsOutput::ReplayStep(ent_tp& step)
     // The step goes into the result program, so that the program saved after the run keeps it.
     FeatureStore& store = m_document.GetStore();
     if (ent_tp* copy = store.AddFeature(new ent_tp(step)))
-        m_document.ShowFeatureResult(copy);
+        m_window.ShowFeatureResult(copy);
     return StepReplay::kDone;
 }
 
@@ -226,5 +228,5 @@ void StatisticsOutput::OnRealTimeSpcSetup(unsigned id)
     viewer.DoModal();
     m_dialogs.CloseGenMsgBox();
     if (id == cmd::kRealTimeSpcStart)
-        m_document.PostCommand(cmd::kFileNew);
+        m_window.PostCommand(cmd::kFileNew);
 }

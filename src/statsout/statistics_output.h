@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IRunProgress;
@@ -18,7 +19,8 @@ class ent_tp;
 class StatisticsOutput : public ICommandArea {
 public:
     /// All outlive the output.
-    StatisticsOutput(IProgramDocument& document, IOperatorDialogs& dialogs, IRunProgress& run);
+    StatisticsOutput(IProgramDocument& document, IMainWindowService& window, IOperatorDialogs& dialogs,
+                     IRunProgress& run);
 
     // Commands: 840 Export ASCII SPC Data, 829 Setup Gage R&R, 794 and 1002 the viewer.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -64,6 +66,7 @@ private:
     [[nodiscard]] std::string ProgramTitle();
 
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
     std::string m_lastMessage;

@@ -77,9 +77,10 @@ protected:
 
     std::string m_dir;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeRunProgress m_run;
-    StatisticsOutput m_output{m_document, m_dialogs, m_run};
+    StatisticsOutput m_output{m_document, m_window, m_dialogs, m_run};
     ent_tp* m_hole = nullptr;
 };
 
@@ -131,7 +132,7 @@ TEST_F(StatisticsOutputTest, RunEndingWithVqTagsAndCollectionOffSaysWhereToSwitc
             db.AddHeader(h);
             ASSERT_TRUE(db.Save(path).ok());
         }
-        StatisticsOutput output{m_document, m_dialogs, m_run};
+        StatisticsOutput output{m_document, m_window, m_dialogs, m_run};
         CScriptedDriver script;
         if (c.told)
             script.AnswerMessageBox(IDOK);
@@ -278,8 +279,8 @@ TEST_F(StatisticsOutputTest, SpcOutputStepWritesItsFileAndGoesIntoTheResult)
     EXPECT_EQ(m_output.ReplayStep(step), StepReplay::kDone);
     EXPECT_TRUE(fs::exists(m_dir + "/spc/CELL4.SPC"));
     EXPECT_EQ(m_document.GetProgram()->m_featureList->GetCount(), before + 1);
-    ASSERT_EQ(m_document.m_shown.size(), 1u);
-    EXPECT_EQ(m_document.m_shown[0]->m_geometry.step.subId, 909);
+    ASSERT_EQ(m_window.m_shown.size(), 1u);
+    EXPECT_EQ(m_window.m_shown[0]->m_geometry.step.subId, 909);
 }
 
 TEST_F(StatisticsOutputTest, SpcOutputStepNamingAnotherFolderIsRefused)

@@ -16,6 +16,7 @@
 #include "tolerance/position_page.h"
 #include "tolerance/tolerance_dialogs.h"
 #include "tolerance/tolerance_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "tolerance/tolerance_page_choice.h"
@@ -74,7 +75,7 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
         if (!feature->m_attributes)
             feature->m_attributes = new CDataArray;
         if (feature->m_attributes->EditProfileBand(feature->m_formatFlags.IsBitSet(formatbit::kMetric)))
-            m_document.RedrawGraphics();
+            m_window.RedrawGraphics();
         return feature;
     }
     ToleranceSheetContext context;
@@ -109,8 +110,8 @@ bool ToleranceCommands::AddShownStep(int stepId, double value)
     ent_tp* step = m_document.AddProgramStep(stepId, value, std::string());
     if (!step)
         return false;
-    m_document.ShowFeatureResult(step);
-    m_document.RedrawMainWindow();
+    m_window.ShowFeatureResult(step);
+    m_window.RedrawMainWindow();
     return true;
 }
 
@@ -264,7 +265,7 @@ void ToleranceCommands::OnProfileToleranceAllPolylines()
     MainObject* program = m_document.GetProgram();
     if (!program || !ApplyProfileDisplaySettings(*program))
         return;
-    m_document.RedrawGraphics();
-    m_document.RebuildResultList(true);
+    m_window.RedrawGraphics();
+    m_window.RebuildResultList(true);
     m_document.SaveRecoveryCopy();
 }

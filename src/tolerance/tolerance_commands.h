@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class IMainWindowService;
 class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
@@ -16,9 +17,10 @@ class ent_tp;
 class ToleranceCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
-    ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
+    ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IMainWindowService& window,
+                      IOperatorDialogs& dialogs,
                       IMeasuredCommand& measured)
-        : m_host(host), m_document(document), m_dialogs(dialogs), m_measured(measured)
+        : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured)
     {
     }
 
@@ -58,6 +60,7 @@ private:
 
     IToleranceHost& m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
 };

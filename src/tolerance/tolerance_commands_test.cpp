@@ -57,6 +57,7 @@ public:
     int refreshes = 0;
     std::map<unsigned, bool> checks;
     testsupport::FakeProgramDocument document;
+    testsupport::FakeMainWindowService window;
     testsupport::FakeMeasuredCommand measured;
     testsupport::FakeOperatorDialogs dialogs;
 
@@ -103,7 +104,7 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedToleranceHost m_host;
-    ToleranceCommands m_commands{m_host, m_host.document, m_host.dialogs, m_host.measured};
+    ToleranceCommands m_commands{m_host, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
     ent_tp m_circle;
 };
 

@@ -36,8 +36,9 @@ bool ToleratedKind(const ent_tp& f)
 
 } // namespace
 
-GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_document(document), m_dialogs(dialogs), m_results(host, status, document, dialogs)
+GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                         IOperatorDialogs& dialogs)
+    : m_document(document), m_dialogs(dialogs), m_results(host, status, document, window, dialogs)
 {
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 class IGdtHost;
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
@@ -16,7 +17,8 @@ class ent_tp;
 
 class GdtCommands : public ICommandArea {
 public:
-    GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
+    GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                IOperatorDialogs& dialogs);
 
     /// The wizard on the last measurable feature, or message 1242 when nothing fits.
     void OnVordelFormTolerance();

@@ -11,6 +11,7 @@
 #include "tolerance/copy_tolerances.h"
 #include "tolerance/gdt/form_evaluation.h"
 #include "tolerance/gdt/gdt_host.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -120,7 +121,7 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         // A replayed result carries the limits of the program record it stands for.
         if (g_runState != 0 && g_runFeature)
             CopyTolerances(record, g_runFeature);
-        m_document.ShowFeatureResult(record);
+        m_window.ShowFeatureResult(record);
         m_document.SaveRecoveryCopy();
     }
     m_host.ClearCurrentCommand();

@@ -7,6 +7,7 @@
 #include <string>
 
 class IGdtHost;
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IStatusLine;
@@ -27,8 +28,9 @@ int FindToleranceFeature(const MainObject* program, int number, ent_tp*& out);
 class GdtResults {
 public:
     /// The host and the services outlive the results.
-    GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs)
+    GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+               IOperatorDialogs& dialogs)
+        : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs)
     {
     }
 
@@ -63,5 +65,6 @@ private:
     IGdtHost& m_host;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
 };

@@ -66,7 +66,7 @@ protected:
         g_pcsTable[2] = view_tp();
     }
     ScriptedGdtHost m_host;
-    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.dialogs};
+    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs};
 };
 
 } // namespace
@@ -81,7 +81,7 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
     EXPECT_EQ(std::string(record->m_geometry.step.text).rfind("Flatness=", 0), 0u);
     EXPECT_DOUBLE_EQ(record->m_location[0], 0.002);
     EXPECT_EQ(m_host.dialogs.m_toleranceSheets, std::vector<ent_tp*>{record});
-    EXPECT_EQ(m_host.document.m_shown, std::vector<ent_tp*>{record});
+    EXPECT_EQ(m_host.window.m_shown, std::vector<ent_tp*>{record});
     EXPECT_EQ(m_host.document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.status.m_history, std::vector<std::string>{std::string()});
 
@@ -238,7 +238,7 @@ TEST_F(GdtResultsTest, ReplayEvaluatesTheFeatureMeasuredAgain)
     g_runState = 1;
     g_runFeature = stored;
     ent_tp* again = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.02, 0, 1}));
-    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.dialogs);
+    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs);
     ASSERT_TRUE(commands.ReplayResultStep(*stored));
     ent_tp* replayed = m_host.Steps().back();
     ASSERT_NE(replayed, stored);
@@ -267,7 +267,7 @@ TEST_F(GdtResultsTest, ReplayFindsADatumByIdAndRebuildsAPcsDatum)
     ent_tp* perpendicular = m_results.CreatePerpendicularityResult(*plane, yz.get(), 0.0);
     ASSERT_TRUE(parallel && perpendicular);
 
-    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.dialogs);
+    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs);
     g_runState = 1;
     g_runFeature = parallel;
     m_host.Add(Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1}, Grid(16, 0.004)));

@@ -60,6 +60,7 @@ public:
     FeatureStore store;
     testsupport::FakeStatusLine status;
     testsupport::FakeProgramDocument document{store};
+    testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     std::vector<std::string> notices;
     int commandsCleared = 0;
