@@ -11,6 +11,7 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -85,7 +86,7 @@ bool ScanCommands::OnCommand(unsigned id)
     case cmd::kSelectScanMethod: OnSelectScanningMethod(); break;
     case cmd::kPerformSelectedScan:
         if (const unsigned command = SelectedScanCommand())
-            m_ctx.document.PostCommand(command);
+            m_ctx.window.PostCommand(command);
         break;
     case cmd::kSp600TwoDScan: OnSp600TwoDScan(); break;
     case cmd::kSp600ThreeDScan: OnSp600ThreeDScan(); break;

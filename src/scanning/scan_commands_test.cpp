@@ -70,9 +70,10 @@ protected:
     testsupport::FakeMotionService m_motion;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeRunProgress m_run;
-    ScanContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_dialogs, m_run};
+    ScanContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs, m_run};
     ScanCommands m_area{m_ctx};
 };
 
@@ -111,7 +112,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
         // A key or a posted command while refused does nothing.
         if (!c.enabled && c.id == 568) {
             EXPECT_TRUE(m_area.OnCommand(c.id));
-            EXPECT_TRUE(m_document.m_postedCommands.empty());
+            EXPECT_TRUE(m_window.m_postedCommands.empty());
         }
     }
     g_runState = 0;
@@ -136,10 +137,10 @@ TEST_F(ScanCommandsTest, PerformSelectedScanPostsARealScanCommand)
         if (c.stored)
             WriteProfileInt("SYSTEM SETTINGS", "Last Scan Method", c.stored);
         m_motion.dccMachine = c.dcc;
-        m_document.m_postedCommands.clear();
+        m_window.m_postedCommands.clear();
         EXPECT_TRUE(m_area.OnCommand(568));
-        ASSERT_EQ(m_document.m_postedCommands.size(), 1u);
-        EXPECT_EQ(m_document.m_postedCommands[0], c.posted);
+        ASSERT_EQ(m_window.m_postedCommands.size(), 1u);
+        EXPECT_EQ(m_window.m_postedCommands[0], c.posted);
     }
 }
 

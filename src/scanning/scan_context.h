@@ -5,6 +5,7 @@
 #include "model/vec3.h"
 
 class CPmacArray;
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -26,6 +27,7 @@ struct ScanContext {
     IMotionService& motion;
     IStatusLine& status;
     IProgramDocument& document;
+    IMainWindowService& window;
     IOperatorDialogs& dialogs;
     IRunProgress& run;
 };

@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "model/command_ids.h"
 #include "model/measure_globals.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "platform/number_text.h"
@@ -176,6 +177,6 @@ void C2PtScan::OnClosed()
 {
     TakeControls();
     WriteProfileInt("Scan", "2 Pt Scan Dir", m_directionIndex);
-    m_ctx.document.PostCommand(cmd::kStopAutoRun);
+    m_ctx.window.PostCommand(cmd::kStopAutoRun);
     CScanSubClass::OnClosed();
 }

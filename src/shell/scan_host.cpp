@@ -20,7 +20,8 @@ double CScanHost::Now()
 CScanLink::CScanLink(CMainFrame& frame)
     : frame(frame),
       commands(ScanContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
-                           frame.m_services->document, frame.m_services->dialogs, frame.m_services->run})
+                           frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
+                           frame.m_services->run})
 {
     frame.m_machine->AttachScanEvents(commands);
     InstallProfileBandEditor(&frame.m_services->document);
