@@ -141,9 +141,7 @@ public:
     IWhiskerDisplay* WhiskerDisplay() override { return nullptr; }
     IMeasuringSession* Session() override { return nullptr; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
-    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
     bool AskFeatureNumber(int, int&) override { return false; }
-    std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
 
@@ -243,8 +241,9 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     run.running = true;
     ProfileCommands commands(host, document, window, status, dialogs, run);
     setenv("HOME", MakeTempDir("circle-run").c_str(), 1);
+    CScriptedDriver script;
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
-    EXPECT_TRUE(host.m_messages.empty());
+    EXPECT_TRUE(script.MessageBoxes().empty());
     ASSERT_NE(status.m_text.find(".pdf"), std::string::npos) << status.m_text;
     const std::string pdf = status.m_text.substr(status.m_text.find('/'), status.m_text.rfind(".pdf") + 4 -
                                                                               status.m_text.find('/'));
@@ -253,7 +252,9 @@ TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
     // A step whose feature is gone is skipped with a message.
     loaded.m_referenceNumber = 4242;
     EXPECT_EQ(commands.ReplayStep(loaded), StepReplay::kDone);
-    EXPECT_EQ(host.m_messages.size(), 1u);
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_NE(script.LastMessage().find("is skipped"), std::string::npos) << script.LastMessage();
+    EXPECT_EQ(script.MessageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST(CircularProfileTest, SuperElevationStartsAtItsChoiceAndStepsByTens)

@@ -49,7 +49,6 @@ public:
     IWhiskerDisplay* WhiskerDisplay() override { return m_whiskers; }
     IMeasuringSession* Session() override { return &m_session; }
     CProfiler*& ProfilerSlot() override { return m_slot; }
-    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
     bool AskFeatureNumber(int, int& number) override
     {
         number = m_featureNumber;
@@ -67,7 +66,6 @@ public:
         m_session.SetCommand(command);
     }
     MeasuringSession m_session;
-    std::vector<std::string> m_messages;
     CProfiler* m_slot = nullptr;
 };
 
@@ -570,11 +568,15 @@ TEST_F(ProfilerTest, StepOfAGoneFeatureIsSkippedWithAMessage)
     step.m_featureNumber = 5;
     ProfileCommands commands(host, document, window, status, dialogs, run);
     run.running = true;
+    CScriptedDriver script;
     EXPECT_EQ(commands.ReplayStep(step), StepReplay::kDone);
-    ASSERT_EQ(host.m_messages.size(), 1u);
-    EXPECT_NE(host.m_messages[0].find("skipped"), std::string::npos);
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_NE(script.LastMessage().find("skipped"), std::string::npos);
+    EXPECT_EQ(script.MessageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(host.m_slot, nullptr);
     EXPECT_FALSE(commands.OpenProfile(step));
+    ASSERT_EQ(script.MessageBoxes().size(), 2u);
+    EXPECT_NE(script.LastMessage().find("no longer in the program"), std::string::npos);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "model/unit_scale.h"
 #include "model/services/run_progress.h"
 #include "platform/text.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "profiles/circular_profile_dialog.h"
 #include "profiles/feature_profiler.h"
@@ -70,6 +71,12 @@ bool ProfileCommands::CloseProfiler()
 
 namespace {
 
+// The operator reads why a profile was not shown or printed; the run goes on after OK.
+void ShowWarning(const std::string& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 // The feature a profile step names by its unique id; a step that names none (id 0) or a
 // record that is no feature has nothing to show.
 ent_tp* ReferencedFeature(MainObject* program, const ent_tp& step)
@@ -94,7 +101,7 @@ CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
         viewer->m_onDestroy = [session, raw = viewer.get()] { session->Unsubscribe(*raw); };
     }
     if (!viewer->CreateWindowed(m_dialogs.GetMainWindow())) {
-        m_host.ShowMessage("The Feature Profile window could not be opened.");
+        ShowWarning("The Feature Profile window could not be opened.");
         return nullptr;
     }
     CFeatureProfiler* raw = viewer.release();
@@ -119,7 +126,7 @@ bool ProfileCommands::OpenProfile(ent_tp& record)
     if (step) {
         feature = ReferencedFeature(m_document.GetProgram(), record);
         if (!feature) {
-            m_host.ShowMessage(Format("The feature that print-profile step %d shows is no longer in the program.",
+            ShowWarning(Format("The feature that print-profile step %d shows is no longer in the program.",
                                       record.m_featureNumber));
             return false;
         }
@@ -148,7 +155,7 @@ StepReplay ProfileCommands::ReplayStep(ent_tp& step)
         // Nothing to print: the operator hears why and the run goes on.
         m_status.SetStatusText(Format("Print-profile step %d skipped: its feature is no longer in the program.",
                                     step.m_featureNumber));
-        m_host.ShowMessage(Format("Feature %d prints the profile of a feature that is no longer in the program; "
+        ShowWarning(Format("Feature %d prints the profile of a feature that is no longer in the program; "
                                   "the step is skipped.",
                                   step.m_featureNumber));
         return StepReplay::kDone;
@@ -169,7 +176,7 @@ void ProfileCommands::OnCircularProfile()
     MainObject* program = m_document.GetProgram();
     const int last = m_document.GetStore().LastFeatureNumber();
     if (!program || last < 1) {
-        m_host.ShowMessage("Warning! There are no features compatible with your request!");
+        ShowWarning("Warning! There are no features compatible with your request!");
         return;
     }
     int number = last;
@@ -196,7 +203,7 @@ StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
     dialog.m_options = ReadCircularStep(step);
     dialog.m_runStep = true;
     if (!dialog.Analyze()) {
-        m_host.ShowMessage(Format("Feature %d prints the circular profile of a feature that is not a measured circle "
+        ShowWarning(Format("Feature %d prints the circular profile of a feature that is not a measured circle "
                                   "in the program; the step is skipped.",
                                   step.m_featureNumber));
         return StepReplay::kDone;
@@ -219,7 +226,7 @@ StepReplay ProfileCommands::ReplayCircularStep(ent_tp& step)
         device = std::make_unique<ReportPrinterDevice>(where, 1);
     }
     if (!dialog.PrintTo(*device)) {
-        m_host.ShowMessage("The circular profile was not printed.\n" + dialog.m_lastError);
+        ShowWarning("The circular profile was not printed.\n" + dialog.m_lastError);
         return StepReplay::kDone;
     }
     m_status.SetStatusText("Circle profile printed to " + where + ".");

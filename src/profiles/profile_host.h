@@ -31,8 +31,6 @@ public:
     [[nodiscard]] virtual IMeasuringSession* Session() = 0;
     /// The main window's viewer: at most one; the frame may delete it.
     [[nodiscard]] virtual CProfiler*& ProfilerSlot() = 0;
-    /// Shows a message to the operator.
-    virtual void ShowMessage(const std::string& text) = 0;
     /// Asks for a feature number, 1 to last, the last preselected; false when cancelled.
     [[nodiscard]] virtual bool AskFeatureNumber(int last, int& number) = 0;
 };

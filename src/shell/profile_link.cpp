@@ -4,7 +4,6 @@
 #include "machine/machine_link.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
-#include "platform/ui/message_box.h"
 #include "graphics/graphics_manager.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
@@ -50,11 +49,6 @@ IMeasuringSession* CProfileFrameHost::Session()
 CProfiler*& CProfileFrameHost::ProfilerSlot()
 {
     return m_frame.m_profiler;
-}
-
-void CProfileFrameHost::ShowMessage(const std::string& text)
-{
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CProfileFrameHost::AskFeatureNumber(int last, int& number)

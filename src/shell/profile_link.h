@@ -25,7 +25,6 @@ public:
     void FocusMainWindow() override;
     IMeasuringSession* Session() override;
     CProfiler*& ProfilerSlot() override;
-    void ShowMessage(const std::string& text) override;
     bool AskFeatureNumber(int last, int& number) override;
     IWhiskerDisplay* WhiskerDisplay() override { return &m_whiskers; }
 
