@@ -32,7 +32,7 @@ CReportLink::CReportLink(CMainFrame& owner)
       commands(std::make_unique<CReportHost>(owner), owner.m_services->status, owner.m_services->document,
                owner.m_services->window, owner.m_services->dialogs, owner.m_services->run),
       controls(std::make_unique<CReportControlHost>(owner, commands), owner.m_services->document,
-               owner.m_services->window, owner.m_services->dialogs, owner.m_services->run)
+               owner.m_services->window, owner.m_services->dialogs, owner.m_services->run, owner.m_machine->Session())
 {
     Links().push_back(this);
 }
@@ -131,16 +131,6 @@ void CReportControlHost::ZoomToFit()
 void CReportControlHost::PrintFullReport()
 {
     m_report.PrintReport(kFullReport);
-}
-
-ent_tp* CReportControlHost::AddProgramStep(int code)
-{
-    if (!m_frame.m_resultsView)
-        return nullptr;
-    m_frame.m_machine->Session().SetCommand(code);
-    ent_tp* step = m_frame.m_resultsView->AddProgramStep(code, 1.0, std::string());
-    m_frame.m_resultsView->ShowFeatureResult(step);
-    return step;
 }
 
 void CReportControlHost::RestoreDialogPlacement(CWnd& dialog, const char* entry)

@@ -32,7 +32,6 @@ public:
     void ClearOutOfToleranceSet() override;
     void ZoomToFit() override;
     void PrintFullReport() override;
-    ent_tp* AddProgramStep(int code) override;
     void RestoreDialogPlacement(CWnd& dialog, const char* entry) override;
     void SaveDialogPlacement(const CWnd& dialog, const char* entry) override;
 

@@ -48,7 +48,8 @@ protected:
         m_host = host.get();
         m_document.m_path = m_folder + "/PART7.PDX";
         m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run);
+        m_commands =
+            std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run, m_measured);
         g_optionFlags.SetBit(optionbit::kStatistics, true); // the warning of it off has its own test
     }
     void TearDown() override
@@ -99,6 +100,7 @@ protected:
     testsupport::FakeOperatorDialogs m_dialogs;
     reporttest::ScriptedControlHost* m_host = nullptr;
     testsupport::FakeRunProgress m_run;
+    testsupport::FakeMeasuredCommand m_measured;
     std::unique_ptr<ReportControlCommands> m_commands;
 };
 

@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/services/main_window_service.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/option_bits.h"
@@ -19,6 +20,7 @@
 #include "results/report_controls/report_filter.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,8 +44,10 @@ std::vector<std::uint32_t> TagWords(const MainObject& program)
 } // namespace
 
 ReportControlCommands::ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                                             IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_host(std::move(host)), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run)
+                                             IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run,
+                                             IMeasuredCommand& measured)
+    : m_host(std::move(host)), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run),
+      m_measured(measured)
 {
 }
 
@@ -52,6 +56,12 @@ ReportControlCommands::~ReportControlCommands() = default;
 bool ReportControlCommands::IsEditingLocked() const
 {
     return m_run.IsRunning() || g_optionFlags.IsBitSet(optionbit::kEditLock);
+}
+
+void ReportControlCommands::AddStep(int code)
+{
+    m_measured.SetCommand(code);
+    m_window.ShowFeatureResult(m_document.AddProgramStep(code, 1.0, std::string()));
 }
 
 bool ReportControlCommands::HasFeatures() const
@@ -153,7 +163,7 @@ void ReportControlCommands::OnReportControlCenter()
         // A run asks nothing: the full report.
         g_printOutOfTolOnly = false;
         g_printTaggedOnly = false;
-        m_host->AddProgramStep(static_cast<int>(ReportStepCode(false, false, false)));
+        AddStep(static_cast<int>(ReportStepCode(false, false, false)));
         m_document.SaveRecoveryCopy();
         return;
     }
@@ -164,7 +174,7 @@ void ReportControlCommands::OnReportControlCenter()
         // Attaching a step changes the program: not under the edit lock.
         if (IsEditingLocked())
             return;
-        m_host->AddProgramStep(static_cast<int>(ReportStepCode(dialog.m_tags != 0, dialog.m_outOfTolerance != 0,
+        AddStep(static_cast<int>(ReportStepCode(dialog.m_tags != 0, dialog.m_outOfTolerance != 0,
                                                                dialog.m_spcTags != 0)));
     }
     m_document.SaveRecoveryCopy();
@@ -174,7 +184,7 @@ void ReportControlCommands::OnInsertStep(unsigned id)
 {
     if (!m_document.GetProgram() || IsEditingLocked())
         return;
-    m_host->AddProgramStep(static_cast<int>(id));
+    AddStep(static_cast<int>(id));
     m_document.SaveRecoveryCopy();
 }
 

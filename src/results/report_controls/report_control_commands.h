@@ -10,6 +10,7 @@
 #include <memory>
 
 class IMainWindowService;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 class IReportControlHost;
@@ -19,7 +20,8 @@ class ent_tp;
 class ReportControlCommands : public ICommandArea {
 public:
     ReportControlCommands(std::unique_ptr<IReportControlHost> host, IProgramDocument& document,
-                          IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run);
+                          IMainWindowService& window, IOperatorDialogs& dialogs, IRunProgress& run,
+                          IMeasuredCommand& measured);
     ~ReportControlCommands() override;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -49,10 +51,14 @@ private:
     /// The feature the command is for: the list's context feature, else the highest.
     [[nodiscard]] int TargetNumber() const;
     [[nodiscard]] bool HasFeatures() const;
+    /// Adds the step of the command code (value 1, no text), shows it in the results list
+    /// and makes the code the command being measured.
+    void AddStep(int code);
 
     std::unique_ptr<IReportControlHost> m_host;
     IProgramDocument& m_document;
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
+    IMeasuredCommand& m_measured; ///< a step added becomes its command
 };

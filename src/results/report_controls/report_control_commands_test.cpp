@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 using resulttest::MakeFeature;
@@ -43,7 +46,8 @@ protected:
         auto host = std::make_unique<ScriptedControlHost>();
         m_host = host.get();
         m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
-        m_commands = std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run);
+        m_commands =
+            std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run, m_measured);
         g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
     }
     void TearDown() override
@@ -70,7 +74,17 @@ protected:
     testsupport::FakeOperatorDialogs m_dialogs;
     ScriptedControlHost* m_host = nullptr;
     testsupport::FakeRunProgress m_run;
+    testsupport::FakeMeasuredCommand m_measured;
     std::unique_ptr<ReportControlCommands> m_commands;
+
+    /// The codes of the program steps asked of the document, in order.
+    [[nodiscard]] std::vector<int> StepCodes() const
+    {
+        std::vector<int> codes;
+        for (const auto& step : m_document.m_steps)
+            codes.push_back(step.code);
+        return codes;
+    }
 };
 
 TEST_F(ReportControlCommandsTest, ChangingCommandsAreRefusedUnderTheEditLockAndInARun)
@@ -110,7 +124,7 @@ TEST_F(ReportControlCommandsTest, ChangingCommandsAreRefusedUnderTheEditLockAndI
             for (unsigned id : {cmd::kApplyReportOffset, cmd::kFeatureLabel, cmd::kConciseReport})
                 EXPECT_TRUE(m_commands->OnCommand(id));
             EXPECT_TRUE(script.Errors().empty());
-            EXPECT_TRUE(m_host->steps.empty());
+            EXPECT_TRUE(m_document.m_steps.empty());
         }
     }
     bool enabled = true;
@@ -296,7 +310,7 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(m_host->prints, 1);
     EXPECT_EQ(m_host->ootClears, 1);
-    EXPECT_EQ(m_host->steps, std::vector<int>{199});
+    EXPECT_EQ(StepCodes(), std::vector<int>{199});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_GE(static_cast<int>(m_window.m_rebuilds.size()), 3); // each box, and the print
     EXPECT_TRUE(g_printOutOfTolOnly && g_printTaggedOnly);
@@ -309,13 +323,13 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     });
     m_commands->OnCommand(cmd::kReportControlCenter);
     EXPECT_FALSE(g_printOutOfTolOnly || g_printTaggedOnly || g_printSpcTaggedOnly);
-    EXPECT_EQ(m_host->steps.size(), 1u);
+    EXPECT_EQ(m_document.m_steps.size(), 1u);
 
     // During a run no dialog: a full-report step; the SPC switch stays.
     g_printTaggedOnly = g_printSpcTaggedOnly = true;
     m_run.running = true;
     m_commands->OnReportControlCenter();
-    EXPECT_EQ(m_host->steps.back(), 1423);
+    EXPECT_EQ(StepCodes().back(), 1423);
     EXPECT_FALSE(g_printTaggedOnly);
     EXPECT_TRUE(g_printSpcTaggedOnly);
     EXPECT_TRUE(script.Errors().empty());
@@ -324,9 +338,24 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
 TEST_F(ReportControlCommandsTest, InsertedStepsAreShownAndSaved)
 {
     Add(MakeFeature(Kind::Circle, 1, '2'));
-    for (unsigned id : {cmd::kConciseReport, cmd::kInsertSaveStepAlt, cmd::kInsertSaveStep})
+    // Each step is stored with the value 1 and no text, becomes the command being measured
+    // and shows its result line.
+    std::vector<std::unique_ptr<ent_tp>> made;
+    m_document.m_makeStep = [&](int, double, const std::string&) {
+        made.push_back(std::make_unique<ent_tp>());
+        return made.back().get();
+    };
+    for (unsigned id : {cmd::kConciseReport, cmd::kInsertSaveStepAlt, cmd::kInsertSaveStep}) {
         EXPECT_TRUE(m_commands->OnCommand(id));
-    EXPECT_EQ(m_host->steps, (std::vector<int>{642, 1422, 135}));
+        EXPECT_EQ(m_measured.command, static_cast<std::int32_t>(id));
+    }
+    EXPECT_EQ(StepCodes(), (std::vector<int>{642, 1422, 135}));
+    for (const auto& step : m_document.m_steps) {
+        EXPECT_EQ(step.value, 1.0);
+        EXPECT_TRUE(step.text.empty());
+    }
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(m_window.m_shown, (std::vector<ent_tp*>{made[0].get(), made[1].get(), made[2].get()}));
     EXPECT_EQ(m_document.m_recoveryCopies, 3);
 }
 

@@ -24,9 +24,6 @@ public:
     virtual void ZoomToFit() = 0;
     /// File > Print: the full report with the switches in force.
     virtual void PrintFullReport() = 0;
-    /// Adds the step of the command code (value 1, no text), shows it in the list and
-    /// makes the code the current command; null when the code makes no step.
-    virtual ent_tp* AddProgramStep(int code) = 0;
     /// Moves the dialog to where the profile entry of section "Settings" keeps it; nothing
     /// when the entry holds no placement.
     virtual void RestoreDialogPlacement(CWnd& dialog, const char* entry)

@@ -13,7 +13,6 @@ struct ScriptedControlHost : IReportControlHost {
     int selected = 0;
     int zooms = 0, prints = 0, ootClears = 0;
     int top = 0;
-    std::vector<int> steps;
     int GetHighestFeatureNumber() override { return highest; }
     int GetSelectedFeatureNumber() override { return selected; }
     int GetResultTopIndex() override { return top; }
@@ -21,11 +20,6 @@ struct ScriptedControlHost : IReportControlHost {
     void ClearOutOfToleranceSet() override { ++ootClears; }
     void ZoomToFit() override { ++zooms; }
     void PrintFullReport() override { ++prints; }
-    ent_tp* AddProgramStep(int code) override
-    {
-        steps.push_back(code);
-        return nullptr;
-    }
 };
 
 } // namespace reporttest
