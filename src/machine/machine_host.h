@@ -1,11 +1,10 @@
 // What the machine area asks of the program around it: the computations, the run, the
-// controller, the read-outs and the main window's clock. The program, the status line and
+// probe head, the read-outs and the main window's clock. The program, the status line and
 // the main window come through the shared services. The shell implements it over the main
 // frame; tests script one.
 #pragma once
 #include <cstdint>
 
-class CJostrel;
 class CObList;
 class CPivorel;
 class FeatureComputations;
@@ -29,8 +28,6 @@ public:
     virtual void ToggleSingleStep() = 0;
 
     // The machine.
-    /// The controller control; null before the window exists.
-    [[nodiscard]] virtual CJostrel* GetController() = 0;
     /// The probe-head control; null before the window exists.
     [[nodiscard]] virtual CPivorel* GetHead() = 0;
 

@@ -3,9 +3,10 @@
 #include "machine/controller/dcc_error_dlg.h"
 #include "platform/soft_assert.h"
 
-MachineLink::MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run, IStatusLine& status,
-                         IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_host(std::move(host)), m_run(run), m_status(status), m_document(document), m_dialogs(dialogs)
+MachineLink::MachineLink(std::unique_ptr<IMachineHost> host, MachineMotion::ControllerSource controller,
+                         IRunProgress& run, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_run(run), m_status(status), m_document(document), m_dialogs(dialogs),
+      m_motion(*this, std::move(controller))
 {
 }
 

@@ -41,9 +41,10 @@ private:
 
 class MachineLink {
 public:
-    /// The link owns its host; the run and the shared services outlive it.
-    MachineLink(std::unique_ptr<IMachineHost> host, IRunProgress& run, IStatusLine& status, IProgramDocument& document,
-                IOperatorDialogs& dialogs);
+    /// The link owns its host; the run and the shared services outlive it. The motion
+    /// service reads the controller from the source.
+    MachineLink(std::unique_ptr<IMachineHost> host, MachineMotion::ControllerSource controller, IRunProgress& run,
+                IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
     ~MachineLink();
     MachineLink(const MachineLink&) = delete;
     MachineLink& operator=(const MachineLink&) = delete;
@@ -59,7 +60,7 @@ public:
     /// The measuring session the controller's hits go to.
     [[nodiscard]] IMeasuringSession& Session() { return m_session; }
     [[nodiscard]] const IMeasuringSession& Session() const { return m_session; }
-    /// The motion service over the host's controller and head.
+    /// The motion service over the controller and the host's head.
     [[nodiscard]] IMotionService& Motion() { return m_motion; }
     /// The stylus-change rack's move sequences behind the motion service.
     [[nodiscard]] CScr200Moves& Rack() { return m_motion.Rack(); }
@@ -257,7 +258,7 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     LinkSession m_session{*this};
-    MachineMotion m_motion{*this};
+    MachineMotion m_motion;
     MeasureCommands* m_measure = nullptr;
 
     bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops

@@ -10,15 +10,21 @@
 #include "platform/ui/win_constants.h"
 
 #include <algorithm>
+#include <utility>
 
-MachineMotion::MachineMotion(MachineLink& link)
-    : m_link(link), m_rack([&link] { return link.Host().GetController(); })
+MachineMotion::MachineMotion(MachineLink& link, ControllerSource controller)
+    : m_link(link), m_controller(std::move(controller)), m_rack([this] { return GetController(); })
 {
+}
+
+CJostrel* MachineMotion::GetController() const
+{
+    return m_controller ? m_controller() : nullptr;
 }
 
 CJostrel* MachineMotion::GetController()
 {
-    return m_link.Host().GetController();
+    return std::as_const(*this).GetController();
 }
 
 bool MachineMotion::GetReverseHitVector()
@@ -33,14 +39,14 @@ void MachineMotion::SetReverseHitVector(bool reverse)
 
 bool MachineMotion::CanDrive()
 {
-    return IsDccMachine() && m_link.Host().GetController();
+    return IsDccMachine() && GetController();
 }
 
 bool MachineMotion::BeginProgramMotion()
 {
     if (!CanDrive())
         return false;
-    CJostrel& control = *m_link.Host().GetController();
+    CJostrel& control = *GetController();
     if (!control.AreMotorsOn())
         AfxShowMessage(nullptr, "Please turn on motors! (Press MOT.ON)", "DCC Warning", MB_ICONINFORMATION);
     if (!control.IsHomed())
@@ -52,12 +58,12 @@ bool MachineMotion::BeginProgramMotion()
 void MachineMotion::EndProgramMotion()
 {
     if (CanDrive())
-        m_link.Host().GetController()->LeaveProgramMotion();
+        GetController()->LeaveProgramMotion();
 }
 
 void MachineMotion::MoveBlended(const double point[3])
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->MoveToBlended(point[0], point[1], point[2], 0.0);
 }
 
@@ -65,7 +71,7 @@ bool MachineMotion::RunProbingMoves(const std::vector<ProbeMove>& moves)
 {
     if (!CanDrive())
         return false;
-    CJostrel& control = *m_link.Host().GetController();
+    CJostrel& control = *GetController();
     control.ModeDCC();
     // Each point from above its approach, so that no move crosses the sphere.
     constexpr double kClearance = 2.0;
@@ -81,13 +87,13 @@ bool MachineMotion::RunProbingMoves(const std::vector<ProbeMove>& moves)
 
 int MachineMotion::GetMotionMode()
 {
-    const CJostrel* control = m_link.Host().GetController();
+    const CJostrel* control = GetController();
     return control ? control->GetMode() : 0;
 }
 
 void MachineMotion::SetMotionMode(int mode)
 {
-    CJostrel* control = m_link.Host().GetController();
+    CJostrel* control = GetController();
     if (!control)
         return;
     if (mode == 1)
@@ -160,78 +166,78 @@ bool MachineMotion::CheckReady()
 {
     if (!IsDccMachine())
         return true;
-    return AskDccReady(m_link.Host().GetController());
+    return AskDccReady(GetController());
 }
 
 void MachineMotion::MoveBlendedTagged(const double point[3], double tag)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->MoveToBlended(point[0], point[1], point[2], tag);
 }
 
 void MachineMotion::ProbeAt(const double target[3], double tag)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->ProbeAt(target[0], target[1], target[2], tag);
 }
 
 void MachineMotion::MoveTo(const double point[3], double tag)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->MoveTo(point[0], point[1], point[2], tag);
 }
 
 void MachineMotion::RotateTo(double angle)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->RotateTo(angle);
 }
 
 void MachineMotion::SetTraverseSpeed(double speed)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->SetTraverseSpeed(speed);
 }
 
 bool MachineMotion::AreMotorsOn()
 {
-    const CJostrel* control = m_link.Host().GetController();
+    const CJostrel* control = GetController();
     return control && control->AreMotorsOn();
 }
 
 void MachineMotion::SetProbeSpeed(double speed)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->SetProbeSpeed(speed);
 }
 
 void MachineMotion::SetPointCount(int points)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->SetPointCount(static_cast<short>(std::clamp(points, 0, 32767)));
 }
 
 void MachineMotion::SendScanPosition(const double mm[3], double tag)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->MoveToBlended(mm[0], mm[1], mm[2], tag);
 }
 
 void MachineMotion::SendScanCode(short code)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->SendScanCode(code);
 }
 
 void MachineMotion::SendProbeDiameter(double millimetres)
 {
-    if (CJostrel* control = m_link.Host().GetController())
+    if (CJostrel* control = GetController())
         control->RotateTo(millimetres);
 }
 
 int MachineMotion::GetInterfaceType()
 {
-    const CJostrel* control = m_link.Host().GetController();
+    const CJostrel* control = GetController();
     return control ? control->GetInterfaceType() : 0;
 }
 

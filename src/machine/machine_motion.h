@@ -1,16 +1,23 @@
-// The motion service over the machine link: the controller and the head its host holds.
+// The motion service over the machine link: the controller its creator hands it (through a
+// source, since the controller comes and goes with the main window) and the head its host holds.
 #pragma once
 #include "machine/motion_service.h"
 #include "machine/rack/scr200_moves.h"
+
+#include <functional>
 
 class MachineLink;
 
 class MachineMotion final : public IMotionService {
 public:
+    /// The controller in use now; null while there is none.
+    using ControllerSource = std::function<CJostrel*()>;
+
     /// The link must outlive the service.
-    explicit MachineMotion(MachineLink& link);
+    MachineMotion(MachineLink& link, ControllerSource controller);
 
     [[nodiscard]] CJostrel* GetController() override;
+    [[nodiscard]] CJostrel* GetController() const;
     [[nodiscard]] bool IsDccMachine() override { return m_dccMachine != 0; }
     [[nodiscard]] int GetDccMachine() override { return m_dccMachine; }
     void SetDccMachine(int dcc) override { m_dccMachine = dcc; }
@@ -54,6 +61,7 @@ public:
 
 private:
     MachineLink& m_link;
+    ControllerSource m_controller;
     CScr200Moves m_rack;
     int m_dccMachine = 0;
 };

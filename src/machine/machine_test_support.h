@@ -36,7 +36,6 @@ public:
     CObList* GetRunList() override { return m_runList; }
     bool IsSingleStepMode() override { return m_singleStepMode; }
     void ToggleSingleStep() override { m_singleStepMode = !m_singleStepMode; }
-    CJostrel* GetController() override { return m_jostrel; }
     CPivorel* GetHead() override { return m_head; }
     void UpdateReadouts(double /*rotaryAngle*/) override { ++m_readoutUpdates; }
     bool StartTimer(std::uintptr_t, unsigned) override { return false; }
@@ -54,7 +53,7 @@ public:
     std::unique_ptr<FeatureComputations> m_computations;
     CComputeHooks* m_computeHooks = nullptr;
     CPivorel* m_head = nullptr;
-    CJostrel* m_jostrel = nullptr;
+    CJostrel* m_jostrel = nullptr; ///< the controller the link reads, as the frame holds it
     CObList* m_runList = nullptr;
     bool m_singleStepMode = false;
     int m_probeDatabaseSaves = 0;
@@ -75,7 +74,8 @@ private:
 class ScriptedMachine {
 public:
     ScriptedMachine()
-        : m_link(std::make_unique<ScriptedMachineHost>(m_document.GetStore()), m_run, m_status, m_document, m_dialogs),
+        : m_link(std::make_unique<ScriptedMachineHost>(m_document.GetStore()),
+                 [this] { return m_machineHost.m_jostrel; }, m_run, m_status, m_document, m_dialogs),
           m_machineHost(static_cast<ScriptedMachineHost&>(m_link.Host())),
           m_measure(m_link)
     {

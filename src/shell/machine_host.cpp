@@ -1,5 +1,6 @@
 // The machine area reaches the main frame through this host: the computations, the run,
-// the controller, the read-outs and the window's timers.
+// the probe head, the read-outs and the window's timers. The controller goes to the link
+// as a source at its creation.
 #include "shell/mainframe.h"
 #include "shell/motor_status.h"
 #include "machine/commands/machine_commands.h"
@@ -25,7 +26,6 @@ public:
     CObList* GetRunList() override { return m_frame.m_run->engine.State().runList; }
     bool IsSingleStepMode() override { return m_frame.m_machineCommands.m_singleStepMode; }
     void ToggleSingleStep() override { m_frame.m_machineCommands.OnSingleStep(); }
-    CJostrel* GetController() override { return m_frame.m_jostrel; }
     CPivorel* GetHead() override { return m_frame.m_pivorel; }
     void UpdateReadouts(double rotaryAngle) override
     {
@@ -57,6 +57,7 @@ private:
 std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame)
 {
     CFrameServices& services = *frame.m_services;
-    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), services.run, services.status,
-                                         services.document, services.dialogs);
+    // The controller control comes and goes with the window: the link reads the frame's.
+    return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), [&frame] { return frame.m_jostrel; },
+                                         services.run, services.status, services.document, services.dialogs);
 }

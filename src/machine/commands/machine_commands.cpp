@@ -117,7 +117,7 @@ unsigned MachineCommands::InterfaceTextId(short interfaceType)
 
 void MachineCommands::OnMotorsOnOff()
 {
-    CJostrel* jostrel = m_host.GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     if (!jostrel)
         return;
     if (jostrel->AreMotorsOn())
@@ -128,7 +128,7 @@ void MachineCommands::OnMotorsOnOff()
 
 void MachineCommands::OnStartHoming()
 {
-    CJostrel* jostrel = m_host.GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     if (!jostrel)
         return;
     if (!jostrel->AreMotorsOn()) {
@@ -142,7 +142,7 @@ void MachineCommands::OnStartHoming()
 void MachineCommands::OnSingleStep()
 {
     m_singleStepMode = !m_singleStepMode;
-    CJostrel* jostrel = m_host.GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     if (m_singleStepMode) {
         m_link.ShowGenMsgBox(kSingleStepText, kSingleStepCaption, false, false);
         if (jostrel)
@@ -157,7 +157,7 @@ void MachineCommands::OnSingleStep()
 bool MachineCommands::OnBrakes(unsigned commandId)
 {
     auto send = [this](short code) {
-        if (CJostrel* jostrel = m_host.GetController())
+        if (CJostrel* jostrel = m_link.Motion().GetController())
             jostrel->SendControlCode(code);
     };
     switch (commandId) {
@@ -191,14 +191,14 @@ bool MachineCommands::OnBrakes(unsigned commandId)
 
 void MachineCommands::OnInterfaceConfiguration()
 {
-    if (CJostrel* jostrel = m_host.GetController())
+    if (CJostrel* jostrel = m_link.Motion().GetController())
         jostrel->SendControlCode(kConfiguration);
 }
 
 void MachineCommands::OnAboutInterfaceController()
 {
     m_link.CloseGenMsgBox();
-    CJostrel* jostrel = m_host.GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     const short type = jostrel ? jostrel->GetInterfaceType() : 0;
     // The simulated machine reports a motion controller's type, but it is none.
     const bool simulator = jostrel && GetProfileInt("SYSTEM SETTINGS", "Interface", 99) == kSimulatorInterface;
@@ -216,7 +216,7 @@ bool MachineCommands::CanToggleAutoDirection() const
 {
     if (!g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault))
         return false;
-    CJostrel* jostrel = m_host.GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     const short type = jostrel ? jostrel->GetInterfaceType() : 0;
     return type == 1 || type == 4 || type == 5 || type == 6 || type == 12 || type == 35;
 }

@@ -43,9 +43,9 @@ bool MachineLink::OnJostrelError(short code, double tag)
         return true; // the first error stays on screen
     m_closedDccErrorDlg.reset();
     const DccErrorText text = DescribeDccError(code);
-    if (m_host->GetController())
+    if (m_motion.GetController())
         for (MotionCall call : text.calls)
-            call == MotionCall::Stop ? m_host->GetController()->StopMotion() : m_host->GetController()->AbortMotion();
+            call == MotionCall::Stop ? m_motion.GetController()->StopMotion() : m_motion.GetController()->AbortMotion();
     // The analogue probe's own scan stops with the error: outside a run it ends here,
     // keeping the points it took, and the machine is the operator's again.
     constexpr int kAnalogueScan = 825;
@@ -97,8 +97,8 @@ bool MachineLink::OnJostrelButton(short code)
         }
         break;
     case 1051: // OK
-        if (m_host->IsSingleStepMode() && m_host->GetController())
-            m_host->GetController()->SendControlCode(kAdvanceOneStep);
+        if (m_host->IsSingleStepMode() && m_motion.GetController())
+            m_motion.GetController()->SendControlCode(kAdvanceOneStep);
         break;
     case 1052: // abort the point
         Measure().OnAbortDccPoint();
@@ -153,12 +153,12 @@ bool MachineLink::EndScanAfterStop()
 
 void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_host->GetController() || (g_runState <= 0 && !m_dccResumeScan)) {
+    if (!m_dccResumePending || !m_motion.GetController() || (g_runState <= 0 && !m_dccResumeScan)) {
         m_dccResumePending = false;
         m_host->StopTimer(kDccResumeTimer);
         return;
     }
-    if (m_host->GetController()->GetMode() == 1 && !m_host->GetController()->AreMotorsOn())
+    if (m_motion.GetController()->GetMode() == 1 && !m_motion.GetController()->AreMotorsOn())
         return;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
@@ -172,8 +172,8 @@ void MachineLink::PollDccResume()
         auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
             continue;
-        m_host->GetController()->ModeDCC();
-        m_host->GetController()->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
+        m_motion.GetController()->ModeDCC();
+        m_motion.GetController()->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
         m_dccResumedAt = m_dccResumeHit;
         found = true;
     }
@@ -192,5 +192,5 @@ bool MachineLink::OnDccResumeTimer(std::uintptr_t id)
 
 bool MachineLink::IsControllerMotorized() const
 {
-    return m_host->GetController() && GetInterfaceTypeInfo(m_host->GetController()->GetInterfaceType()).motorized;
+    return m_motion.GetController() && GetInterfaceTypeInfo(m_motion.GetController()->GetInterfaceType()).motorized;
 }

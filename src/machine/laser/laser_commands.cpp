@@ -253,7 +253,7 @@ double LaserCommands::ZeroScannerWindow(bool move)
         return 0.0;
     }
     const SPlacedLaserLine line = PlaceLaserLine(points, count, position);
-    CJostrel* controller = m_link.Host().GetController();
+    CJostrel* controller = m_link.Motion().GetController();
     const bool dcc = m_link.Motion().IsDccMachine() && controller;
     if (line.points.size() <= 1) {
         // Nothing in view: look above and below, the path code bringing the next look.
@@ -291,7 +291,7 @@ double LaserCommands::RasterStep()
 
 void LaserCommands::MoveToFirstCorner()
 {
-    CJostrel* controller = m_link.Host().GetController();
+    CJostrel* controller = m_link.Motion().GetController();
     if (!controller)
         return;
     const double* c = m_link.RefPoint1();
@@ -305,7 +305,7 @@ void LaserCommands::MoveToFirstCorner()
 
 void LaserCommands::OnLaserRasterScan()
 {
-    if (!m_link.Host().GetController() || m_rasterActive)
+    if (!m_link.Motion().GetController() || m_rasterActive)
         return;
     const Vec3 first{m_link.RefPoint1()[0], m_link.RefPoint1()[1], m_link.RefPoint1()[2]};
     const Vec3 second{m_link.RefPoint2()[0], m_link.RefPoint2()[1], m_link.RefPoint2()[2]};
@@ -343,7 +343,7 @@ void LaserCommands::StepLaserScan()
         (void)m_link.Host().StartTimer(kRasterTimer, kRasterTickMs);
         return;
     }
-    CJostrel* controller = m_link.Host().GetController();
+    CJostrel* controller = m_link.Motion().GetController();
     if (!controller) {
         m_rasterActive = false;
         g_blending = m_savedBlending;

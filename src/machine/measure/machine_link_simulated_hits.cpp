@@ -19,7 +19,7 @@ void MachineLink::OnSimulateHits()
     const int required = m_session.RequiredHits();
     const int wanted = required > m_session.HitCount() ? required - m_session.HitCount() : 1;
     const SSimulatedPress press =
-        PartTestPress(m_host->GetController() ? m_host->GetController()->GetControl() : nullptr, command, wanted);
+        PartTestPress(m_motion.GetController() ? m_motion.GetController()->GetControl() : nullptr, command, wanted);
     if (press.readings.empty()) {
         MessageBeep(MB_ICONEXCLAMATION);
         m_status.SetStatusText(press.refusal);

@@ -146,7 +146,7 @@ bool MachinePaths::EditCircleMeasurement(ent_tp& circle)
 
 void MachinePaths::OnHomeTheSystem()
 {
-    CHome dialog(m_link.Host().GetController(), m_link.Dialogs().GetMainWindow());
+    CHome dialog(m_link.Motion().GetController(), m_link.Dialogs().GetMainWindow());
     // A scan probing on its own cannot go on without its moves.
     dialog.m_aborted = [this] { (void)m_link.EndScanAfterStop(); };
     (void)dialog.DoModal();
@@ -154,7 +154,7 @@ void MachinePaths::OnHomeTheSystem()
 
 void MachinePaths::OfferHoming()
 {
-    const CJostrel* controller = m_link.Host().GetController();
+    const CJostrel* controller = m_link.Motion().GetController();
     if (!controller || controller->IsHomed())
         return;
     if (AfxMessageBox(kNotHomedQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)

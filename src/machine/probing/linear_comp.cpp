@@ -263,7 +263,7 @@ void CLinearComp::Jog(bool relative)
     double target[3];
     VecCopy(target, m_link.RawPosition(), 3);
     target[m_chosenAxis] = relative ? target[m_chosenAxis] + step : step;
-    CJostrel* jostrel = m_link.Host().GetController();
+    CJostrel* jostrel = m_link.Motion().GetController();
     if (!jostrel)
         return;
     const short mode = jostrel->GetMode();
