@@ -16,6 +16,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 
@@ -42,7 +43,7 @@ void SetComponent(IwVector3d& v, int i, double value) { (i == 0 ? v.x : i == 1 ?
 bool CadCommands::GetAlignmentDatum(unsigned attributeId, bool repeat, std::uint32_t& pickId)
 {
     if (IsRunning() || repeat) {
-        const ent_tp* record = g_runFeature;
+        const ent_tp* record = m_run.Context().feature;
         const double id = record && record->m_attributes && record->m_attributes->HasId(static_cast<int>(attributeId))
                               ? record->m_attributes->GetScalar(static_cast<int>(attributeId))
                               : -1.0;
@@ -96,7 +97,7 @@ bool CadCommands::OnCadAlignAlign(unsigned id)
     int axis = -1;
     if (IsRunning() || repeat) {
         for (int i = 0; i < 3; ++i)
-            if (RecordHas(g_runFeature, kAlignAction[i]))
+            if (RecordHas(m_run.Context().feature, kAlignAction[i]))
                 axis = i;
     } else {
         CCadAlignSelector selector(m_dialogs.GetMainWindow());
@@ -142,7 +143,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
     std::vector<int> actions;
     if (IsRunning() || repeat) {
         for (int i = 0; i < 3; ++i) {
-            if (datum.offered[i] && RecordHas(g_runFeature, CCadAlignSelector::kOriginX + i))
+            if (datum.offered[i] && RecordHas(m_run.Context().feature, CCadAlignSelector::kOriginX + i))
                 actions.push_back(CCadAlignSelector::kOriginX + i);
             else
                 SetComponent(t, i, 0.0);
@@ -212,8 +213,9 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
 {
     if (!record.m_attributes)
         return;
-    ent_tp* const saved = g_runFeature;
-    g_runFeature = &record;
+    RunContext& context = m_run.Context();
+    ent_tp* const saved = context.feature;
+    SetRunFeature(context, &record);
     auto stored = [&](int id) { return record.m_attributes->HasId(id) && record.m_attributes->GetScalar(id) > 0; };
     if (stored(attr::kCadTertiaryDatum))
         (void)OnCadAlignOrigin(kRepeatOrigin);
@@ -221,5 +223,5 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
         (void)OnCadAlignAlign(kRepeatAlign);
     else if (stored(attr::kCadPrimaryDatum))
         (void)OnCadAlignOrient(kRepeatOrient);
-    g_runFeature = saved;
+    SetRunFeature(context, saved);
 }

@@ -268,7 +268,7 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
         {"outside, accepted", elsewhere + "/accepted.txt", {IDYES}, true},
         {"accepted once for the run", elsewhere + "/accepted.txt", {}, true},
     };
-    g_runState = 1;
+    m_host.run.context.state = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         first->m_attributes->SetText(attr::kReportPointsPath, c.path);
@@ -281,7 +281,7 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
         }
         ExpectScriptDone();
     }
-    g_runState = 0;
+    m_host.run.context.state = 0;
 }
 
 TEST_F(CadCommandsTest, AMissingFileCanBeLocated)
@@ -585,9 +585,9 @@ TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathApartFromTheCadFileName)
     // A run writes to the report's own stored path (in the CAD folders: no question), never
     // to the CAD file the program names.
     std::filesystem::remove(report);
-    g_runState = 1;
+    m_host.run.context.state = 1;
     m_commands.OnExportFittedDataClouds();
-    g_runState = 0;
+    m_host.run.context.state = 0;
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::filesystem::file_size(report), reportSize);
     EXPECT_EQ(std::filesystem::file_size(iges), igesSize);

@@ -16,6 +16,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "model/measure_globals.h"
 
 #include <cmath>
@@ -140,7 +141,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         n.CopyTo(normal);
         g_probeDirection = code;
         g_planeCode = code;
-        g_lineAxisCode = running && g_runFeature ? g_runFeature->m_directionCode : code;
+        g_lineAxisCode = running && m_run.Context().feature ? m_run.Context().feature->m_directionCode : code;
         PlaneFields f;
         fillCommon(f);
         f.planeCode = code;

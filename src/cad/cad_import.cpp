@@ -15,6 +15,7 @@
 #include "model/main_object.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "model/option_bits.h"
 #include "platform/local_path.h"
 #include "platform/profile.h"
@@ -80,7 +81,7 @@ CadCommands::~CadCommands() = default;
 
 bool CadCommands::IsRunning() const
 {
-    return g_runState > 0;
+    return m_run.Context().state > 0;
 }
 
 bool CadCommands::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -345,7 +345,8 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     document.m_path = "/parts/BIG.PDX";
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
-    ResultsView view(store, document, window, session, motion, nullptr);
+    testsupport::FakeRunProgress run;
+    ResultsView view(store, document, window, session, motion, run, nullptr);
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.ElementCount(), 5 + kAdded);

@@ -79,12 +79,13 @@ void CResultWin::CreateFonts()
 }
 
 void CResultWin::SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMainWindowService* window,
-                         IMotionService* motion)
+                         IMotionService* motion, IRunProgress* run)
 {
     m_host = std::move(host);
     m_document = document;
     m_window = window;
     m_motion = motion;
+    m_run = run;
 }
 
 int CResultWin::AddLine(const std::string& text, std::uint8_t suppress, int itemData)

@@ -15,6 +15,7 @@
 
 class IMainWindowService;
 class IMotionService;
+class IRunProgress;
 class IProgramDocument;
 class IResultListHost;
 class ent_tp;
@@ -38,10 +39,10 @@ public:
     /// New), the print fonts, pens and brushes of the printed report.
     void CreateFonts();
     /// The frame side this list asks, which the list owns, the program document it shows,
-    /// the main window its commands drive and the motion service that says the machine's
-    /// kind (the services outlive the list); all null let them go.
+    /// the main window its commands drive, the motion service that says the machine's kind
+    /// and the run (the services outlive the list); all null let them go.
     void SetHost(std::unique_ptr<IResultListHost> host, IProgramDocument* document, IMainWindowService* window,
-                 IMotionService* motion);
+                 IMotionService* motion, IRunProgress* run);
     [[nodiscard]] IResultListHost* GetHost() const { return m_host.get(); }
 
     // ---- Lines ----
@@ -169,7 +170,9 @@ public:
     }
     /// Editing is locked (the program's edit lock or a run): the list refuses the
     /// commands that change the program or its reported values.
-    [[nodiscard]] static bool IsEditingLocked();
+    [[nodiscard]] bool IsEditingLocked() const;
+    /// The run's state (0 without a run service).
+    [[nodiscard]] std::int32_t RunState() const;
     /// Mouse move: with quick zooms asked for a re-layout (option bits 26 and 25), the
     /// main window re-arranges its child windows once and redraws the graphic window.
     void OnMouseMove(UINT flags, CPoint point);
@@ -213,6 +216,7 @@ private:
     IProgramDocument* m_document = nullptr; ///< set with m_host
     IMainWindowService* m_window = nullptr; ///< set with m_host
     IMotionService* m_motion = nullptr;     ///< set with m_host
+    IRunProgress* m_run = nullptr;          ///< set with m_host; none: no run
     bool m_menuCommandActive = false;
     std::int32_t m_contextFeatureNumber = 0; ///< while m_menuCommandActive
 };

@@ -24,6 +24,7 @@
 #include "machine/motion_service.h"
 #include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "results/result_list_host.h"
 #include "results/result_menu.h"
 #include "results/program_step_table.h"
@@ -169,9 +170,14 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-bool CResultWin::IsEditingLocked()
+std::int32_t CResultWin::RunState() const
 {
-    return g_runState != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return m_run ? m_run->Context().state : 0;
+}
+
+bool CResultWin::IsEditingLocked() const
+{
+    return RunState() != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 void CResultWin::Refresh()
@@ -634,7 +640,8 @@ void CResultWin::OnToggleDeleted()
     // the list only keeps its place.
     const int top = GetTopIndex();
     ForwardCommand(cmd::kUndeleteFeature, m_menuFeatureNumber);
-    g_runFeature = nullptr;
+    if (m_run)
+        SetRunFeature(m_run->Context(), nullptr);
     SetTopIndex(top);
 }
 
@@ -741,7 +748,7 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
 
 BOOL CResultWin::PreTranslateMessage(MSG* msg)
 {
-    if (g_runState != 0)
+    if (RunState() != 0)
         return FALSE;
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     if (msg->message == WM_LBUTTONDBLCLK) {

@@ -82,7 +82,7 @@ protected:
         auto host = std::make_unique<ScriptedHost>();
         m_host = host.get();
         m_document.m_program = &m_program;
-        m_list.SetHost(std::move(host), &m_document, &m_window, &m_motion);
+        m_list.SetHost(std::move(host), &m_document, &m_window, &m_motion, &m_run);
     }
     void TearDown() override
     {
@@ -112,6 +112,7 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeMainWindowService m_window;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     ScriptedHost* m_host = nullptr;
     CFrameWnd m_frame;
 };
@@ -408,7 +409,7 @@ TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
     EXPECT_EQ(m_window.m_sentCommands, (std::vector<unsigned>{718, 10012}));
 
     // While a run is active the list leaves the clicks alone.
-    g_runState = 1;
+    m_run.context.state = 1;
     m_window.m_sentCommands.clear();
     msg.message = WM_RBUTTONDOWN;
     EXPECT_FALSE(m_list.PreTranslateMessage(&msg));
@@ -500,7 +501,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         m_host->picks = {c.id * 10000};
         m_window.m_rebuilds.clear();
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        g_runState = c.runState;
+        m_run.context.state = c.runState;
         circle.m_hitList = new CObList;
         circle.m_hitList->AddTail(new hit_tp);
         m_list.m_chosenFeature = &circle;
@@ -520,7 +521,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         ASSERT_NE(circle.m_attributes, nullptr);
         EXPECT_EQ(circle.m_attributes->GetInt(154), 1);
         g_optionFlags.ClearBit(optionbit::kEditLock);
-        g_runState = 0;
+        m_run.context.state = 0;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "model/pmac_array.h"
 #include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -71,8 +72,9 @@ private:
 } // namespace
 
 ResultsView::ResultsView(FeatureStore& store, IProgramDocument& document, IMainWindowService& window,
-                         IMeasuringSession& session, IMotionService& motion, FeatureComputations* computations)
-    : m_store(store), m_document(document), m_window(window), m_session(session), m_motion(motion),
+                         IMeasuringSession& session, IMotionService& motion, IRunProgress& run,
+                         FeatureComputations* computations)
+    : m_store(store), m_document(document), m_window(window), m_session(session), m_motion(motion), m_run(run),
       m_computations(computations)
 {
 }
@@ -135,19 +137,19 @@ void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings
 void ResultsView::AttachResultList(CResultWin* list)
 {
     if (m_resultWin)
-        m_resultWin->SetHost(nullptr, nullptr, nullptr, nullptr);
+        m_resultWin->SetHost(nullptr, nullptr, nullptr, nullptr, nullptr);
     m_resultWin = list;
     if (!list)
         return;
-    list->SetHost(std::make_unique<CViewResultHost>(*this), &m_document, &m_window, &m_motion);
+    list->SetHost(std::make_unique<CViewResultHost>(*this), &m_document, &m_window, &m_motion, &m_run);
     list->SetZoneCounters(m_zoneCounters);
 }
 
 void ResultsView::OnResultListSelChange()
 {
-    if (!m_resultWin || g_runState != 0)
+    if (!m_resultWin || m_run.Context().state != 0)
         return;
-    g_runFeature = nullptr;
+    SetRunFeature(m_run.Context(), nullptr);
     m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.Program());
     SyncResultSelection();
 }
@@ -210,10 +212,10 @@ ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& t
     if (!record)
         return nullptr;
     m_store.AddFeature(record);
-    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState > 0 && m_onPcsOneInRun)
+    if (plan.establishesPcs && plan.pcsNumber == 1 && m_run.Context().state > 0 && m_onPcsOneInRun)
         m_onPcsOneInRun(); // a run still by hand goes on in DCC from here
     MainObject* program = m_store.Program();
-    if (plan.establishesPcs && plan.pcsNumber == 1 && g_runState == 0 && program && program->m_featureList) {
+    if (plan.establishesPcs && plan.pcsNumber == 1 && m_run.Context().state == 0 && program && program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
             auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos));

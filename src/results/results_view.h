@@ -18,16 +18,18 @@ class FeatureStore;
 class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
+class IRunProgress;
 class IProgramDocument;
 class ent_tp;
 
 class ResultsView : public ICommandArea {
 public:
     /// The document is the one whose results it shows. The document, the session, the
-    /// motion service and the computations outlive the view; without computations the
-    /// list's convert commands fit nothing.
+    /// motion service, the run and the computations outlive the view; without computations
+    /// the list's convert commands fit nothing.
     ResultsView(FeatureStore& store, IProgramDocument& document, IMainWindowService& window,
-                IMeasuringSession& session, IMotionService& motion, FeatureComputations* computations);
+                IMeasuringSession& session, IMotionService& motion, IRunProgress& run,
+                FeatureComputations* computations);
     ~ResultsView() override;
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -106,5 +108,6 @@ private:
     IMainWindowService& m_window;
     IMeasuringSession& m_session;
     IMotionService& m_motion;
+    IRunProgress& m_run;
     FeatureComputations* m_computations;
 };

@@ -53,8 +53,9 @@ void CConstructionHost::ComputeFit(std::int16_t kind, FitMode mode, bool addRefe
 
 void CConstructionHost::AskAbortRun()
 {
-    if (g_runState > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        g_runState = -1;
+    RunContext& run = m_frame.m_services->run.Context();
+    if (run.state > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        SetRunState(run, -1);
 }
 
 

@@ -424,7 +424,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
-        if (f->m_kind == Kind::ProgramStep && g_runState == 0) {
+        if (f->m_kind == Kind::ProgramStep && m_run.Context().state == 0) {
             const std::string& text = f->m_label;
             switch (f->m_geometry.step.subId) {
             case 1061: case -1: g_headerDrawingNumber = text; break;
@@ -527,7 +527,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
 
     g_lastFeatureId = 0;
     m_run.Context().fileName.clear();
-    g_runState = 0;
+    SetRunState(m_run.Context(), 0);
     g_insertingLibrary = false;
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
     g_headerText7.clear();
@@ -574,13 +574,13 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->OfferHoming();
     m_document.RestoreMainMenu();
     // The old program's picture goes before anything is asked about the new one.
-    g_runFeature = nullptr;
+    SetRunFeature(m_run.Context(), nullptr);
     m_host->ResetGraphics();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
     if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenReportHeader();
-    g_runFeature = nullptr;
+    SetRunFeature(m_run.Context(), nullptr);
     m_host->ResetGraphics();
     if (m_host->HasWindow() && g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenFastStart();
@@ -673,7 +673,7 @@ void ProgramFiles::OnFileSaveAs()
 
 bool ProgramFiles::CanLoadLastProgram() const
 {
-    return g_runState == 0;
+    return m_run.Context().state == 0;
 }
 
 void ProgramFiles::OnLoadLastProgram()

@@ -20,6 +20,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "shell/crash_recovery.h"
 #include "shell/program_files.h"
+#include "shell/run_link.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "support/byte_writer.h"
@@ -779,7 +780,7 @@ TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
         SCOPED_TRACE(running);
         for (const Step& s : steps)
             s.target->clear();
-        g_runState = running;
+        m_frame->m_run->engine.Context().state = running;
         m_frame->m_files->ScanProgramSteps(false);
         for (const Step& s : steps)
             EXPECT_EQ(*s.target, running ? "" : s.text);

@@ -9,6 +9,6 @@
 std::unique_ptr<ResultsView> NewResultsView(CMainFrame& frame)
 {
     return std::make_unique<ResultsView>(frame.m_store, frame.m_services->document, frame.m_services->window,
-                                         frame.m_machine->Session(), frame.m_machine->Motion(),
+                                         frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->run,
                                          frame.m_computations.get());
 }

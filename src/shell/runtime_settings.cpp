@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
 #include "model/option_bits.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "platform/number_text.h"
@@ -93,8 +94,9 @@ void SetBit(CFlagWord& word, int bit, bool on)
 
 } // namespace
 
-RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion)
-    : m_host(std::move(host)), m_motion(motion)
+RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion,
+                                 IRunProgress& run)
+    : m_host(std::move(host)), m_motion(motion), m_run(run)
 {
 }
 
@@ -109,7 +111,7 @@ void RuntimeSettings::LoadSystemSettings()
     g_circleInside = true;
     g_circleRadius = false;
     g_workPlaneCode = '3';
-    g_runState = 0;
+    SetRunState(m_run.Context(), 0);
     g_resultValueLimit = 5000.0;
 
     g_beeperOn = GetProfileBool(kSystem, "Beeper On", true);

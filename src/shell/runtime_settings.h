@@ -7,11 +7,12 @@
 class IRuntimeSettingsHost;
 
 class IMotionService;
+class IRunProgress;
 
 class RuntimeSettings {
 public:
-    /// The motion service outlives the settings.
-    RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion);
+    /// The motion and run services outlive the settings.
+    RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion, IRunProgress& run);
     ~RuntimeSettings();
     RuntimeSettings(const RuntimeSettings&) = delete;
     RuntimeSettings& operator=(const RuntimeSettings&) = delete;
@@ -37,4 +38,5 @@ public:
 private:
     std::unique_ptr<IRuntimeSettingsHost> m_host;
     IMotionService& m_motion;
+    IRunProgress& m_run;
 };

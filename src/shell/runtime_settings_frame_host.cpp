@@ -4,6 +4,7 @@
 #include "machine/machine_link.h"
 #include "shell/runtime_settings.h"
 #include "shell/runtime_settings_host.h"
+#include "shell/services/frame_services.h"
 
 namespace {
 
@@ -23,5 +24,6 @@ private:
 
 std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame)
 {
-    return std::make_unique<RuntimeSettings>(std::make_unique<CRuntimeSettingsHost>(frame), frame.m_machine->Motion());
+    return std::make_unique<RuntimeSettings>(std::make_unique<CRuntimeSettingsHost>(frame), frame.m_machine->Motion(),
+                                             frame.m_services->run);
 }

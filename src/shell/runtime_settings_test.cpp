@@ -12,6 +12,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "platform/string_table.h"
 #include "machine/controller/jostrel.h"
+#include "shell/run_link.h"
 #include "shell/runtime_settings.h"
 #include "support/main_frame_test.h"
 
@@ -95,7 +96,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_TRUE(g_circleInside);
     EXPECT_FALSE(g_circleRadius);
     EXPECT_EQ(g_workPlaneCode, '3');
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(m_frame->m_run->engine.Context().state, 0);
     EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);
     EXPECT_EQ(g_inspectionDateText.size(), std::string("01/02/2024, 10:11:12").size());
 

@@ -81,7 +81,7 @@ void RunEngine::DeleteRunList()
     if (!m_state.runList)
         return;
     DeleteFeatureList(&m_state.runList);
-    g_runFeature = nullptr;
+    SetRunFeature(m_context, nullptr);
     m_runPosition = nullptr;
 }
 
@@ -89,10 +89,10 @@ bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     switch (id) {
     case cmd::kRunProgram:
-        enabled = g_runState == 0;
+        enabled = m_context.state == 0;
         return true;
     case cmd::kStopAutoRun:
-        if (g_runState == 0)
+        if (m_context.state == 0)
             return false; // outside a run Esc belongs to the measure commands
         enabled = true;
         return true;
@@ -100,13 +100,13 @@ bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = true;
         return true;
     case cmd::kDccSettings:
-        enabled = g_runState == 0;
+        enabled = m_context.state == 0;
         return true;
     case cmd::kDriveTo:
         enabled = true;
         return true;
     case cmd::kPauseContinue:
-        enabled = g_runState != 0; // the main window's menu rule stays in force
+        enabled = m_context.state != 0; // the main window's menu rule stays in force
         return true;
     default:
         return false;
@@ -144,7 +144,7 @@ bool RunEngine::OnRunMessage(unsigned message)
 
 RunPhase RunEngine::GetPhase() const
 {
-    if (g_runState <= 0)
+    if (m_context.state <= 0)
         return m_aborted ? RunPhase::kAborted : m_runEndDone ? RunPhase::kEnded : RunPhase::kIdle;
     if (m_state.paused)
         return RunPhase::kPaused;
@@ -168,7 +168,7 @@ void RunEngine::AdvanceAfterFeature()
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             BeginReQualification(m_session, m_motion, m_status);
-        } else if (g_runState > 0 && m_context.dccPhase && m_motion.IsDccMachine()) {
+        } else if (m_context.state > 0 && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_session.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
@@ -186,21 +186,21 @@ void RunEngine::AdvanceAfterFeature()
             controller->ModeJOY();
     } else {
         m_state.stepFinished = true;
-        if (g_runState > 0)
+        if (m_context.state > 0)
             m_host.PostRunMessage(RunMessage::kNextStep);
     }
 }
 
 bool RunEngine::IsRunning()
 {
-    return g_runState != 0;
+    return m_context.state != 0;
 }
 
 bool RunEngine::IsMachineMoving()
 {
     CJostrel* controller = m_motion.GetController();
     return controller && controller->GetInterfaceType() != 12 && m_motion.IsDccMachine() && controller->GetMode() == 1 &&
-           g_runState != 0;
+           m_context.state != 0;
 }
 
 void RunEngine::ParkAutoDirection()
@@ -281,13 +281,13 @@ void RunEngine::OnRunPartProgram()
     CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_lastFeatureId = 0;
-    g_runFeature = nullptr;
+    SetRunFeature(m_context, nullptr);
     m_session.SetCommand(0);
     g_pcsSerial = 0;
     g_currentPcs = 0;
     // The result program starts from the coordinate systems' start; a run keeps the systems
     // it set up and makes its own again in program order.
-    PcsCommands::ResetCoordinateSystems(g_runState > 0);
+    PcsCommands::ResetCoordinateSystems(m_context.state > 0);
     m_document.GetStore().StartNumberingWithHeader();
     if (!runList || runList->IsEmpty()) {
         RestoreAutoDirection();
@@ -298,11 +298,11 @@ void RunEngine::OnRunPartProgram()
 
     // Every statistics measurement of the run carries its start.
     m_context.startTime = CTime::GetCurrentTime();
-    g_runState = 1;
+    SetRunState(m_context, 1);
     m_document.StoreReportHeader();
     g_wcs.m_active = 0;
     m_runPosition = runList->GetHeadPosition();
-    g_runState = static_cast<std::int32_t>(runList->GetCount());
+    SetRunState(m_context, static_cast<std::int32_t>(runList->GetCount()));
     if (m_loopTarget != -1)
         SkipToLoopTarget();
     if (dcc && m_context.dccPhase) {
@@ -380,7 +380,7 @@ bool RunEngine::CheckDccPhaseAtStart()
 bool RunEngine::ContinueAtFeature(int featureNumber)
 {
     CObList* list = m_state.runList;
-    if (!list || g_runState <= 0)
+    if (!list || m_context.state <= 0)
         return false;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
@@ -397,7 +397,7 @@ bool RunEngine::ContinueAtFeature(int featureNumber)
 int RunEngine::OnAutoRunStep()
 {
     // An area answered Yes to its abort question: the run ends fully here.
-    if (g_runState < 0) {
+    if (m_context.state < 0) {
         AbortRun();
         return 0;
     }
@@ -405,7 +405,7 @@ int RunEngine::OnAutoRunStep()
     m_state.stepFinished = false;
     if (!stepFinished)
         return 0;
-    if (g_runState <= 0)
+    if (m_context.state <= 0)
         return 0;
     CJostrel* controller = m_motion.GetController();
     const bool dcc = m_motion.IsDccMachine() && controller;
@@ -417,7 +417,7 @@ int RunEngine::OnAutoRunStep()
             m_userPrompt->DestroyWindow();
         m_userPrompt.reset();
         DebugTrace("Close User Prompt\n");
-        m_state.pathHorizon = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.feature, 0, false);
     }
     if (m_inLineText) {
         if (dcc && controller->GetInterfaceType() != 12)
@@ -430,7 +430,7 @@ int RunEngine::OnAutoRunStep()
         m_inLineText.reset();
         m_state.waitingForOperator = false;
         Record(188, 0.0, text);
-        m_state.pathHorizon = m_paths.SendNextFeaturePath(g_runFeature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.feature, 0, false);
             AdvanceAfterFeature();
         return 1;
     }
@@ -455,15 +455,15 @@ int RunEngine::OnAutoRunStep()
 
 void RunEngine::OnAutoRunPathDone()
 {
-    if (g_runState <= 0 || !g_runFeature)
+    if (m_context.state <= 0 || !m_context.feature)
         return;
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
     m_document.PostCommand(cmd::kCompleteFeature);
-    if (g_runFeature->m_attributes && g_runFeature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
-        m_paths.RetraceToStandOff(g_runFeature->m_motionPath);
-    m_paths.SendFeaturePath(g_runFeature->m_motionPath, g_runFeature->m_featureNumber, 0, false, -1, false, true);
+    if (m_context.feature->m_attributes && m_context.feature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
+        m_paths.RetraceToStandOff(m_context.feature->m_motionPath);
+    m_paths.SendFeaturePath(m_context.feature->m_motionPath, m_context.feature->m_featureNumber, 0, false, -1, false, true);
 }
 
 void RunEngine::RunEnd()
@@ -481,8 +481,8 @@ void RunEngine::RunEnd()
         m_status.SetStatusTextId(kProgramComplete);
         ShowNoHitsToGo();
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
-        g_runState = 0;
-        g_runFeature = nullptr;
+        SetRunState(m_context, 0);
+        SetRunFeature(m_context, nullptr);
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
         m_document.PostCommand(cmd::kFileNew);
@@ -491,8 +491,8 @@ void RunEngine::RunEnd()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
-    g_runState = 0;
-    g_runFeature = nullptr;
+    SetRunState(m_context, 0);
+    SetRunFeature(m_context, nullptr);
     ShowNoHitsToGo();
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
@@ -529,8 +529,8 @@ void RunEngine::CloseOperatorWindows()
 
 void RunEngine::StopRunState()
 {
-    g_runState = 0;
-    g_runFeature = nullptr;
+    SetRunState(m_context, 0);
+    SetRunFeature(m_context, nullptr);
     m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
@@ -570,7 +570,7 @@ void RunEngine::OnStopAutoRun()
         store.DiscardTaughtPath();
     m_session.ResetHitDirections();
     m_status.SetStatusText(std::string());
-    const bool running = g_runState != 0;
+    const bool running = m_context.state != 0;
     if (running) {
         StopRunState();
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
@@ -589,7 +589,7 @@ void RunEngine::OnStopAutoRun()
 
 void RunEngine::AbortRun(const std::string& reason)
 {
-    if (g_runState == 0)
+    if (m_context.state == 0)
         return;
     CJostrel* controller = m_motion.GetController();
     if (controller) {
@@ -608,7 +608,7 @@ void RunEngine::AbortRun(const std::string& reason)
 
 bool RunEngine::AskAbortRun()
 {
-    if (g_runState <= 0)
+    if (m_context.state <= 0)
         return false;
     if (AfxMessageBox(kAskAbort, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
@@ -618,7 +618,7 @@ bool RunEngine::AskAbortRun()
 
 void RunEngine::OnPauseContinue()
 {
-    if (g_runState == 0)
+    if (m_context.state == 0)
         return;
     m_state.paused = !m_state.paused;
     if (m_state.paused)
@@ -628,7 +628,7 @@ void RunEngine::OnPauseContinue()
         controller->MotorsOn();
         controller->ModeDCC();
     }
-    if (g_runState > 0)
+    if (m_context.state > 0)
         m_host.PostRunMessage(RunMessage::kNextStep);
 }
 
@@ -666,7 +666,7 @@ bool RunEngine::OfferSkip(const std::string& what)
 void RunEngine::ResumePathAt(int featureNumber, int step)
 {
     CObList* list = m_state.runList;
-    if (g_runState <= 0 || !list)
+    if (m_context.state <= 0 || !list)
         return;
     CJostrel* controller = m_motion.GetController();
     for (POSITION pos = list->GetHeadPosition(); pos;) {

@@ -124,7 +124,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
     ASSERT_EQ(m_host.m_outputs.size(), 1u) << "the end of a pass writes its outputs once";
     EXPECT_EQ(m_host.m_outputs.front(), "PART7.SPC");
     EXPECT_EQ(m_host.m_restartOptions, 1);
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(m_engine.Context().state, 0);
     EXPECT_EQ(m_session.HitsToGo(), -1) << "no number beside the prompt after the run";
     EXPECT_GT(m_host.m_statusLine.m_hitsToGoShown, 0);
     // The comment and the prompt are in the result program.
@@ -142,8 +142,8 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
 
     m_engine.AbortRun("stopped by a test");
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
-    EXPECT_EQ(g_runState, 0);
-    EXPECT_EQ(g_runFeature, nullptr);
+    EXPECT_EQ(m_engine.Context().state, 0);
+    EXPECT_EQ(m_engine.Context().feature, nullptr);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
     EXPECT_FALSE(g_optionFlags.IsBitSet(30));
     EXPECT_EQ(m_host.m_statusLine.m_text, "stopped by a test");
@@ -263,7 +263,7 @@ TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesH
         host.m_store.AddFeature(MeasuredFeature(Kind::Sphere, 1, 7));
         engine.OnRunPartProgram();
         host.Deliver(engine, 2);
-        ASSERT_NE(g_runFeature, nullptr);
+        ASSERT_NE(engine.Context().feature, nullptr);
         // The re-qualification's hits are in and ask to be measured again.
         session.SetCommand(static_cast<std::int32_t>(cmd::kFinishReQualify));
         session.SetRequiredHits(5);
@@ -272,7 +272,7 @@ TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesH
         engine.RequestRemeasure();
         engine.AdvanceAfterFeature();
 
-        const int required = c.starts ? g_runFeature->m_hitCount : 5;
+        const int required = c.starts ? engine.Context().feature->m_hitCount : 5;
         EXPECT_EQ(session.RequiredHits(), required);
         EXPECT_EQ(session.HitsToGo(), c.starts ? required : 0);
         EXPECT_EQ(host.m_statusLine.m_text.empty(), !c.starts);
@@ -374,7 +374,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
 TEST_F(RunEngineTest, NoProgramIsRefusedWithAMessage)
 {
     m_engine.OnRunPartProgram();
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(m_engine.Context().state, 0);
     EXPECT_NE(m_script.LastMessage().find("no features"), std::string::npos) << m_script.LastMessage();
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kIdle);
 }
@@ -385,7 +385,7 @@ TEST_F(RunEngineTest, CancelInTheReportHeaderStartsNoRun)
     Program({MeasuredFeature(Kind::Plane, 1, 4)});
     m_host.m_headerAnswer = false;
     m_engine.OnRunPartProgram();
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(m_engine.Context().state, 0);
     EXPECT_TRUE(m_host.m_messages.empty());
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "restored when no run starts";
 }
@@ -401,7 +401,7 @@ TEST_F(RunEngineTest, TheResultProgramStartsWithItsHeaderFromTheStartingSystems)
 
     m_engine.OnRunPartProgram();
 
-    ASSERT_GT(g_runState, 0);
+    ASSERT_GT(m_engine.Context().state, 0);
     EXPECT_EQ(g_pcsTable[9].m_serial, -1) << "the program's systems are made again in program order";
     EXPECT_EQ(g_maxPcs, 8);
     EXPECT_EQ(g_activePcs, 0);
@@ -674,7 +674,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
             script.AnswerMessageBox(c.answer);
         engine.OnRunPartProgram();
         EXPECT_EQ(script.Remaining(), 0u);
-        EXPECT_EQ(g_runState > 0, c.runs);
+        EXPECT_EQ(engine.Context().state > 0, c.runs);
         EXPECT_EQ(host.m_store.Program() != nullptr && engine.State().runList == nullptr, !c.runs)
             << "a refused run leaves the program as it was";
         if (!c.runs) {

@@ -270,7 +270,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
     }
     g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
     g_probeDirection = entry.m_axisCode;
-    g_runFeature = &entry;
+    SetRunFeature(m_context, &entry);
     // The kind's row says how the run carries the entry out; a kind no row names goes to
     // the areas when its value is one of the replayed ones, else it is passed over.
     const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind);
@@ -794,7 +794,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
             AdvanceAfterFeature();
         return;
     }
-    if (g_runState <= 0)
+    if (m_context.state <= 0)
         return; // the operator aborted while the area asked
     if (switched && dccSwitch) {
         OnRunTargetReached();
@@ -820,7 +820,7 @@ void RunEngine::OnRunTargetReached()
         controller->ModeDCC();
         SetSpeeds();
     }
-    m_state.pathHorizon = g_runFeature;
+    m_state.pathHorizon = m_context.feature;
     m_state.stepFinished = false;
     AdvanceAfterFeature();
 }
@@ -837,9 +837,9 @@ void RunEngine::CloseTarget()
 void RunEngine::OnPcsOneEstablished()
 {
     CJostrel* controller = m_motion.GetController();
-    if (g_runState <= 0 || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
+    if (m_context.state <= 0 || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
         return;
-    if (!g_runFeature) {
+    if (!m_context.feature) {
         AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);
         OnRunTargetReached();
         return;
@@ -847,7 +847,7 @@ void RunEngine::OnPcsOneEstablished()
     // The first point of the first path from the run feature on is where DCC begins.
     const CPmacPt* first = nullptr;
     CObList* list = m_state.runList;
-    for (POSITION pos = list ? list->Find(g_runFeature) : nullptr; pos && !first;) {
+    for (POSITION pos = list ? list->Find(m_context.feature) : nullptr; pos && !first;) {
         const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
         if (entry && entry->m_motionPath)
             first = entry->m_motionPath->GetFirstPoint();
@@ -932,8 +932,8 @@ void RunEngine::OnPathCode(int code)
         (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay);
         (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
         (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
-        if (g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::StylusChange &&
-            g_runFeature->m_subtype == 1121 && m_tipChangeWait) {
+        if (m_context.state > 0 && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
+            m_context.feature->m_subtype == 1121 && m_tipChangeWait) {
             m_tipChangeWait = false;
             AdvanceAfterFeature();
         }
@@ -956,7 +956,7 @@ void RunEngine::OnPathCode(int code)
         if (!stylus)
             break;
         bool rackChange = false;
-        if (PathSender::IsRackPresent() && g_runState > 0 && stylus->m_bay != g_loadedBay && controller) {
+        if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_loadedBay && controller) {
             controller->BeginRackChange();
             m_motion.PickUpTip(stylus->m_bay);
             controller->EndRackChange();
