@@ -101,7 +101,7 @@ void BM_RunEngineStep(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         engine.OnRunPartProgram();
         bool stalled = false;
-        while (g_runState > 0) {
+        while (engine.Context().state > 0) {
             if (host.Deliver(engine) > 0) {
                 ++steps;
                 continue;

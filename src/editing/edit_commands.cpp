@@ -15,6 +15,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/step_table.h"
 #include "platform/ob_list.h"
@@ -48,7 +49,7 @@ EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IMain
 bool EditCommands::CanEdit() const
 {
     const MainObject* program = m_document.GetProgram();
-    return program && program->m_featureList && g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return program && program->m_featureList && m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -63,7 +64,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     case cmd::kStopAutoRun:
         // Esc ends an insertion once no measurement waits for hits.
-        if (g_runState != 0 || !m_document.GetStore().IsInserting())
+        if (m_run.Context().state != 0 || !m_document.GetStore().IsInserting())
             return false;
         enabled = true;
         return true;
@@ -71,7 +72,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         // The key undoes even what the menu item leaves alone, but never a locked program
         // or during a DCC run.
         enabled = m_document.GetProgram() && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
-                  !(g_runState != 0 && m_motion.IsDccMachine());
+                  !(m_run.Context().state != 0 && m_motion.IsDccMachine());
         return true;
     default:
         return false;

@@ -84,8 +84,9 @@ protected:
     testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
+    testsupport::FakeRunProgress m_run;
     editingtest::ScriptedEditingHost m_host{m_store, m_window};
-    MotionPointCommands m_commands{m_host, m_document, m_dialogs, m_motion};
+    MotionPointCommands m_commands{m_host, m_document, m_dialogs, m_motion, m_run};
 };
 
 constexpr int kIP = CPmacPt::typeInterim;

@@ -49,7 +49,7 @@ bool FeatureSelectionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kViewFeatureSelection)
         return false;
-    enabled = g_runState == 0 && m_document.GetProgram() != nullptr;
+    enabled = m_run.Context().state == 0 && m_document.GetProgram() != nullptr;
     return true;
 }
 
@@ -87,7 +87,7 @@ void FeatureSelectionCommands::OnViewFeatureSelection()
 void FeatureSelectionCommands::OnRestartRunFromFeature()
 {
     MainObject* program = m_document.GetProgram();
-    if (g_runState <= 0 || !program || !program->m_featureList)
+    if (m_run.Context().state <= 0 || !program || !program->m_featureList)
         return;
     m_host.ClearGraphicPicks();
     CFeatureSelection dialog(m_host, m_document, m_window, program, g_pcsSerial, CurrentPcsSerial(), true,

@@ -13,6 +13,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "model/command_ids.h"
+#include "model/services/run_progress.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_motion_service.h"
@@ -246,7 +247,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
 
 TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
 {
-    g_runState = 1;
+    SetRunState(m_runProgress.context, 1);
     m_host.m_picked = {IdOf(5)};
     m_script.OnDialog(CFeatureSelection::IDD, [this](CDialogScript& d) {
         EXPECT_FALSE(d.IsVisible(CFeatureSelection::kDistance));
@@ -275,7 +276,7 @@ TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
     EXPECT_EQ(LinesOf(m_store.Program()).size(), 5u);
 
     Append(m_store, Kind::StylusChange, ""); // 6: cannot be undone without an active tip
-    g_runState = 1;
+    SetRunState(m_runProgress.context, 1);
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) {
         SelectRows(d, {1});
         d.Click(IDOK);

@@ -11,6 +11,7 @@
 #include "model/option_bits.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "machine/motion_service.h"
 #include "platform/ob_list.h"
 
@@ -23,8 +24,8 @@ constexpr unsigned kEditFeaturePrompt = 1160;
 } // namespace
 
 MotionPointCommands::MotionPointCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                                         IMotionService& motion)
-    : m_host(host), m_document(document), m_dialogs(dialogs), m_motion(motion)
+                                         IMotionService& motion, IRunProgress& run)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_motion(motion), m_run(run)
 {
 }
 
@@ -34,7 +35,7 @@ bool MotionPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kEditMotionPoints)
         return false;
-    enabled = m_document.GetProgram() != nullptr && g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
+    enabled = m_document.GetProgram() != nullptr && m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
               HasMotionPoints();
     return true;
 }

@@ -13,12 +13,13 @@ class IEditingHost;
 class IMotionService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 
 class MotionPointCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     MotionPointCommands(IEditingHost& host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                        IMotionService& motion);
+                        IMotionService& motion, IRunProgress& run);
     ~MotionPointCommands() override;
     MotionPointCommands(const MotionPointCommands&) = delete;
     MotionPointCommands& operator=(const MotionPointCommands&) = delete;
@@ -47,5 +48,6 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IMotionService& m_motion;
+    IRunProgress& m_run;
     std::unique_ptr<CEditPointDialog> m_editor;
 };

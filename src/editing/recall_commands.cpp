@@ -14,6 +14,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/view_tp.h"
 #include "platform/ob_list.h"
@@ -37,7 +38,7 @@ RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IM
 
 bool RecallCommands::CanEdit() const
 {
-    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool RecallCommands::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -6,6 +6,7 @@
 #include "machine/machine_link.h"
 #include "machine/scan_events.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 
@@ -13,7 +14,7 @@
 #include <utility>
 
 MachineMotion::MachineMotion(MachineLink& link, ControllerSource controller)
-    : m_link(link), m_controller(std::move(controller)), m_rack([this] { return GetController(); })
+    : m_link(link), m_controller(std::move(controller)), m_rack([this] { return GetController(); }, &link.Run())
 {
 }
 
@@ -142,7 +143,7 @@ void MachineMotion::FeedPointEvent(const double point[3])
 void MachineMotion::BeginAnalogueScan(const AnalogueScanSetup& setup)
 {
     m_link.m_analogueScan = setup;
-    if (setup.twoD && g_runState == 0) // taught: it starts where the probe stands
+    if (setup.twoD && m_link.Run().Context().state == 0) // taught: it starts where the probe stands
         for (int i = 0; i < 3; ++i)
             m_link.m_analogueScan.start[i] = m_link.m_rawPosition[i];
 }

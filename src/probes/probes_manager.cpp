@@ -29,6 +29,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void ProbesManager::OnStylusDbManager()
 
 bool ProbesManager::CanRunProbeManager() const
 {
-    if (g_optionFlags.HasAny(kEditLockOption) || g_runState != 0)
+    if (g_optionFlags.HasAny(kEditLockOption) || m_ctx.run.Context().state != 0)
         return false;
     return !(g_hardProbeSupport && m_ctx.session.HitCount() > 0);
 }
@@ -260,7 +261,7 @@ bool ProbesManager::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = CanRunProbeManager();
         return true;
     case kStylusDbManager:
-        enabled = g_runState == 0;
+        enabled = m_ctx.run.Context().state == 0;
         return true;
     default:
         return false;

@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/property_sheet.h"
@@ -331,10 +332,10 @@ TEST_F(ProbesManagerTest, ReducedManagerOptionAndUpdateRules)
     bool enabled = false;
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_TRUE(enabled);
-    g_runState = 1;
+    SetRunState(m_run.context, 1);
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_FALSE(enabled);
-    g_runState = 0;
+    SetRunState(m_run.context, 0);
     EXPECT_FALSE(m_manager.OnUpdateCommand(40192, enabled));
 }
 

@@ -94,7 +94,7 @@ TEST_F(RackPagesTest, MotionPathPageShowsWhatTheRackMovesUse)
     // Nothing stored yet: the page and the move sequences read the same defaults.
     StylusSCR200Geo page(m_ctx);
     page.OnSetActive();
-    CScr200Moves moves([] { return nullptr; });
+    CScr200Moves moves([] { return nullptr; }, nullptr);
     moves.LoadBayPoints(true);
     for (int bay = 0; bay < 6; ++bay) {
         SCOPED_TRACE(bay + 1);

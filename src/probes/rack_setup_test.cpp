@@ -144,7 +144,7 @@ TEST_F(RackSetupTest, TheMeasuredFrameFindsTheBaysWithinTheNoise)
 
     // Stored and loaded as a run does, the bays' points land on the simulated rack's.
     ASSERT_TRUE(WriteRackFrame(RackType::Scr200, result->frame));
-    CScr200Moves moves([] { return nullptr; });
+    CScr200Moves moves([] { return nullptr; }, nullptr);
     ASSERT_TRUE(moves.LoadRackOrientation());
     moves.LoadBayPoints(true);
     for (int bay = 1; bay <= 6; ++bay) {

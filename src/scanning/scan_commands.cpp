@@ -44,9 +44,9 @@ ScanCommands::ScanCommands(ScanContext context)
 
 ScanCommands::~ScanCommands() = default;
 
-bool ScanCommands::MayCreate()
+bool ScanCommands::MayCreate() const
 {
-    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return m_ctx.run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -57,7 +57,7 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = MayCreate() && m_ctx.motion.IsDccMachine();
         return true;
     case cmd::kSelectScanMethod:
-        enabled = g_runState == 0;
+        enabled = m_ctx.run.Context().state == 0;
         return true;
     case cmd::kPerformSelectedScan:
         enabled = MayCreate() && g_stylusDb.GetCurrentTipType() != Stylus_tp::kSp600;
@@ -147,7 +147,7 @@ void ScanCommands::OnSp600ThreeDScan()
 StepReplay ScanCommands::ReplayStep(ent_tp& entry)
 {
     m_replay.Stop();
-    if (g_runState == 0)
+    if (m_ctx.run.Context().state == 0)
         return StepReplay::kNotBuilt;
     const bool dcc = m_ctx.run.Context().dccPhase && m_ctx.motion.IsDccMachine();
     const bool analogue = entry.m_constructionCode == CSP600_2DScan::kScanCommand ||
@@ -240,7 +240,7 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
             m_active->OnTeachTouch(command);
         break;
     case ScanEngine::kScanning:
-        if (m_replay.IsRunning() && g_runState != 0)
+        if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
             m_replay.OnTouch();
         else if (m_active)
             m_active->OnScanTouch();
@@ -263,7 +263,7 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
 
 bool ScanCommands::IsScanDriving() const
 {
-    if (m_replay.IsRunning() && g_runState != 0)
+    if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
         return true;
     if (m_radius->IsProbing() && m_ctx.session.Command() == CRadiusScan::kScanCommand)
         return true;
@@ -272,14 +272,14 @@ bool ScanCommands::IsScanDriving() const
 
 bool ScanCommands::EndScanAfterStop()
 {
-    return g_runState == 0 && m_radius->EndProbing();
+    return m_ctx.run.Context().state == 0 && m_radius->EndProbing();
 }
 
 void ScanCommands::ResumeAfterDccError(int errorCode)
 {
     constexpr int kMissedPoint = 1;
     const bool missed = errorCode == kMissedPoint;
-    if (m_replay.IsRunning() && g_runState != 0)
+    if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
         (void)m_replay.ResumeAfterError(missed);
     else if (m_radius->IsProbing())
         (void)m_radius->ResumeAfterError(missed);

@@ -58,7 +58,7 @@ public:
 
 private:
     /// Measuring commands that add features or steps: no run, no edit lock.
-    [[nodiscard]] static bool MayCreate();
+    [[nodiscard]] bool MayCreate() const;
     void RunScanDialog(CScanSubClass& dialog);
     void OnSelectScanningMethod();
     void OnAutoRadiusScan();

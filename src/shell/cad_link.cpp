@@ -22,7 +22,7 @@
 
 void CCadHost::CopyRunFeatureSettings(ent_tp* feature)
 {
-    MeasureCommands::CopyRunFeatureSettings(feature);
+    MeasureCommands::CopyRunFeatureSettings(m_frame.m_services->run.Context(), feature);
 }
 
 std::vector<std::uint32_t> CCadHost::GetSelectedPickIds()

@@ -32,7 +32,7 @@ void CConstructionHost::FeatureStored(ent_tp* record)
         m_frame.m_computeHooks->FeatureStored(record);
         return;
     }
-    MeasureCommands::CopyRunFeatureSettings(record);
+    MeasureCommands::CopyRunFeatureSettings(m_frame.m_services->run.Context(), record);
     m_frame.m_resultsView->ShowFeatureResult(record);
 }
 

@@ -161,7 +161,8 @@ CEditingLink::CEditingLink(CMainFrame& frame)
       selectionHost(frame),
       selection(selectionHost, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
                 frame.m_services->run, commands),
-      motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion())
+      motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion(),
+                   frame.m_services->run)
 {
     AddDisabledReasonSource(this, [this](UINT id) { return motionPoints.WhyDisabled(id); });
 }

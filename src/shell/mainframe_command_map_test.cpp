@@ -16,6 +16,7 @@
 #include "shell/kalvex_app.h"
 #include "shell/mainframe_resources.h"
 #include "shell/sys_admin_dlg.h"
+#include "shell/run_link.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ protected:
     void SetUp() override { ASSERT_NE(StartProgram(), nullptr); }
     void TearDown() override
     {
-        g_runState = 0;
+        if (m_frame)
+            SetRunState(m_frame->m_run->engine.Context(), 0);
         MainFrameTest::TearDown();
     }
 };
@@ -77,7 +79,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_runState = c.runState;
+        SetRunState(m_frame->m_run->engine.Context(), c.runState);
         m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
@@ -86,7 +88,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
         EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, c.id), c.enabled);
     }
     g_optionFlags.SetBit(4, false);
-    g_runState = 0;
+    SetRunState(m_frame->m_run->engine.Context(), 0);
 }
 
 // Commands without a menu item (keys, tool-bar buttons) ask the same rules.
@@ -110,7 +112,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_runState = c.runState;
+        SetRunState(m_frame->m_run->engine.Context(), c.runState);
         m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
@@ -120,7 +122,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
         ASSERT_TRUE(m_frame->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &query, nullptr));
         EXPECT_EQ(query.enabled, c.enabled);
     }
-    g_runState = 0;
+    SetRunState(m_frame->m_run->engine.Context(), 0);
 }
 
 TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
@@ -213,13 +215,13 @@ TEST_F(CMainFrameCommandMapTest, DriveErrorShowsFeatureAndStepOfTheTag)
 
 TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
 {
-    g_runState = 1;
+    SetRunState(m_frame->m_run->engine.Context(), 1);
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(2, 5.0003));
     m_frame->m_machine->CloseDccErrorDialog(2, 0, 5, 3);
     EXPECT_TRUE(m_frame->m_machine->DccResumePending()) << "waits for the timer, the window stays usable";
     m_frame->m_machine->PollDccResume(); // a tick of that timer
     EXPECT_FALSE(m_frame->m_machine->DccResumePending()) << "the simulated machine is clear: the wait ends";
-    g_runState = 0;
+    SetRunState(m_frame->m_run->engine.Context(), 0);
 }
 
 } // namespace

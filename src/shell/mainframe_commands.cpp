@@ -140,7 +140,7 @@ void CMainFrame::OnConstructOffsetPlane()
     plane->m_attributes->AddScalar(attr::kOffsetDistance, distance);
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
     if (g_runState > 0)
-        m_measure.CopyRunFeatureSettings(plane);
+        MeasureCommands::CopyRunFeatureSettings(m_run->engine.Context(), plane);
     m_files->SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();

@@ -60,7 +60,7 @@ ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 
 void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
-    MeasureCommands::CopyRunFeatureSettings(record);
+    MeasureCommands::CopyRunFeatureSettings(m_frame.m_run->engine.Context(), record);
     m_averaging.FeatureStored(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
     if (PcsCommands* pcs = FindPcsCommands(m_frame))
@@ -69,7 +69,7 @@ void CProgramComputeHooks::FeatureStored(ent_tp* record)
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
 {
-    const int answer = m_averaging.Evaluate(g_runFeature, m_frame.m_machine->Motion().IsDccMachine(), radius, &m_frame);
+    const int answer = m_averaging.Evaluate(m_frame.m_run->engine.Context(), m_frame.m_machine->Motion().IsDccMachine(), radius, &m_frame);
     // Nothing is stored: the run measures the feature again.
     if (answer == 0)
         m_frame.m_run->engine.State().remeasureRequest = true;

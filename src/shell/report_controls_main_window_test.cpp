@@ -22,6 +22,7 @@
 #include "results/results_view.h"
 #include "shell/program_files.h"
 #include "shell/report_link.h"
+#include "shell/run_link.h"
 #include "statsout/spcdata.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
@@ -159,9 +160,9 @@ TEST_F(ReportControlsMainWindowTest, RunReportStepPrintsThroughTheFramesReportAr
     ReportCommands* report = FindReportCommands(*m_frame);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", m_dir + "/reports"));
-    g_runState = 1;
+    SetRunState(m_frame->m_run->engine.Context(), 1);
     EXPECT_TRUE(report->PrintReportStep(920));
-    g_runState = 0;
+    SetRunState(m_frame->m_run->engine.Context(), 0);
     EXPECT_EQ(report->GetLastReportPath().rfind(m_dir + "/reports/", 0), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -645,10 +646,10 @@ TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock
     bool enabled = false;
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_TRUE(enabled);
-    g_runState = 2;
+    SetRunState(host.run.context, 2);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_FALSE(enabled);
-    g_runState = 0;
+    SetRunState(host.run.context, 0);
     g_optionFlags.SetBit(optionbit::kEditLock);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
     EXPECT_FALSE(enabled);

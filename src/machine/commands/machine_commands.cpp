@@ -228,13 +228,14 @@ bool MachineCommands::OnAutoDirection()
     return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 
-void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status)
+void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
+                          const RunContext& run)
 {
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
     session.Begin(StylusDb::kRequalifyCommand);
-    if (g_runState > 0 && g_runFeature) {
-        session.SetRequiredHits(g_runFeature->m_hitCount);
+    if (run.state > 0 && run.feature) {
+        session.SetRequiredHits(run.feature->m_hitCount);
         if (CJostrel* jostrel = motion.GetController())
             jostrel->SetPointCount(session.RequiredHits());
     } else {
@@ -246,7 +247,7 @@ void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IS
 
 void MachineCommands::OnReQualify()
 {
-    BeginReQualification(m_link.Session(), m_link.Motion(), m_link.Status());
+    BeginReQualification(m_link.Session(), m_link.Motion(), m_link.Status(), m_link.Run().Context());
 }
 
 StepReplay MachineCommands::ReplayStep(const ent_tp& entry)
@@ -273,7 +274,7 @@ void MachineCommands::OnFinishReQualify()
         CComputeHooks* hooks = m_host.GetComputations().Hooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);
         if (measureAgain) {
-            if (!m_link.Motion().IsDccMachine() && g_runState > 0) {
+            if (!m_link.Motion().IsDccMachine() && m_link.Run().Context().state > 0) {
                 m_link.Run().RequestRemeasure();
                 m_link.Run().AdvanceAfterFeature();
             }

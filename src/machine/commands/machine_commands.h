@@ -10,12 +10,14 @@ class IMachineHost;
 class IMeasuringSession;
 class IMotionService;
 class IStatusLine;
+struct RunContext;
 class ent_tp;
 
 /// Re-qualification of the active ball tip starts: the session measures it (the run
 /// feature's hits during a run, the controller told their count; else the profile's
 /// least), the operator is prompted. Nothing for another tip.
-void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status);
+void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
+                          const RunContext& run);
 
 class MachineCommands : public ICommandArea {
 public:

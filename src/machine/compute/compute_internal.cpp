@@ -48,7 +48,7 @@ bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& mot
     g_lastFormError = formError * UnitScale();
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
-    if (g_runState > 0 && !motion.IsDccMachine())
+    if (run.Context().state > 0 && !motion.IsDccMachine())
         run.RequestRemeasure();
     return true;
 }
@@ -62,13 +62,14 @@ ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record)
     return document.GetStore().AddFeature(record);
 }
 
-void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, FitMode mode, bool addReferences)
+void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run, ent_tp* record, FitMode mode,
+                bool addReferences)
 {
     if (!record)
         return;
     if (mode == FitMode::kFitted)
         record->m_stepParameter = g_constructCount;
-    if (addReferences && g_runState <= 0 && document.GetStore().Program()) {
+    if (addReferences && run.state <= 0 && document.GetStore().Program()) {
         for (const std::uint32_t id : document.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;

@@ -13,6 +13,7 @@ class IProgramDocument;
 class IRunProgress;
 class ent_tp;
 struct FeatureFields;
+struct RunContext;
 
 namespace computestep {
 
@@ -33,7 +34,8 @@ ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);
 /// After storing: construct count of a fitted feature; with addReferences outside a run, the
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
-void AfterStore(IComputeHost& host, IProgramDocument& document, ent_tp* record, FitMode mode, bool addReferences = false);
+void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run, ent_tp* record, FitMode mode,
+                bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// measured hits, the circle size mode, the creation code and the report location.

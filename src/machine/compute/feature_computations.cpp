@@ -22,6 +22,7 @@
 #include "model/planar_constructions.h"
 #include "model/stylus_db.h"
 #include "model/vector_math.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 
@@ -156,8 +157,8 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         m_lineTaught(Vec3::FromArray(start), Vec3::FromArray(end));
         return;
     }
-    if (g_runState > 0 && g_runFeature) {
-        g_lineAxisCode = g_runFeature->m_directionCode;
+    if (m_run.Context().state > 0 && m_run.Context().feature) {
+        g_lineAxisCode = m_run.Context().feature->m_directionCode;
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
         if (m_host.GetHooks()) {
             const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, g_planeCode);
@@ -185,7 +186,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.workingPlane = true;
     ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -210,7 +211,8 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     } else {
         g_formatFlags.ClearBit(computestep::kCompensatedBit);
     }
-    const char code = (g_runState > 0 && g_runFeature) ? g_runFeature->m_directionCode : g_probeDirection;
+    const RunContext& run = m_run.Context();
+    const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : g_probeDirection;
     g_lineAxisCode = g_planeCode = code;
 
     PlaneFields fields;
@@ -227,11 +229,11 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (record) {
         if (mode == FitMode::kFitted)
             record->m_planeCode = '5';
-        if (g_runState > 0 && g_runFeature) {
-            record->m_subtype = g_runFeature->m_subtype;
+        if (m_run.Context().state > 0 && m_run.Context().feature) {
+            record->m_subtype = m_run.Context().feature->m_subtype;
             (void)FitScanPlane(*record);
         }
     }
-    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }

@@ -23,6 +23,7 @@
 #include "model/stylus_db.h"
 #include "model/text_format.h"
 #include "model/vector_math.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 
@@ -134,7 +135,8 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     CircleFields fields;
     computestep::SetMeasuredFields(m_hits, fields, mode, centrePcs);
     // A thread location measured again in a run stays a thread location.
-    const bool thread = g_runState > 0 && g_runFeature && g_runFeature->m_kind == Kind::ThreadLocation;
+    const RunContext& run = m_run.Context();
+    const bool thread = run.state > 0 && run.feature && run.feature->m_kind == Kind::ThreadLocation;
     fields.kind = thread ? Kind::ThreadLocation : Kind::Circle;
     fields.centre = centre;
     fields.normal = normal;
@@ -148,7 +150,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     record = computestep::Store(m_host, m_document, record);
     if (record && mode == FitMode::kFitted)
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
-    computestep::AfterStore(m_host, m_document, record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -180,7 +182,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
     fields.planeCode = '5';
     ent_tp* record = m_document.GetStore().CreateSphereFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -225,7 +227,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
     fields.planeCode = axisPlane;
     ent_tp* record = m_document.GetStore().CreateCylinderFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -269,6 +271,6 @@ void FeatureComputations::ComputeCone(FitMode mode)
     fields.includedAngle = angle * kDegreesPerRadian;
     ent_tp* record = m_document.GetStore().CreateConeFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
     computestep::Refresh(m_host, m_document);
 }

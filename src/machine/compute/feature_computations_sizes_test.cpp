@@ -3,6 +3,7 @@
 
 #include "model/flag_words.h"
 #include "model/settings_globals.h"
+#include "model/services/run_progress.h"
 
 #include <cmath>
 #include <numbers>
@@ -108,7 +109,7 @@ TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
     hits[2][1] += 0.01;
     SetHits(hits);
     m_hooks.remeasure = true;
-    g_runState = 3;
+    SetRunState(m_computeRun.context, 3);
     m_computations.ComputeCircle(FitMode::kMeasured, false);
     EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_EQ(LastRecord(), nullptr);

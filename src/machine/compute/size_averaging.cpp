@@ -5,6 +5,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ char SizeCodeOf(const ent_tp& f)
 
 } // namespace
 
-int SizeAveraging::Evaluate(const ent_tp* runFeature, bool dccMachine, double& radius, CWnd* parent)
+int SizeAveraging::Evaluate(const RunContext& run, bool dccMachine, double& radius, CWnd* parent)
 {
     m_lastAnswer = -1;
-    if (g_runState <= 0 || !runFeature || !runFeature->IsReRunCandidate(dccMachine))
+    const ent_tp* runFeature = run.feature;
+    if (run.state <= 0 || !runFeature || !runFeature->IsReRunCandidate(dccMachine))
         return -1;
     const CDataArray& bag = CDataArray::OrEmpty(runFeature->m_attributes);
     if (bag.GetInt(attr::kAveraging) == 0)

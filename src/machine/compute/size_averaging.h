@@ -5,14 +5,15 @@
 
 class CWnd;
 class ent_tp;
+struct RunContext;
 
 class SizeAveraging {
 public:
     /// -1: no averaging (keep the radius); 0: measure again; 1: `radius` (inches) now holds
-    /// the averaged size. `runFeature` is the program feature the run measures (null
-    /// outside a run); only a re-run candidate of a DCC machine with attribute 780 set
-    /// averages. The window opens over `parent` on the first value.
-    int Evaluate(const ent_tp* runFeature, bool dccMachine, double& radius, CWnd* parent = nullptr);
+    /// the averaged size. Only a run's feature (the program feature it measures) that is a
+    /// re-run candidate of a DCC machine with attribute 780 set averages. The window opens
+    /// over `parent` on the first value.
+    int Evaluate(const RunContext& run, bool dccMachine, double& radius, CWnd* parent = nullptr);
     /// After a feature was stored: its attribute 1088 entries become the averaged sizes
     /// (none unless averaging ended with an average), then the averaging ends and its
     /// window closes.

@@ -8,6 +8,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/tol_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_runState = 1;
+        m_run.state = 1;
     }
     void TearDown() override
     {
@@ -60,7 +61,15 @@ protected:
         ResetProgramGlobals();
     }
 
+    /// The run as it measures `feature`.
+    const RunContext& RunOn(ent_tp* feature)
+    {
+        m_run.feature = feature;
+        return m_run;
+    }
+
     SizeAveraging m_averaging;
+    RunContext m_run;
 };
 
 TEST_F(SizeAveragingTest, SizesThatNeedNoAveragingAreKept)
@@ -82,10 +91,10 @@ TEST_F(SizeAveragingTest, SizesThatNeedNoAveragingAreKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_runState = c.run ? 1 : 0;
+        m_run.state = c.run ? 1 : 0;
         auto feature = AveragedCircle(5, c.averaging);
         double radius = c.diameter / 2;
-        EXPECT_EQ(m_averaging.Evaluate(feature.get(), c.dcc, radius), -1);
+        EXPECT_EQ(m_averaging.Evaluate(RunOn(feature.get()), c.dcc, radius), -1);
         EXPECT_EQ(radius, c.diameter / 2);
         EXPECT_EQ(g_actualList, nullptr);
         EXPECT_FALSE(m_averaging.IsActive());
@@ -97,7 +106,7 @@ TEST_F(SizeAveragingTest, MeasuresAgainUntilTheMeanIsInsideThenStoresTheRows)
     auto feature = AveragedCircle(5);
     // 1.0015 is out of tolerance but inside the band: the window opens, measure again.
     double radius = 1.0015 / 2;
-    EXPECT_EQ(m_averaging.Evaluate(feature.get(), true, radius), 0);
+    EXPECT_EQ(m_averaging.Evaluate(RunOn(feature.get()), true, radius), 0);
     ASSERT_NE(g_actualList, nullptr);
     EXPECT_EQ(g_actualList->GetRowCount(), 5);
     EXPECT_DOUBLE_EQ(g_actualList->m_lowerTarget, 0.999);
@@ -105,7 +114,7 @@ TEST_F(SizeAveragingTest, MeasuresAgainUntilTheMeanIsInsideThenStoresTheRows)
     EXPECT_EQ(m_averaging.Counter(), 1);
     // The mean of 1.0015 and 0.9995 is 1.0005, inside: the radius becomes the mean's half.
     radius = 0.9995 / 2;
-    EXPECT_EQ(m_averaging.Evaluate(feature.get(), true, radius), 1);
+    EXPECT_EQ(m_averaging.Evaluate(RunOn(feature.get()), true, radius), 1);
     EXPECT_NEAR(radius, 1.0005 / 2, 1e-12);
 
     ent_tp stored;
@@ -130,7 +139,7 @@ TEST_F(SizeAveragingTest, AFullSetStoresTheMeanEvenOutsideTheTolerance)
     double radius = 0;
     for (int i = 0; i < 3; ++i) {
         radius = sizes[i] / 2;
-        answers[i] = m_averaging.Evaluate(feature.get(), true, radius);
+        answers[i] = m_averaging.Evaluate(RunOn(feature.get()), true, radius);
     }
     EXPECT_EQ(answers[0], 0);
     EXPECT_EQ(answers[1], 0);
@@ -142,7 +151,7 @@ TEST_F(SizeAveragingTest, AStoreWithoutAnAverageLeavesNoSizesAndClosesTheWindow)
 {
     auto feature = AveragedCircle(5);
     double radius = 1.0015 / 2;
-    ASSERT_EQ(m_averaging.Evaluate(feature.get(), true, radius), 0);
+    ASSERT_EQ(m_averaging.Evaluate(RunOn(feature.get()), true, radius), 0);
     ent_tp stored;
     stored.m_attributes = new CDataArray;
     stored.m_attributes->AddScalar(attr::kDiameter, 7.0);

@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool MachineLink::OnJostrelError(short code, double tag)
     // The analogue probe's own scan stops with the error: outside a run it ends here,
     // keeping the points it took, and the machine is the operator's again.
     constexpr int kAnalogueScan = 825;
-    if (g_runState == 0 && m_session.Command() == kAnalogueScan) {
+    if (m_run.Context().state == 0 && m_session.Command() == kAnalogueScan) {
         if (m_session.HitCount() > 0)
             Measure().CreateScanFeature(kAnalogueScan);
         else
@@ -126,7 +127,7 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
     // path the controller has dropped. A scan driven point by point goes on itself, in a
     // run or not.
     const bool scan = m_scanEvents && m_scanEvents->IsScanDriving();
-    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (g_runState <= 0 && !scan))
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (m_run.Context().state <= 0 && !scan))
         return;
     m_dccResumeScan = scan;
     m_dccResumeCode = errorCode;
@@ -142,7 +143,7 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
 
 bool MachineLink::EndScanAfterStop()
 {
-    if (g_runState != 0 || !m_scanEvents || !m_scanEvents->EndScanAfterStop())
+    if (m_run.Context().state != 0 || !m_scanEvents || !m_scanEvents->EndScanAfterStop())
         return false;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
@@ -153,7 +154,7 @@ bool MachineLink::EndScanAfterStop()
 
 void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_motion.GetController() || (g_runState <= 0 && !m_dccResumeScan)) {
+    if (!m_dccResumePending || !m_motion.GetController() || (m_run.Context().state <= 0 && !m_dccResumeScan)) {
         m_dccResumePending = false;
         m_host->StopTimer(kDccResumeTimer);
         return;

@@ -1,15 +1,15 @@
 #include "machine/measure/manual_test_point.h"
 
 #include "model/ent_tp.h"
-#include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "platform/number_text.h"
 #include "machine/machine_link.h"
 
-double ManualTestPointTag(std::int16_t probe)
+double ManualTestPointTag(const RunContext& run, std::int16_t probe)
 {
     double tag = probe * 0.000001;
-    if (g_runState != 0 && g_runFeature)
-        tag += g_runFeature->m_featureNumber;
+    if (run.state != 0 && run.feature)
+        tag += run.feature->m_featureNumber;
     return tag;
 }
 
@@ -18,5 +18,5 @@ void SendManualTestPoint(MachineLink& link, const std::string& x, const std::str
 {
     const auto probeNumber = static_cast<std::int16_t>(TextToInt(probe));
     link.OnJostrelProbeHit(TextToDouble(x), TextToDouble(y), TextToDouble(z), 0.0, 1,
-                            ManualTestPointTag(probeNumber), 0.0, 0.0, 0.0);
+                            ManualTestPointTag(link.Run().Context(), probeNumber), 0.0, 0.0, 0.0);
 }

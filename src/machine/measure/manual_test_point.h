@@ -5,10 +5,11 @@
 #include <string>
 
 class MachineLink;
+struct RunContext;
 
 /// Tag of a typed reading: the probe as stylus number, with the feature number of the
 /// run's current feature in front while a run is active (point part 0).
-[[nodiscard]] double ManualTestPointTag(std::int16_t probe);
+[[nodiscard]] double ManualTestPointTag(const RunContext& run, std::int16_t probe);
 
 /// Sends the typed reading as a hit (code 1, rotary angle 0, no direction). Text that is
 /// no number reads as 0; the probe is taken as a 16-bit number.

@@ -33,6 +33,7 @@
 #include "controls/number_pad.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 
 #include <algorithm>
 #include <limits>
@@ -177,7 +178,7 @@ bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 
 bool MeasureCommands::CanRunProbeCommand(unsigned id) const
 {
-    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_link.Run().Context().state != 0)
         return false;
     return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != cmd::kPointKey5);
 }
@@ -198,7 +199,7 @@ bool MeasureCommands::PromptNumberOfHits(std::int16_t minimum)
 
 bool MeasureCommands::OnMeasureFeature(unsigned id)
 {
-    const bool idle = g_runState == 0;
+    const bool idle = m_link.Run().Context().state == 0;
     if (idle) {
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
@@ -264,8 +265,8 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         if (idle) {
             if (!PromptNumberOfHits(minimum))
                 return TRUE;
-        } else if (g_runFeature) {
-            m_link.Session().SetRequiredHits(g_runFeature->m_hitCount);
+        } else if (m_link.Run().Context().feature) {
+            m_link.Session().SetRequiredHits(m_link.Run().Context().feature->m_hitCount);
         }
     }
 
@@ -389,8 +390,8 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         record = m_link.Document().GetStore().AddFeature(record);
     }
     if (record) {
-        if (g_runState != 0)
-            CopyRunFeatureSettings(record);
+        if (m_link.Run().Context().state != 0)
+            CopyRunFeatureSettings(m_link.Run().Context(), record);
         if (m_host.GetComputations().Hooks())
             m_host.GetComputations().Hooks()->FeatureStored(record);
     }
@@ -435,7 +436,7 @@ void MeasureCommands::CompleteDigitizedPoints()
         record->m_attributes->SetTripleById(5644, high[0], high[1], high[2]);
         record->m_attributes->SetTripleById(5643, low[0], low[1], low[2]);
     }
-    CopyRunFeatureSettings(record);
+    CopyRunFeatureSettings(m_link.Run().Context(), record);
     record = m_link.Document().GetStore().AddFeature(record);
     if (record && m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->FeatureStored(record);
@@ -444,9 +445,9 @@ void MeasureCommands::CompleteDigitizedPoints()
     m_link.Document().SaveRecoveryCopy();
 }
 
-void MeasureCommands::CopyRunFeatureSettings(ent_tp* record)
+void MeasureCommands::CopyRunFeatureSettings(const RunContext& run, ent_tp* record)
 {
-    if (g_runState == 0 || !g_runFeature || !record || record == g_runFeature)
+    if (run.state == 0 || !run.feature || !record || record == run.feature)
         return;
-    CopyRunSettings(*record, *g_runFeature);
+    CopyRunSettings(*record, *run.feature);
 }

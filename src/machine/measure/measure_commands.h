@@ -10,6 +10,7 @@
 class MachineLink;
 class IMachineHost;
 class ent_tp;
+struct RunContext;
 
 class MeasureCommands : public ICommandArea {
 public:
@@ -46,7 +47,7 @@ public:
     /// The hits of command 149 into a digitized point cloud with its bounding box.
     void CompleteDigitizedPoints();
     /// During a run the new feature keeps the stored program feature's settings.
-    static void CopyRunFeatureSettings(ent_tp* record);
+    static void CopyRunFeatureSettings(const RunContext& run, ent_tp* record);
     /// The point-type keys 1 to 9 (40009, 40011 to 40018) and 280: a point with a preset
     /// direction. False when the id is not one of them or the operator declined.
     bool OnMeasurePointType(unsigned commandId);

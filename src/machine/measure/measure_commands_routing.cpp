@@ -9,6 +9,7 @@
 #include "model/command_ids.h"
 #include "model/globals.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool IsMeasureStart(unsigned id)
 // False when no command was waiting: Esc then goes on to end another mode (an insertion).
 bool EndWaitingCommandOnEscape(MachineLink& link)
 {
-    if (g_runState != 0 || link.Session().Command() == 0)
+    if (link.Run().Context().state != 0 || link.Session().Command() == 0)
         return false;
     constexpr int kAnalogueScan = 825;
     if (link.Session().Command() == kAnalogueScan) {
@@ -120,7 +121,7 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
         id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing || id == cmd::kSelvane ||
         id == cmd::kCindral ||
         id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
-        (id == cmd::kStopAutoRun && g_runState == 0)) {
+        (id == cmd::kStopAutoRun && m_link.Run().Context().state == 0)) {
         enabled = true;
         return true;
     }

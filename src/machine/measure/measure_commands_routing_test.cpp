@@ -1,6 +1,7 @@
 // The measure commands reached by id, as the menu and the keys send them.
 #include "machine/measure/measure_test_support.h"
 
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
@@ -89,14 +90,14 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_runState = c.runState;
+        SetRunState(m_link.Run().Context(), c.runState);
         g_optionFlags.SetBit(4, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_measure.GetMeasureCommandState(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
-    g_runState = 0;
+    SetRunState(m_link.Run().Context(), 0);
     bool enabled = false;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
     // The scan commands belong to the scanning area, the Auto-Line to the machine paths.

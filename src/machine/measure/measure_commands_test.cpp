@@ -9,6 +9,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/text_format.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
@@ -217,11 +218,11 @@ TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_status.m_text, "");
 
-    g_runState = 1;
+    SetRunState(m_link.Run().Context(), 1);
     m_link.Session().SetCommand(10050);
     bool enabled = true;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
-    g_runState = 0;
+    SetRunState(m_link.Run().Context(), 0);
 }
 
 TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
@@ -274,13 +275,13 @@ TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
 
 TEST_F(MeasureCommandsTest, NoGuidanceDuringARun)
 {
-    g_runState = 3;
+    SetRunState(m_link.Run().Context(), 3);
     m_link.Session().SetCommand(10060);
     m_link.Session().SetRequiredHits(8);
     Take({{1, 0, 0}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    g_runState = 0;
+    SetRunState(m_link.Run().Context(), 0);
 }
 
 TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
@@ -530,7 +531,7 @@ TEST_F(MeasureCommandsTest, DigitizedBoundingBoxOfNegativeCoordinates)
 
 TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
-    g_runState = 2;
+    SetRunState(m_link.Run().Context(), 2);
     g_probeDirection = '2';
     m_run.advances = 0;
     m_link.Session().SetCommand(10056);
@@ -543,7 +544,7 @@ TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
     EXPECT_GT(m_run.advances, 0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
-    g_runState = 0;
+    SetRunState(m_link.Run().Context(), 0);
 }
 
 TEST_F(MeasureCommandsTest, RequalificationZoneTypedInMillimetresIsStoredInInches)

@@ -38,6 +38,7 @@ constexpr int kAnalogueScan = 825;
 
 ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit)
 {
+    const RunContext& run = m_link.Run().Context();
     g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
@@ -51,16 +52,16 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_pcsNumber = g_currentPcs;
     TakeHits(record, &m_link.Session());
     // A scan taught with a clipping plane drops the same hits when a run measures it again.
-    if (!clip && g_runState != 0 && g_runFeature && g_runFeature->m_attributes &&
-        g_runFeature->m_attributes->HasId(attr::kScanClipZ)) {
+    if (!clip && run.state != 0 && run.feature && run.feature->m_attributes &&
+        run.feature->m_attributes->HasId(attr::kScanClipZ)) {
         clip = true;
-        zLimit = g_runFeature->m_attributes->GetScalar(attr::kScanClipZ);
+        zLimit = run.feature->m_attributes->GetScalar(attr::kScanClipZ);
     }
     if (clip)
         record->RemoveHitsBelow(zLimit);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
-    if (record->m_hitCount == 0 && g_runState == 0) {
+    if (record->m_hitCount == 0 && run.state == 0) {
         // Nothing was taken (a scan ended before its first point): no feature of no points.
         delete record;
         if (command == kAnalogueScan)
@@ -70,16 +71,16 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         return nullptr;
     }
     record->m_featureNumber = m_link.Document().GetStore().TakeNextFeatureNumber();
-    if (g_runState == 0) {
+    if (run.state == 0) {
         m_link.Document().GetStore().GiveTaughtPathTo(*record);
         record->m_constructionCode = command;
     } else {
-        if (g_runFeature && g_runFeature->m_motionPath) {
+        if (run.feature && run.feature->m_motionPath) {
             record->m_motionPath = new CPmacArray;
-            *record->m_motionPath = *g_runFeature->m_motionPath;
+            *record->m_motionPath = *run.feature->m_motionPath;
         }
-        if (g_runFeature)
-            record->m_constructionCode = g_runFeature->m_constructionCode;
+        if (run.feature)
+            record->m_constructionCode = run.feature->m_constructionCode;
     }
 
     auto bag = [record]() -> CDataArray& {
@@ -126,7 +127,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
 
     record->AssignId();
     m_link.Document().GetStore().AddFeature(record);
-    CopyRunFeatureSettings(record);
+    CopyRunFeatureSettings(run, record);
     if (m_host.GetComputations().Hooks()) {
         m_host.GetComputations().Hooks()->FeatureStored(record);
         m_host.GetComputations().Hooks()->Refresh();
@@ -134,7 +135,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     m_link.Document().SaveRecoveryCopy();
     if (command == kAnalogueScan)
         m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
-    if (g_runState != 0) {
+    if (run.state != 0) {
         m_link.m_probeDisabled = true;
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
         m_link.m_probeDisabled = false;

@@ -76,18 +76,19 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 // tells the results and the recovery copy.
 void StoreSlotFeature(MachineLink& link, ent_tp* record)
 {
-    if (g_runState == 0) {
+    const RunContext& run = link.Run().Context();
+    if (run.state == 0) {
         link.Document().GetStore().GiveTaughtPathTo(*record);
-    } else if (g_runFeature && g_runFeature->m_motionPath) {
+    } else if (run.feature && run.feature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
-        *record->m_motionPath = *g_runFeature->m_motionPath;
+        *record->m_motionPath = *run.feature->m_motionPath;
     }
     record->AssignId();
     record->m_featureNumber = link.Document().GetStore().TakeNextFeatureNumber();
     if (link.Host().GetComputations().Hooks())
         record = link.Host().GetComputations().Hooks()->EditFeatureTolerance(record);
     link.Document().GetStore().AddFeature(record);
-    MeasureCommands::CopyRunFeatureSettings(record);
+    MeasureCommands::CopyRunFeatureSettings(run, record);
     if (link.Host().GetComputations().Hooks()) {
         link.Host().GetComputations().Hooks()->FeatureStored(record);
         link.Host().GetComputations().Hooks()->Refresh();
@@ -181,7 +182,7 @@ void MeasureCommands::CompleteFourPointIntersect()
         return;
     }
     StoreSlotFeature(m_link, record);
-    if (g_runState != 0) {
+    if (m_link.Run().Context().state != 0) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }
@@ -237,7 +238,7 @@ void MeasureCommands::CompleteSlotWeb()
         return;
     }
     StoreSlotFeature(m_link, record);
-    if (g_runState != 0) {
+    if (m_link.Run().Context().state != 0) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }
@@ -286,7 +287,7 @@ void MeasureCommands::CompleteOvalSlot()
         // Three hits that give no circle: the slot cannot be made; measure it again.
         m_host.GetComputations().Hooks()->ShowMessage("The least-squares solution did not converge!");
     }
-    if (g_runState != 0) {
+    if (m_link.Run().Context().state != 0) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }

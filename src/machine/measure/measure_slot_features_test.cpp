@@ -3,6 +3,7 @@
 
 #include "model/data_array.h"
 #include "model/text_format.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
@@ -134,9 +135,9 @@ TEST_F(MeasureSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
     m_link.Session().SetCommand(436);
     m_link.Session().SetRequiredHits(2);
     Take({{1, 0, 0}, {3, 0, 0}});
-    g_runState = 2;
+    SetRunState(m_link.Run().Context(), 2);
     m_measure.CompleteSlotWeb();
-    g_runState = 0;
+    SetRunState(m_link.Run().Context(), 0);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_creationCode, 'W');

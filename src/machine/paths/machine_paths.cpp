@@ -21,6 +21,7 @@
 #include "platform/ui/message_box.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 
 MachinePaths::MachinePaths(MachineLink& link, IProgramDocument& document)
     : m_link(link), m_document(document), m_autoLine(std::make_unique<CAutoLine>(link)), m_autoThread(std::make_unique<CAutoThread>(link)),
@@ -61,7 +62,7 @@ bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kAutoCircleEditor:
     case cmd::kHomeSystem:
     case cmd::kManualStepEntry:
-        enabled = g_runState == 0;
+        enabled = m_link.Run().Context().state == 0;
         return true;
     case cmd::kDataPointViewer:
     case cmd::kMotionMapViewer:

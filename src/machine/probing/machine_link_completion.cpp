@@ -109,7 +109,7 @@ bool ComputeFit(MachineLink& link, KindFit fit)
     FeatureComputations& computations = link.Host().GetComputations();
     switch (fit) {
     case KindFit::kLine:
-        if (g_runState == 0 && g_planeCode == 0) {
+        if (link.Run().Context().state == 0 && g_planeCode == 0) {
             if (CNumberPad::AskChoice(false) < 0)
                 return false;
             g_planeCode = g_numberPad.m_result;
@@ -143,11 +143,11 @@ bool IsPointCommand(int command)
 
 // A stored path that changes stylus at this hit asks the operator of a manual machine to
 // change it by hand.
-void AskForStylusChangeAt(int hitCount)
+void AskForStylusChangeAt(const RunContext& run, int hitCount)
 {
-    if (g_runState <= 0 || !g_runFeature || !g_runFeature->m_motionPath)
+    if (run.state <= 0 || !run.feature || !run.feature->m_motionPath)
         return;
-    const int tip = g_runFeature->m_motionPath->GetProbeChange(hitCount);
+    const int tip = run.feature->m_motionPath->GetProbeChange(hitCount);
     if (tip <= 0)
         return;
     g_stylusDb.SetActiveTip(tip, 0);
@@ -203,7 +203,7 @@ void MachineLink::ShowHitsToGo(int command)
         return;
     }
     if (!m_motion.IsDccMachine())
-        AskForStylusChangeAt(m_session.HitCount());
+        AskForStylusChangeAt(m_run.Context(), m_session.HitCount());
     const int taken = m_session.HitCount();
     const int required = m_session.RequiredHits();
     SetHitsToGo(taken < required ? required - taken : required);
@@ -213,19 +213,20 @@ void MachineLink::ShowHitsToGo(int command)
 
 bool MachineLink::SkipFeatureWithoutHits(int command, bool in, bool any)
 {
+    const RunContext& run = m_run.Context();
     // A run's feature ended before its first hit (the End signal, F5) has nothing to be
     // made from: computed, it would leave the feature out of the results without a word.
     const bool fitted = FittedKindOf(command) != nullptr || command == static_cast<int>(cmd::kAutoLine) ||
                         command == static_cast<int>(cmd::kAutoCircleEditor) || command == static_cast<int>(cmd::kAutoThread);
-    if (!(g_runState > 0 && g_runFeature && fitted && in && !any))
+    if (!(run.state > 0 && run.feature && fitted && in && !any))
         return false;
-    const FeatureKindInfo* kind = FindFeatureKind(g_runFeature->m_kind);
-    const std::string name = !g_runFeature->m_label.empty() ? g_runFeature->m_label
+    const FeatureKindInfo* kind = FindFeatureKind(run.feature->m_kind);
+    const std::string name = !run.feature->m_label.empty() ? run.feature->m_label
                              : kind && kind->name                ? std::string(kind->name)
                                                                  : std::string("feature");
     const std::string what = Format("Feature %d (%s) got no hits: it was ended before its first touch.",
-                                    g_runFeature->m_featureNumber, name.c_str());
-    m_session.SetRequiredHits(std::max<int>(g_runFeature->m_hitCount, 1));
+                                    run.feature->m_featureNumber, name.c_str());
+    m_session.SetRequiredHits(std::max<int>(run.feature->m_hitCount, 1));
     if (m_run.OfferSkip(what)) {
         ClearHits();
         m_run.AdvanceAfterFeature();
@@ -301,7 +302,7 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
 
 bool MachineLink::CompleteFittedKind(const FeatureKindInfo& kind, bool in, Completion& done)
 {
-    if (kind.guidanceId != 0 && g_runState == 0) {
+    if (kind.guidanceId != 0 && m_run.Context().state == 0) {
         CloseGenMsgBox();
         if (!in) {
             if (m_session.HitCount() < 3)
@@ -452,7 +453,7 @@ void MachineLink::OnEndMeasurement()
         return;
     case cmd::kSp600ScanComplete:
         Measure().CreateScanFeature(cmd::kSp600ScanComplete);
-        if (g_runState == 0)
+        if (m_run.Context().state == 0)
             return; // the scan is over; nothing else was being measured
         break;
     default:
@@ -466,7 +467,7 @@ void MachineLink::EndAnalogueScan(const std::string& status)
 {
     const int modeAfter = m_analogueScan.modeAfter;
     m_analogueScan = AnalogueScanSetup();
-    if (g_runState != 0)
+    if (m_run.Context().state != 0)
         return;
     constexpr int kAnalogueScan = 825;
     if (m_session.Command() == kAnalogueScan) {

@@ -20,6 +20,7 @@
 #include "controls/number_pad.h"
 #include "machine/probing/stylus_prompt.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void MeasureCommands::OnToggleProbeEnable()
             // The trace so far becomes a feature; a new trace is set up when no run is active.
             if (m_link.Session().HitCount() > 0) {
                 CreateScanFeature(kSurfaceTracing);
-                if (g_runState == 0)
+                if (m_link.Run().Context().state == 0)
                     OnPerformSurfaceTracing();
             }
         } else {
@@ -158,7 +159,7 @@ void MeasureCommands::OnReQualDiameterZone()
 
 bool MeasureCommands::CanReQualify() const
 {
-    return g_runState == 0;
+    return m_link.Run().Context().state == 0;
 }
 
 void MeasureCommands::OnRecoverRefSphere()

@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
+#include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -25,12 +26,12 @@ constexpr char kSafeLocation[] = "Move your probe to a safe location before prob
 constexpr char kNotSetUp[] = "The stylus-change rack has not been set up, so its position is not known.\n"
                              "Set it up in the Probes / Sensor Manager before changing tips.";
 
-bool Running()
-{
-    return g_runState != 0;
-}
-
 } // namespace
+
+bool CScr200Moves::Running() const
+{
+    return m_run && m_run->Context().state != 0;
+}
 
 bool CScr200Moves::LoadRackOrientation()
 {

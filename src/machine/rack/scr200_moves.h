@@ -9,11 +9,16 @@
 #include <string>
 
 class CJostrel;
+class IRunProgress;
 
 class CScr200Moves {
 public:
-    /// The controller is asked for at every call (null: every operation fails at once).
-    explicit CScr200Moves(std::function<CJostrel*()> controller) : m_controller(std::move(controller)) {}
+    /// The controller is asked for at every call (null: every operation fails at once); the
+    /// run outlives the moves (null: no run).
+    CScr200Moves(std::function<CJostrel*()> controller, IRunProgress* run)
+        : m_controller(std::move(controller)), m_run(run)
+    {
+    }
 
     /// Reads the rack frame of the configured rack into coordinate-system entry 401;
     /// returns "Is Available".
@@ -61,5 +66,8 @@ private:
     void SetRackSpeed(CJostrel& control);
     void SendBayMove(CJostrel& control, const Vec3& rackPoint, bool blend, int code);
 
+    [[nodiscard]] bool Running() const;
+
     std::function<CJostrel*()> m_controller;
+    IRunProgress* m_run;
 };

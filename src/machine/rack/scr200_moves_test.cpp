@@ -13,6 +13,7 @@
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/view_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -293,7 +294,7 @@ TEST_F(Scr200MovesTest, AnEmptyBayDuringARunAbortsIt)
 {
     int aborts = 0;
     m_rack.m_abortRun = [&aborts] { ++aborts; };
-    g_runState = 1;
+    SetRunState(m_link.Run().Context(), 1);
     CScriptedDriver script;
     EXPECT_FALSE(m_rack.PickUpTip(2));
     EXPECT_EQ(aborts, 1);

@@ -31,6 +31,7 @@
 #include "model/settings_globals.h"
 #include "model/step_table.h"
 #include "model/wcs_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -167,7 +168,7 @@ void RunEngine::AdvanceAfterFeature()
         m_session.ReleaseHits();
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
-            BeginReQualification(m_session, m_motion, m_status);
+            BeginReQualification(m_session, m_motion, m_status, m_context);
         } else if (m_context.state > 0 && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_session.ClearHits();
@@ -644,7 +645,7 @@ void RunEngine::OnToggleAutoCycle()
 void RunEngine::Record(int stepId, double value, const std::string& text)
 {
     if (ent_tp* step = m_document.AddProgramStep(stepId, value, text)) {
-        MeasureCommands::CopyRunFeatureSettings(step);
+        MeasureCommands::CopyRunFeatureSettings(m_context, step);
         m_document.ShowFeatureResult(step);
     }
 }

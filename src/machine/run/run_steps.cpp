@@ -555,7 +555,7 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
     if (!feature)
         return;
     store.AddFeature(feature);
-    MeasureCommands::CopyRunFeatureSettings(feature);
+    MeasureCommands::CopyRunFeatureSettings(m_context, feature);
     m_document.ShowFeatureResult(feature);
 }
 
