@@ -738,7 +738,8 @@ BOOL CDC::DrawBitmap(HBITMAP bitmap, int x, int y)
 
 int CDC::SaveDC()
 {
-    m_impl->saved.push_back({m_impl->pen, m_impl->brush, m_impl->font, m_impl->textColor, m_impl->bkColor,
+    m_impl->saved.push_back({m_impl->pen, m_impl->brush, m_impl->font, m_impl->penObject, m_impl->brushObject,
+                             m_impl->fontObject, m_impl->textColor, m_impl->bkColor,
                              m_impl->bkMode, m_impl->viewportOrg, m_impl->windowOrg, m_impl->clip, m_impl->mapMode});
     return static_cast<int>(m_impl->saved.size());
 }
@@ -754,6 +755,9 @@ BOOL CDC::RestoreDC(int saved)
     m_impl->pen = s.pen;
     m_impl->brush = s.brush;
     m_impl->font = s.font;
+    m_impl->penObject = s.penObject;
+    m_impl->brushObject = s.brushObject;
+    m_impl->fontObject = s.fontObject;
     m_impl->textColor = s.textColor;
     m_impl->bkColor = s.bkColor;
     m_impl->bkMode = s.bkMode;

@@ -54,6 +54,36 @@ TEST_F(CDCTest, OriginsAndSavedStatesApply)
     EXPECT_EQ(bitmap.GetPixel(6, 6), RGB(0, 0, 0)) << "clipped";
 }
 
+TEST_F(CDCTest, RestoringAStateSelectsItsObjectsAgainNotOnesSelectedSince)
+{
+    CPen outerPen(PS_SOLID, 1, RGB(0, 0, 255));
+    CBrush outerBrush(RGB(0, 200, 0));
+    CFont outerFont;
+    ASSERT_TRUE(outerFont.CreatePointFont(100, "Arial"));
+    dc.SelectObject(&outerPen);
+    dc.SelectObject(&outerBrush);
+    dc.SelectObject(&outerFont);
+    const int saved = dc.SaveDC();
+    {
+        // Objects of a drawing that has ended: gone, but still selected until the restore.
+        CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+        CBrush brush(RGB(255, 0, 0));
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(200, "Arial"));
+        dc.SelectObject(&pen);
+        dc.SelectObject(&brush);
+        dc.SelectObject(&font);
+    }
+    ASSERT_TRUE(dc.RestoreDC(saved));
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(0, 0, 0));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, "Arial"));
+    EXPECT_EQ(dc.SelectObject(&pen), &outerPen);
+    EXPECT_EQ(dc.SelectObject(&brush), &outerBrush);
+    EXPECT_EQ(dc.SelectObject(&font), &outerFont);
+}
+
 TEST_F(CDCTest, TextIsMeasuredAndDrawn)
 {
     dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 255, 255));

@@ -77,6 +77,11 @@ struct CDC::Impl {
 
     struct Saved {
         HGDIOBJ pen, brush, font;
+        // The objects too: SelectObject hands back the one selected, which after a restore
+        // must be the one selected at the save, not one that may have gone since.
+        CPen* penObject;
+        CBrush* brushObject;
+        CFont* fontObject;
         COLORREF textColor, bkColor;
         int bkMode;
         CPoint viewportOrg, windowOrg;
