@@ -180,7 +180,11 @@ TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePa
     g_dccStandOff = 0.2;
     MeasureCircle(350, 300, 5, 5, true);
     ent_tp* circle = const_cast<ent_tp*>(Features().at(0));
-    circle->m_motionPath = new CPmacArray;
+    // The path taught with the circle gives way to one of a single interim point.
+    if (circle->m_motionPath)
+        circle->m_motionPath->DeleteAll();
+    else
+        circle->m_motionPath = new CPmacArray;
     auto* start = new CPmacPt(CPmacPt::typeInterim);
     start->m_position[0] = 350 * kSelectionMm;
     start->m_position[1] = 300 * kSelectionMm;
