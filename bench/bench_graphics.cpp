@@ -4,8 +4,10 @@
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
 #include "model/feature_store.h"
+#include "model/hit_tp.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
-#include "model/services/program_document.h"
+#include "model/services/main_window_service.h"
 #include "platform/ui/win_constants.h"
 
 #include <benchmark/benchmark.h>
@@ -28,34 +30,34 @@ public:
 };
 
 // The graphic window hands no command to the main window while it draws and picks.
-class QuietDocument : public IProgramDocument {
+// Nothing is being measured while the window draws.
+class NoMeasurement : public IMeasuredCommand {
 public:
-    FeatureStore& GetStore() override { return m_store; }
-    MainObject* GetProgram() override { return m_store.Program(); }
-    std::string GetProgramPath() override { return {}; }
-    std::vector<std::uint32_t>& GetSelectedIds() override { return m_selected; }
-    std::int32_t GetContextFeatureNumber() override { return 0; }
-    std::string GetProgramFileName() override { return {}; }
-    bool IsModified() override { return false; }
-    void SaveRecoveryCopy() override {}
+    std::span<const hit_tp> Hits() const override { return {}; }
+    void ReleaseHits() override {}
+    std::int32_t Command() const override { return 0; }
+    void SetCommand(std::int32_t) override {}
+    int HitsToGo() const override { return -1; }
+    void SetHitsToGo(int) override {}
+    void AddHit(const hit_tp&) override {}
+    void ClearHits() override {}
+    void StartMeasure(unsigned) override {}
+};
+
+class QuietWindow : public IMainWindowService {
+public:
     void UpdateTitle() override {}
-    void StoreReportHeader() override {}
-    ent_tp* AddProgramStep(int, double, const std::string&) override { return nullptr; }
     void ShowFeatureResult(ent_tp*) override {}
     void RebuildResultList(bool) override {}
     void RefreshGraphics() override {}
     void RedrawGraphics() override {}
     void RedrawMainWindow() override {}
     void ArrangeChildWindows() override {}
-    void UpdateToolBarImages(unsigned) override {}
     void RestoreMainMenu() override {}
     void PostCommand(unsigned) override {}
     void SendCommand(unsigned) override {}
     bool CloseProfiler() override { return false; }
-
-private:
-    FeatureStore m_store;
-    std::vector<std::uint32_t> m_selected;
+    void UpdateToolBarImages(unsigned) override {}
 };
 
 void FillProgram(ScriptedGraphicsHost& host, int count)
@@ -132,9 +134,10 @@ struct Scene {
         graphics.ZoomToFit();
     }
     ScriptedGraphicsHost host;
-    QuietDocument document;
+    QuietWindow window;
     QuietDialogs dialogs;
-    GraphicsManager graphics{host, document, dialogs};
+    NoMeasurement measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
 };
 
 void BM_Redraw1000Features(benchmark::State& state)

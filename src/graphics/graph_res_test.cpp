@@ -25,7 +25,8 @@ TEST(CGraphResTest, OpensOnThePresetOfTheChordFactor)
         ScriptedGraphicsHost host;
         testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
-        GraphicsManager graphics(host, window, dialogs);
+        testsupport::FakeMeasuredCommand measured;
+        GraphicsManager graphics(host, window, dialogs, measured);
         graphics.SetChordFactor(c.factor);
         std::array<int, 3> shown{};
         script.OnDialog(CGraphRes::IDD, [&](CDialogScript& d) {
@@ -46,7 +47,8 @@ TEST(CGraphResTest, AChoiceAppliesAndCloses)
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics(host, window, dialogs);
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics(host, window, dialogs, measured);
     script.OnDialog(CGraphRes::IDD, [](CDialogScript& d) { d.Click(CGraphRes::kLow); });
     CGraphRes dialog(graphics);
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -61,7 +63,8 @@ TEST(CGraphicLayerTest, ShowAppliesTheSelectedViewAndAddNewStoresTheCurrentOne)
     host.Add(Kind::Point);
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics(host, window, dialogs);
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics(host, window, dialogs, measured);
     GraphicViewState stored;
     stored.angles[0] = 270;
     ASSERT_EQ(AddStoredView(*host.program, stored), 1);

@@ -6,6 +6,7 @@
 #include "graphics/feature_glyphs.h"
 #include "graphics/graphics_host.h"
 #include "model/command_ids.h"
+#include "model/services/measured_command.h"
 #include "model/globals.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -318,7 +319,7 @@ void GraphicsManager::ShowProbeHit(Vec3 point)
     glLineWidth(2.0f);
     DrawCross(point, 0.05 * m_view.glyphSize);
     glEndList();
-    const int command = m_host.GetCurrentCommand();
+    const auto command = static_cast<unsigned>(m_measured.Command());
     if ((command == cmd::kSelvane || command == cmd::kInspectAgainstCad) && HasCadModel()) {
         for (const Vec3& s : m_host.NearestCadPoints(point)) {
             const Vec3 d = point - s;

@@ -113,7 +113,8 @@ protected:
     ModelHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
 };
 
 } // namespace
@@ -199,6 +200,29 @@ TEST_F(GraphicsCadTest, ANewModelRevisionRebuildsTheLists)
     ++host.cadRevision;
     EXPECT_TRUE(graphics.RefreshIfProgramChanged());
     EXPECT_FALSE(graphics.HasCadModel());
+}
+
+TEST_F(GraphicsCadTest, AProbeHitShowsItsDeviationFromTheModelOnlyWhileInspectingAgainstIt)
+{
+    // The hit lies above the block's top face; its nearest model point is 3 inches away.
+    const Vec3 hit{3.5, 1.5, 2.5};
+    host.nearest = [](Vec3) { return std::vector<Vec3>{{0.5, 1.5, 2.5}}; };
+    const Vec3 halfway{2.0, 1.5, 2.5};
+    struct Case {
+        const char* name;
+        std::int32_t command;
+        bool line;
+    };
+    const Case cases[] = {{"no command", 0, false},
+                          {"inspection against the model", static_cast<std::int32_t>(cmd::kInspectAgainstCad), true},
+                          {"surface scan against the model", static_cast<std::int32_t>(cmd::kSelvane), true},
+                          {"another measurement", static_cast<std::int32_t>(cmd::kMeasureCircle), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        measured.command = c.command;
+        graphics.ShowProbeHit(hit);
+        EXPECT_EQ(PixelAt(halfway) == 0x0000FFu, c.line) << std::hex << PixelAt(halfway);
+    }
 }
 
 TEST_F(GraphicsCadTest, TranslateOriginPicksAPreviewPoint)

@@ -3,6 +3,8 @@
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
+#include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -26,8 +28,31 @@ protected:
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
 };
+
+TEST_F(GraphicsCommandsTest, QuickZoomsNarrowTheResultsListOnceTheMouseMovesIn)
+{
+    struct Case {
+        const char* name;
+        bool quickZooms;
+        int arrangements;
+    };
+    const Case cases[] = {{"quick zooms off", false, 0}, {"quick zooms on", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.m_arrangements = 0;
+        g_optionFlags.SetBit(optionbit::kQuickZooms, c.quickZooms);
+        g_optionFlags.ClearBit(optionbit::kNarrowResults);
+        graphics.OnMouseMove({}, 50, 50);
+        graphics.OnMouseMove({}, 60, 55);
+        EXPECT_EQ(g_optionFlags.IsBitSet(optionbit::kNarrowResults), c.quickZooms);
+        EXPECT_EQ(window.m_arrangements, c.arrangements) << "the main window lays out its panes once";
+    }
+    g_optionFlags.ClearBit(optionbit::kQuickZooms);
+    g_optionFlags.ClearBit(optionbit::kNarrowResults);
+}
 
 TEST_F(GraphicsCommandsTest, ResolutionCommands)
 {

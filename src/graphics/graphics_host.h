@@ -65,8 +65,6 @@ public:
 
     /// The part program, or during a run the run list; null when there is none.
     [[nodiscard]] virtual MainObject* GetFeatureSource() = 0;
-    /// The main frame's current command (938 shows the CAD profile list).
-    [[nodiscard]] virtual int GetCurrentCommand() = 0;
     /// Pane 2 of the main frame's status bar.
     virtual void SetSelectionStatus(const std::string& text) = 0;
 
@@ -83,8 +81,6 @@ public:
     virtual void InvalidateGraphicWindow() = 0;
     /// Window timer 1 of the auto-rotation: started with the delay, or killed (0).
     virtual void SetRotateTimer(int milliseconds) = 0;
-    /// Asks the main frame to lay its child windows out again (enlarge on hover).
-    virtual void ArrangeChildWindows() = 0;
 
     // The CAD model, through the model store's tessellation and recognition. Without a
     // model store the defaults answer "no model".

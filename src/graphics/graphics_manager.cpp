@@ -5,6 +5,7 @@
 #include "graphics/graphics_host.h"
 #include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/services/measured_command.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
@@ -103,8 +104,9 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
 
 } // namespace
 
-GraphicsManager::GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs)
-    : m_host(host), m_window(window), m_dialogs(dialogs)
+GraphicsManager::GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs,
+                                 const IMeasuredCommand& measured)
+    : m_host(host), m_window(window), m_dialogs(dialogs), m_measured(measured)
 {
 }
 
@@ -314,7 +316,8 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
         drawCad(m_cadFaces, true);
         drawCad(m_cadCurves, false);
     }
-    if (m_deviationList && (m_host.GetCurrentCommand() == 938 || m_host.GetCurrentCommand() == cmd::kSelvane)) {
+    if (m_deviationList && (m_measured.Command() == static_cast<std::int32_t>(cmd::kInspectAgainstCad) ||
+                            m_measured.Command() == static_cast<std::int32_t>(cmd::kSelvane))) {
         if (!pick || pickColour({PickKind::DeviationLine, kDeviationLineName}))
             glCallList(m_deviationList);
     }

@@ -21,6 +21,7 @@
 
 class IGraphicsHost;
 class IMainWindowService;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class ent_tp;
 
@@ -39,9 +40,11 @@ struct GraphicLabel {
 
 class GraphicsManager : public ICommandArea {
 public:
-    /// The dialogs service parents the area's dialogs and asks for values; the document
-    /// takes the commands the area hands to the main window. Both outlive the manager.
-    GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs);
+    /// The dialogs service parents the area's dialogs and asks for values; the main window
+    /// takes the commands the area hands to it; the measured command decides what a probe
+    /// hit shows. All outlive the manager.
+    GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs,
+                    const IMeasuredCommand& measured);
     ~GraphicsManager() override;
     GraphicsManager(const GraphicsManager&) = delete;
     GraphicsManager& operator=(const GraphicsManager&) = delete;
@@ -219,6 +222,7 @@ private:
     IGraphicsHost& m_host;
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
+    const IMeasuredCommand& m_measured;
     COffscreenGl m_gl;
     bool m_created = false;
     int m_width = 400, m_height = 300;

@@ -103,7 +103,8 @@ protected:
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
 };
 
 TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)
@@ -242,7 +243,8 @@ TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
     // A scan along the top face of the example block, far from the origin.
     ent_tp& scan = host.Add(Kind::Line);
     scan.m_subtype = 521;
@@ -326,7 +328,8 @@ TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
     graphics.OnCreate();
     graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ResetGraphics();

@@ -17,7 +17,6 @@ public:
     ScriptedGraphicsHost() : program(std::make_unique<MainObject>()) {}
 
     MainObject* GetFeatureSource() override { return program.get(); }
-    int GetCurrentCommand() override { return currentCommand; }
     void SetSelectionStatus(const std::string& text) override { status = text; }
     std::vector<std::uint32_t> GetResultPicks() override { return resultPicks; }
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override { resultPicks = picks; }
@@ -28,7 +27,6 @@ public:
     }
     void InvalidateGraphicWindow() override { ++invalidations; }
     void SetRotateTimer(int milliseconds) override { timer = milliseconds; }
-    void ArrangeChildWindows() override {}
     bool GetCadMesh(double, double, int, CadMesh& out) override
     {
         if (!cad)
@@ -59,7 +57,6 @@ public:
 
     std::unique_ptr<MainObject> program;
     int count = 0;
-    int currentCommand = 0;
     std::string status;
     std::vector<std::uint32_t> resultPicks;
     int invalidations = 0;

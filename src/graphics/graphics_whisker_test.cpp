@@ -61,7 +61,8 @@ protected:
     ScriptedGraphicsHost host;
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
-    GraphicsManager graphics{host, window, dialogs};
+    testsupport::FakeMeasuredCommand measured;
+    GraphicsManager graphics{host, window, dialogs, measured};
     ent_tp* scan = nullptr;
 };
 

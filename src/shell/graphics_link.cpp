@@ -20,7 +20,7 @@
 #include <algorithm>
 
 CGraphicsLink::CGraphicsLink(CMainFrame& frame)
-    : host(frame), manager(host, frame.m_services->window, frame.m_services->dialogs)
+    : host(frame), manager(host, frame.m_services->window, frame.m_services->dialogs, frame.m_machine->Session())
 {
 }
 
@@ -45,11 +45,6 @@ MainObject* CGraphicsHost::GetFeatureSource()
     }
     m_runView.m_featureList = nullptr;
     return m_frame.m_store.Program();
-}
-
-int CGraphicsHost::GetCurrentCommand()
-{
-    return m_frame.m_machine->Session().Command();
 }
 
 void CGraphicsHost::SetSelectionStatus(const std::string& text)
@@ -97,11 +92,6 @@ void CGraphicsHost::SetRotateTimer(int milliseconds)
     window->KillTimer(1);
     if (milliseconds > 0)
         window->SetTimer(1, static_cast<UINT>(milliseconds), nullptr);
-}
-
-void CGraphicsHost::ArrangeChildWindows()
-{
-    m_frame.LayoutChildren();
 }
 
 std::vector<Vec3> CGraphicsHost::NearestCadPoints(Vec3 point)

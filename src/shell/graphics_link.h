@@ -17,14 +17,12 @@ public:
     CGraphicsHost& operator=(const CGraphicsHost&) = delete;
 
     MainObject* GetFeatureSource() override;
-    int GetCurrentCommand() override;
     void SetSelectionStatus(const std::string& text) override;
     std::vector<std::uint32_t> GetResultPicks() override;
     void SetResultPicks(const std::vector<std::uint32_t>& picks) override;
     bool CreatePcsFromCadPick(int code, const CadPickSlot slots[3]) override;
     void InvalidateGraphicWindow() override;
     void SetRotateTimer(int milliseconds) override;
-    void ArrangeChildWindows() override;
     std::vector<Vec3> NearestCadPoints(Vec3 point) override;
     bool GetCadMesh(double relativeChordHeight, double angleTolerance, int crossHatch, CadMesh& mesh) override;
     unsigned GetCadRevision() override;
