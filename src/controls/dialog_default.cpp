@@ -1,6 +1,7 @@
 #include "controls/dialog_default.h"
 
 #include "model/global_data.h"
+#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -208,7 +209,7 @@ UINT CDialogDefault::GetSelectedDirection(UINT controlId)
     const auto code = static_cast<char>(combo->GetItemData(selected));
     for (const Direction& d : kDirections) {
         if (d.code == code) {
-            g_directionCode = code;
+            g_probeDirection = code;
             return d.label;
         }
     }

@@ -36,7 +36,7 @@ public:
     /// refuses it (or there is no such combo box).
     int AddComboItem(UINT controlId, const std::string& text, DWORD data);
     /// The label string id of the selected approach direction ("[+X]" ...), which also
-    /// becomes `g_directionCode`; 1257 "n/a" (and no change) for anything else.
+    /// becomes `g_probeDirection`; 1257 "n/a" (and no change) for anything else.
     UINT GetSelectedDirection(UINT controlId);
     /// The string-table text in the prompt line 5671; id 0 empties it.
     void ShowPrompt(UINT stringId);

@@ -2,6 +2,7 @@
 #include "controls/dialog_default.h"
 
 #include "model/global_data.h"
+#include "model/measure_globals.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
@@ -178,10 +179,10 @@ TEST(CDialogDefaultTest, SelectedDirectionGivesItsLabelAndSetsTheApproachCode)
         script.OnDialog([&](CDialogScript& d) {
             EXPECT_EQ(dialog.AddComboItem(kDirection, "first", 'q'), 0);
             EXPECT_EQ(dialog.AddComboItem(kDirection, c.name, static_cast<DWORD>(c.data)), 1);
-            g_directionCode = 'q';
+            g_probeDirection = 'q';
             d.Select(kDirection, 1);
             EXPECT_EQ(dialog.GetSelectedDirection(kDirection), c.label);
-            EXPECT_EQ(g_directionCode, c.code);
+            EXPECT_EQ(g_probeDirection, c.code);
             d.Click(IDCANCEL);
         });
         dialog.DoModal();
@@ -195,9 +196,9 @@ TEST(CDialogDefaultTest, NoSelectionGivesNotApplicableAndKeepsTheCode)
     script.OnDialog([&](CDialogScript& d) {
         dialog.AddComboItem(kDirection, "+X", '6');
         static_cast<CComboBox*>(d.Item(kDirection))->SetCurSel(-1);
-        g_directionCode = '5';
+        g_probeDirection = '5';
         EXPECT_EQ(dialog.GetSelectedDirection(kDirection), 1257u);
-        EXPECT_EQ(g_directionCode, '5');
+        EXPECT_EQ(g_probeDirection, '5');
         d.Click(IDCANCEL);
     });
     dialog.DoModal();

@@ -10,6 +10,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/line_plane.h"
+#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/stylus_db.h"
 #include "model/vector_math.h"
@@ -473,7 +474,7 @@ bool ent_tp::ComputeFourPointIntersect()
     }
     const double radius = g_stylusDb.GetCurrentTipRadius();
     GeomLine lines[2];
-    const char codes[2] = {g_directionCode, g_hitSideCode};
+    const char codes[2] = {g_probeDirection, g_hitSideCode};
     for (int l = 0; l < 2; ++l) {
         double p[3], q[3];
         MachineToPcs(p, HitAt(*this, 2 * l)->m_position, pcs, true);
@@ -506,7 +507,7 @@ bool ent_tp::ComputeFourPointIntersect()
     r[normalAxis] = 0.0;
     VecCopy(m_location, r, 3);
     PcsToMachine(m_geometry.slot.point, r, pcs, true);
-    m_geometry.slot.approach1 = g_directionCode;
+    m_geometry.slot.approach1 = g_probeDirection;
     m_geometry.slot.approach2 = g_hitSideCode;
     return true;
 }
@@ -517,7 +518,7 @@ bool ent_tp::ComputeSlotFromHits()
         return false;
     auto* hit1 = const_cast<hit_tp*>(HitAt(*this, 0));
     auto* hit2 = const_cast<hit_tp*>(HitAt(*this, 1));
-    hit1->m_approachCode = g_directionCode;
+    hit1->m_approachCode = g_probeDirection;
     hit2->m_approachCode = g_hitSideCode;
     double a[3], b[3];
     VecCopy(a, hit1->m_position, 3);

@@ -4,6 +4,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/measure_globals.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST_F(EntTpQueriesTest, FourPointIntersectMeetsTheTwoHitLines)
     AddHit(*f, 2, 1, 0.5);
     AddHit(*f, 3, 0, 0.7); // line 2: x = 3
     AddHit(*f, 3, 2, 0.7);
-    g_directionCode = '9';
+    g_probeDirection = '9';
     g_hitSideCode = '6';
     ASSERT_TRUE(f->ComputeFourPointIntersect()); // no active tip: no radius shift
     EXPECT_NEAR(f->m_location[0], 3.0, 1e-14);
@@ -251,7 +252,7 @@ TEST_F(EntTpQueriesTest, SlotFromHitsTakesTheMidpointAndSpan)
     auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     AddHit(*f, 1, 2, 0);
     AddHit(*f, 5, 2, 0);
-    g_directionCode = '4';
+    g_probeDirection = '4';
     g_hitSideCode = '6';
     ASSERT_TRUE(f->ComputeSlotFromHits());
     EXPECT_DOUBLE_EQ(f->m_geometry.slot.point[0], 3.0);

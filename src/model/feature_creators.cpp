@@ -9,6 +9,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
+#include "model/measure_globals.h"
 #include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "platform/ob_list.h"
@@ -151,9 +152,9 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     ent_tp* record = NewNumberedRecord(f.number, !projected, !projected);
     SetCommonFields(*record, f.kind, f.creationCode, f);
     if (f.workingPlane)
-        record->m_planeCode = g_workPlaneCode;
-    record->m_axisCode = g_directionCode;
-    record->m_directionCode = g_secondPlaneCode;
+        record->m_planeCode = g_planeCode;
+    record->m_axisCode = g_probeDirection;
+    record->m_directionCode = g_lineAxisCode;
     Copy3(record->m_geometry.line.start, f.first);
     Copy3(record->m_geometry.line.end, f.second);
     TakeRecordHits(*record, f.hits, f.format, true);

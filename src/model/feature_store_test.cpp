@@ -7,6 +7,7 @@
 #include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/settings_globals.h"
@@ -351,9 +352,9 @@ TEST_F(FeatureStoreTest, ProjectedLinesTakeNoId)
     const double p[3] = {1, 0, 0};
     std::unique_ptr<ent_tp> line(m_store.CreateLineOrPlaneFeature(LineThrough(kZero, p, 'P')));
     EXPECT_EQ(line->m_uniqueId, 0u);
-    g_workPlaneCode = '3';
-    g_directionCode = '5';
-    g_secondPlaneCode = 'B';
+    g_planeCode = '3';
+    g_probeDirection = '5';
+    g_lineAxisCode = 'B';
     std::unique_ptr<ent_tp> plane(m_store.CreatePlaneFeature(PlaneAt(kZero, kUnitZ)));
     EXPECT_EQ(plane->m_uniqueId, 1u);
     EXPECT_EQ(plane->m_planeCode, '3');

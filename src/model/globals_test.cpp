@@ -3,6 +3,7 @@
 
 #include "model/global_data.h"
 #include "model/lin_error_entry.h"
+#include "model/measure_globals.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_beeperOn);
     EXPECT_FALSE(g_hardProbeSupport);
-    EXPECT_EQ(g_workPlaneCode, 0);
-    EXPECT_EQ(g_directionCode, 0);
+    EXPECT_EQ(g_planeCode, 0);
+    EXPECT_EQ(g_probeDirection, 0);
     EXPECT_TRUE(g_headerDrawingNumber.empty());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
 }
@@ -89,7 +90,7 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_hitDirectionMask.m_mask = 72;
     g_toleranceGroup = 4;
     g_droOn = true;
-    g_workPlaneCode = '3';
+    g_planeCode = '3';
     g_headerNote = "note";
     g_globalData.m_compTableY.Add(new CLinErrorEntry);
     g_pcsTable[404].m_serial = 12;
@@ -108,7 +109,7 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_droOn);
-    EXPECT_EQ(g_workPlaneCode, 0);
+    EXPECT_EQ(g_planeCode, 0);
     EXPECT_TRUE(g_headerNote.empty());
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
     EXPECT_EQ(g_pcsTable[404].m_serial, -1);

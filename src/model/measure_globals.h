@@ -1,20 +1,19 @@
-// Program-wide state of the feature being measured under the names the measuring and
-// geometry code uses. The codes are members of the settings object (`g_globalData`): these
-// names are aliases of them, so both spellings read and write one value.
+// Program-wide state of the feature being measured. The five codes are members of the
+// settings object (`g_globalData`) under the one name the program uses for each.
 #pragma once
 
 /// Working-plane or direction code of the next line, plane or circle ('2' XY, '4' ZX,
-/// '6' YZ, 'A'..'C', '5' 3-D ...): `g_workPlaneCode`; '3' once the settings are loaded.
+/// '6' YZ, 'A'..'C', '5' 3-D ...): `m_workPlaneCode`; '3' once the settings are loaded.
 extern char& g_planeCode;
 /// Approach direction of the hits ('1' -Y, '2' -Z, '4' -X, '6' +X, '8' +Z, '9' +Y, '5'
-/// 3-D), stored as a feature's axis code: `g_directionCode`; '5' once the settings are loaded.
+/// 3-D), stored as a feature's axis code: `m_directionCode`; '5' once the settings are loaded.
 extern char& g_probeDirection;
 /// Axis whose pierce point the next line or plane reports ('6' X, '9' Y, '8' Z; 0 none),
-/// stored as a feature's direction code: `g_secondPlaneCode`.
+/// stored as a feature's direction code: `m_secondPlaneCode`.
 extern char& g_lineAxisCode;
-/// The feature being measured is internal (a bore): `g_circleInside`.
+/// The feature being measured is internal (a bore): `m_circleInside`.
 extern bool& g_insideFeature;
-/// Circles report their radius rather than their diameter: `g_circleRadius`.
+/// Circles report their radius rather than their diameter: `m_circleRadius`.
 extern bool& g_radiusSize;
 
 /// Direction code of the second line of the two-line commands; '5' at start.

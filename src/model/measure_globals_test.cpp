@@ -6,17 +6,18 @@
 
 #include <gtest/gtest.h>
 
-TEST(MeasureGlobalsTest, NamesShareTheSettingsObjectsCodes)
+TEST(MeasureGlobalsTest, NamesAreTheSettingsObjectsCodes)
 {
     ResetProgramGlobals();
+    EXPECT_EQ(&g_planeCode, &g_globalData.m_workPlaneCode);
+    EXPECT_EQ(&g_probeDirection, &g_globalData.m_directionCode);
+    EXPECT_EQ(&g_lineAxisCode, &g_globalData.m_secondPlaneCode);
+    EXPECT_EQ(&g_insideFeature, &g_globalData.m_circleInside);
+    EXPECT_EQ(&g_radiusSize, &g_globalData.m_circleRadius);
     g_planeCode = '2';
-    g_probeDirection = '1';
-    g_lineAxisCode = '8';
-    g_insideFeature = false;
-    EXPECT_EQ(g_workPlaneCode, '2');
-    EXPECT_EQ(g_directionCode, '1');
-    EXPECT_EQ(g_secondPlaneCode, '8');
-    EXPECT_FALSE(g_circleInside);
+    g_insideFeature = true;
+    EXPECT_EQ(g_globalData.m_workPlaneCode, '2');
+    EXPECT_TRUE(g_globalData.m_circleInside);
 }
 
 TEST(MeasureGlobalsTest, ResetRestoresTheStartValues)

@@ -3,6 +3,7 @@
 #include "model/direction_codes.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
+#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "platform/date_time.h"
 #include "platform/number_text.h"
@@ -109,21 +110,21 @@ std::string ApproachDirText(char code)
 
 char GetCircleSizeMode()
 {
-    if (g_circleInside)
-        return g_circleRadius ? '4' : '2';
-    return g_circleRadius ? '8' : '6';
+    if (g_insideFeature)
+        return g_radiusSize ? '4' : '2';
+    return g_radiusSize ? '8' : '6';
 }
 
 char SetCircleSizeMode(char code)
 {
     switch (code) {
     case '2':
-    case '4': g_circleInside = true; break;
+    case '4': g_insideFeature = true; break;
     case '6':
-    case '8': g_circleInside = false; break;
+    case '8': g_insideFeature = false; break;
     default: return code;
     }
-    g_circleRadius = code == '4' || code == '8';
+    g_radiusSize = code == '4' || code == '8';
     return code;
 }
 

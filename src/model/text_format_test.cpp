@@ -2,6 +2,7 @@
 
 #include "model/flag_words.h"
 #include "model/global_data.h"
+#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "platform/date_time.h"
 
@@ -15,15 +16,15 @@ protected:
     void SetUp() override
     {
         m_format = g_formatFlags.GetWord();
-        m_inside = g_circleInside;
-        m_radius = g_circleRadius;
+        m_inside = g_insideFeature;
+        m_radius = g_radiusSize;
         m_dateFormat = g_dateFormat;
     }
     void TearDown() override
     {
         g_formatFlags.SetWord(m_format);
-        g_circleInside = m_inside;
-        g_circleRadius = m_radius;
+        g_insideFeature = m_inside;
+        g_radiusSize = m_radius;
         g_dateFormat = m_dateFormat;
     }
     std::uint32_t m_format = 0;
@@ -145,8 +146,8 @@ TEST_F(TextFormatTest, CircleSizeMode)
     }
     SetCircleSizeMode('4');
     EXPECT_EQ(SetCircleSizeMode('X'), 'X');
-    EXPECT_TRUE(g_circleInside);
-    EXPECT_TRUE(g_circleRadius);
+    EXPECT_TRUE(g_insideFeature);
+    EXPECT_TRUE(g_radiusSize);
     EXPECT_EQ(GetCircleSizeMode(), '4');
     EXPECT_EQ(CircleSizeModeText('2'), "ID");
     EXPECT_EQ(CircleSizeModeText('4'), "IR");

@@ -8,6 +8,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
+#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/services/run_progress.h"
 #include "model/settings_globals.h"
@@ -107,10 +108,10 @@ void RuntimeSettings::LoadSystemSettings()
     // The date order is that of the date format loaded last time.
     g_inspectionDateText = FormatCurrentDateTime(2);
 
-    g_directionCode = '5';
-    g_circleInside = true;
-    g_circleRadius = false;
-    g_workPlaneCode = '3';
+    g_probeDirection = '5';
+    g_insideFeature = true;
+    g_radiusSize = false;
+    g_planeCode = '3';
     SetRunState(m_run.Context(), 0);
     g_resultValueLimit = 5000.0;
 

@@ -1,4 +1,5 @@
 #include "machine/machine_link.h"
+#include "model/measure_globals.h"
 #include "shell/mainframe.h"
 
 #include "devices/manual_scheduler.h"
@@ -92,10 +93,10 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
 
     // Fixed run-time values.
-    EXPECT_EQ(g_directionCode, '5');
-    EXPECT_TRUE(g_circleInside);
-    EXPECT_FALSE(g_circleRadius);
-    EXPECT_EQ(g_workPlaneCode, '3');
+    EXPECT_EQ(g_probeDirection, '5');
+    EXPECT_TRUE(g_insideFeature);
+    EXPECT_FALSE(g_radiusSize);
+    EXPECT_EQ(g_planeCode, '3');
     EXPECT_EQ(m_frame->m_run->engine.Context().state, 0);
     EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);
     EXPECT_EQ(g_inspectionDateText.size(), std::string("01/02/2024, 10:11:12").size());
