@@ -233,6 +233,9 @@ inline constexpr unsigned kCreateCone = 10107;
 inline constexpr unsigned kMathFunctions = 802;      ///< the "Select Math Function" dialog
 inline constexpr unsigned kMathFunctionFirst = 803;
 inline constexpr unsigned kMathFunctionLast = 806;
+inline constexpr unsigned kMathAverage = 803;         ///< a point at the average of features
+inline constexpr unsigned kMathMinimum = 804;         ///< a point at the features' minimum
+inline constexpr unsigned kMathMaximum = 805;         ///< a point at the features' maximum
 
 // The CAD model.
 inline constexpr unsigned kPlaneFromCad = 915;

@@ -26,6 +26,12 @@ class CDriveToDlg;
 class CInLineText;
 class CUserPromptDlg;
 class ent_tp;
+
+/// The command a feature is measured again with (0: none) and its operator prompt.
+struct FeatureCommand {
+    unsigned command = 0;
+    std::string prompt;
+};
 enum class StepId : std::int16_t;
 
 /// Where a run stands between two messages.
@@ -152,6 +158,20 @@ private:
     void SetSpeeds();
     void CloseTarget();
     void ExecuteFeature(ent_tp& entry);
+    /// A vector point: its area takes the stored normal and nominal, then the touch's
+    /// command; false when the area failed and the run ended.
+    bool PrepareVectorPoint(ent_tp& entry, FeatureCommand& run);
+    /// A recorded scan driven by the scanning area; false when it has no path to drive.
+    bool ReplayedAsScan(ent_tp& entry);
+    /// A construction, fitted feature or recall through its area; the operator may skip
+    /// one no area replays.
+    void ReplayByArea(ent_tp& entry);
+    /// The touches of a probed feature: the point count, the prompt, the DCC path checks
+    /// and the measure command.
+    void MeasureAgain(ent_tp& entry, const FeatureCommand& run, int required);
+    /// The feature's path sent when nothing sent it ahead; false when the step stops here
+    /// (refused, or the operator was asked to skip it).
+    bool SendFeaturePathNow(ent_tp& entry);
     void ExecuteEntry(ent_tp& entry);
     void ExecuteProgramStep(ent_tp& entry);
     /// A step the engine owns (StepArea::kRun).

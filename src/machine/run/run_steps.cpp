@@ -67,6 +67,9 @@ constexpr unsigned kLoopQuestion = 1320;
 constexpr unsigned kProgramComplete = 1322;
 constexpr unsigned kSurfaceTracing = 711;
 constexpr unsigned kPerformScan = 529;
+constexpr unsigned kVectorPointWord = 55;
+constexpr unsigned kInnerRadiusWord = 1616;
+constexpr unsigned kOuterRadiusWord = 1617;
 constexpr unsigned kManualHeadChange = 559;
 constexpr unsigned kPcsOneComplete = 59208;
 constexpr unsigned kMotorsOn = 1538;
@@ -141,6 +144,87 @@ void TakeRunSettings(const ent_tp& entry, unsigned takes)
         TakeSizeMode(SizeModeOf(entry));
     if (takes & kindrun::kTolerancing)
         g_tolerancingOn = HasTolerances(entry);
+}
+
+// A replayed feature keeps the tolerance format it was measured with.
+void TakeToleranceFormats(const ent_tp& entry)
+{
+    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
+                          (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
+}
+
+// The minimum, average and maximum points are made again by their math function; 0 for
+// another feature.
+unsigned MathPointCommand(const ent_tp& entry, CreationCode creation)
+{
+    if (entry.m_kind != Kind::Point)
+        return 0;
+    switch (creation) {
+    case CreationCode::kMinimum: return cmd::kMathMinimum;
+    case CreationCode::kAverage: return cmd::kMathAverage;
+    case CreationCode::kMaximum: return cmd::kMathMaximum;
+    default: return 0;
+    }
+}
+
+// Every point touched by hand replays as the guided touch; a targeted one is driven on a
+// DCC machine.
+unsigned VectorPointCommand(const ent_tp& entry, bool manual)
+{
+    const auto taught = static_cast<unsigned>(entry.m_subtype);
+    const bool byHand = taught == cmd::kVectorPointKnownNormal || taught == cmd::kVectorPointPositioned ||
+                        taught == cmd::kVectorPointTargetedByHand || (taught == cmd::kVectorPointTargeted && manual);
+    return byHand ? cmd::kVectorPointPositioned : cmd::kVectorPointTargeted;
+}
+
+bool IsLineScan(const ent_tp& entry)
+{
+    return entry.m_kind == Kind::Line && static_cast<unsigned>(entry.m_subtype) == cmd::kLineScanning;
+}
+
+// The command a feature is measured again with and its prompt. The kind's row says the
+// command and the prompt; radius points, line scans and the four-point kinds pick a
+// command of their own by how they came about. Vector points are the area's.
+FeatureCommand KindCommand(const ent_tp& entry, CreationCode creation)
+{
+    FeatureCommand run;
+    const std::string approach = ApproachDirText(entry.m_axisCode);
+    if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind)) {
+        run.command = kind->runCommand;
+        if (kind->runLabel != KindLabel::kNone)
+            run.prompt = MeasurePrompt(
+                kind->runLabel == KindLabel::kSizeMode ? CircleSizeModeText(SizeModeOf(entry)) : approach, kind->wordId);
+    }
+    const auto subtype = static_cast<unsigned>(entry.m_subtype);
+    if (entry.m_kind == Kind::Point && (subtype == cmd::kInnerRadiusPoint || subtype == cmd::kOuterRadiusPoint)) {
+        run.command = subtype;
+        run.prompt = MeasurePrompt(approach, subtype == cmd::kInnerRadiusPoint ? kInnerRadiusWord : kOuterRadiusWord);
+    } else if (IsLineScan(entry)) {
+        const bool tracing = entry.m_constructionCode == static_cast<int>(cmd::kPerformSurfaceTracing);
+        run.command = tracing ? cmd::kPerformSurfaceTracing : cmd::kLineScanning;
+        run.prompt = LoadString(tracing ? kSurfaceTracing : kPerformScan);
+    } else if (entry.m_kind == Kind::Intersect4) {
+        // The four-point intersect, the slot and the oval slot carry on in their commands.
+        run.command = creation == CreationCode::kIntersect4 ? cmd::kFourPointIntersect
+                      : creation == CreationCode::kOvalSlot ? cmd::kOvalSlot
+                                                            : cmd::kSlotWeb;
+    }
+    return run;
+}
+
+// Constructions, fitted features and recalls are replayed by their areas.
+bool IsReplayedByArea(const ent_tp& entry, CreationCode creation)
+{
+    return ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && creation != CreationCode::kRecalled) ||
+           creation == CreationCode::kRecalled || creation == CreationCode::kFitted ||
+           creation == CreationCode::kConstructed || creation == CreationCode::kPcsOrigin;
+}
+
+// The kinds whose hits come from touches (points to cones).
+bool IsTouchedKind(const ent_tp& entry)
+{
+    const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind);
+    return kind && kind->fit >= KindFit::kPoint && kind->fit <= KindFit::kCone;
 }
 
 const char* HeaderTextOf(StepId id)
@@ -376,98 +460,37 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     if (!probed || creation == CreationCode::kRecalled)
         AdvanceAfterFeature();
     m_document.RedrawMainWindow();
-    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
-                          (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
-
-    unsigned command = 0;
-    std::string prompt;
-    const std::string approach = ApproachDirText(entry.m_axisCode);
-    // The kind's row says what the run takes over, the command and the prompt; points,
-    // profile lines and the four-point kind pick a command of their own by how they came about.
-    if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind)) {
+    TakeToleranceFormats(entry);
+    if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind))
         TakeRunSettings(entry, kind->runTakes);
-        command = kind->runCommand;
-        if (kind->runLabel != KindLabel::kNone)
-            prompt = MeasurePrompt(kind->runLabel == KindLabel::kSizeMode ? CircleSizeModeText(SizeModeOf(entry)) : approach,
-                                   kind->wordId);
+    if (const unsigned math = MathPointCommand(entry, creation)) {
+        m_document.PostCommand(math);
+        return;
     }
-    if (entry.m_kind == Kind::Point) {
-        if (creation == CreationCode::kMinimum || creation == CreationCode::kAverage || creation == CreationCode::kMaximum) {
-            m_document.PostCommand(creation == CreationCode::kMinimum ? 804 : creation == CreationCode::kAverage ? 803 : 805);
+    FeatureCommand run;
+    if (entry.m_kind == Kind::Point && creation == CreationCode::kVectorPoint) {
+        if (!PrepareVectorPoint(entry, run))
             return;
-        }
-        if (creation == CreationCode::kVectorPoint) {
-            // The vector-point area takes the stored normal and nominal before the touch.
-            if (m_replayers.Replay(StepArea::kVectorPoints, entry) == StepReplay::kFailed) {
-                AbortRun();
-                return;
-            }
-            const bool manual = !m_motion.IsDccMachine();
-            // Every point touched by hand replays as the guided touch; a targeted one is driven on a DCC machine.
-            const auto taught = static_cast<unsigned>(entry.m_subtype);
-            const bool byHand = taught == cmd::kVectorPointKnownNormal || taught == cmd::kVectorPointPositioned ||
-                                taught == cmd::kVectorPointTargetedByHand || (taught == cmd::kVectorPointTargeted && manual);
-            command = byHand ? cmd::kVectorPointPositioned : cmd::kVectorPointTargeted;
-            prompt = MeasurePrompt("", 55);
-        } else if (entry.m_subtype == 211 || entry.m_subtype == 212) {
-            command = static_cast<unsigned>(entry.m_subtype);
-            prompt = MeasurePrompt(approach, entry.m_subtype == 211 ? 1616 : 1617);
-        }
-    } else if (entry.m_kind == Kind::Line && entry.m_subtype == 521) {
+    } else {
+        run = KindCommand(entry, creation);
+    }
+    if (IsLineScan(entry))
         m_session.SetRequiredHits(entry.m_hitCount);
-        if (entry.m_constructionCode == 711) {
-            command = 711;
-            prompt = LoadString(kSurfaceTracing);
-        } else {
-            command = 521;
-            prompt = LoadString(kPerformScan);
-        }
-    } else if (entry.m_kind == Kind::Intersect4) {
-        // The four-point intersect, the slot and the oval slot carry on in their commands.
-        command = creation == CreationCode::kIntersect4 ? 342 : creation == CreationCode::kOvalSlot ? 441 : 436;
-    }
-
-    if (command == 521 && IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning)) {
-        // A recorded scan is driven point by point by the scanning area; without a path
-        // to drive it is measured as any feature (by hand, or with its message).
-        switch (m_replayers.Replay(StepArea::kScanning, entry)) {
-        case StepReplay::kWaiting: return;
-        case StepReplay::kDone: AdvanceAfterFeature(); return;
-        case StepReplay::kFailed: AbortRun(); return;
-        case StepReplay::kNotBuilt: break;
-        }
-    }
-    // Constructions, fitted features and recalls are replayed by their areas.
-    const bool construction = ((entry.m_kind == Kind::Distance || entry.m_kind == Kind::Angle) && creation != CreationCode::kRecalled) ||
-                              creation == CreationCode::kRecalled || creation == CreationCode::kFitted || creation == CreationCode::kConstructed || creation == CreationCode::kPcsOrigin;
-    if (construction) {
-        StepReplay replay = m_replayers.Replay(StepArea::kConstruction, entry);
-        if (replay == StepReplay::kNotBuilt)
-            replay = m_replayers.Replay(StepArea::kRecall, entry);
-        switch (replay) {
-        case StepReplay::kDone:
-        case StepReplay::kWaiting:
-            break;
-        case StepReplay::kFailed:
-            AbortRun();
-            break;
-        case StepReplay::kNotBuilt:
-            // The next step is already queued: Skip lets it run, Abort ends the run.
-            OfferSkip(Format("Feature %d (%s) cannot be replayed in this version.", entry.m_featureNumber,
-                             entry.m_label.empty() ? "construction" : entry.m_label.c_str()));
-            break;
-        }
+    if (run.command == cmd::kLineScanning && ReplayedAsScan(entry))
+        return;
+    if (IsReplayedByArea(entry, creation)) {
+        ReplayByArea(entry);
         return;
     }
-    if (command == cmd::kPerformSurfaceTracing) {
-        m_document.PostCommand(711);
+    if (run.command == cmd::kPerformSurfaceTracing) {
+        m_document.PostCommand(cmd::kPerformSurfaceTracing);
         return;
     }
-    if (command == cmd::kFourPointIntersect || command == cmd::kSlotWeb || command == cmd::kOvalSlot) {
-        m_session.StartMeasure(command);
+    if (run.command == cmd::kFourPointIntersect || run.command == cmd::kSlotWeb || run.command == cmd::kOvalSlot) {
+        m_session.StartMeasure(run.command);
         return;
     }
-    if (command == 0) {
+    if (run.command == 0) {
         if (probed)
             AdvanceAfterFeature();
         return;
@@ -478,38 +501,92 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         ReplayStoredFeature(entry);
         return;
     }
+    MeasureAgain(entry, run, required);
+}
+
+bool RunEngine::PrepareVectorPoint(ent_tp& entry, FeatureCommand& run)
+{
+    // The vector-point area takes the stored normal and nominal before the touch.
+    if (m_replayers.Replay(StepArea::kVectorPoints, entry) == StepReplay::kFailed) {
+        AbortRun();
+        return false;
+    }
+    run.command = VectorPointCommand(entry, !m_motion.IsDccMachine());
+    run.prompt = MeasurePrompt("", kVectorPointWord);
+    return true;
+}
+
+bool RunEngine::ReplayedAsScan(ent_tp& entry)
+{
+    if (!IsScannedPoints(entry) || !m_replayers.IsRegistered(StepArea::kScanning))
+        return false;
+    // A recorded scan is driven point by point by the scanning area; without a path
+    // to drive it is measured as any feature (by hand, or with its message).
+    switch (m_replayers.Replay(StepArea::kScanning, entry)) {
+    case StepReplay::kWaiting: return true;
+    case StepReplay::kDone: AdvanceAfterFeature(); return true;
+    case StepReplay::kFailed: AbortRun(); return true;
+    case StepReplay::kNotBuilt: break;
+    }
+    return false;
+}
+
+void RunEngine::ReplayByArea(ent_tp& entry)
+{
+    StepReplay replay = m_replayers.Replay(StepArea::kConstruction, entry);
+    if (replay == StepReplay::kNotBuilt)
+        replay = m_replayers.Replay(StepArea::kRecall, entry);
+    switch (replay) {
+    case StepReplay::kDone:
+    case StepReplay::kWaiting:
+        break;
+    case StepReplay::kFailed:
+        AbortRun();
+        break;
+    case StepReplay::kNotBuilt:
+        // The next step is already queued: Skip lets it run, Abort ends the run.
+        OfferSkip(Format("Feature %d (%s) cannot be replayed in this version.", entry.m_featureNumber,
+                         entry.m_label.empty() ? "construction" : entry.m_label.c_str()));
+        break;
+    }
+}
+
+void RunEngine::MeasureAgain(ent_tp& entry, const FeatureCommand& run, int required)
+{
     CJostrel* controller = m_motion.GetController();
     if (controller)
         controller->SetPointCount(static_cast<short>(required));
-    if (!prompt.empty())
-        m_status.SetStatusText(prompt);
+    if (!run.prompt.empty())
+        m_status.SetStatusText(run.prompt);
     const bool dccPhase = m_motion.IsDccMachine() && controller && m_context.dccPhase;
     // A touched kind whose path holds no probing move would wait for hits no motion brings.
-    const FeatureKindInfo* kindRow = FindFeatureKind(entry.m_kind);
-    const bool touched = kindRow && kindRow->fit >= KindFit::kPoint && kindRow->fit <= KindFit::kCone;
-    if (dccPhase && touched && entry.m_motionPath && entry.m_motionPath->GetSize() > 0 &&
+    if (dccPhase && IsTouchedKind(entry) && entry.m_motionPath && entry.m_motionPath->GetSize() > 0 &&
         !HasProbingMove(*entry.m_motionPath)) {
         if (OfferSkip(Format("The motion path of feature %d has no probing move: it brings no hits.",
                              entry.m_featureNumber)))
             AdvanceAfterFeature();
         return;
     }
-    if (dccPhase && !m_paths.WasSent(&entry)) {
-        // Nothing queued this feature's path ahead: send it now, so the run never waits
-        // for hits no motion will bring.
-        m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, true);
-        if (!m_paths.WasSent(&entry)) {
-            if (m_paths.WasRefused())
-                return; // paused with its message; Continue takes the step again
-            std::string why = entry.m_motionPath && entry.m_motionPath->GetSize() > 0
-                                  ? Format("The motion path of feature %d could not be sent.", entry.m_featureNumber)
-                                  : Format("Feature %d has no motion path for a DCC run.", entry.m_featureNumber);
-            if (OfferSkip(why))
-                AdvanceAfterFeature();
-            return;
-        }
-    }
-    m_session.StartMeasure(command);
+    if (dccPhase && !m_paths.WasSent(&entry) && !SendFeaturePathNow(entry))
+        return;
+    m_session.StartMeasure(run.command);
+}
+
+bool RunEngine::SendFeaturePathNow(ent_tp& entry)
+{
+    // Nothing queued this feature's path ahead: send it now, so the run never waits
+    // for hits no motion will bring.
+    m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, true);
+    if (m_paths.WasSent(&entry))
+        return true;
+    if (m_paths.WasRefused())
+        return false; // paused with its message; Continue takes the step again
+    std::string why = entry.m_motionPath && entry.m_motionPath->GetSize() > 0
+                          ? Format("The motion path of feature %d could not be sent.", entry.m_featureNumber)
+                          : Format("Feature %d has no motion path for a DCC run.", entry.m_featureNumber);
+    if (OfferSkip(why))
+        AdvanceAfterFeature();
+    return false;
 }
 
 void RunEngine::ReplayStoredFeature(const ent_tp& entry)
