@@ -17,6 +17,7 @@
 #include <string>
 
 class CDccTarget;
+class CJostrel;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -172,6 +173,14 @@ private:
     /// The feature's path sent when nothing sent it ahead; false when the step stops here
     /// (refused, or the operator was asked to skip it).
     bool SendFeaturePathNow(ent_tp& entry);
+    /// Path code "manual head change": the operator changes to the tip the sender named.
+    void AskManualHeadChange();
+    /// Path codes "last point" and "head to tip": the motorised head turns to the active
+    /// tip's angles; at the last point the tip is activated again.
+    void TurnHeadToActiveTip(bool lastPoint);
+    /// A tip number as path code: the rack picks the tip up during a run, else it is
+    /// activated and the head turns to it.
+    void ChangeToTip(int tip, CJostrel* controller);
     void ExecuteEntry(ent_tp& entry);
     void ExecuteProgramStep(ent_tp& entry);
     /// A step the engine owns (StepArea::kRun).

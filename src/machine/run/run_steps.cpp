@@ -227,6 +227,28 @@ bool IsTouchedKind(const ent_tp& entry)
     return kind && kind->fit >= KindFit::kPoint && kind->fit <= KindFit::kCone;
 }
 
+// The rack reports the requested tip on the probe: the bay it came from is the loaded one,
+// kept for the next start.
+void RecordRackTipLoaded()
+{
+    g_loadedBay = g_requestedBay;
+    g_optionFlags.SetBit(optionbit::kRackTipLoaded);
+    g_requestedBay = 0;
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay);
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
+}
+
+// The rack reports the probe empty.
+void RecordRackTipUnloaded()
+{
+    g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
+    g_loadedBay = 0;
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 0);
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 0);
+}
+
 const char* HeaderTextOf(StepId id)
 {
     switch (id) {
@@ -968,47 +990,27 @@ void RunEngine::OnPosition(double x, double y, double z, double r)
 void RunEngine::OnPathCode(int code)
 {
     CJostrel* controller = m_motion.GetController();
-    const Stylus_tp* active = g_stylusDb.GetCurrentTip();
     switch (code) {
     case PathCode::kNothing:
         break;
     case PathCode::kZeroScannerWindow:
-        m_document.PostCommand(547);
+        m_document.PostCommand(cmd::kZeroScanner);
         if (controller)
             controller->ModeJOY();
         break;
     case PathCode::kLaserLineReady:
-        m_document.PostCommand(538);
+        m_document.PostCommand(cmd::kCollectScanLine);
         break;
-    case PathCode::kManualHeadChange: {
-        // The sender put the tip to change to in m_state.stylusChangeTip.
-        const int tip = m_state.stylusChangeTip;
-        const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
-        const std::string description = stylus ? Format("%.4f", stylus->m_diameter) : std::string("?");
-        AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
-        if (stylus)
-            m_host.ActivateTip(tip);
-        m_document.RedrawMainWindow();
+    case PathCode::kManualHeadChange:
+        AskManualHeadChange();
         break;
-    }
     case PathCode::kLastPoint:
     case PathCode::kHeadToTip:
-        if (PathSender::IsMotorisedHead() && active) {
-            double a = 0.0, b = 0.0;
-            if (m_motion.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
-                (code == PathCode::kHeadToTip || !PathSender::IsRackPresent() || active->m_bay == g_loadedBay))
-                m_motion.MoveHeadTo(active->m_angleA, active->m_angleB);
-            if (code == PathCode::kLastPoint)
-                m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
-        }
+        TurnHeadToActiveTip(code == PathCode::kLastPoint);
         break;
     case PathCode::kRackTipLoaded:
-        g_loadedBay = g_requestedBay;
-        g_optionFlags.SetBit(optionbit::kRackTipLoaded);
-        g_requestedBay = 0;
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay);
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
+        RecordRackTipLoaded();
+        // A run waiting for the rack to load the tip goes on.
         if (m_context.state > 0 && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
             m_context.feature->m_subtype == 1121 && m_tipChangeWait) {
             m_tipChangeWait = false;
@@ -1016,11 +1018,7 @@ void RunEngine::OnPathCode(int code)
         }
         break;
     case PathCode::kRackTipUnloaded:
-        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-        g_loadedBay = 0;
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 0);
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
-        (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 0);
+        RecordRackTipUnloaded();
         break;
     case PathCode::kNoAction:
         if (PathSender::IsMotorisedHead())
@@ -1028,26 +1026,54 @@ void RunEngine::OnPathCode(int code)
         else if (g_stylusDb.FindTip(-1))
             m_host.ActivateTip(-1);
         break;
-    default: {
-        const Stylus_tp* stylus = g_stylusDb.FindTip(code);
-        if (!stylus)
-            break;
-        bool rackChange = false;
-        if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_loadedBay && controller) {
-            controller->BeginRackChange();
-            m_motion.PickUpTip(stylus->m_bay);
-            controller->EndRackChange();
-            rackChange = true;
-        }
-        if (!rackChange) {
-            m_host.ActivateTip(code);
-            if (PathSender::IsMotorisedHead())
-                m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
-        }
-        m_document.RedrawMainWindow();
+    default:
+        ChangeToTip(code, controller);
         break;
-    }
     }
     if (controller)
         controller->ContinuePath();
+}
+
+void RunEngine::AskManualHeadChange()
+{
+    // The sender put the tip to change to in m_state.stylusChangeTip.
+    const int tip = m_state.stylusChangeTip;
+    const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
+    const std::string description = stylus ? Format("%.4f", stylus->m_diameter) : std::string("?");
+    AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
+    if (stylus)
+        m_host.ActivateTip(tip);
+    m_document.RedrawMainWindow();
+}
+
+void RunEngine::TurnHeadToActiveTip(bool lastPoint)
+{
+    const Stylus_tp* active = g_stylusDb.GetCurrentTip();
+    if (!PathSender::IsMotorisedHead() || !active)
+        return;
+    // At the path's last point the head turns only when no rack holds another tip.
+    double a = 0.0, b = 0.0;
+    if (m_motion.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
+        (!lastPoint || !PathSender::IsRackPresent() || active->m_bay == g_loadedBay))
+        m_motion.MoveHeadTo(active->m_angleA, active->m_angleB);
+    if (lastPoint)
+        m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
+}
+
+void RunEngine::ChangeToTip(int tip, CJostrel* controller)
+{
+    const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
+    if (!stylus)
+        return;
+    if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_loadedBay && controller) {
+        // During a run the rack changes to a tip in another bay.
+        controller->BeginRackChange();
+        m_motion.PickUpTip(stylus->m_bay);
+        controller->EndRackChange();
+    } else {
+        m_host.ActivateTip(tip);
+        if (PathSender::IsMotorisedHead())
+            m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+    }
+    m_document.RedrawMainWindow();
 }
