@@ -4,8 +4,9 @@
 #include "platform/soft_assert.h"
 
 MachineLink::MachineLink(std::unique_ptr<IMachineHost> host, MachineMotion::ControllerSource controller,
-                         IRunProgress& run, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_host(std::move(host)), m_run(run), m_status(status), m_document(document), m_dialogs(dialogs),
+                         IRunProgress& run, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                         IOperatorDialogs& dialogs)
+    : m_host(std::move(host)), m_run(run), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs),
       m_motion(*this, std::move(controller))
 {
 }

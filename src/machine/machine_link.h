@@ -14,6 +14,7 @@
 #include <memory>
 
 class CDccErrorDlg;
+class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
 class IRunProgress;
@@ -44,7 +45,8 @@ public:
     /// The link owns its host; the run and the shared services outlive it. The motion
     /// service reads the controller from the source.
     MachineLink(std::unique_ptr<IMachineHost> host, MachineMotion::ControllerSource controller, IRunProgress& run,
-                IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs);
+                IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
+                IOperatorDialogs& dialogs);
     ~MachineLink();
     MachineLink(const MachineLink&) = delete;
     MachineLink& operator=(const MachineLink&) = delete;
@@ -52,10 +54,11 @@ public:
     [[nodiscard]] IMachineHost& Host() { return *m_host; }
     /// The run, told when a feature or step is finished.
     [[nodiscard]] IRunProgress& Run() { return m_run; }
-    /// The operator prompt; the part program with its recovery copy and views; the
-    /// operator's dialogs and their owner window.
+    /// The operator prompt; the part program with its recovery copy; the main window with
+    /// its views; the operator's dialogs and their owner window.
     [[nodiscard]] IStatusLine& Status() { return m_status; }
     [[nodiscard]] IProgramDocument& Document() { return m_document; }
+    [[nodiscard]] IMainWindowService& Window() { return m_window; }
     [[nodiscard]] IOperatorDialogs& Dialogs() { return m_dialogs; }
     /// The measuring session the controller's hits go to.
     [[nodiscard]] IMeasuringSession& Session() { return m_session; }
@@ -256,6 +259,7 @@ private:
     IRunProgress& m_run;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     LinkSession m_session{*this};
     MachineMotion m_motion;

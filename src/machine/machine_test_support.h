@@ -75,7 +75,7 @@ class ScriptedMachine {
 public:
     ScriptedMachine()
         : m_link(std::make_unique<ScriptedMachineHost>(m_document.GetStore()),
-                 [this] { return m_machineHost.m_jostrel; }, m_run, m_status, m_document, m_dialogs),
+                 [this] { return m_machineHost.m_jostrel; }, m_run, m_status, m_document, m_window, m_dialogs),
           m_machineHost(static_cast<ScriptedMachineHost&>(m_link.Host())),
           m_measure(m_link)
     {
@@ -90,6 +90,7 @@ public:
     testsupport::FakeRunProgress m_run;
     testsupport::FakeStatusLine m_status;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     MachineLink m_link;
     ScriptedMachineHost& m_machineHost;

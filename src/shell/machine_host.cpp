@@ -59,5 +59,6 @@ std::unique_ptr<MachineLink> NewMachineLink(CMainFrame& frame)
     CFrameServices& services = *frame.m_services;
     // The controller control comes and goes with the window: the link reads the frame's.
     return std::make_unique<MachineLink>(std::make_unique<CFrameMachineHost>(frame), [&frame] { return frame.m_jostrel; },
-                                         services.run, services.status, services.document, services.dialogs);
+                                         services.run, services.status, services.document, services.window,
+                                         services.dialogs);
 }

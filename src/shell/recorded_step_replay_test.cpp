@@ -39,7 +39,8 @@ TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
     CScriptedDriver script;
     ScriptedRunHost host;
     testsupport::FakeMeasuringSession session;
-    RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+    RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                     host.m_dialogs);
     host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
     host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
     host.m_store.AddFeature(MeasuredFeature(Kind::Circle, 2, 4));

@@ -85,7 +85,7 @@ bool CRunFrameHost::AskReportHeader()
 CRunLink::CRunLink(CMainFrame& frame)
     : host(frame),
       engine(host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
-             frame.m_services->document, frame.m_services->dialogs),
+             frame.m_services->document, frame.m_services->window, frame.m_services->dialogs),
       window(engine)
 {
     host.m_engine = &engine;

@@ -23,6 +23,7 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 
@@ -306,7 +307,7 @@ void MachineCommands::OnFinishReQualify()
         step->m_location[i] = oldCentre[i] - centre[i];
     std::memcpy(step->m_geometry.bytes + 248, &formError, sizeof formError);
     store.AddFeature(step);
-    m_link.Document().ShowFeatureResult(step);
+    m_link.Window().ShowFeatureResult(step);
     m_link.Status().SetStatusText(std::string());
     // Done: further touches are not taken for another re-qualification of the tip.
     m_link.AbortCommand();

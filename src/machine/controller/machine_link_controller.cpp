@@ -19,6 +19,7 @@
 #include "platform/ob_list.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -94,7 +95,7 @@ bool MachineLink::OnJostrelButton(short code)
                               0.0, 1.0);
         } else if (g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
             g_optionFlags.SetBit(optionbit::kIpCapture, !g_optionFlags.IsBitSet(optionbit::kIpCapture));
-            m_document.RedrawMainWindow();
+            m_window.RedrawMainWindow();
         }
         break;
     case 1051: // OK

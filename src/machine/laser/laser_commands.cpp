@@ -25,6 +25,7 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 
@@ -359,7 +360,7 @@ void LaserCommands::StepLaserScan()
         return;
     }
     const int passes = m_link.RefPointState();
-    m_link.Document().RedrawMainWindow();
+    m_link.Window().RedrawMainWindow();
     if (std::abs(passes) > 1) {
         m_link.ShiftRasterPass(passes < 0 ? -kPassOffset : kPassOffset);
         const double* first = m_link.RefPoint1();

@@ -223,6 +223,7 @@ void MachinePaths::OnMotionMapViewer()
 void MachinePaths::OnManualStepEntry()
 {
     CManStep dialog(
-        m_document, [this](int command) { m_link.Session().SetCommand(command); }, m_link.Dialogs().GetMainWindow());
+        m_document, m_link.Window(), [this](int command) { m_link.Session().SetCommand(command); },
+        m_link.Dialogs().GetMainWindow());
     (void)dialog.DoModal();
 }

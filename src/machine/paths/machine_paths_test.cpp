@@ -495,7 +495,7 @@ TEST_F(MachinePathsTest, ManualStepEntryAddsStepsUntilAnEmptyOk)
     EXPECT_EQ(m_document.m_steps[2].text, "Burrs                            " + LoadString(1628));
     EXPECT_EQ(m_document.m_steps[3].code, 218);
     EXPECT_EQ(m_document.m_steps[4].code, 218);
-    EXPECT_EQ(m_document.m_shown.size(), 5u);
+    EXPECT_EQ(m_window.m_shown.size(), 5u);
     EXPECT_TRUE(records[1]->m_printFlags.IsBitSet(12)) << "a manual step leaves room for the values";
     EXPECT_FALSE(records[0]->m_printFlags.IsBitSet(12));
     EXPECT_EQ(m_link.Session().Command(), 218);

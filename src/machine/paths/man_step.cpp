@@ -2,6 +2,7 @@
 
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -36,8 +37,9 @@ BEGIN_MESSAGE_MAP(CManStep, CDialogDefault)
     ON_BN_CLICKED(CManStep::kFooter, OnFooter)
 END_MESSAGE_MAP()
 
-CManStep::CManStep(IProgramDocument& document, std::function<void(int)> setCommand, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_document(document), m_setCommand(std::move(setCommand))
+CManStep::CManStep(IProgramDocument& document, IMainWindowService& window, std::function<void(int)> setCommand,
+                   CWnd* parent)
+    : CDialogDefault(IDD, parent), m_document(document), m_window(window), m_setCommand(std::move(setCommand))
 {
 }
 
@@ -57,7 +59,7 @@ void CManStep::AddStep(int command, const std::string& text)
     ent_tp* record = m_document.AddProgramStep(command, 0.0, text);
     if (record && command == cmd::kManualStepEntry)
         record->m_printFlags.SetBit(kManualStepPrintBit);
-    m_document.ShowFeatureResult(record);
+    m_window.ShowFeatureResult(record);
 }
 
 void CManStep::OnOK()

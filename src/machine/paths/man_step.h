@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class IMainWindowService;
 class IProgramDocument;
 
 class CManStep : public CDialogDefault {
@@ -20,7 +21,8 @@ public:
     static constexpr int kMaxDescription = 33;
 
     /// `setCommand` makes the step's command the current one, as measuring commands do.
-    CManStep(IProgramDocument& document, std::function<void(int)> setCommand, CWnd* parent = nullptr);
+    CManStep(IProgramDocument& document, IMainWindowService& window, std::function<void(int)> setCommand,
+             CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     /// An empty description closes the dialog; any other becomes a manual step and the
@@ -33,5 +35,6 @@ private:
     void AddStep(int command, const std::string& text);
 
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     std::function<void(int)> m_setCommand;
 };

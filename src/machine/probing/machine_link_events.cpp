@@ -21,6 +21,7 @@
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/rack_setup_page.h"
+#include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
@@ -326,7 +327,7 @@ bool MachineLink::DispatchHit(const double point[3])
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
         } else {
             // The frame's command 278 fits the sphere, updates the tip and records the step.
-            Document().SendCommand(static_cast<unsigned>(kRequalify));
+            Window().SendCommand(static_cast<unsigned>(kRequalify));
         }
         return true;
     case cmd::kVectorPointCaptureTarget:

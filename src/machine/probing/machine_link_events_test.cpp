@@ -528,10 +528,10 @@ TEST_F(MachineLinkEventsTest, RequalificationIsFinishedOnceItsHitsAreIn)
         Hit({1.0 * i, 2, 3});
         EXPECT_EQ(m_link.HitsToGo(), 5 - (i + 1));
     }
-    EXPECT_TRUE(m_document.m_sentCommands.empty()) << "one hit still missing";
+    EXPECT_TRUE(m_window.m_sentCommands.empty()) << "one hit still missing";
     Hit({5, 2, 3});
-    ASSERT_EQ(m_document.m_sentCommands.size(), 1u);
-    EXPECT_EQ(m_document.m_sentCommands[0], 278u);
+    ASSERT_EQ(m_window.m_sentCommands.size(), 1u);
+    EXPECT_EQ(m_window.m_sentCommands[0], 278u);
     EXPECT_EQ(HitCount(), 5) << "the finish takes the hits";
 }
 

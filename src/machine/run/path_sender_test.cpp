@@ -230,7 +230,8 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
     m_path.Add(SentPoint(CPmacPt::typeStandOff, 1, 1, 2, 1));
     m_path.Add(SentPoint(CPmacPt::typeStandOff, 2, 1, 2, 2));
     // The engine's own sender: the engine reads the tip the sender found in its state.
-    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_window,
+                     m_host.m_dialogs);
     engine.Context().dccPhase = true;
     engine.Paths().SendFeaturePath(&m_path, 4, 0, false, -1, false, false);
     const auto moves = Moves();
@@ -248,7 +249,8 @@ TEST_F(PathSenderTest, ManualIndexingHeadIsToldTheNewTipAndActivatesIt)
 
 TEST_F(PathSenderTest, PathCodeZeroOnlyLetsThePathGoOn)
 {
-    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs);
+    RunEngine engine(m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_window,
+                     m_host.m_dialogs);
     engine.OnPathCode(0);
     ASSERT_EQ(m_controller.calls.size(), 1u);
     EXPECT_EQ(m_controller.calls.front().what, "continue");

@@ -17,6 +17,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -57,9 +58,9 @@ constexpr std::int32_t kBackToStandOff = 788;
 } // namespace
 
 RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
-                     IProgramDocument& document, IOperatorDialogs& dialogs)
-    : m_host(host), m_session(session), m_motion(motion), m_status(status), m_document(document), m_dialogs(dialogs),
-      m_paths(host, motion, status, m_state, m_context)
+                     IProgramDocument& document, IMainWindowService& window, IOperatorDialogs& dialogs)
+    : m_host(host), m_session(session), m_motion(motion), m_status(status), m_document(document), m_window(window),
+      m_dialogs(dialogs), m_paths(host, motion, status, m_state, m_context)
 {
     m_paths.SetDrivenElsewhere(
         [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
@@ -461,7 +462,7 @@ void RunEngine::OnAutoRunPathDone()
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
-    m_document.PostCommand(cmd::kCompleteFeature);
+    m_window.PostCommand(cmd::kCompleteFeature);
     if (m_context.feature->m_attributes && m_context.feature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
         m_paths.RetraceToStandOff(m_context.feature->m_motionPath);
     m_paths.SendFeaturePath(m_context.feature->m_motionPath, m_context.feature->m_featureNumber, 0, false, -1, false, true);
@@ -486,7 +487,7 @@ void RunEngine::RunEnd()
         SetRunFeature(m_context, nullptr);
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
-        m_document.PostCommand(cmd::kFileNew);
+        m_window.PostCommand(cmd::kFileNew);
         return;
     }
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
@@ -559,7 +560,7 @@ CObList* RunEngine::TakeRunList(CObList* runList)
 
 void RunEngine::OnStopAutoRun()
 {
-    if (m_document.CloseProfiler())
+    if (m_window.CloseProfiler())
         return;
     CJostrel* controller = m_motion.GetController();
     if (m_motion.CloseDccErrorDialog() && controller)
@@ -575,7 +576,7 @@ void RunEngine::OnStopAutoRun()
     if (running) {
         StopRunState();
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-        m_document.UpdateTitle();
+        m_window.UpdateTitle();
         if (controller)
             controller->ModeJOY();
     }
@@ -639,14 +640,14 @@ void RunEngine::OnToggleAutoCycle()
     (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
     const int stepId = on ? kAutoCycleOn : kAutoCycleOff;
     Record(stepId, 0.0, LoadString(static_cast<unsigned>(stepId)));
-    m_document.UpdateTitle();
+    m_window.UpdateTitle();
 }
 
 void RunEngine::Record(int stepId, double value, const std::string& text)
 {
     if (ent_tp* step = m_document.AddProgramStep(stepId, value, text)) {
         MeasureCommands::CopyRunFeatureSettings(m_context, step);
-        m_document.ShowFeatureResult(step);
+        m_window.ShowFeatureResult(step);
     }
 }
 
@@ -714,7 +715,7 @@ void RunEngine::OnDriveTo()
     m_driveTo = std::make_unique<CDriveToDlg>();
     m_driveTo->m_controller = m_motion.GetController();
     m_driveTo->m_dccMachine = m_motion.IsDccMachine();
-    m_driveTo->m_onClose = [this] { m_document.PostCommand(cmd::kDriveTo); };
+    m_driveTo->m_onClose = [this] { m_window.PostCommand(cmd::kDriveTo); };
     if (!m_driveTo->Create(m_dialogs.GetMainWindow())) {
         m_driveTo.reset();
         return;

@@ -18,6 +18,7 @@
 
 class CDccTarget;
 class CJostrel;
+class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
@@ -67,7 +68,7 @@ class RunEngine : public ICommandArea, public IRunProgress {
 public:
     /// The host and the services outlive the engine.
     RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService& motion, IStatusLine& status,
-              IProgramDocument& document, IOperatorDialogs& dialogs);
+              IProgramDocument& document, IMainWindowService& window, IOperatorDialogs& dialogs);
     ~RunEngine() override;
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
@@ -220,6 +221,7 @@ private:
     IMotionService& m_motion;
     IStatusLine& m_status;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     RunState m_state;
     RunContext m_context;

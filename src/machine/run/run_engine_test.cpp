@@ -72,7 +72,8 @@ protected:
     CScriptedDriver m_script;
     ScriptedRunHost m_host;
     testsupport::FakeMeasuringSession m_session;
-    RunEngine m_engine{m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_dialogs};
+    RunEngine m_engine{m_host, m_session, m_host.m_motion, m_host.m_statusLine, m_host.m_document, m_host.m_window,
+                       m_host.m_dialogs};
 };
 
 } // namespace
@@ -169,7 +170,8 @@ TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRu
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(4711, 1, "a step from a later version"));
@@ -197,7 +199,8 @@ TEST_F(RunEngineTest, StepsWithNothingToCarryOutArePassedWithoutAQuestion)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "step"));
@@ -226,7 +229,8 @@ TEST_F(RunEngineTest, ARequalificationStepGoesToTheMachineAreaAndTheRunWaitsForI
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(200, 0, ""));
@@ -258,7 +262,8 @@ TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesH
         g_stylusDb.SetActiveTip(1, c.tipType);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(MeasuredFeature(Kind::Sphere, 1, 7));
         engine.OnRunPartProgram();
@@ -356,7 +361,8 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
         SCOPED_TRACE(subId);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
@@ -479,7 +485,8 @@ TEST_F(RunEngineTest, CoordinateSystemStepsGoToTheirAreaWhichRecordsThem)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(c.subId, 1, "PCS step"));
@@ -543,7 +550,8 @@ TEST_F(RunEngineTest, PcsOneSetByAnOriginStepWaitsForTheTargetOrAsksWithoutAPath
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.RegisterReplayers(engine);
         host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
@@ -613,7 +621,8 @@ TEST_F(RunEngineTest, EveryStepGoesToTheAreaTheStepTableNames)
         CScriptedDriver script;
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         std::vector<StepArea> asked;
         engine.Context().dccPhase = false;
         for (StepArea area :
@@ -664,7 +673,8 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
         jostrel.Attach(&controller);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         host.m_motion.controller = &jostrel;
         host.m_motion.dccMachine = true;
         engine.Context().dccPhase = true;
@@ -729,7 +739,8 @@ TEST_F(RunEngineTest, ARecordedScanGoesToTheScanningAreaWhichDrivesIt)
         SCOPED_TRACE(c.name);
         ScriptedRunHost host;
         testsupport::FakeMeasuringSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         std::vector<int> asked;
         engine.Replayers().Register(StepArea::kScanning, [&](ent_tp& e) {
             asked.push_back(e.m_featureNumber);
@@ -817,7 +828,8 @@ namespace {
 class RunEngineOnTheLinkTest : public ::testing::Test, protected machinetest::ScriptedMachine {
 protected:
     ScriptedRunHost m_host;
-    RunEngine m_engine{m_host, m_link.Session(), m_link.Motion(), m_status, m_host.m_document, m_host.m_dialogs};
+    RunEngine m_engine{m_host, m_link.Session(), m_link.Motion(), m_status, m_host.m_document,
+                       m_host.m_window, m_host.m_dialogs};
 };
 
 } // namespace

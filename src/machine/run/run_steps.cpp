@@ -18,6 +18,7 @@
 #include "model/size_mode.h"
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
+#include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -332,7 +333,8 @@ int TextStepRecord(StepId id)
 
 // A linked library block's begin and end marks go into the result as they were; inBlock
 // follows them.
-void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std::string& text, bool& inBlock)
+void CopyLibraryMark(IProgramDocument& document, IMainWindowService& window, const ent_tp& entry,
+                     const std::string& text, bool& inBlock)
 {
     const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
     const bool begin = id == S::kLibraryBlockBegin;
@@ -347,7 +349,7 @@ void CopyLibraryMark(IProgramDocument& document, const ent_tp& entry, const std:
         }
         store.AddFeature(mark);
         mark->m_linked = '1'; // after AddFeature, which sets the flag of an insertion
-        document.ShowFeatureResult(mark);
+        window.ShowFeatureResult(mark);
     }
     if (!begin)
         inBlock = false;
@@ -471,7 +473,7 @@ void RunEngine::CopyDeletedEntry(const ent_tp& entry)
     auto* copy = new ent_tp(entry);
     copy->m_featureNumber = store.TakeNextFeatureNumber();
     store.AddFeature(copy);
-    m_document.RebuildResultList(false);
+    m_window.RebuildResultList(false);
     AdvanceAfterFeature();
 }
 
@@ -481,12 +483,12 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     const CreationCode creation = CreationOf(entry);
     if (!probed || creation == CreationCode::kRecalled)
         AdvanceAfterFeature();
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
     TakeToleranceFormats(entry);
     if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind))
         TakeRunSettings(entry, kind->runTakes);
     if (const unsigned math = MathPointCommand(entry, creation)) {
-        m_document.PostCommand(math);
+        m_window.PostCommand(math);
         return;
     }
     FeatureCommand run;
@@ -505,7 +507,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         return;
     }
     if (run.command == cmd::kPerformSurfaceTracing) {
-        m_document.PostCommand(cmd::kPerformSurfaceTracing);
+        m_window.PostCommand(cmd::kPerformSurfaceTracing);
         return;
     }
     if (run.command == cmd::kFourPointIntersect || run.command == cmd::kSlotWeb || run.command == cmd::kOvalSlot) {
@@ -655,7 +657,7 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
         return;
     store.AddFeature(feature);
     MeasureCommands::CopyRunFeatureSettings(m_context, feature);
-    m_document.ShowFeatureResult(feature);
+    m_window.ShowFeatureResult(feature);
 }
 
 void RunEngine::ShowUserPrompt(const ent_tp& entry)
@@ -732,7 +734,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         // nothing to carry out for them and goes past without asking.
         break;
     case S::kLibraryBlockBegin: case S::kLibraryBlockEnd:
-        CopyLibraryMark(m_document, entry, text, m_state.inLibraryBlock);
+        CopyLibraryMark(m_document, m_window, entry, text, m_state.inLibraryBlock);
         break;
     case S::kTolerancingOn: case S::kTolerancingOff:
         g_tolerancingOn = id == S::kTolerancingOn;
@@ -761,13 +763,13 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kAutoCycleOn: case S::kAutoCycleOff:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
         Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
-        m_document.UpdateTitle();
+        m_window.UpdateTitle();
         break;
     case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
     case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName:
         AddReportHeader(m_document.GetStore(), entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
         AdvanceAfterFeature();
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
         return;
     default:
         ReplayAreaStep(entry, StepArea::kNone);
@@ -794,13 +796,13 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     g_printSpcTaggedOnly = step.spc;
     const bool filtered = step.outOfTol || step.tagged || step.spc;
     if (filtered)
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
     m_document.SaveRecoveryCopy();
     if (!m_host.PrintReport(step.command))
         m_lastReport = Format("The report step printed nothing: no window took print command %u.", step.command);
     g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
     if (filtered)
-        m_document.RebuildResultList(false);
+        m_window.RebuildResultList(false);
     if (tolerancing)
         g_tolerancingOn = false;
     AdvanceAfterFeature();
@@ -994,12 +996,12 @@ void RunEngine::OnPathCode(int code)
     case PathCode::kNothing:
         break;
     case PathCode::kZeroScannerWindow:
-        m_document.PostCommand(cmd::kZeroScanner);
+        m_window.PostCommand(cmd::kZeroScanner);
         if (controller)
             controller->ModeJOY();
         break;
     case PathCode::kLaserLineReady:
-        m_document.PostCommand(cmd::kCollectScanLine);
+        m_window.PostCommand(cmd::kCollectScanLine);
         break;
     case PathCode::kManualHeadChange:
         AskManualHeadChange();
@@ -1043,7 +1045,7 @@ void RunEngine::AskManualHeadChange()
     AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
     if (stylus)
         m_host.ActivateTip(tip);
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
 }
 
 void RunEngine::TurnHeadToActiveTip(bool lastPoint)
@@ -1075,5 +1077,5 @@ void RunEngine::ChangeToTip(int tip, CJostrel* controller)
         if (PathSender::IsMotorisedHead())
             m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
     }
-    m_document.RedrawMainWindow();
+    m_window.RedrawMainWindow();
 }

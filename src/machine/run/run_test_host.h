@@ -165,6 +165,7 @@ public:
     FeatureStore m_store;
     testsupport::FakeStatusLine m_statusLine;
     testsupport::FakeProgramDocument m_document{m_store};
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
     bool m_headerAnswer = true;
