@@ -11,7 +11,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
-#include "model/services/program_document.h"
+#include "model/services/main_window_service.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -232,8 +232,8 @@ ent_tp* FeatureStore::AddFeature(ent_tp* record)
         RenumberFeatures();
         if (m_libraryInsert)
             ++m_insertAfterNumber;
-        if (m_document)
-            m_document->RestoreMainMenu();
+        if (m_window)
+            m_window->RestoreMainMenu();
     } else {
         list->AddTail(record);
     }

@@ -12,7 +12,7 @@
 class CObList;
 class CPmacArray;
 class IStatusLine;
-class IProgramDocument;
+class IMainWindowService;
 class MainObject;
 class Stylus_tp;
 class ent_tp;
@@ -23,9 +23,9 @@ class ent_tp;
 
 class FeatureStore {
 public:
-    /// Without a document or a status line nothing is shown.
-    explicit FeatureStore(IProgramDocument* document = nullptr, IStatusLine* status = nullptr)
-        : m_document(document), m_status(status)
+    /// Without a main window or a status line nothing is shown.
+    explicit FeatureStore(IMainWindowService* window = nullptr, IStatusLine* status = nullptr)
+        : m_window(window), m_status(status)
     {
     }
     /// Frees the program and the taught motion points.
@@ -180,7 +180,7 @@ private:
     ent_tp* FinishShapeRecord(ent_tp* record, const FeatureFields& f);
     ent_tp* StoreToleranceResult(double value, std::int16_t subId, unsigned textId, const Bitflags* format);
 
-    IProgramDocument* m_document;
+    IMainWindowService* m_window;
     IStatusLine* m_status;
     std::string m_lastFileError;
     CPmacArray* m_taughtPoints = nullptr;     ///< owned

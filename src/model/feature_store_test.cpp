@@ -217,9 +217,9 @@ protected:
         return numbers;
     }
 
-    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeStatusLine m_status;
-    FeatureStore m_store{&m_document, &m_status};
+    FeatureStore m_store{&m_window, &m_status};
     FeatureStore::SaveFilePrompt m_previousPrompt = nullptr;
 };
 

@@ -16,7 +16,7 @@
 
 CMainFrame::CMainFrame()
     : m_services(NewFrameServices(*this)),
-      m_storeObject(std::make_unique<FeatureStore>(&DocumentOf(*m_services), &StatusLineOf(*m_services))),
+      m_storeObject(std::make_unique<FeatureStore>(&MainWindowOf(*m_services), &StatusLineOf(*m_services))),
       m_store(*m_storeObject),
       m_machine(NewMachineLink(*this)),
       m_computations(NewFrameComputations(*this)),

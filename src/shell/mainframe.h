@@ -39,7 +39,6 @@ struct CRunLink;
 struct CFrameServices;
 class CResultWin;
 class ICommandArea;
-class IProgramDocument;
 class IMainWindowService;
 class IStatusLine;
 class CStatusWin;
@@ -67,7 +66,6 @@ class CMainFrame;
 /// The status line, the program document, the main window and the operator's dialogs over the frame.
 [[nodiscard]] std::unique_ptr<CFrameServices, void (*)(CFrameServices*)> NewFrameServices(CMainFrame& frame);
 [[nodiscard]] IStatusLine& StatusLineOf(CFrameServices& services);
-[[nodiscard]] IProgramDocument& DocumentOf(CFrameServices& services);
 [[nodiscard]] IMainWindowService& MainWindowOf(CFrameServices& services);
 /// The run engine with its host, which keeps the run's state, and its message window.
 [[nodiscard]] std::unique_ptr<CRunLink, void (*)(CRunLink*)> NewRunLink(CMainFrame& frame);

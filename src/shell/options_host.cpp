@@ -28,7 +28,7 @@ constexpr UINT kGraphicBar = 879;
 } // namespace
 
 CSystemOptionsLink::CSystemOptionsLink(CMainFrame& frame)
-    : host(frame), options(host, frame.m_services->status, frame.m_services->document, frame.m_services->dialogs,
+    : host(frame), options(host, frame.m_services->status, frame.m_services->window, frame.m_services->dialogs,
               frame.m_machine->Motion(), *frame.m_readouts)
 {
 }
@@ -96,7 +96,7 @@ void CSystemOptionsHost::ProbeHardwareChanged()
 
 void CSystemOptionsHost::ReloadGraphicSettings()
 {
-    m_frame.m_services->document.RedrawGraphics();
+    m_frame.m_services->window.RedrawGraphics();
 }
 
 void CSystemOptionsHost::SetSnapAngle(int)
@@ -106,7 +106,7 @@ void CSystemOptionsHost::SetSnapAngle(int)
 
 void CSystemOptionsHost::RefreshGraphicBackground()
 {
-    m_frame.m_services->document.RedrawGraphics();
+    m_frame.m_services->window.RedrawGraphics();
 }
 
 std::unique_ptr<CPropertyPage> CSystemOptionsHost::CreateReportConfigPage()

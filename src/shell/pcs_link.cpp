@@ -102,7 +102,7 @@ void CPcsHost::ShowPcsLayer(int serial)
         return;
     graphics->m_pcsLayerFilter = serial;
     graphics->RefreshGraphics();
-    m_frame.m_services->document.RedrawGraphics();
+    m_frame.m_services->window.RedrawGraphics();
 }
 
 ent_tp* CPcsHost::CreateScanCloud()

@@ -18,7 +18,7 @@
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
 #include "model/record_list.h"
-#include "model/services/program_document.h"
+#include "model/services/main_window_service.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
@@ -97,9 +97,9 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
     return untitled ? hasFeatures : modified;
 }
 
-ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IMainWindowService& window,
                            IReadoutDisplay& readouts, IRunProgress& run)
-    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_readouts(readouts),
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_window(window), m_readouts(readouts),
       m_run(run)
 {
 }
@@ -572,7 +572,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     if (g_dro)
         g_dro->UpdateReadout();
     m_host->OfferHoming();
-    m_document.RestoreMainMenu();
+    m_window.RestoreMainMenu();
     // The old program's picture goes before anything is asked about the new one.
     SetRunFeature(m_run.Context(), nullptr);
     m_host->ResetGraphics();

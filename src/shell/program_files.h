@@ -11,7 +11,7 @@
 class CCmdUI;
 class CMenu;
 class FeatureStore;
-class IProgramDocument;
+class IMainWindowService;
 class IReadoutDisplay;
 class IRunProgress;
 class IStatusLine;
@@ -57,8 +57,8 @@ public:
 
 class ProgramFiles : public ICommandArea {
 public:
-    /// The status line, the document and the read-outs outlive the commands.
-    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+    /// The status line, the main window and the read-outs outlive the commands.
+    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IMainWindowService& window,
                  IReadoutDisplay& readouts, IRunProgress& run);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
@@ -144,7 +144,7 @@ private:
     std::unique_ptr<IProgramFilesHost> m_host;
     FeatureStore& m_store; ///< the frame's, which outlives this
     IStatusLine& m_status;
-    IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IReadoutDisplay& m_readouts;
     IRunProgress& m_run;
     std::string m_title;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class IMainWindowService;
 class IProgramDocument;
 
 class ISessionCommandsHost {
@@ -19,7 +20,7 @@ public:
 
 class SessionCommands {
 public:
-    SessionCommands(std::unique_ptr<ISessionCommandsHost> host, IProgramDocument& document);
+    SessionCommands(std::unique_ptr<ISessionCommandsHost> host, IProgramDocument& document, IMainWindowService& window);
     ~SessionCommands();
     SessionCommands(const SessionCommands&) = delete;
     SessionCommands& operator=(const SessionCommands&) = delete;
@@ -34,4 +35,5 @@ public:
 private:
     std::unique_ptr<ISessionCommandsHost> m_host;
     IProgramDocument& m_document;
+    IMainWindowService& m_window;
 };

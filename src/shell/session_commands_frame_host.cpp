@@ -35,5 +35,6 @@ private:
 
 std::unique_ptr<SessionCommands> NewSessionCommands(CMainFrame& frame)
 {
-    return std::make_unique<SessionCommands>(std::make_unique<CFrameSessionCommandsHost>(frame), frame.m_services->document);
+    return std::make_unique<SessionCommands>(std::make_unique<CFrameSessionCommandsHost>(frame),
+                                             frame.m_services->document, frame.m_services->window);
 }

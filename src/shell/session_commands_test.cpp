@@ -37,13 +37,14 @@ protected:
         auto host = std::make_unique<ScriptedSessionHost>();
         host->accept = accept;
         host->calls = &m_calls;
-        m_document.m_onRebuild = [this] { m_calls.push_back("rebuild"); };
+        m_window.m_onRebuild = [this] { m_calls.push_back("rebuild"); };
         m_document.m_onStoreReportHeader = [this] { m_calls.push_back("store"); };
-        return SessionCommands(std::move(host), m_document);
+        return SessionCommands(std::move(host), m_document, m_window);
     }
 
     std::vector<std::string> m_calls;
     testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
 };
 
 TEST_F(SessionCommandsTest, AcceptedHeaderIsStoredBeforeTheListIsRebuilt)

@@ -204,8 +204,8 @@ BOOL DefaultEnhPage::OnKillActive()
     m_ctx.Note(batch.Commit());
 
     host.SyncIpGeneration(ipGenerationWasOn);
-    m_ctx.document.UpdateToolBarImages(kFeatureBar);
-    m_ctx.document.ArrangeChildWindows();
+    m_ctx.window.UpdateToolBarImages(kFeatureBar);
+    m_ctx.window.ArrangeChildWindows();
     host.RefreshMotorStatus();
     return TRUE;
 }

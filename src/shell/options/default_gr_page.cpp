@@ -116,8 +116,8 @@ void DefaultGrPage::StoreSwitches()
     (void)WriteOptionWord();
     m_ctx.Note(batch.Commit());
     m_ctx.host.ReloadGraphicSettings();
-    m_ctx.document.ArrangeChildWindows();
-    m_ctx.document.RedrawGraphics();
+    m_ctx.window.ArrangeChildWindows();
+    m_ctx.window.RedrawGraphics();
 }
 
 BOOL DefaultGrPage::OnKillActive()
@@ -132,7 +132,7 @@ BOOL DefaultGrPage::OnKillActive()
     }
     m_ctx.host.SetSnapAngle(m_snapAngle);
     StoreSwitches();
-    m_ctx.document.UpdateToolBarImages(kFeatureBar);
+    m_ctx.window.UpdateToolBarImages(kFeatureBar);
     return TRUE;
 }
 

@@ -123,7 +123,7 @@ void DefaultStatePage::StoreSettings()
     (void)WriteProfileInt(kSystemSettings, "date format", m_dateFormat);
     (void)WriteProfileInt(kSystemSettings, "Dspl font size", m_fontSize);
     m_ctx.Note(batch.Commit());
-    m_ctx.document.ArrangeChildWindows();
+    m_ctx.window.ArrangeChildWindows();
 }
 
 void DefaultStatePage::OnUpdate()
@@ -136,7 +136,7 @@ void DefaultStatePage::OnUpdate()
     SetBit(formatbit::kPolar, m_polar);
     g_droOn = m_droOn != 0;
     g_resultsFullScreen = m_display != 0;
-    m_ctx.document.ArrangeChildWindows();
+    m_ctx.window.ArrangeChildWindows();
     m_ctx.readouts.SyncDroWindow();
     m_ctx.status.SetStatusText("");
     WarnFontSizeChange();

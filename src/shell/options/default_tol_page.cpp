@@ -370,7 +370,7 @@ BOOL DefaultTolPage::OnApply()
         return FALSE;
     SavePreset(m_shownPreset);
     StoreToGlobals();
-    m_ctx.document.RebuildResultList(false);
+    m_ctx.window.RebuildResultList(false);
     m_pushing = true;
     ShowControls();
     m_pushing = false;

@@ -78,7 +78,7 @@ TEST_F(DefaultTolPageTest, ThePlusLimitFillsTheMinusLimit)
     });
     EXPECT_DOUBLE_EQ(g_tolPlusX[0], 0.02);
     EXPECT_DOUBLE_EQ(g_tolMinusX[0], -0.01);
-    EXPECT_FALSE(m_document.m_rebuilds.empty());
+    EXPECT_FALSE(m_window.m_rebuilds.empty());
 }
 
 TEST_F(DefaultTolPageTest, PresetEditsLastWhileThePageStaysAndGoWithAnotherTab)

@@ -180,8 +180,8 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNoRecoveryCopy));
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kFastAccessMenus));
              EXPECT_DOUBLE_EQ(GetProfileDouble(kSystemSettings, "cflags", -1), g_optionFlags.GetWord());
-             EXPECT_NE(std::find(m_document.m_barUpdates.begin(), m_document.m_barUpdates.end(), 310u),
-                       m_document.m_barUpdates.end());
+             EXPECT_NE(std::find(m_window.m_barUpdates.begin(), m_window.m_barUpdates.end(), 310u),
+                       m_window.m_barUpdates.end());
          }},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         g_droOn = true;
         g_nonLinearComp = false;
         m_host = ScriptedOptionsHost();
-        m_document.m_barUpdates.clear();
+        m_window.m_barUpdates.clear();
         m_motion = testsupport::FakeMotionService();
         m_host.motorized = c.motorized;
         m_motion.interfaceType = c.interfaceType;

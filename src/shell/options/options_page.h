@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 #include "machine/motion_service.h"
-#include "model/services/program_document.h"
+#include "model/services/main_window_service.h"
 #include "model/services/status_line.h"
 #include "shell/readout_display.h"
 
@@ -17,13 +17,13 @@
 
 /// One run of the System Options sheet as its pages share it.
 struct OptionsContext {
-    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IProgramDocument& d, IMotionService& m, IReadoutDisplay& r)
-        : host(h), status(s), document(d), motion(m), readouts(r)
+    OptionsContext(ISystemOptionsHost& h, IStatusLine& s, IMainWindowService& w, IMotionService& m, IReadoutDisplay& r)
+        : host(h), status(s), window(w), motion(m), readouts(r)
     {
     }
     ISystemOptionsHost& host;
     IStatusLine& status;
-    IProgramDocument& document;
+    IMainWindowService& window;
     IMotionService& motion;
     IReadoutDisplay& readouts;
     /// A profile write was refused during the run; the command tells the operator at the end.

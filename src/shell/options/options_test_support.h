@@ -66,10 +66,10 @@ protected:
     CScriptedDriver m_script;
     ScriptedOptionsHost m_host;
     testsupport::FakeStatusLine m_status = StatusShowing("unset");
-    testsupport::FakeProgramDocument m_document;
+    testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
     testsupport::FakeMotionService m_motion;
-    SystemOptions m_options{m_host, m_status, m_document, m_dialogs, m_motion, m_host};
+    SystemOptions m_options{m_host, m_status, m_window, m_dialogs, m_motion, m_host};
 
 private:
     static testsupport::FakeStatusLine StatusShowing(const std::string& text)

@@ -41,7 +41,7 @@ void SystemOptions::OnSystemOptions()
     if (IsCommandAllowed(GateQuestion::kEditToolsLocked))
         return;
 
-    OptionsContext ctx(m_host, m_status, m_document, m_motion, m_readouts);
+    OptionsContext ctx(m_host, m_status, m_window, m_motion, m_readouts);
     // The pages outlive the sheet, which lets them go when it is destroyed.
     DefaultStatePage state(ctx);
     DefaultFeaturePage feature(ctx);
@@ -78,7 +78,7 @@ void SystemOptions::OnSystemOptions()
             ctx.Note(io.StoreSettings());
         }
     }
-    m_document.RedrawGraphics();
+    m_window.RedrawGraphics();
     if (ctx.writeFailed)
         AfxMessageBox(ProfileWriteErrorText(), MB_ICONEXCLAMATION);
 }

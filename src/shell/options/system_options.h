@@ -5,9 +5,9 @@
 #include "platform/ui/command_area.h"
 #include "shell/options/system_options_host.h"
 
+class IMainWindowService;
 class IMotionService;
 class IOperatorDialogs;
-class IProgramDocument;
 class IReadoutDisplay;
 class IStatusLine;
 
@@ -15,9 +15,9 @@ class SystemOptions : public ICommandArea {
 public:
     static constexpr unsigned kCommand = cmd::kSystemOptions;
 
-    SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IProgramDocument& document, IOperatorDialogs& dialogs,
+    SystemOptions(ISystemOptionsHost& host, IStatusLine& status, IMainWindowService& window, IOperatorDialogs& dialogs,
                   IMotionService& motion, IReadoutDisplay& readouts)
-        : m_host(host), m_status(status), m_document(document), m_dialogs(dialogs), m_motion(motion),
+        : m_host(host), m_status(status), m_window(window), m_dialogs(dialogs), m_motion(motion),
           m_readouts(readouts)
     {
     }
@@ -33,7 +33,7 @@ public:
 private:
     ISystemOptionsHost& m_host;
     IStatusLine& m_status;
-    IProgramDocument& m_document;
+    IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMotionService& m_motion;
     IReadoutDisplay& m_readouts;

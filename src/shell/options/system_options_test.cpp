@@ -26,7 +26,7 @@ TEST_F(SystemOptionsTest, TheEditLockKeepsTheSheetShut)
     EXPECT_EQ(m_script.Remaining(), 1u) << "no sheet was shown";
     EXPECT_TRUE(m_script.MessageBoxes().empty());
     EXPECT_TRUE(m_host.calls.empty());
-    EXPECT_EQ(m_document.m_graphicsRedraws, 0);
+    EXPECT_EQ(m_window.m_graphicsRedraws, 0);
 }
 
 TEST_F(SystemOptionsTest, TheCommandIsTheAreasAndAlwaysEnabled)
@@ -55,7 +55,7 @@ TEST_F(SystemOptionsTest, OpensOnTheStoredPageOrTheFirstWhenItIsOutOfRange)
             d.Click(IDCANCEL);
         });
         EXPECT_EQ(shown, c.first ? 0 : c.stored);
-        EXPECT_GT(m_document.m_graphicsRedraws, 0) << "the graphic window redraws after the sheet";
+        EXPECT_GT(m_window.m_graphicsRedraws, 0) << "the graphic window redraws after the sheet";
     }
 }
 

@@ -28,11 +28,6 @@ IStatusLine& StatusLineOf(CFrameServices& services)
     return services.status;
 }
 
-IProgramDocument& DocumentOf(CFrameServices& services)
-{
-    return services.document;
-}
-
 IMainWindowService& MainWindowOf(CFrameServices& services)
 {
     return services.window;
