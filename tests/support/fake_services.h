@@ -65,7 +65,6 @@ public:
     std::string GetProgramFileName() override { return m_path.substr(m_path.find_last_of("/\\") + 1); }
     bool IsModified() override { return GetProgram() && GetProgram()->m_modified != 0; }
     void SaveRecoveryCopy() override { ++m_recoveryCopies; }
-    void UpdateTitle() override { ++m_titleUpdates; }
     void StoreReportHeader() override
     {
         ++m_headerStores;
@@ -78,37 +77,6 @@ public:
         m_steps.push_back({code, value, text});
         return m_makeStep ? m_makeStep(code, value, text) : nullptr;
     }
-    void ShowFeatureResult(ent_tp* record) override { m_shown.push_back(record); }
-    void RebuildResultList(bool onlyWhenShown) override
-    {
-        m_rebuilds.push_back(onlyWhenShown);
-        if (m_onRebuild)
-            m_onRebuild();
-    }
-    void RefreshGraphics() override
-    {
-        ++m_graphicsRefreshes;
-        if (m_onRefreshGraphics)
-            m_onRefreshGraphics();
-    }
-    void RedrawGraphics() override { ++m_graphicsRedraws; }
-    void RedrawMainWindow() override { ++m_mainWindowRedraws; }
-    void ArrangeChildWindows() override { ++m_arrangements; }
-    void UpdateToolBarImages(unsigned barId) override { m_barUpdates.push_back(barId); }
-    void RestoreMainMenu() override { ++m_menuRestores; }
-    void PostCommand(unsigned commandId) override { m_postedCommands.push_back(commandId); }
-    void SendCommand(unsigned commandId) override
-    {
-        m_sentCommands.push_back(commandId);
-        if (m_onSendCommand)
-            m_onSendCommand(commandId);
-    }
-    /// Closes the viewer the test says is open.
-    bool CloseProfiler() override
-    {
-        ++m_profilerCloses;
-        return std::exchange(m_profilerOpen, false);
-    }
 
     struct Step {
         int code;
@@ -120,26 +88,10 @@ public:
     std::vector<std::uint32_t> m_selectedIds; ///< the operator's selection for the next construction
     std::int32_t m_contextFeatureNumber = 0;  ///< the results list's context-menu feature
     int m_recoveryCopies = 0;
-    int m_titleUpdates = 0;
     int m_headerStores = 0;
     std::function<void()> m_onStoreReportHeader; ///< called at each header store
-    int m_menuRestores = 0;
-    std::vector<unsigned> m_postedCommands; ///< commands posted to the main window, in order
-    std::vector<unsigned> m_sentCommands;   ///< commands sent to the main window, in order
-    std::function<void(unsigned)> m_onSendCommand; ///< called at each sent command, as the window carries it out
-    int m_profilerCloses = 0;
-    bool m_profilerOpen = false;        ///< a feature profile viewer is open
     std::vector<Step> m_steps;          ///< program steps asked for, in order
-    std::vector<ent_tp*> m_shown;       ///< records whose result lines were shown
-    std::vector<bool> m_rebuilds;       ///< results-list rebuilds asked for, each with its onlyWhenShown
     std::function<ent_tp*(int code, double value, const std::string& text)> m_makeStep;
-    std::function<void()> m_onRebuild;  ///< called at each rebuild, as the list refills
-    int m_graphicsRefreshes = 0;
-    std::function<void()> m_onRefreshGraphics; ///< called at each graphics refresh, as the view rebuilds
-    int m_graphicsRedraws = 0;
-    int m_mainWindowRedraws = 0;
-    int m_arrangements = 0;             ///< child-window layouts of the main window
-    std::vector<unsigned> m_barUpdates; ///< tool bars whose pictures were reloaded, in order
 
 private:
     FeatureStore m_ownStore;

@@ -177,67 +177,6 @@ bool CFrameMainWindow::CloseProfiler()
     return true;
 }
 
-// Until the areas take the main window themselves, the document passes its window calls on.
-void CFrameProgramDocument::UpdateTitle()
-{
-    m_frame.m_services->window.UpdateTitle();
-}
-
-void CFrameProgramDocument::ShowFeatureResult(ent_tp* record)
-{
-    m_frame.m_services->window.ShowFeatureResult(record);
-}
-
-void CFrameProgramDocument::RebuildResultList(bool onlyWhenShown)
-{
-    m_frame.m_services->window.RebuildResultList(onlyWhenShown);
-}
-
-void CFrameProgramDocument::RefreshGraphics()
-{
-    m_frame.m_services->window.RefreshGraphics();
-}
-
-void CFrameProgramDocument::RedrawGraphics()
-{
-    m_frame.m_services->window.RedrawGraphics();
-}
-
-void CFrameProgramDocument::RedrawMainWindow()
-{
-    m_frame.m_services->window.RedrawMainWindow();
-}
-
-void CFrameProgramDocument::ArrangeChildWindows()
-{
-    m_frame.m_services->window.ArrangeChildWindows();
-}
-
-void CFrameProgramDocument::UpdateToolBarImages(unsigned barId)
-{
-    m_frame.m_services->window.UpdateToolBarImages(barId);
-}
-
-void CFrameProgramDocument::RestoreMainMenu()
-{
-    m_frame.m_services->window.RestoreMainMenu();
-}
-
-void CFrameProgramDocument::PostCommand(unsigned commandId)
-{
-    m_frame.m_services->window.PostCommand(commandId);
-}
-
-void CFrameProgramDocument::SendCommand(unsigned commandId)
-{
-    m_frame.m_services->window.SendCommand(commandId);
-}
-
-bool CFrameProgramDocument::CloseProfiler()
-{
-    return m_frame.m_services->window.CloseProfiler();
-}
-
 CWnd* CFrameOperatorDialogs::GetMainWindow()
 {
     return m_frame.GetSafeHwnd() ? &m_frame : nullptr;

@@ -31,20 +31,8 @@ public:
     std::string GetProgramFileName() override;
     bool IsModified() override;
     void SaveRecoveryCopy() override;
-    void UpdateTitle() override;
     void StoreReportHeader() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
-    void ShowFeatureResult(ent_tp* record) override;
-    void RebuildResultList(bool onlyWhenShown) override;
-    void RefreshGraphics() override;
-    void RedrawGraphics() override;
-    void RedrawMainWindow() override;
-    void ArrangeChildWindows() override;
-    void UpdateToolBarImages(unsigned barId) override;
-    void RestoreMainMenu() override;
-    void PostCommand(unsigned commandId) override;
-    void SendCommand(unsigned commandId) override;
-    bool CloseProfiler() override;
 
 private:
     CMainFrame& m_frame;
