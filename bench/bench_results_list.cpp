@@ -94,9 +94,11 @@ struct ProgramView {
 
     FeatureStore store;
     QuietDocument document{store};
+    testsupport::FakeMainWindowService window;
     testsupport::FakeMeasuringSession session;
     testsupport::FakeMotionService motion;
-    ResultsView view{store, document, session, motion, nullptr};
+    testsupport::FakeRunProgress run;
+    ResultsView view{store, document, window, session, motion, run, nullptr};
 };
 
 void BM_RebuildResultList(benchmark::State& state)

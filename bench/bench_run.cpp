@@ -87,7 +87,8 @@ void BM_RunEngineStep(benchmark::State& state)
         jostrel.Attach(&machine);
         runtest::ScriptedRunHost host;
         CountingSession session;
-        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_dialogs);
+        RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs);
         HitCounter counter(engine);
         machine.SetEventSink(&counter);
         host.m_motion.controller = &jostrel;
