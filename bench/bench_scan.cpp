@@ -75,12 +75,12 @@ public:
         m_jostrel.Attach(m_machine.get());
         m_machineHost.m_jostrel = &m_jostrel;
         m_link.Motion().SetDccMachine(1);
-        m_link.m_scanEvents = this;
+        m_link.AttachScanEvents(*this);
         m_clock.RunUntilIdle();
     }
     ~ScanBench() override
     {
-        m_link.m_scanEvents = nullptr;
+        m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
     }
 
