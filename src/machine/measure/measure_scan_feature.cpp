@@ -146,7 +146,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
 
 void MeasureCommands::OnContourAutoScan()
 {
-    m_link.Session().SetCommand(526);
+    m_link.Session().SetCommand(cmd::kContourScanStartPoint);
     m_link.Session().SetRequiredHits(1);
     g_probeDirection = 'D';
     m_link.Status().SetStatusText(LoadResString(526));

@@ -77,7 +77,7 @@ bool TeachesNothing(int command)
     case cmd::kRadialSurfaceScan: case cmd::kRecoverRefSphere:
         return true;
     default:
-        return InRange(command, 10015, 10018);
+        return InRange(command, cmd::kQualifyBallFirst, cmd::kQualifyBallLast);
     }
 }
 
@@ -271,7 +271,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
 void MachineLink::RecordTaughtOther(const double point[3], double rotaryAngle)
 {
     const int command = Session().Command();
-    if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, 10015, 10018))
+    if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, cmd::kQualifyBallFirst, cmd::kQualifyBallLast))
         return;
     if (command == kScanWaitForIp || command == cmd::kVectorPointIpWait)
         return;  // the scan and vector-point dialogs take these points
@@ -382,7 +382,7 @@ bool MachineLink::DispatchHit(const double point[3])
             Measure().CreateScanFeature(521);
         }
         return true;
-    case 526:
+    case cmd::kContourScanStartPoint:
         if (m_scanEvents)
             m_scanEvents->OnScanTouch(command, point);
         return true;
@@ -391,7 +391,7 @@ bool MachineLink::DispatchHit(const double point[3])
     case cmd::kTwoHitStep:
         VecCopy(Session().HitCount() == 1 ? m_refPoint1 : m_refPoint2, point, 3);
         return true;
-    case 578:
+    case cmd::kAutoRadiusScan:
     case cmd::kRadialSurfaceScan:
     case kReferenceSphereRecovery:
         if (missing) {
@@ -412,11 +412,11 @@ bool MachineLink::DispatchHit(const double point[3])
             return false;
         }
         return true;
-    case 826:
-    case 827: {
-        const bool start = Session().Command() == 826;
+    case cmd::kCaptureScanStart:
+    case cmd::kCaptureScanEnd: {
+        const bool start = Session().Command() == static_cast<std::int32_t>(cmd::kCaptureScanStart);
         VecCopy(start ? m_refPoint2 : m_refPoint1, point, 3);
-        Session().SetCommand(827);
+        Session().SetCommand(cmd::kCaptureScanEnd);
         Session().SetRequiredHits(1);
         g_probeDirection = 'D';
         ClearHits();
